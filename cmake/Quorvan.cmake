@@ -1,0 +1,47 @@
+# Build helpers shared by every folder.
+
+# quorvan_library(<target> [DEPS <targets...>] [SOURCES <files...>])
+# A static library of the folder's own sources (every .cpp in the folder when
+# SOURCES is not given). Headers are included by their path from the root.
+function(quorvan_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads)
+endfunction()
+
+# quorvan_test(<target> [LIBS <targets...>] [SOURCES <files...>])
+# One GoogleTest executable per tested folder; every test case becomes a CTest
+# test so that ctest -j spreads them over the cores. Tests run with the test
+# folder's fixtures directory in QUORVAN_TEST_DATA. Files named *Bench.cpp are
+# benchmarks and are left out.
+function(quorvan_test target)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER ARG_SOURCES EXCLUDE REGEX "Bench\\.cpp$")
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QUORVAN_HEADLESS=1")
+endfunction()
+
+# quorvan_benchmark(<target> [LIBS <targets...>] [SOURCES <files...>])
+# Built with the tests, run by hand: speed is measured here, never in tests.
+function(quorvan_benchmark target)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+include(GoogleTest)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A byte store with a read and a write position. The storage vector belongs to
+// the derived class; ByteBuffer only points at it.
+class ByteBuffer {
+public:
+    static constexpr uint32_t kDefaultMaximum = 64000;
+
+    virtual void setReadPos(int32_t position) { m_readPos = position; }
+    virtual int32_t getReadPos() const { return m_readPos; }
+    virtual void setWritePos(int32_t position) { m_writePos = position; }
+    virtual int32_t getWritePos() const { return m_writePos; }
+    virtual void setBounded(bool bounded) { m_bounded = bounded; }
+    virtual bool isBounded() const { return m_bounded; }
+
+    // Payload bytes: what is sent, scrambled and counted.
+    uint32_t length() const { return m_length; }
+    uint32_t maximum() const { return m_maximum; }
+    const uint8_t* data() const { return m_storage->data(); }
+    uint8_t* data() { return m_storage->data(); }
+    size_t storageSize() const { return m_storage->size(); }
+
+protected:
+    explicit ByteBuffer(std::vector<uint8_t>* storage) : m_storage(storage) {}
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    virtual ~ByteBuffer() = default;
+
+    int32_t m_readPos = 0;
+    int32_t m_writePos = 0;
+    bool m_bounded = true;
+    uint32_t m_length = 0;
+    uint32_t m_maximum = kDefaultMaximum;
+    std::vector<uint8_t>* m_storage;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "netcore/ByteBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One gateway message body: a command id followed by little-endian fields.
+//
+// Writes that do not fit the bound are refused and leave the packet as it
+// was; a refused write also marks the packet failed (writeFailed) so that a
+// message missing a field is never sent. Reads past the stored bytes give 0
+// and mark readFailed, which a handler checks once after reading a record.
+class MsgPacket : public ByteBuffer {
+public:
+    MsgPacket();
+    MsgPacket(const MsgPacket& other);
+    MsgPacket& operator=(const MsgPacket& other);
+    ~MsgPacket() override = default;
+
+    virtual uint8_t getFlag() const { return m_flag; }
+    virtual void setFlag(uint8_t flag) { m_flag = flag; }
+    virtual uint32_t getCmd() const { return m_cmd; }
+    virtual void setCmd(uint32_t cmd) { m_cmd = cmd; }
+    virtual int32_t getExtra() const { return m_extra; }
+    virtual void setExtra(int32_t extra) { m_extra = extra; }
+    virtual uint64_t getSourceId() const { return m_sourceId; }
+    virtual void setSourceId(uint64_t id) { m_sourceId = id; }
+    virtual void resetCmd16(uint16_t cmd);
+    virtual void resetCmd32(uint32_t cmd);
+    virtual bool parseCmd16(const uint8_t* bytes, uint32_t count);
+    virtual bool parseCmd32(const uint8_t* bytes, uint32_t count);
+
+    void writeUInt8(uint8_t value);
+    void writeInt8(int8_t value);
+    void writeUInt16(uint16_t value);
+    void writeInt16(int16_t value);
+    MsgPacket& writeInt32(int32_t value);
+    void writeUInt32(uint32_t value);
+    void writeInt64(int64_t value);
+    void writeUInt64(uint64_t value);
+    void writeDouble(double value);
+    void writeBytes(const void* bytes, uint32_t count);
+    // A 16-bit byte count, then the bytes. Both parts go in, or neither does;
+    // a text longer than 65535 bytes is refused.
+    MsgPacket& writeString(const std::string& text);
+
+    MsgPacket& readUInt8(uint8_t& value);
+    MsgPacket& readInt8(int8_t& value);
+    MsgPacket& readUInt16(uint16_t& value);
+    MsgPacket& readInt16(int16_t& value);
+    MsgPacket& readUInt32(uint32_t& value);
+    MsgPacket& readInt32(int32_t& value);
+    MsgPacket& readUInt64(uint64_t& value);
+    MsgPacket& readInt64(int64_t& value);
+    MsgPacket& readDouble(double& value);
+    MsgPacket& readString(std::string& text);
+
+    uint8_t peekUInt8(int32_t position);
+    uint16_t peekUInt16(int32_t position);
+    uint32_t peekUInt32(int32_t position);
+    uint64_t peekUInt64(int32_t position);
+    double peekDouble(int32_t position);
+
+    bool loadBytes(const void* bytes, uint32_t count);
+    void copyFrom(const MsgPacket& other);
+    void xorWithKey(const std::string& key);
+
+    bool writeFailed() const { return m_writeFailed; }
+    bool readFailed() const { return m_readFailed; }
+
+private:
+    void clearContent();
+    bool fits(uint32_t width) const;
+    bool append(const void* bytes, uint32_t width);
+    bool readRaw(void* out, uint32_t width);
+    template <typename T>
+    bool writeValue(T value);
+    template <typename T>
+    MsgPacket& readValue(T& value);
+    template <typename T>
+    T peekValue(int32_t position);
+    bool peekRaw(int32_t position, void* out, uint32_t width);
+    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth);
+
+    uint8_t m_flag = 1;
+    uint32_t m_cmd = 0;
+    int32_t m_extra = 0;
+    uint64_t m_sourceId = 0;
+    std::vector<uint8_t> m_bytes;
+    bool m_writeFailed = false;
+    bool m_readFailed = false;
+};
+
+// Scrambles a raw buffer in place: byte i is XORed with key[i % key size].
+void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key);

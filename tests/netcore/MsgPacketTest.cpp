@@ -1,0 +1,349 @@
+#include "netcore/MsgPacket.h"
+#include "netcore/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::vector<uint8_t> payload(const MsgPacket& packet)
+{
+    return std::vector<uint8_t>(packet.data(), packet.data() + packet.length());
+}
+
+TEST(MsgPacket, ConstructionDefaults)
+{
+    MsgPacket packet;
+    EXPECT_EQ(packet.getFlag(), 1);
+    EXPECT_EQ(packet.getCmd(), 0u);
+    EXPECT_EQ(packet.getExtra(), 0);
+    EXPECT_EQ(packet.getSourceId(), 0u);
+    EXPECT_EQ(packet.length(), 0u);
+    EXPECT_EQ(packet.maximum(), 64000u);
+    EXPECT_TRUE(packet.isBounded());
+}
+
+TEST(MsgPacket, ResetCmd16WritesTheCommand)
+{
+    MsgPacket packet;
+    packet.setSourceId(99);
+    packet.setFlag(7);
+    packet.setExtra(-3);
+    packet.resetCmd16(10100);
+    EXPECT_EQ(payload(packet), (std::vector<uint8_t>{0x74, 0x27}));
+    EXPECT_EQ(packet.getCmd(), 10100u);
+    EXPECT_EQ(packet.getSourceId(), 0u);
+    EXPECT_EQ(packet.getFlag(), 7);
+    EXPECT_EQ(packet.getExtra(), -3);
+    EXPECT_EQ(packet.storageSize(), 4u);  // twice the length, second half zeros
+}
+
+TEST(MsgPacket, ResetCmd32WritesFourBytes)
+{
+    MsgPacket packet;
+    packet.resetCmd32(0x01020304);
+    EXPECT_EQ(payload(packet), (std::vector<uint8_t>{4, 3, 2, 1}));
+}
+
+TEST(MsgPacket, WriteStringAfterCommand)
+{
+    MsgPacket packet;
+    packet.resetCmd16(5);
+    packet.writeString("ab");
+    EXPECT_EQ(payload(packet), (std::vector<uint8_t>{0x05, 0x00, 0x02, 0x00, 0x61, 0x62}));
+    EXPECT_EQ(packet.length(), 6u);
+    EXPECT_EQ(packet.getWritePos(), 6);
+}
+
+TEST(MsgPacket, EveryFieldKindRoundTrips)
+{
+    MsgPacket out;
+    out.resetCmd16(10004);
+    out.writeUInt8(0xAB);
+    out.writeInt8(-2);
+    out.writeUInt16(0xBEEF);
+    out.writeInt16(-300);
+    out.writeInt32(-123456789).writeString("XAUUSD.GOODS");
+    out.writeUInt32(0xDEADBEEF);
+    out.writeInt64(-9999999999999999LL);
+    out.writeUInt64(0x0102030405060708ULL);
+    out.writeDouble(2.5);
+    out.writeString("");
+    out.writeBytes("xyz", 3);
+
+    MsgPacket in;
+    ASSERT_TRUE(in.parseCmd16(out.data(), out.length()));
+    EXPECT_EQ(in.getCmd(), 10004u);
+    uint8_t u8;
+    int8_t i8;
+    uint16_t u16;
+    int16_t i16;
+    int32_t i32;
+    uint32_t u32;
+    int64_t i64;
+    uint64_t u64;
+    double d;
+    std::string s1, s2;
+    in.readUInt8(u8).readInt8(i8).readUInt16(u16).readInt16(i16).readInt32(i32).readString(s1);
+    in.readUInt32(u32).readInt64(i64).readUInt64(u64).readDouble(d).readString(s2);
+    EXPECT_EQ(u8, 0xAB);
+    EXPECT_EQ(i8, -2);
+    EXPECT_EQ(u16, 0xBEEF);
+    EXPECT_EQ(i16, -300);
+    EXPECT_EQ(i32, -123456789);
+    EXPECT_EQ(s1, "XAUUSD.GOODS");
+    EXPECT_EQ(u32, 0xDEADBEEFu);
+    EXPECT_EQ(i64, -9999999999999999LL);
+    EXPECT_EQ(u64, 0x0102030405060708ULL);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(s2, "");
+    EXPECT_FALSE(in.readFailed());
+    EXPECT_EQ(in.peekUInt8(in.getReadPos()), 'x');
+    // Little-endian on the wire whatever the host.
+    EXPECT_EQ(out.data()[4], 0xEF);
+    EXPECT_EQ(out.data()[5], 0xBE);
+}
+
+TEST(MsgPacket, ParseRefusesShortInputAndLeavesPacketUnchanged)
+{
+    MsgPacket packet;
+    packet.resetCmd16(77);
+    const uint8_t one[] = {0x10};
+    EXPECT_FALSE(packet.parseCmd16(one, 1));
+    EXPECT_FALSE(packet.parseCmd16(nullptr, 4));
+    const uint8_t three[] = {1, 2, 3};
+    EXPECT_FALSE(packet.parseCmd32(three, 3));
+    EXPECT_EQ(packet.getCmd(), 77u);
+    EXPECT_EQ(payload(packet), (std::vector<uint8_t>{77, 0}));
+}
+
+TEST(MsgPacket, ParseCmd32ReadsFourByteCommand)
+{
+    const uint8_t body[] = {0x10, 0x27, 0, 0, 9};
+    MsgPacket packet;
+    ASSERT_TRUE(packet.parseCmd32(body, sizeof body));
+    EXPECT_EQ(packet.getCmd(), 10000u);
+    EXPECT_EQ(packet.getReadPos(), 4);
+    EXPECT_EQ(packet.getWritePos(), 4);
+    EXPECT_EQ(packet.length(), 5u);
+}
+
+TEST(MsgPacket, ReadPastLengthInsideStorageGivesZeroWithoutWarning)
+{
+    LogCapture log;
+    const uint8_t body[] = {0x34, 0x12};
+    MsgPacket packet;
+    ASSERT_TRUE(packet.parseCmd16(body, 2));
+    int16_t value = -1;
+    packet.readInt16(value);  // storage is 4 bytes: still inside
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_TRUE(packet.readFailed());
+
+    packet.readInt16(value);  // now past the storage
+    EXPECT_EQ(value, 0);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.lines()[0].second, "1 read error form [4] for len:2");
+    EXPECT_EQ(log.lines()[0].first, SOCKET_LOG_WARNING);
+    EXPECT_EQ(packet.getReadPos(), 6);  // advances regardless
+}
+
+TEST(MsgPacket, ReadStringWithCountBeyondDataIsEmpty)
+{
+    MsgPacket out;
+    out.resetCmd16(1);
+    out.writeUInt16(50);
+    out.writeBytes("abc", 3);
+    MsgPacket in;
+    ASSERT_TRUE(in.parseCmd16(out.data(), out.length()));
+    std::string text = "old";
+    in.readString(text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(in.getReadPos(), 4);
+    EXPECT_TRUE(in.readFailed());
+}
+
+TEST(MsgPacket, PeekOutsideStorageGivesZero)
+{
+    LogCapture log;
+    MsgPacket packet;
+    packet.resetCmd16(0x1234);
+    EXPECT_EQ(packet.peekUInt16(0), 0x1234);
+    EXPECT_EQ(packet.peekUInt16(2), 0);  // the zero half of the storage
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_EQ(packet.peekUInt64(0), 0u);  // storage holds only 4 bytes
+    EXPECT_EQ(packet.peekUInt16(-1), 0);
+    EXPECT_EQ(log.count(), 2u);
+    EXPECT_EQ(packet.getReadPos(), 0);
+}
+
+TEST(MsgPacket, XorWithKey)
+{
+    MsgPacket packet;
+    packet.resetCmd16(0x0102);
+    packet.writeBytes("\x10\x20\x30", 3);
+    std::vector<uint8_t> plain = payload(packet);
+
+    packet.xorWithKey("");
+    EXPECT_EQ(payload(packet), plain);
+
+    packet.xorWithKey("AB");
+    std::vector<uint8_t> scrambled = payload(packet);
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(scrambled[i], plain[i] ^ (i % 2 == 0 ? 'A' : 'B')) << i;
+    packet.xorWithKey("AB");
+    EXPECT_EQ(payload(packet), plain);
+}
+
+TEST(MsgPacket, XorBufferIgnoresEmptyInput)
+{
+    uint8_t bytes[] = {1, 2, 3};
+    xorBuffer(bytes, 3, "");
+    xorBuffer(nullptr, 3, "k");
+    xorBuffer(bytes, 0, "k");
+    EXPECT_EQ(bytes[0], 1);
+    xorBuffer(bytes, 3, "123456");
+    EXPECT_EQ(bytes[0], 1 ^ '1');
+    EXPECT_EQ(bytes[2], 3 ^ '3');
+}
+
+// The bound: storage is twice the length, so a bounded packet refuses a field
+// once the storage plus the width reaches the maximum.
+struct BoundCase {
+    uint32_t length;  // payload length before the write
+    int width;
+    bool accepted;
+};
+
+class MsgPacketBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(MsgPacketBound, RefusedWriteLeavesPacketUnchanged)
+{
+    const BoundCase& c = GetParam();
+    LogCapture log;
+    MsgPacket packet;
+    packet.resetCmd16(1);
+    std::vector<uint8_t> filler(c.length - 2, 0x5A);
+    packet.writeBytes(filler.data(), uint32_t(filler.size()));
+    ASSERT_EQ(packet.length(), c.length);
+    ASSERT_FALSE(packet.writeFailed());
+    std::vector<uint8_t> before = payload(packet);
+
+    if (c.width == 2)
+        packet.writeUInt16(0xFFFF);
+    else if (c.width == 4)
+        packet.writeInt32(-1);
+    else
+        packet.writeUInt64(~0ULL);
+
+    if (c.accepted) {
+        EXPECT_EQ(packet.length(), c.length + c.width);
+        EXPECT_FALSE(packet.writeFailed());
+        EXPECT_EQ(log.count(), 0u);
+    } else {
+        EXPECT_EQ(payload(packet), before);
+        EXPECT_TRUE(packet.writeFailed());
+        ASSERT_EQ(log.count(), 1u);
+        EXPECT_EQ(log.lines()[0].second, "buffer size > max len[64000]");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MsgPacketBound,
+                         ::testing::Values(BoundCase{31998, 2, true}, BoundCase{31999, 2, false},
+                                           BoundCase{31997, 4, true}, BoundCase{31998, 4, false},
+                                           BoundCase{31995, 8, true}, BoundCase{31996, 8, false}));
+
+TEST(MsgPacket, WriteStringIsAllOrNothing)
+{
+    LogCapture log;
+    MsgPacket packet;
+    packet.resetCmd16(1);
+    std::vector<uint8_t> filler(31000, 1);
+    packet.writeBytes(filler.data(), uint32_t(filler.size()));
+    uint32_t before = packet.length();
+    // The count would fit, the 2000 bytes would not: neither goes in.
+    packet.writeString(std::string(2000, 'x'));
+    EXPECT_EQ(packet.length(), before);
+    EXPECT_TRUE(packet.writeFailed());
+}
+
+TEST(MsgPacket, WriteStringRefusesTextsBeyondSixteenBits)
+{
+    MsgPacket packet;
+    packet.setBounded(false);
+    packet.resetCmd16(1);
+    packet.writeString(std::string(70000, 'x'));
+    EXPECT_EQ(packet.length(), 2u);
+    EXPECT_TRUE(packet.writeFailed());
+}
+
+TEST(MsgPacket, ResetClearsTheFailedMark)
+{
+    MsgPacket packet;
+    packet.setBounded(false);
+    packet.resetCmd16(1);
+    packet.writeString(std::string(70000, 'x'));
+    ASSERT_TRUE(packet.writeFailed());
+    packet.resetCmd16(2);
+    EXPECT_FALSE(packet.writeFailed());
+}
+
+TEST(MsgPacket, OversizedParseIsRefused)
+{
+    std::vector<uint8_t> big(64000, 1);
+    MsgPacket packet;
+    packet.resetCmd16(3);
+    EXPECT_FALSE(packet.parseCmd16(big.data(), uint32_t(big.size())));
+    EXPECT_EQ(packet.getCmd(), 3u);
+    EXPECT_EQ(packet.length(), 2u);
+}
+
+TEST(MsgPacket, CopyLoadsThroughParse)
+{
+    MsgPacket source;
+    source.resetCmd16(10005);
+    source.writeInt32(42);
+    source.setSourceId(60002);
+    source.setExtra(5);
+    MsgPacket copy(source);
+    EXPECT_EQ(copy.getCmd(), 10005u);
+    EXPECT_EQ(copy.getReadPos(), 2);
+    EXPECT_EQ(copy.length(), 6u);
+    EXPECT_EQ(copy.getSourceId(), 0u);
+    EXPECT_EQ(copy.getExtra(), 0);
+    int32_t value = 0;
+    copy.readInt32(value);
+    EXPECT_EQ(value, 42);
+
+    MsgPacket empty;
+    MsgPacket copyOfEmpty(empty);
+    EXPECT_EQ(copyOfEmpty.length(), 0u);
+}
+
+TEST(MsgPacket, CopyFromAndLoadBytes)
+{
+    MsgPacket source;
+    source.resetCmd16(9);
+    source.writeString("hi");
+    MsgPacket target;
+    target.resetCmd16(1);
+    target.writeInt32(7);
+    target.copyFrom(source);
+    EXPECT_EQ(payload(target), payload(source));
+
+    MsgPacket empty;
+    target.setSourceId(5);
+    target.copyFrom(empty);
+    EXPECT_EQ(target.length(), 0u);
+    EXPECT_EQ(target.getCmd(), 0u);
+    EXPECT_EQ(target.getSourceId(), 0u);
+
+    EXPECT_FALSE(target.loadBytes(nullptr, 3));
+    EXPECT_FALSE(target.loadBytes("abc", 0));
+    EXPECT_TRUE(target.loadBytes("abc", 3));
+    EXPECT_EQ(target.length(), 3u);
+    EXPECT_EQ(target.getWritePos(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "netcore/NetCoreMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<PacketMgrBase<MsgPacket>> makeManager()
+{
+    return std::unique_ptr<PacketMgrBase<MsgPacket>>(&NetCoreMgr::CreatePacketMgr());
+}
+
+TEST(PacketMgr, EmptyQueue)
+{
+    auto manager = makeManager();
+    EXPECT_EQ(manager->popRecvPacket(), nullptr);
+    EXPECT_EQ(manager->getRecvCount(), 0);
+    EXPECT_EQ(manager->getFreeCount(), 0);
+}
+
+TEST(PacketMgr, PoolGrowsByFifty)
+{
+    auto manager = makeManager();
+    MsgPacket* packet = manager->getFreePacket();
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(manager->getFreeCount(), 49);
+    manager->freePacket(packet);
+    EXPECT_EQ(manager->getFreeCount(), 50);
+}
+
+TEST(PacketMgr, QueueIsFirstInFirstOut)
+{
+    auto manager = makeManager();
+    std::vector<MsgPacket*> pushed;
+    for (int i = 0; i < 5; ++i) {
+        MsgPacket* packet = manager->getFreePacket();
+        packet->resetCmd16(uint16_t(i));
+        manager->pushRecvPacket(packet);
+        pushed.push_back(packet);
+    }
+    EXPECT_EQ(manager->getRecvCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        MsgPacket* packet = manager->popRecvPacket();
+        EXPECT_EQ(packet, pushed[i]);
+        EXPECT_EQ(packet->getCmd(), uint32_t(i));
+        manager->freePacket(packet);
+    }
+}
+
+TEST(PacketMgr, PoolReusesOldestFirstAndKeepsOldFields)
+{
+    auto manager = makeManager();
+    std::vector<MsgPacket*> taken;
+    for (int i = 0; i < 50; ++i)
+        taken.push_back(manager->getFreePacket());  // pool now empty
+    taken[0]->setSourceId(60002);
+    taken[0]->setExtra(8);
+    manager->freePacket(taken[0]);
+    manager->freePacket(taken[1]);
+    MsgPacket* again = manager->getFreePacket();
+    EXPECT_EQ(again, taken[0]);
+    EXPECT_EQ(again->getSourceId(), 60002u);
+    EXPECT_EQ(again->getExtra(), 8);
+    for (size_t i = 2; i < taken.size(); ++i)
+        manager->freePacket(taken[i]);
+    manager->freePacket(again);
+}
+
+TEST(PacketMgr, ClearAllEmptiesOnlyTheQueue)
+{
+    auto manager = makeManager();
+    manager->pushRecvPacket(manager->getFreePacket());
+    manager->pushRecvPacket(manager->getFreePacket());
+    manager->clearAll();
+    EXPECT_EQ(manager->getRecvCount(), 0);
+    EXPECT_EQ(manager->getFreeCount(), 48);
+}
+
+TEST(PacketMgr, ConcurrentProducersOneConsumer)
+{
+    auto manager = makeManager();
+    constexpr int kProducers = 4;
+    constexpr int kEach = 5000;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < kEach; ++i) {
+                MsgPacket* packet = manager->getFreePacket();
+                packet->resetCmd16(uint16_t(p));
+                packet->writeInt32(i);
+                manager->pushRecvPacket(packet);
+            }
+        });
+    }
+    std::vector<int> next(kProducers, 0);
+    int received = 0;
+    bool ordered = true;
+    while (received < kProducers * kEach) {
+        MsgPacket* packet = manager->popRecvPacket();
+        if (packet == nullptr) {
+            std::this_thread::yield();
+            continue;
+        }
+        int32_t index = -1;
+        packet->setReadPos(2);
+        packet->readInt32(index);
+        int producer = int(packet->getCmd());
+        if (index != next[producer])
+            ordered = false;
+        next[producer] = index + 1;
+        manager->freePacket(packet);
+        ++received;
+    }
+    for (auto& thread : producers)
+        thread.join();
+    EXPECT_TRUE(ordered);  // each producer's packets keep their order
+    EXPECT_EQ(manager->getRecvCount(), 0);
+}
+
+}  // namespace

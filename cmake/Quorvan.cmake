@@ -45,3 +45,23 @@ function(quorvan_benchmark target)
 endfunction()
 
 include(GoogleTest)
+
+# quorvan_add_folders(<root> <binary prefix> <excluded>)
+# Adds every folder below <root> that holds a CMakeLists.txt, except those whose
+# path relative to <root> starts with one of the excluded patterns.
+function(quorvan_add_folders root prefix excluded)
+  file(GLOB_RECURSE lists RELATIVE ${root} ${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(folder ${list_file} DIRECTORY)
+    set(skip FALSE)
+    foreach(pattern IN LISTS excluded)
+      if(folder MATCHES "^(${pattern})(/|$)")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(NOT skip)
+      add_subdirectory(${root}/${folder} ${CMAKE_BINARY_DIR}/${prefix}/${folder})
+    endif()
+  endforeach()
+endfunction()

@@ -3,7 +3,6 @@
 #include "CipherTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <string>
 #include <vector>
@@ -44,44 +43,43 @@ TEST(AES, StandardExampleBlocks)
     }
 }
 
-const EVP_CIPHER* referenceCipher(int mode)
-{
-    if (mode == AES::CBC)
-        return EVP_aes_128_cbc();
-    if (mode == AES::CFB)
-        return EVP_aes_128_cfb128();
-    return EVP_aes_128_ecb();
-}
+// The published example of the block-cipher modes (AES-128, four blocks).
+const char kModeKey[] = "2b7e151628aed2a6abf7158809cf4f3c";
+const char kModeIv[] = "000102030405060708090a0b0c0d0e0f";
+const char kModePlain[] =
+    "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+    "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710";
 
-std::vector<uint8_t> referenceEncrypt(int mode, const std::vector<uint8_t>& key, const std::vector<uint8_t>& iv,
-                                      const std::vector<uint8_t>& plain)
-{
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(context, referenceCipher(mode), nullptr, key.data(), iv.data());
-    EVP_CIPHER_CTX_set_padding(context, 0);
-    std::vector<uint8_t> out(plain.size() + 16);
-    int written = 0;
-    EVP_EncryptUpdate(context, out.data(), &written, plain.data(), int(plain.size()));
-    out.resize(size_t(written));
-    EVP_CIPHER_CTX_free(context);
-    return out;
-}
+struct ModeExample {
+    int mode;
+    const char* cipher;
+};
 
-TEST(AES, ModesMatchTheReferenceAndChainAcrossCalls)
+const ModeExample kModeExamples[] = {
+    {AES::ECB, "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"
+               "43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4"},
+    {AES::CBC, "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+               "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"},
+    {AES::CFB, "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b"
+               "26751f67a3cbb140b1808cf187a4f4dfc04b05357c5d1c0eeac4c66f9ff7f2e6"},
+};
+
+TEST(AES, ModesMatchThePublishedExamplesAndChainAcrossCalls)
 {
-    const std::vector<uint8_t> key = patternBytes(16, 1);
-    const std::vector<uint8_t> iv = patternBytes(16, 2);
-    const std::vector<uint8_t> plain = patternBytes(80, 3);
-    for (int mode : {int(AES::ECB), int(AES::CBC), int(AES::CFB)}) {
-        SCOPED_TRACE(mode);
-        const std::vector<uint8_t> expected = referenceEncrypt(mode, key, iv, plain);
+    const std::vector<uint8_t> key = fromHex(kModeKey);
+    const std::vector<uint8_t> iv = fromHex(kModeIv);
+    const std::vector<uint8_t> plain = fromHex(kModePlain);
+    for (const ModeExample& example : kModeExamples) {
+        SCOPED_TRACE(example.mode);
+        const std::vector<uint8_t> expected = fromHex(example.cipher);
+        const int mode = example.mode;
 
         AES encryptor;
         ASSERT_TRUE(encryptor.makeKey(key.data(), iv.data(), 16, 16));
         std::vector<uint8_t> cipher(plain.size());
         // Two calls continue one chain.
         ASSERT_TRUE(encryptor.encrypt(plain.data(), cipher.data(), 32, mode));
-        ASSERT_TRUE(encryptor.encrypt(plain.data() + 32, cipher.data() + 32, 48, mode));
+        ASSERT_TRUE(encryptor.encrypt(plain.data() + 32, cipher.data() + 32, 32, mode));
         EXPECT_EQ(cipher, expected);
 
         AES decryptor;

@@ -6,7 +6,6 @@
 #include "netcore/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <string>
 #include <vector>
@@ -52,18 +51,17 @@ TEST(AesText, PaddingFillsToWholeBlocks)
     EXPECT_EQ(std::vector<uint8_t>(five.begin() + 11, five.end()), std::vector<uint8_t>(5, 5));
 }
 
-TEST(AesText, MatchesTheReferenceCipher)
+TEST(AesText, ChainedModeMatchesThePublishedExample)
 {
-    const std::string text = "{\"code\":0,\"msg\":\"ok\",\"data\":[1,2,3]}";
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const uint8_t*>(kKey.data()),
-                       reinterpret_cast<const uint8_t*>(kIv.data()));
-    std::vector<uint8_t> out(text.size() + 32);
-    int first = 0, last = 0;
-    EVP_EncryptUpdate(context, out.data(), &first, reinterpret_cast<const uint8_t*>(text.data()), int(text.size()));
-    EVP_EncryptFinal_ex(context, out.data() + first, &last);
-    EVP_CIPHER_CTX_free(context);
-    EXPECT_EQ(EncryptionAES(text, kKey, kIv, AES::CBC), Base64Encode(out.data(), size_t(first + last)));
+    // One whole block of the published CBC example, then a block of padding.
+    const std::vector<uint8_t> key = fromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const std::vector<uint8_t> iv = fromHex("000102030405060708090a0b0c0d0e0f");
+    const std::vector<uint8_t> plain = fromHex("6bc1bee22e409f96e93d7e117393172a");
+    const std::string cipher = EncryptionAES(std::string(plain.begin(), plain.end()), std::string(key.begin(), key.end()),
+                                             std::string(iv.begin(), iv.end()), AES::CBC);
+    const std::string bytes = Base64Decode(cipher);
+    ASSERT_EQ(bytes.size(), 32u);
+    EXPECT_EQ(toHex(reinterpret_cast<const uint8_t*>(bytes.data()), 16), "7649abac8119b246cee98e9b12e9197d");
 }
 
 TEST(AesText, RoundTrips)

@@ -2,7 +2,7 @@
 
 #include "engine/core/Utils.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +35,6 @@ int truncateToInt(double v)
 // The leading decimal integer of a text, as the C library reads it.
 int leadingInt(const std::string& text)
 {
-    errno = 0;
     long v = strtol(text.c_str(), nullptr, 10);
     if (v > INT_MAX)
         return INT_MAX;
@@ -49,7 +48,9 @@ std::string fixed(double v, int decimals)
     // The widest double in fixed notation has 309 digits before the point.
     char buffer[400];
     int n = snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return std::string(buffer, n > 0 ? size_t(n) : 0);
+    if (n < 0)
+        return std::string();
+    return std::string(buffer, std::min(size_t(n), sizeof buffer - 1));
 }
 
 void appendTabs(std::string& out, int depth) { out.append(size_t(depth), '\t'); }
@@ -232,22 +233,13 @@ void Value::setCString(const char* v)
 int Value::asInt() const
 {
     switch (m_type) {
-    case Type::BYTE:
-        return m_field.byteVal;
-    case Type::INTEGER:
-        return m_field.intVal;
     case Type::UNSIGNED:
         return int(m_field.unsignedVal);
-    case Type::FLOAT:
-        return truncateToInt(m_field.floatVal);
-    case Type::DOUBLE:
-        return truncateToInt(m_field.doubleVal);
-    case Type::BOOLEAN:
-        return m_field.boolVal ? 1 : 0;
     case Type::STRING:
         return leadingInt(*m_field.strVal);
     default:
-        return 0;
+        // Every other kind is exact as a double.
+        return truncateToInt(asDouble());
     }
 }
 

@@ -50,7 +50,7 @@ include(GoogleTest)
 # Adds every folder below <root> that holds a CMakeLists.txt, except those whose
 # path relative to <root> starts with one of the excluded patterns.
 function(quorvan_add_folders root prefix excluded)
-  file(GLOB_RECURSE lists RELATIVE ${root} ${root}/*/CMakeLists.txt)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(list_file IN LISTS lists)
     get_filename_component(folder ${list_file} DIRECTORY)

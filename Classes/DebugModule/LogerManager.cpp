@@ -459,9 +459,9 @@ void LogerManager::threadMain()
         }
         banner("--------------------------  logger started  --------------------------\n");
     }
+    int64_t countFrom = nowSeconds();
     m_startSignal.post();
 
-    int64_t countFrom = nowSeconds();
     for (;;) {
         for (int id = 0; id <= m_lastId.load(); ++id) {
             if (!m_loggers[id].enabled.load()) {

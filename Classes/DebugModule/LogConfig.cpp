@@ -116,7 +116,8 @@ std::map<std::string, LoggerSettings> parseLogConfig(const std::string& text)
         }
         auto section = sections.find(current);
         if (section == sections.end()) {
-            std::printf("applog configure warning: not found current logger name:[%s] at line:%d, key=%s, value=%s \r\n",
+            std::printf("applog configure warning: not found current logger name:[%s] at line:%d, key=%s, "
+                        "value=%s \r\n",
                         current.c_str(), lineNumber, key.c_str(), value.c_str());
             continue;
         }

@@ -249,7 +249,6 @@ bool LogerManager::writeRecord(LogRecord* record, bool withSource, const char* f
 
     if (logger.display.load())
         printColoured(record->text, record->level);
-    // Lines for a debugger have no channel of their own on this system.
     if (logger.outFile.load()) {
         std::lock_guard<LockHelper> lock(m_writeLock);
         if (openLogger(*record)) {
@@ -540,7 +539,10 @@ bool LogerManager::applyLoggerChange(int id, ChangeKind kind, int64_t value, con
     return true;
 }
 
-bool LogerManager::setLoggerEnabled(int id, bool enabled) { return applyLoggerChange(id, CHANGE_ENABLED, enabled, nullptr); }
+bool LogerManager::setLoggerEnabled(int id, bool enabled)
+{
+    return applyLoggerChange(id, CHANGE_ENABLED, enabled, nullptr);
+}
 
 bool LogerManager::changeLoggerName(int id, const char* name)
 {

@@ -28,7 +28,6 @@ struct LoggerEntry {
     std::atomic<bool> fileLine{true};
     std::atomic<int64_t> reserve{0};  // seconds old files survive, 0: kept
     int64_t fileCreateTime = 0;
-    int64_t fileCreateDay = 0;
     uint32_t fileIndex = 0;
     uint64_t fileBytes = 0;
     std::FILE* file = nullptr;

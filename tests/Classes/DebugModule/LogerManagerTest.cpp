@@ -255,8 +255,10 @@ TEST_F(LoggerTest, SeveralThreadsAtOnce)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t] {
-            for (int i = 0; i < kLines; ++i)
-                logLine(m_manager, LOG_LEVEL_INFO + i % 3, "thread " + std::to_string(t) + " line " + std::to_string(i));
+            for (int i = 0; i < kLines; ++i) {
+                const std::string text = "thread " + std::to_string(t) + " line " + std::to_string(i);
+                logLine(m_manager, LOG_LEVEL_INFO + i % 3, text);
+            }
         });
     }
     for (std::thread& thread : threads)
@@ -289,9 +291,9 @@ TEST_F(LoggerTest, NetworkCoreLinesBelowLevelFourAreDropped)
     ASSERT_EQ(lines.size(), 3u);
     const char* expected[][2] = {{"[E]", "error 4"}, {"[A]", "alarm 5"}, {"[F]", "fatal 6"}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines[i].rfind(prefix(expected[i][0]) + expected[i][1] + " ->LogerManager.cpp<applog::ILogManager::LogString>:", 0),
-                  0u)
-            << lines[i];
+        const std::string start =
+            prefix(expected[i][0]) + expected[i][1] + " ->LogerManager.cpp<applog::ILogManager::LogString>:";
+        EXPECT_EQ(lines[i].rfind(start, 0), 0u) << lines[i];
     }
 }
 

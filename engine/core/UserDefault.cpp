@@ -202,7 +202,6 @@ void UserDefault::setFloatForKey(const char* key, float value) { setDoubleForKey
 
 void UserDefault::setDoubleForKey(const char* key, double value)
 {
-    // Formatted whole: a large number has hundreds of digits before the point.
     storeValueForKey(key, StringUtils::format("%f", value).c_str());
 }
 

@@ -140,7 +140,8 @@ ptrdiff_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ptrdiff_t inL
     }
     ptrdiff_t produced = ptrdiff_t(stream.total_out);
     inflateEnd(&stream);
-    if (status != Z_STREAM_END) {
+    // An empty result is no result either: the caller gets no buffer to free.
+    if (status != Z_STREAM_END || produced == 0) {
         free(bytes);
         return 0;
     }

@@ -1,38 +1,53 @@
 #include "engine/core/DictMaker.h"
 
-#include "engine/core/SAXParser.h"
-
 #include <cstdlib>
 #include <cstring>
 
 namespace engine {
 
+namespace {
+
+// Pops a closed container; the one now on top, if any, becomes the current one.
+template <typename Container, typename State>
+void closeContainer(std::stack<State>& states, std::stack<Container*>& containers, Container*& current)
+{
+    if (!states.empty())
+        states.pop();
+    if (!containers.empty())
+        containers.pop();
+    if (!containers.empty())
+        current = containers.top();
+}
+
+}  // namespace
+
 ValueMap DictMaker::readMapFromFile(const std::string& fullPath)
 {
     m_resultType = Result::Map;
-    SAXParser parser;
-    parser.setDelegator(this);
-    parser.parse(fullPath);
+    parser().parse(fullPath);
     return std::move(m_rootDict);
 }
 
 ValueMap DictMaker::readMapFromData(const char* bytes, int length)
 {
     m_resultType = Result::Map;
-    SAXParser parser;
-    parser.setDelegator(this);
     if (bytes && length > 0)
-        parser.parse(bytes, size_t(length));
+        parser().parse(bytes, size_t(length));
     return std::move(m_rootDict);
 }
 
 ValueVector DictMaker::readVectorFromFile(const std::string& fullPath)
 {
     m_resultType = Result::Vector;
+    parser().parse(fullPath);
+    return std::move(m_rootArray);
+}
+
+SAXParser DictMaker::parser()
+{
     SAXParser parser;
     parser.setDelegator(this);
-    parser.parse(fullPath);
-    return std::move(m_rootArray);
+    return parser;
 }
 
 // Containers nested in the result are reached through pointers to the maps
@@ -92,19 +107,9 @@ void DictMaker::endElement(void*, const char* name)
 {
     State parent = parentState();
     if (strcmp(name, "dict") == 0) {
-        if (!m_stateStack.empty())
-            m_stateStack.pop();
-        if (!m_dictStack.empty())
-            m_dictStack.pop();
-        if (!m_dictStack.empty())
-            m_curDict = m_dictStack.top();
+        closeContainer(m_stateStack, m_dictStack, m_curDict);
     } else if (strcmp(name, "array") == 0) {
-        if (!m_stateStack.empty())
-            m_stateStack.pop();
-        if (!m_arrayStack.empty())
-            m_arrayStack.pop();
-        if (!m_arrayStack.empty())
-            m_curArray = m_arrayStack.top();
+        closeContainer(m_stateStack, m_arrayStack, m_curArray);
     } else if (strcmp(name, "true") == 0) {
         store(Value(true), parent);
     } else if (strcmp(name, "false") == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/SAXDelegator.h"
+#include "engine/core/SAXParser.h"
 #include "engine/core/Value.h"
 
 #include <stack>
@@ -25,6 +26,8 @@ private:
     enum class Result { Map = 1, Vector = 2 };
     enum class State { None = 0, Key, Dict, Integer, Real, String, Array };
 
+    // A parser that reports to this maker.
+    SAXParser parser();
     State parentState() const { return m_stateStack.empty() ? State::Dict : m_stateStack.top(); }
     // Puts a finished value where the parent element wants it.
     void store(Value&& value, State parent);

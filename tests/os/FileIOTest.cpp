@@ -1,6 +1,6 @@
 #include "os/FileIO.h"
 #include "os/InputFile.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,14 @@ TEST(FileIO, AtomicWriteModes)
     TempFolder temp;
     std::string secret = temp.path("secret");
     ASSERT_TRUE(os::writeFileAtomically(secret, "abc", 3, 0600));
-    EXPECT_EQ(readFile(secret), "abc");
+    EXPECT_EQ(readWholeFile(secret), "abc");
     EXPECT_EQ(permissions(secret), fs::perms::owner_read | fs::perms::owner_write);
 
     // An existing file lends its mode unless one is given.
     std::string shared = temp.write("shared", "old");
     fs::permissions(shared, fs::perms::owner_all | fs::perms::group_read);
     ASSERT_TRUE(os::writeFileAtomically(shared, "new", 3, os::kKeepMode));
-    EXPECT_EQ(readFile(shared), "new");
+    EXPECT_EQ(readWholeFile(shared), "new");
     EXPECT_EQ(permissions(shared), fs::perms::owner_all | fs::perms::group_read);
     ASSERT_TRUE(os::writeFileAtomically(shared, "newer", 5, 0600));
     EXPECT_EQ(permissions(shared), fs::perms::owner_read | fs::perms::owner_write);
@@ -68,7 +68,7 @@ TEST(FileIO, FailedWritesLeaveTheOldFileAndNoTemporary)
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
-    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(readWholeFile(path), "old");
     EXPECT_EQ(entryCount(temp.path()), 2u);
 }
 

@@ -1,5 +1,5 @@
 #include "engine/core/FileUtils.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/core/PlistWriter.h"
 #include "engine/core/SAXDelegator.h"
 #include "engine/core/SAXParser.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
     {
         struct stat info = {};
         stat(path.c_str(), &info);
-        return {readFile(path), info.st_ino};
+        return {readWholeFile(path), info.st_ino};
     }
 
     std::string path;
@@ -57,7 +57,7 @@ TEST_F(UserDefaultTest, FirstUseMakesAnEmptyFileOnlyItsOwnerCanRead)
     UserDefault* settings = store();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(UserDefault::getXMLFilePath(), path);
-    std::string text = readFile(path);
+    std::string text = readWholeFile(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
     EXPECT_NE(text.find("<userDefaultRoot/>"), std::string::npos) << text;
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
@@ -71,7 +71,7 @@ TEST_F(UserDefaultTest, ValuesAreStoredAsText)
     settings->setIntegerForKey("width", -680);
     settings->setBoolForKey("IsAndroidFingerprint", false);
     settings->setStringForKey("user", "a <b> & c");
-    std::string text = readFile(path);
+    std::string text = readWholeFile(path);
     EXPECT_NE(text.find("<scale>1.500000</scale>"), std::string::npos) << text;
     EXPECT_NE(text.find("<width>-680</width>"), std::string::npos) << text;
     EXPECT_NE(text.find("<IsAndroidFingerprint>false</IsAndroidFingerprint>"), std::string::npos) << text;
@@ -130,7 +130,7 @@ TEST_F(UserDefaultTest, BytesAreStoredAsBase64)
     engine::Data data;
     data.copy(bytes, sizeof bytes);
     settings->setDataForKey("blob", data);
-    EXPECT_NE(readFile(path).find("<blob>AAEC+v8=</blob>"), std::string::npos);
+    EXPECT_NE(readWholeFile(path).find("<blob>AAEC+v8=</blob>"), std::string::npos);
     engine::Data back = settings->getDataForKey("blob");
     ASSERT_EQ(back.getSize(), 5);
     EXPECT_EQ(back.getBytes()[3], 250);
@@ -147,7 +147,7 @@ TEST_F(UserDefaultTest, AKeyWrittenTwiceKeepsItsPlaceAndTheLastValue)
     settings->setStringForKey("first", "1");
     settings->setStringForKey("second", "2");
     settings->setStringForKey("first", "3");
-    std::string text = readFile(path);
+    std::string text = readWholeFile(path);
     EXPECT_EQ(text.find("<first>"), text.rfind("<first>"));
     EXPECT_LT(text.find("<first>3</first>"), text.find("<second>2</second>")) << text;
 }
@@ -163,7 +163,7 @@ TEST_F(UserDefaultTest, Deleting)
     EXPECT_TRUE(snapshot() == before);
 
     settings->deleteValueForKey("a");
-    EXPECT_EQ(readFile(path).find("<a>"), std::string::npos);
+    EXPECT_EQ(readWholeFile(path).find("<a>"), std::string::npos);
     EXPECT_EQ(settings->getStringForKey("a", "gone"), "gone");
     EXPECT_EQ(settings->getStringForKey("b", ""), "2");
 }

@@ -1,5 +1,5 @@
 #include "engine/core/FileUtils.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -170,7 +170,7 @@ TEST_F(ZipEntriesTest, EntriesWhoseHeadersDoNotMatchTheirDataAreRefused)
     for (const Case& c : cases) {
         std::string content = "payload" + std::string(993, 'x');
         writeZip(temp.path("a.zip"), {{"a.bin", content, c.method}});
-        std::string archive = readFile(temp.path("a.zip"));
+        std::string archive = readWholeFile(temp.path("a.zip"));
         c.damage(archive);
         temp.write("a.zip", archive);
 

@@ -1,6 +1,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/ResizableBuffer.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ TEST_F(FileUtilsLinuxTest, RemovingATreeRemovesEverythingInsideOnly)
 
     EXPECT_TRUE(files->removeDirectory(temp.path("tree/")));
     EXPECT_FALSE(fs::exists(temp.path("tree")));
-    EXPECT_EQ(readFile(outside), "keep");
+    EXPECT_EQ(readWholeFile(outside), "keep");
     EXPECT_FALSE(files->removeDirectory(temp.path("tree/")));
 }
 
@@ -124,11 +124,11 @@ TEST_F(FileUtilsLinuxTest, RenamingReplacesTheTarget)
     std::string from = temp.write("from.txt", "new");
     std::string to = temp.write("to.txt", "old");
     EXPECT_TRUE(files->renameFile(from, to));
-    EXPECT_EQ(readFile(to), "new");
+    EXPECT_EQ(readWholeFile(to), "new");
     EXPECT_FALSE(fs::exists(from));
 
     EXPECT_TRUE(files->renameFile(temp.path(), "to.txt", "again.txt"));
-    EXPECT_EQ(readFile(temp.path("again.txt")), "new");
+    EXPECT_EQ(readWholeFile(temp.path("again.txt")), "new");
     EXPECT_FALSE(files->renameFile(temp.path("missing"), temp.path("x")));
     EXPECT_TRUE(files->removeFile(temp.path("again.txt")));
     EXPECT_FALSE(files->removeFile(temp.path("again.txt")));
@@ -145,14 +145,14 @@ TEST_F(FileUtilsLinuxTest, WritingReplacesTheFileWhole)
     std::string path = temp.write("out.txt", "old content that is longer");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(files->writeStringToFile("new", path));
-    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(readWholeFile(path), "new");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     engine::Data data;
     data.copy(reinterpret_cast<const unsigned char*>("\0\1\2"), 3);
     EXPECT_TRUE(files->writeDataToFile(data, temp.path("bytes.bin")));
-    EXPECT_EQ(readFile(temp.path("bytes.bin")), std::string("\0\1\2", 3));
+    EXPECT_EQ(readWholeFile(temp.path("bytes.bin")), std::string("\0\1\2", 3));
     EXPECT_TRUE(files->writeStringToFile("", temp.path("empty.txt")));
     EXPECT_EQ(fs::file_size(temp.path("empty.txt")), 0u);
 

@@ -189,7 +189,7 @@ TEST_F(UserDefaultTest, ADamagedFileIsNeverOverwritten)
     };
     for (const char* text : damaged) {
         fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        writeWholeFile(path, text);
         Snapshot before = snapshot();
 
         testing::internal::CaptureStderr();
@@ -238,7 +238,7 @@ TEST_F(UserDefaultTest, KeysThatAreNoElementNamesAreNotStored)
 TEST_F(UserDefaultTest, RewritesLeaveNoTemporaryFilesAndTightenTheMode)
 {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path) << "<?xml version=\"1.0\"?><userDefaultRoot><a>1</a></userDefaultRoot>";
+    writeWholeFile(path, "<?xml version=\"1.0\"?><userDefaultRoot><a>1</a></userDefaultRoot>");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
     UserDefault* settings = store();

@@ -21,8 +21,8 @@ public:
     enum class State { INITIAL = 0, LOADING = 1, READY = 2, FAILED = 3 };
 
     // Largest PCM size held whole in memory.
-    static const unsigned long kMaxWholeBytes = 1048576;
-    static const int kChunkCount = 3;
+    static constexpr unsigned long kMaxWholeBytes = 1048576;
+    static constexpr int kChunkCount = 3;
 
     // `fullPath` names the file to decode.
     explicit AudioCache(const std::string& fullPath);
@@ -48,7 +48,7 @@ public:
 private:
     friend class AudioEngineImpl;
     friend class AudioPlayer;
-    static const unsigned kNoBuffer = static_cast<unsigned>(-1);
+    static constexpr unsigned kNoBuffer = static_cast<unsigned>(-1);
 
     void runPlayCallbacks();
     void postLoadCallbacks();

@@ -15,7 +15,7 @@ class AudioEngineImpl;
 // work in AudioEngineImpl. Main thread only, except queueTask.
 class AudioEngine {
 public:
-    static const int INVALID_AUDIO_ID = -1;
+    static constexpr int INVALID_AUDIO_ID = -1;
 
     AudioEngine() = delete;
 

@@ -23,7 +23,7 @@ class AudioPlayer;
 // on the main thread every 0.05 s that frees finished players.
 class AudioEngineImpl : public Ref {
 public:
-    static const int kMaxSources = 32;
+    static constexpr int kMaxSources = 32;
 
     AudioEngineImpl();
     ~AudioEngineImpl() override;

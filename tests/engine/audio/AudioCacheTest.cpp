@@ -28,7 +28,7 @@ TEST_F(AudioCacheTest, OneMebibyteOfPcmIsHeldWholeAndOneFrameMoreIsStreamed)
     };
     // Stereo 16-bit: 4 bytes a frame, 262,144 frames make 1,048,576 bytes.
     for (Case c : {Case{262144, 0}, Case{262145, 4410}}) {
-        const std::string path = folder.path() + std::to_string(c.frames) + ".ogg";
+        const std::string path = folder.path(std::to_string(c.frames) + ".ogg");
         ASSERT_TRUE(writeOggTone(path, 2, 44100, c.frames));
         AudioCache cache(path);
         cache.readDataTask();
@@ -41,7 +41,7 @@ TEST_F(AudioCacheTest, OneMebibyteOfPcmIsHeldWholeAndOneFrameMoreIsStreamed)
 TEST_F(AudioCacheTest, FailedDecodingAnswersEveryLoadCallbackOnceWithFalseOnTheMainThread)
 {
     for (const char* name : {"noise.ogg", "noise.wav", "missing.mp3"}) {
-        const std::string path = folder.path() + name;
+        const std::string path = folder.path(name);
         if (std::string(name) != "missing.mp3")
             writeWholeFile(path, std::string(3000, 'n'));
         AudioCache cache(path);
@@ -75,7 +75,7 @@ TEST_F(AudioCacheTest, FailedDecodingAnswersEveryLoadCallbackOnceWithFalseOnTheM
 
 TEST_F(AudioCacheTest, LoadCallbacksOfACacheDestroyedBeforeTheyRunAreDropped)
 {
-    const std::string path = folder.path() + "tone.ogg";
+    const std::string path = folder.path("tone.ogg");
     ASSERT_TRUE(writeOggTone(path, 1, 22050, 2000));
     int calls = 0;
     {

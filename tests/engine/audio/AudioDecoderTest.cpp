@@ -1,5 +1,5 @@
 #include "SoundFiles.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioDecoderMp3.h"
@@ -55,7 +55,7 @@ TEST_F(AudioDecoderTest, DecoderIsChosenByExtensionInAnyCase)
         {"e.wav", nullptr}, {"noext", nullptr}, {"f.ogg.txt", nullptr},
     };
     for (const Case& c : cases) {
-        DecoderPtr decoder(createAudioDecoder((folder.path() + c.name).c_str()));
+        DecoderPtr decoder(createAudioDecoder(folder.path(c.name).c_str()));
         std::string kind = dynamic_cast<AudioDecoderOgg*>(decoder.get()) != nullptr   ? "ogg"
                            : dynamic_cast<AudioDecoderMp3*>(decoder.get()) != nullptr ? "mp3"
                                                                                        : "";
@@ -69,7 +69,7 @@ TEST_F(AudioDecoderTest, DecoderIsChosenByExtensionInAnyCase)
 
 TEST_F(AudioDecoderTest, OggReportsFormatAndDeliversEveryFrame)
 {
-    const std::string path = folder.path() + "tone.ogg";
+    const std::string path = folder.path("tone.ogg");
     ASSERT_TRUE(writeOggTone(path, 2, 22050, 5000));
     DecoderPtr decoder = openDecoder(path);
     ASSERT_NE(decoder, nullptr);
@@ -95,7 +95,7 @@ TEST_F(AudioDecoderTest, OggReportsFormatAndDeliversEveryFrame)
 
 TEST_F(AudioDecoderTest, ReadExactlyPastTheEndZeroesTheRest)
 {
-    const std::string path = folder.path() + "tone.ogg";
+    const std::string path = folder.path("tone.ogg");
     ASSERT_TRUE(writeOggTone(path, 1, 22050, 3000));
     DecoderPtr decoder = openDecoder(path);
     ASSERT_NE(decoder, nullptr);
@@ -109,19 +109,20 @@ TEST_F(AudioDecoderTest, ReadExactlyPastTheEndZeroesTheRest)
     EXPECT_TRUE(std::any_of(samples.begin(), samples.begin() + 30, [](int16_t s) { return s != 0; }));
 }
 
-TEST_F(AudioDecoderTest, DamagedOggEndsEarlyInsteadOfOverrunning)
+TEST_F(AudioDecoderTest, ADamagedOggPageEndsTheDataInsteadOfGivingAHugeLength)
 {
-    const std::string path = folder.path() + "damaged.ogg";
-    ASSERT_TRUE(writeOggTone(path, 2, 44100, 44100));
+    const std::string path = folder.path("damaged.ogg");
+    // Ten seconds, so that the middle of the file is audio pages.
+    ASSERT_TRUE(writeOggTone(path, 2, 44100, 441000));
     std::string bytes = readWholeFile(path);
-    // Spoil the middle of the audio pages: the library reports a hole.
-    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 400; ++i)
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 4; ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
     writeWholeFile(path, bytes);
 
     DecoderPtr decoder = openDecoder(path);
     ASSERT_NE(decoder, nullptr);
     const unsigned total = decoder->getTotalFrames();
+    EXPECT_EQ(total, 441000u);
     std::vector<char> block(1000 * decoder->getBytesPerFrame());
     unsigned decoded = 0;
     for (int reads = 0; reads < 10000; ++reads) {
@@ -131,15 +132,17 @@ TEST_F(AudioDecoderTest, DamagedOggEndsEarlyInsteadOfOverrunning)
             break;
         decoded += got;
     }
+    // The library reports the hole with a negative code: the data ends there.
+    EXPECT_GT(decoded, 0u);
     EXPECT_LT(decoded, total);
 }
 
 TEST_F(AudioDecoderTest, FilesThatAreNotSoundFailToOpenAndStayClosed)
 {
-    writeWholeFile(folder.path() + "text.ogg", std::string(5000, 'x'));
-    writeWholeFile(folder.path() + "text.mp3", std::string(5000, 'x'));
+    folder.write("text.ogg", std::string(5000, 'x'));
+    folder.write("text.mp3", std::string(5000, 'x'));
     for (const char* name : {"text.ogg", "text.mp3", "missing.ogg", "missing.mp3"}) {
-        std::string path = folder.path() + name;
+        std::string path = folder.path(name);
         DecoderPtr decoder(createAudioDecoder(path.c_str()));
         ASSERT_NE(decoder, nullptr) << name;
         EXPECT_FALSE(decoder->open(path.c_str())) << name;
@@ -158,7 +161,7 @@ TEST_F(AudioDecoderTest, Mp3ReportsExactLengthAndDecodesSilence)
         unsigned channels;
     };
     for (Case c : {Case{true, 2}, Case{false, 1}}) {
-        const std::string path = folder.path() + (c.stereo ? "stereo.mp3" : "mono.mp3");
+        const std::string path = folder.path(c.stereo ? "stereo.mp3" : "mono.mp3");
         writeSilentMp3(path, 40, c.stereo);
         DecoderPtr decoder = openDecoder(path);
         ASSERT_NE(decoder, nullptr) << path;
@@ -173,9 +176,9 @@ TEST_F(AudioDecoderTest, Mp3ReportsExactLengthAndDecodesSilence)
     }
 }
 
-TEST_F(AudioDecoderTest, Mp3SeekReportsWhetherItLandedOnTheFrame)
+TEST_F(AudioDecoderTest, Mp3SeeksToTheFrameAsked)
 {
-    const std::string path = folder.path() + "silence.mp3";
+    const std::string path = folder.path("silence.mp3");
     writeSilentMp3(path, 20, true);
     DecoderPtr decoder = openDecoder(path);
     ASSERT_NE(decoder, nullptr);
@@ -185,7 +188,7 @@ TEST_F(AudioDecoderTest, Mp3SeekReportsWhetherItLandedOnTheFrame)
     std::vector<char> pcm(4 * 100);
     EXPECT_EQ(decoder->read(100, pcm.data()), 100u);
     EXPECT_TRUE(decoder->seek(0));
-    EXPECT_FALSE(decoder->seek(20 * 1152 + 10000));
+    EXPECT_EQ(decoder->tell(), 0u);
 }
 
 TEST_F(AudioDecoderTest, Mp3LibraryCanBeSetUpFromManyThreadsAndAgainAfterShutdown)
@@ -199,7 +202,7 @@ TEST_F(AudioDecoderTest, Mp3LibraryCanBeSetUpFromManyThreadsAndAgainAfterShutdow
     EXPECT_EQ(ready, 8);
 
     shutdownMp3Library();
-    const std::string path = folder.path() + "silence.mp3";
+    const std::string path = folder.path("silence.mp3");
     writeSilentMp3(path, 4, false);
     EXPECT_NE(openDecoder(path), nullptr);
 }

@@ -23,7 +23,7 @@ namespace {
 // A tenth of a second of tone.
 std::string shortTone(const TempFolder& folder, const std::string& name = "short.ogg")
 {
-    std::string path = folder.path() + name;
+    std::string path = folder.path(name);
     EXPECT_TRUE(writeOggTone(path, 1, 22050, 2205));
     return path;
 }
@@ -32,8 +32,7 @@ std::string shortTone(const TempFolder& folder, const std::string& name = "short
 // gets an id that the next pass frees.
 std::string knownBadFile(const TempFolder& folder)
 {
-    std::string path = folder.path() + "bad.ogg";
-    writeWholeFile(path, std::string(2000, 'b'));
+    std::string path = folder.write("bad.ogg", std::string(2000, 'b'));
     bool answered = false;
     AudioEngine::preload(path, [&answered](bool) { answered = true; });
     EXPECT_TRUE(pumpUntil([&answered]() { return answered; }));
@@ -100,13 +99,13 @@ TEST(AudioEngineTest, PreloadOfAMissingFileAnswersFalseBeforeItReturns)
         TempFolder folder;
         int calls = 0;
         bool result = true;
-        AudioEngine::preload(folder.path() + "missing.ogg", [&](bool ok) {
+        AudioEngine::preload(folder.path("missing.ogg"), [&](bool ok) {
             ++calls;
             result = ok;
         });
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(result);
-        AudioEngine::preload(folder.path() + "missing.ogg");
+        AudioEngine::preload(folder.path("missing.ogg"));
     });
 }
 
@@ -114,11 +113,11 @@ TEST(AudioEngineTest, PreloadOfFilesThatCannotBeDecodedAnswersFalseOncePerCallba
 {
     runInOwnProcess([]() {
         TempFolder folder;
-        writeWholeFile(folder.path() + "noise.ogg", std::string(4000, 'n'));
-        writeWholeFile(folder.path() + "tone.wav", std::string(4000, 'w'));
+        folder.write("noise.ogg", std::string(4000, 'n'));
+        folder.write("tone.wav", std::string(4000, 'w'));
         std::map<std::string, std::vector<bool>> answers;
         for (const char* name : {"noise.ogg", "tone.wav", "noise.ogg"})
-            AudioEngine::preload(folder.path() + name, [&answers, name](bool ok) { answers[name].push_back(ok); });
+            AudioEngine::preload(folder.path(name), [&answers, name](bool ok) { answers[name].push_back(ok); });
         EXPECT_TRUE(pumpUntil([&]() { return answers.size() == 2 && answers["noise.ogg"].size() == 2; }));
         pumpOnce();
         EXPECT_EQ(answers["noise.ogg"], (std::vector<bool>{false, false}));
@@ -132,7 +131,7 @@ TEST(AudioEngineTest, StartOfAMissingFileIsRefusedWithoutAMessage)
         TempFolder folder;
         ASSERT_TRUE(AudioEngine::ensureEngine());
         OutputCapture output;
-        EXPECT_EQ(AudioEngine::play2d(folder.path() + "missing.ogg"), AudioEngine::INVALID_AUDIO_ID);
+        EXPECT_EQ(AudioEngine::play2d(folder.path("missing.ogg")), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_EQ(output.text(), "");
     });
 }
@@ -285,7 +284,7 @@ TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
     runInOwnProcess([]() {
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
-        const std::string path = folder.path() + "blip.ogg";
+        const std::string path = folder.path("blip.ogg");
         ASSERT_TRUE(writeOggTone(path, 2, 44100, 8));
         for (int i = 0; i < 8; ++i)
             EXPECT_NE(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
@@ -300,7 +299,7 @@ TEST(AudioEngineTest, AStreamedSoundPlaysToItsEndAndIsFreed)
         const std::string bad = knownBadFile(folder);
         // One frame more than is held whole, at a high rate so that it lasts
         // under a second and a half.
-        const std::string path = folder.path() + "long.ogg";
+        const std::string path = folder.path("long.ogg");
         ASSERT_TRUE(writeOggTone(path, 2, 192000, 262145));
         EXPECT_NE(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
@@ -312,7 +311,7 @@ TEST(AudioEngineTest, ALoopingStreamKeepsPlayingPastItsQueuedChunks)
 {
     runInOwnProcess([]() {
         TempFolder folder;
-        const std::string path = folder.path() + "long.ogg";
+        const std::string path = folder.path("long.ogg");
         ASSERT_TRUE(writeOggTone(path, 2, 192000, 262145));
         EXPECT_NE(AudioEngine::play2d(path, true), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
@@ -338,7 +337,7 @@ TEST(AudioEngineTest, WithoutADeviceEverythingIsRefusedQuietlyAndRetried)
             EXPECT_FALSE(AudioEngine::ensureEngine());
             EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
             AudioEngine::preload(path, [&called](bool) { called = true; });
-            AudioEngine::preload(folder.path() + "missing.ogg", [&called](bool) { called = true; });
+            AudioEngine::preload(folder.path("missing.ogg"), [&called](bool) { called = true; });
             pumpOnce();
         }
         EXPECT_FALSE(called);

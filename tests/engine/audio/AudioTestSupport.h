@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,9 @@ inline void runInOwnProcess(const std::function<void()>& body)
     EXPECT_EXIT(
         {
             body();
+            // The child leaves without the usual clean-up: its sounds may
+            // still be playing.
+            kTempHome->TearDown();
             std::fflush(nullptr);
             std::quick_exit(::testing::Test::HasFailure() ? 1 : 0);
         },

@@ -148,24 +148,22 @@ bool AudioCache::decodeWhole(AudioDecoder* decoder, unsigned bytesPerFrame, floa
 
     if (*m_destroyed)
         return false;
-    m_framesRead = decoder->readExactly(blockFrames, m_pcmData.data());
+    unsigned framesRead = decoder->readExactly(blockFrames, m_pcmData.data());
     if (*m_destroyed)
         return false;
-    while (m_framesRead < total) {
-        unsigned want = std::min(blockFrames, total - m_framesRead);
-        unsigned got = decoder->read(want, m_pcmData.data() + static_cast<size_t>(m_framesRead) * bytesPerFrame);
+    while (framesRead < total) {
+        unsigned want = std::min(blockFrames, total - framesRead);
+        unsigned got = decoder->read(want, m_pcmData.data() + static_cast<size_t>(framesRead) * bytesPerFrame);
         if (*m_destroyed)
             return false;
         if (got == 0)
             break;
-        m_framesRead += got;
+        framesRead += got;
     }
     if (*m_destroyed)
         return false;
     // Frames the decoder promised but never delivered stay silent: the block
     // was zeroed when it was made.
-    m_framesRead += extraFrames;
-
     alBufferData(m_buffer, m_format, m_pcmData.data(), static_cast<ALsizei>(dataSize), m_sampleRate);
     return true;
 }

@@ -59,7 +59,6 @@ private:
     int m_format = 0;
     int m_sampleRate = 0;
     unsigned m_totalFrames = 0;
-    unsigned m_framesRead = 0;
     unsigned m_buffer = kNoBuffer;
     std::vector<char> m_pcmData;
     std::vector<char> m_chunks[kChunkCount];

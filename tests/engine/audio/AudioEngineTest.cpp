@@ -50,6 +50,31 @@ int freeSlots(const std::string& badFile)
     return count;
 }
 
+// Runs the frame loop until the sounds of every id have ended and their ids
+// are free again.
+bool everyIdFreed(const std::string& badFile)
+{
+    return pumpUntil([&badFile]() { return freeSlots(badFile) == 32; });
+}
+
+// Runs the frame loop for about `duration` of real time.
+void playFor(std::chrono::milliseconds duration)
+{
+    for (auto slept = std::chrono::milliseconds(0); slept < duration; slept += std::chrono::milliseconds(50)) {
+        pumpOnce();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// One frame more than is held whole (stereo 16-bit), at a rate high enough
+// that it lasts under a second and a half.
+std::string streamedTone(const TempFolder& folder)
+{
+    std::string path = folder.path("long.ogg");
+    EXPECT_TRUE(writeOggTone(path, 2, 192000, 262145));
+    return path;
+}
+
 // Gain of every OpenAL source that is playing now.
 std::multiset<float> playingGains()
 {
@@ -166,10 +191,7 @@ TEST(AudioEngineTest, ALoopingSoundKeepsItsSlot)
         const std::string bad = knownBadFile(folder);
         ASSERT_NE(AudioEngine::play2d(shortTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
         // Several times the sound's length.
-        for (int i = 0; i < 10; ++i) {
-            pumpOnce();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        playFor(std::chrono::milliseconds(500));
         EXPECT_EQ(freeSlots(bad), 31);
         EXPECT_EQ(playingGains().size(), 1u);
     });
@@ -264,7 +286,7 @@ TEST(AudioEngineTest, SoundsThatEndAreFreedWhetherTheyStartedBeforeOrAfterDecodi
         EXPECT_TRUE(pumpUntil([&ready]() { return ready; }));
         EXPECT_NE(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
 
-        EXPECT_TRUE(pumpUntil([&bad]() { return freeSlots(bad) == 32; }));
+        EXPECT_TRUE(everyIdFreed(bad));
     });
 }
 
@@ -288,7 +310,7 @@ TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
         ASSERT_TRUE(writeOggTone(path, 2, 44100, 8));
         for (int i = 0; i < 8; ++i)
             EXPECT_NE(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
-        EXPECT_TRUE(pumpUntil([&bad]() { return freeSlots(bad) == 32; }));
+        EXPECT_TRUE(everyIdFreed(bad));
     });
 }
 
@@ -297,13 +319,9 @@ TEST(AudioEngineTest, AStreamedSoundPlaysToItsEndAndIsFreed)
     runInOwnProcess([]() {
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
-        // One frame more than is held whole, at a high rate so that it lasts
-        // under a second and a half.
-        const std::string path = folder.path("long.ogg");
-        ASSERT_TRUE(writeOggTone(path, 2, 192000, 262145));
-        EXPECT_NE(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+        EXPECT_NE(AudioEngine::play2d(streamedTone(folder)), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
-        EXPECT_TRUE(pumpUntil([&bad]() { return freeSlots(bad) == 32; }));
+        EXPECT_TRUE(everyIdFreed(bad));
     });
 }
 
@@ -311,16 +329,11 @@ TEST(AudioEngineTest, ALoopingStreamKeepsPlayingPastItsQueuedChunks)
 {
     runInOwnProcess([]() {
         TempFolder folder;
-        const std::string path = folder.path("long.ogg");
-        ASSERT_TRUE(writeOggTone(path, 2, 192000, 262145));
-        EXPECT_NE(AudioEngine::play2d(path, true), AudioEngine::INVALID_AUDIO_ID);
+        EXPECT_NE(AudioEngine::play2d(streamedTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
         // The three queued chunks last 0.3 s; without refills the source
         // would have stopped long before.
-        for (int i = 0; i < 20; ++i) {
-            pumpOnce();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        playFor(std::chrono::milliseconds(1000));
         EXPECT_EQ(playingGains().size(), 1u);
     });
 }

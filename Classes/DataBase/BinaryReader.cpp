@@ -1,13 +1,63 @@
 #include "Classes/DataBase/BinaryReader.h"
 
 #include "Classes/Common/BuiltInKeys.h"
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/GlobalTables.h"
+#include "Classes/Common/InflateData.h"
+#include "Classes/Common/TextFunctions.h"
+#include "Classes/Common/XorBytes.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "engine/core/UTF8Sequence.h"
 #include "netcore/MsgPacket.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iconv.h>
-#include <vector>
+
+namespace fs = std::filesystem;
+using engine::utf8SequenceLength;
 
 namespace {
+
+// Paths may separate folders with "\\" as well; on this system only "/" does.
+std::string toSystemPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The entries of a folder, sorted by name; none when it cannot be listed.
+std::vector<fs::directory_entry> folderEntries(const std::string& folder)
+{
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(toSystemPath(folder), error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Calls visit(piece, isLast) for every piece of the text between delimiters,
+// the one after the last delimiter included.
+template <typename Visit>
+void forEachPiece(const std::string& text, char delimiter, Visit visit)
+{
+    size_t start = 0;
+    for (size_t at = text.find(delimiter); at != std::string::npos; at = text.find(delimiter, start)) {
+        visit(text.substr(start, at - start), false);
+        start = at + 1;
+    }
+    visit(text.substr(start), true);
+}
 
 const std::string& keyOrDefault(const std::string& key)
 {
@@ -59,3 +109,162 @@ int BinaryReader::CodeConvert(const char* from, const char* to, const char* inpu
 std::string BinaryReader::Gb2312ToUtf8(const std::string& text) { return convertText("gb2312", "utf-8", text); }
 
 std::string BinaryReader::Utf8ToGb2312(const std::string& text) { return convertText("utf-8", "gb2312", text); }
+
+bool BinaryReader::IsFileExist(const std::string& path)
+{
+    std::string systemPath = toSystemPath(path);
+    std::error_code error;
+    if (path.empty() || fs::is_directory(systemPath, error))
+        return false;
+    return std::ifstream(systemPath, std::ios::binary).is_open();
+}
+
+bool BinaryReader::MakeDirs(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string systemPath = toSystemPath(path);
+    for (size_t separator = systemPath.find('/'); separator != std::string::npos;
+         separator = systemPath.find('/', separator + 1)) {
+        std::string folder = systemPath.substr(0, separator + 1);
+        std::error_code error;
+        if (!fs::exists(folder, error) && !fs::create_directory(folder, error))
+            return false;
+    }
+    return true;
+}
+
+void BinaryReader::DeleteDir(const std::string& folder)
+{
+    for (const fs::directory_entry& entry : folderEntries(folder)) {
+        std::string name = entry.path().filename().string();
+        std::error_code error;
+        if (entry.symlink_status(error).type() == fs::file_type::directory)
+            DeleteDir(folder + name + "/");
+        else
+            fs::remove(toSystemPath(folder + name), error);
+    }
+    std::error_code error;
+    fs::remove(toSystemPath(folder), error);
+    APPLOG(applog::LOG_LEVEL_INFO, "delete dir: %s", folder.c_str());
+}
+
+size_t BinaryReader::ListFiles(const std::string& folder, const std::string& extension,
+                               std::vector<std::string>& list)
+{
+    for (const fs::directory_entry& entry : folderEntries(folder)) {
+        std::string name = entry.path().filename().string();
+        std::error_code error;
+        if (entry.symlink_status(error).type() == fs::file_type::directory) {
+            ListFiles(folder + name + "/", extension, list);
+        } else if (entry.is_regular_file(error) && name.find('.', 1) != std::string::npos &&
+                   endsWith(name, extension)) {
+            list.push_back(folder + name);
+        }
+    }
+    return list.size();
+}
+
+std::unique_ptr<CCmdPacket> BinaryReader::InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte)
+{
+    if (bytes == nullptr || length == 0)
+        return nullptr;
+    // Most payloads fit twenty times their compressed size; a buffer that is
+    // too small is doubled and the data inflated again, up to the largest
+    // record stream.
+    const size_t largest = size_t(CCmdPacket::kMaxContent);
+    for (size_t capacity = std::min(20 * length, largest);; capacity = std::min(2 * capacity, largest)) {
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        size_t produced = 0;
+        InflateOutcome outcome = InflateGzip(bytes, length, buffer.get(), capacity, produced);
+        if (outcome == InflateOutcome::Complete) {
+            XorBytes(buffer.get(), produced, keyByte);
+            auto packet = std::make_unique<CCmdPacket>();
+            packet->initWithBuffer(buffer.release(), int32_t(produced), true);
+            return packet;
+        }
+        if (outcome == InflateOutcome::Failed || capacity == largest)
+            return nullptr;
+    }
+}
+
+std::string BinaryReader::GetFileName(const std::string& path)
+{
+    size_t separator = path.rfind('/');
+    if (separator == std::string::npos)
+        separator = path.rfind('\\');
+    return separator == std::string::npos ? std::string() : path.substr(separator + 1);
+}
+
+std::string BinaryReader::GetImageCodeName(const std::string& path)
+{
+    std::string name = GetFileName(path);
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name;
+    std::string extension = ToLowerString(name.substr(dot + 1));
+    for (const auto& [format, code] : Quorvan::ImageFormatCodes) {
+        if (extension == format)
+            return name.substr(0, dot + 1) + code;
+    }
+    return name;
+}
+
+void BinaryReader::SplitString(const std::string& text, char delimiter, std::vector<std::string>& list)
+{
+    list.clear();
+    forEachPiece(text, delimiter, [&list](std::string piece, bool last) {
+        if (!last || !piece.empty())
+            list.push_back(std::move(piece));
+    });
+}
+
+void BinaryReader::SplitStringNoEmpty(const std::string& text, char delimiter, std::vector<std::string>& list)
+{
+    list.clear();
+    forEachPiece(text, delimiter, [&list](std::string piece, bool) {
+        if (!piece.empty())
+            list.push_back(std::move(piece));
+    });
+}
+
+void BinaryReader::SplitToInts(const std::string& text, char delimiter, std::vector<int>& numbers)
+{
+    numbers.clear();
+    forEachPiece(text, delimiter, [&numbers](const std::string& piece, bool) {
+        long value = strtol(piece.c_str(), nullptr, 10);
+        numbers.push_back(int(std::clamp<long>(value, INT_MIN, INT_MAX)));
+    });
+}
+
+void BinaryReader::ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string& BinaryReader::ReplaceAllInPlace(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.find(from) != std::string::npos) {
+        ReplaceAll(text, from, to);
+        return text;
+    }
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string BinaryReader::CutUtf8String(const std::string& text, int maxCount)
+{
+    if (text.empty())
+        return text;
+    size_t position = 0;
+    for (int count = 3; count < maxCount; ++count) {
+        position += size_t(utf8SequenceLength(static_cast<unsigned char>(text[position])));
+        if (position >= text.size())
+            return text;
+    }
+    return text.substr(0, position) + "...";
+}

@@ -10,21 +10,18 @@ namespace {
 // because it stands before the '<' cost one.
 constexpr int kTagRemovalBudget = 300;
 
-bool matchesWhole(const std::string& text, const char* pattern)
-{
-    return std::regex_match(text, std::regex(pattern, std::regex::ECMAScript));
-}
-
 }  // namespace
 
 bool IsEmailValid(const std::string& text)
 {
-    return matchesWhole(text, R"(([0-9A-Za-z\-_\.]+)@([0-9a-z]+\.[a-z]{2,3}(\.[a-z]{2})?))");
+    static const std::regex email(R"(([0-9A-Za-z\-_\.]+)@([0-9a-z]+\.[a-z]{2,3}(\.[a-z]{2})?))");
+    return std::regex_match(text, email);
 }
 
 bool IsMobileValid(const std::string& text)
 {
-    return matchesWhole(text, R"(^1([3-9]\d|47|5([0-3]|[5-9])|8(0|2|[5-9]))\d{8}$)");
+    static const std::regex mobile(R"(^1([3-9]\d|47|5([0-3]|[5-9])|8(0|2|[5-9]))\d{8}$)");
+    return std::regex_match(text, mobile);
 }
 
 std::string RegexReplace(const std::string& text, const std::string& pattern, const std::string& replacement)

@@ -7,18 +7,20 @@
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/XorBytes.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/UTF8Sequence.h"
 #include "netcore/MsgPacket.h"
+#include "os/FileIO.h"
+#include "os/Folders.h"
+#include "os/InputFile.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iconv.h>
 
-namespace fs = std::filesystem;
+using engine::FileUtils;
 using engine::utf8SequenceLength;
 
 namespace {
@@ -31,14 +33,23 @@ std::string toSystemPath(std::string path)
 }
 
 // The entries of a folder, sorted by name; none when it cannot be listed.
-std::vector<fs::directory_entry> folderEntries(const std::string& folder)
+std::vector<os::FolderEntry> folderEntries(const std::string& folder)
 {
-    std::vector<fs::directory_entry> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(toSystemPath(folder), error), end; !error && it != end; it.increment(error))
-        entries.push_back(*it);
-    std::sort(entries.begin(), entries.end());
+    std::vector<os::FolderEntry> entries;
+    os::listFolder(toSystemPath(folder), &entries);
+    std::sort(entries.begin(), entries.end(),
+              [](const os::FolderEntry& a, const os::FolderEntry& b) { return a.name < b.name; });
     return entries;
+}
+
+bool writeFile(const std::string& path, const uint8_t* bytes, size_t length)
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (files == nullptr)
+        return false;
+    engine::Data data;
+    data.copy(bytes, ptrdiff_t(length));
+    return files->writeDataToFile(data, path);
 }
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -110,13 +121,43 @@ std::string BinaryReader::Gb2312ToUtf8(const std::string& text) { return convert
 
 std::string BinaryReader::Utf8ToGb2312(const std::string& text) { return convertText("utf-8", "gb2312", text); }
 
+bool BinaryReader::SaveFile(const std::string& path, const uint8_t* bytes, size_t length)
+{
+    if (bytes == nullptr || length == 0)
+        return false;
+    std::string systemPath = toSystemPath(path);
+    if (writeFile(systemPath, bytes, length))
+        return true;
+    MakeDirs(systemPath);
+    if (!writeFile(systemPath, bytes, length)) {
+        APPLOG(applog::LOG_LEVEL_DEBUG, "save file faild: %s", path.c_str());
+        return false;
+    }
+    APPLOG(applog::LOG_LEVEL_DEBUG, "make dir and save file complete: %s", path.c_str());
+    return true;
+}
+
+std::unique_ptr<uint8_t[]> BinaryReader::ReadFileData(const std::string& name, size_t& size)
+{
+    size = 0;
+    FileUtils* files = FileUtils::getInstance();
+    if (files == nullptr)
+        return nullptr;
+    std::string fullPath = files->fullPathForFilename(name);
+    if (fullPath.empty())
+        return nullptr;
+    engine::Data data = files->getDataFromFile(fullPath);
+    if (data.isNull())
+        return nullptr;
+    size = size_t(data.getSize());
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+    memcpy(bytes.get(), data.getBytes(), size);
+    return bytes;
+}
+
 bool BinaryReader::IsFileExist(const std::string& path)
 {
-    std::string systemPath = toSystemPath(path);
-    std::error_code error;
-    if (path.empty() || fs::is_directory(systemPath, error))
-        return false;
-    return std::ifstream(systemPath, std::ios::binary).is_open();
+    return os::InputFile(toSystemPath(path)).isOpen();
 }
 
 bool BinaryReader::MakeDirs(const std::string& path)
@@ -124,43 +165,32 @@ bool BinaryReader::MakeDirs(const std::string& path)
     if (path.empty())
         return false;
     std::string systemPath = toSystemPath(path);
-    for (size_t separator = systemPath.find('/'); separator != std::string::npos;
-         separator = systemPath.find('/', separator + 1)) {
-        std::string folder = systemPath.substr(0, separator + 1);
-        std::error_code error;
-        if (!fs::exists(folder, error) && !fs::create_directory(folder, error))
-            return false;
-    }
-    return true;
+    size_t lastSeparator = systemPath.rfind('/');
+    return lastSeparator == std::string::npos || os::makeFolders(systemPath.substr(0, lastSeparator + 1));
 }
 
 void BinaryReader::DeleteDir(const std::string& folder)
 {
-    for (const fs::directory_entry& entry : folderEntries(folder)) {
-        std::string name = entry.path().filename().string();
-        std::error_code error;
-        if (entry.symlink_status(error).type() == fs::file_type::directory)
-            DeleteDir(folder + name + "/");
+    for (const os::FolderEntry& entry : folderEntries(folder)) {
+        if (entry.isFolder)
+            DeleteDir(folder + entry.name + "/");
         else
-            fs::remove(toSystemPath(folder + name), error);
+            os::removeFile(toSystemPath(folder + entry.name));
     }
-    std::error_code error;
-    fs::remove(toSystemPath(folder), error);
+    os::removeFolder(toSystemPath(folder));
     APPLOG(applog::LOG_LEVEL_INFO, "delete dir: %s", folder.c_str());
 }
 
 size_t BinaryReader::ListFiles(const std::string& folder, const std::string& extension,
                                std::vector<std::string>& list)
 {
-    for (const fs::directory_entry& entry : folderEntries(folder)) {
-        std::string name = entry.path().filename().string();
-        std::error_code error;
-        if (entry.symlink_status(error).type() == fs::file_type::directory) {
-            ListFiles(folder + name + "/", extension, list);
-        } else if (entry.is_regular_file(error) && name.find('.', 1) != std::string::npos &&
-                   endsWith(name, extension)) {
-            list.push_back(folder + name);
-        }
+    for (const os::FolderEntry& entry : folderEntries(folder)) {
+        const std::string path = folder + entry.name;
+        if (entry.isFolder)
+            ListFiles(path + "/", extension, list);
+        else if (entry.name.find('.', 1) != std::string::npos && endsWith(entry.name, extension) &&
+                 os::pathKind(toSystemPath(path)) == os::PathKind::File)
+            list.push_back(path);
     }
     return list.size();
 }

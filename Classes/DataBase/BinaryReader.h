@@ -32,7 +32,13 @@ public:
     // Files and folders. Paths are UTF-8 and go to the system as they are;
     // "/" and "\\" both separate folders.
 
-    // Whether the path can be opened for reading.
+    // Writes the bytes over the file, making its missing folders when the
+    // first try fails. False for no bytes or when the file cannot be written.
+    static bool SaveFile(const std::string& path, const uint8_t* bytes, size_t length);
+    // The whole file that the engine's file search finds for the name, with
+    // its size; none (size 0) when it is not found, cannot be read or is empty.
+    static std::unique_ptr<uint8_t[]> ReadFileData(const std::string& name, size_t& size);
+    // Whether the path names a regular file that can be opened for reading.
     static bool IsFileExist(const std::string& path);
     // Creates every folder that the path names before its last separator (the
     // part after it names a file). False for an empty path or when a folder

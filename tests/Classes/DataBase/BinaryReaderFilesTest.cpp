@@ -1,8 +1,9 @@
 #include "Classes/DataBase/BinaryReader.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "engine/core/FileUtils.h"
 #include "support/Gzip.h"
-#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,61 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+class BinaryReaderFileUtils : public testing::Test {
+protected:
+    void TearDown() override { engine::FileUtils::destroyInstance(); }
+
+    TempFolder temp;
+};
+
+TEST_F(BinaryReaderFileUtils, SaveFileMakesTheMissingFolders)
+{
+    const std::string body = "symbol list body";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    const std::string path = temp.path("hCache/XAUUSD.GOODS/day.bin");
+    EXPECT_TRUE(BinaryReader::SaveFile(path, bytes, body.size()));
+    EXPECT_EQ(readWholeFile(path), body);
+    // The file is replaced whole.
+    EXPECT_TRUE(BinaryReader::SaveFile(path, bytes, 6));
+    EXPECT_EQ(readWholeFile(path), "symbol");
+    // Backslashes separate folders; UTF-8 names are kept.
+    const std::string chinese = "\xE8\xA1\x8C\xE6\x83\x85";
+    EXPECT_TRUE(BinaryReader::SaveFile(temp.path("drawing\\" + chinese + "\\draw1"), bytes, body.size()));
+    EXPECT_EQ(readWholeFile(temp.path("drawing/" + chinese + "/draw1")), body);
+}
+
+TEST_F(BinaryReaderFileUtils, SaveFileFailures)
+{
+    const uint8_t byte = 1;
+    EXPECT_FALSE(BinaryReader::SaveFile(temp.path("a.bin"), nullptr, 4));
+    EXPECT_FALSE(BinaryReader::SaveFile(temp.path("a.bin"), &byte, 0));
+    EXPECT_FALSE(fs::exists(temp.path("a.bin")));
+    temp.write("plain", "a file where a folder should be");
+    EXPECT_FALSE(BinaryReader::SaveFile(temp.path("plain/sub/a.bin"), &byte, 1));
+}
+
+TEST_F(BinaryReaderFileUtils, ReadFileDataThroughTheFileSearch)
+{
+    engine::FileUtils::getInstance()->addSearchPath(temp.path("res/"), true);
+    temp.write("res/config.xc", std::string("\x01\x00\x02", 3));
+    temp.write("res/empty.xc", "");
+
+    size_t size = 99;
+    std::unique_ptr<uint8_t[]> bytes = BinaryReader::ReadFileData("config.xc", size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.get()), size), std::string("\x01\x00\x02", 3));
+
+    bytes = BinaryReader::ReadFileData(temp.path("res/config.xc"), size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, 3u);
+
+    for (const char* name : {"missing.xc", "empty.xc", ""}) {
+        size = 99;
+        EXPECT_EQ(BinaryReader::ReadFileData(name, size), nullptr) << name;
+        EXPECT_EQ(size, 0u) << name;
+    }
+}
+
 TEST(BinaryReaderFiles, IsFileExist)
 {
     TempFolder temp;
@@ -25,6 +81,7 @@ TEST(BinaryReaderFiles, IsFileExist)
     EXPECT_FALSE(BinaryReader::IsFileExist(temp.path() + "b.bin"));
     EXPECT_FALSE(BinaryReader::IsFileExist(temp.path()));
     EXPECT_FALSE(BinaryReader::IsFileExist(""));
+    EXPECT_TRUE(BinaryReader::IsFileExist(temp.write("sub/b.bin", "x")));
 }
 
 TEST(BinaryReaderFiles, MakeDirsCreatesTheFoldersButNotTheFile)

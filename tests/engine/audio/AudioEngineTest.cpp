@@ -39,6 +39,14 @@ std::string knownBadFile(const TempFolder& folder)
     return path;
 }
 
+// Lets the periodic pass run at least once: a pass scheduled only now starts
+// counting at the next scheduler step.
+void runPass()
+{
+    pumpOnce();
+    pumpOnce();
+}
+
 // How many more ids the engine takes now, found by filling the table with
 // starts of the bad file and letting one pass free them again.
 int freeSlots(const std::string& badFile)
@@ -46,7 +54,7 @@ int freeSlots(const std::string& badFile)
     int count = 0;
     while (count <= 32 && AudioEngine::play2d(badFile) != AudioEngine::INVALID_AUDIO_ID)
         ++count;
-    pumpOnce();
+    runPass();
     return count;
 }
 
@@ -252,7 +260,7 @@ TEST(AudioEngineTest, ProfileCountFollowsTheSoundsThatAreStillRecorded)
         single.maxInstances = 1;
         EXPECT_NE(AudioEngine::play2d(bad, false, 1.0f, &single), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_EQ(AudioEngine::play2d(bad, false, 1.0f, &single), AudioEngine::INVALID_AUDIO_ID);
-        pumpOnce();
+        runPass();
         EXPECT_NE(AudioEngine::play2d(bad, false, 1.0f, &single), AudioEngine::INVALID_AUDIO_ID);
     });
 }

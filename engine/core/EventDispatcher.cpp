@@ -2,7 +2,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventCustom.h"
+#include "engine/core/EventListenerAcceleration.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/EventTouch.h"
@@ -73,11 +76,11 @@ EventListener::ListenerID EventDispatcher::getListenerID(Event* event)
 {
     switch (event->getType()) {
     case Event::Type::KEYBOARD:
-        return "__cc_keyboard";
+        return EventListenerKeyboard::LISTENER_ID;
     case Event::Type::ACCELERATION:
-        return "__cc_acceleration";
+        return EventListenerAcceleration::LISTENER_ID;
     case Event::Type::MOUSE:
-        return "__cc_mouse";
+        return EventListenerMouse::LISTENER_ID;
     case Event::Type::FOCUS:
         return "__cc_focus_event";
     case Event::Type::CUSTOM:
@@ -91,7 +94,7 @@ EventListener::ListenerID EventDispatcher::getListenerID(Event* event)
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
-    if (!listener || !node || !listener->checkAvailable())
+    if (!listener || !node || !listener->getGLView() || !listener->checkAvailable())
         return;
     listener->setAssociatedNode(node);
     listener->setFixedPriority(0);
@@ -101,8 +104,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(GLView* view, EventListener* listener, int fixedPriority)
 {
-    // Priority 0 marks the scene-graph listeners, which need a node.
-    if (!listener || fixedPriority == 0 || !listener->checkAvailable())
+    // Priority 0 marks the scene-graph listeners, which need a node. A
+    // listener without a view could never be found again to be removed.
+    if (!listener || !view || fixedPriority == 0 || !listener->checkAvailable())
         return;
     listener->setAssociatedNode(nullptr);
     listener->setFixedPriority(fixedPriority);
@@ -340,36 +344,31 @@ void EventDispatcher::removeAllEventListeners()
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 {
-    auto found = m_nodeListenersMap.find(target);
-    if (found != m_nodeListenersMap.end()) {
-        for (EventListener* listener : found->second)
-            listener->setPaused(true);
-    }
-    for (EventListener* listener : m_toAddedListeners) {
-        if (listener->getAssociatedNode() == target)
-            listener->setPaused(true);
-    }
-    if (recursive) {
-        for (Node* child : target->getChildren())
-            pauseEventListenersForTarget(child, true);
-    }
+    setPausedForTarget(target, true, recursive);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive)
 {
+    setPausedForTarget(target, false, recursive);
+}
+
+void EventDispatcher::setPausedForTarget(Node* target, bool paused, bool recursive)
+{
     auto found = m_nodeListenersMap.find(target);
     if (found != m_nodeListenersMap.end()) {
         for (EventListener* listener : found->second)
-            listener->setPaused(false);
+            listener->setPaused(paused);
     }
     for (EventListener* listener : m_toAddedListeners) {
         if (listener->getAssociatedNode() == target)
-            listener->setPaused(false);
+            listener->setPaused(paused);
     }
-    setDirtyForNode(target);
+    // A resumed node may have moved while it was away.
+    if (!paused)
+        setDirtyForNode(target);
     if (recursive) {
         for (Node* child : target->getChildren())
-            resumeEventListenersForTarget(child, true);
+            setPausedForTarget(child, paused, true);
     }
 }
 

@@ -103,6 +103,7 @@ private:
     // Drops the (view, id) group when it holds no listener.
     void eraseGroupIfEmpty(GLView* view, const EventListener::ListenerID& listenerID);
     void dropQueuedListeners(const std::function<bool(EventListener*)>& matches);
+    void setPausedForTarget(Node* target, bool paused, bool recursive);
 
     void setDirty(GLView* view, const EventListener::ListenerID& listenerID, unsigned int flag);
     void updateDirtyFlagForSceneGraph();

@@ -132,27 +132,12 @@ bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPla
 
 void Camera::lookAt(const Vec3& target, const Vec3& up)
 {
-    Vec3 upAxis = up;
-    upAxis.normalize();
-    Vec3 zAxis;
-    Vec3::subtract(getPosition3D(), target, &zAxis);
-    zAxis.normalize();
-    Vec3 xAxis;
-    Vec3::cross(upAxis, zAxis, &xAxis);
-    xAxis.normalize();
-    Vec3 yAxis;
-    Vec3::cross(zAxis, xAxis, &yAxis);
-    yAxis.normalize();
-
-    // The camera's axes, as the columns of its rotation.
+    // The view matrix holds the camera's axes as rows; turned into columns
+    // they are the camera's own rotation.
     Mat4 rotation;
-    const Vec3 axes[3] = {xAxis, yAxis, zAxis};
-    for (int i = 0; i < 3; ++i) {
-        rotation.m[i * 4 + 0] = axes[i].x;
-        rotation.m[i * 4 + 1] = axes[i].y;
-        rotation.m[i * 4 + 2] = axes[i].z;
-        rotation.m[i * 4 + 3] = 0;
-    }
+    Mat4::createLookAt(getPosition3D(), target, up, &rotation);
+    rotation.m[12] = rotation.m[13] = rotation.m[14] = 0;
+    rotation.transpose();
     Quaternion quaternion;
     rotation.getRotation(&quaternion);
     quaternion.normalize();

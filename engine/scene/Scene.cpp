@@ -56,7 +56,6 @@ bool Scene::initWithSize(const Size& size, GLView* view)
     if (m_projectionChangedListener)
         m_projectionChangedListener->retain();
 
-    Camera::setVisitingCamera(view, nullptr);
     m_defaultCamera = Camera::createDefaultCamera(view);
     addChild(m_defaultCamera);
     setContentSize(size);

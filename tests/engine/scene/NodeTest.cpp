@@ -393,10 +393,14 @@ TEST_F(NodeTest, NodesLeaveTheirListenersWithThem)
     scene->addChild(node);
     auto* listener = EventListenerMouse::create(mainView);
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    listener->retain();
     EXPECT_FALSE(listener->isPaused());
     node->removeFromParent();
+    EXPECT_TRUE(listener->isPaused());
     clearFrame();
     EXPECT_FALSE(listener->isRegistered());
+    EXPECT_EQ(listener->getReferenceCount(), 1u);
+    listener->release();
 }
 
 TEST_F(NodeTest, ChildrenTakeTheWindowOfTheirParent)

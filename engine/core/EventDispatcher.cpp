@@ -205,36 +205,32 @@ void EventDispatcher::eraseGroupIfEmpty(GLView* view, const EventListener::Liste
 
 void EventDispatcher::removeEventListener(EventListener* listener)
 {
-    if (!listener || m_listenerMap.empty())
-        return;
-    GLView* view = listener->getGLView();
-    if (!view)
-        return;
-    auto viewListeners = m_listenerMap.find(view);
-    if (viewListeners == m_listenerMap.end())
+    if (!listener)
         return;
     if (std::find(m_toRemovedListeners.begin(), m_toRemovedListeners.end(), listener) != m_toRemovedListeners.end())
         return;
 
-    // A listener is only ever filed under its own id.
+    // A listener is only ever filed under its own view and id.
+    GLView* view = listener->getGLView();
     const EventListener::ListenerID listenerID = listener->getListenerID();
-    auto group = viewListeners->second.find(listenerID);
     bool found = false;
-    if (group != viewListeners->second.end()) {
-        if (removeListenerInList(group->second.sceneGraphListeners, listener)) {
+    if (EventListenerVector* group = getListeners(view, listenerID)) {
+        if (removeListenerInList(group->sceneGraphListeners, listener)) {
             found = true;
             setDirty(view, listenerID, SCENE_GRAPH_PRIORITY);
-        } else if (removeListenerInList(group->second.fixedListeners, listener)) {
+        } else if (removeListenerInList(group->fixedListeners, listener)) {
             found = true;
             setDirty(view, listenerID, FIXED_PRIORITY);
         }
         eraseGroupIfEmpty(view, listenerID);
     }
-
     if (found) {
         listener->release();
         return;
     }
+
+    // Still waiting to be added, possibly for a view that has no listeners
+    // yet.
     auto queued = std::find(m_toAddedListeners.begin(), m_toAddedListeners.end(), listener);
     if (queued != m_toAddedListeners.end()) {
         listener->setRegistered(false);

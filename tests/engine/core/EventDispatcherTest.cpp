@@ -202,6 +202,20 @@ TEST_F(EventDispatcherTest, ListenerRemovingItselfDuringNestedDispatchIsCalledOn
     EXPECT_EQ(log, (Log{"outer", "inner"}));
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedWhileQueuedForANewViewIsNeverAdded)
+{
+    FakeSubWindow sub(fakeView(1));
+    director->addSubWindow(&sub);
+    dispatcher->addCustomEventListener(mainView, "open", [&](EventCustom*) {
+        EventListenerCustom* listener = addLogger(sub.view, "tick", "queued");
+        dispatcher->removeEventListener(listener);
+    });
+    dispatcher->dispatchCustomEvent(mainView, "open");
+    dispatcher->dispatchCustomEvent(sub.view, "tick");
+    EXPECT_TRUE(log.empty());
+    director->removeSubWindow(&sub);
+}
+
 TEST_F(EventDispatcherTest, RemovingAnIdInOneViewKeepsTheOtherViewAndDropsQueuedOnesEverywhere)
 {
     FakeSubWindow sub(fakeView(1));

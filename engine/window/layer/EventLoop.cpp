@@ -264,6 +264,12 @@ void processEvent(XEvent& event)
         wndPollMonitors();
         return;
     }
+    if (event.type == MappingNotify) {
+        // The user changed the keyboard map (another layout, say).
+        XRefreshKeyboardMapping(&event.xmapping);
+        wndBuildKeyTable();
+        return;
+    }
     WndWindow* window = findWindow(event.xany.window);
     if (!window) {
         if (event.type == Expose && event.xexpose.count == 0 && wnd.paint)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/window/layer/WindowLayer.h"
+#include "support/KeepGLDriver.h"
 #include "support/PrivateXServer.h"
 
 #include <X11/XKBlib.h>

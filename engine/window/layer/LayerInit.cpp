@@ -59,13 +59,10 @@ void internAtoms()
     a.WM_PROTOCOLS = intern("WM_PROTOCOLS");
     a.WM_DELETE_WINDOW = intern("WM_DELETE_WINDOW");
     a.WM_STATE = intern("WM_STATE");
-    a.WM_CHANGE_STATE = intern("WM_CHANGE_STATE");
     a.NET_WM_PING = intern("_NET_WM_PING");
     a.NET_WM_PID = intern("_NET_WM_PID");
     a.NET_WM_NAME = intern("_NET_WM_NAME");
     a.NET_WM_ICON_NAME = intern("_NET_WM_ICON_NAME");
-    a.NET_SUPPORTED = intern("_NET_SUPPORTED");
-    a.NET_WM_STATE = intern("_NET_WM_STATE");
     a.NET_WM_STATE_MAXIMIZED_VERT = intern("_NET_WM_STATE_MAXIMIZED_VERT");
     a.NET_WM_STATE_MAXIMIZED_HORZ = intern("_NET_WM_STATE_MAXIMIZED_HORZ");
     a.NET_WM_STATE_FULLSCREEN = intern("_NET_WM_STATE_FULLSCREEN");
@@ -78,9 +75,6 @@ void internAtoms()
     a.NET_WM_WINDOW_TYPE_NORMAL = intern("_NET_WM_WINDOW_TYPE_NORMAL");
     a.MOTIF_WM_HINTS = intern("_MOTIF_WM_HINTS");
     a.UTF8_STRING = intern("UTF8_STRING");
-    char name[32];
-    std::snprintf(name, sizeof name, "WM_S%d", wnd.screen);
-    a.WM_S0 = intern(name);
 }
 
 // The input method is opened in the user's own locale, so that an input

@@ -61,18 +61,15 @@ struct WndHints {
     int refreshRate = -1;
 };
 
-struct WndContext {
-    int client = WND_NO_API;
-    int source = WND_NATIVE_CONTEXT_API;
-    int major = 0;
-    int minor = 0;
+// What a window's context turned out to be (its version read back from it),
+// and its handles.
+struct WndContext : WndContextConfig {
+    WndContext()
+    {
+        client = WND_NO_API;
+        major = 0;
+    }
     int revision = 0;
-    bool forward = false;
-    bool debug = false;
-    bool noerror = false;
-    int profile = WND_OPENGL_ANY_PROFILE;
-    int robustness = WND_NO_ROBUSTNESS;
-    int release = WND_ANY_RELEASE_BEHAVIOR;
     GLXContext handle = nullptr;
     GLXWindow drawable = 0;
 };
@@ -176,11 +173,11 @@ struct WndMonitor {
 };
 
 struct WndAtoms {
-    Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_STATE, WM_CHANGE_STATE, NET_WM_PING, NET_WM_PID,
-        NET_WM_NAME, NET_WM_ICON_NAME, NET_SUPPORTED, NET_WM_STATE, NET_WM_STATE_MAXIMIZED_VERT,
+    Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_STATE, NET_WM_PING, NET_WM_PID,
+        NET_WM_NAME, NET_WM_ICON_NAME, NET_WM_STATE_MAXIMIZED_VERT,
         NET_WM_STATE_MAXIMIZED_HORZ, NET_WM_STATE_FULLSCREEN, NET_WM_STATE_ABOVE,
         NET_WM_MOVERESIZE, NET_ACTIVE_WINDOW, NET_WORKAREA, NET_CURRENT_DESKTOP,
-        NET_WM_WINDOW_TYPE, NET_WM_WINDOW_TYPE_NORMAL, MOTIF_WM_HINTS, UTF8_STRING, WM_S0;
+        NET_WM_WINDOW_TYPE, NET_WM_WINDOW_TYPE_NORMAL, MOTIF_WM_HINTS, UTF8_STRING;
 };
 
 struct WndLibrary {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <tuple>
+#include <utility>
 
 namespace engine {
 namespace experimental {

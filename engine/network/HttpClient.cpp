@@ -143,20 +143,20 @@ void HttpClient::processResponse(HttpTransfer& transfer)
     m_errorBuffer[0] = '\0';
     bool ready = false;
     switch (transfer.type) {
-    case HttpRequest::Type::GET:
+    case HttpRequest::Type::Get:
         ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.followRedirects();
         break;
-    case HttpRequest::Type::POST:
+    case HttpRequest::Type::Post:
         ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.sendBody(nullptr);
         break;
-    case HttpRequest::Type::PUT:
+    case HttpRequest::Type::Put:
         ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.sendBody("PUT");
         break;
-    case HttpRequest::Type::DELETE:
+    case HttpRequest::Type::Delete:
         ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.setMethod("DELETE") &&
                 curl.followRedirects();
         break;
-    case HttpRequest::Type::UNKNOWN:
+    case HttpRequest::Type::Unknown:
         transfer.error = "unknown request type";
         return;
     }

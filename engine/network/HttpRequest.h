@@ -21,7 +21,7 @@ using ccHttpRequestCallback = std::function<void(HttpClient* client, HttpRespons
 // needs, so changing a request after sending it does not change the transfer.
 class HttpRequest : public Ref {
 public:
-    enum class Type { GET, POST, PUT, DELETE, UNKNOWN };
+    enum class Type { Get, Post, Put, Delete, Unknown };
 
     HttpRequest() = default;
     ~HttpRequest() override;
@@ -81,7 +81,7 @@ public:
 private:
     double m_downloadTotal = 0;
     int m_customValue = 0;
-    Type m_type = Type::UNKNOWN;
+    Type m_type = Type::Unknown;
     std::string m_url;
     std::vector<char> m_body;
     std::string m_tag;

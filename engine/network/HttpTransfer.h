@@ -20,7 +20,7 @@ struct HttpTransfer {
           tag(request.getTag()),
           connectTimeout(request.getTimeoutForConnect()),
           readTimeout(request.getTimeoutForRead()),
-          wantsProgress(type == HttpRequest::Type::GET && request.getDownloadTotal() == -1),
+          wantsProgress(type == HttpRequest::Type::Get && request.getDownloadTotal() == -1),
           downloadTotal(request.getDownloadTotal())
     {
     }

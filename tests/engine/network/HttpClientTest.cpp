@@ -2,7 +2,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/HttpProgressQueue.h"
-#include "engine/network/TestMainQueue.h"
+#include "support/TestMainQueue.h"
 #include "tests/peers/web/WebPeer.h"
 
 #include <gtest/gtest.h>

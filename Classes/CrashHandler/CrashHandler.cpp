@@ -1,8 +1,10 @@
 #include "Classes/CrashHandler/CrashHandler.h"
 
+
 #include "Classes/CrashHandler/CrashReport.h"
 #include "Classes/CrashHandler/CrashText.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "os/Folders.h"
 
 #include <atomic>
 #include <csignal>
@@ -10,9 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <execinfo.h>
 #include <spawn.h>
@@ -174,26 +174,6 @@ void CrashFilter(int signalNumber, siginfo_t* info, void* context)
     reportAndExit(crash);
 }
 
-// The program's writable folder: $XDG_DATA_HOME/Quorvan/, by default
-// ~/.local/share/Quorvan/.
-std::string writableFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/')
-        return (std::filesystem::path(data) / "Quorvan").string() + "/";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return (std::filesystem::path(home) / ".local/share/Quorvan").string() + "/";
-    return std::string();
-}
-
-std::string programFolder()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string() + "/";
-}
-
 bool prepareSpawn()
 {
     sigset_t signals;
@@ -236,11 +216,10 @@ bool InstallCrashHandler(const char* versionText)
 {
     if (g_plan.installed)
         return true;
-    const std::string folder = writableFolder();
-    const std::string program = programFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (folder.empty() || program.empty() || !std::filesystem::is_directory(folder, error)) {
+    bool ready = false;
+    const std::string folder = os::writableFolder(&ready);
+    const std::string program = os::programFolder();
+    if (!ready || program.empty()) {
         APPLOG(applog::LOG_LEVEL_ERROR, "crash handler: no writable folder \"%s\" or program folder \"%s\"",
                folder.c_str(), program.c_str());
         return false;

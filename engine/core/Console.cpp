@@ -1,6 +1,6 @@
 #include "engine/core/Console.h"
 
-#include "os/socket/Socket.h"
+#include "os/Socket.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "os/socket/Socket.h"
+#include "os/Socket.h"
 
 #include <cerrno>
 

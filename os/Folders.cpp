@@ -1,0 +1,76 @@
+#include "os/Folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+
+bool isFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The user's data folder without a trailing "/", or empty.
+std::string userDataFolder()
+{
+    const char* data = getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return data;
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share";
+    return std::string();
+}
+
+}  // namespace
+
+std::string programFolder()
+{
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
+        if (n < 0)
+            return std::string();
+        if (size_t(n) < path.size()) {
+            path.resize(size_t(n));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string writableFolder(bool* ready)
+{
+    std::string base = userDataFolder();
+    if (base.empty()) {
+        *ready = false;
+        return std::string();
+    }
+    std::string folder = base + "/Quorvan/";
+    *ready = makeFolders(folder);
+    return folder;
+}
+
+bool makeFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    // Each prefix that ends before a "/" is made in turn, then the whole path.
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+        return false;
+    return isFolder(path);
+}
+
+}  // namespace os

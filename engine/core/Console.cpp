@@ -1,10 +1,13 @@
 #include "engine/core/Console.h"
 
+#include "engine/core/Base64.h"
+#include "engine/core/FileUtils.h"
 #include "os/Socket.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -16,11 +19,49 @@ namespace {
 
 constexpr size_t kSendPiece = 512;
 constexpr size_t kFormatBuffer = 16386;
+constexpr size_t kMaxUploadName = 511;
+// Characters that could lead an uploaded file out of the writable folder or
+// that no file name should hold.
+constexpr const char* kBadNameCharacters = ":/\\?%*<>\"|\r\n\t";
 
 Console::CommandEntry entry(const char* name, const char* help,
                             std::function<void(int, const std::string&)> callback = nullptr)
 {
     return Console::CommandEntry{name, help, std::move(callback), {}};
+}
+
+// Reads a file name up to a blank, then Base64 groups of four characters up
+// to a newline, into that file in the writable folder.
+void receiveUpload(int socket)
+{
+    std::string name;
+    char byte = 0;
+    while (name.size() < kMaxUploadName && os::socketReceive(socket, &byte, 1) == 1 && byte != ' ')
+        name += byte;
+    if (name.find_first_of(kBadNameCharacters) != std::string::npos) {
+        Console::sendFormatted(socket, "upload: invalid file name!\n");
+        return;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    static const std::string writablePath = files ? files->getWritablePath() : std::string();
+    FILE* file = files ? fopen(files->getSuitableFOpen(writablePath + name).c_str(), "wb") : nullptr;
+    if (file == nullptr) {
+        Console::sendFormatted(socket, "can't create file!\n");
+        return;
+    }
+    for (;;) {
+        char group[4] = {'=', '=', '=', '='};
+        bool more = false;
+        Console::readLine(socket, group, 4, more);
+        if (!more)
+            break;
+        unsigned char* decoded = nullptr;
+        unsigned int length = base64Decode(reinterpret_cast<unsigned char*>(group), 4, &decoded);
+        if (decoded)
+            fwrite(decoded, 1, length, file);
+        free(decoded);
+    }
+    fclose(file);
 }
 
 }  // namespace
@@ -177,7 +218,10 @@ void Console::addCommands()
                      [this](int socket, const std::string&) { closeClient(socket); }));
 
     CommandEntry fileutils = entry("fileutils", "Flush or print the FileUtils info. Args: [-h | help | flush | ]");
-    addSubCommand(fileutils, entry("flush", "Purges the file searching cache."));
+    addSubCommand(fileutils, entry("flush", "Purges the file searching cache.", [](int, const std::string&) {
+                      if (FileUtils* files = FileUtils::getInstance())
+                          files->purgeCachedEntries();
+                  }));
     addCommand(fileutils);
 
     CommandEntry fps = entry("fps", "Turn on / off the FPS. Args: [-h | help | on | off | ]");
@@ -212,7 +256,8 @@ void Console::addCommands()
     addSubCommand(touch, entry("swipe", "touch swipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2)."));
     addCommand(touch);
 
-    addCommand(entry("upload", "upload file. Args: [filename base64_encoded_data]"));
+    addCommand(entry("upload", "upload file. Args: [filename base64_encoded_data]",
+                     [](int socket, const std::string&) { receiveUpload(socket); }));
     addCommand(entry("version", "print version string "));
 }
 

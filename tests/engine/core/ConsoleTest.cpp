@@ -1,4 +1,6 @@
 #include "engine/core/Console.h"
+#include "engine/core/FileUtils.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,34 @@ TEST(Console, ExitClosesTheConnection)
     sockets.forgetConsoleEnd();
     char byte = 0;
     EXPECT_EQ(recv(sockets.peer(), &byte, 1, 0), 0);
+    console->release();
+}
+
+TEST(Console, UploadWritesWholeBase64GroupsIntoTheWritableFolder)
+{
+    auto* console = new Console();
+    const auto& upload = console->getCommands().at("upload").callback;
+    std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    {
+        SocketPair sockets;
+        sockets.write("notes.txt aGVsbG8gd29ybGQhYQ\n");
+        upload(sockets.console(), "");
+        EXPECT_EQ(sockets.text(), "");
+    }
+    EXPECT_EQ(readWholeFile(folder + "notes.txt"), "hello world!");
+    for (const char* name : {"../escape", "a:b", "tab\tname"}) {
+        SocketPair sockets;
+        sockets.write(std::string(name) + " aGVsbG8g\n");
+        upload(sockets.console(), "");
+        EXPECT_EQ(sockets.text(), "upload: invalid file name!\n") << name;
+    }
+    {
+        SocketPair sockets;
+        sockets.write(" aGVsbG8g\n");
+        upload(sockets.console(), "");
+        EXPECT_EQ(sockets.text(), "can't create file!\n");
+    }
+    engine::FileUtils::destroyInstance();
     console->release();
 }
 

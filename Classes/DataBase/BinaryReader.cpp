@@ -1,13 +1,74 @@
 #include "Classes/DataBase/BinaryReader.h"
 
 #include "Classes/Common/BuiltInKeys.h"
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/GlobalTables.h"
+#include "Classes/Common/InflateData.h"
+#include "Classes/Common/TextFunctions.h"
+#include "Classes/Common/XorBytes.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UTF8Sequence.h"
 #include "netcore/MsgPacket.h"
+#include "os/FileIO.h"
+#include "os/Folders.h"
+#include "os/InputFile.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iconv.h>
-#include <vector>
+
+using engine::FileUtils;
+using engine::utf8SequenceLength;
 
 namespace {
+
+// Paths may separate folders with "\\" as well; on this system only "/" does.
+std::string toSystemPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The entries of a folder, sorted by name; none when it cannot be listed.
+std::vector<os::FolderEntry> folderEntries(const std::string& folder)
+{
+    std::vector<os::FolderEntry> entries;
+    os::listFolder(toSystemPath(folder), &entries);
+    std::sort(entries.begin(), entries.end(),
+              [](const os::FolderEntry& a, const os::FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool writeFile(const std::string& path, const uint8_t* bytes, size_t length)
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (files == nullptr)
+        return false;
+    engine::Data data;
+    data.copy(bytes, ptrdiff_t(length));
+    return files->writeDataToFile(data, path);
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Calls visit(piece, isLast) for every piece of the text between delimiters,
+// the one after the last delimiter included.
+template <typename Visit>
+void forEachPiece(const std::string& text, char delimiter, Visit visit)
+{
+    size_t start = 0;
+    for (size_t at = text.find(delimiter); at != std::string::npos; at = text.find(delimiter, start)) {
+        visit(text.substr(start, at - start), false);
+        start = at + 1;
+    }
+    visit(text.substr(start), true);
+}
 
 const std::string& keyOrDefault(const std::string& key)
 {
@@ -59,3 +120,181 @@ int BinaryReader::CodeConvert(const char* from, const char* to, const char* inpu
 std::string BinaryReader::Gb2312ToUtf8(const std::string& text) { return convertText("gb2312", "utf-8", text); }
 
 std::string BinaryReader::Utf8ToGb2312(const std::string& text) { return convertText("utf-8", "gb2312", text); }
+
+bool BinaryReader::SaveFile(const std::string& path, const uint8_t* bytes, size_t length)
+{
+    if (bytes == nullptr || length == 0)
+        return false;
+    std::string systemPath = toSystemPath(path);
+    if (writeFile(systemPath, bytes, length))
+        return true;
+    MakeDirs(systemPath);
+    if (!writeFile(systemPath, bytes, length)) {
+        APPLOG(applog::LOG_LEVEL_DEBUG, "save file faild: %s", path.c_str());
+        return false;
+    }
+    APPLOG(applog::LOG_LEVEL_DEBUG, "make dir and save file complete: %s", path.c_str());
+    return true;
+}
+
+std::unique_ptr<uint8_t[]> BinaryReader::ReadFileData(const std::string& name, size_t& size)
+{
+    size = 0;
+    FileUtils* files = FileUtils::getInstance();
+    if (files == nullptr)
+        return nullptr;
+    std::string fullPath = files->fullPathForFilename(name);
+    if (fullPath.empty())
+        return nullptr;
+    engine::Data data = files->getDataFromFile(fullPath);
+    if (data.isNull())
+        return nullptr;
+    size = size_t(data.getSize());
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+    memcpy(bytes.get(), data.getBytes(), size);
+    return bytes;
+}
+
+bool BinaryReader::IsFileExist(const std::string& path)
+{
+    return os::InputFile(toSystemPath(path)).isOpen();
+}
+
+bool BinaryReader::MakeDirs(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string systemPath = toSystemPath(path);
+    size_t lastSeparator = systemPath.rfind('/');
+    return lastSeparator == std::string::npos || os::makeFolders(systemPath.substr(0, lastSeparator + 1));
+}
+
+void BinaryReader::DeleteDir(const std::string& folder)
+{
+    for (const os::FolderEntry& entry : folderEntries(folder)) {
+        if (entry.isFolder)
+            DeleteDir(folder + entry.name + "/");
+        else
+            os::removeFile(toSystemPath(folder + entry.name));
+    }
+    os::removeFolder(toSystemPath(folder));
+    APPLOG(applog::LOG_LEVEL_INFO, "delete dir: %s", folder.c_str());
+}
+
+size_t BinaryReader::ListFiles(const std::string& folder, const std::string& extension,
+                               std::vector<std::string>& list)
+{
+    for (const os::FolderEntry& entry : folderEntries(folder)) {
+        const std::string path = folder + entry.name;
+        if (entry.isFolder)
+            ListFiles(path + "/", extension, list);
+        else if (entry.name.find('.', 1) != std::string::npos && endsWith(entry.name, extension) &&
+                 os::pathKind(toSystemPath(path)) == os::PathKind::File)
+            list.push_back(path);
+    }
+    return list.size();
+}
+
+std::unique_ptr<CCmdPacket> BinaryReader::InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte)
+{
+    if (bytes == nullptr || length == 0)
+        return nullptr;
+    // Most payloads fit twenty times their compressed size; a buffer that is
+    // too small is doubled and the data inflated again, up to the largest
+    // record stream.
+    const size_t largest = size_t(CCmdPacket::kMaxContent);
+    for (size_t capacity = std::min(20 * length, largest);; capacity = std::min(2 * capacity, largest)) {
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        size_t produced = 0;
+        InflateOutcome outcome = InflateGzip(bytes, length, buffer.get(), capacity, produced);
+        if (outcome == InflateOutcome::Complete) {
+            XorBytes(buffer.get(), produced, keyByte);
+            auto packet = std::make_unique<CCmdPacket>();
+            packet->initWithBuffer(buffer.release(), int32_t(produced), true);
+            return packet;
+        }
+        if (outcome == InflateOutcome::Failed || capacity == largest)
+            return nullptr;
+    }
+}
+
+std::string BinaryReader::GetFileName(const std::string& path)
+{
+    size_t separator = path.rfind('/');
+    if (separator == std::string::npos)
+        separator = path.rfind('\\');
+    return separator == std::string::npos ? std::string() : path.substr(separator + 1);
+}
+
+std::string BinaryReader::GetImageCodeName(const std::string& path)
+{
+    std::string name = GetFileName(path);
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name;
+    std::string extension = ToLowerString(name.substr(dot + 1));
+    for (const auto& [format, code] : Quorvan::ImageFormatCodes) {
+        if (extension == format)
+            return name.substr(0, dot + 1) + code;
+    }
+    return name;
+}
+
+void BinaryReader::SplitString(const std::string& text, char delimiter, std::vector<std::string>& list)
+{
+    list.clear();
+    forEachPiece(text, delimiter, [&list](std::string piece, bool last) {
+        if (!last || !piece.empty())
+            list.push_back(std::move(piece));
+    });
+}
+
+void BinaryReader::SplitStringNoEmpty(const std::string& text, char delimiter, std::vector<std::string>& list)
+{
+    list.clear();
+    forEachPiece(text, delimiter, [&list](std::string piece, bool) {
+        if (!piece.empty())
+            list.push_back(std::move(piece));
+    });
+}
+
+void BinaryReader::SplitToInts(const std::string& text, char delimiter, std::vector<int>& numbers)
+{
+    numbers.clear();
+    forEachPiece(text, delimiter, [&numbers](const std::string& piece, bool) {
+        long value = strtol(piece.c_str(), nullptr, 10);
+        numbers.push_back(int(std::clamp<long>(value, INT_MIN, INT_MAX)));
+    });
+}
+
+void BinaryReader::ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string& BinaryReader::ReplaceAllInPlace(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.find(from) != std::string::npos) {
+        ReplaceAll(text, from, to);
+        return text;
+    }
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string BinaryReader::CutUtf8String(const std::string& text, int maxCount)
+{
+    if (text.empty())
+        return text;
+    size_t position = 0;
+    for (int count = 3; count < maxCount; ++count) {
+        position += size_t(utf8SequenceLength(static_cast<unsigned char>(text[position])));
+        if (position >= text.size())
+            return text;
+    }
+    return text.substr(0, position) + "...";
+}

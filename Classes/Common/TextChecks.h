@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Checks and rewrites of texts by regular expressions (ECMAScript grammar). A
+// check is true only when the whole text matches.
+
+bool IsEmailValid(const std::string& text);
+// Mainland China mobile numbers: eleven digits with a known prefix.
+bool IsMobileValid(const std::string& text);
+// Every match of the pattern replaced in the standard replacement format ($1,
+// $&, ...). A pattern that is not a valid expression leaves the text as it
+// is and logs a warning.
+std::string RegexReplace(const std::string& text, const std::string& pattern, const std::string& replacement);
+// News text for display: line-break tags become "\n", then other tags are
+// removed (at most about 300 steps; what is left then stays as it is).
+std::string ReplaceBrTags(const std::string& text);

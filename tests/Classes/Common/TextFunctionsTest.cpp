@@ -1,0 +1,100 @@
+#include "Classes/Common/TextChecks.h"
+#include "Classes/Common/TextFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TextFunctions, SplitExtensionAtTheLastDot)
+{
+    EXPECT_EQ(SplitExtension("chart.day.bin"), std::make_pair(std::string("chart.day"), std::string("bin")));
+    EXPECT_EQ(SplitExtension("name."), std::make_pair(std::string("name"), std::string()));
+    EXPECT_EQ(SplitExtension("noext"), std::make_pair(std::string(), std::string()));
+}
+
+TEST(TextFunctions, TrimSpacesOnlyBlanks)
+{
+    EXPECT_EQ(TrimSpaces("  a b  "), "a b");
+    EXPECT_EQ(TrimSpaces("    "), "");
+    EXPECT_EQ(TrimSpaces(""), "");
+    EXPECT_EQ(TrimSpaces("\tx\n"), "\tx\n");
+}
+
+TEST(TextFunctions, CaseMappingLeavesOtherBytes)
+{
+    EXPECT_EQ(ToUpperString("xauUSD.goods"), "XAUUSD.GOODS");
+    EXPECT_EQ(ToLowerString("Au(T+D).ICBCM"), "au(t+d).icbcm");
+    EXPECT_EQ(ToUpperString("\xE9\xBB\x84"), "\xE9\xBB\x84");
+}
+
+TEST(TextFunctions, IsSubsequence)
+{
+    EXPECT_TRUE(IsSubsequence("XAUUSD.GOODS", "XUSD"));
+    EXPECT_TRUE(IsSubsequence("XAUUSD", ""));
+    EXPECT_TRUE(IsSubsequence("", ""));
+    EXPECT_FALSE(IsSubsequence("XAUUSD", "DX"));
+    EXPECT_FALSE(IsSubsequence("AU", "AUU"));
+}
+
+TEST(TextFunctions, ColorToHex)
+{
+    EXPECT_EQ(ColorToHex(engine::Color3B(255, 0, 128)), "#FF0080");
+    EXPECT_EQ(ColorToHex(engine::Color3B(1, 171, 16)), "#01AB10");
+}
+
+TEST(TextChecks, Email)
+{
+    EXPECT_TRUE(IsEmailValid("first.last-1_x@example.com"));
+    EXPECT_TRUE(IsEmailValid("a@mail.com.cn"));
+    EXPECT_FALSE(IsEmailValid("a@Example.com"));  // upper case domain
+    EXPECT_FALSE(IsEmailValid("a@example.info"));
+    EXPECT_FALSE(IsEmailValid("@example.com"));
+    EXPECT_FALSE(IsEmailValid("a@example.com "));
+}
+
+TEST(TextChecks, Mobile)
+{
+    EXPECT_TRUE(IsMobileValid("13812345678"));
+    EXPECT_TRUE(IsMobileValid("14712345678"));
+    EXPECT_TRUE(IsMobileValid("18212345678"));
+    EXPECT_FALSE(IsMobileValid("12812345678"));
+    EXPECT_FALSE(IsMobileValid("1381234567"));
+    EXPECT_FALSE(IsMobileValid("138123456789"));
+    EXPECT_FALSE(IsMobileValid("11012345678"));
+    EXPECT_FALSE(IsMobileValid("1381234567a"));
+}
+
+TEST(TextChecks, RegexReplace)
+{
+    EXPECT_EQ(RegexReplace("a1b22c", "[0-9]+", "#"), "a#b#c");
+    EXPECT_EQ(RegexReplace("2026-12-14", "(\\d+)-(\\d+)-(\\d+)", "$3/$2/$1"), "14/12/2026");
+    // A pattern that is not an expression leaves the text alone.
+    EXPECT_EQ(RegexReplace("a(b", "(", "x"), "a(b");
+}
+
+TEST(TextChecks, ReplaceBrTags)
+{
+    EXPECT_EQ(ReplaceBrTags("<p>one<BR />two</p>"), "one\ntwo");
+    EXPECT_EQ(ReplaceBrTags("a<br>b<bR/>c<Br  / >d"), "a\nb\nc\nd");
+    EXPECT_EQ(ReplaceBrTags("<b>gold</b> > <i>silver</i>"), "gold > silver");
+    // A '>' in front of the first '<' is skipped.
+    EXPECT_EQ(ReplaceBrTags("x > y <span>z</span>"), "x > y z");
+    // A '<' without a '>' after it stays with everything behind it.
+    EXPECT_EQ(ReplaceBrTags("<i>1</i> < 2"), "1 < 2");
+    EXPECT_EQ(ReplaceBrTags("no tags"), "no tags");
+}
+
+TEST(TextChecks, ReplaceBrTagsStopsAfterItsBudget)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "<b>x";
+    std::string result = ReplaceBrTags(text);
+    EXPECT_EQ(result.substr(0, 300), std::string(300, 'x'));
+    EXPECT_EQ(result.substr(300, 4), "<b>x");
+    EXPECT_EQ(result.size(), 300 + 100 * 4u);
+}
+
+}  // namespace

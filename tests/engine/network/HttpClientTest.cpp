@@ -324,28 +324,22 @@ TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailureWithItsCodeAndBody)
     EXPECT_EQ(m_deliveries[1].code, 500);
 }
 
-TEST_F(HttpClientTest, RefusedConnectionHasNoCodeAndSaysWhy)
+// A refused connection, and a request whose kind was never set.
+TEST_F(HttpClientTest, FailuresWithoutAReplyHaveNoCodeAndSayWhy)
 {
     int closedPort = unusedPort();
     ASSERT_GT(closedPort, 0);
     HttpClient* client = makeClient();
-    send(client, Type::Get, "http://127.0.0.1:" + std::to_string(closedPort) + "/");
-    ASSERT_TRUE(waitForDeliveries(1));
-    EXPECT_FALSE(m_deliveries[0].succeeded);
-    EXPECT_EQ(m_deliveries[0].code, -1);
-    EXPECT_NE(m_deliveries[0].error, "");
-    EXPECT_EQ(m_deliveries[0].body, "");
-}
-
-TEST_F(HttpClientTest, RequestOfUnknownKindFails)
-{
-    HttpClient* client = makeClient();
-    send(client, Type::Unknown, m_peer.httpAddress("/text/never"));
-    ASSERT_TRUE(waitForDeliveries(1));
-    EXPECT_FALSE(m_deliveries[0].succeeded);
-    EXPECT_EQ(m_deliveries[0].code, -1);
-    EXPECT_NE(m_deliveries[0].error, "");
-    EXPECT_EQ(m_deliveries[0].body, "");
+    send(client, Type::Get, "http://127.0.0.1:" + std::to_string(closedPort) + "/", "refused");
+    send(client, Type::Unknown, m_peer.httpAddress("/text/never"), "unknown kind");
+    ASSERT_TRUE(waitForDeliveries(2));
+    for (const Delivery& delivery : m_deliveries) {
+        SCOPED_TRACE(delivery.tag);
+        EXPECT_FALSE(delivery.succeeded);
+        EXPECT_EQ(delivery.code, -1);
+        EXPECT_NE(delivery.error, "");
+        EXPECT_EQ(delivery.body, "");
+    }
 }
 
 TEST_F(HttpClientTest, GetFollowsRedirectsAndPostDoesNot)

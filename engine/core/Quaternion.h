@@ -12,6 +12,9 @@ public:
 
     constexpr Quaternion() = default;
     constexpr Quaternion(float xx, float yy, float zz, float ww) : x(xx), y(yy), z(zz), w(ww) {}
+
+    // Scales to unit length; one that is (nearly) zero stays as it is.
+    void normalize();
 };
 
 }  // namespace engine

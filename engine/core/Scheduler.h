@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/ScheduleSelector.h"
+#include "engine/core/Timer.h"
+
+#include <functional>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct ccArray;
+
+// Drives what happens once per frame besides drawing: per-frame updates in
+// order of priority, interval timers bound to a target, and a queue of
+// functions that other threads hand to the main thread. Everything but
+// performFunctionInEngineThread runs on the main thread.
+class Scheduler : public Ref {
+public:
+    // Runs before every other per-frame update (the action manager's).
+    static constexpr int kPrioritySystem = -2147483647 - 1;
+    static constexpr unsigned int kRepeatForever = Timer::kRepeatForever;
+
+    Scheduler();
+    ~Scheduler() override;
+
+    float getTimeScale() const { return m_timeScale; }
+    void setTimeScale(float timeScale) { m_timeScale = timeScale; }
+
+    // Adds a timer that calls the selector on the target every interval
+    // seconds (every step for 0), repeat + 1 times, the first after the
+    // delay. A selector that the target has already scheduled with another
+    // interval only gets the new interval. The paused flag counts only for
+    // the target's first timer.
+    void schedule(ScheduleSelector selector, Ref* target, float interval, unsigned int repeat, float delay,
+                  bool paused);
+    void scheduleForever(ScheduleSelector selector, Ref* target, float interval, bool paused);
+
+    // The target's one per-frame update; lower priorities run first, equal
+    // ones in order of registration.
+    void schedulePerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused);
+    // A per-frame update that calls target->update(dt).
+    template <class T>
+    void scheduleUpdate(T* target, int priority, bool paused)
+    {
+        schedulePerFrame([target](float dt) { target->update(dt); }, target, priority, paused);
+    }
+
+    // Removes the target's first timer with the selector.
+    void unscheduleSelector(ScheduleSelector selector, Ref* target);
+    // Removes every timer of the target and its per-frame update.
+    void unscheduleAllForTarget(void* target);
+    void unscheduleUpdate(void* target);
+    // Every timer, and the per-frame updates whose priority is at least the
+    // minimum.
+    void unscheduleAllWithMinPriority(int minPriority);
+    void unscheduleAll();
+
+    // Stops and restarts the target's timers and per-frame update; paused
+    // time is not counted.
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+
+    // Callable from any thread: the function runs on the main thread at the
+    // end of the next step.
+    void performFunctionInEngineThread(const std::function<void()>& function);
+
+    // One step of dt seconds; main thread only.
+    void update(float dt);
+
+private:
+    struct UpdateEntry {
+        std::function<void(float)> callback;
+        void* target;
+        int priority;
+        bool paused;
+        bool markedForDeletion;
+    };
+    using UpdateList = std::list<UpdateEntry>;
+    struct UpdateRecord {
+        UpdateList* list;
+        UpdateList::iterator entry;
+    };
+
+    struct TimerEntry {
+        void* target;
+        ccArray* timers;
+        int timerIndex;
+        Timer* currentTimer;
+        bool currentTimerSalvaged;
+        bool paused;
+    };
+    using TimerList = std::list<TimerEntry>;
+
+    TimerEntry* findTimerEntry(void* target);
+    void removeTimerEntry(void* target);
+    // Drops one timer from its array, keeping the running one alive.
+    void removeTimerAt(TimerEntry& entry, int index);
+    // Removes the entry, or leaves it to the step when it is being processed.
+    void removeTimerEntryUnlessProcessed(TimerEntry& entry);
+
+    void appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused);
+    void priorityIn(UpdateList& list, const std::function<void(float)>& callback, void* target, int priority,
+                    bool paused);
+    void removeUpdateFromHash(void* target);
+    void unscheduleUpdatesWithMinPriority(UpdateList& list, int minPriority);
+
+    float m_timeScale = 1;
+
+    UpdateList m_updatesNegList;
+    UpdateList m_updates0List;
+    UpdateList m_updatesPosList;
+    std::unordered_map<void*, UpdateRecord> m_hashForUpdates;
+
+    TimerList m_timers;
+    std::unordered_map<void*, TimerList::iterator> m_hashForTimers;
+    TimerEntry* m_currentTarget = nullptr;
+    bool m_currentTargetSalvaged = false;
+    bool m_updateHashLocked = false;
+
+    std::vector<std::function<void()>> m_functionsToPerform;
+    std::mutex m_performMutex;
+};
+
+}  // namespace engine

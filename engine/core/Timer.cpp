@@ -1,0 +1,61 @@
+#include "engine/core/Timer.h"
+
+namespace engine {
+
+void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
+{
+    m_elapsed = -1;
+    m_interval = seconds;
+    m_delay = delay;
+    m_useDelay = delay > 0;
+    m_repeat = repeat;
+    m_runForever = repeat == kRepeatForever;
+}
+
+bool Timer::countExecution()
+{
+    ++m_timesExecuted;
+    return !m_runForever && m_timesExecuted > m_repeat;
+}
+
+void Timer::update(float dt)
+{
+    if (m_elapsed == -1) {
+        m_elapsed = 0;
+        m_timesExecuted = 0;
+        return;
+    }
+
+    m_elapsed += dt;
+
+    if (m_useDelay) {
+        if (m_elapsed < m_delay)
+            return;
+        trigger(m_delay);
+        if (m_aborted)
+            return;
+        m_elapsed -= m_delay;
+        m_useDelay = false;
+        if (countExecution()) {
+            cancel();
+            return;
+        }
+    }
+
+    // An interval of 0 fires once per step with everything that has passed.
+    const float interval = m_interval > 0 ? m_interval : m_elapsed;
+    while (m_elapsed >= interval) {
+        trigger(interval);
+        if (m_aborted)
+            return;
+        m_elapsed -= interval;
+        if (countExecution()) {
+            cancel();
+            return;
+        }
+        if (m_elapsed <= 0)
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/scene/CameraBackgroundBrush.h"
+
+#include "engine/scene/CameraBackgroundDepthBrush.h"
+
+namespace engine {
+
+CameraBackgroundBrush* CameraBackgroundBrush::createDepthBrush(GLView* view, float depth)
+{
+    return CameraBackgroundDepthBrush::create(view, depth);
+}
+
+bool CameraBackgroundBrush::init(GLView* view)
+{
+    m_glView = view;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Camera;
+class GLView;
+
+// Clears the background before a camera draws. This plain brush draws
+// nothing.
+class CameraBackgroundBrush : public Ref {
+public:
+    enum class BrushType {
+        NONE = 0,
+        DEPTH = 1,
+    };
+
+    // A brush that clears the view's depth buffer to the depth.
+    static CameraBackgroundBrush* createDepthBrush(GLView* view, float depth);
+
+    virtual BrushType getBrushType() const { return BrushType::NONE; }
+    virtual void drawBackground(Camera* /*camera*/) {}
+    virtual bool isValid() { return true; }
+    virtual bool init(GLView* view);
+
+    GLView* getGLView() const { return m_glView; }
+
+protected:
+    CameraBackgroundBrush() = default;
+
+    GLView* m_glView = nullptr;
+};
+
+}  // namespace engine

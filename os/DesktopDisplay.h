@@ -1,0 +1,29 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace os {
+
+// The desktop helpers' own connection to the X server, opened on first use
+// and kept for the life of the process; null when no display can be opened.
+Display* desktopDisplay();
+// The connection when it is open, without opening it.
+Display* openedDesktopDisplay();
+
+// While one of these lives, X errors of the helpers' requests (a window that
+// has gone, say) are counted instead of ending the process.
+class XErrorTrap {
+public:
+    explicit XErrorTrap(Display* display);
+    ~XErrorTrap();
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    // Whether a request since the trap was set failed (waits for the server).
+    bool failed();
+
+private:
+    Display* display_;
+    int (*previous_)(Display*, XErrorEvent*);
+};
+
+} // namespace os

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/core/CurrentGLView.h"
+#include "engine/core/Director.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/SubWindowBase.h"
+#include "engine/renderer/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Distinct GL view identities for tests without windows: the engine only
+// compares view pointers, it never reads through them.
+inline engine::GLView* fakeView(int index)
+{
+    static char identities[8];
+    return reinterpret_cast<engine::GLView*>(&identities[index]);
+}
+
+// Records what a visit hands to the renderer and when it is asked to draw.
+class RecordingRenderer : public engine::Renderer {
+public:
+    void addCommand(engine::RenderCommand*) override { log.push_back("command"); }
+    void render() override { log.push_back("render"); }
+
+    std::vector<std::string> log;
+};
+
+// A further window as the Director sees it.
+class FakeSubWindow : public engine::SubWindowBase {
+public:
+    explicit FakeSubWindow(engine::GLView* view) : view(view) {}
+
+    engine::GLView* getGLView() const override { return view; }
+    engine::Scene* getRunningScene() const override { return runningScene; }
+    engine::Renderer* getRenderer() const override { return renderer; }
+    engine::Size getWinSize() const override { return winSize; }
+    engine::Director::Projection getProjection() const override { return projection; }
+    engine::MatrixStacks& getMatrixStacks() override { return stacks; }
+
+    engine::GLView* view;
+    engine::Scene* runningScene = nullptr;
+    engine::Renderer* renderer = nullptr;
+    engine::Size winSize;
+    engine::Director::Projection projection = engine::Director::Projection::_2D;
+    engine::MatrixStacks stacks;
+};
+
+// Every test starts with a fresh Director whose main view is fakeView(0),
+// 800 x 600 points with the two-dimensional projection, and ends with the
+// frame's autoreleased objects freed.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        director = engine::Director::getInstance();
+        director->setOpenGLView(mainView);
+        director->setWinSizeForView(mainView, 800, 600);
+    }
+
+    void TearDown() override
+    {
+        clearFrame();
+        engine::Director::destroyInstance();
+        engine::setCurrentGLView(nullptr);
+    }
+
+    static void clearFrame() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+    engine::GLView* const mainView = fakeView(0);
+    engine::Director* director = nullptr;
+};

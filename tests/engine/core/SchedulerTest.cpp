@@ -1,0 +1,324 @@
+#include "engine/core/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+using engine::Scheduler;
+using engine::scheduleSelector;
+
+namespace {
+
+// A target that logs each firing of its selectors with the time it got.
+class Clock : public engine::Ref {
+public:
+    void tick(float dt) { ticks.push_back(dt); }
+    void tock(float dt) { tocks.push_back(dt); }
+    void tickAndStop(float dt)
+    {
+        tick(dt);
+        scheduler->unscheduleSelector(scheduleSelector(&Clock::tickAndStop), this);
+        countDuringCallback = getReferenceCount();
+    }
+
+    std::vector<float> ticks;
+    std::vector<float> tocks;
+    Scheduler* scheduler = nullptr;
+    unsigned int countDuringCallback = 0;
+};
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    // Runs the steps and returns how many times the clock ticked in each.
+    std::vector<size_t> run(const std::vector<float>& steps)
+    {
+        std::vector<size_t> fired;
+        for (float dt : steps) {
+            const size_t before = clock.ticks.size();
+            scheduler.update(dt);
+            fired.push_back(clock.ticks.size() - before);
+        }
+        return fired;
+    }
+
+    Scheduler scheduler;
+    Clock clock;
+};
+
+TEST_F(SchedulerTest, TimerFiresOncePerWholeIntervalAndKeepsTheRest)
+{
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 1.0f, false);
+    // The first step only starts the clock; 0.4 x 3 passes 1 in the fourth.
+    EXPECT_EQ(run({0.4f, 0.4f, 0.4f, 0.4f}), (std::vector<size_t>{0, 0, 0, 1}));
+    ASSERT_EQ(clock.ticks.size(), 1u);
+    EXPECT_FLOAT_EQ(clock.ticks[0], 1.0f);
+    // 0.2 was kept: 0.2 + 0.4 + 0.4 reaches the next second.
+    EXPECT_EQ(run({0.4f, 0.4f}), (std::vector<size_t>{0, 1}));
+}
+
+TEST_F(SchedulerTest, OneLongStepFiresSeveralTimes)
+{
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 0.1f, false);
+    EXPECT_EQ(run({0, 0.35f}), (std::vector<size_t>{0, 3}));
+    for (float dt : clock.ticks)
+        EXPECT_FLOAT_EQ(dt, 0.1f);
+    // 0.05 was kept: 0.04 more is not enough, 0.02 after it is.
+    EXPECT_EQ(run({0.04f, 0.02f}), (std::vector<size_t>{0, 1}));
+}
+
+TEST_F(SchedulerTest, IntervalZeroFiresEveryStepWithTheWholeTime)
+{
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 0, false);
+    EXPECT_EQ(run({0.5f, 0.25f, 0.125f}), (std::vector<size_t>{0, 1, 1}));
+    EXPECT_EQ(clock.ticks, (std::vector<float>{0.25f, 0.125f}));
+}
+
+TEST_F(SchedulerTest, RepeatCountsFiringsAfterTheFirst)
+{
+    struct Case {
+        unsigned int repeat;
+        size_t firings;
+    };
+    for (const Case& c : {Case{0, 1}, Case{2, 3}}) {
+        Clock target;
+        scheduler.schedule(scheduleSelector(&Clock::tick), &target, 1.0f, c.repeat, 0, false);
+        for (int step = 0; step < 10; ++step)
+            scheduler.update(1.0f);
+        EXPECT_EQ(target.ticks.size(), c.firings) << "repeat " << c.repeat;
+        // The spent timer is gone: scheduling again adds a fresh one.
+        scheduler.schedule(scheduleSelector(&Clock::tick), &target, 1.0f, 0, 0, false);
+        scheduler.update(1.0f);
+        scheduler.update(1.0f);
+        EXPECT_EQ(target.ticks.size(), c.firings + 1) << "repeat " << c.repeat;
+        scheduler.unscheduleAllForTarget(&target);
+    }
+}
+
+TEST_F(SchedulerTest, DelayHoldsBackTheFirstFiring)
+{
+    scheduler.schedule(scheduleSelector(&Clock::tick), &clock, 1.0f, Scheduler::kRepeatForever, 2.0f, false);
+    EXPECT_EQ(run({0, 1.0f, 1.0f, 1.0f, 1.0f}), (std::vector<size_t>{0, 0, 1, 1, 1}));
+    EXPECT_EQ(clock.ticks, (std::vector<float>{2.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(SchedulerTest, SameSelectorWithNewIntervalChangesTheTimer)
+{
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 1.0f, false);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 0.5f, false);
+    EXPECT_EQ(run({0, 0.5f, 0.5f}), (std::vector<size_t>{0, 1, 1}));
+}
+
+TEST_F(SchedulerTest, SameSelectorWithSameIntervalAddsASecondTimer)
+{
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 1.0f, false);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 1.0f, false);
+    EXPECT_EQ(run({0, 1.0f}), (std::vector<size_t>{0, 2}));
+    // Unscheduling removes the first only.
+    scheduler.unscheduleSelector(scheduleSelector(&Clock::tick), &clock);
+    EXPECT_EQ(run({1.0f}), (std::vector<size_t>{1}));
+}
+
+TEST_F(SchedulerTest, TimerRemovedFromItsCallbackLivesUntilItReturnsAndFiresNoMore)
+{
+    clock.scheduler = &scheduler;
+    const unsigned int countBefore = clock.getReferenceCount();
+    scheduler.scheduleForever(scheduleSelector(&Clock::tickAndStop), &clock, 0.1f, false);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tock), &clock, 0.1f, false);
+    scheduler.update(0);
+    // A step worth three firings: the timer stops after its first.
+    scheduler.update(0.35f);
+    EXPECT_EQ(clock.ticks.size(), 1u);
+    // The next timer of the same target still ran in that step.
+    EXPECT_EQ(clock.tocks.size(), 3u);
+    EXPECT_EQ(clock.getReferenceCount(), countBefore);
+    scheduler.update(0.25f);
+    EXPECT_EQ(clock.ticks.size(), 1u);
+    EXPECT_EQ(clock.tocks.size(), 6u);
+}
+
+TEST_F(SchedulerTest, TargetWhoseLastTimerEndsIsDroppedAfterItsTurn)
+{
+    clock.scheduler = &scheduler;
+    scheduler.scheduleForever(scheduleSelector(&Clock::tickAndStop), &clock, 0, false);
+    scheduler.update(0);
+    scheduler.update(0.1f);
+    // The target's entry went with its last timer; a new timer starts clean
+    // and honours its paused flag again.
+    scheduler.scheduleForever(scheduleSelector(&Clock::tock), &clock, 0, true);
+    scheduler.update(0);
+    scheduler.update(0.1f);
+    EXPECT_TRUE(clock.tocks.empty());
+}
+
+TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenRegistration)
+{
+    std::vector<std::string> order;
+    int targets[6];
+    auto add = [&](int index, int priority, const std::string& name) {
+        scheduler.schedulePerFrame([&order, name](float) { order.push_back(name); }, &targets[index], priority,
+                                   false);
+    };
+    add(0, 5, "p5");
+    add(1, 0, "z1");
+    add(2, -3, "n3a");
+    add(3, Scheduler::kPrioritySystem, "system");
+    add(4, -3, "n3b");
+    add(5, 0, "z2");
+    scheduler.update(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"system", "n3a", "n3b", "z1", "z2", "p5"}));
+}
+
+TEST_F(SchedulerTest, UpdateRemovedDuringTheStepIsSkippedAndGoneAfter)
+{
+    std::vector<std::string> order;
+    int first = 0, second = 0;
+    scheduler.schedulePerFrame(
+        [&](float) {
+            order.push_back("first");
+            scheduler.unscheduleUpdate(&second);
+        },
+        &first, 0, false);
+    scheduler.schedulePerFrame([&](float) { order.push_back("second"); }, &second, 0, false);
+    scheduler.update(0.016f);
+    scheduler.unscheduleUpdate(&first);
+    scheduler.update(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+}
+
+TEST_F(SchedulerTest, UpdateRegisteredAgainDuringTheStepKeepsItsPriorityAndPlace)
+{
+    std::vector<std::string> order;
+    int remover = 0, late = 0, other = 0;
+    scheduler.schedulePerFrame([&](float) { order.push_back("late"); }, &late, -1, false);
+    scheduler.schedulePerFrame([&](float) { order.push_back("other"); }, &other, 0, false);
+    scheduler.schedulePerFrame(
+        [&](float) {
+            if (order.size() < 3) {
+                scheduler.unscheduleUpdate(&late);
+                scheduler.schedulePerFrame([&](float) { order.push_back("new"); }, &late, 7, false);
+            }
+        },
+        &remover, -5, false);
+    scheduler.update(0.016f);
+    scheduler.update(0.016f);
+    // Revived with its old callback, priority and place, in both steps.
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "other", "late", "other"}));
+}
+
+TEST_F(SchedulerTest, PausedTargetNeitherFiresNorCountsTime)
+{
+    int updates = 0;
+    scheduler.schedulePerFrame([&](float) { ++updates; }, &clock, 0, false);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 1.0f, false);
+    scheduler.update(0);
+    scheduler.pauseTarget(&clock);
+    scheduler.update(5.0f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(clock.ticks.empty());
+    scheduler.resumeTarget(&clock);
+    scheduler.update(0.5f);
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(clock.ticks.empty());
+    scheduler.update(0.5f);
+    EXPECT_EQ(clock.ticks.size(), 1u);
+}
+
+TEST_F(SchedulerTest, NewTargetTakesThePausedFlagItsFirstTimerAsks)
+{
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 0, true);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tock), &clock, 0, false);
+    scheduler.update(0);
+    scheduler.update(1.0f);
+    EXPECT_TRUE(clock.ticks.empty());
+    EXPECT_TRUE(clock.tocks.empty());
+}
+
+TEST_F(SchedulerTest, TimeScaleStretchesEveryStep)
+{
+    float seen = 0;
+    scheduler.schedulePerFrame([&](float dt) { seen = dt; }, &clock, 0, false);
+    scheduler.setTimeScale(0.5f);
+    scheduler.update(0.25f);
+    EXPECT_FLOAT_EQ(seen, 0.125f);
+}
+
+TEST_F(SchedulerTest, UnscheduleWithMinimumPriorityKeepsLowerUpdates)
+{
+    std::vector<int> ran;
+    int targets[4];
+    const int priorities[4] = {Scheduler::kPrioritySystem, -1, 0, 3};
+    for (int i = 0; i < 4; ++i)
+        scheduler.schedulePerFrame([&ran, i](float) { ran.push_back(i); }, &targets[i], priorities[i], false);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 0, false);
+
+    scheduler.unscheduleAllWithMinPriority(0);
+    scheduler.update(0);
+    scheduler.update(1.0f);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_TRUE(clock.ticks.empty());
+
+    scheduler.unscheduleAll();
+    ran.clear();
+    scheduler.update(1.0f);
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(SchedulerTest, FunctionsFromWorkerThreadsRunOnTheMainThreadInTheNextStep)
+{
+    constexpr int kThreads = 4;
+    constexpr int kCallsPerThread = 200;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::vector<int>> seen(kThreads);
+    std::atomic<int> offMainThread{0};
+
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < kCallsPerThread; ++i) {
+                scheduler.performFunctionInEngineThread([&, t, i] {
+                    if (std::this_thread::get_id() != mainThread)
+                        ++offMainThread;
+                    seen[t].push_back(i);
+                });
+            }
+        });
+    }
+    // Steps run while the workers queue; nothing is lost or run twice.
+    while (true) {
+        scheduler.update(0.016f);
+        size_t total = 0;
+        for (const auto& values : seen)
+            total += values.size();
+        if (total == size_t(kThreads * kCallsPerThread))
+            break;
+        std::this_thread::yield();
+    }
+    for (auto& worker : workers)
+        worker.join();
+
+    EXPECT_EQ(offMainThread.load(), 0);
+    for (const auto& values : seen) {
+        ASSERT_EQ(values.size(), size_t(kCallsPerThread));
+        for (int i = 0; i < kCallsPerThread; ++i)
+            EXPECT_EQ(values[size_t(i)], i);
+    }
+}
+
+TEST_F(SchedulerTest, FunctionQueuedByAQueuedFunctionWaitsForTheNextStep)
+{
+    std::vector<std::string> order;
+    scheduler.performFunctionInEngineThread([&] {
+        order.push_back("first");
+        scheduler.performFunctionInEngineThread([&] { order.push_back("second"); });
+    });
+    scheduler.schedulePerFrame([&](float) { order.push_back("update"); }, &clock, 0, false);
+    scheduler.update(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "first"}));
+    scheduler.update(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "first", "update", "second"}));
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "LayerFixture.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A 400 x 300 borderless window whose top 25 pixels are caption and whose
+// 5-pixel edges resize it.
+int hitTest(WndWindow*, int x, int y)
+{
+    if (x < 5)
+        return y < 5 ? WND_HIT_TOP_LEFT : WND_HIT_LEFT;
+    if (x >= 395)
+        return y >= 295 ? WND_HIT_BOTTOM_RIGHT : WND_HIT_RIGHT;
+    if (y < 25)
+        return WND_HIT_CAPTION;
+    return 0;
+}
+
+class NonClientTest : public PrivateLayerTest {
+protected:
+    void SetUp() override
+    {
+        PrivateLayerTest::SetUp();
+        window_ = plainWindow(400, 300);
+        ASSERT_NE(window_, nullptr);
+        wndSetWindowPos(window_, 100, 100);
+        wndSetHitTestCallback(window_, hitTest);
+        client = std::make_unique<XClient>();
+        ASSERT_TRUE(pumpUntil([&] { return geometry() == std::vector<int>({100, 100, 400, 300}); }));
+        recordInput(window_);
+        recorded.events.clear();
+        handle_ = wndGetNativeWindow(window_);
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        PrivateLayerTest::TearDown();
+    }
+
+    std::vector<int> geometry()
+    {
+        int x, y, width, height;
+        XClient probe;
+        probe.geometry(wndGetNativeWindow(window_), x, y, width, height);
+        return {x, y, width, height};
+    }
+
+    // Drags from the window point (x, y) by (dx, dy) with the left button.
+    void drag(int x, int y, int dx, int dy, Time time)
+    {
+        const int rootX = 100 + x, rootY = 100 + y;
+        client->button(handle_, Button1, true, x, y, time, rootX, rootY);
+        pump();
+        client->motion(handle_, x + dx, y + dy, rootX + dx, rootY + dy, Button1Mask);
+        pump();
+        client->button(handle_, Button1, false, x + dx, y + dy, time + 10, rootX + dx, rootY + dy);
+        pump();
+    }
+
+    WndWindow* window_ = nullptr;
+    Window handle_ = 0;
+    std::unique_ptr<XClient> client;
+};
+
+} // namespace
+
+TEST_F(NonClientTest, CaptionDragMovesTheWindowWithoutAWindowManager)
+{
+    drag(200, 10, 50, 40, 1000);
+    ASSERT_TRUE(pumpUntil([&] { return geometry() == std::vector<int>({150, 140, 400, 300}); }));
+    // The drag was no client input.
+    for (const std::string& event : recorded.events)
+        EXPECT_EQ(event.rfind("button", 0), std::string::npos) << event;
+}
+
+TEST_F(NonClientTest, EdgeDragResizesWithinTheLimits)
+{
+    wndSetWindowSizeLimits(window_, 300, 200, 500, 400);
+    drag(398, 150, 300, 0, 1000);
+    ASSERT_TRUE(pumpUntil([&] { return geometry() == std::vector<int>({100, 100, 500, 300}); }));
+    // The left edge moves the window's left side; the minimum holds.
+    wndSetHitTestCallback(window_, [](WndWindow*, int x, int) { return x < 5 ? WND_HIT_LEFT : 0; });
+    drag(2, 150, 400, 0, 2000);
+    ASSERT_TRUE(pumpUntil([&] { return geometry() == std::vector<int>({300, 100, 300, 300}); }));
+}
+
+TEST_F(NonClientTest, CaptionDoubleClickCallsTheCallbackOnly)
+{
+    client->button(handle_, Button1, true, 200, 10, 1000, 300, 110);
+    client->button(handle_, Button1, false, 200, 10, 1040, 300, 110);
+    client->button(handle_, Button1, true, 201, 10, 1200, 301, 110);
+    client->button(handle_, Button1, false, 201, 10, 1240, 301, 110);
+    pump();
+    EXPECT_EQ(recorded.events, Events{"caption double click"});
+    EXPECT_EQ(geometry(), std::vector<int>({100, 100, 400, 300}));
+}
+
+TEST_F(NonClientTest, ClientAreaKeepsItsInputAndCaptionMovesAreNotClientMoves)
+{
+    client->motion(handle_, 200, 10, 300, 110);
+    client->motion(handle_, 200, 100, 300, 200);
+    client->button(handle_, Button1, true, 200, 100, 1000, 300, 200);
+    client->button(handle_, Button1, false, 200, 100, 1010, 300, 200);
+    pump();
+    EXPECT_EQ(recorded.events, (Events{"cursor 200 100", "button 0 1", "button 0 0"}));
+}
+
+TEST_F(NonClientTest, MaximiseCoversTheWorkAreaAndRestoreReturns)
+{
+    // A panel of 40 pixels at the bottom of the 1280 x 800 screen.
+    const long workArea[4] = {0, 0, 1280, 760};
+    XChangeProperty(client->display(), DefaultRootWindow(client->display()), client->atom("_NET_WORKAREA"),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(workArea), 4);
+    XSync(client->display(), False);
+    wndMaximizeWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return geometry() == std::vector<int>({0, 0, 1280, 760}); }));
+    EXPECT_EQ(wndGetWindowAttrib(window_, WND_MAXIMIZED), 1);
+    // A maximised window keeps its place when its caption is dragged.
+    drag(200, 10, 50, 40, 1000);
+    EXPECT_EQ(geometry(), std::vector<int>({0, 0, 1280, 760}));
+    wndRestoreWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return geometry() == std::vector<int>({100, 100, 400, 300}); }));
+    EXPECT_EQ(wndGetWindowAttrib(window_, WND_MAXIMIZED), 0);
+}
+
+TEST_F(NonClientTest, IconifyReportsZeroSizeAndRestoreTheRealOne)
+{
+    wndIconifyWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return recorded.events.size() >= 2; }));
+    pump();
+    Events events;
+    for (const std::string& event : recorded.events) {
+        if (event.rfind("focus", 0) != 0) // losing the focus is no concern here
+            events.push_back(event);
+    }
+    EXPECT_EQ(events, (Events{"iconify 1", "size 0 0"}));
+    EXPECT_EQ(wndGetWindowAttrib(window_, WND_ICONIFIED), 1);
+    EXPECT_EQ(wndGetWindowAttrib(window_, WND_VISIBLE), 1);
+    recorded.events.clear();
+    wndRestoreWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return recorded.events.size() >= 2; }));
+    EXPECT_EQ(recorded.events[0], "iconify 0");
+    EXPECT_EQ(recorded.events[1], "size 400 300");
+    EXPECT_EQ(wndGetWindowAttrib(window_, WND_ICONIFIED), 0);
+}
+
+TEST_F(NonClientTest, WithAWindowManagerTheManagerMaximisesAndIconifies)
+{
+    ASSERT_TRUE(server_->startWindowManager());
+    wndMaximizeWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return wndGetWindowAttrib(window_, WND_MAXIMIZED) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return geometry()[2] == 1280; }));
+    wndRestoreWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return wndGetWindowAttrib(window_, WND_MAXIMIZED) == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return geometry()[2] == 400; }));
+    recorded.events.clear();
+    wndIconifyWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return wndGetWindowAttrib(window_, WND_ICONIFIED) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::find(recorded.events.begin(), recorded.events.end(), "iconify 1") != recorded.events.end();
+    }));
+}
+
+TEST_F(NonClientTest, WithAWindowManagerACaptionPressHandsTheDragToIt)
+{
+    ASSERT_TRUE(server_->startWindowManager());
+    pump();
+    recorded.events.clear();
+    // The manager takes the pointer: the layer neither moves the window nor
+    // reports the press, and the release never comes back to it.
+    client->button(handle_, Button1, true, 200, 10, 1000, 300, 110);
+    client->motion(handle_, 250, 50, 350, 150, Button1Mask);
+    pump();
+    for (const std::string& event : recorded.events)
+        EXPECT_EQ(event.rfind("button", 0), std::string::npos) << event;
+    client->button(handle_, Button1, true, 200, 100, 3000, 300, 200);
+    pump();
+    EXPECT_NE(std::find(recorded.events.begin(), recorded.events.end(), "button 0 1"), recorded.events.end());
+}

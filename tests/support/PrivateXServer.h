@@ -1,0 +1,107 @@
+#pragma once
+
+// An X server of a test's own (Xvfb), for tests that change what every client
+// of a server shares: the clipboard, the keyboard map, the window manager,
+// the work area. It points DISPLAY at itself for the test's process.
+
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const std::string& screen = "1280x800x24")
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"}, server_);
+        close(fds[1]);
+        pollfd ready{fds[0], POLLIN, 0};
+        char number[16] = {};
+        if (poll(&ready, 1, 20000) > 0 && read(fds[0], number, sizeof number - 1) > 0)
+            display_ = ":" + std::to_string(std::atoi(number));
+        close(fds[0]);
+        if (!display_.empty())
+            setenv("DISPLAY", display_.c_str(), 1);
+    }
+
+    ~PrivateXServer()
+    {
+        stop(windowManager_);
+        stop(server_);
+        if (!home_.empty())
+            std::filesystem::remove_all(home_);
+    }
+
+    bool running() const { return !display_.empty(); }
+
+    // Starts a light window manager and waits until it manages the screen.
+    bool startWindowManager()
+    {
+        char folder[] = "/tmp/quorvan-wm-XXXXXX";
+        if (!mkdtemp(folder))
+            return false;
+        home_ = folder;
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "HOME"})
+            setenv(name, home_.c_str(), 1);
+        spawn({"openbox"}, windowManager_);
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        const Atom owner = XInternAtom(display, "WM_S0", False);
+        const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+        bool ready = false;
+        for (int i = 0; i < 400 && !ready; ++i) {
+            Atom type;
+            int format;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 1, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data);
+            if (data)
+                XFree(data);
+            ready = XGetSelectionOwner(display, owner) != None && count > 0;
+            if (!ready)
+                usleep(25000);
+        }
+        XCloseDisplay(display);
+        return ready;
+    }
+
+private:
+    static void spawn(const std::vector<std::string>& args, pid_t& pid)
+    {
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            pid = 0;
+    }
+
+    static void stop(pid_t pid)
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+
+    pid_t server_ = 0;
+    pid_t windowManager_ = 0;
+    std::string display_;
+    std::string home_;
+};

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/StringUtils.h"
 
 #include <cstdarg>
@@ -17,7 +18,7 @@ constexpr size_t kLineBuffer = 16384;
 // Guards the outlets: they may go while another thread is logging.
 std::mutex s_outletsMutex;
 Console* s_console = nullptr;
-LogMainThreadPost s_postToMainThread;
+Scheduler* s_scheduler = nullptr;
 LogWindowHook s_windowHook = nullptr;
 
 // The message cut to 16,380 characters, with a newline; empty when the format
@@ -49,8 +50,8 @@ void log(const char* format, ...)
         return;
     writeToStandardError(line);
     std::lock_guard<std::mutex> lock(s_outletsMutex);
-    if (s_windowHook && s_postToMainThread)
-        s_postToMainThread([line] { sendLogToWindow(line.c_str()); });
+    if (s_windowHook && s_scheduler)
+        s_scheduler->performFunctionInEngineThread([line] { sendLogToWindow(line.c_str()); });
     if (s_console)
         s_console->queueDebugString(line.c_str());
 }
@@ -82,11 +83,11 @@ void setLogWindowHook(LogWindowHook hook)
     s_windowHook = hook;
 }
 
-void setLogOutlets(Console* console, LogMainThreadPost postToMainThread)
+void setLogOutlets(Console* console, Scheduler* scheduler)
 {
     std::lock_guard<std::mutex> lock(s_outletsMutex);
     s_console = console;
-    s_postToMainThread = std::move(postToMainThread);
+    s_scheduler = scheduler;
 }
 
 }  // namespace engine

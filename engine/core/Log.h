@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-
 namespace engine {
 
 class Console;
+class Scheduler;
 
 // The engine's printf-style diagnostic line; a newline is appended and a
 // message is cut to its first 16,380 characters. Any thread may log: the line
@@ -25,9 +24,9 @@ void sendLogToWindow(const char* text);
 using LogWindowHook = void (*)(const char* text);
 void setLogWindowHook(LogWindowHook hook);
 
-// How lines reach the main thread and which console sees them; set by the
-// owner of both while they exist, cleared (null, empty) before they go.
-using LogMainThreadPost = std::function<void(std::function<void()>)>;
-void setLogOutlets(Console* console, LogMainThreadPost postToMainThread);
+// Which console sees the lines and whose main-thread queue carries them to
+// the window; set by the Director, which owns both, and cleared (null)
+// before they go. Until then lines reach the standard error only.
+void setLogOutlets(Console* console, Scheduler* scheduler);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/network/HttpClient.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
@@ -29,8 +31,9 @@ void initCurlOnce()
 
 }  // namespace
 
-HttpClient::HttpClient(MainThreadPost postToMainThread) : m_postToMainThread(std::move(postToMainThread))
+HttpClient::HttpClient() : m_scheduler(Director::getInstance()->getScheduler())
 {
+    m_scheduler->retain();
     initCurlOnce();
 }
 
@@ -68,10 +71,12 @@ void HttpClient::send(HttpRequest* request)
 void HttpClient::destroyInstance()
 {
     m_destroyed = true;
+    Scheduler* scheduler = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_postMutex);
-        m_postToMainThread = nullptr;
+        std::lock_guard<std::mutex> lock(m_schedulerMutex);
+        std::swap(scheduler, m_scheduler);
     }
+    scheduler->release();
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_stopping = true;
@@ -125,10 +130,10 @@ void HttpClient::networkThread()
             std::lock_guard<std::mutex> lock(m_responseMutex);
             m_responses.push_back(std::move(transfer));
         }
-        std::lock_guard<std::mutex> lock(m_postMutex);
-        if (m_postToMainThread) {
+        std::lock_guard<std::mutex> lock(m_schedulerMutex);
+        if (m_scheduler) {
             addHolder();
-            m_postToMainThread([this] { deliverNextResponse(); });
+            m_scheduler->performFunctionInEngineThread([this] { deliverNextResponse(); });
         }
     }
     dropHolder();

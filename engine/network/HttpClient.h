@@ -4,12 +4,14 @@
 
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 namespace engine {
+
+class Scheduler;
+
 namespace network {
 
 class HttpRequest;
@@ -29,10 +31,9 @@ struct HttpTransfer;
 // the main thread has run.
 class HttpClient {
 public:
-    // How work reaches the main thread: the function is run there later.
-    using MainThreadPost = std::function<void(std::function<void()>)>;
-
-    explicit HttpClient(MainThreadPost postToMainThread);
+    // Main thread. Responses reach the main thread through the scheduler of
+    // the Director.
+    HttpClient();
 
     // Starts the worker on the first call; false only when no thread can be had.
     bool lazyInitThread();
@@ -76,8 +77,10 @@ private:
     std::mutex m_holderMutex;
     int m_holders = 1;
 
-    std::mutex m_postMutex;
-    MainThreadPost m_postToMainThread;
+    // Retained until destroyInstance, so that it outlives the client's use
+    // of it whatever happens to the Director.
+    std::mutex m_schedulerMutex;
+    Scheduler* m_scheduler;
 
     std::mutex m_requestMutex;
     std::condition_variable m_wakeUp;

@@ -1,6 +1,7 @@
 #include "engine/core/Console.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "support/TestMainQueue.h"
+#include "engine/core/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,19 @@ protected:
     {
         s_windowLines.clear();
         s_windowThreads.clear();
-        m_console = new engine::Console();
+        m_console = engine::Director::getInstance()->getConsole();
         m_console->getCommands().at("debugmsg").subCommands.at("on").callback(-1, "on");
-        engine::setLogOutlets(m_console, [this](std::function<void()> function) { m_queue.post(std::move(function)); });
         engine::setLogWindowHook(&recordWindowLine);
     }
     void TearDown() override
     {
         engine::setLogWindowHook(nullptr);
-        engine::setLogOutlets(nullptr, nullptr);
-        m_console->release();
+        engine::Director::destroyInstance();
     }
 
-    TestMainQueue m_queue;
+    // One step of the main thread.
+    static void step() { engine::Director::getInstance()->getScheduler()->update(0); }
+
     engine::Console* m_console = nullptr;
 };
 
@@ -49,7 +50,7 @@ TEST_F(Log, LineGoesToStandardErrorTheConsoleAndTheMainWindow)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "price 42 of 黄金\n");
     EXPECT_EQ(m_console->getDebugStrings(), std::vector<std::string>{"price 42 of 黄金\n"});
     EXPECT_TRUE(s_windowLines.empty());
-    m_queue.runPending();
+    step();
     EXPECT_EQ(s_windowLines, std::vector<std::string>{"price 42 of 黄金\n"});
 }
 
@@ -60,7 +61,7 @@ TEST_F(Log, LongMessageIsCutTheSameForEveryOutput)
     testing::internal::CaptureStderr();
     engine::log("%s", message.c_str());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
-    m_queue.runPending();
+    step();
     EXPECT_EQ(m_console->getDebugStrings(), std::vector<std::string>{expected});
     EXPECT_EQ(s_windowLines, std::vector<std::string>{expected});
 }
@@ -72,7 +73,7 @@ TEST_F(Log, WorkerThreadNeverWaitsForTheMainThread)
     worker.join();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "from a worker\n");
     EXPECT_TRUE(s_windowLines.empty());
-    m_queue.runPending();
+    step();
     EXPECT_EQ(s_windowLines, std::vector<std::string>{"from a worker\n"});
     EXPECT_EQ(s_windowThreads, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
@@ -83,8 +84,18 @@ TEST_F(Log, WithoutAMainWindowNothingIsHandedOver)
     testing::internal::CaptureStderr();
     engine::log("no window yet");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no window yet\n");
-    EXPECT_EQ(m_queue.size(), 0u);
     EXPECT_EQ(m_console->getDebugStrings(), std::vector<std::string>{"no window yet\n"});
+    // Nothing was queued that a window made since could receive.
+    engine::setLogWindowHook(&recordWindowLine);
+    step();
+    EXPECT_TRUE(s_windowLines.empty());
+}
+
+TEST(LogWithoutDirector, LineReachesStandardError)
+{
+    testing::internal::CaptureStderr();
+    engine::log("before the engine");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "before the engine\n");
 }
 
 TEST_F(Log, DebuggerLineGoesToStandardErrorOnly)
@@ -92,7 +103,8 @@ TEST_F(Log, DebuggerLineGoesToStandardErrorOnly)
     testing::internal::CaptureStderr();
     engine::logToDebugger("decoder %s", "note");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "decoder note\n");
-    EXPECT_EQ(m_queue.size(), 0u);
+    step();
+    EXPECT_TRUE(s_windowLines.empty());
     EXPECT_TRUE(m_console->getDebugStrings().empty());
 }
 

@@ -1,8 +1,9 @@
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/HttpProgressQueue.h"
-#include "support/TestMainQueue.h"
 #include "tests/peers/web/WebPeer.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,11 @@ public:
         m_open = true;
         m_changed.notify_all();
     }
-    int arrivals()
+    // False when they do not come within the bound (a failed test).
+    bool waitForArrivals(int count)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_arrivals;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_arrivals >= count; });
     }
 
 private:
@@ -136,10 +138,7 @@ struct Delivery {
 // A client that says when it has deleted itself.
 class ProbeClient : public HttpClient {
 public:
-    ProbeClient(MainThreadPost post, std::shared_ptr<std::atomic<bool>> gone)
-        : HttpClient(std::move(post)), m_gone(std::move(gone))
-    {
-    }
+    explicit ProbeClient(std::shared_ptr<std::atomic<bool>> gone) : m_gone(std::move(gone)) {}
     ~ProbeClient() override { *m_gone = true; }
 
 private:
@@ -169,17 +168,33 @@ protected:
             if (!client.destroyed)
                 client.client->destroyInstance();
         }
-        EXPECT_TRUE(m_queue.runUntil([this] { return allClientsGone(); }));
+        EXPECT_TRUE(runUntil([this] { return allClientsGone(); }));
         HttpClient::setTimeoutForConnect(m_connectLimit);
         HttpClient::setTimeoutForRead(m_readLimit);
+        engine::Director::destroyInstance();
+    }
+
+    // Runs the main thread's steps until `done` holds; false when it does
+    // not within the bound (a failed test, never a wait the test relies on).
+    template <class Done>
+    bool runUntil(Done done)
+    {
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            scheduler->update(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     // A client that trusts the peer's test authority.
     HttpClient* makeClient(bool trustPeer = true)
     {
         auto gone = std::make_shared<std::atomic<bool>>(false);
-        auto* client = new ProbeClient([this](std::function<void()> function) { m_queue.post(std::move(function)); },
-                                       gone);
+        auto* client = new ProbeClient(gone);
         if (trustPeer)
             client->setCaFile(m_peer.caFile());
         m_clients.push_back({client, gone, false});
@@ -231,7 +246,7 @@ protected:
 
     bool waitForDeliveries(size_t count)
     {
-        return m_queue.runUntil([&] { return m_deliveries.size() >= count; });
+        return runUntil([&] { return m_deliveries.size() >= count; });
     }
 
     struct ClientEntry {
@@ -242,7 +257,6 @@ protected:
 
     Gate m_gate;
     peers::WebPeer m_peer{[this](httplib::Server& server) { addRoutes(server, m_gate); }};
-    TestMainQueue m_queue;
     std::vector<ClientEntry> m_clients;
     std::vector<Delivery> m_deliveries;
     std::thread::id m_mainThread = std::this_thread::get_id();
@@ -256,7 +270,7 @@ TEST_F(HttpClientTest, DeliversEveryResponseOnTheMainThreadInTheOrderSent)
     send(client, Type::Get, m_peer.httpAddress("/gate"), "first");
     send(client, Type::Get, m_peer.httpAddress("/text/second"), "second");
     send(client, Type::Get, m_peer.httpAddress("/text/third"), "third");
-    ASSERT_TRUE(m_queue.runUntil([this] { return m_gate.arrivals() == 1; }));
+    ASSERT_TRUE(m_gate.waitForArrivals(1));
     m_gate.open();
     ASSERT_TRUE(waitForDeliveries(3));
 
@@ -394,7 +408,7 @@ TEST_F(HttpClientTest, TimeLimitsApplyFromTheNextTransferAndARequestMayCarryItsO
     HttpClient::setTimeoutForRead(30);
     HttpClient* running = makeClient();
     send(running, Type::Get, m_peer.httpAddress("/gate"), "running");
-    ASSERT_TRUE(m_queue.runUntil([this] { return m_gate.arrivals() == 1; }));
+    ASSERT_TRUE(m_gate.waitForArrivals(1));
 
     HttpClient::setTimeoutForRead(1);
     HttpClient* patient = makeClient();
@@ -402,7 +416,7 @@ TEST_F(HttpClientTest, TimeLimitsApplyFromTheNextTransferAndARequestMayCarryItsO
     request->setTimeoutForRead(30);
     patient->send(request);
     request->release();
-    ASSERT_TRUE(m_queue.runUntil([this] { return m_gate.arrivals() == 2; }));
+    ASSERT_TRUE(m_gate.waitForArrivals(2));
     HttpClient* plain = makeClient();
     send(plain, Type::Get, m_peer.httpAddress("/gate"), "shared limit");
 
@@ -502,7 +516,7 @@ TEST_F(HttpClientTest, DestroyingDropsQueuedRequestsWithoutCallbacks)
         client->send(request);
         requests.push_back(request);
     }
-    ASSERT_TRUE(m_queue.runUntil([this] { return m_gate.arrivals() == 1; }));
+    ASSERT_TRUE(m_gate.waitForArrivals(1));
 
     destroy(client);
     // Only the callers' own references are left.
@@ -511,19 +525,22 @@ TEST_F(HttpClientTest, DestroyingDropsQueuedRequestsWithoutCallbacks)
     for (HttpRequest* request : requests)
         request->release();
     m_gate.open();
-    EXPECT_TRUE(m_queue.runUntil([this] { return allClientsGone(); }));
+    EXPECT_TRUE(runUntil([this] { return allClientsGone(); }));
     EXPECT_TRUE(m_deliveries.empty());
 }
 
-TEST_F(HttpClientTest, DeliveryQueuedBeforeDestroyingIsDroppedAndKeepsTheClientAlive)
+TEST_F(HttpClientTest, DeliveriesQueuedBeforeDestroyingAreDroppedAndKeepTheClientAlive)
 {
     HttpClient* client = makeClient();
-    send(client, Type::Get, m_peer.httpAddress("/text/late"));
-    auto gone = m_clients.back().gone;
-    ASSERT_TRUE(m_queue.waitForPosts(1));
+    send(client, Type::Get, m_peer.httpAddress("/text/finished"));
+    send(client, Type::Get, m_peer.httpAddress("/gate"));
+    // The worker queues a delivery before it takes the next request, so the
+    // first response waits on the main thread's queue now.
+    ASSERT_TRUE(m_gate.waitForArrivals(1));
 
     destroy(client);
-    EXPECT_TRUE(m_queue.runUntil([&] { return gone->load(); }));
+    m_gate.open();
+    EXPECT_TRUE(runUntil([this] { return allClientsGone(); }));
     EXPECT_TRUE(m_deliveries.empty());
 }
 
@@ -540,7 +557,7 @@ TEST_F(HttpClientTest, CallbackMayDestroyItsOwnClient)
     client->send(request);
     request->release();
     send(client, Type::Get, m_peer.httpAddress("/text/two"), "two");
-    EXPECT_TRUE(m_queue.runUntil([this] { return allClientsGone(); }));
+    EXPECT_TRUE(runUntil([this] { return allClientsGone(); }));
     ASSERT_EQ(m_deliveries.size(), 1u);
     EXPECT_EQ(m_deliveries[0].tag, "one");
 }
@@ -556,7 +573,7 @@ TEST_F(HttpClientTest, MemberCallbackOnTheTargetWhenNoCallableIsSet)
     EXPECT_EQ(listener->getReferenceCount(), 2u);
     client->send(request);
     request->release();
-    ASSERT_TRUE(m_queue.runUntil([&] { return !listener->codes.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !listener->codes.empty(); }));
     EXPECT_EQ(listener->codes, std::vector<long>{404});
     EXPECT_EQ(listener->getReferenceCount(), 1u);
     listener->release();

@@ -1,7 +1,10 @@
 #include "engine/core/Console.h"
 
 #include "engine/core/Base64.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "os/Socket.h"
 
 #include <algorithm>
@@ -28,6 +31,78 @@ Console::CommandEntry entry(const char* name, const char* help,
                             std::function<void(int, const std::string&)> callback = nullptr)
 {
     return Console::CommandEntry{name, help, std::move(callback), {}};
+}
+
+// Handlers that touch the engine hand their work to the main thread.
+void onMainThread(const std::function<void()>& function)
+{
+    Director::getInstance()->getScheduler()->performFunctionInEngineThread(function);
+}
+
+void sendFileUtilsReport(int socket)
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (files == nullptr)
+        return;
+    Console::sendFormatted(socket, "\nSearch Paths:\n");
+    for (const std::string& path : files->getSearchPaths())
+        Console::sendFormatted(socket, "%s\n", path.c_str());
+    Console::sendFormatted(socket, "\nResolution Order:\n");
+    for (const std::string& order : files->getSearchResolutionsOrder())
+        Console::sendFormatted(socket, "%s\n", order.c_str());
+    Console::sendFormatted(socket, "\nWritable Path:\n");
+    Console::sendFormatted(socket, "%s\n", files->getWritablePath().c_str());
+    Console::sendFormatted(socket, "\nFull Path Cache:\n");
+    for (const auto& [name, fullPath] : files->getFullPathCache())
+        Console::sendFormatted(socket, "%s -> %s\n", name.c_str(), fullPath.c_str());
+}
+
+// The node and everything below it, depth first; the number of nodes sent.
+int sendNodeTree(int socket, Node* node, int depth)
+{
+    Console::sendFormatted(socket, "%s %s\n", std::string(size_t(depth), '-').c_str(),
+                           node->getDescription().c_str());
+    int count = 1;
+    for (Node* child : node->getChildren())
+        count += sendNodeTree(socket, child, depth + 1);
+    return count;
+}
+
+void sendSceneGraph(int socket)
+{
+    Console::sendFormatted(socket, "\n");
+    Scene* scene = Director::getInstance()->getRunningScene();
+    int count = scene ? sendNodeTree(socket, scene, 0) : 0;
+    Console::sendFormatted(socket, "Total Nodes: %d\n", count);
+    Console::sendPrompt(socket);
+}
+
+void sendProjection(int socket)
+{
+    Director* director = Director::getInstance();
+    const char* name = "unknown";
+    switch (director->getProjectionForView(director->getOpenGLView())) {
+    case Director::Projection::_2D:
+        name = "2d";
+        break;
+    case Director::Projection::_3D:
+        name = "3d";
+        break;
+    case Director::Projection::CUSTOM:
+        name = "custom";
+        break;
+    }
+    Console::sendFormatted(socket, "Current projection: %s\n", name);
+}
+
+std::function<void(int, const std::string&)> setProjection(Director::Projection projection)
+{
+    return [projection](int, const std::string&) {
+        onMainThread([projection] {
+            Director* director = Director::getInstance();
+            director->setProjection(director->getOpenGLView(), projection);
+        });
+    };
 }
 
 // Reads a file name up to a blank, then Base64 groups of four characters up
@@ -217,7 +292,13 @@ void Console::addCommands()
     addCommand(entry("exit", "Close connection to the console. Args: [-h | help | ]",
                      [this](int socket, const std::string&) { closeClient(socket); }));
 
-    CommandEntry fileutils = entry("fileutils", "Flush or print the FileUtils info. Args: [-h | help | flush | ]");
+    CommandEntry fileutils = entry("fileutils", "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
+                                   [](int socket, const std::string&) {
+                                       onMainThread([socket] {
+                                           sendFileUtilsReport(socket);
+                                           sendPrompt(socket);
+                                       });
+                                   });
     addSubCommand(fileutils, entry("flush", "Purges the file searching cache.", [](int, const std::string&) {
                       if (FileUtils* files = FileUtils::getInstance())
                           files->purgeCachedEntries();
@@ -234,9 +315,12 @@ void Console::addCommands()
     }));
 
     CommandEntry projection = entry("projection", "Change or print the current projection. Args: [-h | help | 2d | "
-                                                  "3d | ]");
-    addSubCommand(projection, entry("2d", "sets a 2D projection (orthogonal projection)."));
-    addSubCommand(projection, entry("3d", "sets a 3D projection with a fovy=60, znear=0.5f and zfar=1500."));
+                                                  "3d | ]",
+                                    [](int socket, const std::string&) { sendProjection(socket); });
+    addSubCommand(projection, entry("2d", "sets a 2D projection (orthogonal projection).",
+                                    setProjection(Director::Projection::_2D)));
+    addSubCommand(projection, entry("3d", "sets a 3D projection with a fovy=60, znear=0.5f and zfar=1500.",
+                                    setProjection(Director::Projection::_3D)));
     addCommand(projection);
 
     CommandEntry resolution = entry("resolution", "Change or print the window resolution. Args: [-h | help | width "
@@ -244,7 +328,9 @@ void Console::addCommands()
     addSubCommand(resolution, entry("", ""));
     addCommand(resolution);
 
-    addCommand(entry("scenegraph", "Print the scene graph"));
+    addCommand(entry("scenegraph", "Print the scene graph", [](int socket, const std::string&) {
+        onMainThread([socket] { sendSceneGraph(socket); });
+    }));
 
     CommandEntry texture = entry("texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ");
     addSubCommand(texture, entry("flush", "Purges the dictionary of loaded textures."));

@@ -1,5 +1,8 @@
 #include "engine/core/Console.h"
+#include "engine/core/EngineFixture.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +256,74 @@ TEST(Console, RecognisesFloatTexts)
     };
     for (const auto& [text, isFloat] : cases)
         EXPECT_EQ(Console::isFloatText(text), isFloat) << '"' << text << '"';
+}
+
+// Commands that act on the engine, with a Director and its main view.
+class ConsoleEngineTest : public EngineTest {
+protected:
+    void step() { director->getScheduler()->update(0); }
+    const Console::CommandEntry& command(const char* name) { return director->getConsole()->getCommands().at(name); }
+
+    SocketPair sockets;
+};
+
+TEST_F(ConsoleEngineTest, ProjectionIsToldAtOnceAndChangedOnTheMainThread)
+{
+    director->setProjection(mainView, engine::Director::Projection::_2D);
+    const Console::CommandEntry& projection = command("projection");
+    projection.callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "Current projection: 2d\n");
+
+    projection.subCommands.at("3d").callback(sockets.console(), "3d");
+    EXPECT_EQ(director->getProjectionForView(mainView), engine::Director::Projection::_2D);
+    step();
+    EXPECT_EQ(director->getProjectionForView(mainView), engine::Director::Projection::_3D);
+    projection.callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "Current projection: 3d\n");
+}
+
+TEST_F(ConsoleEngineTest, SceneGraphListsEveryNodeDepthFirstWithItsDepth)
+{
+    engine::Scene* scene = engine::Scene::create();
+    engine::Node* parent = engine::Node::create();
+    engine::Node* child = engine::Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    director->pushScene(scene);
+    director->setNextScene();
+
+    command("scenegraph").callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "");
+    step();
+
+    std::string expected = "\n " + scene->getDescription() + "\n";
+    for (engine::Node* node : scene->getChildren()) {
+        expected += "- " + node->getDescription() + "\n";
+        if (node == parent)
+            expected += "-- " + child->getDescription() + "\n";
+    }
+    expected += "Total Nodes: " + std::to_string(scene->getChildrenCount() + 2) + "\n> ";
+    EXPECT_EQ(sockets.text(), expected);
+}
+
+TEST_F(ConsoleEngineTest, FileUtilsReportShowsSearchPathsAndResolvedNames)
+{
+    TempFolder temp;
+    std::string file = temp.write("res/a.txt", "a");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({temp.path("res/")});
+    ASSERT_EQ(files->fullPathForFilename("a.txt"), file);
+
+    command("fileutils").callback(sockets.console(), "");
+    step();
+    std::string report = sockets.text();
+    EXPECT_EQ(report.rfind("\nSearch Paths:\n" + temp.path("res/") + "\n", 0), 0u) << report;
+    EXPECT_NE(report.find("\nWritable Path:\n" + files->getWritablePath() + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nFull Path Cache:\na.txt -> " + file + "\n> "), std::string::npos) << report;
+
+    command("fileutils").subCommands.at("flush").callback(sockets.console(), "flush");
+    EXPECT_TRUE(files->getFullPathCache().empty());
+    engine::FileUtils::destroyInstance();
 }
 
 }  // namespace

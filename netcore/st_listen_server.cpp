@@ -38,6 +38,10 @@ void st_listen_server::open(const std::string& host, uint16_t port)
 
 bool st_listen_server::init()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_linksMutex);
+        m_stopping = false;
+    }
     asio::error_code error;
     m_acceptor.open(m_endpoint.protocol(), error);
     if (!error)
@@ -70,6 +74,7 @@ void st_listen_server::finalize()
     std::vector<std::shared_ptr<kx_socket>> links;
     {
         std::lock_guard<std::mutex> lock(m_linksMutex);
+        m_stopping = true;
         for (auto& [id, link] : m_links)
             links.push_back(link);
     }
@@ -100,19 +105,20 @@ void st_listen_server::onAccept(const std::shared_ptr<kx_socket>& link, const as
         return;
     }
     link->setId(++m_lastId);
-    bool admitted;
     {
+        // Admitted and started under the lock that stopping takes too: a link
+        // either starts before the shutdown of all links is posted, or not at
+        // all. Dropping an unstarted link closes its connection.
         std::lock_guard<std::mutex> lock(m_linksMutex);
-        admitted = m_links.size() < m_maxClients;
-        if (admitted)
+        if (m_stopping)
+            return;
+        if (m_links.size() < m_maxClients) {
             m_links.emplace(link->id(), link);
-    }
-    if (admitted) {
-        link->showInfo("client:", "arrive.");
-        link->post([raw = link.get()] { raw->start(); });
-    } else {
-        // Dropping the unstarted link closes its connection.
-        link->showInfo("client:", "been refused because of too many clients.");
+            link->showInfo("client:", "arrive.");
+            link->post([raw = link.get()] { raw->start(); });
+        } else {
+            link->showInfo("client:", "been refused because of too many clients.");
+        }
     }
     startAccept();
 }

@@ -67,6 +67,10 @@ private:
     asio::ip::tcp::acceptor m_acceptor;
     asio::ip::tcp::endpoint m_endpoint;
     std::atomic<uint16_t> m_port{0};
+    // Set while stopping (under the links' lock): an accept that completes
+    // now is dropped, so no link starts after the live ones were told to
+    // shut down.
+    bool m_stopping = false;
     std::atomic<uint64_t> m_lastId{0};
     std::mutex m_linksMutex;
     std::unordered_map<uint64_t, std::shared_ptr<kx_socket>> m_links;

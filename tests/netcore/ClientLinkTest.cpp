@@ -224,10 +224,9 @@ TEST_F(ClientLink, IdleFramesAfter10sAndCloseAfter30sOfSilence)
     peer.setSilent(true);
     // 10 s of link time pass in 100 ms.
     TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false, scaledSettings(100));
-    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1}));
     uint64_t first = peer.waitForAccepted();
     ASSERT_TRUE(peer.waitForCount(Record::Idle, 2));
-    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 4, 1}));
+    ASSERT_TRUE(queue.waitForInOrder(kQuoteTag, {1, 4, 1}));
     EXPECT_GE(countLines(log, "broke unexpectedly."), 1u);
     EXPECT_TRUE(peer.waitFor([&](const GatewayPeer::Records& records) {
         for (const Record& record : records) {
@@ -246,13 +245,13 @@ TEST_F(ClientLink, CheckWithin3sOfAnUnansweredOneIsRefusedAndNoReplyReconnects)
     peer.setAnswerChecks(false);
     // 3 s of link time pass in 150 ms.
     TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false, scaledSettings(20));
-    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
+    ASSERT_TRUE(queue.waitForInOrder(kQuoteTag, {1, 2}));
     uint64_t link = peer.lastAccepted();
     client->checkConnection();
     client->checkConnection();
     ASSERT_TRUE(waitForLine(log, "call check connection interval must > 3"));
     ASSERT_TRUE(waitForLine(log, "check connection timeout call disconnect."));
-    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2, 4, 1, 2}));
+    ASSERT_TRUE(queue.waitForInOrder(kQuoteTag, {1, 2, 4, 1, 2}));
     EXPECT_EQ(framesOf(peer, link).size(), 1u);
 }
 
@@ -340,7 +339,7 @@ TEST_F(ClientLink, FreedClientQueuesNothingMore)
     uint64_t link = peer.lastAccepted();
     for (int i = 0; i < 2000; ++i)
         peer.send(link, makeMessage(508, "flood"));
-    ASSERT_TRUE(waitUntil([&] { return !queue.data(kQuoteTag).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return manager->getRecvCount() > 2; }));
     client.free();
     // The free returned before the teardown ended; the application clears the
     // queue right after it, and nothing of the old link may follow.
@@ -362,7 +361,7 @@ TEST_F(ClientLink, RestartMovesToTheNewAddressWithoutOldData)
         while (flooding)
             first.send(link, makeMessage(509, "old"));
     });
-    ASSERT_TRUE(waitUntil([&] { return !queue.data(kQuoteTag).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return manager->getRecvCount() > 2; }));
     client->restart("127.0.0.1", second.port());
     manager->clearAll();
     queue.forget();

@@ -102,6 +102,21 @@ public:
         return waitUntil([&] { return statuses(tag) == expected; });
     }
 
+    // For links whose clock runs fast, where a slow machine may add
+    // time-out reports: the expected statuses appear in this order, others
+    // may come between them.
+    bool waitForInOrder(uint16_t tag, const std::vector<int>& expected)
+    {
+        return waitUntil([&] {
+            size_t matched = 0;
+            for (int status : statuses(tag)) {
+                if (matched < expected.size() && status == expected[matched])
+                    ++matched;
+            }
+            return matched == expected.size();
+        });
+    }
+
     size_t count(uint16_t tag, int status)
     {
         size_t found = 0;

@@ -6,12 +6,6 @@ void PacketSink::attach(PacketMgrBase<MsgPacket>* manager)
     m_manager = manager;
 }
 
-bool PacketSink::attached()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_manager != nullptr;
-}
-
 void PacketSink::muteData(bool muted)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

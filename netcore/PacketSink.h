@@ -14,7 +14,6 @@
 class PacketSink {
 public:
     void attach(PacketMgrBase<MsgPacket>* manager);
-    bool attached();
     // While muted, received bodies are dropped; statuses still pass.
     void muteData(bool muted);
 

@@ -20,7 +20,6 @@ public:
     bool setServerAddr(uint16_t port, const std::string& ip);
 
     void setReconnect(bool reconnect) { m_reconnect = reconnect; }
-    bool reconnecting() const { return m_reconnect; }
 
     // Stops reconnecting and closes the link. Any thread.
     void stopLink();

@@ -323,27 +323,30 @@ void socket_base::onClose()
     unified_out::info_out("on_close()");
 }
 
-void socket_base::showInfo(const char* head, const char* tail) const
+std::string socket_base::endpointsText() const
 {
     asio::error_code localError, remoteError;
     auto local = m_socket.local_endpoint(localError);
     auto remote = m_socket.remote_endpoint(remoteError);
     if (localError || remoteError)
-        return;
-    unified_out::info_out("%s (%s:%hu %s:%hu) %s", head, local.address().to_string().c_str(), local.port(),
-                          remote.address().to_string().c_str(), remote.port(), tail);
+        return std::string();
+    return local.address().to_string() + ":" + std::to_string(local.port()) + " " + remote.address().to_string() +
+           ":" + std::to_string(remote.port());
+}
+
+void socket_base::showInfo(const char* head, const char* tail) const
+{
+    std::string endpoints = endpointsText();
+    if (!endpoints.empty())
+        unified_out::info_out("%s (%s) %s", head, endpoints.c_str(), tail);
 }
 
 void socket_base::showError(const char* head, const asio::error_code& error) const
 {
-    asio::error_code localError, remoteError;
-    auto local = m_socket.local_endpoint(localError);
-    auto remote = m_socket.remote_endpoint(remoteError);
-    if (localError || remoteError)
-        return;
-    unified_out::info_out("%s (%s:%hu %s:%hu) %s (%d %s)", head, local.address().to_string().c_str(), local.port(),
-                          remote.address().to_string().c_str(), remote.port(), "broken/been shut down", error.value(),
-                          error.message().c_str());
+    std::string endpoints = endpointsText();
+    if (!endpoints.empty())
+        unified_out::info_out("%s (%s) %s (%d %s)", head, endpoints.c_str(), "broken/been shut down", error.value(),
+                              error.message().c_str());
 }
 
 }  // namespace sockfw::tcp

@@ -140,6 +140,9 @@ private:
     bool checkIdle();
     bool finishClose();
     void closeSending();
+    // "local-address:port remote-address:port"; empty when either cannot be
+    // read.
+    std::string endpointsText() const;
 
     LinkSettings m_settings;
     asio::strand<asio::io_context::executor_type> m_strand;

@@ -10,13 +10,8 @@ namespace {
 
 using Record = GatewayPeer::Record;
 
-class ClientLink : public ::testing::Test {
+class ClientLink : public LinkTest {
 protected:
-    // Declared first: the sink outlives every link of the test.
-    LogCapture log{0};
-    std::unique_ptr<PacketMgrBase<MsgPacket>> manager{&NetCoreMgr::CreatePacketMgr()};
-    QueueWatch queue{*manager};
-
     std::vector<Record> framesOf(GatewayPeer& peer, uint64_t link)
     {
         std::vector<Record> frames;

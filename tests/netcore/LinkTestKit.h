@@ -3,6 +3,8 @@
 #include "netcore/LogCapture.h"
 #include "netcore/NetCoreMgr.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -182,3 +184,12 @@ inline std::string scrambled(std::string bytes, const std::string& key)
         bytes[i] = char(bytes[i] ^ key[i % key.size()]);
     return bytes;
 }
+
+// A test with a log sink and one connection's packet queue.
+class LinkTest : public ::testing::Test {
+protected:
+    // Declared first: the sink outlives every link of the test.
+    LogCapture log{0};
+    std::unique_ptr<PacketMgrBase<MsgPacket>> manager{&NetCoreMgr::CreatePacketMgr()};
+    QueueWatch queue{*manager};
+};

@@ -7,12 +7,8 @@ namespace {
 
 using Record = GatewayPeer::Record;
 
-class ServerHalf : public ::testing::Test {
+class ServerHalf : public LinkTest {
 protected:
-    LogCapture log{0};
-    std::unique_ptr<PacketMgrBase<MsgPacket>> manager{&NetCoreMgr::CreatePacketMgr()};
-    QueueWatch queue{*manager};
-
     static GatewayPeer::Options loginPeer(double timeScale = 1)
     {
         GatewayPeer::Options options;

@@ -3,6 +3,7 @@
 #include "netcore/kx_socket.h"
 #include "netcore/st_listen_server.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -48,27 +49,8 @@ public:
         return m_fixedKey;
     }
 
-    void setSilent(bool silent)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_silent = silent;
-    }
-    bool silent() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_silent;
-    }
-
-    void setAnswerChecks(bool answer)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_answerChecks = answer;
-    }
-    bool answerChecks() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_answerChecks;
-    }
+    std::atomic<bool> silent{false};
+    std::atomic<bool> answerChecks{true};
 
     void setHandler(uint16_t command, Handler handler)
     {
@@ -88,8 +70,6 @@ private:
     mutable std::condition_variable m_changed;
     Records m_records;
     std::optional<uint32_t> m_fixedKey;
-    bool m_silent = false;
-    bool m_answerChecks = true;
     std::map<uint16_t, Handler> m_handlers;
 };
 
@@ -103,7 +83,7 @@ public:
 protected:
     void onConnected() override
     {
-        m_silent = m_state.silent();
+        m_silent = m_state.silent;
         m_state.record(Record::Accepted, id());
         if (!m_silent)
             kx_socket::onConnected();
@@ -136,7 +116,7 @@ protected:
 
     void onCheckConnection() override
     {
-        if (m_state.answerChecks())
+        if (m_state.answerChecks)
             kx_socket::onCheckConnection();
     }
 
@@ -194,9 +174,9 @@ ServerBase& GatewayPeer::server() { return *m_server; }
 
 void GatewayPeer::setFixedKey(uint32_t key) { m_state->setFixedKey(key); }
 
-void GatewayPeer::setSilent(bool silent) { m_state->setSilent(silent); }
+void GatewayPeer::setSilent(bool silent) { m_state->silent = silent; }
 
-void GatewayPeer::setAnswerChecks(bool answer) { m_state->setAnswerChecks(answer); }
+void GatewayPeer::setAnswerChecks(bool answer) { m_state->answerChecks = answer; }
 
 void GatewayPeer::onCommand(uint16_t command, Handler handler) { m_state->setHandler(command, std::move(handler)); }
 

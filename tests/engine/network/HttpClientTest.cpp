@@ -4,7 +4,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/HttpProgressQueue.h"
-#include "tests/peers/web/WebPeer.h"
+#include "peers/web/WebPeer.h"
 
 #include <gtest/gtest.h>
 

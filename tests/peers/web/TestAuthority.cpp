@@ -1,4 +1,4 @@
-#include "tests/peers/web/TestAuthority.h"
+#include "peers/web/TestAuthority.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

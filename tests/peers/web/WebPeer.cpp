@@ -1,4 +1,4 @@
-#include "tests/peers/web/WebPeer.h"
+#include "peers/web/WebPeer.h"
 
 namespace peers {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/peers/web/TestAuthority.h"
-#include "tests/support/TempFolder.h"
+#include "peers/web/TestAuthority.h"
+#include "support/TempFolder.h"
 
 #include <httplib.h>
 

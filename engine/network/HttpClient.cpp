@@ -144,26 +144,28 @@ void HttpClient::processResponse(HttpTransfer& transfer)
     transfer.responseCode = -1;
     int connectTimeout = transfer.connectTimeout > 0 ? transfer.connectTimeout : getTimeoutForConnect();
     int readTimeout = transfer.readTimeout > 0 ? transfer.readTimeout : getTimeoutForRead();
-    CurlTransfer curl(transfer, m_progress, m_errorBuffer);
-    m_errorBuffer[0] = '\0';
-    bool ready = false;
-    switch (transfer.type) {
-    case HttpRequest::Type::Get:
-        ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.followRedirects();
-        break;
-    case HttpRequest::Type::Post:
-        ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.sendBody(nullptr);
-        break;
-    case HttpRequest::Type::Put:
-        ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.sendBody("PUT");
-        break;
-    case HttpRequest::Type::Delete:
-        ready = curl.init(getCaFile(), connectTimeout, readTimeout) && curl.setMethod("DELETE") &&
-                curl.followRedirects();
-        break;
-    case HttpRequest::Type::Unknown:
+    if (transfer.type == HttpRequest::Type::Unknown) {
         transfer.error = "unknown request type";
         return;
+    }
+    CurlTransfer curl(transfer, m_progress, m_errorBuffer);
+    m_errorBuffer[0] = '\0';
+    bool ready = curl.init(getCaFile(), connectTimeout, readTimeout);
+    switch (transfer.type) {
+    case HttpRequest::Type::Get:
+        ready = ready && curl.followRedirects();
+        break;
+    case HttpRequest::Type::Post:
+        ready = ready && curl.sendBody(nullptr);
+        break;
+    case HttpRequest::Type::Put:
+        ready = ready && curl.sendBody("PUT");
+        break;
+    case HttpRequest::Type::Delete:
+        ready = ready && curl.setMethod("DELETE") && curl.followRedirects();
+        break;
+    case HttpRequest::Type::Unknown:
+        break;
     }
     transfer.succeeded = ready && curl.perform();
     if (!transfer.succeeded)
@@ -191,8 +193,9 @@ void HttpClient::deliverNextResponse()
         response->setResponseData(std::move(transfer->responseBody));
         response->setResponseHeader(std::move(transfer->responseHeader));
         response->setErrorBuffer(transfer->error);
-        if (request->getCallback())
-            request->getCallback()(this, response);
+        // A copy: the callback may replace itself on the request.
+        if (ccHttpRequestCallback callback = request->getCallback())
+            callback(this, response);
         else if (request->getTarget() && request->getSelector())
             (request->getTarget()->*request->getSelector())(this, response);
         response->release();

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioDecoderMp3.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 #include <mpg123.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <mutex>
 
 namespace engine {
@@ -16,20 +15,6 @@ namespace {
 // Several pool threads may create their first MP3 decoder at the same moment.
 std::mutex s_libraryMutex;
 bool s_libraryReady = false;
-
-// The library's complaints are for developers only: the standard error, one
-// line per message.
-void logToDebugger(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void logToDebugger(const char* format, ...)
-{
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    int length = vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (length >= 0)
-        fprintf(stderr, "%s\n", line);
-}
 
 }  // namespace
 

@@ -264,16 +264,23 @@ bool Image::isATITC(const unsigned char* data, ptrdiff_t dataLen)
     return dataLen >= 4 && memcmp(data + 1, "KTX", 3) == 0;
 }
 
-bool Image::initWithPngData(const unsigned char* data, ptrdiff_t dataLen)
+bool Image::decodeWith(PixelDecoder decoder, const unsigned char* data, ptrdiff_t dataLen)
 {
     DecodedPixels pixels;
-    if (!decodePng(data, dataLen, &pixels))
+    if (!decoder(data, dataLen, &pixels))
         return false;
     m_data = pixels.data;
     m_dataLen = pixels.dataLen;
     m_width = pixels.width;
     m_height = pixels.height;
     m_renderFormat = pixels.format;
+    return true;
+}
+
+bool Image::initWithPngData(const unsigned char* data, ptrdiff_t dataLen)
+{
+    if (!decodeWith(decodePng, data, dataLen))
+        return false;
     if (m_renderFormat == PixelFormat::RGBA8888 && pngPremultipliedAlphaEnabled)
         premultipliedAlpha();
     return true;
@@ -281,27 +288,13 @@ bool Image::initWithPngData(const unsigned char* data, ptrdiff_t dataLen)
 
 bool Image::initWithJpgData(const unsigned char* data, ptrdiff_t dataLen)
 {
-    DecodedPixels pixels;
-    if (!decodeJpeg(data, dataLen, &pixels))
-        return false;
-    m_data = pixels.data;
-    m_dataLen = pixels.dataLen;
-    m_width = pixels.width;
-    m_height = pixels.height;
-    m_renderFormat = pixels.format;
-    return true;
+    return decodeWith(decodeJpeg, data, dataLen);
 }
 
 bool Image::initWithTiffData(const unsigned char* data, ptrdiff_t dataLen)
 {
-    DecodedPixels pixels;
-    if (!decodeTiff(data, dataLen, &pixels))
+    if (!decodeWith(decodeTiff, data, dataLen))
         return false;
-    m_data = pixels.data;
-    m_dataLen = pixels.dataLen;
-    m_width = pixels.width;
-    m_height = pixels.height;
-    m_renderFormat = pixels.format;
     // The TIFF reader hands out associated alpha.
     m_hasPremultipliedAlpha = true;
     return true;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct DecodedPixels;
+
 // The pixels of one picture, decoded from the bytes of a picture file into
 // one of the engine's pixel formats, ready to become a texture; also writes
 // plain pixels back out as PNG or JPEG. The file type is told by the leading
@@ -87,6 +89,9 @@ private:
     static bool isATITC(const unsigned char* data, ptrdiff_t dataLen);
 
     bool decode(const unsigned char* data, ptrdiff_t dataLen);
+    // Takes over the pixels of one of the library-backed decoders.
+    using PixelDecoder = bool (*)(const unsigned char* data, ptrdiff_t dataLen, DecodedPixels* out);
+    bool decodeWith(PixelDecoder decoder, const unsigned char* data, ptrdiff_t dataLen);
     bool initWithPngData(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithJpgData(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithTiffData(const unsigned char* data, ptrdiff_t dataLen);

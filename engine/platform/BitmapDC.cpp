@@ -23,6 +23,10 @@ bool isSpace(char32_t c) { return c == ' ' || c == '\t' || (c <= 0xFFFF && Strin
 // CJK characters stand alone: a line may break before and after each.
 bool isCJK(char32_t c) { return c <= 0xFFFF && StringUtils::isCJKUnicode(char16_t(c)); }
 
+// Drawing contexts alive. Fontconfig serves only them: the first loads its
+// configuration, the last releases it.
+int s_contexts = 0;
+
 // Control characters take no room and draw nothing.
 bool isInvisible(char32_t c) { return c < 0x20 || c == 0x7F; }
 
@@ -36,6 +40,8 @@ std::u32string toUTF32(const std::string& utf8)
 
 BitmapDC::BitmapDC() : m_fontHeight(kDefaultHeight)
 {
+    if (s_contexts++ == 0)
+        FcInit();
     if (FT_Init_FreeType(&m_library) != 0)
         m_library = nullptr;
     m_font = matchFace(kDefaultFamily, 0);
@@ -47,6 +53,8 @@ BitmapDC::~BitmapDC()
         FT_Done_Face(entry.second);
     if (m_library)
         FT_Done_FreeType(m_library);
+    if (--s_contexts == 0)
+        FcFini();
 }
 
 FT_FaceRec_* BitmapDC::loadFace(const std::string& file, int index)
@@ -148,8 +156,7 @@ FT_FaceRec_* BitmapDC::faceFor(char32_t character, unsigned int* glyph)
     if (index == 0) {
         auto it = m_fallbacks.find(character);
         if (it == m_fallbacks.end())
-            it = m_fallbacks.emplace(character, matchFace(m_faceName.empty() ? kDefaultFamily : m_faceName, character))
-                     .first;
+            it = m_fallbacks.emplace(character, fallbackFace(character)).first;
         const FT_UInt other = it->second ? FT_Get_Char_Index(it->second, character) : 0;
         if (other != 0) {
             face = it->second;
@@ -159,6 +166,16 @@ FT_FaceRec_* BitmapDC::faceFor(char32_t character, unsigned int* glyph)
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(m_fontHeight));
     *glyph = index;
     return face;
+}
+
+FT_FaceRec_* BitmapDC::fallbackFace(char32_t character)
+{
+    // A font that stood in for another character often has this one too.
+    for (const auto& entry : m_fallbacks) {
+        if (entry.second && FT_Get_Char_Index(entry.second, character) != 0)
+            return entry.second;
+    }
+    return matchFace(m_faceName.empty() ? kDefaultFamily : m_faceName, character);
 }
 
 int BitmapDC::advance(char32_t character)

@@ -60,6 +60,8 @@ private:
     // have.
     FT_FaceRec_* matchFace(const std::string& family, char32_t character);
     void useDefaultFont();
+    // A face other than the current one that has the character.
+    FT_FaceRec_* fallbackFace(char32_t character);
     // The face that draws the character and its glyph there.
     FT_FaceRec_* faceFor(char32_t character, unsigned int* glyph);
     int advance(char32_t character);

@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,13 +237,8 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int count, PixelForma
         m_name = 0;
     }
     glGenTextures(1, &m_name);
-    GL::bindTexture2D(m_name);
-    const bool mipmapped = count > 1;
-    GLint minFilter = m_antialiasEnabled ? GL_LINEAR : GL_NEAREST;
-    if (mipmapped)
-        minFilter = m_antialiasEnabled ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_antialiasEnabled ? GL_LINEAR : GL_NEAREST);
+    m_hasMipmaps = count > 1;
+    setFiltering(m_antialiasEnabled);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLenum pending = glGetError();
@@ -271,7 +267,6 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int count, PixelForma
     m_maxS = 1;
     m_maxT = 1;
     m_hasPremultipliedAlpha = false;
-    m_hasMipmaps = mipmapped;
     setGLProgram(GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE));
     return true;
 }
@@ -371,26 +366,27 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
 
 void Texture2D::setAliasTexParameters()
 {
-    if (!m_antialiasEnabled)
-        return;
-    m_antialiasEnabled = false;
-    if (!m_name)
-        return;
-    GL::bindTexture2D(m_name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (m_antialiasEnabled)
+        setFiltering(false);
 }
 
 void Texture2D::setAntiAliasTexParameters()
 {
-    if (m_antialiasEnabled)
-        return;
-    m_antialiasEnabled = true;
+    if (!m_antialiasEnabled)
+        setFiltering(true);
+}
+
+void Texture2D::setFiltering(bool linear)
+{
+    m_antialiasEnabled = linear;
     if (!m_name)
         return;
     GL::bindTexture2D(m_name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+    if (m_hasMipmaps)
+        minFilter = linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
 void Texture2D::setAlphaTexture(Texture2D* alphaTexture)

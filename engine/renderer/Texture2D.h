@@ -146,6 +146,10 @@ public:
     const std::string& getPath() const { return m_filePath; }
 
 private:
+    // Binds the texture (when it exists) and sets linear or nearest
+    // filtering, with mipmaps when it has several levels.
+    void setFiltering(bool linear);
+
     PixelFormat m_pixelFormat = PixelFormat::AUTO;
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;

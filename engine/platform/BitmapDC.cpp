@@ -23,10 +23,6 @@ bool isSpace(char32_t c) { return c == ' ' || c == '\t' || (c <= 0xFFFF && Strin
 // CJK characters stand alone: a line may break before and after each.
 bool isCJK(char32_t c) { return c <= 0xFFFF && StringUtils::isCJKUnicode(char16_t(c)); }
 
-// Drawing contexts alive. Fontconfig serves only them: the first loads its
-// configuration, the last releases it.
-int s_contexts = 0;
-
 // Control characters take no room and draw nothing.
 bool isInvisible(char32_t c) { return c < 0x20 || c == 0x7F; }
 
@@ -40,8 +36,6 @@ std::u32string toUTF32(const std::string& utf8)
 
 BitmapDC::BitmapDC() : m_fontHeight(kDefaultHeight)
 {
-    if (s_contexts++ == 0)
-        FcInit();
     if (FT_Init_FreeType(&m_library) != 0)
         m_library = nullptr;
     m_font = matchFace(kDefaultFamily, 0);
@@ -53,8 +47,6 @@ BitmapDC::~BitmapDC()
         FT_Done_Face(entry.second);
     if (m_library)
         FT_Done_FreeType(m_library);
-    if (--s_contexts == 0)
-        FcFini();
 }
 
 FT_FaceRec_* BitmapDC::loadFace(const std::string& file, int index)

@@ -2,6 +2,7 @@
 #include "engine/platform/BitmapDC.h"
 #include "engine/platform/Device.h"
 
+#include "support/ReleaseFontConfiguration.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "TextureFixture.h"
+#include "support/ReleaseFontConfiguration.h"
 
 #include "engine/core/Configuration.h"
 #include "engine/core/FontDefinition.h"

@@ -48,6 +48,13 @@ bool absolute(const char* path)
     return path && path[0] == '/';
 }
 
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 // A folder that only this user can enter.
 bool privateFolder(const std::string& path)
 {
@@ -60,10 +67,10 @@ std::string runtimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (absolute(runtime) && privateFolder(runtime))
-        return std::string(runtime) + "/";
+        return withoutTrailingSlashes(runtime) + "/";
     const char* temporary = std::getenv("TMPDIR");
-    const std::string folder =
-        std::string(absolute(temporary) ? temporary : "/tmp") + "/quorvan-" + std::to_string(geteuid());
+    const std::string folder = withoutTrailingSlashes(absolute(temporary) ? temporary : "/tmp") + "/quorvan-" +
+                               std::to_string(geteuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     // A folder that someone else made, or made open to others, is not used.

@@ -7,7 +7,6 @@
 #include "engine/core/SubWindowBase.h"
 #include "engine/core/Vec4.h"
 #include "engine/scene/Scene.h"
-#include "engine/window/GLView.h"
 
 #include <algorithm>
 
@@ -192,14 +191,6 @@ Director::Projection Director::getProjectionForView(GLView* view) const
         return m_projection;
     SubWindowBase* subWindow = subWindowForView(view);
     return subWindow ? subWindow->getProjection() : Projection::_3D;
-}
-
-void Director::setViewport(GLView* view)
-{
-    if (!view || (view != m_openGLView && !subWindowForView(view)))
-        return;
-    const Size size = getWinSizeForView(view);
-    view->setViewPortInPoints(0, 0, size.width, size.height);
 }
 
 float Director::getZEye() const

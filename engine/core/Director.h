@@ -69,9 +69,6 @@ public:
     // the main view. Nothing happens while the size is still zero.
     void setProjection(GLView* view, Projection projection);
     Projection getProjectionForView(GLView* view) const;
-    // The view's viewport becomes its whole window (in points); nothing for
-    // a null view or a view of no window.
-    void setViewport(GLView* view);
     // The eye distance of the three-dimensional projection.
     float getZEye() const;
 

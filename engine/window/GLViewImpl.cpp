@@ -789,7 +789,9 @@ void GLViewImpl::onKey(int key, int action)
 
 void GLViewImpl::onWindowPos(int x, int y)
 {
-    Director::getInstance()->setViewport(this);
+    // The viewport returns to the whole window, in points.
+    const Size size = Director::getInstance()->getWinSizeForView(this);
+    setViewPortInPoints(0, 0, size.width, size.height);
     m_shadow->move(x - SHADOW, y - SHADOW);
 }
 
@@ -802,7 +804,11 @@ void GLViewImpl::onWindowSize(int width, int height)
     GLView* previous = getCurrentGLView();
     setCurrentGLView(this);
     setDesignResolutionSize(float(w), float(h), m_resolutionPolicy);
-    setFrameSize(float(w), float(h));
+    // The window has this size already: asking the server for it again
+    // would answer with one more size change, and two sizes in flight (the
+    // user's and an older one of the program's) would then chase each
+    // other for ever.
+    GLView::setFrameSize(float(w), float(h));
     if (m_isSubWindow) {
         dispatchToSelf("glview_sub_window_resized");
     } else {

@@ -48,6 +48,39 @@ TEST_F(NativeViewTest, HitTestMakesCaptionBandAndResizeBorders)
 class CaptionDoubleClickTest : public NativeViewTest {
 protected:
     void doubleClicksToggleMaximise();
+
+    // A press on the caption hands the drag to the window manager, which
+    // then waits for the pointer's button to come up. The test's presses
+    // are no pointer's: the drag is called off as the release would end it.
+    // Whether the window manager (if one runs) has taken the window in: it
+    // has put it into a frame of its own.
+    bool managed(Window handle)
+    {
+        if (!withWindowManager)
+            return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(client->display(), handle, &root, &parent, &children, &count);
+        if (children)
+            XFree(children);
+        return parent != root;
+    }
+
+    void endWindowManagerDrag(Window handle)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = handle;
+        event.xclient.message_type = client->atom("_NET_WM_MOVERESIZE");
+        event.xclient.format = 32;
+        event.xclient.data.l[2] = 11; // cancel
+        XSendEvent(client->display(), DefaultRootWindow(client->display()), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(client->display(), False);
+    }
+
+    bool withWindowManager = false;
 };
 
 TEST_F(CaptionDoubleClickTest, TogglesMaximiseWithoutWindowManager)
@@ -57,7 +90,7 @@ TEST_F(CaptionDoubleClickTest, TogglesMaximiseWithoutWindowManager)
 
 TEST_F(CaptionDoubleClickTest, TogglesMaximiseWithWindowManager)
 {
-    ASSERT_TRUE(server.startWindowManager());
+    withWindowManager = true;
     doubleClicksToggleMaximise();
 }
 
@@ -65,14 +98,20 @@ void CaptionDoubleClickTest::doubleClicksToggleMaximise()
 {
     GLViewImpl* view = createView(600, 400);
     ASSERT_NE(view, nullptr);
+    // A window manager started now takes in the window that is there.
+    if (withWindowManager) {
+        ASSERT_TRUE(server.startWindowManager());
+    }
     const Window handle = view->getWin32Window();
-    ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600; }));
+    ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600 && managed(handle); }));
     const std::vector<int> before = geometry(handle);
     Time time = 1000;
     const auto doubleClick = [&] {
         const int x = 300, y = 15;
         const int rootX = geometry(handle)[0] + x, rootY = geometry(handle)[1] + y;
         client->button(handle, Button1, true, x, y, time, rootX, rootY);
+        pump();
+        endWindowManagerDrag(handle);
         client->button(handle, Button1, false, x, y, time + 30, rootX, rootY);
         client->button(handle, Button1, true, x, y, time + 200, rootX, rootY);
         client->button(handle, Button1, false, x, y, time + 230, rootX, rootY);

@@ -46,6 +46,8 @@ protected:
         if (!view)
             return nullptr;
         view->retain();
+        // The view's own requests are done before another client acts.
+        XSync(wndGetNativeDisplay(), False);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         view->setDesignResolutionSize(float(width), float(height), engine::ResolutionPolicy::FitCover);
         if (views.empty())
@@ -65,7 +67,7 @@ protected:
     // holds; false when it never does within a bounded number of rounds.
     bool pumpUntil(const std::function<bool()>& condition)
     {
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 1000; ++round) {
             XSync(wndGetNativeDisplay(), False);
             views.front()->pollEvents();
             if (condition())

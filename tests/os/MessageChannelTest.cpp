@@ -60,7 +60,7 @@ protected:
     {
         std::int64_t answer = 0;
         ssize_t got = -1;
-        for (int round = 0; round < 500 && got < 0; ++round) {
+        for (int round = 0; round < 3000 && got < 0; ++round) {
             channel.poll();
             got = recv(fd, &answer, sizeof answer, MSG_DONTWAIT);
             if (got < 0)

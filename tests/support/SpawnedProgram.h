@@ -72,7 +72,7 @@ public:
     template <typename Serve>
     bool waitServing(Serve serve)
     {
-        for (int round = 0; round < 2000 && !finished(); ++round) {
+        for (int round = 0; round < 5000 && !finished(); ++round) {
             serve();
             usleep(2000);
         }

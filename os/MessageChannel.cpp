@@ -135,40 +135,23 @@ int connectTo(const std::string& path)
     return fd;
 }
 
-bool writeAll(int fd, const std::string& bytes, long long deadline)
+// Sends (or receives) the whole block before the deadline; false when the
+// other side went away or the time ran out.
+bool transfer(int fd, char* data, std::size_t size, bool sending, long long deadline)
 {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = sending ? ::send(fd, data + done, size - done, MSG_NOSIGNAL)
+                                  : ::recv(fd, data + done, size - done, 0);
         if (n > 0) {
-            written += static_cast<std::size_t>(n);
+            done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, deadline))
+            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline))
                 return false;
         } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool readAll(int fd, void* data, std::size_t size, long long deadline)
-{
-    auto* bytes = static_cast<char*>(data);
-    std::size_t received = 0;
-    while (received < size) {
-        const ssize_t n = ::recv(fd, bytes + received, size - received, 0);
-        if (n > 0) {
-            received += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLIN, deadline))
-                return false;
-        } else {
-            return false; // the receiver went away or refused the sender
+            return false; // the other side went away (or refused the sender)
         }
     }
     return true;
@@ -189,7 +172,7 @@ int deliver(const std::string& windowClass, const ChannelMessage& message, long 
     std::memcpy(&frame[4], &header.id, 4);
     std::memcpy(&frame[8], &header.size, 4);
     frame += message.bytes;
-    if (!writeAll(fd, frame, deadline)) {
+    if (!transfer(fd, &frame[0], frame.size(), true, deadline)) {
         ::close(fd);
         return -1;
     }
@@ -365,7 +348,7 @@ bool MessageChannel::send(const std::string& windowClass, const ChannelMessage& 
     if (fd < 0)
         return false;
     std::int64_t value = 0;
-    const bool answered = readAll(fd, &value, sizeof value, deadline);
+    const bool answered = transfer(fd, reinterpret_cast<char*>(&value), sizeof value, false, deadline);
     ::close(fd);
     if (answered && answer)
         *answer = value;

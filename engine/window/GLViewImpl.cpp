@@ -106,66 +106,6 @@ struct GLViewImplCallbacks {
         }
     }
 
-    static void onMouseButton(WndWindow* window, int button, int action, int)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onMouseButton(button, action);
-    }
-
-    static void onCursorPos(WndWindow* window, double x, double y)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onCursorPos(x, y);
-    }
-
-    static void onScroll(WndWindow* window, double x, double y)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onScroll(x, y);
-    }
-
-    static void onChar(WndWindow* window, unsigned int codepoint)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onChar(codepoint);
-    }
-
-    static void onKey(WndWindow* window, int key, int, int action, int)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onKey(key, action);
-    }
-
-    static void onWindowPos(WndWindow* window, int x, int y)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onWindowPos(x, y);
-    }
-
-    static void onWindowSize(WndWindow* window, int width, int height)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onWindowSize(width, height);
-    }
-
-    static void onIconify(WndWindow* window, int iconified)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onIconify(iconified != 0);
-    }
-
-    static void onFocus(WndWindow* window, int focused)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onFocus(focused != 0);
-    }
-
-    static void onClose(WndWindow* window)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onClose();
-    }
-
     static int onHitTest(WndWindow* window, int x, int y)
     {
         GLViewImpl* view = GLViewRegistry::find(window);
@@ -180,12 +120,6 @@ struct GLViewImplCallbacks {
         }
     }
 
-    static void onCopyData(WndWindow* window, unsigned long dataWord, unsigned int size, const void* data)
-    {
-        if (GLViewImpl* view = GLViewRegistry::find(window))
-            view->onCopyData(dataWord, size, data);
-    }
-
     static void onShadowPaint(os::NativeWindow shadow)
     {
         GLViewImpl* view = GLViewRegistry::findByShadow(shadow);
@@ -195,20 +129,54 @@ struct GLViewImplCallbacks {
         view->m_shadow->paintFocused(static_cast<int>(size.width), static_cast<int>(size.height));
     }
 
+    // Runs the handler on the view of the window, when there is one.
+    template <typename Handler>
+    static void route(WndWindow* window, Handler handler)
+    {
+        if (GLViewImpl* view = GLViewRegistry::find(window))
+            handler(view);
+    }
+
     static void install(WndWindow* window)
     {
-        wndSetMouseButtonCallback(window, onMouseButton);
-        wndSetCursorPosCallback(window, onCursorPos);
-        wndSetScrollCallback(window, onScroll);
-        wndSetCharCallback(window, onChar);
-        wndSetKeyCallback(window, onKey);
-        wndSetWindowPosCallback(window, onWindowPos);
-        wndSetWindowSizeCallback(window, onWindowSize);
-        wndSetWindowIconifyCallback(window, onIconify);
-        wndSetWindowFocusCallback(window, onFocus);
-        wndSetWindowCloseCallback(window, onClose);
+        wndSetMouseButtonCallback(window, [](WndWindow* w, int button, int action, int) {
+            route(w, [&](GLViewImpl* view) { view->onMouseButton(button, action); });
+        });
+        wndSetCursorPosCallback(window, [](WndWindow* w, double x, double y) {
+            route(w, [&](GLViewImpl* view) { view->onCursorPos(x, y); });
+        });
+        wndSetScrollCallback(window, [](WndWindow* w, double x, double y) {
+            route(w, [&](GLViewImpl* view) { view->onScroll(x, y); });
+        });
+        wndSetCharCallback(window, [](WndWindow* w, unsigned int codepoint) {
+            route(w, [&](GLViewImpl* view) { view->onChar(codepoint); });
+        });
+        wndSetKeyCallback(window, [](WndWindow* w, int key, int, int action, int) {
+            route(w, [&](GLViewImpl* view) { view->onKey(key, action); });
+        });
+        wndSetWindowPosCallback(window, [](WndWindow* w, int x, int y) {
+            route(w, [&](GLViewImpl* view) { view->onWindowPos(x, y); });
+        });
+        wndSetWindowSizeCallback(window, [](WndWindow* w, int width, int height) {
+            route(w, [&](GLViewImpl* view) { view->onWindowSize(width, height); });
+        });
+        wndSetWindowIconifyCallback(window, [](WndWindow* w, int iconified) {
+            route(w, [&](GLViewImpl* view) { view->onIconify(iconified != 0); });
+        });
+        wndSetWindowFocusCallback(window, [](WndWindow* w, int focused) {
+            route(w, [&](GLViewImpl* view) { view->onFocus(focused != 0); });
+        });
+        wndSetWindowCloseCallback(window, [](WndWindow* w) { route(w, [](GLViewImpl* view) { view->onClose(); }); });
         wndSetHitTestCallback(window, onHitTest);
         wndSetCaptionDoubleClickCallback(window, onCaptionDoubleClick);
+    }
+
+    // Only the main window takes copy data.
+    static void installCopyData(WndWindow* window)
+    {
+        wndSetCopyDataCallback(window, [](WndWindow* w, unsigned long dataWord, unsigned int size, const void* data) {
+            route(w, [&](GLViewImpl* view) { view->onCopyData(dataWord, size, data); });
+        });
     }
 };
 
@@ -295,7 +263,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         m_shadow->hide();
     } else {
         wndShowWindow(m_window);
-        wndSetCopyDataCallback(m_window, GLViewImplCallbacks::onCopyData);
+        GLViewImplCallbacks::installCopyData(m_window);
         openMessageChannel();
         m_shadow->placeBelow(m_window);
     }

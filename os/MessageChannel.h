@@ -70,6 +70,8 @@ public:
     // Hands the message over without waiting for the receiver to handle it.
     static bool post(const std::string& windowClass, const ChannelMessage& message);
     // Hands the message over and waits (at most timeoutMs) for the answer.
+    // Never to the program's own channel from the thread that polls it: it
+    // would wait for itself.
     static bool send(const std::string& windowClass, const ChannelMessage& message, std::int64_t* answer,
                      int timeoutMs = 5000);
 

@@ -7,6 +7,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <fontconfig/fontconfig.h>
 
 #include <atomic>
 #include <thread>
@@ -86,4 +87,7 @@ TEST(MessageBox, ABoxWaitsForItsAnswer)
     box.join();
     EXPECT_TRUE(shown);
     XCloseDisplay(display);
+    // The font library keeps its configuration for the life of the process;
+    // the leak checker would take it for lost.
+    FcFini();
 }

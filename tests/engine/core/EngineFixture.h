@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,28 @@ public:
     engine::Scene* getRunningScene() const override { return runningScene; }
     engine::Renderer* getRenderer() const override { return renderer; }
     engine::Size getWinSize() const override { return winSize; }
+    engine::Size getWinSizeInPixels() const override { return engine::Size(winSize.width * 2, winSize.height * 2); }
+    void setWinSize(int width, int height) override
+    {
+        winSize = engine::Size(float(width), float(height));
+        setProjection(engine::Director::Projection::_2D);
+    }
+    void setWinSizeValue(const engine::Size& size) override { winSize = size; }
     engine::Director::Projection getProjection() const override { return projection; }
+    void setProjection(engine::Director::Projection kind) override
+    {
+        projection = kind;
+        calls.push_back("projection " + std::to_string(int(kind)));
+    }
+    void setViewport() override { calls.push_back("viewport"); }
     engine::MatrixStacks& getMatrixStacks() override { return stacks; }
+    void tick() override
+    {
+        calls.push_back("tick");
+        if (onTick)
+            onTick();
+    }
+    void requestClose() override { calls.push_back("close"); }
 
     engine::GLView* view;
     engine::Scene* runningScene = nullptr;
@@ -47,6 +68,9 @@ public:
     engine::Size winSize;
     engine::Director::Projection projection = engine::Director::Projection::_2D;
     engine::MatrixStacks stacks;
+    // What the Director asked of this window, in order.
+    std::vector<std::string> calls;
+    std::function<void()> onTick;
 };
 
 // Every test starts with a fresh Director whose main view is fakeView(0),

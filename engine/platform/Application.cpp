@@ -1,0 +1,106 @@
+#include "engine/platform/Application.h"
+
+#include "os/Browser.h"
+#include "os/Locale.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+Application* s_sharedApplication = nullptr;
+
+// The two-letter language of a locale name ("pt_BR.UTF-8" gives "pt");
+// "en" for names without one ("C", "POSIX", three-letter languages).
+std::string languageOfLocale(const std::string& locale)
+{
+    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    if (language.size() != 2 || !std::isalpha(static_cast<unsigned char>(language[0])) ||
+        !std::isalpha(static_cast<unsigned char>(language[1])))
+        return "en";
+    std::string lower;
+    for (char c : language)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+struct LanguageEntry {
+    const char* code;
+    LanguageType type;
+};
+
+constexpr LanguageEntry kLanguages[] = {
+    {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},    {"it", LanguageType::ITALIAN},
+    {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},   {"nl", LanguageType::DUTCH},
+    {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},    {"ja", LanguageType::JAPANESE},
+    {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
+    {"nb", LanguageType::NORWEGIAN},  {"nn", LanguageType::NORWEGIAN}, {"no", LanguageType::NORWEGIAN},
+    {"pl", LanguageType::POLISH},     {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},
+    {"ro", LanguageType::ROMANIAN},   {"bg", LanguageType::BULGARIAN},
+};
+
+}  // namespace
+
+Application::Application()
+{
+    s_sharedApplication = this;
+}
+
+Application::~Application()
+{
+    s_sharedApplication = nullptr;
+}
+
+Application* Application::getInstance()
+{
+    return s_sharedApplication;
+}
+
+void Application::setFrameClock(FrameClock* clock)
+{
+    m_clock = clock ? clock : &m_systemClock;
+}
+
+void Application::setAnimationInterval(float seconds)
+{
+    m_pacer.setInterval(FramePacer::intervalInTicks(m_clock->frequency(), seconds));
+}
+
+LanguageType Application::getCurrentLanguage()
+{
+    const std::string code = languageOfLocale(os::userLocaleName());
+    for (const LanguageEntry& entry : kLanguages) {
+        if (code == entry.code)
+            return entry.type;
+    }
+    return LanguageType::ENGLISH;
+}
+
+const char* Application::getCurrentLanguageCode()
+{
+    static char code[3];
+    std::strncpy(code, languageOfLocale(os::userLocaleName()).c_str(), 2);
+    code[2] = '\0';
+    return code;
+}
+
+ApplicationProtocol::Platform Application::getTargetPlatform()
+{
+    return Platform::DESKTOP;
+}
+
+std::string Application::getVersion()
+{
+    return QUORVAN_VERSION;
+}
+
+bool Application::openURL(const std::string& url)
+{
+    return os::openWebAddress(url);
+}
+
+void Application::applicationScreenSizeChanged(int /*width*/, int /*height*/) {}
+
+}  // namespace engine

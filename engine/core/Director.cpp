@@ -2,9 +2,11 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Configuration.h"
+#include "engine/core/Console.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/PoolManager.h"
 #include "engine/core/Scheduler.h"
@@ -56,15 +58,21 @@ void Director::destroyInstance()
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()), m_eventDispatcher(new EventDispatcher()), m_now(steadyNanoseconds)
+    : m_scheduler(new Scheduler()),
+      m_eventDispatcher(new EventDispatcher()),
+      m_console(new Console()),
+      m_now(steadyNanoseconds)
 {
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
     m_lastUpdate = m_now();
+    setLogOutlets(m_console, m_scheduler);
 }
 
 Director::~Director()
 {
+    setLogOutlets(nullptr, nullptr);
+    m_console->release();
     if (m_runningScene)
         m_runningScene->release();
     for (Scene* scene : m_scenesStack)

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Console;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -47,6 +48,8 @@ public:
     static void destroyInstance();
 
     Scheduler* getScheduler() const { return m_scheduler; }
+    // The developer console; it also keeps the engine log's debug strings.
+    Console* getConsole() const { return m_console; }
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
 
     // The main window's view. Installing it gathers the GPU facts, sets up
@@ -181,6 +184,7 @@ private:
     MatrixStacks m_matrixStacks;
     Scheduler* m_scheduler;
     EventDispatcher* m_eventDispatcher;
+    Console* m_console;
     float m_deltaTime = 0;
     GLView* m_openGLView = nullptr;
     float m_animationInterval = 0;

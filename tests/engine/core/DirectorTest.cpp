@@ -1,0 +1,367 @@
+#include "EngineFixture.h"
+#include "RefProbe.h"
+
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/Application.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/StateBlock.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using namespace engine;
+
+int64_t g_now = 0;
+
+int64_t testNow()
+{
+    return g_now;
+}
+
+// A scene that notes its life-cycle notifications.
+class ProbeScene : public Scene {
+public:
+    static ProbeScene* create(std::vector<std::string>* log)
+    {
+        auto* scene = new ProbeScene();
+        scene->m_log = log;
+        scene->initWithView(nullptr);
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override
+    {
+        m_log->push_back("enter");
+        Scene::onEnter();
+    }
+    void onExit() override
+    {
+        m_log->push_back("exit");
+        Scene::onExit();
+    }
+    void cleanup() override
+    {
+        m_log->push_back("cleanup");
+        Scene::cleanup();
+    }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+
+class TestApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class TenMillionClock : public FrameClock {
+public:
+    int64_t frequency() const override { return 10000000; }
+};
+
+bool sameMatrix(const Mat4& a, const Mat4& b)
+{
+    return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+class DirectorTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        g_now = 1000000000;
+        director->setTimeSource(testNow);
+    }
+
+    // Notes each of the Director's frame events on the main view.
+    void listenToFrameEvents()
+    {
+        for (const char* name : {"director_before_update", "director_after_update", "director_after_visit",
+                                 "director_after_draw", "director_projection_changed", "director_reset"}) {
+            director->getEventDispatcher()->addCustomEventListener(mainView, name, [this, name](EventCustom* event) {
+                log.push_back(name);
+                userData.push_back(event->getUserData());
+            });
+        }
+    }
+
+    std::vector<std::string> log;
+    std::vector<void*> userData;
+};
+
+TEST_F(DirectorTest, FirstFrameAfterStartHasNoDeltaTime)
+{
+    director->runWithScene(Scene::create());
+    g_now += 5000000;
+    director->drawScene();
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+
+    // Whole microseconds count.
+    g_now += 1234567;
+    director->drawScene();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.001234f);
+    g_now += 16000000;
+    director->drawScene();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.016f);
+
+    // A clock that steps back gives no negative time.
+    g_now -= 1000000;
+    director->drawScene();
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    EXPECT_EQ(director->getTotalFrames(), 4u);
+}
+
+TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
+{
+    TenMillionClock clock;
+    TestApplication application;
+    application.setFrameClock(&clock);
+    director->setAnimationInterval(1 / 30.0f);
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
+    int updates = 0;
+    director->getScheduler()->schedulePerFrame([&updates](float) { ++updates; }, this, 0, false);
+    listenToFrameEvents();
+
+    director->pause();
+    director->pause();
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_EQ(director->getAnimationInterval(), 0.25f);
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 2500000);
+    director->drawScene();
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"director_after_draw"});
+
+    g_now += 7000000;
+    director->drawScene();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.007f);
+    director->resume();
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    // The interval saved by the first pause comes back.
+    EXPECT_EQ(director->getAnimationInterval(), 1 / 30.0f);
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
+    g_now += 7000000;
+    director->drawScene();
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    EXPECT_EQ(updates, 1);
+
+    // Resuming what is not paused changes nothing.
+    g_now += 7000000;
+    director->resume();
+    director->drawScene();
+    EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.007f);
+    director->getScheduler()->unscheduleUpdate(this);
+}
+
+TEST_F(DirectorTest, IntervalSetWhileStoppedTakesEffectAtTheNextStart)
+{
+    TenMillionClock clock;
+    TestApplication application;
+    application.setFrameClock(&clock);
+    director->startAnimation();
+    EXPECT_EQ(director->getAnimationInterval(), 1 / 60.0f);
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 166666);
+
+    director->stopAnimation();
+    director->setAnimationInterval(0.5f);
+    EXPECT_EQ(director->getAnimationInterval(), 0.5f);
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 166666);
+    director->startAnimation();
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 5000000);
+    EXPECT_FALSE(director->isInvalid());
+}
+
+TEST_F(DirectorTest, FrameEventsComeInOrderAroundTheUpdate)
+{
+    listenToFrameEvents();
+    director->getScheduler()->schedulePerFrame([this](float) { log.push_back("update"); }, this, 0, false);
+
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"director_before_update", "update", "director_after_update",
+                                             "director_after_draw"}));
+    EXPECT_TRUE(std::all_of(userData.begin(), userData.end(), [this](void* data) { return data == director; }));
+
+    log.clear();
+    director->pushScene(Scene::create());
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"director_before_update", "update", "director_after_update",
+                                             "director_after_visit", "director_after_draw"}));
+
+    // A stopped animation still updates and announces the end of the frame.
+    log.clear();
+    director->stopAnimation();
+    director->drawScene();
+    EXPECT_EQ(log, (std::vector<std::string>{"director_before_update", "update", "director_after_update",
+                                             "director_after_visit", "director_after_draw"}));
+    director->getScheduler()->unscheduleUpdate(this);
+}
+
+TEST_F(DirectorTest, ProjectionWaitsForAWindowSize)
+{
+    listenToFrameEvents();
+    const Mat4 before = director->getProjectionMatrixForView(mainView, 0);
+    director->setWinSizeInPointsForView(mainView, Size(0, 600));
+    director->setProjection(mainView, Director::Projection::_3D);
+    EXPECT_EQ(director->getProjectionForView(mainView), Director::Projection::_2D);
+    EXPECT_TRUE(sameMatrix(director->getProjectionMatrixForView(mainView, 0), before));
+    EXPECT_TRUE(log.empty());
+
+    director->setWinSizeInPointsForView(mainView, Size(800, 600));
+    director->setProjection(nullptr, Director::Projection::_3D);
+    EXPECT_EQ(director->getProjectionForView(mainView), Director::Projection::_3D);
+    EXPECT_FALSE(sameMatrix(director->getProjectionMatrixForView(mainView, 0), before));
+    EXPECT_EQ(log, std::vector<std::string>{"director_projection_changed"});
+    EXPECT_EQ(userData, std::vector<void*>{director});
+
+    // The custom kind touches no matrix.
+    const Mat4 perspective = director->getProjectionMatrixForView(mainView, 0);
+    director->setProjection(mainView, Director::Projection::CUSTOM);
+    EXPECT_EQ(director->getProjectionForView(mainView), Director::Projection::CUSTOM);
+    EXPECT_TRUE(sameMatrix(director->getProjectionMatrixForView(mainView, 0), perspective));
+}
+
+TEST_F(DirectorTest, FurtherWindowsAnswerForTheirViews)
+{
+    FakeSubWindow sub(fakeView(1));
+    director->addSubWindow(&sub);
+    GLView* stranger = fakeView(2);
+
+    director->setWinSizeForView(sub.view, 300, 200);
+    EXPECT_EQ(sub.winSize, Size(300, 200));
+    director->setWinSizeInPointsForView(sub.view, Size(310, 210));
+    EXPECT_EQ(director->getWinSizeForView(sub.view), Size(310, 210));
+    EXPECT_EQ(director->getWinSizeInPixelsForView(sub.view), Size(620, 420));
+    director->setProjection(sub.view, Director::Projection::_3D);
+    EXPECT_EQ(sub.calls, (std::vector<std::string>{"projection 0", "projection 1"}));
+    EXPECT_EQ(director->getProjectionForView(sub.view), Director::Projection::_3D);
+
+    director->setContentScaleFactor(2);
+    EXPECT_EQ(director->getWinSizeInPixelsForView(mainView), Size(1600, 1200));
+    EXPECT_EQ(director->getWinSizeInPixelsForView(stranger), Size::ZERO);
+    director->setWinSizeForView(stranger, 5, 5);
+    director->setWinSizeForView(nullptr, 5, 5);
+    EXPECT_EQ(director->getWinSizeForView(nullptr), Size(800, 600));
+
+    EXPECT_EQ(director->getProjectionMatrixStackSizeForView(mainView), 1u);
+    EXPECT_EQ(director->getProjectionMatrixStackSizeForView(sub.view), 1u);
+    EXPECT_EQ(director->getProjectionMatrixStackSizeForView(stranger), 0u);
+    Mat4 moved;
+    Mat4::createTranslation(1, 2, 3, &moved);
+    sub.stacks.pushMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
+    sub.stacks.loadMatrix(MatrixStackType::MATRIX_STACK_TEXTURE, moved);
+    director->initMatrixStackForView(sub.view);
+    EXPECT_TRUE(sameMatrix(sub.stacks.getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), Mat4::IDENTITY));
+    director->removeSubWindow(&sub);
+}
+
+TEST_F(DirectorTest, EveryFurtherWindowGetsOneStepPerPass)
+{
+    FakeSubWindow first(fakeView(1)), second(fakeView(2)), third(fakeView(3)), late(fakeView(4));
+    for (FakeSubWindow* window : {&first, &second, &third})
+        director->addSubWindow(window);
+    // The first closes during its step; the second opens another window.
+    first.onTick = [&] { director->removeSubWindow(&first); };
+    second.onTick = [&] { director->addSubWindow(&late); };
+
+    director->mainLoop();
+    for (FakeSubWindow* window : {&first, &second, &third, &late})
+        EXPECT_EQ(window->calls, std::vector<std::string>{"tick"});
+    EXPECT_EQ(director->getAllViews(), (std::vector<GLView*>{mainView, second.view, third.view, late.view}));
+
+    second.onTick = nullptr;
+    director->mainLoop();
+    EXPECT_EQ(first.calls.size(), 1u);
+    EXPECT_EQ(late.calls.size(), 2u);
+    for (FakeSubWindow* window : {&second, &third, &late})
+        director->removeSubWindow(window);
+}
+
+TEST_F(DirectorTest, PassEndsTheFramesAutoreleasedObjects)
+{
+    std::vector<std::string> deaths;
+    (new RefProbe(&deaths, "frame object"))->autorelease();
+    director->mainLoop();
+    EXPECT_EQ(deaths, std::vector<std::string>{"frame object"});
+}
+
+TEST_F(DirectorTest, EndPurgesTheDirectorInTheNextPass)
+{
+    std::vector<std::string> sceneLog;
+    ProbeScene* scene = ProbeScene::create(&sceneLog);
+    RefProbe* keeper = new RefProbe(nullptr, "");
+    scene->retain();
+    FakeSubWindow sub(fakeView(1));
+    director->addSubWindow(&sub);
+    director->runWithScene(scene);
+    director->mainLoop();
+    EXPECT_EQ(sceneLog, std::vector<std::string>{"enter"});
+    listenToFrameEvents();
+    int updates = 0;
+    director->getScheduler()->schedulePerFrame([&updates](float) { ++updates; }, keeper, 0, false);
+    sub.calls.clear();
+
+    director->end();
+    EXPECT_EQ(Director::getInstance(), director);
+    director->mainLoop();
+
+    EXPECT_EQ(sceneLog, (std::vector<std::string>{"enter", "exit", "cleanup"}));
+    EXPECT_EQ(log, std::vector<std::string>{"director_reset"});
+    EXPECT_EQ(userData, std::vector<void*>{nullptr});
+    EXPECT_EQ(updates, 0);
+    // Asked to close, and no further step from the purged Director.
+    EXPECT_EQ(sub.calls, std::vector<std::string>{"close"});
+    EXPECT_EQ(RenderState::StateBlock::getDefaultForView(mainView), nullptr);
+    // Only the test's own reference is left on the scene.
+    EXPECT_EQ(scene->getReferenceCount(), 1u);
+    scene->release();
+    keeper->release();
+
+    // A new Director starts from nothing.
+    director = Director::getInstance();
+    EXPECT_EQ(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_TRUE(director->getAllViews().empty());
+}
+
+TEST_F(DirectorTest, MainViewIsSetUpOnce)
+{
+    EXPECT_EQ(director->getAllViews(), std::vector<GLView*>{mainView});
+    EXPECT_NE(RenderState::StateBlock::getDefaultForView(mainView), nullptr);
+    EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+
+    director->setOpenGLView(mainView);
+    EXPECT_EQ(director->getAllViews(), std::vector<GLView*>{mainView});
+
+    FakeSubWindow sub(fakeView(1));
+    director->addSubWindow(&sub);
+    director->setOpenGLView(fakeView(2));
+    EXPECT_EQ(director->getOpenGLView(), fakeView(2));
+    EXPECT_EQ(director->getAllViews(), (std::vector<GLView*>{fakeView(2), sub.view}));
+    director->removeSubWindow(&sub);
+    GL::removeStateCacheForView(fakeView(2));
+    RenderState::StateBlock::removeDefaultForView(fakeView(2));
+}
+
+TEST_F(DirectorTest, ClearColourIsTheMainViewsDefaultFrameBuffers)
+{
+    director->setClearColor(Color4F(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_EQ(experimental::FrameBuffer::getOrCreateDefaultFBO(mainView)->getClearColor(),
+              Color4F(0.25f, 0.5f, 0.75f, 1));
+}
+
+TEST_F(DirectorTest, WindowsXPFlagAndPushIdStartEmpty)
+{
+    EXPECT_FALSE(director->isWindowsXP());
+    director->setWindowsXP(true);
+    EXPECT_TRUE(director->isWindowsXP());
+    EXPECT_EQ(director->getPushId(), "");
+}
+
+}  // namespace

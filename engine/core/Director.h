@@ -161,6 +161,9 @@ public:
     // through that view's projection and model-view.
     Vec2 convertToGLForView(const Vec2& point, GLView* view) const;
 
+    // The built-in PNG picture of the statistics labels' characters.
+    static void getFpsImageData(const unsigned char** data, size_t* length);
+
 private:
     Director();
     ~Director() override;

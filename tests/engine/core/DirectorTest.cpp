@@ -10,7 +10,10 @@
 #include "engine/renderer/StateBlock.h"
 #include "engine/scene/Scene.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -362,6 +365,58 @@ TEST_F(DirectorTest, WindowsXPFlagAndPushIdStartEmpty)
     director->setWindowsXP(true);
     EXPECT_TRUE(director->isWindowsXP());
     EXPECT_EQ(director->getPushId(), "");
+}
+
+uint32_t bigEndian(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+TEST(DirectorFpsImage, IsAPictureOfEightyOneCharacterCells)
+{
+    const unsigned char* data = nullptr;
+    size_t length = 0;
+    Director::getFpsImageData(&data, &length);
+    ASSERT_EQ(length, 1549u);
+    ASSERT_EQ(std::memcmp(data, "\x89PNG\r\n\x1a\n", 8), 0);
+
+    // Every chunk is whole and its check sum holds.
+    std::string compressed;
+    const unsigned char* header = nullptr;
+    size_t at = 8;
+    while (at + 12 <= length) {
+        const uint32_t size = bigEndian(data + at);
+        ASSERT_LE(at + 12 + size, length);
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        EXPECT_EQ(crc32(0, data + at + 4, size + 4), bigEndian(data + at + 8 + size)) << type;
+        if (type == "IHDR")
+            header = data + at + 8;
+        if (type == "IDAT")
+            compressed.append(reinterpret_cast<const char*>(data + at + 8), size);
+        at += 12 + size;
+    }
+    EXPECT_EQ(at, length);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(bigEndian(header), 486u);
+    EXPECT_EQ(bigEndian(header + 4), 12u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header + 8), 5), std::string("\x08\x04\x00\x00\x00", 5));
+
+    // Rows of a filter byte and grey-alpha pairs; every digit's cell shows.
+    std::vector<unsigned char> rows(12 * (1 + 486 * 2));
+    uLongf rowsLength = uLongf(rows.size());
+    ASSERT_EQ(uncompress(rows.data(), &rowsLength, reinterpret_cast<const Bytef*>(compressed.data()),
+                         uLong(compressed.size())),
+              Z_OK);
+    ASSERT_EQ(rowsLength, rows.size());
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        int opaque = 0;
+        for (int y = 0; y < 12; ++y) {
+            EXPECT_EQ(rows[size_t(y) * 973], 0);
+            for (int x = (digit - '.') * 6; x < (digit - '.' + 1) * 6; ++x)
+                opaque += rows[size_t(y) * 973 + 1 + size_t(x) * 2 + 1] != 0;
+        }
+        EXPECT_GT(opaque, 5) << digit;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "engine/core/PoolManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/SubWindowBase.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/StateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,8 @@ protected:
     void TearDown() override
     {
         clearFrame();
+        engine::GL::removeStateCacheForView(mainView);
+        engine::RenderState::StateBlock::removeDefaultForView(mainView);
         engine::Director::destroyInstance();
         engine::setCurrentGLView(nullptr);
     }

@@ -8,7 +8,16 @@
 #include "engine/window/layer/WindowLayer.h"
 #include "support/KeepGLDriver.h"
 
+#include <GL/gl.h>
+
 #include <vector>
+
+inline GLint glInteger(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
 
 // The layer stays connected to the test server ($DISPLAY) for the whole
 // test program: when its last client goes, the server resets and refuses

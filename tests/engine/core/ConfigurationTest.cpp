@@ -16,13 +16,6 @@ std::string glText(GLenum name)
     return reinterpret_cast<const char*>(glGetString(name));
 }
 
-GLint glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 class ConfigurationTest : public GLWindowsTest {
 protected:
     void SetUp() override

@@ -17,13 +17,6 @@ namespace {
 using namespace engine;
 using Pixel = std::array<unsigned char, 4>;
 
-GLint glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 // A Director whose main view stands for a real window, whose context is
 // current.
 class DirectorGLTest : public GLWindowsTest {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -42,39 +43,38 @@ TEST(FramePacer, IntervalOfAThirtiethSecondAtTenMillionTicks)
     EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
 }
 
-TEST(FramePacer, FrameIsDueOnlyOnceMoreThanAnIntervalHasPassed)
+TEST(FramePacer, FramesFallOnAFixedGrid)
 {
-    FramePacer pacer;
-    pacer.setInterval(100);
-    pacer.start(1000);
-    EXPECT_FALSE(pacer.frameDue(1099));
-    EXPECT_FALSE(pacer.frameDue(1100));
-    EXPECT_TRUE(pacer.frameDue(1101));
-    EXPECT_EQ(pacer.getLastFrame(), 1100);
-}
-
-TEST(FramePacer, LatePassDrawsOneFrameAndTheGridHolds)
-{
-    FramePacer pacer;
-    pacer.setInterval(100);
-    pacer.start(1000);
-    // Two and a half intervals late: one frame, counted from the last grid
-    // point, not three to catch up.
-    EXPECT_TRUE(pacer.frameDue(1250));
-    EXPECT_EQ(pacer.getLastFrame(), 1200);
-    EXPECT_FALSE(pacer.frameDue(1251));
-    EXPECT_FALSE(pacer.frameDue(1300));
-    EXPECT_TRUE(pacer.frameDue(1301));
-    EXPECT_EQ(pacer.getLastFrame(), 1300);
-}
-
-TEST(FramePacer, WithoutAnIntervalEveryNewTickDraws)
-{
-    FramePacer pacer;
-    pacer.start(5);
-    EXPECT_FALSE(pacer.frameDue(5));
-    EXPECT_TRUE(pacer.frameDue(6));
-    EXPECT_TRUE(pacer.frameDue(7));
+    struct Pass {
+        int64_t now;
+        bool due;
+        int64_t lastFrame;
+    };
+    struct Case {
+        const char* name;
+        int64_t interval;
+        int64_t start;
+        std::vector<Pass> passes;
+    };
+    const Case cases[] = {
+        // Exactly one interval is not enough: one more sleep.
+        {"one interval", 100, 1000, {{1099, false, 1000}, {1100, false, 1000}, {1101, true, 1100}}},
+        // Two and a half intervals late: one frame counted from the last grid
+        // point, not three to catch up; the next comes at the next point.
+        {"late pass", 100, 1000, {{1250, true, 1200}, {1251, false, 1200}, {1300, false, 1200}, {1301, true, 1300}}},
+        {"grid from zero", 300, 50, {{351, true, 300}, {601, true, 600}}},
+        // Without an interval there is no grid: every new tick draws.
+        {"no interval", 0, 5, {{5, false, 5}, {6, true, 6}, {7, true, 7}}},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        pacer.setInterval(c.interval);
+        pacer.start(c.start);
+        for (const Pass& pass : c.passes) {
+            EXPECT_EQ(pacer.frameDue(pass.now), pass.due) << c.name << " at " << pass.now;
+            EXPECT_EQ(pacer.getLastFrame(), pass.lastFrame) << c.name << " at " << pass.now;
+        }
+    }
 }
 
 TEST(Application, SingleInstanceLivesWithTheObject)

@@ -31,9 +31,7 @@ Pixel pixelAt(int x, int y)
 
 GLuint boundFrameBuffer()
 {
-    GLint binding = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
-    return GLuint(binding);
+    return GLuint(glInteger(GL_FRAMEBUFFER_BINDING));
 }
 
 // A frame buffer object of the test's own with a colour render buffer.

@@ -58,13 +58,6 @@ bool arrayEnabled(GLuint index)
     return enabled != 0;
 }
 
-GLint glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 bool isIdentity(const Mat4& matrix)
 {
     return std::equal(std::begin(matrix.m), std::end(matrix.m), std::begin(Mat4::IDENTITY.m));

@@ -19,6 +19,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/scene/Scene.h"
+#include "engine/window/GLView.h"
 
 #include <GL/gl.h>
 
@@ -80,6 +81,8 @@ Director::~Director()
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
+    if (m_openGLView)
+        m_openGLView->release();
     m_eventDispatcher->release();
     Configuration::destroyInstance();
     if (s_sharedDirector == this)
@@ -116,11 +119,15 @@ void Director::setOpenGLView(GLView* view)
         return;
 
     Configuration::getInstance()->gatherGPUInfo();
-    if (m_openGLView)
+    view->retain();
+    if (m_openGLView) {
         m_allViews.erase(std::find(m_allViews.begin(), m_allViews.end(), m_openGLView));
+        m_openGLView->release();
+    }
     m_openGLView = view;
     m_allViews.insert(m_allViews.begin(), view);
     setCurrentGLView(view);
+    m_winSizeInPoints = view->getDesignResolutionSize();
 
     GL::createStateCacheForView(view);
     setGLDefaultValues();
@@ -177,7 +184,10 @@ void Director::mainLoop()
 
 void Director::drawScene()
 {
+    makeViewCurrent(m_openGLView);
     calculateDeltaTime();
+    if (m_openGLView)
+        m_openGLView->pollEvents();
 
     if (!m_paused) {
         dispatchToMainView("director_before_update", this);
@@ -192,8 +202,8 @@ void Director::drawScene()
 
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     if (m_runningScene) {
-        if (m_renderer)
-            m_runningScene->render(m_renderer, Mat4::IDENTITY, nullptr);
+        if (m_renderer && m_openGLView)
+            m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
     }
     if (!m_invalid && m_renderer)
@@ -201,6 +211,9 @@ void Director::drawScene()
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     ++m_totalFrames;
+
+    if (m_openGLView)
+        m_openGLView->swapBuffers();
 }
 
 void Director::calculateDeltaTime()
@@ -259,7 +272,11 @@ void Director::purgeDirector()
     for (SubWindowBase* subWindow : m_subWindows)
         subWindow->requestClose();
     m_subWindows.clear();
-    m_openGLView = nullptr;
+    if (m_openGLView) {
+        // Ending the view gives up the Director's reference.
+        m_openGLView->end();
+        m_openGLView = nullptr;
+    }
     release();
 }
 
@@ -303,6 +320,31 @@ void Director::resume()
     m_paused = false;
     m_deltaTime = 0;
     m_nextDeltaTimeZero = true;
+}
+
+void Director::makeViewCurrent(GLView* view)
+{
+    if (!view)
+        view = getCurrentGLView();
+    if (!view)
+        return;
+    const os::NativeWindow window = view->getWin32Window();
+    if (window == m_currentWindow)
+        return;
+    m_previousWindow = m_currentWindow;
+    m_previousView = getCurrentGLView();
+    m_currentWindow = window;
+    setCurrentGLView(view);
+    view->makeContextCurrent();
+}
+
+void Director::restorePreviousView()
+{
+    if (!m_previousView)
+        return;
+    m_currentWindow = m_previousWindow;
+    setCurrentGLView(m_previousView);
+    m_previousView->makeContextCurrent();
 }
 
 void Director::addSubWindow(SubWindowBase* subWindow)
@@ -424,6 +466,7 @@ void Director::setProjection(GLView* view, Projection projection)
     if (width == 0 || height == 0)
         return;
 
+    setViewport(view);
     switch (projection) {
     case Projection::_2D: {
         Mat4 orthographic;
@@ -455,6 +498,24 @@ Director::Projection Director::getProjectionForView(GLView* view) const
         return m_projection;
     SubWindowBase* subWindow = subWindowForView(view);
     return subWindow ? subWindow->getProjection() : Projection::_3D;
+}
+
+void Director::setViewport(GLView* view)
+{
+    if (!view || (view != m_openGLView && !subWindowForView(view)))
+        return;
+    const Size size = getWinSizeForView(view);
+    view->setViewPortInPoints(0, 0, size.width, size.height);
+}
+
+Size Director::getVisibleSize() const
+{
+    return m_openGLView ? m_openGLView->getVisibleSize() : Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_openGLView ? m_openGLView->getVisibleOrigin() : Vec2::ZERO;
 }
 
 float Director::getZEye() const
@@ -559,7 +620,8 @@ Vec2 Director::convertToGLForView(const Vec2& point, GLView* view) const
     const Mat4 transform = getMatrixForView(view, MatrixStackType::MATRIX_STACK_PROJECTION) *
                            getMatrixForView(view, MatrixStackType::MATRIX_STACK_MODELVIEW);
     const float zClip = transform.m[14] / transform.m[15];
-    const Size glSize = getWinSizeForView(view);
+    GLView* target = view ? view : getCurrentGLView();
+    const Size glSize = target ? target->getDesignResolutionSize() : m_winSizeInPoints;
     const Vec4 clipCoord(2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height, zClip, 1);
     Vec4 glCoord;
     transform.getInversed().transformVector(clipCoord, &glCoord);

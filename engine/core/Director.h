@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "os/NativeWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -52,9 +53,10 @@ public:
     Console* getConsole() const { return m_console; }
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
 
-    // The main window's view. Installing it gathers the GPU facts, sets up
-    // the view's GL state mirrors and default frame buffer, applies the GL
-    // defaults, makes it the current view and switches dispatching on.
+    // The main window's view, retained. Installing it gathers the GPU facts,
+    // takes its design size as the window size, sets up the view's GL state
+    // mirrors and default frame buffer, applies the GL defaults, makes it the
+    // current view and switches dispatching on.
     GLView* getOpenGLView() const { return m_openGLView; }
     void setOpenGLView(GLView* view);
 
@@ -99,6 +101,14 @@ public:
     // The push-service registration; empty, as nothing registers.
     std::string getPushId() const { return m_pushId; }
 
+    // Makes the view's window the one drawn into: its context becomes
+    // current and the view the current GL view (a null view means the
+    // current one). The window and view current before are remembered,
+    // unless the view's window is current already.
+    void makeViewCurrent(GLView* view);
+    // Back to the remembered window and view, which stay remembered.
+    void restorePreviousView();
+
     // Further windows, in the order they were added.
     void addSubWindow(SubWindowBase* subWindow);
     void removeSubWindow(SubWindowBase* subWindow);
@@ -130,8 +140,15 @@ public:
     // the current view. Nothing happens while the size is still zero.
     void setProjection(GLView* view, Projection projection);
     Projection getProjectionForView(GLView* view) const;
+    // The viewport covers the view's window (in points); nothing for a null
+    // view or a view of no window.
+    void setViewport(GLView* view);
     // The eye distance of the three-dimensional projection.
     float getZEye() const;
+    // The part of the main view's design area that shows; zero without a
+    // main view.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
     // Blending for premultiplied alpha, no depth test, the projection again.
     void setGLDefaultValues();
 
@@ -211,6 +228,11 @@ private:
     bool m_invalid = false;
     std::vector<SubWindowBase*> m_subWindows;
     std::vector<GLView*> m_allViews;
+    // The window whose context is current, and the window and view before
+    // the last switch.
+    os::NativeWindow m_currentWindow = 0;
+    os::NativeWindow m_previousWindow = 0;
+    GLView* m_previousView = nullptr;
     bool m_isWindowsXP = false;
     std::string m_pushId;
 };

@@ -21,8 +21,6 @@ public:
     virtual void setWinSizeValue(const Size& size) = 0;
     virtual Director::Projection getProjection() const = 0;
     virtual void setProjection(Director::Projection projection) = 0;
-    // The viewport covers the window again.
-    virtual void setViewport() = 0;
     virtual MatrixStacks& getMatrixStacks() = 0;
 
     // One frame of the window, once per pass of the run loop after the main

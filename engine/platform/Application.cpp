@@ -1,5 +1,8 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/window/GLView.h"
 #include "os/Browser.h"
 #include "os/Locale.h"
 
@@ -56,6 +59,35 @@ Application::~Application()
 Application* Application::getInstance()
 {
     return s_sharedApplication;
+}
+
+int Application::run()
+{
+    m_pacer.start(m_clock->counter());
+    initGLContextAttrs();
+    if (!applicationDidFinishLaunching())
+        return 1;
+
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) {
+        log("The application launched without a main window");
+        return 1;
+    }
+    view->retain();
+    while (!view->windowShouldClose()) {
+        if (m_pacer.frameDue(m_clock->counter()))
+            Director::getInstance()->mainLoop();
+        else
+            m_clock->sleepOneMillisecond();
+    }
+    // One last pass purges the Director while the window still exists.
+    if (view->isOpenGLReady()) {
+        Director* director = Director::getInstance();
+        director->end();
+        director->mainLoop();
+    }
+    view->release();
+    return 0;
 }
 
 void Application::setFrameClock(FrameClock* clock)

@@ -8,6 +8,7 @@
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
 #include <zlib.h>
@@ -320,6 +321,9 @@ TEST_F(DirectorTest, EndPurgesTheDirectorInTheNextPass)
     EXPECT_EQ(updates, 0);
     // Asked to close, and no further step from the purged Director.
     EXPECT_EQ(sub.calls, std::vector<std::string>{"close"});
+    // The main view ended, which took the Director's reference.
+    EXPECT_EQ(mainView->calls.back(), "end");
+    EXPECT_EQ(mainView->getReferenceCount(), 1u);
     EXPECT_EQ(RenderState::StateBlock::getDefaultForView(mainView), nullptr);
     // Only the test's own reference is left on the scene.
     EXPECT_EQ(scene->getReferenceCount(), 1u);
@@ -350,6 +354,71 @@ TEST_F(DirectorTest, MainViewIsSetUpOnce)
     director->removeSubWindow(&sub);
     GL::removeStateCacheForView(fakeView(2));
     RenderState::StateBlock::removeDefaultForView(fakeView(2));
+}
+
+TEST_F(DirectorTest, FrameIsDrawnThroughTheMainView)
+{
+    director->drawScene();
+    director->drawScene();
+    // Its window becomes current once; events are polled and the picture
+    // shown every frame.
+    EXPECT_EQ(mainView->calls, (std::vector<std::string>{"current", "poll", "swap", "poll", "swap"}));
+}
+
+TEST_F(DirectorTest, SwitchingWindowsRemembersThePreviousOne)
+{
+    FakeGLView* sub = fakeView(1);
+    FakeGLView* other = fakeView(2);
+    director->makeViewCurrent(mainView);
+    mainView->calls.clear();
+
+    director->makeViewCurrent(sub);
+    EXPECT_EQ(getCurrentGLView(), sub);
+    EXPECT_EQ(sub->calls, std::vector<std::string>{"current"});
+    // The same window again changes nothing and forgets nothing.
+    director->makeViewCurrent(sub);
+    director->makeViewCurrent(nullptr);
+    EXPECT_EQ(sub->calls.size(), 1u);
+    director->restorePreviousView();
+    EXPECT_EQ(getCurrentGLView(), mainView);
+    EXPECT_EQ(mainView->calls, std::vector<std::string>{"current"});
+
+    // The pair stays remembered.
+    director->makeViewCurrent(other);
+    director->restorePreviousView();
+    director->restorePreviousView();
+    EXPECT_EQ(getCurrentGLView(), mainView);
+    EXPECT_EQ(mainView->calls.size(), 3u);
+}
+
+TEST_F(DirectorTest, MainViewGivesWindowSizeViewportAndVisibleArea)
+{
+    EXPECT_EQ(mainView->getReferenceCount(), 2u);
+    FakeGLView* next = fakeView(3);
+    next->setFrameSize(300, 200);
+    director->setOpenGLView(next);
+    EXPECT_EQ(director->getWinSize(), Size(300, 200));
+    EXPECT_EQ(mainView->getReferenceCount(), 1u);
+    EXPECT_EQ(next->getReferenceCount(), 2u);
+
+    // Each projection covers the whole window.
+    director->setWinSizeForView(next, 120, 90);
+    const Viewport& viewport = Camera::getDefaultViewport(next);
+    EXPECT_EQ(viewport.width, 120);
+    EXPECT_EQ(viewport.height, 90);
+
+    next->setFrameSize(1200, 900);
+    next->setDesignResolutionSize(600, 600, ResolutionPolicy::FitCover);
+    EXPECT_EQ(director->getVisibleSize(), Size(600, 450));
+    EXPECT_EQ(director->getVisibleOrigin(), Vec2(0, 75));
+    // Window points map through the design size.
+    director->setProjection(next, Director::Projection::_2D);
+    const Vec2 point = director->convertToGLForView(Vec2(150, 150), next);
+    EXPECT_NEAR(point.x, 150, 1e-3);
+    EXPECT_NEAR(point.y, 450, 1e-3);
+
+    GL::removeStateCacheForView(next);
+    RenderState::StateBlock::removeDefaultForView(next);
 }
 
 TEST_F(DirectorTest, ClearColourIsTheMainViewsDefaultFrameBuffers)

@@ -8,6 +8,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StateBlock.h"
+#include "support/FakeGLView.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 #include <string>
 #include <vector>
 
-// Distinct GL view identities for tests without windows: the engine only
-// compares view pointers, it never reads through them.
-inline engine::GLView* fakeView(int index)
-{
-    static char identities[8];
-    return reinterpret_cast<engine::GLView*>(&identities[index]);
-}
 
 // Records what a visit hands to the renderer and when it is asked to draw.
 class RecordingRenderer : public engine::Renderer {
@@ -54,7 +48,6 @@ public:
         projection = kind;
         calls.push_back("projection " + std::to_string(int(kind)));
     }
-    void setViewport() override { calls.push_back("viewport"); }
     engine::MatrixStacks& getMatrixStacks() override { return stacks; }
     void tick() override
     {
@@ -82,9 +75,11 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        for (int i = 0; i < 8; ++i)
+            fakeView(i)->reset();
         director = engine::Director::getInstance();
         director->setOpenGLView(mainView);
-        director->setWinSizeForView(mainView, 800, 600);
+        mainView->setFrameSize(800, 600);
     }
 
     void TearDown() override
@@ -98,6 +93,6 @@ protected:
 
     static void clearFrame() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
-    engine::GLView* const mainView = fakeView(0);
+    FakeGLView* const mainView = fakeView(0);
     engine::Director* director = nullptr;
 };

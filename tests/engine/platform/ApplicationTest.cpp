@@ -1,9 +1,16 @@
+#include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/StateBlock.h"
+#include "engine/scene/Scene.h"
+#include "support/FakeGLView.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +37,109 @@ public:
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
+
+// A counter that moves on by a fixed step each time it is read.
+class SteppingClock : public FrameClock {
+public:
+    int64_t frequency() const override { return 10000000; }
+    int64_t counter() override { return now += step; }
+    void sleepOneMillisecond() override { events.push_back("sleep at " + std::to_string(now)); }
+
+    int64_t now = 0;
+    int64_t step = 100000;
+    std::vector<std::string> events;
+};
+
+// Launches the way the program does: main view, 1/30 s, first scene.
+class LaunchingApplication : public Application {
+public:
+    LaunchingApplication(SteppingClock& clock, FakeGLView* view, bool launches)
+        : m_clock(clock), m_view(view), m_launches(launches)
+    {
+        setFrameClock(&clock);
+    }
+
+    void initGLContextAttrs() override { m_clock.events.push_back("context attributes"); }
+    bool applicationDidFinishLaunching() override
+    {
+        m_clock.events.push_back("launch");
+        if (!m_launches)
+            return false;
+        engine::Director* director = engine::Director::getInstance();
+        director->setOpenGLView(m_view);
+        m_view->setFrameSize(64, 64);
+        director->setAnimationInterval(1 / 30.0f);
+        director->runWithScene(engine::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    SteppingClock& m_clock;
+    FakeGLView* m_view;
+    bool m_launches;
+};
+
+class ApplicationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view->reset();
+        view->onPoll = [this] { clock.events.push_back("frame at " + std::to_string(clock.now)); };
+    }
+    void TearDown() override
+    {
+        engine::GL::removeStateCacheForView(view);
+        engine::RenderState::StateBlock::removeDefaultForView(view);
+        engine::Director::destroyInstance();
+    }
+
+    SteppingClock clock;
+    FakeGLView* const view = fakeView(0);
+};
+
+TEST_F(ApplicationRunTest, FramesFollowTheGridUntilTheMainWindowCloses)
+{
+    LaunchingApplication application(clock, view, true);
+    int frames = 0;
+    view->onPoll = [&] {
+        clock.events.push_back("frame at " + std::to_string(clock.now));
+        view->shouldClose = ++frames == 3;
+    };
+    EXPECT_EQ(application.run(), 0);
+    // 333333 ticks a frame; the clock moves 100000 ticks a read.
+    EXPECT_EQ(clock.events, (std::vector<std::string>{"context attributes", "launch", "sleep at 200000",
+                                                      "sleep at 300000", "sleep at 400000", "frame at 500000",
+                                                      "sleep at 600000", "frame at 700000", "sleep at 800000",
+                                                      "sleep at 900000", "frame at 1000000"}));
+    // The last pass purged the Director, which ended the main view.
+    EXPECT_EQ(view->calls.back(), "end");
+    EXPECT_EQ(view->getReferenceCount(), 1u);
+    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+}
+
+TEST_F(ApplicationRunTest, EndingTheDirectorEndsTheRun)
+{
+    LaunchingApplication application(clock, view, true);
+    int frames = 0;
+    view->onPoll = [&] {
+        if (++frames == 2)
+            engine::Director::getInstance()->end();
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "end"), 1);
+    EXPECT_EQ(view->getReferenceCount(), 1u);
+}
+
+TEST_F(ApplicationRunTest, FailedLaunchEndsBeforeAnyFrame)
+{
+    LaunchingApplication application(clock, view, false);
+    EXPECT_EQ(application.run(), 1);
+    EXPECT_EQ(clock.events, (std::vector<std::string>{"context attributes", "launch"}));
+    EXPECT_TRUE(view->calls.empty());
+}
 
 TEST(FramePacer, IntervalOfAThirtiethSecondAtTenMillionTicks)
 {

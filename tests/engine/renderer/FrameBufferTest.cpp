@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "support/GLWindows.h"
 
+#include "support/FakeGLView.h"
+
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/PoolManager.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -12,15 +14,8 @@
 namespace {
 
 using engine::Color4F;
-using engine::GLView;
 using engine::experimental::FrameBuffer;
 using Pixel = std::array<unsigned char, 4>;
-
-GLView* view(int index)
-{
-    static char identities[2];
-    return reinterpret_cast<GLView*>(&identities[index]);
-}
 
 Pixel pixelAt(int x, int y)
 {
@@ -72,7 +67,7 @@ protected:
     }
 
     // The view's default frame buffer, held as a window holds it.
-    FrameBuffer* holdDefault(GLView* glView)
+    FrameBuffer* holdDefault(engine::GLView* glView)
     {
         FrameBuffer* frameBuffer = FrameBuffer::getOrCreateDefaultFBO(glView);
         frameBuffer->retain();
@@ -87,26 +82,26 @@ TEST_F(FrameBufferTest, OneDefaultFrameBufferPerView)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
     EXPECT_EQ(FrameBuffer::getOrCreateDefaultFBO(nullptr), nullptr);
-    FrameBuffer* first = holdDefault(view(0));
+    FrameBuffer* first = holdDefault(fakeView(0));
     EXPECT_TRUE(first->isDefaultFBO());
     EXPECT_EQ(first->getFBO(), 0u);
     EXPECT_EQ(first->getClearColor(), Color4F(0, 0, 0, 1));
     EXPECT_EQ(first->getClearDepth(), 1.0f);
     EXPECT_EQ(first->getClearStencil(), 0);
-    EXPECT_EQ(FrameBuffer::getOrCreateDefaultFBO(view(0)), first);
-    EXPECT_NE(holdDefault(view(1)), first);
+    EXPECT_EQ(FrameBuffer::getOrCreateDefaultFBO(fakeView(0)), first);
+    EXPECT_NE(holdDefault(fakeView(1)), first);
 }
 
 TEST_F(FrameBufferTest, ClearingAllReachesTheWindowAndRestoresTheBinding)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
-    FrameBuffer* window = holdDefault(view(0));
+    FrameBuffer* window = holdDefault(fakeView(0));
     window->setClearColor(Color4F(0, 1, 0, 1));
     clearTo(1, 0, 0);
 
     OffscreenTarget offscreen;
     clearTo(0, 0, 1);
-    FrameBuffer::clearAllFBOs(view(0));
+    FrameBuffer::clearAllFBOs(fakeView(0));
     EXPECT_EQ(boundFrameBuffer(), offscreen.frameBuffer);
     EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 255, 255}));
 
@@ -115,21 +110,21 @@ TEST_F(FrameBufferTest, ClearingAllReachesTheWindowAndRestoresTheBinding)
 
     // A view without frame buffers clears nothing.
     clearTo(1, 0, 0);
-    FrameBuffer::clearAllFBOs(view(1));
+    FrameBuffer::clearAllFBOs(fakeView(1));
     EXPECT_EQ(pixelAt(10, 10), (Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(FrameBufferTest, DepthAndStencilAreClearedToTheirValues)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
-    FrameBuffer* window = holdDefault(view(0));
+    FrameBuffer* window = holdDefault(fakeView(0));
     window->setClearDepth(0.5f);
     window->setClearStencil(7);
     glClearDepth(1.0);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    FrameBuffer::clearAllFBOs(view(0));
+    FrameBuffer::clearAllFBOs(fakeView(0));
     float depth = 0;
     glReadPixels(3, 3, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_NEAR(depth, 0.5f, 1e-4);
@@ -142,13 +137,13 @@ TEST_F(FrameBufferTest, DefaultMadeWhileAnObjectIsBoundStandsForIt)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
     OffscreenTarget offscreen;
-    FrameBuffer* frameBuffer = holdDefault(view(0));
+    FrameBuffer* frameBuffer = holdDefault(fakeView(0));
     EXPECT_EQ(frameBuffer->getFBO(), offscreen.frameBuffer);
     frameBuffer->setClearColor(Color4F(1, 1, 0, 1));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     clearTo(0, 0, 1);
-    FrameBuffer::clearAllFBOs(view(0));
+    FrameBuffer::clearAllFBOs(fakeView(0));
     EXPECT_EQ(boundFrameBuffer(), 0u);
     EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 255, 255}));
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen.frameBuffer);
@@ -158,18 +153,18 @@ TEST_F(FrameBufferTest, DefaultMadeWhileAnObjectIsBoundStandsForIt)
 TEST_F(FrameBufferTest, DestroyedFrameBufferLeavesItsView)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
-    FrameBuffer* first = FrameBuffer::getOrCreateDefaultFBO(view(0));
+    FrameBuffer* first = FrameBuffer::getOrCreateDefaultFBO(fakeView(0));
     first->setClearColor(Color4F(0, 1, 0, 1));
     // Nobody holds it: the frame's end frees it.
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 
     clearTo(1, 0, 0);
-    FrameBuffer::clearAllFBOs(view(0));
+    FrameBuffer::clearAllFBOs(fakeView(0));
     EXPECT_EQ(pixelAt(4, 4), (Pixel{255, 0, 0, 255}));
 
-    FrameBuffer* second = holdDefault(view(0));
+    FrameBuffer* second = holdDefault(fakeView(0));
     EXPECT_EQ(second->getClearColor(), Color4F(0, 0, 0, 1));
-    FrameBuffer::clearAllFBOs(view(0));
+    FrameBuffer::clearAllFBOs(fakeView(0));
     EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 0, 255}));
 }
 

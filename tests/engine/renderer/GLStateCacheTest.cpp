@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "support/GLWindows.h"
 
+#include "support/FakeGLView.h"
+
 #include "engine/core/Director.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
@@ -45,12 +47,6 @@ using namespace engine;
 using RenderState::StateBlock;
 using Calls = std::vector<std::string>;
 
-GLView* view(int index)
-{
-    static char identities[4];
-    return reinterpret_cast<GLView*>(&identities[index]);
-}
-
 bool arrayEnabled(GLuint index)
 {
     GLint enabled = 0;
@@ -91,8 +87,8 @@ protected:
     void TearDown() override
     {
         for (int i = 0; i < 4; ++i) {
-            GL::removeStateCacheForView(view(i));
-            StateBlock::removeDefaultForView(view(i));
+            GL::removeStateCacheForView(fakeView(i));
+            StateBlock::removeDefaultForView(fakeView(i));
         }
         Director::destroyInstance();
         GLWindowsTest::TearDown();
@@ -117,19 +113,19 @@ protected:
 TEST_F(GLStateCacheTest, OnlyArraysThatChangeAreSwitched)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
-    setUpView(view(0));
+    setUpView(fakeView(0));
 
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     EXPECT_EQ(takeCalls(), (Calls{"enable 0", "enable 1", "enable 2"}));
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     EXPECT_EQ(takeCalls(), Calls{});
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POSITION);
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POSITION);
     EXPECT_EQ(takeCalls(), (Calls{"disable 1", "disable 2"}));
     EXPECT_TRUE(arrayEnabled(0));
     EXPECT_FALSE(arrayEnabled(1));
     EXPECT_FALSE(arrayEnabled(2));
 
-    GL::enableVertexAttribs(view(0), 0x8001);
+    GL::enableVertexAttribs(fakeView(0), 0x8001);
     EXPECT_EQ(takeCalls(), Calls{"enable 15"});
     EXPECT_TRUE(arrayEnabled(15));
 }
@@ -140,23 +136,23 @@ TEST_F(GLStateCacheTest, EachViewMirrorsItsOwnContext)
     WndWindow* second = makeCurrentWindow();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    setUpView(view(0));
-    setUpView(view(1));
+    setUpView(fakeView(0));
+    setUpView(fakeView(1));
 
     wndMakeContextCurrent(first);
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     takeCalls();
 
     // The second context has no array on yet, whatever the first did.
     wndMakeContextCurrent(second);
     EXPECT_FALSE(arrayEnabled(0));
-    GL::enableVertexAttribs(view(1), GL::VERTEX_ATTRIB_FLAG_POSITION);
+    GL::enableVertexAttribs(fakeView(1), GL::VERTEX_ATTRIB_FLAG_POSITION);
     EXPECT_EQ(takeCalls(), Calls{"enable 0"});
     EXPECT_TRUE(arrayEnabled(0));
     EXPECT_FALSE(arrayEnabled(1));
 
     wndMakeContextCurrent(first);
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     EXPECT_EQ(takeCalls(), Calls{});
     EXPECT_TRUE(arrayEnabled(1));
 }
@@ -164,11 +160,11 @@ TEST_F(GLStateCacheTest, EachViewMirrorsItsOwnContext)
 TEST_F(GLStateCacheTest, MakingTheMirrorAgainKeepsIt)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
-    setUpView(view(0));
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    setUpView(fakeView(0));
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     takeCalls();
-    setUpView(view(0));
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    setUpView(fakeView(0));
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     EXPECT_EQ(takeCalls(), Calls{});
 }
 
@@ -178,9 +174,9 @@ TEST_F(GLStateCacheTest, ViewWithoutMirrorIsIgnored)
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
 
-    GL::enableVertexAttribs(view(3), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    GL::blendFunc(view(3), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    GL::blendResetToCache(view(3));
+    GL::enableVertexAttribs(fakeView(3), GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    GL::blendFunc(fakeView(3), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GL::blendResetToCache(fakeView(3));
     EXPECT_EQ(takeCalls(), Calls{});
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(glInteger(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
@@ -191,38 +187,38 @@ TEST_F(GLStateCacheTest, RemovedMirrorIgnoresCallsAndReseedsTheMatrices)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
     Director* director = Director::getInstance();
-    director->setOpenGLView(view(0));
+    director->setOpenGLView(fakeView(0));
     Mat4 moved;
     Mat4::createTranslation(5, 6, 7, &moved);
     director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, moved);
     director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     takeCalls();
 
-    GL::removeStateCacheForView(view(0));
-    GL::enableVertexAttribs(view(0), GL::VERTEX_ATTRIB_FLAG_POSITION);
+    GL::removeStateCacheForView(fakeView(0));
+    GL::enableVertexAttribs(fakeView(0), GL::VERTEX_ATTRIB_FLAG_POSITION);
     EXPECT_EQ(takeCalls(), Calls{});
-    EXPECT_TRUE(isIdentity(director->getMatrixForView(view(0), MatrixStackType::MATRIX_STACK_MODELVIEW)));
+    EXPECT_TRUE(isIdentity(director->getMatrixForView(fakeView(0), MatrixStackType::MATRIX_STACK_MODELVIEW)));
     director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    EXPECT_TRUE(isIdentity(director->getMatrixForView(view(0), MatrixStackType::MATRIX_STACK_MODELVIEW)));
+    EXPECT_TRUE(isIdentity(director->getMatrixForView(fakeView(0), MatrixStackType::MATRIX_STACK_MODELVIEW)));
 
     // An unknown view changes nothing.
-    GL::removeStateCacheForView(view(2));
+    GL::removeStateCacheForView(fakeView(2));
 }
 
 TEST_F(GLStateCacheTest, BlendingIsSetEveryTimeAndRecorded)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
-    setUpView(view(0));
-    StateBlock* state = StateBlock::getDefaultForView(view(0));
+    setUpView(fakeView(0));
+    StateBlock* state = StateBlock::getDefaultForView(fakeView(0));
 
-    GL::blendFunc(view(0), GL_ONE, GL_ZERO);
+    GL::blendFunc(fakeView(0), GL_ONE, GL_ZERO);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(state->isBlend());
 
     for (int round = 0; round < 2; ++round) {
         glDisable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ZERO);
-        GL::blendFunc(view(0), GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GL::blendFunc(fakeView(0), GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         EXPECT_TRUE(glIsEnabled(GL_BLEND)) << round;
         EXPECT_EQ(glInteger(GL_BLEND_SRC_RGB), GL_SRC_ALPHA) << round;
         EXPECT_EQ(glInteger(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA) << round;
@@ -233,7 +229,7 @@ TEST_F(GLStateCacheTest, BlendingIsSetEveryTimeAndRecorded)
     EXPECT_EQ(state->getModifiedBits(), unsigned(StateBlock::RS_BLEND_FUNC));
 
     glBlendEquation(GL_FUNC_SUBTRACT);
-    GL::blendResetToCache(view(0));
+    GL::blendResetToCache(fakeView(0));
     EXPECT_EQ(glInteger(GL_BLEND_EQUATION_RGB), GL_FUNC_ADD);
     EXPECT_EQ(glInteger(GL_BLEND_SRC_RGB), GL_ONE);
     EXPECT_EQ(glInteger(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);

@@ -1,6 +1,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/PoolManager.h"
 #include "engine/renderer/StateBlock.h"
+#include "support/FakeGLView.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,14 +10,7 @@
 
 namespace {
 
-using engine::GLView;
 using engine::RenderState::StateBlock;
-
-GLView* view(int index)
-{
-    static char identities[2];
-    return reinterpret_cast<GLView*>(&identities[index]);
-}
 
 TEST(StateBlock, NewBlockHoldsTheDefaults)
 {
@@ -68,24 +62,24 @@ TEST(StateBlock, ModifiedBitsMarkWhatDiffersFromTheDefaults)
 
 TEST(StateBlock, DefaultBlockPerView)
 {
-    EXPECT_EQ(StateBlock::getDefaultForView(view(0)), nullptr);
-    StateBlock* first = StateBlock::createDefaultForView(view(0));
+    EXPECT_EQ(StateBlock::getDefaultForView(fakeView(0)), nullptr);
+    StateBlock* first = StateBlock::createDefaultForView(fakeView(0));
     first->setCullFace(true);
-    EXPECT_EQ(StateBlock::createDefaultForView(view(0)), first);
-    EXPECT_EQ(StateBlock::getDefaultForView(view(0)), first);
-    StateBlock* other = StateBlock::createDefaultForView(view(1));
+    EXPECT_EQ(StateBlock::createDefaultForView(fakeView(0)), first);
+    EXPECT_EQ(StateBlock::getDefaultForView(fakeView(0)), first);
+    StateBlock* other = StateBlock::createDefaultForView(fakeView(1));
     EXPECT_NE(other, first);
     EXPECT_FALSE(other->isCullFace());
 
     // The map's reference keeps the block beyond the frame.
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    EXPECT_TRUE(StateBlock::getDefaultForView(view(0))->isCullFace());
+    EXPECT_TRUE(StateBlock::getDefaultForView(fakeView(0))->isCullFace());
 
-    StateBlock::removeDefaultForView(view(0));
-    StateBlock::removeDefaultForView(view(0));
-    EXPECT_EQ(StateBlock::getDefaultForView(view(0)), nullptr);
-    EXPECT_EQ(StateBlock::getDefaultForView(view(1)), other);
-    StateBlock::removeDefaultForView(view(1));
+    StateBlock::removeDefaultForView(fakeView(0));
+    StateBlock::removeDefaultForView(fakeView(0));
+    EXPECT_EQ(StateBlock::getDefaultForView(fakeView(0)), nullptr);
+    EXPECT_EQ(StateBlock::getDefaultForView(fakeView(1)), other);
+    StateBlock::removeDefaultForView(fakeView(1));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "EngineFixture.h"
 #include "RefProbe.h"
+#include "support/TestApplication.h"
 
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
-#include "engine/platform/Application.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
@@ -57,18 +57,6 @@ public:
 
 private:
     std::vector<std::string>* m_log = nullptr;
-};
-
-class TestApplication : public Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-class TenMillionClock : public FrameClock {
-public:
-    int64_t frequency() const override { return 10000000; }
 };
 
 bool sameMatrix(const Mat4& a, const Mat4& b)

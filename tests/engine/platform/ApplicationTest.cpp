@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "support/FakeGLView.h"
 #include "support/TempHome.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +17,15 @@
 namespace {
 
 using engine::Application;
-using engine::FrameClock;
 using engine::FramePacer;
 using engine::LanguageType;
 
-// A counter that reads what the test sets and never sleeps.
-class FakeClock : public FrameClock {
-public:
-    int64_t frequency() const override { return 10000000; }
-    int64_t counter() override { return now; }
-    void sleepOneMillisecond() override { ++sleeps; }
-
-    int64_t now = 0;
-    int sleeps = 0;
-};
-
-class TestApplication : public Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 // A counter that moves on by a fixed step each time it is read.
-class SteppingClock : public FrameClock {
+class SteppingClock : public TenMillionClock {
 public:
-    int64_t frequency() const override { return 10000000; }
     int64_t counter() override { return now += step; }
     void sleepOneMillisecond() override { events.push_back("sleep at " + std::to_string(now)); }
 
-    int64_t now = 0;
     int64_t step = 100000;
     std::vector<std::string> events;
 };
@@ -146,7 +126,7 @@ TEST(FramePacer, IntervalOfAThirtiethSecondAtTenMillionTicks)
     EXPECT_EQ(FramePacer::intervalInTicks(10000000, 1 / 30.0f), 333333);
     EXPECT_EQ(FramePacer::intervalInTicks(10000000, 0.25f), 2500000);
 
-    FakeClock clock;
+    TenMillionClock clock;
     TestApplication application;
     application.setFrameClock(&clock);
     application.setAnimationInterval(1 / 30.0f);

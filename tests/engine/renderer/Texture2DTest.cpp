@@ -77,6 +77,7 @@ TEST_F(Texture2DTest, DefaultAlphaFormatDecidesWhatColourPicturesBecome)
         colour.insert(colour.end(), {128, 128, 128});
     Picture jpeg(jpegBytes(16, 8, 3, colour));
 
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::AUTO);
     Texture kept;
     ASSERT_TRUE(kept->initWithImage(jpeg.image));
     EXPECT_EQ(kept->getPixelFormat(), PixelFormat::RGB888);

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "engine/core/Director.h"
 
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"

@@ -91,6 +91,7 @@ TEST_F(Texture2DTest, DefaultAlphaFormatDecidesWhatColourPicturesBecome)
 
 TEST_F(Texture2DTest, UnpackAlignmentFollowsTheRowLength)
 {
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::AUTO);
     Picture rgb(tgaBytes(2, 3, 3, 24, false, Bytes(27, 7)));
     Texture odd;
     ASSERT_TRUE(odd->initWithImage(rgb.image));

@@ -243,8 +243,9 @@ TEST_F(TextureCacheTest, InfoListsEveryTexture)
     const std::string path = writePicture("k.png", greyPng(8));
     Texture2D* texture = cache->addImage(path, false);
     ASSERT_NE(texture, nullptr);
+    // The grey picture became RGBA8888, the Director's default.
     const std::string info = cache->getCachedTextureInfo();
-    EXPECT_NE(info.find("\"" + path + "\" rc=1 id=" + std::to_string(texture->getName()) + " 2 x 2 @ 8 bpp => 0 KB\n"),
+    EXPECT_NE(info.find("\"" + path + "\" rc=1 id=" + std::to_string(texture->getName()) + " 2 x 2 @ 32 bpp => 0 KB\n"),
               std::string::npos)
         << info;
     EXPECT_NE(info.find("TextureCache dumpDebugInfo: 1 textures, for 0 KB (0.00 MB)\n"), std::string::npos) << info;

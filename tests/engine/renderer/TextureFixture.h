@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include "support/FakeGLView.h"
 #include "support/GLWindows.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
@@ -27,6 +28,7 @@ protected:
         ASSERT_NE(makeCurrentWindow(64, 64), nullptr);
         glewExperimental = GL_TRUE;
         ASSERT_EQ(glewInit(), GLEW_OK);
+        mainView->reset();
         director = engine::Director::getInstance();
         director->setOpenGLView(mainView);
         director->setWinSizeForView(mainView, 64, 64);
@@ -70,10 +72,7 @@ protected:
         return value;
     }
 
-    engine::GLView* const mainView = reinterpret_cast<engine::GLView*>(&viewIdentity);
+    FakeGLView* const mainView = fakeView(0);
     engine::Director* director = nullptr;
     TempFolder folder;
-
-private:
-    char viewIdentity = 0;
 };

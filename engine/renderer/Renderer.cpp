@@ -1,0 +1,326 @@
+#include "engine/renderer/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/GroupCommandManager.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/Vertex.h"
+#include "engine/renderer/ViewGLState.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kQueuedTrianglesReserved = 64;
+constexpr size_t kBatchesReserved = 500;
+constexpr float kBatchGrowth = 1.4f;
+
+}  // namespace
+
+Renderer::Renderer()
+    : m_verts(VBO_SIZE),
+      m_indices(INDEX_VBO_SIZE),
+      m_batches(kBatchesReserved),
+      m_groupCommandManager(new GroupCommandManager(this))
+{
+    m_commandGroupStack.push_back(0);
+    m_renderGroups.emplace_back();
+    m_queuedTriangleCommands.reserve(kQueuedTrianglesReserved);
+}
+
+Renderer::~Renderer()
+{
+    // Group commands may outlive the renderer and still give their ids back.
+    m_groupCommandManager->forgetRenderer();
+    m_groupCommandManager->release();
+    if (m_buffersVBO[0])
+        glDeleteBuffers(2, m_buffersVBO);
+}
+
+void Renderer::initGLView(GLView* view)
+{
+    m_glView = view;
+    if (!m_buffersVBO[0])
+        glGenBuffers(2, m_buffersVBO);
+    m_glViewAssigned = true;
+}
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    queueFor(m_commandGroupStack.back()).push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    m_commandGroupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    // Queue 0 stays at the bottom.
+    if (m_commandGroupStack.size() > 1)
+        m_commandGroupStack.pop_back();
+}
+
+int Renderer::createRenderQueue()
+{
+    m_renderGroups.emplace_back();
+    return int(m_renderGroups.size()) - 1;
+}
+
+RenderQueue& Renderer::queueFor(int renderQueueID)
+{
+    // An id handed out by another window's renderer is made here too, so
+    // its commands are drawn where its group command stands.
+    if (renderQueueID < 0)
+        renderQueueID = 0;
+    while (size_t(renderQueueID) >= m_renderGroups.size())
+        m_renderGroups.emplace_back();
+    return m_renderGroups[size_t(renderQueueID)];
+}
+
+void Renderer::render()
+{
+    m_isRendering = true;
+    if (m_glViewAssigned) {
+        for (RenderQueue& queue : m_renderGroups)
+            queue.sort();
+        m_visitingQueues.assign(1, 0);
+        visitRenderQueue(m_renderGroups[0]);
+        m_visitingQueues.clear();
+    }
+    clean();
+    m_isRendering = false;
+}
+
+void Renderer::clean()
+{
+    for (RenderQueue& queue : m_renderGroups)
+        queue.clear();
+    m_queuedTriangleCommands.clear();
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+}
+
+void Renderer::clear()
+{
+    glDepthMask(GL_TRUE);
+    glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+}
+
+void Renderer::setDepthTest(bool enabled)
+{
+    if (enabled) {
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    m_isDepthTestFor2D = enabled;
+}
+
+void Renderer::flush()
+{
+    drawBatchedTriangles();
+}
+
+void Renderer::set2DState()
+{
+    if (m_isDepthTestFor2D) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::visitSubQueue(const std::vector<RenderCommand*>& commands)
+{
+    for (RenderCommand* command : commands)
+        processRenderCommand(command);
+    flush();
+}
+
+void Renderer::visitRenderQueue(RenderQueue& queue)
+{
+    queue.saveRenderState();
+
+    const auto& negative = queue.getSubQueue(RenderQueue::GLOBALZ_NEG);
+    if (!negative.empty()) {
+        set2DState();
+        visitSubQueue(negative);
+    }
+
+    const auto& opaque = queue.getSubQueue(RenderQueue::OPAQUE_3D);
+    if (!opaque.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        visitSubQueue(opaque);
+    }
+
+    const auto& transparent = queue.getSubQueue(RenderQueue::TRANSPARENT_3D);
+    if (!transparent.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        visitSubQueue(transparent);
+    }
+
+    const auto& zero = queue.getSubQueue(RenderQueue::GLOBALZ_ZERO);
+    if (!zero.empty()) {
+        set2DState();
+        visitSubQueue(zero);
+    }
+
+    const auto& positive = queue.getSubQueue(RenderQueue::GLOBALZ_POS);
+    if (!positive.empty()) {
+        set2DState();
+        visitSubQueue(positive);
+    }
+
+    queue.restoreRenderState();
+}
+
+void Renderer::processRenderCommand(RenderCommand* command)
+{
+    switch (command->getType()) {
+    case RenderCommand::Type::TRIANGLES_COMMAND: {
+        auto* triangles = static_cast<TrianglesCommand*>(command);
+        const int vertexCount = triangles->getVertexCount();
+        const int indexCount = triangles->getIndexCount();
+        // The stores hold no more than this; callers split their geometry.
+        if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE) {
+            log("renderer: a triangles command of %d vertices and %d indices does not fit the batch; not drawn",
+                vertexCount, indexCount);
+            return;
+        }
+        if (m_filledVertex + vertexCount > VBO_SIZE || m_filledIndex + indexCount > INDEX_VBO_SIZE)
+            drawBatchedTriangles();
+        m_queuedTriangleCommands.push_back(triangles);
+        m_filledVertex += vertexCount;
+        m_filledIndex += indexCount;
+        break;
+    }
+    case RenderCommand::Type::CUSTOM_COMMAND:
+        flush();
+        static_cast<CustomCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::GROUP_COMMAND: {
+        flush();
+        const int id = static_cast<GroupCommand*>(command)->getRenderQueueID();
+        if (id < 0 || std::find(m_visitingQueues.begin(), m_visitingQueues.end(), id) != m_visitingQueues.end())
+            break;
+        m_visitingQueues.push_back(id);
+        visitRenderQueue(queueFor(id));
+        m_visitingQueues.pop_back();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
+{
+    const int vertexCount = command->getVertexCount();
+    Vertex* vertices = &m_verts[size_t(m_filledVertex)];
+    std::memcpy(vertices, command->getVertices(), sizeof(Vertex) * size_t(vertexCount));
+    // Positions are stored in world space.
+    const Mat4& modelView = command->getModelView();
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec3& position = vertices[i].vertices;
+        modelView.transformVector(position.x, position.y, position.z, 1, &position);
+    }
+
+    const int indexCount = command->getIndexCount();
+    const unsigned short* source = command->getIndices();
+    unsigned short* indices = &m_indices[size_t(m_filledIndex)];
+    const auto base = static_cast<unsigned short>(m_filledVertex);
+    for (int i = 0; i < indexCount; ++i)
+        indices[i] = static_cast<unsigned short>(base + source[i]);
+
+    m_filledVertex += vertexCount;
+    m_filledIndex += indexCount;
+}
+
+void Renderer::drawBatchedTriangles()
+{
+    if (m_queuedTriangleCommands.empty())
+        return;
+
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+    m_batches[0] = Batch();
+    size_t batch = 0;
+    long long previousMaterialID = -1;
+    bool first = true;
+    for (const TrianglesCommand* command : m_queuedTriangleCommands) {
+        fillVerticesAndIndices(command);
+        const bool batchable = !command->isSkipBatching();
+        long long materialID = command->getMaterialID();
+        if (batchable && (materialID == previousMaterialID || first)) {
+            m_batches[batch].indicesToDraw += command->getIndexCount();
+            m_batches[batch].command = command;
+        } else {
+            if (!first) {
+                ++batch;
+                m_batches[batch].offset = m_batches[batch - 1].offset + m_batches[batch - 1].indicesToDraw;
+            }
+            m_batches[batch].command = command;
+            m_batches[batch].indicesToDraw = command->getIndexCount();
+            // The command after one that skips batching starts a new call.
+            if (!batchable)
+                materialID = -1;
+        }
+        if (batch + 1 >= m_batches.size())
+            m_batches.resize(size_t(float(m_batches.size()) * kBatchGrowth));
+        previousMaterialID = materialID;
+        first = false;
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex) * size_t(m_filledVertex)), m_verts.data(),
+                 GL_DYNAMIC_DRAW);
+    viewgl::enableVertexAttribs(m_glView, 7);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, texCoords)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short) * size_t(m_filledIndex)),
+                 m_indices.data(), GL_STATIC_DRAW);
+
+    for (size_t i = 0; i <= batch; ++i) {
+        const Batch& entry = m_batches[i];
+        entry.command->useMaterial();
+        glDrawElements(GL_TRIANGLES, entry.indicesToDraw, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(sizeof(unsigned short) * size_t(entry.offset)));
+        ++m_drawnBatches;
+        m_drawnVertices += size_t(entry.indicesToDraw);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m_queuedTriangleCommands.clear();
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+}
+
+}  // namespace engine

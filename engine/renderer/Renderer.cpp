@@ -1,5 +1,6 @@
 #include "engine/renderer/Renderer.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
@@ -126,6 +127,14 @@ void Renderer::setDepthTest(bool enabled)
         glDisable(GL_DEPTH_TEST);
     }
     m_isDepthTestFor2D = enabled;
+}
+
+void Renderer::countImmediateDraw(size_t vertices)
+{
+    if (Renderer* renderer = Director::getInstance()->getRendererForView(nullptr)) {
+        renderer->addDrawnBatches(1);
+        renderer->addDrawnVertices(vertices);
+    }
 }
 
 void Renderer::flush()

@@ -72,6 +72,9 @@ public:
     size_t getDrawnVertices() const { return m_drawnVertices; }
     void addDrawnVertices(size_t number) { m_drawnVertices += number; }
     void clearDrawStats() { m_drawnBatches = m_drawnVertices = 0; }
+    // One draw call made outside a renderer, counted in the renderer of the
+    // current view.
+    static void countImmediateDraw(size_t vertices);
 
     bool isRendering() const { return m_isRendering; }
     GroupCommandManager* getGroupCommandManager() const { return m_groupCommandManager; }

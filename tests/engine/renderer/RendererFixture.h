@@ -83,6 +83,9 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        wndSetErrorCallback([](int code, const char* description) {
+            ADD_FAILURE() << "window layer error " << code << ": " << description;
+        });
         ASSERT_TRUE(wndInit());
         window = wndCreateWindow(kWidth, kHeight, "renderer", nullptr, nullptr);
         ASSERT_NE(window, nullptr);

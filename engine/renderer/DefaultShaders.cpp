@@ -5,34 +5,23 @@ namespace shaders {
 
 // ------------------------------------------------------------------ 2D
 
-const char* const positionTextureColorVert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-void main()
-{
-    gl_Position = ENG_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+// Textured, coloured vertices; the matrix takes a_position to clip space.
+#define POSITION_TEXTURE_COLOR_VERT(MATRIX) \
+    "attribute vec4 a_position;\n" \
+    "attribute vec2 a_texCoord;\n" \
+    "attribute vec4 a_color;\n" \
+    "varying vec4 v_fragmentColor;\n" \
+    "varying vec2 v_texCoord;\n" \
+    "void main()\n" \
+    "{\n" \
+    "    gl_Position = " MATRIX " * a_position;\n" \
+    "    v_fragmentColor = a_color;\n" \
+    "    v_texCoord = a_texCoord;\n" \
+    "}\n"
 
+const char* const positionTextureColorVert = POSITION_TEXTURE_COLOR_VERT("ENG_MVPMatrix");
 // The renderer has already moved these vertices into world space.
-const char* const positionTextureColorNoMVPVert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-void main()
-{
-    gl_Position = ENG_PMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+const char* const positionTextureColorNoMVPVert = POSITION_TEXTURE_COLOR_VERT("ENG_PMatrix");
 
 const char* const positionColorVert = R"(
 attribute vec4 a_position;
@@ -324,24 +313,27 @@ void main()
 )";
 
 // Colour from the first texture, alpha from the red of the second.
-const char* const etc1Frag = R"(
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
+#define ETC1_TEXEL \
+    "varying vec4 v_fragmentColor;\n" \
+    "varying vec2 v_texCoord;\n" \
+    "vec4 etc1Texel()\n" \
+    "{\n" \
+    "    vec4 texel = vec4(texture2D(ENG_Texture0, v_texCoord).rgb, texture2D(ENG_Texture1, v_texCoord).r);\n" \
+    "    texel.rgb *= texel.a;\n" \
+    "    return texel;\n" \
+    "}\n"
+
+const char* const etc1Frag = ETC1_TEXEL R"(
 void main()
 {
-    vec4 texel = vec4(texture2D(ENG_Texture0, v_texCoord).rgb, texture2D(ENG_Texture1, v_texCoord).r);
-    texel.rgb *= texel.a;
-    gl_FragColor = v_fragmentColor * texel;
+    gl_FragColor = v_fragmentColor * etc1Texel();
 }
 )";
 
-const char* const etc1GrayFrag = R"(
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
+const char* const etc1GrayFrag = ETC1_TEXEL R"(
 void main()
 {
-    vec4 texel = vec4(texture2D(ENG_Texture0, v_texCoord).rgb, texture2D(ENG_Texture1, v_texCoord).r);
-    texel.rgb *= texel.a;
+    vec4 texel = etc1Texel();
     vec4 c = v_fragmentColor * texel;
     float grey = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
     gl_FragColor = vec4(grey, grey, grey, texel.a);

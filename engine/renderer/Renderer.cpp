@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace engine {
@@ -142,64 +143,35 @@ void Renderer::flush()
     drawBatchedTriangles();
 }
 
-void Renderer::set2DState()
+void Renderer::applyDrawState(const DrawState& state)
 {
-    if (m_isDepthTestFor2D) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    }
-    glEnable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-}
-
-void Renderer::visitSubQueue(const std::vector<RenderCommand*>& commands)
-{
-    for (RenderCommand* command : commands)
-        processRenderCommand(command);
-    flush();
+    auto enable = [](GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); };
+    enable(GL_DEPTH_TEST, state.depthTest);
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    enable(GL_BLEND, state.blend);
+    enable(GL_CULL_FACE, state.cullFace);
 }
 
 void Renderer::visitRenderQueue(RenderQueue& queue)
 {
     queue.saveRenderState();
 
-    const auto& negative = queue.getSubQueue(RenderQueue::GLOBALZ_NEG);
-    if (!negative.empty()) {
-        set2DState();
-        visitSubQueue(negative);
-    }
-
-    const auto& opaque = queue.getSubQueue(RenderQueue::OPAQUE_3D);
-    if (!opaque.empty()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        visitSubQueue(opaque);
-    }
-
-    const auto& transparent = queue.getSubQueue(RenderQueue::TRANSPARENT_3D);
-    if (!transparent.empty()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        visitSubQueue(transparent);
-    }
-
-    const auto& zero = queue.getSubQueue(RenderQueue::GLOBALZ_ZERO);
-    if (!zero.empty()) {
-        set2DState();
-        visitSubQueue(zero);
-    }
-
-    const auto& positive = queue.getSubQueue(RenderQueue::GLOBALZ_POS);
-    if (!positive.empty()) {
-        set2DState();
-        visitSubQueue(positive);
+    const DrawState twoD{m_isDepthTestFor2D, m_isDepthTestFor2D, true, false};
+    const DrawState opaque3D{true, true, false, true};
+    const DrawState transparent3D{true, false, true, true};
+    const std::pair<RenderQueue::QueueGroup, DrawState> lists[] = {
+        {RenderQueue::GLOBALZ_NEG, twoD},        {RenderQueue::OPAQUE_3D, opaque3D},
+        {RenderQueue::TRANSPARENT_3D, transparent3D}, {RenderQueue::GLOBALZ_ZERO, twoD},
+        {RenderQueue::GLOBALZ_POS, twoD},
+    };
+    for (const auto& list : lists) {
+        const std::vector<RenderCommand*>& commands = queue.getSubQueue(list.first);
+        if (commands.empty())
+            continue;
+        applyDrawState(list.second);
+        for (RenderCommand* command : commands)
+            processRenderCommand(command);
+        flush();
     }
 
     queue.restoreRenderState();

@@ -87,13 +87,19 @@ private:
         int offset = 0;
     };
 
+    // What a list of a render queue is drawn with.
+    struct DrawState {
+        bool depthTest;
+        bool depthWrite;
+        bool blend;
+        bool cullFace;
+    };
+
+    void applyDrawState(const DrawState& state);
     void visitRenderQueue(RenderQueue& queue);
-    void visitSubQueue(const std::vector<RenderCommand*>& commands);
     void processRenderCommand(RenderCommand* command);
     void drawBatchedTriangles();
     void fillVerticesAndIndices(const TrianglesCommand* command);
-    // The two-dimensional state of the lists by global z.
-    void set2DState();
     // The queue the id names, made when the id is new to this renderer.
     RenderQueue& queueFor(int renderQueueID);
 

@@ -46,16 +46,17 @@ void QuadCommand::reIndex(int indices)
         indices = std::min(int(indices * 1.25), kMaxIndices);
         s_sharedIndices.reset(new unsigned short[size_t(indices)]);
         s_sharedCapacity = indices;
-    }
-    for (int i = 0; i < s_sharedCapacity / 6; ++i) {
-        unsigned short* quad = &s_sharedIndices[size_t(i) * 6];
-        const auto first = static_cast<unsigned short>(i * 4);
-        quad[0] = first;
-        quad[1] = static_cast<unsigned short>(first + 1);
-        quad[2] = static_cast<unsigned short>(first + 2);
-        quad[3] = static_cast<unsigned short>(first + 3);
-        quad[4] = static_cast<unsigned short>(first + 2);
-        quad[5] = static_cast<unsigned short>(first + 1);
+        // The pattern never changes: only a new array needs it.
+        for (int i = 0; i < s_sharedCapacity / 6; ++i) {
+            unsigned short* quad = &s_sharedIndices[size_t(i) * 6];
+            const auto first = static_cast<unsigned short>(i * 4);
+            quad[0] = first;
+            quad[1] = static_cast<unsigned short>(first + 1);
+            quad[2] = static_cast<unsigned short>(first + 2);
+            quad[3] = static_cast<unsigned short>(first + 3);
+            quad[4] = static_cast<unsigned short>(first + 2);
+            quad[5] = static_cast<unsigned short>(first + 1);
+        }
     }
     m_indexSize = indices;
 }

@@ -1,6 +1,7 @@
 #include "engine/renderer/QuadCommand.h"
 
 #include "engine/core/Log.h"
+#include "engine/renderer/QuadIndices.h"
 #include "engine/renderer/Vertex.h"
 
 #include <algorithm>
@@ -47,16 +48,7 @@ void QuadCommand::reIndex(int indices)
         s_sharedIndices.reset(new unsigned short[size_t(indices)]);
         s_sharedCapacity = indices;
         // The pattern never changes: only a new array needs it.
-        for (int i = 0; i < s_sharedCapacity / 6; ++i) {
-            unsigned short* quad = &s_sharedIndices[size_t(i) * 6];
-            const auto first = static_cast<unsigned short>(i * 4);
-            quad[0] = first;
-            quad[1] = static_cast<unsigned short>(first + 1);
-            quad[2] = static_cast<unsigned short>(first + 2);
-            quad[3] = static_cast<unsigned short>(first + 3);
-            quad[4] = static_cast<unsigned short>(first + 2);
-            quad[5] = static_cast<unsigned short>(first + 1);
-        }
+        fillQuadIndices(s_sharedIndices.get(), s_sharedCapacity / 6);
     }
     m_indexSize = indices;
 }

@@ -75,6 +75,9 @@ public:
     // One draw call made outside a renderer, counted in the renderer of the
     // current view.
     static void countImmediateDraw(size_t vertices);
+    // Points the position, colour and texture-coordinate attributes at the
+    // vertices of the bound array buffer.
+    static void pointAttribsAtVertices();
 
     bool isRendering() const { return m_isRendering; }
     GroupCommandManager* getGroupCommandManager() const { return m_groupCommandManager; }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "netcore/socket_base.h"
+
+#include <atomic>
+#include <string>
+
+namespace sockfw::tcp {
+
+// The connecting side: connects 50 ms after each start, retries 3 s after a
+// failed attempt and starts again after every close while the reconnect flag
+// is set.
+class client_socket_base : public socket_base {
+public:
+    client_socket_base(asio::io_context& io, const LinkSettings& settings);
+
+    // A numeric IPv4 or IPv6 address; empty means any IPv4 address. An
+    // invalid text is logged and leaves the endpoint as it was. Strand only,
+    // or while the link's pump is stopped.
+    bool setServerAddr(uint16_t port, const std::string& ip);
+
+    void setReconnect(bool reconnect) { m_reconnect = reconnect; }
+
+    // Stops reconnecting and closes the link. Any thread.
+    void stopLink();
+
+    // Strand only. With `reconnect` set, a broken link that is not started
+    // starts again; otherwise the link is closed (and reconnects after the
+    // close when `reconnect` is set).
+    void forceShutdown(bool reconnect);
+
+protected:
+    enum : timer::tid { kConnectTimer = 15 };
+
+    bool startLink() override;
+    const char* linkHead() const override { return "client link:"; }
+    bool onPeerSilent() override;
+    void onRecvError(const asio::error_code& error) override;
+    void afterClose() override;
+    virtual int reconnectDelay() const { return 3000; }
+
+private:
+    void connect();
+    void onConnectResult(const asio::error_code& error);
+
+    std::atomic<bool> m_reconnect{true};
+    asio::ip::tcp::endpoint m_server;
+};
+
+}  // namespace sockfw::tcp

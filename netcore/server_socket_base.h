@@ -1,0 +1,20 @@
+#pragma once
+
+#include "netcore/socket_base.h"
+
+namespace sockfw::tcp {
+
+// The accepted side of a link: it begins at once and never reconnects.
+class server_socket_base : public socket_base {
+public:
+    using socket_base::socket_base;
+
+protected:
+    bool startLink() override;
+    const char* linkHead() const override { return "server link:"; }
+    bool onPeerSilent() override;
+    void onRecvError(const asio::error_code& error) override;
+    void onUnpackError() override;
+};
+
+}  // namespace sockfw::tcp

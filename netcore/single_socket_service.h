@@ -1,0 +1,18 @@
+#pragma once
+
+#include "netcore/service_pump.h"
+
+namespace sockfw {
+
+// A link run as the one service of its pump: starting the pump starts the
+// link, stopping it stops the link for good.
+template <typename Socket>
+class single_socket_service : public service_pump::i_service, public Socket {
+public:
+    single_socket_service(service_pump& pump, const LinkSettings& settings) : Socket(pump.context(), settings) {}
+
+    bool init() override { return this->start(); }
+    void finalize() override { this->stopLink(); }
+};
+
+}  // namespace sockfw

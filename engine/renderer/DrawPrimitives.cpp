@@ -1,12 +1,14 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/DrawPrimitives.h"
 
 #include "engine/core/CurrentGLView.h"
+#include "engine/core/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/ViewGLState.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <vector>
@@ -49,7 +51,7 @@ void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& co
     s_module.program->use();
     s_module.program->setUniformsForBuiltins(view);
     s_module.program->setUniformLocationWith4f(s_module.colorLocation, color.r, color.g, color.b, color.a);
-    viewgl::enableVertexAttribs(view, GLProgram::VERTEX_ATTRIB_FLAG_POSITION);
+    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, points);
     glDrawArrays(mode, 0, GLsizei(count));
     Renderer::countImmediateDraw(count);
@@ -76,7 +78,7 @@ void drawPoint(const Vec2& point)
 {
     lazyInit();
     GLView* view = getCurrentGLView();
-    viewgl::enableVertexAttribs(view, GLProgram::VERTEX_ATTRIB_FLAG_POSITION);
+    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
     s_module.program->use();
     s_module.program->setUniformsForBuiltins(view);
     const Color4F& color = s_module.color;
@@ -162,8 +164,7 @@ void setDrawColor4F(float r, float g, float b, float a)
 
 void setPointSize(float pointSize)
 {
-    // PENDING(director): x content scale factor.
-    s_module.pointSize = pointSize;
+    s_module.pointSize = pointSize * Director::getInstance()->getContentScaleFactor();
 }
 
 void free()

@@ -1,12 +1,13 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/GLProgram.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/StringUtils.h"
-#include "engine/renderer/ViewGLState.h"
+#include "engine/renderer/GLStateCache.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -74,12 +75,6 @@ namespace {
 
 constexpr int kMultiViewCount = 4;
 
-// PENDING(director): frames drawn x frame interval.
-float builtInTime()
-{
-    return 0.0f;
-}
-
 bool isBuiltInName(const char* name)
 {
     return std::strncmp(name, GLProgram::BUILTIN_UNIFORM_PREFIX, std::strlen(GLProgram::BUILTIN_UNIFORM_PREFIX)) ==
@@ -92,7 +87,7 @@ GLProgram::~GLProgram()
 {
     clearShader();
     if (m_program)
-        viewgl::deleteProgram(m_program);
+        GL::deleteProgram(m_program);
 }
 
 bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmentSource)
@@ -188,7 +183,7 @@ bool GLProgram::link()
     if (status != GL_TRUE) {
         if (m_compiled)
             log("shader program: program %u does not link", m_program);
-        viewgl::deleteProgram(m_program);
+        GL::deleteProgram(m_program);
         m_program = 0;
         return false;
     }
@@ -279,7 +274,7 @@ void GLProgram::reset()
     // other owner.
     clearShader();
     if (m_program)
-        viewgl::deleteProgram(m_program);
+        GL::deleteProgram(m_program);
     m_program = 0;
     for (int& location : m_builtInUniforms)
         location = 0;
@@ -288,7 +283,7 @@ void GLProgram::reset()
 
 void GLProgram::use() const
 {
-    viewgl::useProgram(m_program);
+    GL::useProgram(m_program);
 }
 
 Uniform* GLProgram::getUniform(const std::string& name)
@@ -449,7 +444,7 @@ void GLProgram::setUniformsForBuiltins(GLView* view, const Mat4& modelView)
     }
 
     if (m_flags.usesTime) {
-        const float t = builtInTime();
+        const float t = float(director->getTotalFrames()) * director->getAnimationInterval();
         setUniformLocationWith4f(m_builtInUniforms[UNIFORM_TIME], t / 10, t, t * 2, t * 4);
         setUniformLocationWith4f(m_builtInUniforms[UNIFORM_SIN_TIME], t / 8, t / 4, t / 2, std::sin(t));
         setUniformLocationWith4f(m_builtInUniforms[UNIFORM_COS_TIME], t / 8, t / 4, t / 2, std::cos(t));

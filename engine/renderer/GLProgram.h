@@ -68,12 +68,6 @@ public:
         VERTEX_ATTRIB_MAX,
     };
 
-    // Bits of the vertex-attribute masks.
-    static constexpr unsigned int VERTEX_ATTRIB_FLAG_POSITION = 1;
-    static constexpr unsigned int VERTEX_ATTRIB_FLAG_COLOR = 2;
-    static constexpr unsigned int VERTEX_ATTRIB_FLAG_TEX_COORD = 4;
-    static constexpr unsigned int VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = 7;
-
     static const char* const UNIFORM_NAMES[UNIFORM_MAX];
     static const char* const ATTRIBUTE_NAMES[VERTEX_ATTRIB_MAX];
     // The prefix that marks a built-in uniform.

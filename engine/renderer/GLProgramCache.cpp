@@ -1,5 +1,6 @@
 #include "engine/renderer/GLProgramCache.h"
 
+#include "engine/core/Configuration.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
@@ -75,9 +76,6 @@ constexpr int kDefaultProgramCount = int(std::size(kDefaultPrograms));
 constexpr int kUniformColorRow = 10;
 constexpr int kParticleTextureRow = 25;
 constexpr int kParticleColorRow = 26;
-
-// No configuration file is ever loaded, so every kind keeps one light.
-constexpr int kMaxLightsOfEachKind = 1;
 
 const char* const kNormalMappingDefine = "\n#define USE_NORMAL_MAPPING 1 \n";
 
@@ -189,10 +187,12 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& key) const
 
 std::string GLProgramCache::getShaderMacrosForLight() const
 {
+    const Configuration* configuration = Configuration::getInstance();
     return StringUtils::format("\n#define MAX_DIRECTIONAL_LIGHT_NUM %d \n"
                                "\n#define MAX_POINT_LIGHT_NUM %d \n"
                                "\n#define MAX_SPOT_LIGHT_NUM %d \n",
-                               kMaxLightsOfEachKind, kMaxLightsOfEachKind, kMaxLightsOfEachKind);
+                               configuration->getMaxDirectionalLights(), configuration->getMaxPointLights(),
+                               configuration->getMaxSpotLights());
 }
 
 }  // namespace engine

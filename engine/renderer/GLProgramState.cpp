@@ -3,7 +3,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
-#include "engine/renderer/ViewGLState.h"
+#include "engine/renderer/GLStateCache.h"
 
 namespace engine {
 
@@ -77,7 +77,7 @@ void GLProgramState::applyAttributes(GLView* view, bool applyFlags)
     if (m_vertexAttribsFlags == 0)
         return;
     if (applyFlags)
-        viewgl::enableVertexAttribs(view, m_vertexAttribsFlags);
+        GL::enableVertexAttribs(view, m_vertexAttribsFlags);
     for (auto& entry : m_attributes)
         entry.second.apply();
 }

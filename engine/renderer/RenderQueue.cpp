@@ -1,8 +1,10 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/RenderQueue.h"
 
 #include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/StateBlock.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 
@@ -57,7 +59,7 @@ void RenderQueue::saveRenderState()
     m_isDepthWrite = depthWrite == GL_TRUE;
 }
 
-void RenderQueue::restoreRenderState()
+void RenderQueue::restoreRenderState(GLView* view)
 {
     if (m_isCullEnabled)
         glEnable(GL_CULL_FACE);
@@ -68,6 +70,11 @@ void RenderQueue::restoreRenderState()
     else
         glDisable(GL_DEPTH_TEST);
     glDepthMask(m_isDepthWrite ? GL_TRUE : GL_FALSE);
+    if (RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(view)) {
+        record->setCullFace(m_isCullEnabled);
+        record->setDepthTest(m_isDepthEnabled);
+        record->setDepthWrite(m_isDepthWrite);
+    }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class GLView;
 class RenderCommand;
 
 // The commands of one render queue in five lists, drawn in this order:
@@ -34,8 +35,8 @@ public:
 
     // Reads the depth test, culling and depth-write state from GL.
     void saveRenderState();
-    // Sets it again as it was saved.
-    void restoreRenderState();
+    // Sets it again as it was saved, and records it for the view.
+    void restoreRenderState(GLView* view);
 
 private:
     std::vector<RenderCommand*> m_commands[QUEUE_COUNT];

@@ -1,18 +1,24 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/Renderer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Rect.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
+#include "engine/renderer/StateBlock.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/Vertex.h"
-#include "engine/renderer/ViewGLState.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <cstring>
 
@@ -117,18 +123,54 @@ void Renderer::clear()
     glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_FALSE);
+    if (RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(m_glView))
+        record->setDepthWrite(false);
 }
 
 void Renderer::setDepthTest(bool enabled)
 {
+    RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(m_glView);
     if (enabled) {
         glClearDepth(1.0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        if (record) {
+            record->setDepthTest(true);
+            record->setDepthFunction(GL_LEQUAL);
+        }
     } else {
         glDisable(GL_DEPTH_TEST);
+        if (record)
+            record->setDepthTest(false);
     }
     m_isDepthTestFor2D = enabled;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+{
+    // Only the main scene under its own default camera is culled.
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene || scene->getDefaultCamera() != Camera::getVisitingCamera(m_glView))
+        return true;
+
+    const float halfWidth = size.width / 2;
+    const float halfHeight = size.height / 2;
+    Vec3 center;
+    transform.transformVector(halfWidth, halfHeight, 0, 1, &center);
+    const Vec2 onScreen = scene->getDefaultCamera()->projectGL(center);
+
+    // The node's half extent along each axis widens the visible rectangle.
+    const float* m = transform.m;
+    const float extentX = std::max(std::abs(halfWidth * m[0] + halfHeight * m[4]),
+                                   std::abs(halfWidth * m[0] - halfHeight * m[4]));
+    const float extentY = std::max(std::abs(halfWidth * m[1] + halfHeight * m[5]),
+                                   std::abs(halfWidth * m[1] - halfHeight * m[5]));
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size visible = director->getVisibleSize();
+    const Rect widened(origin.x - extentX, origin.y - extentY, visible.width + extentX * 2,
+                       visible.height + extentY * 2);
+    return widened.containsPoint(onScreen);
 }
 
 void Renderer::countImmediateDraw(size_t vertices)
@@ -161,6 +203,12 @@ void Renderer::applyDrawState(const DrawState& state)
     glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
     enable(GL_BLEND, state.blend);
     enable(GL_CULL_FACE, state.cullFace);
+    if (RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(m_glView)) {
+        record->setDepthTest(state.depthTest);
+        record->setDepthWrite(state.depthWrite);
+        record->setBlend(state.blend);
+        record->setCullFace(state.cullFace);
+    }
 }
 
 void Renderer::visitRenderQueue(RenderQueue& queue)
@@ -185,7 +233,7 @@ void Renderer::visitRenderQueue(RenderQueue& queue)
         flush();
     }
 
-    queue.restoreRenderState();
+    queue.restoreRenderState(m_glView);
 }
 
 void Renderer::processRenderCommand(RenderCommand* command)
@@ -288,7 +336,7 @@ void Renderer::drawBatchedTriangles()
     glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex) * size_t(m_filledVertex)), m_verts.data(),
                  GL_DYNAMIC_DRAW);
-    viewgl::enableVertexAttribs(m_glView, GLProgram::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    GL::enableVertexAttribs(m_glView, GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     pointAttribsAtVertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short) * size_t(m_filledIndex)),

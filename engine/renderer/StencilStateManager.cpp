@@ -1,12 +1,14 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/StencilStateManager.h"
 
 #include "engine/core/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/ViewGLState.h"
+#include "engine/renderer/StateBlock.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 namespace engine {
 
@@ -15,6 +17,12 @@ namespace {
 // The clipping level being drawn, shared by all windows: they are drawn one
 // after the other and every level is freed within its window's frame.
 int s_layer = -1;
+
+void recordDepthWrite(GLView* view, bool enabled)
+{
+    if (RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(view))
+        record->setDepthWrite(enabled);
+}
 
 GLuint integerState(GLenum name)
 {
@@ -47,6 +55,7 @@ void StencilStateManager::onBeforeVisit(GLView* view)
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
     m_currentDepthWriteMask = depthWrite == GL_TRUE;
     glDepthMask(GL_FALSE);
+    recordDepthWrite(view, false);
 
     // Every pixel fails, so the failing operation clears (or, inverted,
     // sets) this level's bit over the whole window.
@@ -67,7 +76,7 @@ void StencilStateManager::onBeforeVisit(GLView* view)
     }
 }
 
-void StencilStateManager::onAfterDrawStencil(GLView* /*view*/)
+void StencilStateManager::onAfterDrawStencil(GLView* view)
 {
     if (m_alphaThreshold < 1) {
         glAlphaFunc(m_currentAlphaTestFunc, m_currentAlphaTestRef);
@@ -75,6 +84,7 @@ void StencilStateManager::onAfterDrawStencil(GLView* /*view*/)
             glDisable(GL_ALPHA_TEST);
     }
     glDepthMask(m_currentDepthWriteMask ? GL_TRUE : GL_FALSE);
+    recordDepthWrite(view, m_currentDepthWriteMask);
     glStencilFunc(GL_EQUAL, GLint(m_maskLayerLe), m_maskLayerLe);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
@@ -104,7 +114,7 @@ void StencilStateManager::drawFullScreenQuadClearStencil(GLView* view)
     program->setUniformsForBuiltins(view);
     program->setUniformLocationWith4f(colorLocation, 1, 1, 1, 1);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    viewgl::enableVertexAttribs(view, GLProgram::VERTEX_ATTRIB_FLAG_POSITION);
+    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, corners);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     Renderer::countImmediateDraw(4);

@@ -1,7 +1,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/ViewGLState.h"
+#include "engine/renderer/GLStateCache.h"
 
 #include <xxhash.h>
 
@@ -40,10 +40,10 @@ void TrianglesCommand::generateMaterialID()
 
 void TrianglesCommand::useMaterial() const
 {
-    viewgl::bindTexture2D(m_textureID);
+    GL::bindTexture2D(m_textureID);
     if (m_alphaTextureID > 0)
-        viewgl::bindTexture2DN(1, m_alphaTextureID);
-    viewgl::blendFunc(m_targetView, m_blendType.src, m_blendType.dst);
+        GL::bindTexture2DN(1, m_alphaTextureID);
+    GL::blendFunc(m_targetView, m_blendType.src, m_blendType.dst);
     if (m_programState)
         m_programState->apply(m_targetView, m_modelView);
 }

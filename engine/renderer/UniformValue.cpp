@@ -1,10 +1,11 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/UniformValue.h"
 
 #include "engine/core/Mat4.h"
 #include "engine/renderer/GLProgram.h"
-#include "engine/renderer/ViewGLState.h"
+#include "engine/renderer/GLStateCache.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <cstring>
 
@@ -54,11 +55,11 @@ void UniformValue::apply()
     switch (m_uniform->type) {
     case GL_SAMPLER_2D:
         m_program->setUniformLocationWith1i(location, int(m_value.texture.unit));
-        viewgl::bindTexture2DN(m_value.texture.unit, m_value.texture.name);
+        GL::bindTexture2DN(m_value.texture.unit, m_value.texture.name);
         break;
     case GL_SAMPLER_CUBE:
         m_program->setUniformLocationWith1i(location, int(m_value.texture.unit));
-        viewgl::bindTextureN(m_value.texture.unit, m_value.texture.name, GL_TEXTURE_CUBE_MAP);
+        GL::bindTextureN(m_value.texture.unit, m_value.texture.name, GL_TEXTURE_CUBE_MAP);
         break;
     case GL_INT:
         m_program->setUniformLocationWith1i(location, m_value.intValue);

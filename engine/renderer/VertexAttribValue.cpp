@@ -1,8 +1,9 @@
+#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/VertexAttribValue.h"
 
 #include "engine/renderer/GLProgram.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 namespace engine {
 

@@ -94,3 +94,15 @@ TEST_F(DrawPrimitivesTest, TheModelViewOfTheCurrentViewMovesTheShapes)
     EXPECT_EQ(pixelAt(5, 5), kBlack);
     EXPECT_EQ(pixelAt(35, 5), kRed);
 }
+
+TEST_F(DrawPrimitivesTest, PointSizesAreInPoints)
+{
+    director->setContentScaleFactor(1.5f);
+    DrawPrimitives::setPointSize(2);
+    DrawPrimitives::drawPoint(Vec2(10, 10));
+    const GLuint program = GLProgramCache::getInstance()->getGLProgram("ShaderPosition_uColor")->getProgram();
+    GLfloat size = 0;
+    glGetUniformfv(program, glGetUniformLocation(program, "u_pointSize"), &size);
+    EXPECT_EQ(size, 3.0f);
+    DrawPrimitives::setPointSize(1);
+}

@@ -2,26 +2,6 @@
 
 using namespace engine;
 
-namespace {
-
-int s_attribArrayCalls = 0;
-PFNGLENABLEVERTEXATTRIBARRAYPROC s_realEnable = nullptr;
-PFNGLDISABLEVERTEXATTRIBARRAYPROC s_realDisable = nullptr;
-
-void GLAPIENTRY countEnable(GLuint index)
-{
-    ++s_attribArrayCalls;
-    s_realEnable(index);
-}
-
-void GLAPIENTRY countDisable(GLuint index)
-{
-    ++s_attribArrayCalls;
-    s_realDisable(index);
-}
-
-}  // namespace
-
 class GLProgramStateTest : public RendererTest {
 protected:
     // Draws one sprite quad of the texel's colour over the window and reads
@@ -129,23 +109,22 @@ TEST_F(GLProgramStateTest, AUniformNeverSetIsUploadedAsZero)
 TEST_F(GLProgramStateTest, AttributesFromClientMemoryAndUniformValues)
 {
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName("ShaderPosition_uColor");
-    s_realEnable = __glewEnableVertexAttribArray;
-    s_realDisable = __glewDisableVertexAttribArray;
-    __glewEnableVertexAttribArray = countEnable;
-    __glewDisableVertexAttribArray = countDisable;
+    // Without enabled attributes the arrays are left as they are.
+    GL::enableVertexAttribs(view, 1u << 5);
     state->applyAttributes(view);
-    EXPECT_EQ(s_attribArrayCalls, 0);
+    GLint fifth = 0;
+    glGetVertexAttribiv(5, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &fifth);
+    EXPECT_EQ(fifth, GL_TRUE);
     EXPECT_EQ(state->getVertexAttribsFlags(), 0u);
 
     const GLfloat square[] = {8, 8, 24, 8, 24, 24, 8, 24};
     state->setVertexAttribPointer("a_position", 2, GL_FLOAT, false, 0, square);
     state->getUniformValue("u_color")->setVec4(0, 1, 0, 1);
-    EXPECT_EQ(state->getVertexAttribsFlags(), GLProgram::VERTEX_ATTRIB_FLAG_POSITION);
+    EXPECT_EQ(state->getVertexAttribsFlags(), GL::VERTEX_ATTRIB_FLAG_POSITION);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     state->apply(view, Mat4::IDENTITY);
-    EXPECT_GT(s_attribArrayCalls, 0);
-    __glewEnableVertexAttribArray = s_realEnable;
-    __glewDisableVertexAttribArray = s_realDisable;
+    glGetVertexAttribiv(5, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &fifth);
+    EXPECT_EQ(fifth, GL_FALSE);
 
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     EXPECT_EQ(pixelAt(16, 16), (Pixel{{0, 255, 0, 255}}));

@@ -2,10 +2,41 @@
 
 #include "engine/core/EventDispatcher.h"
 
+#include <dlfcn.h>
+
+#include <cmath>
+
 #include <string>
 #include <vector>
 
 using namespace engine;
+
+// The uniform calls that reach GL are counted here, then passed on to the
+// driver.
+namespace {
+int s_uniform4fCalls = 0;
+int s_uniform4fvCalls = 0;
+
+template <class Function>
+Function driverFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" void glUniform4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d)
+{
+    static auto driver = driverFunction<void (*)(GLint, GLfloat, GLfloat, GLfloat, GLfloat)>("glUniform4f");
+    ++s_uniform4fCalls;
+    driver(location, a, b, c, d);
+}
+
+extern "C" void glUniform4fv(GLint location, GLsizei count, const GLfloat* values)
+{
+    static auto driver = driverFunction<void (*)(GLint, GLsizei, const GLfloat*)>("glUniform4fv");
+    ++s_uniform4fvCalls;
+    driver(location, count, values);
+}
 
 namespace {
 
@@ -53,24 +84,6 @@ void main()
     gl_Position = ENG_MVPMatrix * a_position;
 }
 )";
-
-// Counts the uniform calls that reach GL.
-int s_uniform4fCalls = 0;
-int s_uniform4fvCalls = 0;
-PFNGLUNIFORM4FPROC s_realUniform4f = nullptr;
-PFNGLUNIFORM4FVPROC s_realUniform4fv = nullptr;
-
-void GLAPIENTRY countUniform4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d)
-{
-    ++s_uniform4fCalls;
-    s_realUniform4f(location, a, b, c, d);
-}
-
-void GLAPIENTRY countUniform4fv(GLint location, GLsizei count, const GLfloat* values)
-{
-    ++s_uniform4fvCalls;
-    s_realUniform4fv(location, count, values);
-}
 
 }  // namespace
 
@@ -189,10 +202,7 @@ void main()
 )");
     program->use();
     const GLint location = program->getUniform("u_tint")->location;
-    s_realUniform4f = __glewUniform4f;
-    s_realUniform4fv = __glewUniform4fv;
-    __glewUniform4f = countUniform4f;
-    __glewUniform4fv = countUniform4fv;
+    s_uniform4fCalls = s_uniform4fvCalls = 0;
 
     program->setUniformLocationWith4f(location, 1, 2, 3, 4);
     program->setUniformLocationWith4f(location, 1, 2, 3, 4);
@@ -208,8 +218,6 @@ void main()
     program->setUniformLocationWith4f(-1, 0, 0, 0, 0);
     EXPECT_EQ(s_uniform4fCalls, 2);
 
-    __glewUniform4f = s_realUniform4f;
-    __glewUniform4fv = s_realUniform4fv;
     GLfloat stored[4] = {};
     glGetUniformfv(program->getProgram(), location, stored);
     EXPECT_EQ(stored[3], 5.0f);
@@ -267,4 +275,31 @@ TEST_F(GLProgramTest, LitProgramsAreRebuiltInPlaceWhenTheConfigurationIsLoaded)
         EXPECT_NE(before[i]->getProgram(), 0u) << lit[i];
     }
     EXPECT_EQ(skybox->getProgram(), skyboxName);
+}
+
+TEST_F(GLProgramTest, TimeIsTheFramesDrawnTimesTheFrameInterval)
+{
+    GLProgram* program = build(kPlainVertex, R"(
+void main()
+{
+    gl_FragColor = ENG_Time + ENG_SinTime + ENG_CosTime;
+}
+)");
+    director->setAnimationInterval(0.25f);
+    for (int frame = 0; frame < 4; ++frame)
+        director->drawScene();
+    wndMakeContextCurrent(window);
+    program->use();
+    program->setUniformsForBuiltins(view, Mat4::IDENTITY);
+
+    const GLuint name = program->getProgram();
+    auto uniformAt = [name](const char* uniform) {
+        std::vector<float> value(4);
+        glGetUniformfv(name, glGetUniformLocation(name, uniform), value.data());
+        return value;
+    };
+    EXPECT_EQ(uniformAt("ENG_Time"), (std::vector<float>{0.1f, 1, 2, 4}));
+    EXPECT_EQ(uniformAt("ENG_SinTime"), (std::vector<float>{0.125f, 0.25f, 0.5f, std::sin(1.0f)}));
+    EXPECT_EQ(uniformAt("ENG_CosTime"), (std::vector<float>{0.125f, 0.25f, 0.5f, std::cos(1.0f)}));
+    program->release();
 }

@@ -9,12 +9,13 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLProgramStateCache.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Vertex.h"
 #include "engine/window/layer/WindowLayer.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,14 +28,22 @@ namespace {
 constexpr int kQuads = 10000;
 constexpr int kSize = 64;
 
+// The benchmark's window as the Director sees it; its view is only an
+// identity.
 class BenchWindow : public SubWindowBase {
 public:
     GLView* getGLView() const override { return reinterpret_cast<GLView*>(const_cast<BenchWindow*>(this)); }
     Scene* getRunningScene() const override { return nullptr; }
     Renderer* getRenderer() const override { return renderer.get(); }
     Size getWinSize() const override { return Size(kSize, kSize); }
+    Size getWinSizeInPixels() const override { return getWinSize(); }
+    void setWinSize(int, int) override {}
+    void setWinSizeValue(const Size&) override {}
     Director::Projection getProjection() const override { return Director::Projection::_2D; }
+    void setProjection(Director::Projection) override {}
     MatrixStacks& getMatrixStacks() override { return stacks; }
+    void tick() override {}
+    void requestClose() override {}
 
     std::unique_ptr<Renderer> renderer;
     MatrixStacks stacks;
@@ -50,15 +59,13 @@ struct Setup {
         if (!window)
             return;
         wndMakeContextCurrent(window);
-        glewExperimental = GL_TRUE;
-        if (glewInit() != GLEW_OK)
-            return;
         Mat4 projection;
         Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1024, 1024, &projection);
         subWindow.stacks.loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, projection);
         subWindow.renderer = std::make_unique<Renderer>();
         Director::getInstance()->addSubWindow(&subWindow);
         setCurrentGLView(subWindow.getGLView());
+        GL::createStateCacheForView(subWindow.getGLView());
         subWindow.renderer->initGLView(subWindow.getGLView());
         state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         state->setUniformFloat("u_saturation", 1);

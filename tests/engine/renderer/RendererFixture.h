@@ -5,6 +5,7 @@
 // the window's size, and the default programs. Pixels are read back from
 // the back buffer, which the window's placement cannot hide.
 
+#define GL_GLEXT_PROTOTYPES
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Mat4.h"
 #include "engine/renderer/GLProgram.h"
@@ -14,10 +15,9 @@
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Vertex.h"
-#include "engine/window/layer/WindowLayer.h"
-#include "support/KeepGLDriver.h"
+#include "support/GLWindows.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <cstdint>
 #include <memory>
@@ -90,9 +90,10 @@ protected:
         window = wndCreateWindow(kWidth, kHeight, "renderer", nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         wndMakeContextCurrent(window);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), GLEW_OK);
         glViewport(0, 0, kWidth, kHeight);
+        // The window's view as it is set up: state mirror and default record.
+        engine::GL::createStateCacheForView(view);
+        engine::RenderState::StateBlock::createDefaultForView(view);
 
         subWindow = std::make_unique<FakeSubWindow>(view);
         renderer = std::make_unique<engine::Renderer>();
@@ -120,8 +121,10 @@ protected:
         engine::GLProgramCache::destroyInstance();
         director->removeSubWindow(subWindow.get());
         renderer.reset();
+        engine::GL::removeStateCacheForView(view);
+        engine::RenderState::StateBlock::removeDefaultForView(view);
         wndMakeContextCurrent(nullptr);
-        wndTerminate();
+        wndDestroyWindow(window);
         EngineTest::TearDown();
     }
 

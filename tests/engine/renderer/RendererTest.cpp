@@ -3,9 +3,11 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
+#include "engine/renderer/StateBlock.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <string>
 #include <vector>
@@ -346,4 +348,66 @@ TEST_F(BatchingTest, ARendererWithoutAViewOnlyEmptiesItsQueues)
     unbound.initGLView(view);
     unbound.render();
     EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(BatchingTest, TheStateItSetsIsRecordedForItsView)
+{
+    using RenderState::StateBlock;
+    StateBlock* record = StateBlock::getDefaultForView(view);
+    ASSERT_NE(record, nullptr);
+    renderer->setDepthTest(true);
+    EXPECT_TRUE(record->isDepthTest());
+    EXPECT_EQ(record->getDepthFunction(), unsigned(GL_LEQUAL));
+    renderer->setDepthTest(false);
+    EXPECT_FALSE(record->isDepthTest());
+
+    // Drawing a 2D list switches culling off and blending on; afterwards the
+    // state from before the queue is back, on the context and in the record.
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    bool cullWhileDrawing = true;
+    renderer->addCommand(logger("2D"));
+    customs.back()->func = [&](GLView*) {
+        cullWhileDrawing = glIsEnabled(GL_CULL_FACE);
+        EXPECT_TRUE(record->isBlend());
+        EXPECT_FALSE(record->isCullFace());
+        EXPECT_FALSE(record->isDepthWrite());
+    };
+    renderer->render();
+    EXPECT_FALSE(cullWhileDrawing);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(record->isCullFace());
+    EXPECT_TRUE(record->isDepthWrite());
+
+    renderer->clear();
+    EXPECT_FALSE(record->isDepthWrite());
+    glDisable(GL_CULL_FACE);
+}
+
+TEST_F(BatchingTest, OnlyTheMainSceneUnderItsDefaultCameraIsCulled)
+{
+    Renderer* mainRenderer = director->getRendererForView(mainView);
+    const Size node(100, 20);
+    auto at = [](float x, float y) {
+        Mat4 transform;
+        Mat4::createTranslation(x, y, 0, &transform);
+        return transform;
+    };
+    // No running scene: everything is drawn.
+    EXPECT_TRUE(mainRenderer->checkVisibility(at(-5000, 0), node));
+
+    Scene* scene = Scene::create();
+    director->pushScene(scene);
+    director->setNextScene();
+    Camera::setVisitingCamera(mainView, scene->getDefaultCamera());
+    const Size visible = director->getVisibleSize();
+    ASSERT_GT(visible.width, 200);
+    EXPECT_TRUE(mainRenderer->checkVisibility(at(100, 100), node));
+    EXPECT_FALSE(mainRenderer->checkVisibility(at(-5000, 100), node));
+    EXPECT_FALSE(mainRenderer->checkVisibility(at(100, visible.height + 100), node));
+    // The centre lies 10 points right of the window, within half the width.
+    EXPECT_TRUE(mainRenderer->checkVisibility(at(visible.width - 40, 100), node));
+    // A further window draws whatever it is given.
+    EXPECT_TRUE(renderer->checkVisibility(at(-5000, 100), node));
+    Camera::setVisitingCamera(mainView, nullptr);
 }

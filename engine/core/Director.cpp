@@ -155,6 +155,7 @@ void Director::setGLDefaultValues()
 
 void Director::setClearColor(const Color4F& color)
 {
+    m_renderer->setClearColor(color);
     if (experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(m_openGLView))
         frameBuffer->setClearColor(color);
 }

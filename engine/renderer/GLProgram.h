@@ -118,8 +118,8 @@ public:
     bool link();
     // Looks up the built-in uniforms and points the samplers at their units.
     void updateUniforms();
-    // Forgets the GL objects and the value cache so the program can be
-    // built again in place; recorded attributes and uniforms stay.
+    // Deletes the GL objects and empties the value cache so the program can
+    // be built again in place; recorded attributes and uniforms stay.
     void reset();
 
     // Makes the program current (every time: no caching).

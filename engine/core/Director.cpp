@@ -15,7 +15,10 @@
 #include "engine/core/UserDefault.h"
 #include "engine/core/Vec4.h"
 #include "engine/platform/Application.h"
+#include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StateBlock.h"
@@ -72,6 +75,7 @@ Director::Director()
     m_scenesStack.reserve(kScenesReserved);
     m_lastUpdate = m_now();
     setLogOutlets(m_console, m_scheduler);
+    m_renderer = new Renderer();
 }
 
 Director::~Director()
@@ -86,6 +90,7 @@ Director::~Director()
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
+    delete m_renderer;
     if (m_openGLView)
         m_openGLView->release();
     m_eventDispatcher->release();
@@ -146,6 +151,7 @@ void Director::setOpenGLView(GLView* view)
     m_winSizeInPoints = view->getDesignResolutionSize();
 
     GL::createStateCacheForView(view);
+    m_renderer->initGLView(view);
     setGLDefaultValues();
     m_eventDispatcher->setEnabled(true);
 
@@ -159,11 +165,13 @@ void Director::setOpenGLView(GLView* view)
 void Director::setGLDefaultValues()
 {
     GL::blendFunc(m_openGLView, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_renderer->setDepthTest(false);
     setProjection(m_openGLView, m_projection);
 }
 
 void Director::setClearColor(const Color4F& color)
 {
+    m_renderer->setClearColor(color);
     if (experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(m_openGLView))
         frameBuffer->setClearColor(color);
 }
@@ -211,6 +219,7 @@ void Director::drawScene()
         dispatchToMainView("director_after_update", this);
     }
 
+    m_renderer->clear();
     experimental::FrameBuffer::clearAllFBOs(m_openGLView);
 
     if (m_nextScene)
@@ -218,11 +227,12 @@ void Director::drawScene()
 
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     if (m_runningScene) {
-        if (m_renderer && m_openGLView)
+        m_renderer->clearDrawStats();
+        if (m_openGLView)
             m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
     }
-    if (!m_invalid && m_renderer)
+    if (!m_invalid)
         m_renderer->render();
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -275,6 +285,9 @@ void Director::reset()
     m_scenesStack.clear();
     stopAnimation();
 
+    DrawPrimitives::free();
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
     UserDefault::destroyInstance();
 

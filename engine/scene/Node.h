@@ -36,6 +36,8 @@ public:
     // Render flags passed down a visit.
     static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1;
     static constexpr uint32_t FLAGS_CONTENT_SIZE_DIRTY = 2;
+    // The node is drawn in three dimensions: its render commands get a depth.
+    static constexpr uint32_t FLAGS_RENDER_AS_3D = 8;
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();

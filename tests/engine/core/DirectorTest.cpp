@@ -414,6 +414,7 @@ TEST_F(DirectorTest, ClearColourIsTheMainViewsDefaultFrameBuffers)
     director->setClearColor(Color4F(0.25f, 0.5f, 0.75f, 1));
     EXPECT_EQ(experimental::FrameBuffer::getOrCreateDefaultFBO(mainView)->getClearColor(),
               Color4F(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_EQ(director->getRendererForView(mainView)->getClearColor(), Color4F(0.25f, 0.5f, 0.75f, 1));
 }
 
 TEST_F(DirectorTest, WindowsXPFlagAndPushIdStartEmpty)

@@ -1,0 +1,22 @@
+#include "engine/renderer/CustomCommand.h"
+
+namespace engine {
+
+void CustomCommand::init(float globalZOrder, GLView* view)
+{
+    m_globalOrder = globalZOrder;
+    m_targetView = view;
+}
+
+void CustomCommand::initWithTransform(float globalZOrder, const Mat4& transform, uint32_t flags, GLView* view)
+{
+    RenderCommand::init(globalZOrder, transform, flags, view);
+}
+
+void CustomCommand::execute() const
+{
+    if (func)
+        func(m_targetView);
+}
+
+}  // namespace engine

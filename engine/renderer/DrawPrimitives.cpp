@@ -1,0 +1,179 @@
+#define GL_GLEXT_PROTOTYPES
+#include "engine/renderer/DrawPrimitives.h"
+
+#include "engine/core/CurrentGLView.h"
+#include "engine/core/Director.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Renderer.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace DrawPrimitives {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+struct Module {
+    bool initialized = false;
+    GLProgram* program = nullptr;
+    int colorLocation = -1;
+    int pointSizeLocation = -1;
+    Color4F color{1, 1, 1, 1};
+    float pointSize = 1;
+};
+
+Module s_module;
+
+void lazyInit()
+{
+    if (s_module.initialized)
+        return;
+    s_module.program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    s_module.program->retain();
+    s_module.colorLocation = s_module.program->getUniformLocation("u_color");
+    s_module.pointSizeLocation = s_module.program->getUniformLocation("u_pointSize");
+    s_module.initialized = true;
+}
+
+// The sequence every shape shares: program and matrices of the current
+// view, the colour, positions from the points, one draw call.
+void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
+{
+    lazyInit();
+    GLView* view = getCurrentGLView();
+    s_module.program->use();
+    s_module.program->setUniformsForBuiltins(view);
+    s_module.program->setUniformLocationWith4f(s_module.colorLocation, color.r, color.g, color.b, color.a);
+    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, points);
+    glDrawArrays(mode, 0, GLsizei(count));
+    Renderer::countImmediateDraw(count);
+}
+
+// Points around the ellipse from the angle, the first repeated at the end,
+// then the centre.
+std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
+                               float scaleY)
+{
+    std::vector<Vec2> points(segments + 2);
+    const float coef = kTwoPi / float(segments);
+    for (unsigned int i = 0; i <= segments; ++i) {
+        const float a = float(i) * coef + angle;
+        points[i] = Vec2(radius * std::cos(a) * scaleX + center.x, radius * std::sin(a) * scaleY + center.y);
+    }
+    points[segments + 1] = center;
+    return points;
+}
+
+}  // namespace
+
+void drawPoint(const Vec2& point)
+{
+    lazyInit();
+    GLView* view = getCurrentGLView();
+    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
+    s_module.program->use();
+    s_module.program->setUniformsForBuiltins(view);
+    const Color4F& color = s_module.color;
+    s_module.program->setUniformLocationWith4f(s_module.colorLocation, color.r, color.g, color.b, color.a);
+    s_module.program->setUniformLocationWith1f(s_module.pointSizeLocation, s_module.pointSize);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, &point);
+    glDrawArrays(GL_POINTS, 0, 1);
+    Renderer::countImmediateDraw(1);
+}
+
+void drawLine(const Vec2& origin, const Vec2& destination)
+{
+    const Vec2 points[] = {origin, destination};
+    draw(GL_LINES, points, 2, s_module.color);
+}
+
+void drawLines(const Vec2* points, unsigned int numberOfPoints)
+{
+    draw(GL_LINES, points, numberOfPoints, s_module.color);
+}
+
+void drawRect(const Vec2& origin, const Vec2& destination)
+{
+    drawLine(Vec2(origin.x, origin.y), Vec2(destination.x, origin.y));
+    drawLine(Vec2(destination.x, origin.y), Vec2(destination.x, destination.y));
+    drawLine(Vec2(destination.x, destination.y), Vec2(origin.x, destination.y));
+    drawLine(Vec2(origin.x, destination.y), Vec2(origin.x, origin.y));
+}
+
+void drawPoly(const Vec2* points, unsigned int numberOfPoints, bool closePolygon)
+{
+    draw(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, points, numberOfPoints, s_module.color);
+}
+
+void drawSolidPoly(const Vec2* points, unsigned int numberOfPoints, const Color4F& color)
+{
+    draw(GL_TRIANGLE_FAN, points, numberOfPoints, color);
+}
+
+void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color)
+{
+    const Vec2 corners[] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
+    drawSolidPoly(corners, 4, color);
+}
+
+void drawTriangles(const Vec2* points, unsigned int numberOfPoints, const Color4F& color)
+{
+    draw(GL_TRIANGLES, points, numberOfPoints, color);
+}
+
+void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
+                float scaleX, float scaleY)
+{
+    const std::vector<Vec2> points = circlePoints(center, radius, angle, segments, scaleX, scaleY);
+    draw(GL_LINE_STRIP, points.data(), drawLineToCenter ? segments + 2 : segments + 1, s_module.color);
+}
+
+void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
+                     float scaleY)
+{
+    const std::vector<Vec2> points = circlePoints(center, radius, angle, segments, scaleX, scaleY);
+    draw(GL_TRIANGLE_FAN, points.data(), segments + 1, s_module.color);
+}
+
+void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments)
+{
+    std::vector<Vec2> points(segments + 1);
+    float t = 0;
+    for (unsigned int i = 0; i < segments; ++i) {
+        const float u = 1 - t;
+        points[i] = Vec2(u * u * origin.x + 2 * u * t * control.x + t * t * destination.x,
+                         u * u * origin.y + 2 * u * t * control.y + t * t * destination.y);
+        t += 1.0f / float(segments);
+    }
+    points[segments] = destination;
+    draw(GL_LINE_STRIP, points.data(), segments + 1, s_module.color);
+}
+
+void setDrawColor4F(float r, float g, float b, float a)
+{
+    s_module.color = Color4F(r, g, b, a);
+}
+
+void setPointSize(float pointSize)
+{
+    s_module.pointSize = pointSize * Director::getInstance()->getContentScaleFactor();
+}
+
+void free()
+{
+    if (s_module.program)
+        s_module.program->release();
+    s_module.program = nullptr;
+    s_module.initialized = false;
+}
+
+}  // namespace DrawPrimitives
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Color4F.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+// Lines, points and filled shapes in one colour, drawn at once on the
+// current context with the current view's model-view matrix: call them from
+// a custom command's callback. Each call is one draw call, counted in the
+// current view's renderer.
+namespace DrawPrimitives {
+
+void drawPoint(const Vec2& point);
+void drawLine(const Vec2& origin, const Vec2& destination);
+// Pairs of points.
+void drawLines(const Vec2* points, unsigned int numberOfPoints);
+// The outline of the rectangle between two corners.
+void drawRect(const Vec2& origin, const Vec2& destination);
+void drawPoly(const Vec2* points, unsigned int numberOfPoints, bool closePolygon);
+// The filled shapes take their own colour; the draw colour stays.
+void drawSolidPoly(const Vec2* points, unsigned int numberOfPoints, const Color4F& color);
+void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
+// Every three points are one triangle.
+void drawTriangles(const Vec2* points, unsigned int numberOfPoints, const Color4F& color);
+// Angles in radians; the segments run around from the angle.
+void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
+                float scaleX, float scaleY);
+void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
+                     float scaleY);
+void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments);
+
+void setDrawColor4F(float r, float g, float b, float a);
+// In points: scaled by the content scale factor.
+void setPointSize(float pointSize);
+
+// Lets go of the program; the next drawing takes it up again.
+void free();
+
+}  // namespace DrawPrimitives
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/renderer/RenderCommand.h"
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void RenderCommand::init(float globalZOrder, const Mat4& transform, uint32_t flags, GLView* view)
+{
+    m_globalOrder = globalZOrder;
+    m_targetView = view;
+    if (flags & Node::FLAGS_RENDER_AS_3D) {
+        if (Camera* camera = Camera::getVisitingCamera(view))
+            m_depth = camera->getDepthInView(transform);
+        m_is3D = true;
+    } else {
+        m_depth = 0;
+        m_is3D = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,361 @@
+#define GL_GLEXT_PROTOTYPES
+#include "engine/renderer/Renderer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Rect.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/GroupCommandManager.h"
+#include "engine/renderer/StateBlock.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/Vertex.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kQueuedTrianglesReserved = 64;
+constexpr size_t kBatchesReserved = 500;
+constexpr float kBatchGrowth = 1.4f;
+
+}  // namespace
+
+Renderer::Renderer()
+    : m_verts(VBO_SIZE),
+      m_indices(INDEX_VBO_SIZE),
+      m_batches(kBatchesReserved),
+      m_groupCommandManager(new GroupCommandManager(this))
+{
+    m_commandGroupStack.push_back(0);
+    m_renderGroups.emplace_back();
+    m_queuedTriangleCommands.reserve(kQueuedTrianglesReserved);
+}
+
+Renderer::~Renderer()
+{
+    // Group commands may outlive the renderer and still give their ids back.
+    m_groupCommandManager->forgetRenderer();
+    m_groupCommandManager->release();
+    if (m_buffersVBO[0])
+        glDeleteBuffers(2, m_buffersVBO);
+}
+
+void Renderer::initGLView(GLView* view)
+{
+    m_glView = view;
+    if (!m_buffersVBO[0])
+        glGenBuffers(2, m_buffersVBO);
+    m_glViewAssigned = true;
+}
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    queueFor(m_commandGroupStack.back()).push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    m_commandGroupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    // Queue 0 stays at the bottom.
+    if (m_commandGroupStack.size() > 1)
+        m_commandGroupStack.pop_back();
+}
+
+int Renderer::createRenderQueue()
+{
+    m_renderGroups.emplace_back();
+    return int(m_renderGroups.size()) - 1;
+}
+
+RenderQueue& Renderer::queueFor(int renderQueueID)
+{
+    // An id handed out by another window's renderer is made here too, so
+    // its commands are drawn where its group command stands.
+    if (renderQueueID < 0)
+        renderQueueID = 0;
+    while (size_t(renderQueueID) >= m_renderGroups.size())
+        m_renderGroups.emplace_back();
+    return m_renderGroups[size_t(renderQueueID)];
+}
+
+void Renderer::render()
+{
+    m_isRendering = true;
+    if (m_glViewAssigned) {
+        for (RenderQueue& queue : m_renderGroups)
+            queue.sort();
+        m_visitingQueues.assign(1, 0);
+        visitRenderQueue(m_renderGroups[0]);
+        m_visitingQueues.clear();
+    }
+    clean();
+    m_isRendering = false;
+}
+
+void Renderer::clean()
+{
+    for (RenderQueue& queue : m_renderGroups)
+        queue.clear();
+    m_queuedTriangleCommands.clear();
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+}
+
+void Renderer::clear()
+{
+    glDepthMask(GL_TRUE);
+    glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    if (RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(m_glView))
+        record->setDepthWrite(false);
+}
+
+void Renderer::setDepthTest(bool enabled)
+{
+    RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(m_glView);
+    if (enabled) {
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        if (record) {
+            record->setDepthTest(true);
+            record->setDepthFunction(GL_LEQUAL);
+        }
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        if (record)
+            record->setDepthTest(false);
+    }
+    m_isDepthTestFor2D = enabled;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+{
+    // Only the main scene under its own default camera is culled.
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene || scene->getDefaultCamera() != Camera::getVisitingCamera(m_glView))
+        return true;
+
+    const float halfWidth = size.width / 2;
+    const float halfHeight = size.height / 2;
+    Vec3 center;
+    transform.transformVector(halfWidth, halfHeight, 0, 1, &center);
+    const Vec2 onScreen = scene->getDefaultCamera()->projectGL(center);
+
+    // The node's half extent along each axis widens the visible rectangle.
+    const float* m = transform.m;
+    const float extentX = std::max(std::abs(halfWidth * m[0] + halfHeight * m[4]),
+                                   std::abs(halfWidth * m[0] - halfHeight * m[4]));
+    const float extentY = std::max(std::abs(halfWidth * m[1] + halfHeight * m[5]),
+                                   std::abs(halfWidth * m[1] - halfHeight * m[5]));
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size visible = director->getVisibleSize();
+    const Rect widened(origin.x - extentX, origin.y - extentY, visible.width + extentX * 2,
+                       visible.height + extentY * 2);
+    return widened.containsPoint(onScreen);
+}
+
+void Renderer::countImmediateDraw(size_t vertices)
+{
+    if (Renderer* renderer = Director::getInstance()->getRendererForView(nullptr)) {
+        renderer->addDrawnBatches(1);
+        renderer->addDrawnVertices(vertices);
+    }
+}
+
+void Renderer::pointAttribsAtVertices()
+{
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, texCoords)));
+}
+
+void Renderer::flush()
+{
+    drawBatchedTriangles();
+}
+
+void Renderer::applyDrawState(const DrawState& state)
+{
+    auto enable = [](GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); };
+    enable(GL_DEPTH_TEST, state.depthTest);
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    enable(GL_BLEND, state.blend);
+    enable(GL_CULL_FACE, state.cullFace);
+    if (RenderState::StateBlock* record = RenderState::StateBlock::getDefaultForView(m_glView)) {
+        record->setDepthTest(state.depthTest);
+        record->setDepthWrite(state.depthWrite);
+        record->setBlend(state.blend);
+        record->setCullFace(state.cullFace);
+    }
+}
+
+void Renderer::visitRenderQueue(RenderQueue& queue)
+{
+    queue.saveRenderState();
+
+    const DrawState twoD{m_isDepthTestFor2D, m_isDepthTestFor2D, true, false};
+    const DrawState opaque3D{true, true, false, true};
+    const DrawState transparent3D{true, false, true, true};
+    const std::pair<RenderQueue::QueueGroup, DrawState> lists[] = {
+        {RenderQueue::GLOBALZ_NEG, twoD},        {RenderQueue::OPAQUE_3D, opaque3D},
+        {RenderQueue::TRANSPARENT_3D, transparent3D}, {RenderQueue::GLOBALZ_ZERO, twoD},
+        {RenderQueue::GLOBALZ_POS, twoD},
+    };
+    for (const auto& list : lists) {
+        const std::vector<RenderCommand*>& commands = queue.getSubQueue(list.first);
+        if (commands.empty())
+            continue;
+        applyDrawState(list.second);
+        for (RenderCommand* command : commands)
+            processRenderCommand(command);
+        flush();
+    }
+
+    queue.restoreRenderState(m_glView);
+}
+
+void Renderer::processRenderCommand(RenderCommand* command)
+{
+    switch (command->getType()) {
+    case RenderCommand::Type::TRIANGLES_COMMAND: {
+        auto* triangles = static_cast<TrianglesCommand*>(command);
+        const int vertexCount = triangles->getVertexCount();
+        const int indexCount = triangles->getIndexCount();
+        // The stores hold no more than this; callers split their geometry.
+        if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE) {
+            log("renderer: a triangles command of %d vertices and %d indices does not fit the batch; not drawn",
+                vertexCount, indexCount);
+            return;
+        }
+        if (m_filledVertex + vertexCount > VBO_SIZE || m_filledIndex + indexCount > INDEX_VBO_SIZE)
+            drawBatchedTriangles();
+        m_queuedTriangleCommands.push_back(triangles);
+        m_filledVertex += vertexCount;
+        m_filledIndex += indexCount;
+        break;
+    }
+    case RenderCommand::Type::CUSTOM_COMMAND:
+        flush();
+        static_cast<CustomCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::GROUP_COMMAND: {
+        flush();
+        const int id = static_cast<GroupCommand*>(command)->getRenderQueueID();
+        if (id < 0 || std::find(m_visitingQueues.begin(), m_visitingQueues.end(), id) != m_visitingQueues.end())
+            break;
+        m_visitingQueues.push_back(id);
+        visitRenderQueue(queueFor(id));
+        m_visitingQueues.pop_back();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
+{
+    const int vertexCount = command->getVertexCount();
+    Vertex* vertices = &m_verts[size_t(m_filledVertex)];
+    std::memcpy(vertices, command->getVertices(), sizeof(Vertex) * size_t(vertexCount));
+    // Positions are stored in world space.
+    const Mat4& modelView = command->getModelView();
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec3& position = vertices[i].vertices;
+        modelView.transformVector(position.x, position.y, position.z, 1, &position);
+    }
+
+    const int indexCount = command->getIndexCount();
+    const unsigned short* source = command->getIndices();
+    unsigned short* indices = &m_indices[size_t(m_filledIndex)];
+    const auto base = static_cast<unsigned short>(m_filledVertex);
+    for (int i = 0; i < indexCount; ++i)
+        indices[i] = static_cast<unsigned short>(base + source[i]);
+
+    m_filledVertex += vertexCount;
+    m_filledIndex += indexCount;
+}
+
+void Renderer::drawBatchedTriangles()
+{
+    if (m_queuedTriangleCommands.empty())
+        return;
+
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+    m_batches[0] = Batch();
+    size_t batch = 0;
+    long long previousMaterialID = -1;
+    bool first = true;
+    for (const TrianglesCommand* command : m_queuedTriangleCommands) {
+        fillVerticesAndIndices(command);
+        const bool batchable = !command->isSkipBatching();
+        long long materialID = command->getMaterialID();
+        if (batchable && (materialID == previousMaterialID || first)) {
+            m_batches[batch].indicesToDraw += command->getIndexCount();
+            m_batches[batch].command = command;
+        } else {
+            if (!first) {
+                ++batch;
+                m_batches[batch].offset = m_batches[batch - 1].offset + m_batches[batch - 1].indicesToDraw;
+            }
+            m_batches[batch].command = command;
+            m_batches[batch].indicesToDraw = command->getIndexCount();
+            // The command after one that skips batching starts a new call.
+            if (!batchable)
+                materialID = -1;
+        }
+        if (batch + 1 >= m_batches.size())
+            m_batches.resize(size_t(float(m_batches.size()) * kBatchGrowth));
+        previousMaterialID = materialID;
+        first = false;
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex) * size_t(m_filledVertex)), m_verts.data(),
+                 GL_DYNAMIC_DRAW);
+    GL::enableVertexAttribs(m_glView, GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    pointAttribsAtVertices();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short) * size_t(m_filledIndex)),
+                 m_indices.data(), GL_STATIC_DRAW);
+
+    for (size_t i = 0; i <= batch; ++i) {
+        const Batch& entry = m_batches[i];
+        entry.command->useMaterial();
+        glDrawElements(GL_TRIANGLES, entry.indicesToDraw, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(sizeof(unsigned short) * size_t(entry.offset)));
+        ++m_drawnBatches;
+        m_drawnVertices += size_t(entry.indicesToDraw);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m_queuedTriangleCommands.clear();
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+}
+
+}  // namespace engine

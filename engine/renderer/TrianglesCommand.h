@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Mat4.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/RenderCommand.h"
+
+namespace engine {
+
+class GLProgramState;
+struct Vertex;
+
+// Triangles in the shared vertex format, drawn through the renderer's batch.
+// Consecutive commands of one material (texture, blend function and program
+// state) become one draw call; their vertices are moved into world space by
+// the renderer, so their programs take the projection only.
+class TrianglesCommand : public RenderCommand {
+public:
+    // Not owned: the arrays must live until the frame is drawn.
+    struct Triangles {
+        Vertex* verts = nullptr;
+        unsigned short* indices = nullptr;
+        int vertCount = 0;
+        int indexCount = 0;
+    };
+
+    TrianglesCommand() : RenderCommand(Type::TRIANGLES_COMMAND) {}
+
+    // An index count that is not a multiple of 3 is lowered to one. The
+    // material id is computed again only when texture, blend function or
+    // program state changed.
+    void init(float globalZOrder, unsigned int textureName, GLProgramState* programState, BlendFunc blend,
+              const Triangles& triangles, const Mat4& modelView, uint32_t flags, GLView* view);
+
+    // Binds the texture (and alpha texture), sets the blend function on the
+    // target view and applies the program state.
+    void useMaterial() const;
+
+    uint32_t getMaterialID() const { return m_materialID; }
+    unsigned int getTextureID() const { return m_textureID; }
+    GLProgramState* getGLProgramState() const { return m_programState; }
+    BlendFunc getBlendType() const { return m_blendType; }
+    const Triangles& getTriangles() const { return m_triangles; }
+    int getVertexCount() const { return m_triangles.vertCount; }
+    int getIndexCount() const { return m_triangles.indexCount; }
+    const Vertex* getVertices() const { return m_triangles.verts; }
+    const unsigned short* getIndices() const { return m_triangles.indices; }
+    const Mat4& getModelView() const { return m_modelView; }
+    unsigned int getAlphaTextureID() const { return m_alphaTextureID; }
+
+protected:
+    void generateMaterialID();
+
+    uint32_t m_materialID = 0;
+    unsigned int m_textureID = 0;
+    GLProgramState* m_programState = nullptr;
+    BlendFunc m_blendType = {1, 0};
+    Triangles m_triangles;
+    Mat4 m_modelView;
+    unsigned int m_alphaTextureID = 0;
+};
+
+}  // namespace engine

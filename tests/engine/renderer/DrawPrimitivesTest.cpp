@@ -1,0 +1,108 @@
+#include "RendererFixture.h"
+
+#include "engine/renderer/DrawPrimitives.h"
+
+using namespace engine;
+
+class DrawPrimitivesTest : public RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        DrawPrimitives::setDrawColor4F(1, 1, 1, 1);
+        renderer->clearDrawStats();
+    }
+    void TearDown() override
+    {
+        DrawPrimitives::free();
+        RendererTest::TearDown();
+    }
+
+    static constexpr Pixel kBlack{{0, 0, 0, 255}};
+    static constexpr Pixel kWhite{{255, 255, 255, 255}};
+    static constexpr Pixel kRed{{255, 0, 0, 255}};
+};
+
+TEST_F(DrawPrimitivesTest, ASolidRectangleKeepsTheDrawColour)
+{
+    DrawPrimitives::setDrawColor4F(0, 1, 0, 1);
+    DrawPrimitives::drawSolidRect(Vec2(0, 0), Vec2(10, 5), Color4F(1, 0, 0, 1));
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(renderer->getDrawnVertices(), 4u);
+    EXPECT_EQ(pixelAt(5, 2), kRed);
+    EXPECT_EQ(pixelAt(12, 2), kBlack);
+    EXPECT_EQ(pixelAt(5, 6), kBlack);
+
+    DrawPrimitives::drawLine(Vec2(0, 20.5f), Vec2(64, 20.5f));
+    EXPECT_EQ(pixelAt(30, 20), (Pixel{{0, 255, 0, 255}}));
+}
+
+TEST_F(DrawPrimitivesTest, ShapesDrawTheirPointsInOneCall)
+{
+    const struct {
+        const char* name;
+        void (*draw)();
+        size_t batches;
+        size_t vertices;
+    } cases[] = {
+        {"circle to the centre", [] { DrawPrimitives::drawCircle(Vec2(32, 32), 10, 0, 4, true, 1, 1); }, 1, 6},
+        {"closed diamond", [] { DrawPrimitives::drawCircle(Vec2(32, 32), 10, 0, 4, false, 1, 1); }, 1, 5},
+        {"solid circle", [] { DrawPrimitives::drawSolidCircle(Vec2(32, 32), 10, 0, 8, 1, 1); }, 1, 9},
+        {"one-segment curve", [] { DrawPrimitives::drawQuadBezier(Vec2(0, 0), Vec2(5, 30), Vec2(10, 0), 1); }, 1, 2},
+        {"rectangle outline", [] { DrawPrimitives::drawRect(Vec2(2, 2), Vec2(20, 20)); }, 4, 8},
+        {"point", [] { DrawPrimitives::drawPoint(Vec2(3.5f, 3.5f)); }, 1, 1},
+    };
+    for (const auto& c : cases) {
+        renderer->clearDrawStats();
+        c.draw();
+        EXPECT_EQ(renderer->getDrawnBatches(), c.batches) << c.name;
+        EXPECT_EQ(renderer->getDrawnVertices(), c.vertices) << c.name;
+    }
+}
+
+TEST_F(DrawPrimitivesTest, ShapesLandWhereTheirPointsAre)
+{
+    // A one-segment curve is the straight line between its ends.
+    DrawPrimitives::drawQuadBezier(Vec2(0, 10.5f), Vec2(30, 60), Vec2(64, 10.5f), 1);
+    EXPECT_EQ(pixelAt(32, 10), kWhite);
+    EXPECT_EQ(pixelAt(32, 30), kBlack);
+
+    DrawPrimitives::drawSolidCircle(Vec2(40, 40), 6, 0, 16, 1, 1);
+    EXPECT_EQ(pixelAt(40, 40), kWhite);
+    EXPECT_EQ(pixelAt(40, 48), kBlack);
+    // Scaled twice as wide.
+    DrawPrimitives::drawSolidCircle(Vec2(20, 50), 4, 0, 16, 2, 1);
+    EXPECT_EQ(pixelAt(26, 50), kWhite);
+    EXPECT_EQ(pixelAt(20, 56), kBlack);
+
+    const Vec2 triangles[] = {Vec2(0, 30), Vec2(10, 30), Vec2(0, 40)};
+    DrawPrimitives::drawTriangles(triangles, 3, Color4F(1, 0, 0, 1));
+    EXPECT_EQ(pixelAt(2, 32), kRed);
+
+    DrawPrimitives::drawPoint(Vec2(60.5f, 60.5f));
+    EXPECT_EQ(pixelAt(60, 60), kWhite);
+}
+
+TEST_F(DrawPrimitivesTest, TheModelViewOfTheCurrentViewMovesTheShapes)
+{
+    Mat4 moved;
+    Mat4::createTranslation(30, 0, 0, &moved);
+    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, moved);
+    DrawPrimitives::drawSolidRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 0, 0, 1));
+    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    EXPECT_EQ(pixelAt(5, 5), kBlack);
+    EXPECT_EQ(pixelAt(35, 5), kRed);
+}
+
+TEST_F(DrawPrimitivesTest, PointSizesAreInPoints)
+{
+    director->setContentScaleFactor(1.5f);
+    DrawPrimitives::setPointSize(2);
+    DrawPrimitives::drawPoint(Vec2(10, 10));
+    const GLuint program = GLProgramCache::getInstance()->getGLProgram("ShaderPosition_uColor")->getProgram();
+    GLfloat size = 0;
+    glGetUniformfv(program, glGetUniformLocation(program, "u_pointSize"), &size);
+    EXPECT_EQ(size, 3.0f);
+    DrawPrimitives::setPointSize(1);
+}

@@ -4,7 +4,8 @@
 // context (so that the GPU facts are known), and the default programs that
 // textures take. Pictures are written into a temporary folder.
 
-#include <GL/glew.h>
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
 
 #include "support/FakeGLView.h"
 #include "support/GLWindows.h"
@@ -26,8 +27,6 @@ protected:
     {
         GLWindowsTest::SetUp();
         ASSERT_NE(makeCurrentWindow(64, 64), nullptr);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), GLEW_OK);
         mainView->reset();
         director = engine::Director::getInstance();
         director->setOpenGLView(mainView);

@@ -2,13 +2,18 @@
 
 // A Director whose main view stands for a real window with a current GL
 // context (so that the GPU facts are known), and the default programs that
-// textures take. Pictures are written into a temporary folder.
+// textures take. The window layer starts and ends with each test, as in the
+// renderer's tests of the same program. Pictures are written into a temporary
+// folder.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+#include <gtest/gtest.h>
+
+#include "engine/window/layer/WindowLayer.h"
 #include "support/FakeGLView.h"
-#include "support/GLWindows.h"
+#include "support/KeepGLDriver.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 
@@ -21,12 +26,15 @@
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/Texture2D.h"
 
-class TextureTest : public GLWindowsTest {
+class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GLWindowsTest::SetUp();
-        ASSERT_NE(makeCurrentWindow(64, 64), nullptr);
+        wndSetErrorCallback([](int code, const char* text) { ADD_FAILURE() << "window layer " << code << ": " << text; });
+        ASSERT_TRUE(wndInit());
+        window = wndCreateWindow(64, 64, "textures", nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        wndMakeContextCurrent(window);
         mainView->reset();
         director = engine::Director::getInstance();
         director->setOpenGLView(mainView);
@@ -42,7 +50,8 @@ protected:
         engine::RenderState::StateBlock::removeDefaultForView(mainView);
         engine::Director::destroyInstance();
         engine::setCurrentGLView(nullptr);
-        GLWindowsTest::TearDown();
+        wndMakeContextCurrent(nullptr);
+        wndTerminate();
     }
 
     static void clearFrame() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
@@ -71,6 +80,7 @@ protected:
         return value;
     }
 
+    WndWindow* window = nullptr;
     FakeGLView* const mainView = fakeView(0);
     engine::Director* director = nullptr;
     TempFolder folder;

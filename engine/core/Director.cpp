@@ -1,7 +1,9 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SubWindowBase.h"
@@ -38,13 +40,16 @@ void Director::destroyInstance()
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()), m_eventDispatcher(new EventDispatcher())
+    : m_scheduler(new Scheduler()), m_eventDispatcher(new EventDispatcher()), m_console(new Console())
 {
     m_scenesStack.reserve(kScenesReserved);
+    setLogOutlets(m_console, m_scheduler);
 }
 
 Director::~Director()
 {
+    setLogOutlets(nullptr, nullptr);
+    m_console->release();
     if (m_runningScene)
         m_runningScene->release();
     for (Scene* scene : m_scenesStack)

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Console;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -34,6 +35,8 @@ public:
     static void destroyInstance();
 
     Scheduler* getScheduler() const { return m_scheduler; }
+    // The developer console; it also keeps the engine log's debug strings.
+    Console* getConsole() const { return m_console; }
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
 
     // The main window's view; installing it makes it the current view and
@@ -107,6 +110,7 @@ private:
     MatrixStacks m_matrixStacks;
     Scheduler* m_scheduler;
     EventDispatcher* m_eventDispatcher;
+    Console* m_console;
     GLView* m_openGLView = nullptr;
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr;

@@ -76,6 +76,8 @@ public:
     virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
     void addSearchPath(const std::string& path, bool front = false);
     virtual const std::vector<std::string>& getSearchPaths() const;
+    // Names already resolved, with their full paths.
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return m_fullPathCache; }
 
     // The folder the program may write to.
     virtual std::string getWritablePath() const = 0;

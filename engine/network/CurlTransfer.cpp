@@ -1,0 +1,112 @@
+#include "engine/network/CurlTransfer.h"
+
+#include "engine/network/HttpProgressQueue.h"
+#include "engine/network/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+namespace engine {
+namespace network {
+
+CurlTransfer::CurlTransfer(HttpTransfer& transfer, HttpProgressQueue& progress, char* errorBuffer)
+    : m_transfer(transfer), m_progress(progress), m_errorBuffer(errorBuffer), m_handle(curl_easy_init())
+{
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    if (m_handle)
+        curl_easy_cleanup(m_handle);
+    curl_slist_free_all(m_headers);
+}
+
+bool CurlTransfer::init(const std::string& caFile, int connectTimeout, int readTimeout)
+{
+    if (m_handle == nullptr)
+        return false;
+    if (curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer) != CURLE_OK ||
+        curl_easy_setopt(m_handle, CURLOPT_TIMEOUT, long(readTimeout)) != CURLE_OK ||
+        curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT, long(connectTimeout)) != CURLE_OK)
+        return false;
+    if (curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYPEER, 1L) != CURLE_OK ||
+        curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYHOST, 2L) != CURLE_OK)
+        return false;
+    if (!caFile.empty() && curl_easy_setopt(m_handle, CURLOPT_CAINFO, caFile.c_str()) != CURLE_OK)
+        return false;
+    // The worker must not receive signals for name-resolution time-outs; any
+    // content coding libcurl knows is welcome. Neither is essential.
+    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");
+    if (!m_transfer.headers.empty()) {
+        for (const std::string& line : m_transfer.headers) {
+            curl_slist* list = curl_slist_append(m_headers, line.c_str());
+            if (list == nullptr)
+                return false;
+            m_headers = list;
+        }
+        if (curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers) != CURLE_OK)
+            return false;
+    }
+    return curl_easy_setopt(m_handle, CURLOPT_URL, m_transfer.url.c_str()) == CURLE_OK &&
+           curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeBody) == CURLE_OK &&
+           curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+           curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &CurlTransfer::writeHeader) == CURLE_OK &&
+           curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, this) == CURLE_OK;
+}
+
+bool CurlTransfer::followRedirects() { return curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK; }
+
+bool CurlTransfer::sendBody(const char* method)
+{
+    // An empty body is sent as an empty text: a null one would make libcurl
+    // read the body from standard input.
+    const char* body = m_transfer.body.empty() ? "" : m_transfer.body.data();
+    bool chosen = method == nullptr ? curl_easy_setopt(m_handle, CURLOPT_POST, 1L) == CURLE_OK : setMethod(method);
+    return chosen && curl_easy_setopt(m_handle, CURLOPT_POSTFIELDS, body) == CURLE_OK &&
+           curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_transfer.body.size())) == CURLE_OK;
+}
+
+bool CurlTransfer::setMethod(const char* method)
+{
+    return curl_easy_setopt(m_handle, CURLOPT_CUSTOMREQUEST, method) == CURLE_OK;
+}
+
+bool CurlTransfer::perform()
+{
+    if (curl_easy_perform(m_handle) != CURLE_OK)
+        return false;
+    long code = -1;
+    if (curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+        return false;
+    m_transfer.responseCode = code;
+    return code >= 200 && code <= 299;
+}
+
+size_t CurlTransfer::writeBody(char* data, size_t size, size_t count, void* self)
+{
+    CurlTransfer& curl = *static_cast<CurlTransfer*>(self);
+    HttpTransfer& transfer = curl.m_transfer;
+    size_t length = size * count;
+    transfer.responseBody.insert(transfer.responseBody.end(), data, data + length);
+    if (!transfer.wantsProgress)
+        return length;
+    if (transfer.downloadTotal <= 0) {
+        curl_off_t announced = 0;
+        if (curl_easy_getinfo(curl.m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK)
+            announced = 0;
+        transfer.downloadTotal = double(announced);
+    }
+    if (transfer.downloadTotal > 0)
+        curl.m_progress.push({transfer.tag, int(transfer.downloadTotal), int(transfer.responseBody.size())});
+    return length;
+}
+
+size_t CurlTransfer::writeHeader(char* data, size_t size, size_t count, void* self)
+{
+    std::vector<char>& header = static_cast<CurlTransfer*>(self)->m_transfer.responseHeader;
+    header.insert(header.end(), data, data + size * count);
+    return size * count;
+}
+
+}  // namespace network
+}  // namespace engine

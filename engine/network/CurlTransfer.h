@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+typedef void CURL;
+struct curl_slist;
+
+namespace engine {
+namespace network {
+
+class HttpProgressQueue;
+struct HttpTransfer;
+
+// One libcurl transfer on the worker thread: the easy handle with the options
+// every request gets, the options of its kind, and the run. The handle and
+// the header list are freed with the object.
+class CurlTransfer {
+public:
+    // `errorBuffer` (256 bytes) receives libcurl's message on failure.
+    CurlTransfer(HttpTransfer& transfer, HttpProgressQueue& progress, char* errorBuffer);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // The options every transfer gets. The peer's certificate and host name
+    // are always verified: against `caFile` when it is not empty, else
+    // against the system's authorities. False when libcurl refuses one.
+    bool init(const std::string& caFile, int connectTimeout, int readTimeout);
+
+    bool followRedirects();
+    // POST the body, or send it with another method (e.g. "PUT").
+    bool sendBody(const char* method);
+    bool setMethod(const char* method);
+
+    // Runs the transfer; true only when it completed with a status from 200
+    // to 299. The status, when one was read, goes to the transfer.
+    bool perform();
+
+private:
+    static size_t writeBody(char* data, size_t size, size_t count, void* self);
+    static size_t writeHeader(char* data, size_t size, size_t count, void* self);
+
+    HttpTransfer& m_transfer;
+    HttpProgressQueue& m_progress;
+    char* m_errorBuffer;
+    CURL* m_handle;
+    curl_slist* m_headers = nullptr;
+};
+
+}  // namespace network
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace network {
+
+class HttpClient;
+class HttpRequest;
+
+// The outcome of one request, handed to the request's callback on the main
+// thread. It keeps the request alive for its own life.
+class HttpResponse : public Ref {
+public:
+    HttpResponse(HttpRequest* request, HttpClient* client);
+    ~HttpResponse() override;
+
+    // The client that performed the transfer.
+    HttpClient* getClient() const { return m_client; }
+    HttpRequest* getHttpRequest() const { return m_request; }
+
+    // True only for a completed transfer with a status from 200 to 299.
+    bool isSucceed() const { return m_succeeded; }
+    void setSucceed(bool succeeded) { m_succeeded = succeeded; }
+
+    std::vector<char>* getResponseData() { return &m_body; }
+    void setResponseData(std::vector<char>&& body) { m_body = std::move(body); }
+
+    // The header lines as received, one after the other.
+    std::vector<char>* getResponseHeader() { return &m_header; }
+    void setResponseHeader(std::vector<char>&& header) { m_header = std::move(header); }
+
+    // The HTTP status; -1 when no reply was read.
+    long getResponseCode() const { return m_responseCode; }
+    void setResponseCode(long code) { m_responseCode = code; }
+
+    // Why the transfer failed, as the transfer library put it; may be empty.
+    const char* getErrorBuffer() const { return m_error.c_str(); }
+    void setErrorBuffer(const std::string& error) { m_error = error; }
+
+private:
+    HttpClient* m_client;
+    HttpRequest* m_request;
+    bool m_succeeded = false;
+    std::vector<char> m_body;
+    std::vector<char> m_header;
+    long m_responseCode = -1;
+    std::string m_error;
+};
+
+}  // namespace network
+}  // namespace engine

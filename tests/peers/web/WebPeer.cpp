@@ -1,0 +1,42 @@
+#include "peers/web/WebPeer.h"
+
+namespace peers {
+
+WebPeer::WebPeer(const Routes& routes)
+    : m_caFile(m_folder.path() + "test-authority.pem"),
+      m_https(m_authority.serverCertificate(), m_authority.serverKey())
+{
+    if (!m_authority.isValid() || !m_https.is_valid())
+        return;
+    writeWholeFile(m_caFile, m_authority.authorityPem());
+    routes(m_http);
+    routes(m_https);
+    m_httpPort = m_http.bind_to_any_port("127.0.0.1");
+    m_httpsPort = m_https.bind_to_any_port("127.0.0.1");
+    if (m_httpPort > 0)
+        m_httpThread = std::thread([this] { m_http.listen_after_bind(); });
+    if (m_httpsPort > 0)
+        m_httpsThread = std::thread([this] { m_https.listen_after_bind(); });
+}
+
+WebPeer::~WebPeer()
+{
+    m_http.stop();
+    m_https.stop();
+    if (m_httpThread.joinable())
+        m_httpThread.join();
+    if (m_httpsThread.joinable())
+        m_httpsThread.join();
+}
+
+std::string WebPeer::httpAddress(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_httpPort) + path;
+}
+
+std::string WebPeer::httpsAddress(const std::string& path) const
+{
+    return "https://127.0.0.1:" + std::to_string(m_httpsPort) + path;
+}
+
+}  // namespace peers

@@ -1,0 +1,181 @@
+#include "engine/audio/AudioEngineImpl.h"
+
+#include "engine/audio/AudioDecoderMp3.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
+
+#include <AL/al.h>
+
+#include <cstdio>
+#include <tuple>
+#include <utility>
+
+namespace engine {
+namespace experimental {
+
+namespace {
+
+const float kUpdateInterval = 0.05f;
+
+}  // namespace
+
+AudioEngineImpl::AudioEngineImpl() = default;
+
+AudioEngineImpl::~AudioEngineImpl()
+{
+    if (m_context != nullptr) {
+        alDeleteSources(kMaxSources, m_sources);
+        m_caches.clear();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(m_context);
+        m_context = nullptr;
+    }
+    if (m_device != nullptr) {
+        alcCloseDevice(m_device);
+        m_device = nullptr;
+    }
+    shutdownMp3Library();
+}
+
+bool AudioEngineImpl::init()
+{
+    m_device = alcOpenDevice(nullptr);
+    if (m_device == nullptr)
+        return false;
+
+    m_context = alcCreateContext(m_device, nullptr);
+    alcMakeContextCurrent(m_context);
+    alGetError();
+
+    alGenSources(kMaxSources, m_sources);
+    ALenum error = alGetError();
+    if (error != AL_NO_ERROR) {
+        printf("E/AudioEngine-Win32 (154): %s:generating sources failed! error = %x\n\n",
+               "engine::experimental::AudioEngineImpl::init", static_cast<unsigned>(error));
+        return false;
+    }
+    for (unsigned source : m_sources)
+        m_sourceInUse[source] = false;
+
+    m_scheduler = Director::getInstance()->getScheduler();
+    printf("I/AudioEngine-Win32 (164): OpenAL was initialized successfully!\n");
+    return true;
+}
+
+int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume)
+{
+    if (m_device == nullptr)
+        return AudioEngine::INVALID_AUDIO_ID;
+
+    unsigned source = 0;
+    bool found = false;
+    for (unsigned candidate : m_sources) {
+        if (!m_sourceInUse[candidate]) {
+            source = candidate;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return AudioEngine::INVALID_AUDIO_ID;
+
+    AudioPlayer* player = new AudioPlayer(source, loop, volume);
+    AudioCache* cache = preload(filePath, nullptr);
+    player->setCache(cache);
+
+    const int audioId = m_currentAudioId;
+    {
+        std::lock_guard<std::mutex> lock(m_playerMutex);
+        m_players[audioId] = player;
+    }
+    m_sourceInUse[source] = true;
+
+    cache->addPlayCallback([this, cache, audioId]() { _play2d(cache, audioId); });
+
+    if (m_updateIdle) {
+        m_updateIdle = false;
+        m_scheduler->schedule(scheduleSelector(&AudioEngineImpl::update), this, kUpdateInterval,
+                              Scheduler::kRepeatForever, 0.0f, false);
+    }
+
+    ++m_currentAudioId;
+    return audioId;
+}
+
+AudioCache* AudioEngineImpl::preload(const std::string& filePath, const std::function<void(bool)>& callback)
+{
+    auto found = m_caches.find(filePath);
+    if (found == m_caches.end()) {
+        std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
+        found = m_caches.emplace(std::piecewise_construct, std::forward_as_tuple(filePath),
+                                 std::forward_as_tuple(fullPath))
+                    .first;
+        AudioCache* cache = &found->second;
+        std::shared_ptr<std::atomic<bool>> destroyed = cache->m_destroyed;
+        AudioEngine::queueTask([cache, destroyed]() {
+            if (*destroyed)
+                cache->m_readSkipped = true;
+            else
+                cache->readDataTask();
+        });
+    }
+    AudioCache* cache = &found->second;
+    if (callback)
+        cache->addLoadCallback(callback);
+    return cache;
+}
+
+void AudioEngineImpl::_play2d(AudioCache* cache, int audioId)
+{
+    std::lock_guard<std::mutex> lock(m_playerMutex);
+    auto found = m_players.find(audioId);
+    if (*cache->m_destroyed || cache->getState() != AudioCache::State::READY) {
+        printf("D/AudioEngine-Win32 (273): AudioEngineImpl::_play2d, cache was destroyed or not ready!\n");
+        if (found != m_players.end())
+            found->second->requestRelease();
+        return;
+    }
+    if (found != m_players.end() && found->second->play2d())
+        performInEngineThread([audioId]() { AudioEngine::markPlaying(audioId); });
+}
+
+void AudioEngineImpl::update(float)
+{
+    for (auto it = m_players.begin(); it != m_players.end();) {
+        const int audioId = it->first;
+        AudioPlayer* player = it->second;
+        ALint state = AL_INITIAL;
+        alGetSourcei(player->getSource(), AL_SOURCE_STATE, &state);
+
+        if (player->isReleaseRequested() || (player->isReady() && state == AL_STOPPED)) {
+            m_sourceInUse[player->getSource()] = false;
+            AudioEngine::removeAudioRecord(audioId);
+            // Out of the table first, so that no decoding thread can still
+            // find the player while it is being destroyed.
+            {
+                std::lock_guard<std::mutex> lock(m_playerMutex);
+                it = m_players.erase(it);
+            }
+            player->destroy();
+            delete player;
+        } else {
+            ++it;
+        }
+    }
+
+    if (m_players.empty()) {
+        m_updateIdle = true;
+        m_scheduler->unscheduleSelector(scheduleSelector(&AudioEngineImpl::update), this);
+    }
+}
+
+void AudioEngineImpl::performInEngineThread(const std::function<void()>& function)
+{
+    Director::getInstance()->getScheduler()->performFunctionInEngineThread(function);
+}
+
+}  // namespace experimental
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/audio/AudioCache.h"
+#include "engine/core/Ref.h"
+
+#include <AL/alc.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Scheduler;
+
+namespace experimental {
+
+class AudioPlayer;
+
+// The OpenAL side of the audio engine: the device and context, a fixed pool
+// of 32 sources, one cache per file and one player per audio id, and a pass
+// on the main thread every 0.05 s that frees finished players.
+class AudioEngineImpl : public Ref {
+public:
+    static constexpr int kMaxSources = 32;
+
+    AudioEngineImpl();
+    ~AudioEngineImpl() override;
+
+    // Opens the default device; false when there is none or no sources.
+    bool init();
+    // A new audio id, or -1 when no device or no source is free. The sound
+    // starts once its file is decoded.
+    int play2d(const std::string& filePath, bool loop, float volume);
+    // The file's cache, decoding it on a pool thread the first time. The
+    // callback (may be empty) gets the result on the main thread.
+    AudioCache* preload(const std::string& filePath, const std::function<void(bool)>& callback);
+    // The periodic pass.
+    void update(float dt);
+
+    // Runs `function` on the main thread at the end of the next scheduler
+    // step; any thread.
+    static void performInEngineThread(const std::function<void()>& function);
+
+private:
+    void _play2d(AudioCache* cache, int audioId);
+
+    ALCdevice* m_device = nullptr;
+    ALCcontext* m_context = nullptr;
+    unsigned m_sources[kMaxSources] = {};
+    std::unordered_map<unsigned, bool> m_sourceInUse;
+    std::unordered_map<std::string, AudioCache> m_caches;
+    std::unordered_map<int, AudioPlayer*> m_players;
+    std::mutex m_playerMutex;
+    int m_currentAudioId = 0;
+    bool m_updateIdle = true;
+    Scheduler* m_scheduler = nullptr;
+};
+
+}  // namespace experimental
+}  // namespace engine

@@ -114,6 +114,10 @@ void platformTerminate()
             if (cursor)
                 XFreeCursor(wnd.display, cursor);
         }
+        if (wnd.layeredGC)
+            XFreeGC(wnd.display, wnd.layeredGC);
+        if (wnd.layeredColormap)
+            XFreeColormap(wnd.display, wnd.layeredColormap);
         if (wnd.im)
             XCloseIM(wnd.im);
         XCloseDisplay(wnd.display);

@@ -198,6 +198,10 @@ struct WndLibrary {
     XIM im = nullptr;
     Cursor hiddenCursor = 0;
     Cursor hitCursors[18] = {}; // by hit-test code, made on first use
+    // Shared by the layered windows, made with the first of them.
+    Visual* layeredVisual = nullptr;
+    Colormap layeredColormap = 0;
+    GC layeredGC = nullptr;
     bool randr = false;
     int randrEventBase = 0;
     short keycodes[256] = {};

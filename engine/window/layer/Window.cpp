@@ -1,5 +1,7 @@
 #include "engine/window/layer/LayerState.h"
 
+#include "os/WindowClasses.h"
+
 #include <X11/Xatom.h>
 
 #include <unistd.h>
@@ -13,7 +15,7 @@ constexpr long MWM_HINTS_DECORATIONS = 2;
 
 const char* className(int attempt)
 {
-    return attempt == 0 ? "Quorvan" : "QuorvanSubWindow";
+    return attempt == 0 ? os::MAIN_WINDOW_CLASS : os::SUB_WINDOW_CLASS;
 }
 
 void setWindowProperties(WndWindow* window, const char* title, const char* name)

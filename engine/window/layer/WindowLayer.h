@@ -256,6 +256,24 @@ WndCopyDataFun wndSetCopyDataCallback(WndWindow* window, WndCopyDataFun callback
 // connection that is not a layer window must be repainted.
 WndPaintFun wndSetPaintCallback(WndPaintFun callback);
 
+// Windows with per-pixel alpha (32-bit visual) that stay directly below a
+// layer window: the drop shadows. They exist only where a compositing
+// manager blends windows onto the desktop (else creation answers 0); they
+// take no part in the window manager's lists (no taskbar button, no focus).
+// Their repaint requests reach the paint callback.
+bool wndCompositingManagerRunning();
+os::NativeWindow wndCreateLayeredWindow(int x, int y, int width, int height, const char* title);
+void wndDestroyLayeredWindow(os::NativeWindow window);
+// Sizes the window to the picture and shows it: width x height premultiplied
+// ARGB pixels (alpha in the high byte), rows from the top.
+void wndUpdateLayeredWindow(os::NativeWindow window, int width, int height, const unsigned int* pixels);
+void wndSetLayeredWindowPos(os::NativeWindow window, int x, int y);
+void wndSetLayeredWindowSize(os::NativeWindow window, int width, int height);
+// Puts the window directly below the owner in the stacking order and shows it.
+void wndShowLayeredWindowBelow(os::NativeWindow window, WndWindow* owner);
+void wndShowLayeredWindow(os::NativeWindow window);
+void wndHideLayeredWindow(os::NativeWindow window);
+
 // Contexts.
 void wndMakeContextCurrent(WndWindow* window);
 WndWindow* wndGetCurrentContext();

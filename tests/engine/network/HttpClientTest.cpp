@@ -110,20 +110,30 @@ void addRoutes(httplib::Server& server, Gate& gate)
 
 // A port on 127.0.0.1 that nothing listens on: bound by the system's choice,
 // then let go.
-int unusedPort()
-{
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(probe);
-    return port;
-}
+// A loopback port that refuses connections: the socket stays bound (so no
+// other test can take the port) but never listens.
+class RefusingPort {
+public:
+    RefusingPort() : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { close(m_socket); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_socket;
+    int m_port = -1;
+};
 
 struct Delivery {
     std::string tag;
@@ -341,7 +351,8 @@ TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailureWithItsCodeAndBody)
 // A refused connection, and a request whose kind was never set.
 TEST_F(HttpClientTest, FailuresWithoutAReplyHaveNoCodeAndSayWhy)
 {
-    int closedPort = unusedPort();
+    RefusingPort refusing;
+    const int closedPort = refusing.port();
     ASSERT_GT(closedPort, 0);
     HttpClient* client = makeClient();
     send(client, Type::Get, "http://127.0.0.1:" + std::to_string(closedPort) + "/", "refused");

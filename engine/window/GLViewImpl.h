@@ -1,0 +1,135 @@
+#pragma once
+
+#include "engine/window/GLView.h"
+
+#include <memory>
+#include <string>
+
+struct WndWindow;
+
+namespace os {
+class MessageChannel;
+}
+
+namespace engine {
+
+class WindowShadow;
+
+// The view of one borderless top-level window of the window layer, with an
+// OpenGL context that shares objects with the first window's. It turns the
+// window's input into touch, mouse and key events for its own listeners and
+// its changes into named custom events (resize, focus, minimise, close, copy
+// data), gives the window its caption band and resize borders, and keeps a
+// drop shadow under it where the desktop composites windows.
+//
+// The first view owns the main window: only it receives copy data, which
+// other programs hand over through the message channel of its window class.
+class GLViewImpl : public GLView {
+public:
+    // Only the rectangle's size is used. Autoreleased; null when the window
+    // or a usable GL context cannot be had (a box tells the user why).
+    static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f,
+                                      bool resizable = false, const Size& maxSize = Size(8000, 6000),
+                                      const Size& minSize = Size(1, 1));
+
+    void end() override;
+    void setCursorShape(int shape) override;
+    bool isOpenGLReady() override;
+    void swapBuffers() override;
+    void setIMEKeyboardState(bool open) override;
+    bool windowShouldClose() override;
+    void pollEvents() override;
+    void setFrameSize(float width, float height) override;
+    void setFrameZoomFactor(float zoomFactor) override;
+    float getFrameZoomFactor() const override;
+    int getRetinaFactor() const override;
+    void setCursorVisible(bool visible) override;
+    void setViewPortInPoints(float x, float y, float w, float h) override;
+    void setScissorInPoints(float x, float y, float w, float h) override;
+    Rect getScissorRect() const override;
+    void setViewName(const std::string& viewName) override;
+    os::NativeWindow getWin32Window() override;
+
+    // The rectangle (screen pixels) is kept as the saved window rectangle;
+    // with centre the window is centred on the primary monitor.
+    void setWindowRect(const Rect& rect, bool centre);
+    bool isFullMonitor() const { return m_isFullMonitor; }
+    void setFullMonitorFlag(bool flag) { m_isFullMonitor = flag; }
+    // A size the application keeps here; the view never reads it.
+    const Size& getSavedSize() const { return m_savedSize; }
+    void setSavedSize(const Size& size) { m_savedSize = size; }
+
+    void maximize();
+    void minimize();
+    void restore();
+    void toggleMaximize(WndWindow* window);
+    bool isMaximized();
+    void showMaximized();
+    void minimizeAndHide();
+    void centerWindow();
+    void enterFullMonitor();
+    void exitFullMonitor();
+    // Centred on the primary monitor at that size; a resizable window may
+    // then take 680 x 520 to 8000 x 6000 pixels, another only this size.
+    void resizeCentered(int width, int height, bool resizable);
+    // The client size; 800 x 600 without a window.
+    Size getWindowSize();
+    // The primary monitor's size, asked once; 800 x 600 without one.
+    static Size getMonitorSize();
+    // A close request: the window stays; the view's listeners decide.
+    void onClose();
+
+    // The system's hit-test code of a client point: caption band, resize
+    // borders and corners, or 0 for the client area.
+    int hitTest(int x, int y);
+
+    WndWindow* getWindow() const { return m_window; }
+    WindowShadow* getShadow() const { return m_shadow.get(); }
+    bool isSubWindow() const { return m_isSubWindow; }
+
+private:
+    friend struct GLViewImplCallbacks;
+
+    GLViewImpl();
+    ~GLViewImpl() override;
+
+    bool initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable,
+                      const Size& maxSize, const Size& minSize);
+    bool initGlew();
+    void updateFrameSize();
+    void openMessageChannel();
+    float pixelFactor() const { return static_cast<float>(m_retinaFactor) * m_frameZoomFactor; }
+    // The last cursor position in design points (y up).
+    Vec2 cursorInDesignPoints() const;
+    void dispatchToSelf(const char* eventName, void* userData = nullptr);
+
+    void onMouseButton(int button, int action);
+    void onCursorPos(double x, double y);
+    void onScroll(double x, double y);
+    void onChar(unsigned int codepoint);
+    void onKey(int key, int action);
+    void onWindowPos(int x, int y);
+    void onWindowSize(int width, int height);
+    void onIconify(bool iconified);
+    void onFocus(bool focused);
+    void onCopyData(unsigned long dataWord, unsigned int size, const void* data);
+
+    std::unique_ptr<WindowShadow> m_shadow;
+    bool m_captured = false;
+    int m_retinaFactor = 1;
+    float m_frameZoomFactor = 1.0f;
+    WndWindow* m_window = nullptr;
+    std::string m_lastError;
+    float m_mouseX = 0.0f;
+    float m_mouseY = 0.0f;
+    bool m_isFullMonitor = false;
+    Size m_savedSize;
+    Rect m_savedWindowRect;
+    bool m_isSubWindow = false;
+    const int m_borderWidth = 5;
+    const int m_captionHeight = 25;
+    const int m_captionRightMargin = 140;
+    std::unique_ptr<os::MessageChannel> m_channel;
+};
+
+} // namespace engine

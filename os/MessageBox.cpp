@@ -1,0 +1,190 @@
+#include "os/MessageBox.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xft/Xft.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace os {
+
+namespace {
+
+// A font that carries Chinese as well as Latin letters.
+constexpr const char* FONT = "sans-serif:lang=zh-cn:pixelsize=14";
+constexpr int PADDING = 20;
+constexpr int BUTTON_WIDTH = 80;
+constexpr int BUTTON_HEIGHT = 26;
+constexpr int MIN_WIDTH = 260;
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+int textWidth(Display* display, XftFont* font, const std::string& text)
+{
+    XGlyphInfo extents{};
+    XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(text.data()), static_cast<int>(text.size()),
+                       &extents);
+    return extents.xOff;
+}
+
+class Box {
+public:
+    Box(Display* display, XftFont* font, const std::string& text, const std::string& caption)
+        : display_(display), font_(font), lines_(splitLines(text))
+    {
+        const int screen = DefaultScreen(display_);
+        int widest = textWidth(display_, font_, caption);
+        for (const std::string& line : lines_)
+            widest = std::max(widest, textWidth(display_, font_, line));
+        lineHeight_ = font_->ascent + font_->descent;
+        width_ = std::max(MIN_WIDTH, widest + 2 * PADDING);
+        height_ = PADDING + static_cast<int>(lines_.size()) * lineHeight_ + PADDING + BUTTON_HEIGHT + PADDING;
+        const int x = std::max(0, (DisplayWidth(display_, screen) - width_) / 2);
+        const int y = std::max(0, (DisplayHeight(display_, screen) - height_) / 2);
+        window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y, width_, height_, 0,
+                                      BlackPixel(display_, screen), WhitePixel(display_, screen));
+        describe(caption);
+        XSelectInput(display_, window_, ExposureMask | KeyPressMask | ButtonReleaseMask);
+        draw_ = XftDrawCreate(display_, window_, DefaultVisual(display_, screen), DefaultColormap(display_, screen));
+        XftColorAllocName(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen), "black",
+                          &ink_);
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        XSetForeground(display_, gc_, BlackPixel(display_, screen));
+    }
+
+    ~Box()
+    {
+        const int screen = DefaultScreen(display_);
+        XFreeGC(display_, gc_);
+        XftColorFree(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen), &ink_);
+        XftDrawDestroy(draw_);
+        XDestroyWindow(display_, window_);
+    }
+
+    // Shows the box until it is answered.
+    void run()
+    {
+        XMapRaised(display_, window_);
+        XEvent event;
+        for (;;) {
+            XNextEvent(display_, &event);
+            if (event.type == Expose && event.xexpose.count == 0)
+                paint();
+            else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_)
+                return;
+            else if (event.type == KeyPress && answers(XLookupKeysym(&event.xkey, 0)))
+                return;
+            else if (event.type == ButtonRelease && event.xbutton.button == Button1 &&
+                     onButton(event.xbutton.x, event.xbutton.y))
+                return;
+        }
+    }
+
+private:
+    void describe(const std::string& caption)
+    {
+        Xutf8SetWMProperties(display_, window_, caption.c_str(), caption.c_str(), nullptr, 0, nullptr, nullptr,
+                             nullptr);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
+        const Atom dialog = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+        deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(display_, window_, &deleteWindow_, 1);
+        XSizeHints* size = XAllocSizeHints();
+        size->flags = PMinSize | PMaxSize;
+        size->min_width = size->max_width = width_;
+        size->min_height = size->max_height = height_;
+        XSetWMNormalHints(display_, window_, size);
+        XFree(size);
+    }
+
+    static bool answers(KeySym key)
+    {
+        return key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space;
+    }
+
+    int buttonX() const { return (width_ - BUTTON_WIDTH) / 2; }
+    int buttonY() const { return height_ - PADDING - BUTTON_HEIGHT; }
+
+    bool onButton(int x, int y) const
+    {
+        return x >= buttonX() && x < buttonX() + BUTTON_WIDTH && y >= buttonY() && y < buttonY() + BUTTON_HEIGHT;
+    }
+
+    void drawText(const std::string& text, int x, int baseline)
+    {
+        XftDrawStringUtf8(draw_, &ink_, font_, x, baseline, reinterpret_cast<const FcChar8*>(text.data()),
+                          static_cast<int>(text.size()));
+    }
+
+    void paint()
+    {
+        int baseline = PADDING + font_->ascent;
+        for (const std::string& line : lines_) {
+            drawText(line, PADDING, baseline);
+            baseline += lineHeight_;
+        }
+        XDrawRectangle(display_, window_, gc_, buttonX(), buttonY(), BUTTON_WIDTH - 1, BUTTON_HEIGHT - 1);
+        const std::string ok = "OK";
+        drawText(ok, buttonX() + (BUTTON_WIDTH - textWidth(display_, font_, ok)) / 2,
+                 buttonY() + (BUTTON_HEIGHT - lineHeight_) / 2 + font_->ascent);
+        XFlush(display_);
+    }
+
+    Display* display_;
+    XftFont* font_;
+    std::vector<std::string> lines_;
+    int lineHeight_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    Window window_ = 0;
+    Atom deleteWindow_ = 0;
+    XftDraw* draw_ = nullptr;
+    XftColor ink_{};
+    GC gc_ = nullptr;
+};
+
+} // namespace
+
+bool headless()
+{
+    const char* value = std::getenv("QUORVAN_HEADLESS");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+bool showMessageBox(const std::string& text, const std::string& caption)
+{
+    if (headless())
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XftFont* font = XftFontOpenName(display, DefaultScreen(display), FONT);
+    if (font) {
+        Box(display, font, text, caption).run();
+        XftFontClose(display, font);
+    }
+    XCloseDisplay(display);
+    return font != nullptr;
+}
+
+} // namespace os

@@ -22,6 +22,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace engine {
@@ -37,6 +38,17 @@ bool s_layerStarted = false;
 Size s_monitorSize;
 // One cursor per standard shape, kept until the layer shuts down.
 std::map<int, WndCursor*> s_cursors;
+// The main view, which receives the program's own log lines as copy data
+// with data word 1, like messages from other programs.
+GLViewImpl* s_logView = nullptr;
+
+constexpr unsigned long kLogDataWord = 1;
+
+void sendLogLineToMainView(const char* text)
+{
+    if (s_logView != nullptr && text != nullptr)
+        wndDeliverCopyData(s_logView->getWindow(), kLogDataWord, static_cast<unsigned int>(std::strlen(text) + 1), text);
+}
 
 constexpr int SHADOW = WindowShadow::MARGIN;
 
@@ -206,6 +218,10 @@ GLViewImpl::GLViewImpl()
 GLViewImpl::~GLViewImpl()
 {
     GLViewRegistry::remove(this);
+    if (s_logView == this) {
+        setLogWindowHook(nullptr);
+        s_logView = nullptr;
+    }
     m_channel.reset();
     // The shadow lives on the layer's connection: it goes first.
     m_shadow.reset();
@@ -265,6 +281,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         wndShowWindow(m_window);
         GLViewImplCallbacks::installCopyData(m_window);
         openMessageChannel();
+        s_logView = this;
+        setLogWindowHook(sendLogLineToMainView);
         m_shadow->placeBelow(m_window);
     }
 

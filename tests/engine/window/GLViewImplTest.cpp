@@ -1,6 +1,8 @@
 #include "NativeViewFixture.h"
 
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventMouse.h"
@@ -213,6 +215,26 @@ TEST_F(NativeViewTest, CopyDataFromAnotherProgramReachesOnlyTheMainView)
     ASSERT_TRUE(stray.waitServing([&] { main->pollEvents(); }));
     EXPECT_EQ(stray.output(), "0\n");
     EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(NativeViewTest, EngineLogLinesReachTheMainViewAsCopyDataOne)
+{
+    GLViewImpl* main = createView(400, 300);
+    ASSERT_NE(main, nullptr);
+    std::vector<std::string> lines;
+    director->getEventDispatcher()->addCustomEventListener(
+        main, "glview_window_onCopyData", [&lines](engine::EventCustom* event) {
+            const auto* record = static_cast<const engine::CopyDataRecord*>(event->getUserData());
+            if (record->dataWord == 1)
+                lines.emplace_back(static_cast<const char*>(record->data), record->dataSize);
+        });
+    director->getScheduler()->update(0);  // lines the view itself logged at start
+    lines.clear();
+    engine::log("engine line %d", 7);
+    EXPECT_TRUE(lines.empty());  // handed over on the main thread's next step
+    director->getScheduler()->update(0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string("engine line 7\n", 15));  // zero-terminated UTF-8
 }
 
 TEST_F(NativeViewTest, TheMainWindowExistsForOtherProgramsWhileItsViewLives)

@@ -1,44 +1,20 @@
 #include "Classes/Common/Base64.h"
 
-namespace {
+#include "engine/core/Base64.h"
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The 6-bit value of an alphabet character, -1 for any other character.
-int sextet(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-}  // namespace
+#include <climits>
+#include <cstdlib>
 
 std::string Base64Encode(const uint8_t* bytes, size_t count)
 {
-    std::string text;
-    text.reserve((count + 2) / 3 * 4);
-    for (size_t i = 0; i < count; i += 3) {
-        size_t left = count - i;
-        uint32_t group = uint32_t(bytes[i]) << 16;
-        if (left > 1)
-            group |= uint32_t(bytes[i + 1]) << 8;
-        if (left > 2)
-            group |= bytes[i + 2];
-        text += kAlphabet[(group >> 18) & 0x3F];
-        text += kAlphabet[(group >> 12) & 0x3F];
-        text += left > 1 ? kAlphabet[(group >> 6) & 0x3F] : '=';
-        text += left > 2 ? kAlphabet[group & 0x3F] : '=';
-    }
-    return text;
+    // The engine's encoder makes the same text; its length is 32-bit.
+    if (count > UINT_MAX / 4)
+        return std::string();
+    char* text = nullptr;
+    unsigned int length = engine::base64Encode(bytes, unsigned(count), &text);
+    std::string result = text != nullptr ? std::string(text, length) : std::string();
+    free(text);
+    return result;
 }
 
 std::string Base64Decode(const std::string& text)
@@ -48,7 +24,7 @@ std::string Base64Decode(const std::string& text)
     uint32_t group = 0;
     int pending = 0;
     for (unsigned char c : text) {
-        int value = sextet(c);
+        int value = engine::base64Sextet(c);
         if (value < 0)
             break;
         group = (group << 6) | uint32_t(value);

@@ -10,8 +10,9 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Six-bit value of an alphabet character, -1 for any other byte.
-int sextet(unsigned char c)
+}  // namespace
+
+int base64Sextet(unsigned char c)
 {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
@@ -25,8 +26,6 @@ int sextet(unsigned char c)
         return 63;
     return -1;
 }
-
-}  // namespace
 
 unsigned int base64Encode(const unsigned char* in, unsigned int length, char** out)
 {
@@ -76,7 +75,7 @@ unsigned int base64Decode(const unsigned char* in, unsigned int length, unsigned
     int pending = 0;         // characters in the pending group
     unsigned int i = 0;
     for (; i < length && in[i] != '='; ++i) {
-        int value = sextet(in[i]);
+        int value = base64Sextet(in[i]);
         if (value < 0)
             continue;
         group = group << 6 | unsigned(value);

@@ -16,4 +16,7 @@ unsigned int base64Encode(const unsigned char* in, unsigned int length, char** o
 // reported on the standard streams, `out` is null and the result 0.
 unsigned int base64Decode(const unsigned char* in, unsigned int length, unsigned char** out);
 
+// The six-bit value of a Base64 alphabet character, -1 for any other byte.
+int base64Sextet(unsigned char c);
+
 }  // namespace engine

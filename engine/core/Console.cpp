@@ -1,6 +1,7 @@
 #include "engine/core/Console.h"
 
 #include "engine/core/Base64.h"
+#include "engine/core/Configuration.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
@@ -266,7 +267,12 @@ void Console::addCommands()
                                                "ENGINE_ENABLE_ALLOCATOR_DIAGNOSTICS must be set to 1 in engineConfig\n");
                      }));
 
-    addCommand(entry("config", "Print the Configuration object. Args: [-h | help | ]"));
+    addCommand(entry("config", "Print the Configuration object. Args: [-h | help | ]", [](int socket, const std::string&) {
+        onMainThread([socket] {
+            sendFormatted(socket, "%s", Configuration::getInstance()->getInfo().c_str());
+            sendPrompt(socket);
+        });
+    }));
 
     CommandEntry debugmsg =
         entry("debugmsg", "Whether or not to forward the debug messages on the console. Args: [-h | help | on | off | ]",
@@ -280,13 +286,21 @@ void Console::addCommands()
 
     CommandEntry director =
         entry("director", "director commands, type -h or [director help] to list supported directives");
-    addSubCommand(director, entry("pause", "pause all scheduled timers, the draw rate will be 4 FPS to reduce CPU "
-                                           "consumption"));
-    addSubCommand(director, entry("resume", "resume all scheduled timers"));
-    addSubCommand(director, entry("stop", "Stops the animation. Nothing will be drawn."));
-    addSubCommand(director, entry("start", "Restart the animation again, Call this function only if [director stop] "
-                                           "was called earlier"));
-    addSubCommand(director, entry("end", "exit this app."));
+    addSubCommand(director, entry("pause",
+                                  "pause all scheduled timers, the draw rate will be 4 FPS to reduce CPU "
+                                  "consumption",
+                                  [](int, const std::string&) { onMainThread([] { Director::getInstance()->pause(); }); }));
+    addSubCommand(director, entry("resume", "resume all scheduled timers",
+                                  [](int, const std::string&) { Director::getInstance()->resume(); }));
+    addSubCommand(director, entry("stop", "Stops the animation. Nothing will be drawn.", [](int, const std::string&) {
+                      onMainThread([] { Director::getInstance()->stopAnimation(); });
+                  }));
+    addSubCommand(director, entry("start",
+                                  "Restart the animation again, Call this function only if [director stop] "
+                                  "was called earlier",
+                                  [](int, const std::string&) { Director::getInstance()->startAnimation(); }));
+    addSubCommand(director,
+                  entry("end", "exit this app.", [](int, const std::string&) { Director::getInstance()->end(); }));
     addCommand(director);
 
     addCommand(entry("exit", "Close connection to the console. Args: [-h | help | ]",
@@ -305,9 +319,15 @@ void Console::addCommands()
                   }));
     addCommand(fileutils);
 
-    CommandEntry fps = entry("fps", "Turn on / off the FPS. Args: [-h | help | on | off | ]");
-    addSubCommand(fps, entry("on", "Display the FPS on the bottom-left corner."));
-    addSubCommand(fps, entry("off", "Hide the FPS on the bottom-left corner."));
+    CommandEntry fps =
+        entry("fps", "Turn on / off the FPS. Args: [-h | help | on | off | ]", [](int socket, const std::string&) {
+            sendFormatted(socket, "FPS is: %s\n", Director::getInstance()->isDisplayStats() ? "on" : "off");
+        });
+    auto setDisplayStats = [](int, const std::string& args) {
+        onMainThread([show = args == "on"] { Director::getInstance()->setDisplayStats(show); });
+    };
+    addSubCommand(fps, entry("on", "Display the FPS on the bottom-left corner.", setDisplayStats));
+    addSubCommand(fps, entry("off", "Hide the FPS on the bottom-left corner.", setDisplayStats));
     addCommand(fps);
 
     addCommand(entry("help", "Print this message. Args: [ ]", [this](int socket, const std::string&) {
@@ -344,7 +364,8 @@ void Console::addCommands()
 
     addCommand(entry("upload", "upload file. Args: [filename base64_encoded_data]",
                      [](int socket, const std::string&) { receiveUpload(socket); }));
-    addCommand(entry("version", "print version string "));
+    addCommand(entry("version", "print version string ",
+                     [](int socket, const std::string&) { sendFormatted(socket, "%s\n", engineVersion()); }));
 }
 
 }  // namespace engine

@@ -1,16 +1,30 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Configuration.h"
 #include "engine/core/Console.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
+#include "engine/core/PoolManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SubWindowBase.h"
+#include "engine/core/UserDefault.h"
 #include "engine/core/Vec4.h"
+#include "engine/platform/Application.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/StateBlock.h"
 #include "engine/scene/Scene.h"
+#include "engine/window/GLView.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -20,6 +34,14 @@ Director* s_sharedDirector = nullptr;
 
 constexpr size_t kScenesReserved = 15;
 constexpr float kZEyeDivisor = 1.1566f;
+constexpr float kPausedAnimationInterval = 1 / 4.0f;
+
+int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -32,17 +54,19 @@ Director* Director::getInstance()
 
 void Director::destroyInstance()
 {
-    if (s_sharedDirector) {
-        Director* director = s_sharedDirector;
-        s_sharedDirector = nullptr;
-        director->release();
-    }
+    if (s_sharedDirector)
+        s_sharedDirector->release();
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()), m_eventDispatcher(new EventDispatcher()), m_console(new Console())
+    : m_scheduler(new Scheduler()),
+      m_eventDispatcher(new EventDispatcher()),
+      m_console(new Console()),
+      m_now(steadyNanoseconds)
 {
+    setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
+    m_lastUpdate = m_now();
     setLogOutlets(m_console, m_scheduler);
 }
 
@@ -55,17 +79,272 @@ Director::~Director()
     for (Scene* scene : m_scenesStack)
         scene->release();
     m_scheduler->release();
+    if (m_defaultFBO)
+        m_defaultFBO->release();
+    if (m_openGLView)
+        m_openGLView->release();
     m_eventDispatcher->release();
+    Configuration::destroyInstance();
+    if (s_sharedDirector == this)
+        s_sharedDirector = nullptr;
+}
+
+void Director::setDefaultValues()
+{
+    Configuration* configuration = Configuration::getInstance();
+    const double fps = configuration->getValue("engine.x.fps", Value(60)).asDouble();
+    m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
+    m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
+    const std::string projection = configuration->getValue("engine.x.gl.projection", Value("3d")).asString();
+    if (projection == "3d")
+        m_projection = Projection::_3D;
+    else if (projection == "2d")
+        m_projection = Projection::_2D;
+    else if (projection == "custom")
+        m_projection = Projection::CUSTOM;
+}
+
+void Director::setTimeSource(TimeSource source)
+{
+    m_now = source ? source : steadyNanoseconds;
+    m_lastUpdate = m_now();
 }
 
 void Director::setOpenGLView(GLView* view)
 {
+    if (!view)
+        return;
+    RenderState::StateBlock::createDefaultForView(view);
     if (view == m_openGLView)
         return;
+
+    Configuration::getInstance()->gatherGPUInfo();
+    view->retain();
+    if (m_openGLView) {
+        m_allViews.erase(std::find(m_allViews.begin(), m_allViews.end(), m_openGLView));
+        m_openGLView->release();
+    }
     m_openGLView = view;
-    m_allViews.push_back(view);
+    m_allViews.insert(m_allViews.begin(), view);
     setCurrentGLView(view);
+    m_winSizeInPoints = view->getDesignResolutionSize();
+
+    GL::createStateCacheForView(view);
+    setGLDefaultValues();
     m_eventDispatcher->setEnabled(true);
+
+    experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
+    frameBuffer->retain();
+    if (m_defaultFBO)
+        m_defaultFBO->release();
+    m_defaultFBO = frameBuffer;
+}
+
+void Director::setGLDefaultValues()
+{
+    GL::blendFunc(m_openGLView, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    setProjection(m_openGLView, m_projection);
+}
+
+void Director::setClearColor(const Color4F& color)
+{
+    if (experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(m_openGLView))
+        frameBuffer->setClearColor(color);
+}
+
+void Director::setContentScaleFactor(float scaleFactor)
+{
+    m_contentScaleFactor = scaleFactor;
+}
+
+void Director::mainLoop()
+{
+    if (m_purgeDirectorInNextLoop) {
+        m_purgeDirectorInNextLoop = false;
+        purgeDirector();
+        return;
+    }
+    drawScene();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+
+    // A window may leave the list during its step, or add another: every
+    // window in the list gets exactly one step, new ones included.
+    std::vector<SubWindowBase*> stepped;
+    for (;;) {
+        auto next = std::find_if(m_subWindows.begin(), m_subWindows.end(), [&stepped](SubWindowBase* window) {
+            return std::find(stepped.begin(), stepped.end(), window) == stepped.end();
+        });
+        if (next == m_subWindows.end())
+            break;
+        SubWindowBase* window = *next;
+        stepped.push_back(window);
+        window->tick();
+    }
+}
+
+void Director::drawScene()
+{
+    makeViewCurrent(m_openGLView);
+    calculateDeltaTime();
+    if (m_openGLView)
+        m_openGLView->pollEvents();
+
+    if (!m_paused) {
+        dispatchToMainView("director_before_update", this);
+        m_scheduler->update(m_deltaTime);
+        dispatchToMainView("director_after_update", this);
+    }
+
+    experimental::FrameBuffer::clearAllFBOs(m_openGLView);
+
+    if (m_nextScene)
+        setNextScene();
+
+    pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    if (m_runningScene) {
+        if (m_renderer && m_openGLView)
+            m_openGLView->renderScene(m_runningScene, m_renderer);
+        dispatchToMainView("director_after_visit", this);
+    }
+    if (!m_invalid && m_renderer)
+        m_renderer->render();
+    dispatchToMainView("director_after_draw", this);
+    popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    ++m_totalFrames;
+
+    if (m_openGLView)
+        m_openGLView->swapBuffers();
+}
+
+void Director::calculateDeltaTime()
+{
+    const int64_t now = m_now();
+    if (m_nextDeltaTimeZero) {
+        m_deltaTime = 0;
+        m_nextDeltaTimeZero = false;
+    } else {
+        const int64_t microseconds = (now - m_lastUpdate) / 1000;
+        m_deltaTime = std::max(0.0f, float(microseconds) / 1000000.0f);
+    }
+    m_lastUpdate = now;
+}
+
+void Director::dispatchToMainView(const char* eventName, void* userData)
+{
+    if (m_openGLView)
+        m_eventDispatcher->dispatchCustomEvent(m_openGLView, eventName, userData);
+}
+
+void Director::end()
+{
+    m_purgeDirectorInNextLoop = true;
+}
+
+void Director::reset()
+{
+    if (m_runningScene) {
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+        m_runningScene->release();
+    }
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+
+    dispatchToMainView("director_reset", nullptr);
+    m_scheduler->unscheduleAll();
+    m_eventDispatcher->removeAllEventListeners();
+
+    for (Scene* scene : m_scenesStack)
+        scene->release();
+    m_scenesStack.clear();
+    stopAnimation();
+
+    FileUtils::destroyInstance();
+    UserDefault::destroyInstance();
+
+    GL::removeStateCacheForView(m_openGLView);
+    RenderState::StateBlock::removeDefaultForView(m_openGLView);
+}
+
+void Director::purgeDirector()
+{
+    reset();
+    for (SubWindowBase* subWindow : m_subWindows)
+        subWindow->requestClose();
+    m_subWindows.clear();
+    if (m_openGLView) {
+        // Ending the view gives up the Director's reference.
+        m_openGLView->end();
+        m_openGLView = nullptr;
+    }
+    release();
+}
+
+void Director::startAnimation()
+{
+    m_lastUpdate = m_now();
+    m_invalid = false;
+    if (Application* application = Application::getInstance())
+        application->setAnimationInterval(m_animationInterval);
+    m_nextDeltaTimeZero = true;
+}
+
+void Director::stopAnimation()
+{
+    m_invalid = true;
+}
+
+void Director::setAnimationInterval(float seconds)
+{
+    m_animationInterval = seconds;
+    if (!m_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void Director::pause()
+{
+    if (m_paused)
+        return;
+    m_oldAnimationInterval = m_animationInterval;
+    setAnimationInterval(kPausedAnimationInterval);
+    m_paused = true;
+}
+
+void Director::resume()
+{
+    if (!m_paused)
+        return;
+    setAnimationInterval(m_oldAnimationInterval);
+    m_paused = false;
+    m_deltaTime = 0;
+    m_nextDeltaTimeZero = true;
+}
+
+void Director::makeViewCurrent(GLView* view)
+{
+    if (!view)
+        view = getCurrentGLView();
+    if (!view)
+        return;
+    const os::NativeWindow window = view->getWin32Window();
+    if (window == m_currentWindow)
+        return;
+    m_previousWindow = m_currentWindow;
+    m_previousView = getCurrentGLView();
+    m_currentWindow = window;
+    setCurrentGLView(view);
+    view->makeContextCurrent();
+}
+
+void Director::restorePreviousView()
+{
+    if (!m_previousView)
+        return;
+    m_currentWindow = m_previousWindow;
+    setCurrentGLView(m_previousView);
+    m_previousView->makeContextCurrent();
 }
 
 void Director::addSubWindow(SubWindowBase* subWindow)
@@ -93,6 +372,12 @@ SubWindowBase* Director::subWindowForView(GLView* view) const
             return subWindow;
     }
     return nullptr;
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    pushScene(scene);
+    startAnimation();
 }
 
 void Director::pushScene(Scene* scene)
@@ -139,33 +424,49 @@ Size Director::getWinSizeForView(GLView* view) const
     return subWindow ? subWindow->getWinSize() : Size::ZERO;
 }
 
+Size Director::getWinSizeInPixelsForView(GLView* view) const
+{
+    if (view && view == m_openGLView)
+        return Size(m_winSizeInPoints.width * m_contentScaleFactor, m_winSizeInPoints.height * m_contentScaleFactor);
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? subWindow->getWinSizeInPixels() : Size::ZERO;
+}
+
 void Director::setWinSizeInPointsForView(GLView* view, const Size& size)
 {
     if (view && view == m_openGLView)
         m_winSizeInPoints = size;
+    else if (SubWindowBase* subWindow = subWindowForView(view))
+        subWindow->setWinSizeValue(size);
 }
 
 void Director::setWinSizeForView(GLView* view, int width, int height)
 {
-    if (!view)
-        view = m_openGLView;
-    if (!view || view != m_openGLView)
-        return;
-    m_winSizeInPoints = Size(float(width), float(height));
-    setProjection(view, Projection::_2D);
+    if (view && view == m_openGLView) {
+        m_winSizeInPoints = Size(float(width), float(height));
+        setProjection(view, Projection::_2D);
+    } else if (SubWindowBase* subWindow = subWindowForView(view)) {
+        subWindow->setWinSize(width, height);
+    }
 }
 
 void Director::setProjection(GLView* view, Projection projection)
 {
     if (!view)
         view = getCurrentGLView();
-    if (!view || view != m_openGLView)
+    if (!view)
         return;
+    if (view != m_openGLView) {
+        if (SubWindowBase* subWindow = subWindowForView(view))
+            subWindow->setProjection(projection);
+        return;
+    }
     const float width = m_winSizeInPoints.width;
     const float height = m_winSizeInPoints.height;
     if (width == 0 || height == 0)
         return;
 
+    setViewport(view);
     switch (projection) {
     case Projection::_2D: {
         Mat4 orthographic;
@@ -187,7 +488,8 @@ void Director::setProjection(GLView* view, Projection projection)
         break;
     }
     m_projection = projection;
-    m_eventDispatcher->dispatchCustomEvent(m_openGLView, "director_projection_changed", this);
+    GL::invalidateProgram(view);
+    dispatchToMainView("director_projection_changed", this);
 }
 
 Director::Projection Director::getProjectionForView(GLView* view) const
@@ -196,6 +498,24 @@ Director::Projection Director::getProjectionForView(GLView* view) const
         return m_projection;
     SubWindowBase* subWindow = subWindowForView(view);
     return subWindow ? subWindow->getProjection() : Projection::_3D;
+}
+
+void Director::setViewport(GLView* view)
+{
+    if (!view || (view != m_openGLView && !subWindowForView(view)))
+        return;
+    const Size size = getWinSizeForView(view);
+    view->setViewPortInPoints(0, 0, size.width, size.height);
+}
+
+Size Director::getVisibleSize() const
+{
+    return m_openGLView ? m_openGLView->getVisibleSize() : Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_openGLView ? m_openGLView->getVisibleOrigin() : Vec2::ZERO;
 }
 
 float Director::getZEye() const
@@ -273,12 +593,24 @@ const Mat4& Director::getProjectionMatrixForView(GLView* view, size_t index) con
     return stacks ? stacks->getProjectionMatrix(index) : Mat4::IDENTITY;
 }
 
+size_t Director::getProjectionMatrixStackSizeForView(GLView* view) const
+{
+    const MatrixStacks* stacks = matrixStacksForView(view);
+    return stacks ? stacks->getProjectionMatrixStackSize() : 0;
+}
+
+void Director::initMatrixStackForView(GLView* view)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(view))
+        stacks->init();
+}
+
 Renderer* Director::getRendererForView(GLView* view) const
 {
     if (!view)
         view = getCurrentGLView();
     if (!view || view == m_openGLView)
-        return nullptr;
+        return m_renderer;
     SubWindowBase* subWindow = subWindowForView(view);
     return subWindow ? subWindow->getRenderer() : nullptr;
 }
@@ -288,7 +620,8 @@ Vec2 Director::convertToGLForView(const Vec2& point, GLView* view) const
     const Mat4 transform = getMatrixForView(view, MatrixStackType::MATRIX_STACK_PROJECTION) *
                            getMatrixForView(view, MatrixStackType::MATRIX_STACK_MODELVIEW);
     const float zClip = transform.m[14] / transform.m[15];
-    const Size glSize = getWinSizeForView(view);
+    GLView* target = view ? view : getCurrentGLView();
+    const Size glSize = target ? target->getDesignResolutionSize() : m_winSizeInPoints;
     const Vec4 clipCoord(2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height, zClip, 1);
     Vec4 glCoord;
     transform.getInversed().transformVector(clipCoord, &glCoord);

@@ -91,6 +91,9 @@ public:
                                      int button);
 
     virtual os::NativeWindow getWin32Window() = 0;
+    // Makes this view's GL context the calling thread's current one; the
+    // Director switches windows through it.
+    virtual void makeContextCurrent() {}
 
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }

@@ -419,6 +419,12 @@ void GLViewImpl::swapBuffers()
 
 void GLViewImpl::setIMEKeyboardState(bool) {}
 
+void GLViewImpl::makeContextCurrent()
+{
+    if (m_window)
+        wndMakeContextCurrent(m_window);
+}
+
 bool GLViewImpl::windowShouldClose()
 {
     return !m_window || wndWindowShouldClose(m_window);

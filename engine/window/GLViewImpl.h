@@ -49,6 +49,8 @@ public:
     Rect getScissorRect() const override;
     void setViewName(const std::string& viewName) override;
     os::NativeWindow getWin32Window() override;
+    // Nothing once the window is gone.
+    void makeContextCurrent() override;
 
     // The rectangle (screen pixels) is kept as the saved window rectangle;
     // with centre the window is centred on the primary monitor.

@@ -282,6 +282,40 @@ TEST_F(ConsoleEngineTest, ProjectionIsToldAtOnceAndChangedOnTheMainThread)
     EXPECT_EQ(sockets.text(), "Current projection: 3d\n");
 }
 
+TEST_F(ConsoleEngineTest, DirectorStatisticsConfigurationAndVersionCommands)
+{
+    command("version").callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "engine-3.14.1\n");
+
+    const Console::CommandEntry& fps = command("fps");
+    fps.callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "FPS is: off\n");
+    fps.subCommands.at("on").callback(sockets.console(), "on");
+    step();
+    fps.callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "FPS is: on\n");
+
+    const auto& directorCommands = command("director").subCommands;
+    directorCommands.at("pause").callback(sockets.console(), "pause");
+    EXPECT_FALSE(director->isPaused());
+    step();
+    EXPECT_TRUE(director->isPaused());
+    directorCommands.at("resume").callback(sockets.console(), "resume");
+    EXPECT_FALSE(director->isPaused());
+    directorCommands.at("stop").callback(sockets.console(), "stop");
+    step();
+    EXPECT_TRUE(director->isInvalid());
+    directorCommands.at("start").callback(sockets.console(), "start");
+    EXPECT_FALSE(director->isInvalid());
+
+    command("config").callback(sockets.console(), "");
+    step();
+    const std::string info = sockets.text();
+    EXPECT_NE(info.find("engine.version"), std::string::npos) << info;
+    EXPECT_NE(info.find("engine-3.14.1"), std::string::npos) << info;
+    EXPECT_EQ(info.substr(info.size() - 2), "> ");
+}
+
 TEST_F(ConsoleEngineTest, SceneGraphListsEveryNodeDepthFirstWithItsDepth)
 {
     engine::Scene* scene = engine::Scene::create();

@@ -563,6 +563,7 @@ TEST_F(EventDispatcherTest, RemovingANodeTreeRemovesItsListeners)
 TEST_F(EventDispatcherTest, TouchLocationUsesItsOwnViewsProjection)
 {
     FakeSubWindow sub(fakeView(1));
+    fakeView(1)->setFrameSize(200, 100);
     sub.winSize = Size(200, 100);
     Mat4 orthographic;
     Mat4::createOrthographicOffCenter(0, 200, 0, 100, -1024, 1024, &orthographic);

@@ -9,6 +9,8 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/PoolManager.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/StateBlock.h"
 #include "engine/window/GLViewImpl.h"
 #include "support/TempHome.h"
 
@@ -29,8 +31,13 @@ protected:
     void TearDown() override
     {
         // Further windows first: the main view takes the window layer down.
-        for (auto view = views.rbegin(); view != views.rend(); ++view)
+        // Each view's GL state mirrors go with it, as a window's own
+        // clean-up does.
+        for (auto view = views.rbegin(); view != views.rend(); ++view) {
+            engine::GL::removeStateCacheForView(*view);
+            engine::RenderState::StateBlock::removeDefaultForView(*view);
             (*view)->end();
+        }
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         engine::Director::destroyInstance();
         engine::setCurrentGLView(nullptr);

@@ -1,0 +1,19 @@
+#include "engine/platform/FramePacer.h"
+
+namespace engine {
+
+int64_t FramePacer::intervalInTicks(int64_t frequency, float seconds)
+{
+    return int64_t(float(frequency) * seconds);
+}
+
+bool FramePacer::frameDue(int64_t now)
+{
+    if (now - m_last <= m_interval)
+        return false;
+    // Without an interval there is no grid: every pass draws.
+    m_last = m_interval > 0 ? now - now % m_interval : now;
+    return true;
+}
+
+}  // namespace engine

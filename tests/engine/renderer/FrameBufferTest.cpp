@@ -1,0 +1,171 @@
+#define GL_GLEXT_PROTOTYPES
+#include "support/GLWindows.h"
+
+#include "support/FakeGLView.h"
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/PoolManager.h"
+#include "engine/renderer/FrameBuffer.h"
+
+#include <GL/gl.h>
+
+#include <array>
+
+namespace {
+
+using engine::Color4F;
+using engine::experimental::FrameBuffer;
+using Pixel = std::array<unsigned char, 4>;
+
+Pixel pixelAt(int x, int y)
+{
+    Pixel pixel{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+GLuint boundFrameBuffer()
+{
+    return GLuint(glInteger(GL_FRAMEBUFFER_BINDING));
+}
+
+// A frame buffer object of the test's own with a colour render buffer.
+struct OffscreenTarget {
+    OffscreenTarget()
+    {
+        glGenFramebuffers(1, &frameBuffer);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 8);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    }
+    ~OffscreenTarget()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteFramebuffers(1, &frameBuffer);
+    }
+    GLuint frameBuffer = 0;
+    GLuint colour = 0;
+};
+
+void clearTo(float r, float g, float b)
+{
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+class FrameBufferTest : public GLWindowsTest {
+protected:
+    void TearDown() override
+    {
+        for (FrameBuffer* frameBuffer : held)
+            frameBuffer->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        GLWindowsTest::TearDown();
+    }
+
+    // The view's default frame buffer, held as a window holds it.
+    FrameBuffer* holdDefault(engine::GLView* glView)
+    {
+        FrameBuffer* frameBuffer = FrameBuffer::getOrCreateDefaultFBO(glView);
+        frameBuffer->retain();
+        held.push_back(frameBuffer);
+        return frameBuffer;
+    }
+
+    std::vector<FrameBuffer*> held;
+};
+
+TEST_F(FrameBufferTest, OneDefaultFrameBufferPerView)
+{
+    ASSERT_NE(makeCurrentWindow(), nullptr);
+    EXPECT_EQ(FrameBuffer::getOrCreateDefaultFBO(nullptr), nullptr);
+    FrameBuffer* first = holdDefault(fakeView(0));
+    EXPECT_TRUE(first->isDefaultFBO());
+    EXPECT_EQ(first->getFBO(), 0u);
+    EXPECT_EQ(first->getClearColor(), Color4F(0, 0, 0, 1));
+    EXPECT_EQ(first->getClearDepth(), 1.0f);
+    EXPECT_EQ(first->getClearStencil(), 0);
+    EXPECT_EQ(FrameBuffer::getOrCreateDefaultFBO(fakeView(0)), first);
+    EXPECT_NE(holdDefault(fakeView(1)), first);
+}
+
+TEST_F(FrameBufferTest, ClearingAllReachesTheWindowAndRestoresTheBinding)
+{
+    ASSERT_NE(makeCurrentWindow(), nullptr);
+    FrameBuffer* window = holdDefault(fakeView(0));
+    window->setClearColor(Color4F(0, 1, 0, 1));
+    clearTo(1, 0, 0);
+
+    OffscreenTarget offscreen;
+    clearTo(0, 0, 1);
+    FrameBuffer::clearAllFBOs(fakeView(0));
+    EXPECT_EQ(boundFrameBuffer(), offscreen.frameBuffer);
+    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 255, 255}));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(pixelAt(10, 10), (Pixel{0, 255, 0, 255}));
+
+    // A view without frame buffers clears nothing.
+    clearTo(1, 0, 0);
+    FrameBuffer::clearAllFBOs(fakeView(1));
+    EXPECT_EQ(pixelAt(10, 10), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(FrameBufferTest, DepthAndStencilAreClearedToTheirValues)
+{
+    ASSERT_NE(makeCurrentWindow(), nullptr);
+    FrameBuffer* window = holdDefault(fakeView(0));
+    window->setClearDepth(0.5f);
+    window->setClearStencil(7);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    FrameBuffer::clearAllFBOs(fakeView(0));
+    float depth = 0;
+    glReadPixels(3, 3, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_NEAR(depth, 0.5f, 1e-4);
+    GLint stencil = 0;
+    glReadPixels(3, 3, 1, 1, GL_STENCIL_INDEX, GL_INT, &stencil);
+    EXPECT_EQ(stencil, 7);
+}
+
+TEST_F(FrameBufferTest, DefaultMadeWhileAnObjectIsBoundStandsForIt)
+{
+    ASSERT_NE(makeCurrentWindow(), nullptr);
+    OffscreenTarget offscreen;
+    FrameBuffer* frameBuffer = holdDefault(fakeView(0));
+    EXPECT_EQ(frameBuffer->getFBO(), offscreen.frameBuffer);
+    frameBuffer->setClearColor(Color4F(1, 1, 0, 1));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    clearTo(0, 0, 1);
+    FrameBuffer::clearAllFBOs(fakeView(0));
+    EXPECT_EQ(boundFrameBuffer(), 0u);
+    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 255, 255}));
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen.frameBuffer);
+    EXPECT_EQ(pixelAt(4, 4), (Pixel{255, 255, 0, 255}));
+}
+
+TEST_F(FrameBufferTest, DestroyedFrameBufferLeavesItsView)
+{
+    ASSERT_NE(makeCurrentWindow(), nullptr);
+    FrameBuffer* first = FrameBuffer::getOrCreateDefaultFBO(fakeView(0));
+    first->setClearColor(Color4F(0, 1, 0, 1));
+    // Nobody holds it: the frame's end frees it.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    clearTo(1, 0, 0);
+    FrameBuffer::clearAllFBOs(fakeView(0));
+    EXPECT_EQ(pixelAt(4, 4), (Pixel{255, 0, 0, 255}));
+
+    FrameBuffer* second = holdDefault(fakeView(0));
+    EXPECT_EQ(second->getClearColor(), Color4F(0, 0, 0, 1));
+    FrameBuffer::clearAllFBOs(fakeView(0));
+    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 0, 255}));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/window/GLView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A GL view without a native window, for tests: it notes what the engine
+// asks of it. Its window id stands for a window of its own.
+class FakeGLView : public engine::GLView {
+public:
+    explicit FakeGLView(os::NativeWindow window) : m_window(window) {}
+
+    void end() override
+    {
+        calls.push_back("end");
+        ended = true;
+        release();
+    }
+    bool isOpenGLReady() override { return !ended; }
+    void swapBuffers() override { calls.push_back("swap"); }
+    void setIMEKeyboardState(bool) override {}
+    bool windowShouldClose() override { return ended || shouldClose; }
+    void pollEvents() override
+    {
+        calls.push_back("poll");
+        if (onPoll)
+            onPoll();
+    }
+    os::NativeWindow getWin32Window() override { return ended ? 0 : m_window; }
+    void makeContextCurrent() override { calls.push_back("current"); }
+
+    // Back to a view that was never used.
+    void reset()
+    {
+        calls.clear();
+        ended = false;
+        shouldClose = false;
+        onPoll = nullptr;
+        m_screenSize = m_designResolutionSize = engine::Size::ZERO;
+    }
+
+    std::vector<std::string> calls;
+    bool ended = false;
+    bool shouldClose = false;
+    std::function<void()> onPoll;
+
+private:
+    os::NativeWindow m_window;
+};
+
+// Views that live as long as the test program, so that whatever keeps a
+// pointer to one stays valid: view i has window id 100 + i.
+inline FakeGLView* fakeView(int index)
+{
+    static FakeGLView* views[8] = {};
+    if (!views[index])
+        views[index] = new FakeGLView(os::NativeWindow(100 + index));
+    return views[index];
+}

@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/AsyncTaskPool.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Console.h"
@@ -260,6 +261,7 @@ void Director::reset()
     stopAnimation();
 
     FileUtils::destroyInstance();
+    AsyncTaskPool::destroyInstance();
     UserDefault::destroyInstance();
 
     GL::removeStateCacheForView(m_openGLView);

@@ -179,3 +179,19 @@ TEST_F(AsyncTaskPoolTest, ACompletionWithoutCallbackIsSkipped)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AsyncTaskPoolTest, APurgedDirectorTakesThePoolWithIt)
+{
+    AsyncTaskPool::getInstance();
+    director->end();
+    director->mainLoop();
+
+    // A pool left over would hand its completions to the old scheduler.
+    director = engine::Director::getInstance();
+    AsyncTaskPool::getInstance()->enqueue(TaskType::TASK_OTHER, recordCompletion(), &params[1], recordTask(1));
+    ASSERT_TRUE(stepUntil([&] { return completions.size() == 1; }));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/AsyncTaskPool.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Console.h"
@@ -105,13 +106,7 @@ void Director::setDefaultValues()
     const double fps = configuration->getValue("engine.x.fps", Value(60)).asDouble();
     m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
     m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
-    const std::string projection = configuration->getValue("engine.x.gl.projection", Value("3d")).asString();
-    if (projection == "3d")
-        m_projection = Projection::_3D;
-    else if (projection == "2d")
-        m_projection = Projection::_2D;
-    else if (projection == "custom")
-        m_projection = Projection::CUSTOM;
+    m_projection = configuredProjection(m_projection);
 
     const std::string pixelFormat =
         configuration->getValue("engine.x.texture.pixel_format_for_png", Value("rgba8888")).asString();
@@ -123,6 +118,41 @@ void Director::setDefaultValues()
         Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
     Image::setPVRImagesHavePremultipliedAlpha(
         configuration->getValue("engine.x.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+Director::Projection Director::configuredProjection(Projection current)
+{
+    const std::string projection =
+        Configuration::getInstance()->getValue("engine.x.gl.projection", Value("3d")).asString();
+    if (projection == "3d")
+        return Projection::_3D;
+    if (projection == "2d")
+        return Projection::_2D;
+    if (projection == "custom")
+        return Projection::CUSTOM;
+    return current;
+}
+
+bool Director::projectionMatrix(Projection projection, const Size& size, Mat4* matrix)
+{
+    const float width = size.width;
+    const float height = size.height;
+    switch (projection) {
+    case Projection::_2D:
+        Mat4::createOrthographicOffCenter(0, width, 0, height, -1024, 1024, matrix);
+        return true;
+    case Projection::_3D: {
+        const float zeye = height / kZEyeDivisor;
+        Mat4 perspective, lookAt;
+        Mat4::createPerspective(60, width / height, 10, zeye + height / 2, &perspective);
+        Mat4::createLookAt(width / 2, height / 2, zeye, width / 2, height / 2, 0, 0, 1, 0, &lookAt);
+        *matrix = perspective * lookAt;
+        return true;
+    }
+    case Projection::CUSTOM:
+        break;
+    }
+    return false;
 }
 
 void Director::setTimeSource(TimeSource source)
@@ -289,6 +319,7 @@ void Director::reset()
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
+    AsyncTaskPool::destroyInstance();
     UserDefault::destroyInstance();
 
     GL::removeStateCacheForView(m_openGLView);
@@ -500,31 +531,14 @@ void Director::setProjection(GLView* view, Projection projection)
             subWindow->setProjection(projection);
         return;
     }
-    const float width = m_winSizeInPoints.width;
-    const float height = m_winSizeInPoints.height;
-    if (width == 0 || height == 0)
+    if (m_winSizeInPoints.width == 0 || m_winSizeInPoints.height == 0)
         return;
 
     setViewport(view);
-    switch (projection) {
-    case Projection::_2D: {
-        Mat4 orthographic;
-        Mat4::createOrthographicOffCenter(0, width, 0, height, -1024, 1024, &orthographic);
-        loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, orthographic);
+    Mat4 matrix;
+    if (projectionMatrix(projection, m_winSizeInPoints, &matrix)) {
+        loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, matrix);
         loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-        break;
-    }
-    case Projection::_3D: {
-        const float zeye = getZEye();
-        Mat4 perspective, lookAt;
-        Mat4::createPerspective(60, width / height, 10, zeye + height / 2, &perspective);
-        Mat4::createLookAt(width / 2, height / 2, zeye, width / 2, height / 2, 0, 0, 1, 0, &lookAt);
-        loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, perspective * lookAt);
-        loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-        break;
-    }
-    case Projection::CUSTOM:
-        break;
     }
     m_projection = projection;
     GL::invalidateProgram(view);

@@ -184,6 +184,13 @@ public:
     // The built-in PNG picture of the statistics labels' characters.
     static void getFpsImageData(const unsigned char** data, size_t* length);
 
+    // The projection the engine's configuration asks for ("2d", "3d" or
+    // "custom"); any other text keeps the given kind.
+    static Projection configuredProjection(Projection current);
+    // The projection matrix of that kind for a window of that size in
+    // points; false for the custom kind, which loads no matrix.
+    static bool projectionMatrix(Projection projection, const Size& size, Mat4* matrix);
+
 private:
     Director();
     ~Director() override;

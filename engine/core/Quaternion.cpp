@@ -1,8 +1,12 @@
 #include "engine/core/Quaternion.h"
 
+#include "engine/core/Mat4.h"
+
 #include <cmath>
 
 namespace engine {
+
+void Quaternion::createFromRotationMatrix(const Mat4& m, Quaternion* dst) { m.getRotation(dst); }
 
 void Quaternion::normalize()
 {

@@ -2,6 +2,8 @@
 
 namespace engine {
 
+class Mat4;
+
 // A rotation as a quaternion; no rotation by default.
 class Quaternion {
 public:
@@ -12,6 +14,13 @@ public:
 
     constexpr Quaternion() = default;
     constexpr Quaternion(float xx, float yy, float zz, float ww) : x(xx), y(yy), z(zz), w(ww) {}
+
+    // No rotation: (0, 0, 0, 1).
+    static constexpr Quaternion identity() { return Quaternion(); }
+    // The rotation part of a transform.
+    static void createFromRotationMatrix(const Mat4& m, Quaternion* dst);
+
+    void set(const Quaternion& q) { *this = q; }
 
     // Scales to unit length; one that is (nearly) zero stays as it is.
     void normalize();

@@ -1,9 +1,22 @@
 #include "engine/core/Utils.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 namespace engine {
+
+int ccNextPOT(int x)
+{
+    x = x - 1;
+    x = x | (x >> 1);
+    x = x | (x >> 2);
+    x = x | (x >> 4);
+    x = x | (x >> 8);
+    x = x | (x >> 16);
+    return x + 1;
+}
+
 namespace utils {
 
 double parseFloatLimited(const char* text)
@@ -18,6 +31,20 @@ double parseFloatLimited(const char* text)
         buffer[dot - buffer + 8] = '\0';
     return strtod(buffer, nullptr);
 }
+
+namespace {
+
+int64_t monotonicMicroseconds()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+}
+
+}  // namespace
+
+double gettime() { return double(monotonicMicroseconds()) / 1000000.0; }
+
+int64_t getTimeInMilliseconds() { return monotonicMicroseconds() / 1000; }
 
 }  // namespace utils
 }  // namespace engine

@@ -477,6 +477,15 @@ void wndFocusWindow(WndWindow* window)
     XFlush(wnd.display);
 }
 
+void wndSetWindowFloating(WndWindow* window, bool floating)
+{
+    if (!wndStarted())
+        return;
+    window->floating = floating;
+    wndSetNetWmState(window, wnd.atoms.NET_WM_STATE_ABOVE, 0, floating);
+    XFlush(wnd.display);
+}
+
 void wndSetWindowMonitor(WndWindow* window, WndMonitor* monitor, int x, int y, int width, int height,
                          int refreshRate)
 {

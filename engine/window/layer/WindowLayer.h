@@ -220,6 +220,8 @@ void wndMaximizeWindow(WndWindow* window);
 void wndHideWindow(WndWindow* window);
 void wndShowWindow(WndWindow* window);
 void wndFocusWindow(WndWindow* window);
+// Keeps the window above the others (or no longer).
+void wndSetWindowFloating(WndWindow* window, bool floating);
 void wndSetWindowMonitor(WndWindow* window, WndMonitor* monitor, int x, int y, int width,
                          int height, int refreshRate);
 int wndGetWindowAttrib(WndWindow* window, int attribute);

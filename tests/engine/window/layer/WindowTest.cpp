@@ -271,3 +271,16 @@ TEST_F(LayerTest, PaintCallbackServesWindowsThatAreNotLayerWindows)
     EXPECT_EQ(painted[0], plain);
     XDestroyWindow(display, plain);
 }
+
+TEST_F(LayerTest, FloatingWindowStaysAboveUntilReleased)
+{
+    WndWindow* window = plainWindow();
+    XClient client;
+    const Window handle = wndGetNativeWindow(window);
+    wndSetWindowFloating(window, true);
+    ASSERT_TRUE(pumpUntil([&] { return client.hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }));
+    EXPECT_EQ(wndGetWindowAttrib(window, WND_FLOATING), 1);
+    wndSetWindowFloating(window, false);
+    ASSERT_TRUE(pumpUntil([&] { return !client.hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }));
+    EXPECT_EQ(wndGetWindowAttrib(window, WND_FLOATING), 0);
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "os/Socket.h"
 
@@ -352,8 +353,20 @@ void Console::addCommands()
         onMainThread([socket] { sendSceneGraph(socket); });
     }));
 
-    CommandEntry texture = entry("texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ");
-    addSubCommand(texture, entry("flush", "Purges the dictionary of loaded textures."));
+    CommandEntry texture = entry("texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
+                                 [](int socket, const std::string&) {
+                                     onMainThread([socket] {
+                                         if (TextureCache* cache = TextureCache::getInstance())
+                                             sendFormatted(socket, "%s", cache->getCachedTextureInfo().c_str());
+                                         sendPrompt(socket);
+                                     });
+                                 });
+    addSubCommand(texture, entry("flush", "Purges the dictionary of loaded textures.", [](int, const std::string&) {
+                      onMainThread([] {
+                          if (TextureCache* cache = TextureCache::getInstance())
+                              cache->removeAllTextures();
+                      });
+                  }));
     addCommand(texture);
 
     CommandEntry touch =

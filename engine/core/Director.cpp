@@ -7,6 +7,7 @@
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/PoolManager.h"
@@ -22,6 +23,8 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/GLView.h"
 
@@ -66,6 +69,7 @@ Director::Director()
     : m_scheduler(new Scheduler()),
       m_eventDispatcher(new EventDispatcher()),
       m_console(new Console()),
+      m_textureCache(new TextureCache()),
       m_now(steadyNanoseconds)
 {
     setDefaultValues();
@@ -79,6 +83,7 @@ Director::~Director()
 {
     setLogOutlets(nullptr, nullptr);
     m_console->release();
+    releaseTextureCache();
     if (m_runningScene)
         m_runningScene->release();
     for (Scene* scene : m_scenesStack)
@@ -102,6 +107,17 @@ void Director::setDefaultValues()
     m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
     m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
     m_projection = configuredProjection(m_projection);
+
+    const std::string pixelFormat =
+        configuration->getValue("engine.x.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pixelFormat == "rgba8888")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    else if (pixelFormat == "rgba4444")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    else if (pixelFormat == "rgba5551")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    Image::setPVRImagesHavePremultipliedAlpha(
+        configuration->getValue("engine.x.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
 }
 
 Director::Projection Director::configuredProjection(Projection current)
@@ -308,6 +324,16 @@ void Director::reset()
 
     GL::removeStateCacheForView(m_openGLView);
     RenderState::StateBlock::removeDefaultForView(m_openGLView);
+    releaseTextureCache();
+}
+
+void Director::releaseTextureCache()
+{
+    if (!m_textureCache)
+        return;
+    m_textureCache->waitForQuit();
+    m_textureCache->release();
+    m_textureCache = nullptr;
 }
 
 void Director::purgeDirector()

@@ -19,6 +19,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class SubWindowBase;
+class TextureCache;
 struct Color4F;
 
 namespace experimental {
@@ -51,6 +52,8 @@ public:
     Scheduler* getScheduler() const { return m_scheduler; }
     // The developer console; it also keeps the engine log's debug strings.
     Console* getConsole() const { return m_console; }
+    // Null once the Director has been reset.
+    TextureCache* getTextureCache() const { return m_textureCache; }
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
 
     // The main window's view, retained. Installing it gathers the GPU facts,
@@ -192,8 +195,8 @@ private:
     Director();
     ~Director() override;
 
-    // Reads the frame rate, statistics and projection defaults from the
-    // engine's configuration.
+    // Reads the frame rate, statistics, projection and texture defaults from
+    // the engine's configuration.
     void setDefaultValues();
     void calculateDeltaTime();
     // The custom event goes to the main view's listeners.
@@ -201,6 +204,8 @@ private:
     // Scenes, schedules, listeners, caches and the main view's GL state go.
     void reset();
     void purgeDirector();
+    // Waits for the texture loader to end and lets the cache go.
+    void releaseTextureCache();
 
     SubWindowBase* subWindowForView(GLView* view) const;
     // The stacks of the view's window; null for a view of no window.
@@ -212,6 +217,7 @@ private:
     Scheduler* m_scheduler;
     EventDispatcher* m_eventDispatcher;
     Console* m_console;
+    TextureCache* m_textureCache;
     float m_deltaTime = 0;
     GLView* m_openGLView = nullptr;
     float m_animationInterval = 0;

@@ -340,6 +340,17 @@ TEST_F(ConsoleEngineTest, SceneGraphListsEveryNodeDepthFirstWithItsDepth)
     EXPECT_EQ(sockets.text(), expected);
 }
 
+TEST_F(ConsoleEngineTest, TextureCommandReportsTheCacheOnTheMainThread)
+{
+    command("texture").callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "");
+    step();
+    EXPECT_EQ(sockets.text(), "TextureCache dumpDebugInfo: 0 textures, for 0 KB (0.00 MB)\n> ");
+    command("texture").subCommands.at("flush").callback(sockets.console(), "flush");
+    step();
+    EXPECT_EQ(sockets.text(), "");
+}
+
 TEST_F(ConsoleEngineTest, FileUtilsReportShowsSearchPathsAndResolvedNames)
 {
     TempFolder temp;

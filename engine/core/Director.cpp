@@ -88,6 +88,9 @@ Director::~Director()
         m_runningScene->release();
     for (Scene* scene : m_scenesStack)
         scene->release();
+    // The pool hands its completions to this scheduler: it must not outlive
+    // it (a Director deleted without a purge still has its pool).
+    AsyncTaskPool::destroyInstance();
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
@@ -107,7 +110,12 @@ void Director::setDefaultValues()
     m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
     m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
     m_projection = configuredProjection(m_projection);
+    applyConfiguredTextureDefaults();
+}
 
+void Director::applyConfiguredTextureDefaults()
+{
+    Configuration* configuration = Configuration::getInstance();
     const std::string pixelFormat =
         configuration->getValue("engine.x.texture.pixel_format_for_png", Value("rgba8888")).asString();
     if (pixelFormat == "rgba8888")
@@ -339,8 +347,12 @@ void Director::releaseTextureCache()
 void Director::purgeDirector()
 {
     reset();
-    for (SubWindowBase* subWindow : m_subWindows)
+    // There is no further pass in which the windows could close themselves.
+    const std::vector<SubWindowBase*> subWindows = m_subWindows;
+    for (SubWindowBase* subWindow : subWindows) {
         subWindow->requestClose();
+        subWindow->close();
+    }
     m_subWindows.clear();
     if (m_openGLView) {
         // Ending the view gives up the Director's reference.
@@ -428,9 +440,18 @@ void Director::removeSubWindow(SubWindowBase* subWindow)
     auto window = std::find(m_subWindows.begin(), m_subWindows.end(), subWindow);
     if (window != m_subWindows.end())
         m_subWindows.erase(window);
-    auto view = std::find(m_allViews.begin(), m_allViews.end(), subWindow->getGLView());
-    if (view != m_allViews.end())
-        m_allViews.erase(view);
+    GLView* view = subWindow->getGLView();
+    auto listed = std::find(m_allViews.begin(), m_allViews.end(), view);
+    if (listed != m_allViews.end())
+        m_allViews.erase(listed);
+    if (getCurrentGLView() == view) {
+        m_currentWindow = 0;
+        makeViewCurrent(m_openGLView);
+    }
+    if (m_previousView == view) {
+        m_previousView = nullptr;
+        m_previousWindow = 0;
+    }
 }
 
 SubWindowBase* Director::subWindowForView(GLView* view) const

@@ -112,7 +112,9 @@ public:
     // Back to the remembered window and view, which stay remembered.
     void restorePreviousView();
 
-    // Further windows, in the order they were added.
+    // Further windows, in the order they were added. A removed window's
+    // view is no longer remembered as current or previous: its window is
+    // about to go.
     void addSubWindow(SubWindowBase* subWindow);
     void removeSubWindow(SubWindowBase* subWindow);
     // The main view first, then the further windows' views.
@@ -187,6 +189,9 @@ public:
     // The projection the engine's configuration asks for ("2d", "3d" or
     // "custom"); any other text keeps the given kind.
     static Projection configuredProjection(Projection current);
+    // The default pixel format of pictures and the PVR premultiplied-alpha
+    // switch, as the engine's configuration asks for them.
+    static void applyConfiguredTextureDefaults();
     // The projection matrix of that kind for a window of that size in
     // points; false for the custom kind, which loads no matrix.
     static bool projectionMatrix(Projection projection, const Size& size, Mat4* matrix);

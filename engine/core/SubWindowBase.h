@@ -28,6 +28,9 @@ public:
     // here instead.
     virtual void tick() = 0;
     virtual void requestClose() = 0;
+    // Leaves the Director's list and gives up the window at once (the
+    // Director's purge, after which no pass follows).
+    virtual void close() = 0;
 };
 
 }  // namespace engine

@@ -194,4 +194,15 @@ TEST_F(AsyncTaskPoolTest, APurgedDirectorTakesThePoolWithIt)
     ASSERT_TRUE(stepUntil([&] { return completions.size() == 1; }));
 }
 
+TEST_F(AsyncTaskPoolTest, ADirectorDeletedWithoutAPurgeTakesThePoolWithIt)
+{
+    AsyncTaskPool::getInstance();
+    engine::Director::destroyInstance();
+
+    director = engine::Director::getInstance();
+    director->setOpenGLView(mainView);
+    AsyncTaskPool::getInstance()->enqueue(TaskType::TASK_OTHER, recordCompletion(), &params[1], recordTask(1));
+    ASSERT_TRUE(stepUntil([&] { return completions.size() == 1; }));
+}
+
 }  // namespace

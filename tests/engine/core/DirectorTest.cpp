@@ -307,8 +307,8 @@ TEST_F(DirectorTest, EndPurgesTheDirectorInTheNextPass)
     EXPECT_EQ(log, std::vector<std::string>{"director_reset"});
     EXPECT_EQ(userData, std::vector<void*>{nullptr});
     EXPECT_EQ(updates, 0);
-    // Asked to close, and no further step from the purged Director.
-    EXPECT_EQ(sub.calls, std::vector<std::string>{"close"});
+    // Asked to close and closed at once: no further pass would close it.
+    EXPECT_EQ(sub.calls, (std::vector<std::string>{"close", "closed now"}));
     // The main view ended, which took the Director's reference.
     EXPECT_EQ(mainView->calls.back(), "end");
     EXPECT_EQ(mainView->getReferenceCount(), 1u);
@@ -377,6 +377,26 @@ TEST_F(DirectorTest, SwitchingWindowsRemembersThePreviousOne)
     director->restorePreviousView();
     EXPECT_EQ(getCurrentGLView(), mainView);
     EXPECT_EQ(mainView->calls.size(), 3u);
+}
+
+TEST_F(DirectorTest, ARemovedWindowsViewIsNeitherCurrentNorRemembered)
+{
+    FakeSubWindow current(fakeView(1)), previous(fakeView(2));
+    director->addSubWindow(&current);
+    director->addSubWindow(&previous);
+    director->makeViewCurrent(previous.view);
+    director->makeViewCurrent(current.view);
+
+    // The current window goes: the main window takes its place.
+    director->removeSubWindow(&current);
+    EXPECT_EQ(getCurrentGLView(), mainView);
+    EXPECT_EQ(mainView->calls.back(), "current");
+
+    // The remembered window goes: there is nothing to return to.
+    director->removeSubWindow(&previous);
+    director->restorePreviousView();
+    EXPECT_EQ(getCurrentGLView(), mainView);
+    EXPECT_EQ(fakeView(2)->calls, std::vector<std::string>{"current"});
 }
 
 TEST_F(DirectorTest, MainViewGivesWindowSizeViewportAndVisibleArea)

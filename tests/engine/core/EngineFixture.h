@@ -56,6 +56,11 @@ public:
             onTick();
     }
     void requestClose() override { calls.push_back("close"); }
+    void close() override
+    {
+        calls.push_back("closed now");
+        engine::Director::getInstance()->removeSubWindow(this);
+    }
 
     engine::GLView* view;
     engine::Scene* runningScene = nullptr;

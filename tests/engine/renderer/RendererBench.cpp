@@ -44,6 +44,7 @@ public:
     MatrixStacks& getMatrixStacks() override { return stacks; }
     void tick() override {}
     void requestClose() override {}
+    void close() override {}
 
     std::unique_ptr<Renderer> renderer;
     MatrixStacks stacks;

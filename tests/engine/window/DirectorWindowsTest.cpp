@@ -35,6 +35,7 @@ public:
     void setProjection(engine::Director::Projection) override {}
     engine::MatrixStacks& getMatrixStacks() override { return m_stacks; }
     void requestClose() override {}
+    void close() override {}
 
     void tick() override
     {

@@ -4,6 +4,7 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 
@@ -16,6 +17,19 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 {
     GLProgram* program = GLProgramCache::getInstance()->getGLProgram(name);
     return program ? getOrCreateWithGLProgram(program) : nullptr;
+}
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgramNameForTexture(const std::string& name, Texture2D* texture)
+{
+    if (texture && texture->getAlphaTexture()) {
+        if (name == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR)
+            return getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_COLOR);
+        if (name == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)
+            return getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_COLOR_NO_MVP);
+        if (name == GLProgram::SHADER_NAME_UI_GRAY_SCALE)
+            return getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_GRAY_NO_MVP);
+    }
+    return getOrCreateWithGLProgramName(name);
 }
 
 GLProgramState::~GLProgramState()

@@ -13,6 +13,7 @@ class GLProgram;
 class GLView;
 class Mat4;
 class Node;
+class Texture2D;
 
 // A program with values for its user uniforms and vertex attributes, applied
 // together before a draw. There is one state per program, kept by a
@@ -24,6 +25,9 @@ public:
     static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
     // Null when the program cache has no program of that name.
     static GLProgramState* getOrCreateWithGLProgramName(const std::string& name);
+    // For a texture with a separate alpha texture the colour programs are
+    // replaced by their two-texture forms.
+    static GLProgramState* getOrCreateWithGLProgramNameForTexture(const std::string& name, Texture2D* texture);
 
     // Program, built-in uniforms for the view, attributes, user uniforms.
     void apply(GLView* view, const Mat4& modelView);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <GL/gl.h>
 
@@ -106,6 +107,13 @@ void setBlending(GLView* view, unsigned int source, unsigned int destination)
 void bindTexture2D(unsigned int textureName)
 {
     bindTexture2DN(0, textureName);
+}
+
+void bindTextureWithAlpha(Texture2D* texture)
+{
+    bindTexture2D(texture ? texture->getName() : 0);
+    if (texture && texture->getAlphaTexture())
+        bindTexture2DN(1, texture->getAlphaTextureName());
 }
 
 void bindTexture2DN(unsigned int textureUnit, unsigned int textureName)

@@ -3,6 +3,7 @@
 namespace engine {
 
 class GLView;
+class Texture2D;
 
 // The thin GL operations every piece of drawing code calls. Each window has
 // its own context, and a context's enable flags and vertex-attribute arrays
@@ -42,6 +43,9 @@ void setBlending(GLView* view, unsigned int source, unsigned int destination);
 // reaches GL.
 void bindTexture2D(unsigned int textureName);
 void bindTexture2DN(unsigned int textureUnit, unsigned int textureName);
+// The texture on unit 0 (none for null) and, when it has one, its alpha
+// texture on unit 1.
+void bindTextureWithAlpha(Texture2D* texture);
 void bindTextureN(unsigned int textureUnit, unsigned int textureName, unsigned int textureType);
 void deleteTexture(unsigned int textureName);
 void useProgram(unsigned int program);

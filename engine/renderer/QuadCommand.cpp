@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/renderer/QuadIndices.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/Vertex.h"
 
 #include <algorithm>
@@ -35,6 +36,14 @@ void QuadCommand::init(float globalZOrder, unsigned int textureName, GLProgramSt
     triangles.vertCount = quadCount * 4;
     triangles.indexCount = quadCount * 6;
     TrianglesCommand::init(globalZOrder, textureName, programState, blend, triangles, modelView, flags, view);
+}
+
+void QuadCommand::initWithTexture(float globalZOrder, Texture2D* texture, GLProgramState* programState,
+                                  BlendFunc blend, Quad* quads, int quadCount, const Mat4& modelView, uint32_t flags,
+                                  GLView* view)
+{
+    init(globalZOrder, texture->getName(), programState, blend, quads, quadCount, modelView, flags, view);
+    m_alphaTextureID = texture->getAlphaTextureName();
 }
 
 void QuadCommand::reIndex(int indices)

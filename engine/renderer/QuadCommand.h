@@ -24,6 +24,10 @@ public:
     void init(float globalZOrder, unsigned int textureName, GLProgramState* programState, BlendFunc blend,
               Quad* quads, int quadCount, const Mat4& modelView, uint32_t flags, GLView* view);
 
+    // The same with the texture's GL name, keeping its alpha texture.
+    void initWithTexture(float globalZOrder, Texture2D* texture, GLProgramState* programState, BlendFunc blend,
+                         Quad* quads, int quadCount, const Mat4& modelView, uint32_t flags, GLView* view);
+
 private:
     void reIndex(int indices);
 

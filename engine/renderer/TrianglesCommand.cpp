@@ -2,6 +2,7 @@
 
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <xxhash.h>
 
@@ -24,6 +25,14 @@ void TrianglesCommand::init(float globalZOrder, unsigned int textureName, GLProg
         m_programState = programState;
         generateMaterialID();
     }
+}
+
+void TrianglesCommand::initWithTexture(float globalZOrder, Texture2D* texture, GLProgramState* programState,
+                                       BlendFunc blend, const Triangles& triangles, const Mat4& modelView,
+                                       uint32_t flags, GLView* view)
+{
+    init(globalZOrder, texture->getName(), programState, blend, triangles, modelView, flags, view);
+    m_alphaTextureID = texture->getAlphaTextureName();
 }
 
 void TrianglesCommand::generateMaterialID()

@@ -7,6 +7,7 @@
 namespace engine {
 
 class GLProgramState;
+class Texture2D;
 struct Vertex;
 
 // Triangles in the shared vertex format, drawn through the renderer's batch.
@@ -30,6 +31,11 @@ public:
     // program state changed.
     void init(float globalZOrder, unsigned int textureName, GLProgramState* programState, BlendFunc blend,
               const Triangles& triangles, const Mat4& modelView, uint32_t flags, GLView* view);
+
+    // The same with the texture's GL name; its alpha texture, when it has
+    // one, is bound on unit 1 as well.
+    void initWithTexture(float globalZOrder, Texture2D* texture, GLProgramState* programState, BlendFunc blend,
+                         const Triangles& triangles, const Mat4& modelView, uint32_t flags, GLView* view);
 
     // Binds the texture (and alpha texture), sets the blend function on the
     // target view and applies the program state.

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "engine/renderer/Vertex.h"
 #include "engine/scene/CameraBackgroundBrush.h"
 
 namespace engine {
 
-// Clears the depth buffer of its view to a depth (1 for a default camera),
-// and the colour too when asked.
+// Clears the depth buffer of its view to a depth (1 for a default camera) by
+// drawing a quad over the whole viewport, and the colour too when asked.
 class CameraBackgroundDepthBrush : public CameraBackgroundBrush {
 public:
     static CameraBackgroundDepthBrush* create(GLView* view, float depth);
 
     BrushType getBrushType() const override { return BrushType::DEPTH; }
-    // Drawing the clearing quad needs the renderer's programs; until they
-    // exist the depth buffer is cleared by the window's frame clear alone.
+    // Takes the clearing program; a GL context must be current.
+    bool init(GLView* view) override;
+    // Leaves depth test, depth function and depth writing as it found them;
+    // afterwards every colour channel and stencil bit is writable.
     void drawBackground(Camera* camera) override;
 
     float getDepth() const { return m_depth; }
@@ -25,6 +28,7 @@ private:
 
     float m_depth = 0;
     bool m_clearColor = false;
+    Quad m_quad;
 };
 
 }  // namespace engine

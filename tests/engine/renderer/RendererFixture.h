@@ -14,6 +14,7 @@
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/Vertex.h"
 #include "support/GLWindows.h"
 
@@ -48,8 +49,7 @@ inline ::testing::AssertionResult near(const Pixel& actual, const Pixel& expecte
     return ::testing::AssertionSuccess();
 }
 
-// A 1 x 1 texture of one colour, made with plain GL until the engine's own
-// textures exist.
+// A 1 x 1 texture of one colour, by its GL name.
 inline GLuint makeTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
     const unsigned char texel[4] = {r, g, b, a};
@@ -59,6 +59,23 @@ inline GLuint makeTexture(unsigned char r, unsigned char g, unsigned char b, uns
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    return texture;
+}
+
+// An engine object whose reference is given back when the holder goes.
+struct ReleaseRef {
+    void operator()(engine::Ref* object) const { object->release(); }
+};
+template <class T>
+using Held = std::unique_ptr<T, ReleaseRef>;
+
+// The same as an engine texture.
+inline Held<engine::Texture2D> makeTexture2D(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+{
+    const unsigned char texel[4] = {r, g, b, a};
+    Held<engine::Texture2D> texture(new engine::Texture2D());
+    EXPECT_TRUE(texture->initWithData(texel, sizeof texel, engine::Texture2D::PixelFormat::RGBA8888, 1, 1,
+                                      engine::Size(1, 1)));
     return texture;
 }
 

@@ -1,0 +1,33 @@
+#include "engine/renderer/BatchCommand.h"
+
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
+
+namespace engine {
+
+void BatchCommand::init(GLView* view, float globalZOrder, GLProgram* program, BlendFunc blend,
+                        TextureAtlas* textureAtlas, const Mat4& modelView, uint32_t flags)
+{
+    RenderCommand::init(globalZOrder, modelView, flags, view);
+    Texture2D* texture = textureAtlas ? textureAtlas->getTexture() : nullptr;
+    m_textureID = texture ? texture->getName() : 0;
+    m_blendType = blend;
+    m_textureAtlas = textureAtlas;
+    m_program = program;
+    m_modelView = modelView;
+}
+
+void BatchCommand::execute()
+{
+    if (!m_program || !m_textureAtlas)
+        return;
+    m_program->use();
+    m_program->setUniformsForBuiltins(m_targetView, m_modelView);
+    GL::bindTexture2D(m_textureID);
+    GL::blendFunc(m_targetView, m_blendType.src, m_blendType.dst);
+    m_textureAtlas->drawQuads();
+}
+
+}  // namespace engine

@@ -323,6 +323,21 @@ TEST_F(SubWindowTest, DefaultsAndACustomProjectionThatWritesNoMatrix)
     EXPECT_EQ(projectionEvents, 2);
 }
 
+TEST_F(SubWindowTest, NoTaskbarEntryAndOnTopOnRequest)
+{
+    SubWindow* window = createWindow();
+    ASSERT_NE(window, nullptr);
+    const Window handle = window->getGLView()->getWin32Window();
+    EXPECT_TRUE(client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    window->show();
+    ASSERT_TRUE(pumpUntil([&] { return viewable(window); }));
+
+    window->setTopmost(true);
+    EXPECT_TRUE(pumpUntil([&] { return client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }));
+    window->setTopmost(false);
+    EXPECT_TRUE(pumpUntil([&] { return !client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }));
+}
+
 TEST_F(SubWindowTest, ANodeOfAFurtherWindowIsCapturedAfterThatWindowDrew)
 {
     TempFolder folder;

@@ -67,6 +67,12 @@ bool isPending()
     return state.afterDrawListener != nullptr;
 }
 
+// The view the node is drawn in; the main window's when it has none.
+GLView* windowOf(Node* node)
+{
+    return node->getGLView() ? node->getGLView() : Director::getInstance()->getOpenGLView();
+}
+
 // The current frame buffer's pixels of the rectangle, top row first.
 std::vector<unsigned char> readPixelsTopDown(int x, int y, int width, int height)
 {
@@ -99,7 +105,7 @@ void onCaptureNode(Node* node, float scale, const CaptureCallback& afterCaptured
         origin = parent->convertToWorldSpace(origin);
     // The zoom of the window the node is drawn in: a further window has its
     // own, which need not be the main window's.
-    GLView* view = node->getGLView() ? node->getGLView() : director->getOpenGLView();
+    GLView* view = windowOf(node);
     size = size * view->getFrameZoomFactor() * float(view->getRetinaFactor());
     const int width = int(size.width);
     const int height = int(size.height);
@@ -144,7 +150,7 @@ void captureNode(Node* node, float scale, const CaptureCallback& afterCaptured, 
         return;
     CaptureState& state = captureState();
     Director* director = Director::getInstance();
-    GLView* view = node->getGLView() ? node->getGLView() : director->getOpenGLView();
+    GLView* view = windowOf(node);
     state.node = node;
     node->retain();
     state.command.init(FLT_MAX, view);

@@ -481,20 +481,24 @@ void Director::pushScene(Scene* scene)
 
 void Director::setNextScene()
 {
-    if (!m_nextScene)
-        return;
-    if (m_runningScene) {
-        m_runningScene->onExitTransitionDidStart();
-        m_runningScene->onExit();
-        if (m_sendCleanupToScene)
-            m_runningScene->cleanup();
-        m_runningScene->release();
+    if (m_nextScene)
+        switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
+}
+
+void Director::switchToNextScene(Scene*& running, Scene*& next, bool cleanupRunning)
+{
+    if (running) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        if (cleanupRunning)
+            running->cleanup();
+        running->release();
     }
-    m_runningScene = m_nextScene;
-    m_runningScene->retain();
-    m_nextScene = nullptr;
-    m_runningScene->onEnter();
-    m_runningScene->onEnterTransitionDidFinish();
+    running = next;
+    running->retain();
+    next = nullptr;
+    running->onEnter();
+    running->onEnterTransitionDidFinish();
 }
 
 Scene* Director::getRunningSceneForView(GLView* view) const

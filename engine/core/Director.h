@@ -127,6 +127,10 @@ public:
     // The pending scene replaces the running one: the old scene is exited
     // (and cleaned up unless it was pushed), the new one entered.
     void setNextScene();
+    // The scene switch of any window: the running scene (if any) gets its
+    // exit notifications, its cleanup when asked, and is released; the next
+    // scene becomes the running one, retained and entered.
+    static void switchToNextScene(Scene*& running, Scene*& next, bool cleanupRunning);
     Scene* getRunningScene() const { return m_runningScene; }
     Scene* getRunningSceneForView(GLView* view) const;
 

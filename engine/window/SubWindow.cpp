@@ -186,7 +186,7 @@ void SubWindow::close()
 void SubWindow::drawScene()
 {
     if (m_nextScene)
-        setNextScene();
+        Director::switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
     if (!isSceneVisible())
         return;
     m_renderer->clear();
@@ -198,27 +198,6 @@ void SubWindow::drawScene()
     m_eventDispatcher->dispatchCustomEvent(m_glView, kAfterDrawEvent, m_director);
     m_matrixStacks.popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_glView->swapBuffers();
-}
-
-void SubWindow::exitScene(Scene* scene, bool cleanup)
-{
-    scene->onExitTransitionDidStart();
-    scene->onExit();
-    if (cleanup)
-        scene->cleanup();
-}
-
-void SubWindow::setNextScene()
-{
-    if (m_runningScene) {
-        exitScene(m_runningScene, m_sendCleanupToScene);
-        m_runningScene->release();
-    }
-    m_runningScene = m_nextScene;
-    m_runningScene->retain();
-    m_nextScene = nullptr;
-    m_runningScene->onEnter();
-    m_runningScene->onEnterTransitionDidFinish();
 }
 
 void SubWindow::pushScene(Scene* scene)

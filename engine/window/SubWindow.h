@@ -92,9 +92,6 @@ public:
     void initMatrixStack() { m_matrixStacks.init(); }
 
 private:
-    void setNextScene();
-    // Exit notifications for a scene that stops running.
-    static void exitScene(Scene* scene, bool cleanup);
 
     GLViewImpl* m_glView = nullptr;
     Director* m_director;

@@ -2,7 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CExtendFile.h"
-#include "PackBytes.h"
+#include "support/PackBytes.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/GeometryText.h"
 #include "engine/core/Image.h"
@@ -316,12 +316,22 @@ TEST_F(StartUpWithSmallPack, AMissingFontFailsStartUpAfterTheRest)
 TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
 {
     folder.write("program/res.ext", packBytes({{"res/bg/broken.png", "not a picture"},
+                                               {"res/bg/cached.png", "not a picture either"},
                                                {"res/plist/flags.png", picture()},
                                                {"res/plist/loading.plist", "<plist/>"}}));
     ASSERT_TRUE(resources.loadExtenData());
     EXPECT_EQ(resources.addImageFormExtenFile("res/bg/missing.png"), nullptr);
     EXPECT_EQ(resources.addImageFormExtenFile("res/bg/broken.png"), nullptr);
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("res/bg/broken.png"), nullptr);
+
+    // A name already in the texture cache is served from it, never decoded.
+    auto* image = new engine::Image;
+    const std::string bytes = picture();
+    ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ptrdiff_t(bytes.size())));
+    engine::Texture2D* cached = engine::TextureCache::getInstance()->addImageObject(image, "res/bg/cached.png");
+    image->release();
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(resources.addImageFormExtenFile("res/bg/cached.png"), cached);
     // A sheet needs both its description and its picture.
     EXPECT_FALSE(resources.initSpriteFrame("res/plist/flags.plist", "res/plist/flags.png"));
     EXPECT_FALSE(resources.initSpriteFrame("res/plist/loading.plist", "res/plist/loading.png"));

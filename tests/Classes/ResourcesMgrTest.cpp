@@ -2,7 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/CExtendFile.h"
-#include "PackBytes.h"
+#include "support/PackBytes.h"
 #include "engine/core/FileUtils.h"
 #include "support/TempHome.h"
 

@@ -1,6 +1,7 @@
 #include "Classes/DataBase/CExtendFile.h"
 
 #include "engine/core/FileUtils.h"
+#include "support/PackBytes.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -12,34 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void put(Bytes& out, uint64_t value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-// One entry as the pack stores it; the lengths can be given wrong on purpose.
-void putEntry(Bytes& out, const std::string& name, const std::string& data, int64_t nameLength = -1,
-              int64_t dataLength = -1)
-{
-    const uint64_t storedNameLength = nameLength < 0 ? name.size() : uint64_t(nameLength);
-    put(out, storedNameLength, 2);
-    for (const char c : name)
-        out.push_back(uint8_t(c) ^ uint8_t(storedNameLength & 0xFF));
-    put(out, dataLength < 0 ? data.size() : uint64_t(dataLength), 4);
-    out.insert(out.end(), data.begin(), data.end());
-}
-
-Bytes pack(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    Bytes out;
-    put(out, entries.size(), 4);
-    for (const auto& [name, data] : entries)
-        putEntry(out, name, data);
-    return out;
-}
+using Bytes = std::string;
 
 uint32_t open(CExtendFile& file, const Bytes& bytes)
 {
@@ -59,7 +33,7 @@ std::string dataOf(const CExtendFile& file, const std::string& name)
 
 TEST(CExtendFile, OpensTheSmallestPack)
 {
-    const Bytes bytes = {0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x62, 0x61, 0x60, 0x02, 0x00, 0x00, 0x00, 0x68, 0x69};
+    const Bytes bytes("\x01\x00\x00\x00\x03\x00\x62\x61\x60\x02\x00\x00\x00\x68\x69", 15);
     CExtendFile file;
     EXPECT_EQ(open(file, bytes), 1u);
     EXPECT_EQ(dataOf(file, "abc"), "hi");
@@ -76,12 +50,12 @@ TEST(CExtendFile, NamesAreScrambledWithTheLowByteOfTheirLength)
     const std::string name255 = "res/" + std::string(251, 'a');
     const std::string name256 = "res/" + std::string(252, 'b');
     const std::string name512 = "res/" + std::string(508, 'c');
-    const Bytes bytes = pack({{name1, "1"}, {name255, "255"}, {name256, "256"}, {name512, "512"}});
+    const Bytes bytes = packBytes({{name1, "1"}, {name255, "255"}, {name256, "256"}, {name512, "512"}});
     // A 256- or 512-byte name is stored as it is; a 1-byte name XORed with 1.
-    const std::string stored(bytes.begin(), bytes.end());
+    const std::string& stored = bytes;
     EXPECT_NE(stored.find(name256), std::string::npos);
     EXPECT_NE(stored.find(name512), std::string::npos);
-    EXPECT_EQ(bytes[6], uint8_t('x' ^ 1));
+    EXPECT_EQ(bytes[6], char('x' ^ 1));
 
     CExtendFile file;
     EXPECT_EQ(open(file, bytes), 4u);
@@ -94,7 +68,7 @@ TEST(CExtendFile, NamesAreScrambledWithTheLowByteOfTheirLength)
 TEST(CExtendFile, TheLaterOfTwoEntriesWithOneNameIsKept)
 {
     CExtendFile file;
-    EXPECT_EQ(open(file, pack({{"res/a.png", "first"}, {"res/b.png", "b"}, {"res/a.png", "second"}})), 2u);
+    EXPECT_EQ(open(file, packBytes({{"res/a.png", "first"}, {"res/b.png", "b"}, {"res/a.png", "second"}})), 2u);
     EXPECT_EQ(dataOf(file, "res/a.png"), "second");
     EXPECT_EQ(dataOf(file, "res/b.png"), "b");
 }
@@ -102,13 +76,13 @@ TEST(CExtendFile, TheLaterOfTwoEntriesWithOneNameIsKept)
 TEST(CExtendFile, EmptyEntriesAndAnEmptyPack)
 {
     CExtendFile file;
-    EXPECT_EQ(open(file, pack({{"res/empty", ""}, {"res/x", "x"}})), 2u);
+    EXPECT_EQ(open(file, packBytes({{"res/empty", ""}, {"res/x", "x"}})), 2u);
     ASSERT_NE(file.findEntry("res/empty"), nullptr);
     EXPECT_EQ(file.findEntry("res/empty")->length, 0u);
     EXPECT_EQ(dataOf(file, "res/x"), "x");
 
     // No entries opens nothing, like a missing pack.
-    EXPECT_EQ(open(file, pack({})), 0u);
+    EXPECT_EQ(open(file, packBytes({})), 0u);
     EXPECT_EQ(file.findEntry("res/x"), nullptr);
 }
 
@@ -117,41 +91,41 @@ TEST(CExtendFile, EmptyEntriesAndAnEmptyPack)
 // before it is dropped.
 TEST(CExtendFile, RefusesPacksThatRunPastTheirEnd)
 {
-    const Bytes good = pack({{"res/a.xc", "alpha"}, {"res/b.png", "bravo!"}});
+    const Bytes good = packBytes({{"res/a.xc", "alpha"}, {"res/b.png", "bravo!"}});
     struct Case {
         const char* what;
         Bytes bytes;
     };
     std::vector<Case> cases;
     for (size_t length = 0; length < good.size(); ++length)
-        cases.push_back({"cut short", Bytes(good.begin(), good.begin() + ptrdiff_t(length))});
+        cases.push_back({"cut short", good.substr(0, length)});
 
     Bytes countTooHigh = good;
     countTooHigh[0] = 3;
     cases.push_back({"count one too high", countTooHigh});
     Bytes countHuge = good;
-    countHuge[0] = countHuge[1] = countHuge[2] = countHuge[3] = 0xFF;
+    countHuge.replace(0, 4, "\xFF\xFF\xFF\xFF");
     cases.push_back({"count 0xFFFFFFFF", countHuge});
 
     Bytes nameTooLong;
-    put(nameTooLong, 1, 4);
-    putEntry(nameTooLong, "res/a", "data", 0xFFFF);
+    putPackNumber(nameTooLong, 1, 4);
+    putPackEntry(nameTooLong, "res/a", "data", 0xFFFF);
     cases.push_back({"name length past the end", nameTooLong});
 
     Bytes dataOneTooLong;
-    put(dataOneTooLong, 1, 4);
-    putEntry(dataOneTooLong, "res/a", "data", -1, 5);
+    putPackNumber(dataOneTooLong, 1, 4);
+    putPackEntry(dataOneTooLong, "res/a", "data", -1, 5);
     cases.push_back({"data length one past the end", dataOneTooLong});
 
     Bytes dataHuge;
-    put(dataHuge, 2, 4);
-    putEntry(dataHuge, "res/a", "data", -1, 0xFFFFFFFF);
-    putEntry(dataHuge, "res/b", "more data");
+    putPackNumber(dataHuge, 2, 4);
+    putPackEntry(dataHuge, "res/a", "data", -1, 0xFFFFFFFF);
+    putPackEntry(dataHuge, "res/b", "more data");
     cases.push_back({"data length 0xFFFFFFFF", dataHuge});
 
     Bytes lengthWithoutData;
-    put(lengthWithoutData, 1, 4);
-    putEntry(lengthWithoutData, "res/a", "");
+    putPackNumber(lengthWithoutData, 1, 4);
+    putPackEntry(lengthWithoutData, "res/a", "");
     lengthWithoutData.resize(lengthWithoutData.size() - 2);
     cases.push_back({"data length field cut", lengthWithoutData});
 
@@ -165,7 +139,7 @@ TEST(CExtendFile, RefusesPacksThatRunPastTheirEnd)
 
     // Bytes after the last entry do not harm the entries before them.
     Bytes trailing = good;
-    trailing.push_back(0x7F);
+    trailing.push_back('\x7F');
     CExtendFile file;
     EXPECT_EQ(open(file, trailing), 2u);
     EXPECT_EQ(dataOf(file, "res/b.png"), "bravo!");
@@ -178,7 +152,7 @@ protected:
 
     void writePack(const std::string& name, const Bytes& bytes)
     {
-        temp.write("pack/" + name, std::string(bytes.begin(), bytes.end()));
+        temp.write("pack/" + name, bytes);
     }
 
     TempFolder temp;
@@ -186,9 +160,9 @@ protected:
 
 TEST_F(CExtendFileOnDisk, OpensThroughTheFileSearch)
 {
-    writePack("res.ext", pack({{"res/fonts/pheav.ttf", "font"}}));
-    writePack("empty.ext", {});
-    writePack("damaged.ext", {0x05, 0x00, 0x00, 0x00, 0x01});
+    writePack("res.ext", packBytes({{"res/fonts/pheav.ttf", "font"}}));
+    writePack("empty.ext", "");
+    writePack("damaged.ext", std::string("\x05\x00\x00\x00\x01", 5));
 
     CExtendFile file;
     EXPECT_EQ(file.openExtenFile("res.ext", ""), 1u);
@@ -203,7 +177,7 @@ TEST_F(CExtendFileOnDisk, OpensThroughTheFileSearch)
 
 TEST_F(CExtendFileOnDisk, ExportsEveryEntryInsideTheFolder)
 {
-    writePack("res.ext", pack({{"res/audio/click.mp3", "click"},
+    writePack("res.ext", packBytes({{"res/audio/click.mp3", "click"},
                                {"res/plist/hd/image.plist", "<plist/>"},
                                {"../escape.txt", "outside"},
                                {"/tmp/absolute.txt", "outside"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/NetModule/DemoAccountMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
@@ -23,8 +24,9 @@ class PacketMgrBase;
 // the bank requests (HandleIcbcMetalMsg).
 //
 // One instance, made on first use and never freed; its pump runs every frame
-// from then on, also while no link exists.
-class CHandleTransactionMsg : public engine::Ref, public DemoAccountMsg {
+// from then on, also while no link exists. It registers itself as the trade
+// gateway of the sign-in (NetNeighbours::setTrade): the start-up makes it.
+class CHandleTransactionMsg : public engine::Ref, public DemoAccountMsg, public TradeGateway {
 public:
     using Handler = std::function<void(MsgPacket& message)>;
 
@@ -53,9 +55,9 @@ public:
     // Keeps the address and the trade token of the sign-in and opens a new
     // link to it; an empty host or port 0 keeps what was stored and opens
     // nothing.
-    void connectTransactionGateway(const std::string& host, uint16_t port, const std::string& token);
+    void connectTransactionGateway(const std::string& host, uint16_t port, const std::string& token) override;
     // Frees the link and empties its queue.
-    void closeGateway();
+    void closeGateway() override;
     // Hands the message to the link; dropped while there is none.
     void sendPacket(const MsgPacket& message) override;
     void HandleMessage(MsgPacket& message);

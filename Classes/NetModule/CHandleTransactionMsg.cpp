@@ -209,8 +209,10 @@ void CHandleTransactionMsg::HandleLoginMessage(MsgPacket& message)
 {
     uint16_t code = 0;
     message.readUInt16(code);
+    // A missing key would fall back to the table's default entry: the key
+    // itself is looked for.
     std::string key = "loginMsg" + std::to_string(code);
-    if (LanguageDataBase::getText(key) == "null")
+    if (LanguageDataBase::getLangData(key, false) == nullptr || LanguageDataBase::getText(key) == "null")
         key = "loginMsgNone";
     showLoginToast(key);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/EngineFixture.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,8 @@ TEST_F(BankRepliesTest, TransferReplyIsPostedAsBusinessMoney)
     FakeSubWindow window(fakeView(3));
     engine::Director* director = engine::Director::getInstance();
     director->addSubWindow(&window);
+    // Dispatching starts with the main window, which this program has not.
+    director->getEventDispatcher()->setEnabled(true);
     std::vector<std::string> posted;
     auto* listener = director->getEventDispatcher()->addCustomEventListener(
         window.view, "onBusinessMoney", [&](engine::EventCustom* event) {

@@ -47,6 +47,8 @@ protected:
     {
         trade = CHandleTransactionMsg::getInstance();
         trade->closeGateway();
+        // A timer's first step only starts its clock.
+        runOneFrame();
     }
     void deliver(const std::string& bytes)
     {

@@ -74,27 +74,20 @@ void hideLoading()
         waiting->switchLoading(true);
 }
 
-// The "return_code" of an order reply as a number: missing counts as 0, a
-// text that is no number as a failure.
+// The "return_code" of an order reply, read as every bank reply's is: a
+// number truncated toward zero; a missing member or one that is no number
+// reads 0.
 int64_t returnCode(const rapidjson::Value& json)
 {
     if (!json.IsObject())
         return 0;
     auto member = json.FindMember("return_code");
-    if (member == json.MemberEnd())
+    if (member == json.MemberEnd() || !member->value.IsNumber())
         return 0;
-    const rapidjson::Value& code = member->value;
-    if (code.IsInt64())
-        return code.GetInt64();
-    if (code.IsNumber())
-        return code.GetDouble() == 0 ? 0 : 1;
-    if (code.IsString()) {
-        const std::string text(code.GetString(), code.GetStringLength());
-        char* end = nullptr;
-        const long long value = std::strtoll(text.c_str(), &end, 10);
-        return !text.empty() && *end == '\0' ? value : 1;
-    }
-    return code.IsNull() ? 0 : 1;
+    if (member->value.IsInt64())
+        return member->value.GetInt64();
+    const double code = member->value.GetDouble();
+    return code > -9.2e18 && code < 9.2e18 ? int64_t(code) : 1;
 }
 
 std::string stringMember(const rapidjson::Value& json, const char* name)

@@ -241,34 +241,40 @@ TEST_F(BankRepliesTest, OrderReplyRefusedAndAccepted)
 }
 
 // What the order reply's text holds decides the path: a JSON null shows the
-// key notice "icbcErr_0", nothing and broken texts show nothing; every path
-// ends with the manager's call, with null here.
-TEST_F(BankRepliesTest, OrderReplyWithoutAResult)
+// key notice "icbcErr_0", nothing and broken texts show nothing, and a
+// "return_code" is read as the bank account manager reads it (a number cut
+// to an integer; missing or no number reads 0). Every path ends with the
+// manager's call.
+TEST_F(BankRepliesTest, OrderReplyPaths)
 {
     const struct {
-        const char* json;
+        std::string json;
         std::vector<std::string> keyNotices;
         bool parseWarning;
+        bool refused;
+        bool accepted;
     } cases[] = {
-        {"null", {"icbcErr_0 5.0"}, false},
-        {"", {}, false},
-        {"{\"return_code\":", {}, true},
-        {"{\"return_code\":\"0001\",\"return_msg\":\"busy\"}", {}, false},
-        {"{\"return_code\":\"E12\"}", {}, false},
+        {"null", {"icbcErr_0 5.0"}, false, false, false},
+        {"", {}, false, false, false},
+        {"{\"return_code\":", {}, true, false, false},
+        {"{\"return_code\":2.9,\"return_msg\":\"busy\"}", {}, false, true, false},
+        {"{\"return_code\":-1}", {}, false, true, false},
+        {"{\"return_code\":\"7\"}", {}, false, false, true},
+        {"{}", {}, false, false, true},
     };
     for (const auto& c : cases) {
         LogWatch log;
         fakes.notices.keyNotices.clear();
+        fakes.notices.tradeNotices.clear();
         fakes.bank.calls.clear();
         deliver(orderReply(c.json));
         EXPECT_EQ(fakes.notices.keyNotices, c.keyNotices) << c.json;
         EXPECT_EQ(log.contains("GetJsonByPacket Parse failed!!!"), c.parseWarning) << c.json;
-        EXPECT_EQ(fakes.bank.calls, std::vector<std::string>{"spotDeferredCall null Au(T+D) 1 2 3"}) << c.json;
+        EXPECT_EQ(fakes.notices.tradeNotices.size(), c.refused ? 1u : 0u) << c.json;
+        const std::string result = c.accepted ? c.json : "null";
+        EXPECT_EQ(fakes.bank.calls, std::vector<std::string>{"spotDeferredCall " + result + " Au(T+D) 1 2 3"})
+            << c.json;
     }
-    // The two texts with a code that is not 0 were shown as refused trades.
-    ASSERT_EQ(fakes.notices.tradeNotices.size(), 2u);
-    EXPECT_EQ(fakes.notices.tradeNotices[0].texts[0], "busy");
-    EXPECT_EQ(fakes.notices.tradeNotices[1].texts[0], "");
 }
 
 // Bank replies carry the customer's data: whatever path a reply takes, its

@@ -368,59 +368,74 @@ void BankDesk::signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& 
     out.push_back(reply(kLoginStatePush, customerDetail(account, kSignedIn)));
 }
 
-bool BankDesk::execute(BankAccount& account, BankOrder& order, std::string& refusalText)
+// Whether the customer can carry the order at its price: funds for what it
+// buys or opens, the storage or the position that it sells or closes.
+bool BankDesk::admissible(const BankAccount& account, const BankOrder& order, std::string& refusalText) const
 {
     const BankContractQuote& contract = m_contracts.at(order.contract);
     const bool buy = order.direction == 1;
     const int64_t unit = contract.handUnit();
     if (contract.kind == 1) {
         // Spot: the price is in thousandths of hundredths per gram.
+        auto stored = account.storage.find(order.contract);
+        const int64_t grams = order.lots * unit;
+        if (buy ? order.price / 1000 * grams > account.cash
+                : stored == account.storage.end() || grams > stored->second) {
+            refusalText = buy ? "insufficient funds" : "insufficient storage";
+            return false;
+        }
+        return true;
+    }
+    if (order.closeFlag == 0) {
+        if (order.price * unit * order.lots * contract.marginRate / 10000 > account.cash) {
+            refusalText = "insufficient funds";
+            return false;
+        }
+        return true;
+    }
+    auto held = account.holdings.find(order.contract);
+    const int64_t lots = held == account.holdings.end() ? 0 : buy ? held->second.shortLots : held->second.longLots;
+    if (order.lots > lots) {
+        refusalText = "not enough position";
+        return false;
+    }
+    return true;
+}
+
+void BankDesk::execute(BankAccount& account, BankOrder& order)
+{
+    const BankContractQuote& contract = m_contracts.at(order.contract);
+    const bool buy = order.direction == 1;
+    const int64_t unit = contract.handUnit();
+    order.status = 2;
+    if (contract.kind == 1) {
         const int64_t grams = order.lots * unit;
         const int64_t cost = order.price / 1000 * grams;
         int64_t& stored = account.storage[order.contract];
-        if (buy ? cost > account.cash : grams > stored) {
-            refusalText = buy ? "insufficient funds" : "insufficient storage";
-            if (stored == 0)
-                account.storage.erase(order.contract);
-            return false;
-        }
         account.cash += buy ? -cost : cost;
         stored += buy ? grams : -grams;
         if (stored == 0)
             account.storage.erase(order.contract);
-        order.status = 2;
-        return true;
+        return;
     }
     BankHolding& held = account.holdings[order.contract];
-    int64_t& lots = buy == (order.closeFlag == 0) ? held.longLots : held.shortLots;
-    int64_t& average = buy == (order.closeFlag == 0) ? held.longAverage : held.shortAverage;
-    const int64_t margin = order.price * unit * order.lots * contract.marginRate / 10000;
+    // Buying opens a long or closes a short, selling the other way round.
+    const bool longSide = buy == (order.closeFlag == 0);
+    int64_t& lots = longSide ? held.longLots : held.shortLots;
+    int64_t& average = longSide ? held.longAverage : held.shortAverage;
     if (order.closeFlag == 0) {
-        if (margin > account.cash) {
-            refusalText = "insufficient funds";
-            if (held.longLots == 0 && held.shortLots == 0)
-                account.holdings.erase(order.contract);
-            return false;
-        }
         average = (average * lots + order.price * order.lots) / (lots + order.lots);
         lots += order.lots;
-        account.cash -= margin;
+        account.cash -= order.price * unit * order.lots * contract.marginRate / 10000;
     } else {
-        if (order.lots > lots) {
-            refusalText = "not enough position";
-            return false;
-        }
-        // Closing a long sells at the price, closing a short buys at it.
         const int64_t profit = (buy ? average - order.price : order.price - average) * unit * order.lots;
         account.cash += average * unit * order.lots * contract.marginRate / 10000 + profit;
         lots -= order.lots;
         if (lots == 0)
             average = 0;
-        if (held.longLots == 0 && held.shortLots == 0)
-            account.holdings.erase(order.contract);
     }
-    order.status = 2;
-    return true;
+    if (held.longLots == 0 && held.shortLots == 0)
+        account.holdings.erase(order.contract);
 }
 
 // 4502: client id; contract; order type (4 market); price; hands;
@@ -462,16 +477,15 @@ void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
     order.lots = lots;
     now(order.date, order.time);
     const bool marketable = orderType == 4 || (buy ? price >= market : price <= market);
-    order.price = orderType == 4 ? market : price;
+    order.price = marketable ? market : price;
     std::string refused;
-    if (marketable) {
-        order.price = market;
-        if (!execute(account, order, refused)) {
-            answer.writeString(refusal(4, refused));
-            out.push_back(answer);
-            return;
-        }
+    if (!admissible(account, order, refused)) {
+        answer.writeString(refusal(4, refused));
+        out.push_back(answer);
+        return;
     }
+    if (marketable)
+        execute(account, order);
     account.orders.push_back(order);
     const int64_t turnover = order.price * lots * contract->second.handUnit() / (contract->second.kind == 1 ? 1000 : 1);
     answer.writeString(JsonObject()

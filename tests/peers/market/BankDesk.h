@@ -112,8 +112,10 @@ private:
                            size_t pageSize) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
     void placeOrder(BankAccount& account, MsgPacket& request, Outbox& out);
-    // Fills the order at the price: holdings, storage and cash follow.
-    bool execute(BankAccount& account, BankOrder& order, std::string& refusal);
+    bool admissible(const BankAccount& account, const BankOrder& order, std::string& refusal) const;
+    // Fills an admissible order at its price: holdings, storage and cash
+    // follow.
+    void execute(BankAccount& account, BankOrder& order);
 
     mutable std::mutex m_mutex;
     std::map<std::string, BankContractQuote> m_contracts;

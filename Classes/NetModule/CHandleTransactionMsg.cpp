@@ -172,7 +172,7 @@ void CHandleTransactionMsg::sendTradeLogin()
     message.resetCmd16(CMD_TRADE_LOGIN);
     message.writeString(m_token);
     message.writeUInt8(1);
-    message.writeUInt32(kBuildNumber);
+    message.writeUInt32(CHandleMsg::kBuildNumber);
     sendPacket(message);
 }
 

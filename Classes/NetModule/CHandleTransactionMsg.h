@@ -33,8 +33,6 @@ public:
     // Link states.
     static constexpr int kClosed = 0;
     static constexpr int kConnected = 2;
-    // The build number that the trade login carries.
-    static constexpr uint32_t kBuildNumber = 1117;
     static constexpr float kToastSeconds = 3.5f;
 
     static CHandleTransactionMsg* getInstance();
@@ -63,7 +61,7 @@ public:
     void HandleMessage(MsgPacket& message);
     // The per-frame pump: every queued message, in order.
     void pumpPackets(float elapsed);
-    // The trade token, a flag and the build number.
+    // The trade token, a flag and the build number (the gateway login's).
     void sendTradeLogin();
 
     // Handlers.

@@ -3,6 +3,7 @@
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/DateTimeText.h"
 #include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DebugModule/ILogManager.h"
 
 #include <algorithm>
@@ -130,6 +131,16 @@ void CTradingPeriod::buildDaylightTables()
             m_dstTables[size_t(table)].push_back(periods[size_t(table)].second);
         }
     }
+}
+
+bool CTradingPeriod::initDaylightTable(const std::string& fileName) { return ReadConfig(fileName); }
+
+bool CTradingPeriod::ReadConfig(const std::string& fileName)
+{
+    if (DataBasePack::load(fileName, [this](CCmdPacket& stream) { return loadConfig(stream); }))
+        return true;
+    APPLOG(applog::LOG_LEVEL_ERROR, "load field config failed!");
+    return false;
 }
 
 bool CTradingPeriod::loadConfig(CCmdPacket& stream)

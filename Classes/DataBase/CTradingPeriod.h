@@ -23,6 +23,14 @@ public:
 
     static CTradingPeriod* getInstance();
 
+    // The start-up's load (it passes DataBaseFiles::kTradingPeriods): the
+    // daylight-saving calendars are made with the instance, so this is
+    // ReadConfig, and a missing or damaged table fails the start-up.
+    bool initDaylightTable(const std::string& fileName);
+    // Loads the trading-period database of the resource pack under the name
+    // as loadConfig does; false (logged) when it is missing or damaged.
+    bool ReadConfig(const std::string& fileName);
+
     // Reads the records of an opened, unscrambled trading-period table into
     // the products (a later record of a name replaces the earlier one). False,
     // with the products unchanged, when the data is damaged.

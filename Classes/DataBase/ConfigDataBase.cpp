@@ -4,6 +4,7 @@
 #include "Classes/Common/GlobalTables.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/DataBaseFiles.h"
+#include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/DataBaseRecords.h"
 #include "Classes/DebugModule/ILogManager.h"
 
@@ -37,6 +38,8 @@ void deriveHistoryFileOss()
 }
 
 }  // namespace
+
+bool ConfigDataBase::init(const std::string& name) { return DataBasePack::load(name, loadConfig); }
 
 bool ConfigDataBase::initExconfig(const std::string& path)
 {

@@ -17,6 +17,11 @@ public:
     // may not point the updater somewhere else.
     static constexpr const char* kUpdateCheckKey = "winVerUrl";
 
+    // Loads the configuration database of the resource pack under the name
+    // (start-up passes DataBaseFiles::kConfig) as loadConfig does. False when
+    // the entry is missing or damaged; the start-up then ends.
+    static bool init(const std::string& name);
+
     // Applies the overrides file at the path (the writable folder followed by
     // "exconfig.xc"), XORed with the databases' key, over the key table and
     // derives the history-file base again. The login, user-data and upload

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/GlobalTables.h"
 #include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/DataBaseRecords.h"
 #include "Classes/DataBase/LangData.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -62,6 +63,11 @@ void prepareDerivedTexts()
 }
 
 }  // namespace
+
+bool LanguageDataBase::init(const std::string& name, bool clear)
+{
+    return DataBasePack::load(name, [clear](CCmdPacket& stream) { return loadLanguage(stream, clear); });
+}
 
 bool LanguageDataBase::loadLanguage(CCmdPacket& stream, bool clear)
 {

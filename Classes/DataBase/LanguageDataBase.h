@@ -17,6 +17,11 @@ public:
     // The key whose entry stands in for a missing key.
     static constexpr const char* kDefaultKey = "default";
 
+    // Loads the language database of the resource pack under the name
+    // (start-up passes DataBaseFiles::kLanguage and true) as loadLanguage
+    // does. False when the entry is missing or damaged.
+    static bool init(const std::string& name, bool clear);
+
     // Reads the records of an opened, unscrambled language table into the
     // table (emptied first when `clear`); with a key given twice the first
     // record wins, and a warning is logged when the table then holds another

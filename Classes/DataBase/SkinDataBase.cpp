@@ -2,6 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DebugModule/ILogManager.h"
 
 #include <algorithm>
@@ -31,6 +32,11 @@ SkinDataBase* SkinDataBase::getInstance()
 // Two records from the start, so that the accessors have something to give
 // before the table loads.
 SkinDataBase::SkinDataBase() : m_records(kSkins) {}
+
+bool SkinDataBase::init(const std::string& name)
+{
+    return DataBasePack::load(name, [this](CCmdPacket& stream) { return loadSkins(stream); });
+}
 
 bool SkinDataBase::loadSkins(CCmdPacket& stream)
 {

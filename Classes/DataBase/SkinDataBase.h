@@ -16,6 +16,11 @@ public:
 
     virtual int getCurSkin() const { return m_curSkin; }
 
+    // Loads the skin database of the resource pack under the name (start-up
+    // passes DataBaseFiles::kSkinColor) as loadSkins does. False when the
+    // entry is missing or damaged.
+    bool init(const std::string& name);
+
     // Reads the records of an opened, unscrambled skin table: a count (only
     // logged), 36 colour texts "red,green,blue" slot by slot (skin 0, then
     // skin 1) and the two opacities. A colour text without exactly three

@@ -1,5 +1,6 @@
 #include "Classes/DataBase/TC_Code.h"
 
+#include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/DataBaseRecords.h"
 #include "Classes/DebugModule/ILogManager.h"
 
@@ -15,6 +16,8 @@ std::unordered_map<std::string, std::string>& codes()
 }
 
 }  // namespace
+
+bool TC_Code::init(const std::string& name) { return DataBasePack::load(name, loadCodes); }
 
 bool TC_Code::loadCodes(CCmdPacket& stream)
 {

@@ -10,6 +10,10 @@ class CCmdPacket;
 // thread only.
 class TC_Code {
 public:
+    // Loads the code database of the resource pack under the name (start-up
+    // passes DataBaseFiles::kTcCode) as loadCodes does. False when the entry
+    // is missing or damaged.
+    static bool init(const std::string& name);
     // Replaces the table with the records of an opened, unscrambled code
     // table (per record the feed's code, then the symbol code; a repeated
     // symbol keeps the last code). False, with the table unchanged, when the

@@ -2,11 +2,22 @@
 
 #include "Classes/DataBase/LanguageDataBase.h"
 
-std::string LangData::getText() const { return getTextByIndex(LanguageDataBase::getCurLanguage()); }
-
-std::string LangData::getTextByIndex(int index) const
+LangData::LangData(std::string key, std::string type, std::vector<std::string> texts)
+    : m_key(std::move(key)), m_type(std::move(type)), m_texts(std::move(texts))
 {
-    if (index < 0 || size_t(index) >= texts.size())
-        return "null";
-    return texts[size_t(index)];
 }
+
+const std::string& LangData::nullText()
+{
+    static const std::string text = "null";
+    return text;
+}
+
+const std::string& LangData::getTextByIndex(int index) const
+{
+    if (index < 0 || size_t(index) >= m_texts.size())
+        return nullText();
+    return m_texts[size_t(index)];
+}
+
+const std::string& LangData::getText() const { return getTextByIndex(LanguageDataBase::getCurLanguage()); }

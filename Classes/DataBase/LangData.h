@@ -8,14 +8,22 @@
 // and 1 English.
 class LangData {
 public:
+    LangData() = default;
+    LangData(std::string key, std::string type, std::vector<std::string> texts);
     virtual ~LangData() = default;
 
-    std::string type;
-    std::string key;
-    std::vector<std::string> texts;
-
-    // The text in the current language, "null" when the entry has none.
-    std::string getText() const;
+    const std::string& getKey() const { return m_key; }
+    const std::string& getType() const { return m_type; }
     // The text at the language index, "null" outside the entry's texts.
-    std::string getTextByIndex(int index) const;
+    const std::string& getTextByIndex(int index) const;
+    // The text in the current language.
+    const std::string& getText() const;
+
+    // What a missing text reads as.
+    static const std::string& nullText();
+
+private:
+    std::string m_key;
+    std::string m_type;
+    std::vector<std::string> m_texts;
 };

@@ -35,7 +35,11 @@ Languages& languages()
 }
 
 // The English text of an impact entry; "" while the entry was not loaded.
-std::string englishOf(const LangData& entry) { return entry.texts.size() > 1 ? entry.texts[1] : std::string(); }
+std::string englishOf(const LangData& entry)
+{
+    const std::string& text = entry.getTextByIndex(1);
+    return &text == &LangData::nullText() ? std::string() : text;
+}
 
 void prepareDerivedTexts()
 {
@@ -46,11 +50,8 @@ void prepareDerivedTexts()
             APPLOG(applog::LOG_LEVEL_ERROR, "data type config error:%s", kImpactKeys[i]);
             continue;
         }
-        LangData& copy = lang.impact[i];
-        copy = *entry;
-        copy.key = BinaryReader::Utf8ToGb2312(copy.key);
-        if (!copy.texts.empty())
-            copy.texts[0] = BinaryReader::Utf8ToGb2312(copy.texts[0]);
+        lang.impact[i] = LangData(BinaryReader::Utf8ToGb2312(entry->getKey()), entry->getType(),
+                                  {BinaryReader::Utf8ToGb2312(entry->getTextByIndex(0)), entry->getTextByIndex(1)});
     }
     lang.impactDefault = LanguageDataBase::getLangData("forDefault");
 
@@ -83,13 +84,8 @@ bool LanguageDataBase::loadLanguage(CCmdPacket& stream, bool clear)
     }
     APPLOG(applog::LOG_LEVEL_INFO, "language data count:%d", int(records.size()));
     for (auto& record : records) {
-        auto inserted = lang.table.try_emplace(record[0]);
-        if (!inserted.second)
-            continue;
-        LangData& entry = inserted.first->second;
-        entry.key = std::move(record[0]);
-        entry.type = std::move(record[1]);
-        entry.texts = {std::move(record[2]), std::move(record[3])};
+        if (lang.table.count(record[0]) == 0)
+            lang.table.emplace(record[0], LangData(record[0], std::move(record[1]), {std::move(record[2]), std::move(record[3])}));
     }
     if (records.size() != lang.table.size())
         APPLOG(applog::LOG_LEVEL_WARN, "check the same language!");
@@ -111,7 +107,7 @@ std::string LanguageDataBase::getText(const std::string& key) { return getTextBy
 std::string LanguageDataBase::getTextByIndex(const std::string& key, int index)
 {
     const LangData* entry = getLangData(key);
-    return entry != nullptr ? entry->getTextByIndex(index) : std::string("null");
+    return entry != nullptr ? entry->getTextByIndex(index) : LangData::nullText();
 }
 
 int LanguageDataBase::getCurLanguage() { return languages().current; }

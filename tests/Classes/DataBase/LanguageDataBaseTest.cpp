@@ -45,8 +45,8 @@ TEST(LanguageDataBase, LookupsInBothLanguagesWithTheDefaultEntry)
     ASSERT_TRUE(loadRows(kSample));
     const LangData* ok = LanguageDataBase::getLangData("ok", false);
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->key, "ok");
-    EXPECT_EQ(ok->type, "(Enter)");
+    EXPECT_EQ(ok->getKey(), "ok");
+    EXPECT_EQ(ok->getType(), "(Enter)");
     EXPECT_EQ(LanguageDataBase::getText("ok"), "OK");
     EXPECT_EQ(LanguageDataBase::getTextByIndex("ok", 0), "确定");
     EXPECT_EQ(LanguageDataBase::getTextByIndex("ok", 2), "null");
@@ -54,7 +54,7 @@ TEST(LanguageDataBase, LookupsInBothLanguagesWithTheDefaultEntry)
     EXPECT_EQ(ok->getTextByIndex(5), "null");
 
     EXPECT_EQ(LanguageDataBase::getLangData("missing", false), nullptr);
-    EXPECT_EQ(LanguageDataBase::getLangData("missing", true)->key, "default");
+    EXPECT_EQ(LanguageDataBase::getLangData("missing", true)->getKey(), "default");
     EXPECT_EQ(LanguageDataBase::getText("missing"), "default text");
     LanguageDataBase::setCurLanguage(0);
     EXPECT_EQ(LanguageDataBase::getText("missing"), "缺省");

@@ -63,9 +63,11 @@ std::pair<std::string, PeriodConfig> readRecord(CCmdPacket& stream)
         std::string text = stream.readString16();
         if (text == "--") {
             if (config.weekly.empty())
-                APPLOG(applog::LOG_LEVEL_WARN, "trading period %s: \"--\" without an earlier day", record.first.c_str());
+                APPLOG(applog::LOG_LEVEL_WARN, "trading period %s: \"--\" without an earlier day",
+                       record.first.c_str());
             else
-                config.weekly.emplace_back(config.weekly.back().first + int(kDay), config.weekly.back().second + int(kDay));
+                config.weekly.emplace_back(config.weekly.back().first + int(kDay),
+                                           config.weekly.back().second + int(kDay));
         } else if (!text.empty()) {
             int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
             std::sscanf(text.c_str(), "%d:%d-%d:%d", &startHour, &startMinute, &endHour, &endMinute);
@@ -79,7 +81,7 @@ std::pair<std::string, PeriodConfig> readRecord(CCmdPacket& stream)
     return record;
 }
 
-}  // namespace
+} // namespace
 
 CTradingPeriod* CTradingPeriod::getInstance()
 {
@@ -87,7 +89,10 @@ CTradingPeriod* CTradingPeriod::getInstance()
     return instance;
 }
 
-CTradingPeriod::CTradingPeriod() { buildDaylightTables(); }
+CTradingPeriod::CTradingPeriod()
+{
+    buildDaylightTables();
+}
 
 int CTradingPeriod::DayOfWeek(int year, int month, int day)
 {
@@ -118,8 +123,9 @@ void CTradingPeriod::buildDaylightTables()
     constexpr int kFriday = 5;
     for (int year = kFirstYear; year < kFirstYear + kYears; ++year) {
         const std::array<std::pair<int64_t, int64_t>, kTables> periods = {{
-            year < 2007 ? std::make_pair(nthWeekdayTime(year, 4, 1, kSunday, 15), nthWeekdayTime(year, 10, -1, kSunday, 14))
-                        : std::make_pair(nthWeekdayTime(year, 3, 2, kSunday, 15), nthWeekdayTime(year, 11, 1, kSunday, 14)),
+            year < 2007
+                ? std::make_pair(nthWeekdayTime(year, 4, 1, kSunday, 15), nthWeekdayTime(year, 10, -1, kSunday, 14))
+                : std::make_pair(nthWeekdayTime(year, 3, 2, kSunday, 15), nthWeekdayTime(year, 11, 1, kSunday, 14)),
             {nthWeekdayTime(year, 3, -1, kSunday, 10), nthWeekdayTime(year, 10, -1, kSunday, 9)},
             {nthWeekdayTime(year, 10, 1, kSunday, -1), nthWeekdayTime(year + 1, 4, 1, kSunday, 1)},
             {nthWeekdayTime(year, 10, 3, kSunday, 11), nthWeekdayTime(year + 1, 4, 3, kSunday, 10)},
@@ -133,7 +139,10 @@ void CTradingPeriod::buildDaylightTables()
     }
 }
 
-bool CTradingPeriod::initDaylightTable(const std::string& fileName) { return ReadConfig(fileName); }
+bool CTradingPeriod::initDaylightTable(const std::string& fileName)
+{
+    return ReadConfig(fileName);
+}
 
 bool CTradingPeriod::ReadConfig(const std::string& fileName)
 {

@@ -37,9 +37,12 @@ void deriveHistoryFileOss()
     config.historyFileOss = ConfigDataBase::getString("historyKlineOss", config.historyFileOss);
 }
 
-}  // namespace
+} // namespace
 
-bool ConfigDataBase::init(const std::string& name) { return DataBasePack::load(name, loadConfig); }
+bool ConfigDataBase::init(const std::string& name)
+{
+    return DataBasePack::load(name, loadConfig);
+}
 
 bool ConfigDataBase::initExconfig(const std::string& path)
 {
@@ -113,7 +116,10 @@ bool ConfigDataBase::getBool(const std::string& key, bool defaultValue)
     return std::strtoll(found->second.c_str(), nullptr, 10) != 0;
 }
 
-std::string ConfigDataBase::getHistoryFileOss() { return configuration().historyFileOss; }
+std::string ConfigDataBase::getHistoryFileOss()
+{
+    return configuration().historyFileOss;
+}
 
 void ConfigDataBase::setHistoryFileOss(const std::string& address)
 {
@@ -123,7 +129,10 @@ void ConfigDataBase::setHistoryFileOss(const std::string& address)
     APPLOG(applog::LOG_LEVEL_INFO, "set history file oss:%s", address.c_str());
 }
 
-std::string ConfigDataBase::getLoginUrl() { return configuration().loginUrl; }
+std::string ConfigDataBase::getLoginUrl()
+{
+    return configuration().loginUrl;
+}
 
 void ConfigDataBase::setLoginUrl(const std::string& address)
 {
@@ -133,7 +142,10 @@ void ConfigDataBase::setLoginUrl(const std::string& address)
     APPLOG(applog::LOG_LEVEL_DEBUG, "set Login ip:%s", address.c_str());
 }
 
-std::string ConfigDataBase::getUserDataUrl() { return configuration().userDataUrl; }
+std::string ConfigDataBase::getUserDataUrl()
+{
+    return configuration().userDataUrl;
+}
 
 void ConfigDataBase::setUserDataUrl(const std::string& address)
 {
@@ -143,7 +155,10 @@ void ConfigDataBase::setUserDataUrl(const std::string& address)
     APPLOG(applog::LOG_LEVEL_DEBUG, "set Login ip:%s", address.c_str());
 }
 
-std::string ConfigDataBase::getIpv6Url() { return configuration().ipv6Url; }
+std::string ConfigDataBase::getIpv6Url()
+{
+    return configuration().ipv6Url;
+}
 
 void ConfigDataBase::setIpv6Url(const std::string& address)
 {

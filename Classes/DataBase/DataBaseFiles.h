@@ -18,4 +18,4 @@ constexpr const char* kTcCode = "res/database/tcCode.xc";
 // In the writable folder.
 constexpr const char* kExconfig = "exconfig.xc";
 
-}  // namespace DataBaseFiles
+} // namespace DataBaseFiles

@@ -8,9 +8,12 @@ namespace {
 
 DataBasePack::Opener g_opener = nullptr;
 
-}  // namespace
+} // namespace
 
-void DataBasePack::setOpener(Opener opener) { g_opener = opener; }
+void DataBasePack::setOpener(Opener opener)
+{
+    g_opener = opener;
+}
 
 bool DataBasePack::load(const std::string& name, const std::function<bool(CCmdPacket&)>& reader)
 {

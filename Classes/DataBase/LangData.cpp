@@ -20,4 +20,7 @@ const std::string& LangData::getTextByIndex(int index) const
     return m_texts[size_t(index)];
 }
 
-const std::string& LangData::getText() const { return getTextByIndex(LanguageDataBase::getCurLanguage()); }
+const std::string& LangData::getText() const
+{
+    return getTextByIndex(LanguageDataBase::getCurLanguage());
+}

@@ -63,7 +63,7 @@ void prepareDerivedTexts()
     lang.allStock = LanguageDataBase::getText("allStock");
 }
 
-}  // namespace
+} // namespace
 
 bool LanguageDataBase::init(const std::string& name, bool clear)
 {
@@ -85,7 +85,8 @@ bool LanguageDataBase::loadLanguage(CCmdPacket& stream, bool clear)
     APPLOG(applog::LOG_LEVEL_INFO, "language data count:%d", int(records.size()));
     for (auto& record : records) {
         if (lang.table.count(record[0]) == 0)
-            lang.table.emplace(record[0], LangData(record[0], std::move(record[1]), {std::move(record[2]), std::move(record[3])}));
+            lang.table.emplace(record[0],
+                               LangData(record[0], std::move(record[1]), {std::move(record[2]), std::move(record[3])}));
     }
     if (records.size() != lang.table.size())
         APPLOG(applog::LOG_LEVEL_WARN, "check the same language!");
@@ -102,7 +103,10 @@ const LangData* LanguageDataBase::getLangData(const std::string& key, bool fallb
     return found != table.end() ? &found->second : nullptr;
 }
 
-std::string LanguageDataBase::getText(const std::string& key) { return getTextByIndex(key, getCurLanguage()); }
+std::string LanguageDataBase::getText(const std::string& key)
+{
+    return getTextByIndex(key, getCurLanguage());
+}
 
 std::string LanguageDataBase::getTextByIndex(const std::string& key, int index)
 {
@@ -110,7 +114,10 @@ std::string LanguageDataBase::getTextByIndex(const std::string& key, int index)
     return entry != nullptr ? entry->getTextByIndex(index) : LangData::nullText();
 }
 
-int LanguageDataBase::getCurLanguage() { return languages().current; }
+int LanguageDataBase::getCurLanguage()
+{
+    return languages().current;
+}
 
 void LanguageDataBase::setCurLanguage(int index)
 {
@@ -126,11 +133,20 @@ std::string LanguageDataBase::getWeekDayText(int weekday)
     return names[size_t(weekday)];
 }
 
-std::string LanguageDataBase::getWanText() { return languages().wan; }
+std::string LanguageDataBase::getWanText()
+{
+    return languages().wan;
+}
 
-std::string LanguageDataBase::getYiText() { return languages().yi; }
+std::string LanguageDataBase::getYiText()
+{
+    return languages().yi;
+}
 
-std::string LanguageDataBase::getAllStockText() { return languages().allStock; }
+std::string LanguageDataBase::getAllStockText()
+{
+    return languages().allStock;
+}
 
 std::string LanguageDataBase::getImpactText(int index)
 {
@@ -164,7 +180,10 @@ std::string LanguageDataBase::matchImpactText(const std::string& text, int& inde
     return getImpactText(index);
 }
 
-void LanguageDataBase::setImpactSwapQuery(bool (*query)()) { languages().swapQuery = query; }
+void LanguageDataBase::setImpactSwapQuery(bool (*query)())
+{
+    languages().swapQuery = query;
+}
 
 std::string LanguageDataBase::getVersionText()
 {

@@ -21,7 +21,7 @@ engine::Color3B colourOf(const std::string& text)
     return engine::Color3B(uint8_t(numbers[0]), uint8_t(numbers[1]), uint8_t(numbers[2]));
 }
 
-}  // namespace
+} // namespace
 
 SkinDataBase* SkinDataBase::getInstance()
 {
@@ -57,7 +57,10 @@ bool SkinDataBase::loadSkins(CCmdPacket& stream)
     return true;
 }
 
-const SkinColorRecord& SkinDataBase::getCurSkinColor() const { return m_records[size_t(m_curSkin)]; }
+const SkinColorRecord& SkinDataBase::getCurSkinColor() const
+{
+    return m_records[size_t(m_curSkin)];
+}
 
 const SkinColorRecord& SkinDataBase::getSkinColor(int skin) const
 {
@@ -66,15 +69,24 @@ const SkinColorRecord& SkinDataBase::getSkinColor(int skin) const
     return m_records[size_t(std::clamp(skin, 0, kSkins - 1))];
 }
 
-void SkinDataBase::setCurSkin(int skin) { m_curSkin = std::clamp(skin, 0, kSkins - 1); }
+void SkinDataBase::setCurSkin(int skin)
+{
+    m_curSkin = std::clamp(skin, 0, kSkins - 1);
+}
 
-int SkinDataBase::getForecastColorIndex() const { return m_curSkin == 1 ? 10 : 7; }
+int SkinDataBase::getForecastColorIndex() const
+{
+    return m_curSkin == 1 ? 10 : 7;
+}
 
 std::string SkinDataBase::getRichTextColor() const
 {
     switch (m_curSkin) {
-    case 0: return "#64729d";
-    case 1: return "#bcbcbd";
-    default: return "#aab0c1";
+    case 0:
+        return "#64729d";
+    case 1:
+        return "#bcbcbd";
+    default:
+        return "#aab0c1";
     }
 }

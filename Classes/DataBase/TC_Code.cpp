@@ -15,9 +15,12 @@ std::unordered_map<std::string, std::string>& codes()
     return table;
 }
 
-}  // namespace
+} // namespace
 
-bool TC_Code::init(const std::string& name) { return DataBasePack::load(name, loadCodes); }
+bool TC_Code::init(const std::string& name)
+{
+    return DataBasePack::load(name, loadCodes);
+}
 
 bool TC_Code::loadCodes(CCmdPacket& stream)
 {

@@ -88,7 +88,7 @@ void readStory(const XMLElement* story, TcPoint& point)
         point.keywordsJoined += word;
 }
 
-}  // namespace
+} // namespace
 
 TcPointData* TcPointData::getInstance()
 {

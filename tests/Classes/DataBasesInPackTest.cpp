@@ -29,8 +29,9 @@ std::unique_ptr<CCmdPacket> openFromPack(const std::string& name, uint8_t key)
     return g_resources->openExtenPacket(name, key);
 }
 
-const std::vector<std::string> kDatabases = {DataBaseFiles::kLanguage, DataBaseFiles::kConfig, DataBaseFiles::kSkinColor,
-                                             DataBaseFiles::kTradingPeriods, DataBaseFiles::kTcCode};
+const std::vector<std::string> kDatabases = {DataBaseFiles::kLanguage, DataBaseFiles::kConfig,
+                                             DataBaseFiles::kSkinColor, DataBaseFiles::kTradingPeriods,
+                                             DataBaseFiles::kTcCode};
 
 // The five loads of the start-up, in its order; the first failure ends it.
 bool loadDatabases()
@@ -77,7 +78,7 @@ TEST_F(DataBasesInPack, TheStartUpLoadsAllFiveFromTheBuiltPack)
     EXPECT_EQ(LanguageDataBase::getTextByIndex("quorvan", 1), "Quorvan V1.0.0");
     EXPECT_EQ(ConfigDataBase::getString("stockList", "").rfind("https://127.0.0.1:", 0), 0u);
     EXPECT_EQ(SkinDataBase::getInstance()->getSkinColor(0)[1], engine::Color3B(240, 68, 56));
-    EXPECT_FALSE(CTradingPeriod::getInstance()->isTradingTime(1720843200, "000001.SH"));  // Saturday noon
+    EXPECT_FALSE(CTradingPeriod::getInstance()->isTradingTime(1720843200, "000001.SH")); // Saturday noon
     EXPECT_EQ(TC_Code::getCode("EURUSD.FXCM"), "EURUSD");
 }
 
@@ -104,4 +105,4 @@ TEST_F(DataBasesInPack, APackWithoutOneOfThemFailsTheStartUp)
     }
 }
 
-}  // namespace
+} // namespace

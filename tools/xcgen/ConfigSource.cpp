@@ -41,7 +41,7 @@ bool substitute(const std::string& value, const ConfigSource& source, std::strin
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string ConfigSource::variable(const std::string& name) const
 {

@@ -18,10 +18,17 @@ bool unescape(const std::string& field, std::string& out)
         if (++i == field.size())
             return false;
         switch (field[i]) {
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case '\\': out += '\\'; break;
-        default: return false;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -40,7 +47,7 @@ std::vector<std::string> splitTabs(const std::string& line)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool parseLanguageSource(const std::string& text, std::vector<LanguageRow>& rows, std::string& error)
 {

@@ -7,7 +7,7 @@
 // One key of the language table.
 struct LanguageRow {
     std::string key;
-    std::string type;  // shown after the text in tooltips; mostly empty
+    std::string type; // shown after the text in tooltips; mostly empty
     std::string chinese;
     std::string english;
 };

@@ -37,7 +37,8 @@ bool parseDaily(const std::string& word, std::vector<std::array<std::string, 2>>
     while (true) {
         size_t comma = word.find(',', start);
         std::array<std::string, 2> interval;
-        if (!splitInterval(word.substr(start, comma == std::string::npos ? std::string::npos : comma - start), interval))
+        if (!splitInterval(word.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                           interval))
             return false;
         daily.push_back(interval);
         if (comma == std::string::npos)
@@ -46,7 +47,7 @@ bool parseDaily(const std::string& word, std::vector<std::array<std::string, 2>>
     }
 }
 
-}  // namespace
+} // namespace
 
 bool parsePeriodSource(const std::string& text, std::vector<ProductPeriods>& products, std::string& error)
 {

@@ -8,10 +8,10 @@
 // The trading hours of one product (a symbol code or an exchange name).
 struct ProductPeriods {
     std::string name;
-    uint16_t allWeek = 0;   // 1: Saturday and Sunday trade too
-    uint16_t dstTable = 0;  // 0 none, 1 to 6 the daylight-saving calendar
-    std::vector<std::array<std::string, 2>> daily;  // "hh:mm" start and end, at most 4
-    std::array<std::string, 7> weekdays;  // Monday to Sunday: "hh:mm-hh:mm", "--" or ""
+    uint16_t allWeek = 0;                          // 1: Saturday and Sunday trade too
+    uint16_t dstTable = 0;                         // 0 none, 1 to 6 the daylight-saving calendar
+    std::vector<std::array<std::string, 2>> daily; // "hh:mm" start and end, at most 4
+    std::array<std::string, 7> weekdays;           // Monday to Sunday: "hh:mm-hh:mm", "--" or ""
 };
 
 // The trading-period source (res/database/TradingPeriodConfig.txt), one line

@@ -22,7 +22,7 @@ bool isColour(const std::string& text)
            isByteNumber(text.substr(second + 1));
 }
 
-}  // namespace
+} // namespace
 
 bool parseSkinSource(const std::string& text, SkinSource& source, std::string& error)
 {

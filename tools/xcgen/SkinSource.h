@@ -11,7 +11,7 @@
 // starts a comment. Every number lies in 0 to 255.
 struct SkinSource {
     static constexpr int kSlots = 18;
-    std::array<std::array<std::string, 2>, kSlots> colours;  // [slot][skin]
+    std::array<std::array<std::string, 2>, kSlots> colours; // [slot][skin]
     std::array<std::string, 2> opacity;
 };
 

@@ -14,7 +14,10 @@ void XcWriter::text(const std::string& value)
         m_error = "a text of " + std::to_string(value.size()) + " bytes does not fit the 16-bit length";
 }
 
-void XcWriter::number(uint16_t value) { m_packet.writeUInt16(value); }
+void XcWriter::number(uint16_t value)
+{
+    m_packet.writeUInt16(value);
+}
 
 bool XcWriter::finish(std::vector<uint8_t>& bytes, std::string& error)
 {

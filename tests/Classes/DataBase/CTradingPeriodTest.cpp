@@ -11,7 +11,10 @@
 namespace {
 
 // The instant of a Beijing clock time "YYYY-MM-DD hh:mm:ss".
-int64_t beijing(const char* text) { return int64_t(ParseDateTime(text)) - kChinaTimeOffset; }
+int64_t beijing(const char* text)
+{
+    return int64_t(ParseDateTime(text)) - kChinaTimeOffset;
+}
 
 bool loadPeriods(const std::string& rows)
 {
@@ -67,8 +70,7 @@ TEST_P(TradingPeriod, IntervalsAreStoredInSecondsOfTheTradingDay)
     EXPECT_EQ(config.dailyCount, 2);
     EXPECT_EQ(config.daily, (std::vector<std::pair<int, int>>{{32400, 41400}, {75600, 95400}}));
     // "--" repeats the last interval given one day later.
-    EXPECT_EQ(config.weekly,
-              (std::vector<std::pair<int, int>>{{32400, 95400}, {118800, 181800}, {205200, 268200}}));
+    EXPECT_EQ(config.weekly, (std::vector<std::pair<int, int>>{{32400, 95400}, {118800, 181800}, {205200, 268200}}));
 
     // A record announcing 6 intervals keeps 4; a later record of a name
     // replaces the earlier one.
@@ -115,22 +117,22 @@ TEST_P(TradingPeriod, TradingDaysAndIntervals)
                             "WEEKEND 1 0 07:00-06:00 . . . . . . .\n"
                             "NONE 0 0 . . . . . . . .\n"));
     const Tick ticks[] = {
-        {"A.ICBCM", "2024-03-06 10:00:00", true},    // Wednesday morning
-        {"A.ICBCM", "2024-03-06 11:30:00", false},   // the end is not inside
+        {"A.ICBCM", "2024-03-06 10:00:00", true},  // Wednesday morning
+        {"A.ICBCM", "2024-03-06 11:30:00", false}, // the end is not inside
         {"A.ICBCM", "2024-03-06 12:00:00", false},
-        {"A.ICBCM", "2024-03-08 22:00:00", true},    // Friday night
-        {"A.ICBCM", "2024-03-09 01:00:00", true},    // Saturday 01:00 is Friday's day at 25:00
+        {"A.ICBCM", "2024-03-08 22:00:00", true}, // Friday night
+        {"A.ICBCM", "2024-03-09 01:00:00", true}, // Saturday 01:00 is Friday's day at 25:00
         {"A.ICBCM", "2024-03-09 03:00:00", false},
-        {"A.ICBCM", "2024-03-11 01:00:00", false},   // Monday 01:00 belongs to Sunday
+        {"A.ICBCM", "2024-03-11 01:00:00", false}, // Monday 01:00 belongs to Sunday
         {"A.ICBCM", "2024-03-11 08:59:59", false},
         {"A.ICBCM", "2024-03-11 09:00:00", true},
-        {"B.EARLY", "2024-03-11 02:00:00", false},   // Sunday's trading day
-        {"B.EARLY", "2024-03-12 02:00:00", true},    // Monday's
-        {"B.EARLY", "2024-03-09 05:59:59", true},    // Friday's, run into Saturday
+        {"B.EARLY", "2024-03-11 02:00:00", false}, // Sunday's trading day
+        {"B.EARLY", "2024-03-12 02:00:00", true},  // Monday's
+        {"B.EARLY", "2024-03-09 05:59:59", true},  // Friday's, run into Saturday
         {"B.EARLY", "2024-03-09 07:00:00", false},
         {"B.WEEKEND", "2024-03-11 02:00:00", true},
         {"B.WEEKEND", "2024-03-10 12:00:00", true},
-        {"B.NONE", "2024-03-10 12:00:00", true},     // no interval known: not filtered
+        {"B.NONE", "2024-03-10 12:00:00", true}, // no interval known: not filtered
     };
     for (const Tick& tick : ticks)
         EXPECT_EQ(periods.isTradingTime(beijing(tick.beijingTime), tick.code), tick.trades)
@@ -140,17 +142,13 @@ TEST_P(TradingPeriod, TradingDaysAndIntervals)
 TEST_P(TradingPeriod, DaylightSavingCalendarOfTableOne)
 {
     const std::pair<const char*, bool> instants[] = {
-        {"2006-03-12 15:00:00", true},   // the second Sunday of March is not yet the rule
-        {"2006-04-02 14:59:59", true},
-        {"2006-04-02 15:00:00", false},  // first Sunday of April before 2007
-        {"2006-10-29 13:59:59", false},
-        {"2006-10-29 14:00:00", true},   // last Sunday of October
-        {"2007-03-11 14:59:59", true},
-        {"2007-03-11 15:00:00", false},  // second Sunday of March from 2007
-        {"2007-11-04 13:59:59", false},
-        {"2007-11-04 14:00:00", true},   // first Sunday of November
-        {"1999-07-01 12:00:00", true},   // before the tables
-        {"2060-07-01 12:00:00", true},   // after them
+        {"2006-03-12 15:00:00", true}, // the second Sunday of March is not yet the rule
+        {"2006-04-02 14:59:59", true},  {"2006-04-02 15:00:00", false}, // first Sunday of April before 2007
+        {"2006-10-29 13:59:59", false}, {"2006-10-29 14:00:00", true},  // last Sunday of October
+        {"2007-03-11 14:59:59", true},  {"2007-03-11 15:00:00", false}, // second Sunday of March from 2007
+        {"2007-11-04 13:59:59", false}, {"2007-11-04 14:00:00", true},  // first Sunday of November
+        {"1999-07-01 12:00:00", true},                                  // before the tables
+        {"2060-07-01 12:00:00", true},                                  // after them
     };
     for (const auto& instant : instants)
         EXPECT_EQ(periods.isStandardTime(1, beijing(instant.first)), instant.second) << instant.first;
@@ -172,12 +170,10 @@ TEST_P(TradingPeriod, IntervalsMoveAnHourLaterInStandardTime)
     packet.seek(0);
     ASSERT_TRUE(periods.loadConfig(packet));
     const Tick ticks[] = {
-        {"A.US", "2024-07-10 06:30:00", true},   // summer: 06:00 to 05:00
-        {"A.US", "2024-07-11 05:30:00", false},
-        {"A.US", "2024-01-10 06:30:00", false},  // winter: 07:00 to 06:00
-        {"A.US", "2024-01-10 07:00:00", true},
-        {"A.US", "2024-01-11 05:30:00", true},
-        {"A.ODD", "2024-01-10 06:30:00", true},  // table 9 does not exist: no shift
+        {"A.US", "2024-07-10 06:30:00", true},                                          // summer: 06:00 to 05:00
+        {"A.US", "2024-07-11 05:30:00", false}, {"A.US", "2024-01-10 06:30:00", false}, // winter: 07:00 to 06:00
+        {"A.US", "2024-01-10 07:00:00", true},  {"A.US", "2024-01-11 05:30:00", true},
+        {"A.ODD", "2024-01-10 06:30:00", true}, // table 9 does not exist: no shift
     };
     for (const Tick& tick : ticks)
         EXPECT_EQ(periods.isTradingTime(beijing(tick.beijingTime), tick.code), tick.trades)
@@ -211,15 +207,11 @@ TEST_P(TradingPeriod, RealTradingHours)
 {
     ASSERT_TRUE(loadPeriods(realSource("TradingPeriodConfig.txt")));
     const Tick ticks[] = {
-        {"XAUUSD.GOODS", "2024-07-10 12:00:00", true},
-        {"XAUUSD.GOODS", "2024-07-13 12:00:00", false},
-        {"XAUUSD.GOODS", "2024-07-13 04:30:00", true},   // Friday's New York session
-        {"EURUSD.FXCM", "2024-07-10 05:30:00", true},
-        {"000001.SH", "2024-07-10 10:00:00", true},
-        {"000001.SH", "2024-07-10 12:00:00", false},
-        {"000001.SH", "2024-07-13 10:00:00", false},
-        {"Au(T+D).ICBCM", "2024-07-13 01:00:00", true},
-        {"Au(T+D).ICBCM", "2024-07-10 16:00:00", false},
+        {"XAUUSD.GOODS", "2024-07-10 12:00:00", true},  {"XAUUSD.GOODS", "2024-07-13 12:00:00", false},
+        {"XAUUSD.GOODS", "2024-07-13 04:30:00", true}, // Friday's New York session
+        {"EURUSD.FXCM", "2024-07-10 05:30:00", true},   {"000001.SH", "2024-07-10 10:00:00", true},
+        {"000001.SH", "2024-07-10 12:00:00", false},    {"000001.SH", "2024-07-13 10:00:00", false},
+        {"Au(T+D).ICBCM", "2024-07-13 01:00:00", true}, {"Au(T+D).ICBCM", "2024-07-10 16:00:00", false},
         {"BTCUSD.RCT", "2024-07-14 03:00:00", true},
     };
     for (const Tick& tick : ticks)
@@ -227,4 +219,4 @@ TEST_P(TradingPeriod, RealTradingHours)
             << tick.code << " " << tick.beijingTime;
 }
 
-}  // namespace
+} // namespace

@@ -52,8 +52,8 @@ TEST_F(ConfigDataBaseTest, ValuesAsStoredAndTheLaterOfTwoRecords)
 TEST_F(ConfigDataBaseTest, GetBoolReadsADecimalInteger)
 {
     const std::pair<const char*, bool> values[] = {
-        {"1", true}, {"-3", true}, {" 2", true}, {"5x", true}, {"+7", true},
-        {"0", false}, {"ab", false}, {"", false}, {"-0", false}, {"x5", false},
+        {"1", true},  {"-3", true},  {" 2", true}, {"5x", true},  {"+7", true},
+        {"0", false}, {"ab", false}, {"", false},  {"-0", false}, {"x5", false},
     };
     // Leading blanks of a value are trimmed by the source, so the records are
     // written by hand to keep them.
@@ -103,8 +103,8 @@ TEST_F(ConfigDataBaseTest, SettersIgnoreEmptyAddresses)
 {
     ASSERT_TRUE(loadConfigText("historyKlineOss = https://h/\nloginServerUrl = https://login/\n"
                                "loginUserDataUrl = https://data/\n"));
-    for (auto setter : {ConfigDataBase::setHistoryFileOss, ConfigDataBase::setLoginUrl,
-                        ConfigDataBase::setUserDataUrl, ConfigDataBase::setIpv6Url})
+    for (auto setter : {ConfigDataBase::setHistoryFileOss, ConfigDataBase::setLoginUrl, ConfigDataBase::setUserDataUrl,
+                        ConfigDataBase::setIpv6Url})
         setter("");
     EXPECT_EQ(ConfigDataBase::getHistoryFileOss(), "https://h/");
     EXPECT_EQ(ConfigDataBase::getLoginUrl(), "https://login/");
@@ -145,7 +145,8 @@ TEST_F(ConfigDataBaseTest, ExconfigMayNotRedirectTheUpdater)
     const std::string path = temp.write("exconfig.xc", scrambledExconfig("winVerUrl = https://elsewhere/evil.file\n"
                                                                          "stockList = https://list\n"));
     ASSERT_TRUE(ConfigDataBase::initExconfig(path));
-    EXPECT_EQ(ConfigDataBase::getString(ConfigDataBase::kUpdateCheckKey, ""), "https://127.0.0.1/ver3000/win32ver.file");
+    EXPECT_EQ(ConfigDataBase::getString(ConfigDataBase::kUpdateCheckKey, ""),
+              "https://127.0.0.1/ver3000/win32ver.file");
     EXPECT_EQ(ConfigDataBase::getString("stockList", ""), "https://list");
     EXPECT_EQ(countOf(log.text(), "exconfig may not change winVerUrl, ignored"), 1);
 }
@@ -200,4 +201,4 @@ TEST_F(ConfigDataBaseTest, RealConfigurationPointsOnlyAtTheLocalPeers)
     EXPECT_EQ(ConfigDataBase::getUploadDmpUrl(), web + "crash/upload");
 }
 
-}  // namespace
+} // namespace

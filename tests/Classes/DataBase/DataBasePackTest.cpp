@@ -45,7 +45,8 @@ const std::vector<Database>& databases()
     static const std::vector<Database> list = {
         {DataBaseFiles::kLanguage, XcKind::Language, "language.tsv",
          [] { return LanguageDataBase::init(DataBaseFiles::kLanguage, true); }},
-        {DataBaseFiles::kConfig, XcKind::Config, "config.txt", [] { return ConfigDataBase::init(DataBaseFiles::kConfig); }},
+        {DataBaseFiles::kConfig, XcKind::Config, "config.txt",
+         [] { return ConfigDataBase::init(DataBaseFiles::kConfig); }},
         {DataBaseFiles::kSkinColor, XcKind::Skin, "SkinColor.txt",
          [] { return SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor); }},
         {DataBaseFiles::kTradingPeriods, XcKind::Periods, "TradingPeriodConfig.txt",
@@ -98,4 +99,4 @@ TEST_F(DataBasePackTest, EachMissingOrDamagedDatabaseFailsItsLoad)
     EXPECT_FALSE(ConfigDataBase::init(DataBaseFiles::kConfig));
 }
 
-}  // namespace
+} // namespace

@@ -7,18 +7,17 @@
 
 namespace {
 
-const std::string kSample =
-    "default\t\t缺省\tdefault text\n"
-    "ok\t(Enter)\t确定\tOK\n"
-    "weekDay\t\t日|一|二|三|四|五|六\tSun|Mon|Tue|Wed|Thu|Fri|Sat\n"
-    "strWan\t\t万\tW\n"
-    "strYi\t\t亿\tE\n"
-    "allStock\t\t全部\tAll\n"
-    "forMore\t\t利多\tBullish\n"
-    "forLess\t\t利空\tBearish\n"
-    "forNull\t\t影响较小\tNeutral\n"
-    "forDefault\t\t--\tPending\n"
-    "quorvan\t\tQuorvan V2.3.4\tQuorvan V2.3.4\n";
+const std::string kSample = "default\t\t缺省\tdefault text\n"
+                            "ok\t(Enter)\t确定\tOK\n"
+                            "weekDay\t\t日|一|二|三|四|五|六\tSun|Mon|Tue|Wed|Thu|Fri|Sat\n"
+                            "strWan\t\t万\tW\n"
+                            "strYi\t\t亿\tE\n"
+                            "allStock\t\t全部\tAll\n"
+                            "forMore\t\t利多\tBullish\n"
+                            "forLess\t\t利空\tBearish\n"
+                            "forNull\t\t影响较小\tNeutral\n"
+                            "forDefault\t\t--\tPending\n"
+                            "quorvan\t\tQuorvan V2.3.4\tQuorvan V2.3.4\n";
 
 // Loads the rows (key, type, Chinese, English) into an emptied table in English.
 bool loadRows(const std::string& rows)
@@ -134,7 +133,10 @@ TEST(LanguageDataBase, VersionTextIsTheTitleFromItsFirstBlank)
     }
 }
 
-bool swapSettingOn() { return true; }
+bool swapSettingOn()
+{
+    return true;
+}
 
 TEST(LanguageDataBase, MarketImpactTexts)
 {
@@ -202,25 +204,121 @@ TEST(LanguageDataBase, RealTableHoldsTheKeysTheProgramNames)
 {
     ASSERT_TRUE(loadRows(realSource("language.tsv")));
     std::vector<std::string> keys = {
-        "default", "quorvan", "weekDay", "strWan", "strYi", "allStock", "forMore", "forLess", "forNull",
-        "forDefault", "loadresErr", "loadresFailed", "runError", "unknowErr", "QuorvanScreenshot",
-        "screenshotSavedIn", "openFolder", "screenshotFailed", "showFloatingWindow", "noInformation",
-        "tcNotSupport", "allWarningDelete", "WarningDeleted1", "noTrade", "yesTrade", "Male", "Female",
-        "HistoricalTransaction2", "HistoricalCommission", "rili", "riliData", "riliEvent", "riliHoliday",
-        "riliSelect", "riliBFinish", "riliBReset", "riliLAll", "riliLArea", "riliLImpL", "riliLPub", "riliLState",
-        "riliLUnPub", "riliLookImp", "riliWait", "loginMsgNone", "callDisconnect", "bindSuccess", "fastErr",
-        "notOpenRegister", "notBetaUser", "registrationSuccess", "errorUserID", "warningClose", "WarningDeleted",
-        "stock_favorite", "stock_history", "history_favorite", "goods", "forex", "stock", "marketOff", "closed",
-        "suspended", "begin", "expect", "actual", "willPublish", "addFavoritesOK", "addFavToGroup",
-        "alreadyAtFavorites", "removeFavoritesOK", "removeFavoritesGroupOK", "addFavoritesGroupOK",
-        "limitGroupTip", "limitGroupTip2", "GroupExist", "GroupNoExist", "NewGroupSuccess", "removeGroupOK",
-        "earlyText10", "MAX_STOCK_NUM_ERR", "clickAddFavorites", "deleteFav", "delete", "codeNameJianpin",
-        "willUseSameDrawTool", "willUseDiffDrawTool", "icbcErr_0", "transactionMarketPrice",
-        "transactionLimitPrice", "stockTickBuy", "stockTickSel", "recordAirdrop", "recordCastMore",
-        "quoteAskPrice", "quoteBidPrice", "recordTitle_1_0", "recordTitle_1_5", "recordTitle_3_1",
-        "orderRankingTitle_0_4", "recordTitle_1_4", "recordTitle_2_9", "recordTransactionTime", "recordTitle_2_2",
-        "ordersNumber", "BusinessInfoTitle_2_5", "BusinessInfoTitle_2_4", "BusinessInfoTitle_2_7", "status",
-        "ok", "cancel", "pleaseInputText", "txtPaste", "refreshing", "releaseRefresh",
+        "default",
+        "quorvan",
+        "weekDay",
+        "strWan",
+        "strYi",
+        "allStock",
+        "forMore",
+        "forLess",
+        "forNull",
+        "forDefault",
+        "loadresErr",
+        "loadresFailed",
+        "runError",
+        "unknowErr",
+        "QuorvanScreenshot",
+        "screenshotSavedIn",
+        "openFolder",
+        "screenshotFailed",
+        "showFloatingWindow",
+        "noInformation",
+        "tcNotSupport",
+        "allWarningDelete",
+        "WarningDeleted1",
+        "noTrade",
+        "yesTrade",
+        "Male",
+        "Female",
+        "HistoricalTransaction2",
+        "HistoricalCommission",
+        "rili",
+        "riliData",
+        "riliEvent",
+        "riliHoliday",
+        "riliSelect",
+        "riliBFinish",
+        "riliBReset",
+        "riliLAll",
+        "riliLArea",
+        "riliLImpL",
+        "riliLPub",
+        "riliLState",
+        "riliLUnPub",
+        "riliLookImp",
+        "riliWait",
+        "loginMsgNone",
+        "callDisconnect",
+        "bindSuccess",
+        "fastErr",
+        "notOpenRegister",
+        "notBetaUser",
+        "registrationSuccess",
+        "errorUserID",
+        "warningClose",
+        "WarningDeleted",
+        "stock_favorite",
+        "stock_history",
+        "history_favorite",
+        "goods",
+        "forex",
+        "stock",
+        "marketOff",
+        "closed",
+        "suspended",
+        "begin",
+        "expect",
+        "actual",
+        "willPublish",
+        "addFavoritesOK",
+        "addFavToGroup",
+        "alreadyAtFavorites",
+        "removeFavoritesOK",
+        "removeFavoritesGroupOK",
+        "addFavoritesGroupOK",
+        "limitGroupTip",
+        "limitGroupTip2",
+        "GroupExist",
+        "GroupNoExist",
+        "NewGroupSuccess",
+        "removeGroupOK",
+        "earlyText10",
+        "MAX_STOCK_NUM_ERR",
+        "clickAddFavorites",
+        "deleteFav",
+        "delete",
+        "codeNameJianpin",
+        "willUseSameDrawTool",
+        "willUseDiffDrawTool",
+        "icbcErr_0",
+        "transactionMarketPrice",
+        "transactionLimitPrice",
+        "stockTickBuy",
+        "stockTickSel",
+        "recordAirdrop",
+        "recordCastMore",
+        "quoteAskPrice",
+        "quoteBidPrice",
+        "recordTitle_1_0",
+        "recordTitle_1_5",
+        "recordTitle_3_1",
+        "orderRankingTitle_0_4",
+        "recordTitle_1_4",
+        "recordTitle_2_9",
+        "recordTransactionTime",
+        "recordTitle_2_2",
+        "ordersNumber",
+        "BusinessInfoTitle_2_5",
+        "BusinessInfoTitle_2_4",
+        "BusinessInfoTitle_2_7",
+        "status",
+        "ok",
+        "cancel",
+        "pleaseInputText",
+        "txtPaste",
+        "refreshing",
+        "releaseRefresh",
     };
     // Keys made from numbers: every sign-in code that is shown, the calendar's
     // months, weekdays and states, the account-opening rows, the time zones.
@@ -251,10 +349,11 @@ TEST(LanguageDataBase, RealTableHoldsTheKeysTheProgramNames)
     EXPECT_EQ(LanguageDataBase::getVersionText(), " V1.0.0");
     EXPECT_EQ(LanguageDataBase::getWeekDayText(6), "Sat");
     LanguageDataBase::setCurLanguage(0);
-    ASSERT_TRUE(LanguageDataBase::loadLanguage(*streamOf(databaseOf(XcKind::Language, realSource("language.tsv"))), true));
+    ASSERT_TRUE(
+        LanguageDataBase::loadLanguage(*streamOf(databaseOf(XcKind::Language, realSource("language.tsv"))), true));
     EXPECT_EQ(LanguageDataBase::getWeekDayText(6), "周六");
     EXPECT_EQ(LanguageDataBase::getWanText(), "万");
     EXPECT_EQ(LanguageDataBase::getImpactText(0), "Bullish");
 }
 
-}  // namespace
+} // namespace

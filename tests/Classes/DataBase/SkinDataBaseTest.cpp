@@ -55,12 +55,8 @@ TEST(SkinDataBase, ColoursSlotBySlotForBothSkins)
 TEST(SkinDataBase, ColourTextsAndNumbersModulo256)
 {
     const std::pair<const char*, Color3B> cases[] = {
-        {"300,0,-1", Color3B(44, 0, 255)},
-        {"12,34,56", Color3B(12, 34, 56)},
-        {",5,", Color3B(0, 5, 0)},
-        {"1,2", Color3B::WHITE},
-        {"1,2,3,4", Color3B::WHITE},
-        {"", Color3B::WHITE},
+        {"300,0,-1", Color3B(44, 0, 255)}, {"12,34,56", Color3B(12, 34, 56)}, {",5,", Color3B(0, 5, 0)},
+        {"1,2", Color3B::WHITE},           {"1,2,3,4", Color3B::WHITE},       {"", Color3B::WHITE},
         {"red", Color3B::WHITE},
     };
     SkinDataBase* skins = SkinDataBase::getInstance();
@@ -117,4 +113,4 @@ TEST(SkinDataBase, RealSkins)
     }
 }
 
-}  // namespace
+} // namespace

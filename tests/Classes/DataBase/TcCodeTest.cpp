@@ -31,15 +31,20 @@ TEST(TC_Code, SymbolToFeedCodeWithTheLastOfARepeatedSymbol)
 
 std::string article(const std::string& id, const std::string& status, const std::string& pivot = "<pivot>1.5</pivot>")
 {
-    return "<article id=\"" + id + "\" status=\"" + status + "\"><analysis type=\"ta\"><content>"
+    return "<article id=\"" + id + "\" status=\"" + status +
+           "\"><analysis type=\"ta\"><content>"
            "<header><date>2024-03-05</date><hour>09:30</hour><author>Desk</author><media>Feed</media>"
            "<code>XAU</code><code>GOLD</code><symbol>XAUUSD</symbol>"
            "<country>US</country><name>Gold</name><product>Metals</product><term>short</term>"
            "<option><watch>1</watch><watch>-2</watch><watch>x</watch><watch>40</watch>"
            "<chartlevels><resistance3>2400.5</resistance3><resistance2>2390</resistance2>"
            "<resistance1>2380</resistance1><support1>2360</support1><support2>2350</support2>"
-           "<support3>2340.25</support3><last>2370</last>" + pivot + "</chartlevels></option></header>"
-           "<story><keywords>gold/ usd//rates</keywords><title>Title " + id + "</title><summary>Sum</summary>"
+           "<support3>2340.25</support3><last>2370</last>" +
+           pivot +
+           "</chartlevels></option></header>"
+           "<story><keywords>gold/ usd//rates</keywords><title>Title " +
+           id +
+           "</title><summary>Sum</summary>"
            "<paragraph>one</paragraph><paragraph/><other>x</other><paragraph>two</paragraph></story>"
            "</content></analysis></article>";
 }
@@ -122,4 +127,4 @@ TEST(TcPointData, RepliesThatAreRefused)
     EXPECT_EQ(countOf(text, "error xml format"), 1);
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,10 @@ Bytes text16(const std::string& text)
     return bytes;
 }
 
-Bytes number16(unsigned value) { return {uint8_t(value), uint8_t(value >> 8)}; }
+Bytes number16(unsigned value)
+{
+    return {uint8_t(value), uint8_t(value >> 8)};
+}
 
 Bytes join(std::initializer_list<Bytes> parts)
 {
@@ -41,14 +44,13 @@ Bytes convert(XcKind kind, const std::string& text)
 
 TEST(Xcgen, ConfigEntriesWithVariablesSubstitutedAndLeftOut)
 {
-    const std::string text =
-        "# ports\r\n"
-        "$port = 18443\r\n"
-        "$web = https://127.0.0.1:${port}\r\n"
-        "\r\n"
-        "  login =  ${web}/account/  \r\n"
-        "empty =\r\n"
-        "qr = ${web}/qr_status?sid=#x\r\n";
+    const std::string text = "# ports\r\n"
+                             "$port = 18443\r\n"
+                             "$web = https://127.0.0.1:${port}\r\n"
+                             "\r\n"
+                             "  login =  ${web}/account/  \r\n"
+                             "empty =\r\n"
+                             "qr = ${web}/qr_status?sid=#x\r\n";
     ConfigSource source;
     std::string error;
     ASSERT_TRUE(parseConfigSource(text, source, error)) << error;
@@ -83,10 +85,10 @@ TEST(Xcgen, TradingPeriodRecord)
 {
     const std::string text = "ICBCM 0 2 09:00-11:30,21:00-02:30 09:00-02:30 -- . -- . . 00:00-00:00\n";
     EXPECT_EQ(convert(XcKind::Periods, text),
-              join({number16(1), text16("ICBCM"), number16(0), number16(2), number16(2), text16("09:00"),
-                    text16("11:30"), text16("21:00"), text16("02:30"), text16(""), text16(""), text16(""), text16(""),
-                    text16("09:00-02:30"), text16("--"), text16(""), text16("--"), text16(""), text16(""),
-                    text16("00:00-00:00")}));
+              join({number16(1),     text16("ICBCM"),       number16(0),     number16(2), number16(2),  text16("09:00"),
+                    text16("11:30"), text16("21:00"),       text16("02:30"), text16(""),  text16(""),   text16(""),
+                    text16(""),      text16("09:00-02:30"), text16("--"),    text16(""),  text16("--"), text16(""),
+                    text16(""),      text16("00:00-00:00")}));
 }
 
 TEST(Xcgen, TcCodeWritesTheFeedCodeFirst)
@@ -125,8 +127,10 @@ TEST(Xcgen, MalformedSourcesNameTheirLine)
         {XcKind::Skin, skin + "opacity 1 2\n", "slot 17 is missing"},
         {XcKind::Skin, skin + "17 1,2,3 1,2,3\n", "the opacity line is missing"},
         {XcKind::Skin, "18 1,2,3 1,2,3\n", "line 1: slot \"18\" is not 0 to 17"},
-        {XcKind::Skin, "0 1,2,3 1,2\n", "line 1: slot given twice or a colour that is not red,green,blue from 0 to 255"},
-        {XcKind::Skin, "0 1,2,3 256,0,0\n", "line 1: slot given twice or a colour that is not red,green,blue from 0 to 255"},
+        {XcKind::Skin, "0 1,2,3 1,2\n",
+         "line 1: slot given twice or a colour that is not red,green,blue from 0 to 255"},
+        {XcKind::Skin, "0 1,2,3 256,0,0\n",
+         "line 1: slot given twice or a colour that is not red,green,blue from 0 to 255"},
         {XcKind::Skin, "opacity 1 -2\n", "line 1: opacity given twice or not a number from 0 to 255"},
         {XcKind::Periods, "A 0 0 . -- . . . . . .\n",
          "line 1: weekday 1 must be hh:mm-hh:mm, \".\" or \"--\" after an earlier interval"},
@@ -194,4 +198,4 @@ TEST(Xcgen, CommandLineWritesPlainOrScrambledFiles)
     EXPECT_FALSE(std::ifstream(temp.path("bad.xc")).good());
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventTouch.h"

@@ -1,14 +1,14 @@
 #include "engine/core/Image.h"
 
+#include "engine/core/ATITCDecoder.h"
 #include "engine/core/Configuration.h"
+#include "engine/core/ETC1Decoder.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageCodecs.h"
-#include "engine/core/TGALoader.h"
-#include "engine/core/ZipUtils.h"
-#include "engine/core/ATITCDecoder.h"
-#include "engine/core/ETC1Decoder.h"
 #include "engine/core/PVRTCDecoder.h"
 #include "engine/core/S3TCDecoder.h"
+#include "engine/core/TGALoader.h"
+#include "engine/core/ZipUtils.h"
 
 #include <algorithm>
 #include <climits>

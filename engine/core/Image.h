@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/core/PixelFormat.h"
+#include "engine/core/Ref.h"
 
 #include <cstddef>
 #include <string>

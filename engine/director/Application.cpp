@@ -1,7 +1,7 @@
 #include "engine/director/Application.h"
 
-#include "engine/director/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/window/GLView.h"
 #include "os/Browser.h"
 #include "os/Locale.h"

@@ -1,12 +1,12 @@
 #include "engine/director/CaptureNode.h"
 
 #include "engine/core/AsyncTaskPool.h"
-#include "engine/director/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Node.h"

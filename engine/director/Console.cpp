@@ -2,9 +2,9 @@
 
 #include "engine/core/Base64.h"
 #include "engine/core/Configuration.h"
-#include "engine/director/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "os/Socket.h"

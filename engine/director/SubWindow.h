@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/director/Director.h"
 #include "engine/core/MatrixStacks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
+#include "engine/director/Director.h"
 #include "engine/director/SubWindowBase.h"
 
 #include <memory>

@@ -12,8 +12,8 @@
 #include "engine/renderer/GroupCommandManager.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/TrianglesCommand.h"
-#include "engine/renderer/ViewCamera.h"
 #include "engine/renderer/Vertex.h"
+#include "engine/renderer/ViewCamera.h"
 
 #include <GL/gl.h>
 

@@ -5,10 +5,10 @@
 #include "support/TempHome.h"
 
 #include "engine/core/AsyncTaskPool.h"
-#include "engine/director/CaptureNode.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
+#include "engine/director/CaptureNode.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/scene/Camera.h"

@@ -4,8 +4,8 @@
 
 #include "EngineFixture.h"
 
-#include "engine/director/Director.h"
 #include "engine/core/PoolManager.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
 

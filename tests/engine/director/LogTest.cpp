@@ -1,7 +1,7 @@
-#include "engine/director/Console.h"
-#include "engine/director/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Console.h"
+#include "engine/director/Director.h"
 
 #include <gtest/gtest.h>
 

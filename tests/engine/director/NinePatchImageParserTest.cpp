@@ -1,6 +1,6 @@
-#include "engine/director/Director.h"
 #include "engine/core/Image.h"
 #include "engine/core/NinePatchImageParser.h"
+#include "engine/director/Director.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/director/Director.h"
-#include "engine/scene/LabelTextLayout.h"
 #include "engine/scene/FontAtlas.h"
+#include "engine/scene/LabelTextLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -19,12 +19,13 @@ class TextureCache;
 // What the layers below the Director (core, renderer, scene graph, windows,
 // sound, HTTP) may ask of it. The Director (engine/director) implements it
 // and registers how to reach it; lower code calls getDirectorServices() and
-// never includes the Director. Types of higher
-// layers appear here only as pointers to declared classes.
+// never includes the Director. Types of higher layers appear here only as
+// pointers to declared classes.
 //
-// To let lower code use one more of the Director's operations, declare it
-// here (pure virtual, same signature) and mark the Director's own one
-// `override`. A test that needs no real Director registers a stand-in.
+// To let lower code use one more of the Director's operations (the action
+// manager, say), declare it here (pure virtual, the Director's signature,
+// higher types declared above) and mark the Director's own one `override`.
+// A test that needs no real Director registers a stand-in.
 class DirectorServices {
 public:
     enum class Projection {

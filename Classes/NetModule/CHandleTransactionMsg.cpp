@@ -8,7 +8,7 @@
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "netcore/NetCoreMgr.h"
 

@@ -5,7 +5,7 @@
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "netcore/MsgPacket.h"
 

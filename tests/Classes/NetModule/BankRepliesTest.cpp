@@ -2,7 +2,7 @@
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "TradeFakes.h"
 #include "TradeTestKit.h"
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"

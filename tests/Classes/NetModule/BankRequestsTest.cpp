@@ -131,6 +131,13 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
         {"4024 bind electronic card", [] { bank().bindElectronicCard(kCard); },
          WireBytes(4024).text(kCard).u8(1), true},
         {"4027 contracts", [] { bank().requestContracts(); }, WireBytes(4027), false},
+        {"4030 push registration",
+         [] {
+             engine::Director::getInstance()->setPushId("1a0018970a9f3b2c");
+             bank().sendJpushID();
+             engine::Director::getInstance()->setPushId("");
+         },
+         WireBytes(4030).text("win").text("1a0018970a9f3b2c"), false},
         {"4032 more orders", [] { bank().requestMoreOrders(2, kBegin, kEnd, 10, 5); },
          WireBytes(4032)
              .i64(kClient)
@@ -218,7 +225,7 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
 }
 
 // Without a push registration there is nothing to register: no message, no
-// log line.
+// log line. With one, the line does not show the registration.
 TEST_F(BankRequestsTest, PushIdIsSentOnlyWithARegistration)
 {
     LogWatch log;
@@ -226,6 +233,12 @@ TEST_F(BankRequestsTest, PushIdIsSentOnlyWithARegistration)
     bank().requestBalance();
     EXPECT_EQ(uint16_t(uint8_t(message(1)[0]) | uint8_t(message(1)[1]) << 8), 4015);
     EXPECT_FALSE(log.contains("sendJPushID"));
+    engine::Director::getInstance()->setPushId("1a0018970a9f3b2c");
+    bank().sendJpushID();
+    engine::Director::getInstance()->setPushId("");
+    EXPECT_EQ(uint16_t(uint8_t(message(2)[0]) | uint8_t(message(2)[1]) << 8), 4030);
+    EXPECT_TRUE(log.contains("sendJPushID"));
+    EXPECT_FALSE(log.contains("1a0018970a9f3b2c"));
 }
 
 // Typed codes go out as the number of their leading digits; no digits at all

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/DebugModule/ILogManager.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "netcore/MsgPacket.h"
 #include "support/TempFolder.h"

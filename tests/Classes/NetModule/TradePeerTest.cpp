@@ -261,3 +261,28 @@ TEST(TradePeerLogin, ExpiredTokenIsRefused)
     EXPECT_FALSE(HandleIcbcMetalMsg::getInstance()->isConnected());
     trade->closeGateway();
 }
+
+// With a tick interval the peer's quotes move on their own and what they
+// reach is filled and reported without anyone asking: a buy limit far above
+// the market fills at the next move.
+TEST(TradePeerTicking, FillsArriveOnTheirOwn)
+{
+    TradeFakes fakes;
+    peers::MarketPeer::Options options;
+    options.tradeTick = std::chrono::milliseconds(5);
+    peers::MarketPeer peer(options);
+    peer.script().addMember("trader", "secret-1");
+    std::string tradeToken;
+    peer.script().openSession("trader", tradeToken);
+    CHandleTransactionMsg* trade = CHandleTransactionMsg::getInstance();
+    runOneFrame();
+    trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
+    ASSERT_TRUE(runFramesUntil([] { return HandleIcbcMetalMsg::getInstance()->isConnected(); }));
+    trade->sendOrder("GOODS", "XAUUSD", 2500, 1, 'B', '1', 0, 0, 0);
+    ASSERT_TRUE(runFramesUntil([&] {
+        return !fakes.orders.reports.empty() && fakes.orders.reports.back().status == DemoOrderReport::kFilled;
+    }));
+    EXPECT_EQ(fakes.orders.reports.front().status, DemoOrderReport::kNew);
+    EXPECT_LT(fakes.orders.reports.back().price2, 2500);
+    trade->closeGateway();
+}

@@ -5,7 +5,8 @@
 namespace engine {
 
 // Plays an interval action over and over and never finishes. Time that
-// overshoots the end of one pass is carried into the next.
+// overshoots the end of one pass is carried into the next. Its stop leaves
+// the inner action as it is.
 class RepeatForever : public ActionInterval {
 public:
     // Null (with a log line) for a null action.
@@ -18,7 +19,6 @@ public:
     bool isDone() const override { return false; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    // Clears the own target only; the inner action is not stopped.
     RepeatForever* reverse() const override;
     RepeatForever* clone() const override;
 

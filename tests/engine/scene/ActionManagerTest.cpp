@@ -288,10 +288,10 @@ TEST_F(ActionTest, ActionRemovedByItsOwnStopIsReleased)
 
 TEST_F(ActionTest, DestroyingTheManagerReleasesEverythingWithoutStopping)
 {
+    auto* own = new ActionManager();
     auto* n = MortalNode::create(&log, "node");
-    manager->addAction(ProbeAction::create(1, &log, "a"), n, false);
+    own->addAction(ProbeAction::create(1, &log, "a"), n, false);
     endFrame();
-    manager->release();
-    manager = new ActionManager();
+    own->release();
     EXPECT_EQ(log, (ActionLog{"a start", "a freed", "node freed"}));
 }

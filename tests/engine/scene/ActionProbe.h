@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/PoolManager.h"
+#include "engine/director/Director.h"
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Node.h"
@@ -89,16 +89,15 @@ private:
     std::string m_name;
 };
 
-// Every test has its own action manager, stepped by frame(). A frame ends as
-// the Director's does: the frame's autoreleased objects are freed, so what a
-// test keeps must be held by something.
+// Every test has a fresh Director, whose action manager frame() steps. A
+// frame ends as the Director's does: the frame's autoreleased objects are
+// freed, so what a test keeps must be held by something.
 class ActionTest : public ::testing::Test {
 protected:
-    void SetUp() override { manager = new engine::ActionManager(); }
+    void SetUp() override { manager = engine::Director::getInstance()->getActionManager(); }
 
     void TearDown() override
     {
-        manager->release();
         for (engine::Ref* held : m_held)
             held->release();
         endFrame();

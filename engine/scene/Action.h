@@ -35,10 +35,8 @@ public:
 
     // The node acted on while running; null once stopped.
     Node* getTarget() const { return m_target; }
-    void setTarget(Node* target) { m_target = target; }
     // The node the action was last started on, also after it stopped.
     Node* getOwner() const { return m_owner; }
-    void setOwner(Node* owner) { m_owner = owner; }
 
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }

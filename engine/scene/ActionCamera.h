@@ -14,8 +14,6 @@ public:
     // Moves the eye and applies the new look-at to the target.
     void setEye(float x, float y, float z);
     const Vec3& getEye() const { return m_eye; }
-    const Vec3& getCenter() const { return m_center; }
-    const Vec3& getUp() const { return m_up; }
 
     ActionInterval* reverse() const override;
     // The default eye, centre and up; the duration is not copied.

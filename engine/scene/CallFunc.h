@@ -35,8 +35,6 @@ public:
     CallFunc* reverse() const override { return clone(); }
     CallFunc* clone() const override;
 
-    Ref* getSelectorTarget() const { return m_selectorTarget; }
-
 protected:
     CallFunc() = default;
 

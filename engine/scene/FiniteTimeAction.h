@@ -8,7 +8,6 @@ namespace engine {
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return m_duration; }
-    void setDuration(float duration) { m_duration = duration; }
 
     FiniteTimeAction* reverse() const override { return nullptr; }
     FiniteTimeAction* clone() const override { return nullptr; }

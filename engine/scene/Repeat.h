@@ -23,8 +23,6 @@ public:
     Repeat* reverse() const override;
     Repeat* clone() const override;
 
-    FiniteTimeAction* getInnerAction() const { return m_innerAction; }
-
 protected:
     Repeat() = default;
 

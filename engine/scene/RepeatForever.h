@@ -22,8 +22,6 @@ public:
     RepeatForever* reverse() const override;
     RepeatForever* clone() const override;
 
-    ActionInterval* getInnerAction() const { return m_innerAction; }
-
 protected:
     RepeatForever() = default;
 

@@ -1,7 +1,6 @@
 #include "engine/scene/AtlasNode.h"
 
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/FontAtlas.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/renderer/Texture2D.h"
@@ -57,7 +57,7 @@ private:
     iconv_t m_converter;
 };
 
-float contentScaleFactor() { return Director::getInstance()->getContentScaleFactor(); }
+float contentScaleFactor() { return getDirectorServices()->getContentScaleFactor(); }
 
 }  // namespace
 
@@ -333,7 +333,7 @@ void FontAtlas::purgeTexturesAtlas()
     reset();
     // A label that gives the atlas back may delete it during the purge.
     FontAtlas* const atlas = this;
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* dispatcher = getDirectorServices()->getEventDispatcher();
     dispatcher->dispatchCustomEvent(nullptr, CMD_PURGE_FONTATLAS, atlas);
     dispatcher->dispatchCustomEvent(nullptr, CMD_RESET_FONTATLAS, atlas);
 }

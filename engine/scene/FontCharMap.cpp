@@ -1,6 +1,6 @@
 #include "engine/scene/FontCharMap.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
@@ -77,7 +77,7 @@ FontAtlas* FontCharMap::createFontAtlas()
     const int columns = int(pixels.width / float(m_itemWidth));
     atlas->setLineHeight(float(m_itemHeight));
 
-    const float contentScale = Director::getInstance()->getContentScaleFactor();
+    const float contentScale = getDirectorServices()->getContentScaleFactor();
     LetterDefinition letter;
     letter.textureID = 0;
     letter.validDefinition = true;

@@ -1,6 +1,6 @@
 #include "engine/scene/FontFNT.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -43,7 +43,7 @@ FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset
     }
     if (!pageImage(*configuration))
         return nullptr;
-    const float contentScale = Director::getInstance()->getContentScaleFactor();
+    const float contentScale = getDirectorServices()->getContentScaleFactor();
     auto* font = new FontFNT(configuration, Vec2(imageOffset.x / contentScale, imageOffset.y / contentScale));
     font->autorelease();
     return font;
@@ -97,7 +97,7 @@ FontAtlas* FontFNT::createFontAtlas()
     atlas->setLineHeight(float(configuration.getCommonHeight()) * factor);
 
     // Letter sizes stay as the file gives them: labels scale their letters.
-    const float contentScale = Director::getInstance()->getContentScaleFactor();
+    const float contentScale = getDirectorServices()->getContentScaleFactor();
     for (const auto& entry : configuration.getFontDefDictionary()) {
         const BMFontDef& fontDef = entry.second;
         if (fontDef.charID > 0xFFFF)

@@ -1,7 +1,7 @@
 #include "engine/scene/FontFreeType.h"
 
 #include "engine/core/Data.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
@@ -167,7 +167,7 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
 {
     if (outline <= 0)
         return;
-    m_outlineSize = float(outline) * Director::getInstance()->getContentScaleFactor();
+    m_outlineSize = float(outline) * getDirectorServices()->getContentScaleFactor();
     if (initFreeType() && FT_Stroker_New(s_library, &m_stroker) == 0) {
         FT_Stroker_Set(m_stroker, FT_Fixed(m_outlineSize * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
                        0);
@@ -241,7 +241,7 @@ bool FontFreeType::createFontObject(const std::string& fontName, float fontSize)
 
     // Sizes whose glyphs cannot fit an atlas page are refused before the
     // conversion to 26.6, which they could overflow.
-    const float contentScale = Director::getInstance()->getContentScaleFactor();
+    const float contentScale = getDirectorServices()->getContentScaleFactor();
     const float pixels = fontSize * contentScale;
     if (!(pixels > 0 && pixels < FontAtlas::CacheTextureHeight)) {
         log("font \"%s\": size %g is outside what an atlas page holds", fontName.c_str(), double(fontSize));

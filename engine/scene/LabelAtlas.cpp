@@ -1,6 +1,6 @@
 #include "engine/scene/LabelAtlas.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/StringUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -45,7 +45,7 @@ void LabelAtlas::updateAtlasValues()
     Texture2D* texture = m_textureAtlas->getTexture();
     const float textureWide = float(texture->getPixelsWide());
     const float textureHigh = float(texture->getPixelsHigh());
-    const float contentScale = Director::getInstance()->getContentScaleFactor();
+    const float contentScale = getDirectorServices()->getContentScaleFactor();
     const float itemWidthInPixels = m_ignoreContentScaleFactor ? float(m_itemWidth) : float(m_itemWidth) * contentScale;
     const float itemHeightInPixels =
         m_ignoreContentScaleFactor ? float(m_itemHeight) : float(m_itemHeight) * contentScale;

@@ -1,6 +1,6 @@
 #include "engine/scene/FontGLFixture.h"
 
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 #include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/FontAtlasCache.h"
 #include "engine/scene/FontFNT.h"

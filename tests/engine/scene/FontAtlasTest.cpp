@@ -2,7 +2,7 @@
 
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <algorithm>

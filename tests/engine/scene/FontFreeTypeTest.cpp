@@ -1,4 +1,4 @@
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 #include "engine/scene/FontTestSupport.h"
 #include "support/TempFolder.h"
 

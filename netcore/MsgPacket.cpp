@@ -1,5 +1,6 @@
 #include "netcore/MsgPacket.h"
 
+#include "netcore/Scramble.h"
 #include "netcore/unified_out.h"
 
 #include <algorithm>
@@ -56,18 +57,18 @@ void MsgPacket::clearContent()
     m_readFailed = false;
 }
 
-bool MsgPacket::fits(uint32_t width) const
+bool MsgPacket::fits(size_t storageSize, uint32_t width) const
 {
     if (m_writePos < 0)
         return false;
     if (!m_bounded)
         return true;
-    return width < m_maximum && m_bytes.size() + width < m_maximum;
+    return width < m_maximum && storageSize + width < m_maximum;
 }
 
 bool MsgPacket::append(const void* bytes, uint32_t width)
 {
-    if (!fits(width)) {
+    if (!fits(m_bytes.size(), width)) {
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         m_writeFailed = true;
         return false;
@@ -117,8 +118,10 @@ void MsgPacket::writeBytes(const void* bytes, uint32_t count)
 MsgPacket& MsgPacket::writeString(const std::string& text)
 {
     // The count and the bytes are checked together: a count without its bytes
-    // would shift every later field of the message.
-    if (text.size() > 0xFFFF || !fits(uint32_t(2 + text.size())) || !fits(2)) {
+    // would shift every later field of the message. The bytes are checked
+    // against the storage that the count leaves (twice the new length).
+    const size_t storageAfterCount = (size_t(m_writePos) + 2) * 2;
+    if (text.size() > 0xFFFF || !fits(m_bytes.size(), 2) || !fits(storageAfterCount, uint32_t(text.size()))) {
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         m_writeFailed = true;
         return *this;
@@ -246,8 +249,7 @@ bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t comm
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         return false;
     }
-    clearContent();
-    append(bytes, count);
+    load(bytes, count);
     m_readPos = 0;
     m_writePos = 0;
     if (commandWidth == 2) {
@@ -276,8 +278,18 @@ bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         return false;
     }
+    load(bytes, count);
+    return true;
+}
+
+void MsgPacket::load(const void* bytes, uint32_t count)
+{
     clearContent();
-    return append(bytes, count);
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    m_bytes.assign(first, first + count);
+    m_bytes.resize(size_t(count) * 2);
+    m_writePos = int32_t(count);
+    m_length = count;
 }
 
 void MsgPacket::copyFrom(const MsgPacket& other)
@@ -300,13 +312,4 @@ void MsgPacket::xorWithKey(const std::string& key)
 {
     uint32_t count = std::min<uint32_t>(m_length, uint32_t(m_bytes.size()));
     xorBuffer(m_bytes.data(), count, key);
-}
-
-void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key)
-{
-    if (key.empty() || bytes == nullptr || count == 0)
-        return;
-    size_t keySize = key.size();
-    for (uint32_t i = 0; i < count; ++i)
-        bytes[i] ^= uint8_t(key[i % keySize]);
 }

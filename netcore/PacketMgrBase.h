@@ -15,4 +15,18 @@ public:
     virtual void pushRecvPacket(Packet* packet) = 0;
     virtual int getRecvCount() = 0;
     virtual int getFreeCount() = 0;
+
+    // The same for many packets at once, as getFreePacket and pushRecvPacket
+    // one after another would: the links take and queue what one read
+    // brought in one go.
+    virtual void getFreePackets(Packet** packets, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            packets[i] = getFreePacket();
+    }
+    virtual void pushRecvPackets(Packet* const* packets, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            pushRecvPacket(packets[i]);
+    }
 };

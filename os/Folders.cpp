@@ -27,9 +27,8 @@ std::string userDataFolder()
     return std::string();
 }
 
-}  // namespace
-
-std::string programFolder()
+// The running program's full path; empty when it cannot be read.
+std::string programPath()
 {
     std::string path(256, '\0');
     for (;;) {
@@ -38,12 +37,26 @@ std::string programFolder()
             return std::string();
         if (size_t(n) < path.size()) {
             path.resize(size_t(n));
-            break;
+            return path;
         }
         path.resize(path.size() * 2);
     }
+}
+
+}  // namespace
+
+std::string programFolder()
+{
+    const std::string path = programPath();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string programFileName()
+{
+    const std::string path = programPath();
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
 std::string writableFolder(bool* ready)

@@ -8,6 +8,10 @@ namespace os {
 // it cannot be found.
 std::string programFolder();
 
+// The running program's file name, without its folder; empty when it cannot
+// be found.
+std::string programFileName();
+
 // The per-user folder of the program's own files, "$XDG_DATA_HOME/Quorvan/"
 // ("~/.local/share/Quorvan/" when XDG_DATA_HOME is unset or relative), with a
 // trailing "/"; empty when the user has no home folder. Every call makes the

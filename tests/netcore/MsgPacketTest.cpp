@@ -1,4 +1,5 @@
 #include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
 #include "netcore/LogCapture.h"
 
 #include <gtest/gtest.h>

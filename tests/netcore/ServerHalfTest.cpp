@@ -79,9 +79,13 @@ TEST_F(ServerHalf, ClientsBeyondTheMaximumAreRefused)
     std::unique_ptr<PacketMgrBase<MsgPacket>> otherManager(&NetCoreMgr::CreatePacketMgr());
     QueueWatch other(*otherManager);
     TestClient second(log, peer.port(), kQuoteTag, otherManager.get(), true, false);
+    // Each attempt learns its key, then the gateway closes the connection.
     ASSERT_TRUE(waitUntil([&] { return other.count(kQuoteTag, 4) >= 2; }));
-    EXPECT_EQ(other.count(kQuoteTag, 2), 0u);
+    std::vector<int> attempt = other.statuses(kQuoteTag);
+    EXPECT_EQ(std::vector<int>(attempt.begin(), attempt.begin() + 3), (std::vector<int>{1, 2, 4}));
     EXPECT_GE(countLines(log, "been refused because of too many clients."), 2u);
+    // The refused links never joined the live ones and wait for reuse.
+    EXPECT_EQ(peer.records().size(), 1u);
     EXPECT_EQ(queue.statuses(kQuoteTag), (std::vector<int>{1, 2}));
     EXPECT_TRUE(first->isConnected());
 }

@@ -151,6 +151,8 @@ TEST(BinaryReaderFiles, DeleteDirRemovesTheTreeButNotLinkedFolders)
     BinaryReader::DeleteDir(temp.path() + "missing/");
 }
 
+constexpr size_t kLimit = 1 << 20;
+
 TEST(BinaryReaderFiles, InflateToPacketUnscramblesIntoARecordStream)
 {
     CCmdPacket record;
@@ -163,7 +165,7 @@ TEST(BinaryReaderFiles, InflateToPacketUnscramblesIntoARecordStream)
         c = char(c ^ 0x5A);
     std::vector<uint8_t> data = compressed(scrambled);
 
-    std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0x5A);
+    std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0x5A, kLimit);
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->getLength(), int32_t(plain.size()));
     EXPECT_EQ(packet->readUInt32(), 300u);
@@ -172,20 +174,45 @@ TEST(BinaryReaderFiles, InflateToPacketUnscramblesIntoARecordStream)
 
     // Key 0 leaves the bytes alone.
     data = compressed(plain);
-    packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0);
+    packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0, kLimit);
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->readUInt32(), 300u);
 }
 
-TEST(BinaryReaderFiles, InflateToPacketGrowsPastTwentyTimesTheInput)
+TEST(BinaryReaderFiles, InflateToPacketKeepsWithinTheCallersLimit)
 {
-    // Highly repetitive content inflates to far more than twenty times its size.
-    const std::string zeros(1 << 20, '\0');
-    std::vector<uint8_t> data = compressed(zeros);
-    ASSERT_LT(20 * data.size(), zeros.size());
-    std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0);
-    ASSERT_NE(packet, nullptr);
-    EXPECT_EQ(packet->getLength(), int32_t(zeros.size()));
+    // Highly repetitive content inflates to far more than twenty times its
+    // size: 1 MiB of zeros from about a kilobyte.
+    const size_t content = 1 << 20;
+    std::vector<uint8_t> data = compressed(std::string(content, '\0'));
+    ASSERT_LT(20 * data.size(), content);
+    const struct {
+        size_t limit;
+        bool inflated;
+    } cases[] = {
+        {content, true},       // exactly the limit
+        {content + 1, true},
+        {content - 1, false},  // one byte too many
+        {4096, false},
+        {0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0, c.limit);
+        EXPECT_EQ(packet != nullptr, c.inflated);
+        if (packet) {
+            EXPECT_EQ(packet->getLength(), int32_t(content));
+        }
+    }
+}
+
+TEST(BinaryReaderFiles, InflateToPacketRefusesAGzipBomb)
+{
+    // 256 MiB of zeros from a quarter of a megabyte; the caller expects a
+    // symbol list of at most 16 MiB.
+    const std::vector<uint8_t> bomb = compressed(std::string(256 << 20, '\0'));
+    ASSERT_LT(bomb.size(), 512u << 10);
+    EXPECT_EQ(BinaryReader::InflateToPacket(bomb.data(), bomb.size(), 0, 16 << 20), nullptr);
 }
 
 TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
@@ -193,10 +220,11 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
     std::vector<uint8_t> data = compressed("record bytes");
     std::vector<uint8_t> cut(data.begin(), data.end() - 4);
     const std::string text = "not gzip at all";
-    EXPECT_EQ(BinaryReader::InflateToPacket(nullptr, 10, 1), nullptr);
-    EXPECT_EQ(BinaryReader::InflateToPacket(data.data(), 0, 1), nullptr);
-    EXPECT_EQ(BinaryReader::InflateToPacket(cut.data(), cut.size(), 1), nullptr);
-    EXPECT_EQ(BinaryReader::InflateToPacket(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(nullptr, 10, 1, kLimit), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(data.data(), 0, 1, kLimit), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(cut.data(), cut.size(), 1, kLimit), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1, kLimit),
+              nullptr);
 }
 
 }  // namespace

@@ -260,9 +260,11 @@ bool LogerManager::writeRecord(LogRecord* record, bool withSource, const char* f
         if (openLogger(*record)) {
             const size_t written = std::fwrite(record->text, 1, record->length, logger.file);
             logger.fileBytes += written;
-            // The file is closed either way; only a whole line counts.
+            // Only a whole line counts, and a line is whole once it has left
+            // the stream's buffer. The file is closed either way.
+            const bool whole = written == record->length && std::fflush(logger.file) == 0;
             closeLogger(record->id);
-            if (written == record->length) {
+            if (whole) {
                 m_writtenLines.fetch_add(1);
                 m_writtenBytes.fetch_add(record->length);
             }

@@ -1,3 +1,4 @@
+#include "Classes/Common/GlobalTables.h"
 #include "Classes/DataBase/BinaryReader.h"
 
 #include "Classes/Common/CCmdPacket.h"
@@ -208,11 +209,10 @@ TEST(BinaryReaderFiles, InflateToPacketKeepsWithinTheCallersLimit)
 
 TEST(BinaryReaderFiles, InflateToPacketRefusesAGzipBomb)
 {
-    // 256 MiB of zeros from a quarter of a megabyte; the caller expects a
-    // symbol list of at most 16 MiB.
-    const std::vector<uint8_t> bomb = compressed(std::string(256 << 20, '\0'));
-    ASSERT_LT(bomb.size(), 512u << 10);
-    EXPECT_EQ(BinaryReader::InflateToPacket(bomb.data(), bomb.size(), 0, 16 << 20), nullptr);
+    // 64 MiB of zeros from 64 KiB; the caller expects at most 4 MiB.
+    const std::vector<uint8_t> bomb = compressed(std::string(64 << 20, '\0'));
+    ASSERT_LT(bomb.size(), 128u << 10);
+    EXPECT_EQ(BinaryReader::InflateToPacket(bomb.data(), bomb.size(), 0, 4 << 20), nullptr);
 }
 
 TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
@@ -225,6 +225,19 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
     EXPECT_EQ(BinaryReader::InflateToPacket(cut.data(), cut.size(), 1, kLimit), nullptr);
     EXPECT_EQ(BinaryReader::InflateToPacket(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1, kLimit),
               nullptr);
+}
+
+// The box names the load failure in the current language; in the headless
+// mode of the tests it only logs its text and returns.
+TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
+{
+    Quorvan::LanguageTable.emplace("loadresErr", LangData("loadresErr", "", {"资源加载失败", "Could not load the resources."}));
+    Quorvan::LanguageTable.emplace("loadresFailed", LangData("loadresFailed", "", {"错误", "Load failed"}));
+    testing::internal::CaptureStderr();
+    BinaryReader::ShowLoadResError();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("Load failed: Could not load the resources."), std::string::npos) << logged;
+    Quorvan::LanguageTable.clear();
 }
 
 }  // namespace

@@ -55,20 +55,30 @@ public:
 
     Packet* popRecvPacket() override
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_queue.empty())
-            return nullptr;
-        Packet* packet = m_queue.front();
-        m_queue.pop_front();
-        return packet;
+        Packet* packet = nullptr;
+        return popRecvPackets(&packet, 1) == 1 ? packet : nullptr;
     }
 
-    void freePacket(Packet* packet) override
+    int popRecvPackets(Packet** packets, int most) override
     {
-        if (packet == nullptr)
-            return;
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        int taken = 0;
+        for (; taken < most && !m_queue.empty(); ++taken) {
+            packets[taken] = m_queue.front();
+            m_queue.pop_front();
+        }
+        return taken;
+    }
+
+    void freePacket(Packet* packet) override { freePackets(&packet, 1); }
+
+    void freePackets(Packet* const* packets, int count) override
+    {
         std::lock_guard<std::mutex> lock(m_poolMutex);
-        m_pool.push_back(packet);
+        for (int i = 0; i < count; ++i) {
+            if (packets[i] != nullptr)
+                m_pool.push_back(packets[i]);
+        }
     }
 
     void pushRecvPacket(Packet* packet) override { pushRecvPackets(&packet, 1); }

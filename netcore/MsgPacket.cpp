@@ -31,11 +31,15 @@ T decodeLittleEndian(const uint8_t* in)
 
 }  // namespace
 
-MsgPacket::MsgPacket() : ByteBuffer(&m_bytes) { m_bytes.reserve(1024); }
+// No room is set aside beforehand: the storage grows to what the packet's
+// messages need and keeps it, so that a pooled packet allocates nothing once
+// it has carried a message of its size. (A kilobyte set aside in each of the
+// thousands of pooled packets, for bodies of some tens of bytes, cost the
+// receive path more in cache misses than it saved.)
+MsgPacket::MsgPacket() : ByteBuffer(&m_bytes) {}
 
 MsgPacket::MsgPacket(const MsgPacket& other) : ByteBuffer(&m_bytes)
 {
-    m_bytes.reserve(1024);
     if (!other.m_bytes.empty())
         parseCmd16(other.data(), other.length());
 }
@@ -249,20 +253,12 @@ bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t comm
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         return false;
     }
+    // Every received message passes here: the command is taken from the
+    // bytes as they come, not read back through the codec.
     load(bytes, count);
-    m_readPos = 0;
-    m_writePos = 0;
-    if (commandWidth == 2) {
-        uint16_t cmd = 0;
-        readUInt16(cmd);
-        m_cmd = cmd;
-    } else {
-        uint32_t cmd = 0;
-        readUInt32(cmd);
-        m_cmd = cmd;
-    }
+    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(bytes) : decodeLittleEndian<uint32_t>(bytes);
+    m_readPos = int32_t(commandWidth);
     m_writePos = int32_t(commandWidth);
-    m_length = count;
     return true;
 }
 
@@ -284,10 +280,15 @@ bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
 
 void MsgPacket::load(const void* bytes, uint32_t count)
 {
-    clearContent();
-    const auto* first = static_cast<const uint8_t*>(bytes);
-    m_bytes.assign(first, first + count);
+    m_readPos = 0;
+    m_writeFailed = false;
+    m_readFailed = false;
+    // The bytes, then as many zeros: the storage is twice the length.
     m_bytes.resize(size_t(count) * 2);
+    if (count > 0) {
+        memcpy(m_bytes.data(), bytes, count);
+        memset(m_bytes.data() + count, 0, count);
+    }
     m_writePos = int32_t(count);
     m_length = count;
 }

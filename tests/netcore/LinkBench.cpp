@@ -236,7 +236,7 @@ void LinkThroughput(benchmark::State& state)
             if (count == 0) {
                 // As the application's pump, which drains the queue in turns,
                 // leave the cores to the link meanwhile.
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
                 continue;
             }
             drained += uint64_t(count);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -231,6 +233,8 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
 // mode of the tests it only logs its text and returns.
 TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
 {
+    // Without the headless mode the box would wait for a user.
+    ASSERT_STREQ(std::getenv("QUORVAN_HEADLESS"), "1");
     Quorvan::LanguageTable.emplace("loadresErr", LangData("loadresErr", "", {"资源加载失败", "Could not load the resources."}));
     Quorvan::LanguageTable.emplace("loadresFailed", LangData("loadresFailed", "", {"错误", "Load failed"}));
     testing::internal::CaptureStderr();

@@ -11,8 +11,9 @@ namespace {
 
 Display* opened = nullptr;
 // Connections whose server went away. Xlib cannot close a connection
-// without its server (it would end the process), so they stay, unused.
-std::vector<Display*> lost;
+// without its server (it would end the process), so they stay, unused, and
+// reachable to the end (the list is never destroyed).
+std::vector<Display*>& lost = *new std::vector<Display*>;
 int trappedErrors = 0;
 
 // Whether the server closed the connection: the socket then reads as ended.

@@ -35,7 +35,10 @@ TEST(SignalStack, ASecondCallKeepsTheStack)
         sigaltstack(nullptr, &second);
         EXPECT_FALSE(first.ss_flags & SS_DISABLE);
         EXPECT_EQ(first.ss_sp, second.ss_sp);
+#ifndef __SANITIZE_ADDRESS__
+        // The sanitizer's own stack, smaller, is kept under it.
         EXPECT_GE(first.ss_size, size_t(64 * 1024));
+#endif
     }).join();
 }
 

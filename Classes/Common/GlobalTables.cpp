@@ -17,25 +17,6 @@ const std::array<const char*, 2> GenderKeys = {"Male", "Female"};
 const std::array<const char*, 2> HistoryTabKeys = {"HistoricalTransaction2", "HistoricalCommission"};
 const std::array<std::array<int, 2>, 2> HistoryTabIndices = {{{4, 6}, {5, 7}}};
 
-std::unordered_map<std::string, LangData> LanguageTable;
-int CurrentLanguage = 1;
-
-const std::string& languageText(const std::string& key, int index)
-{
-    auto found = LanguageTable.find(key);
-    if (found == LanguageTable.end())
-        found = LanguageTable.find("default");
-    return found == LanguageTable.end() ? LangData::nullText() : found->second.getTextByIndex(index);
-}
-
-const std::string& languageText(const std::string& key) { return languageText(key, CurrentLanguage); }
-
-std::string AllStockText = "All";
-std::string TenThousandUnit = "W";
-std::string HundredMillionUnit = "E";
-std::array<LangData, 3> ImpactTexts;
-
-std::unordered_map<std::string, std::string> ConfigAddressMap;
 std::map<std::string, BaseSettingItem*> SettingItemMap;
 std::set<OrderScrollView*> OrderScrollViews;
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "Classes/Common/LangData.h"
-
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,29 +53,12 @@ inline constexpr const char* Wait = "riliWait";
 inline constexpr const char* WeekdayPrefix = "riliWeek_";
 }  // namespace CalendarText
 
-// The language table: every entry by its key, filled when the table loads.
-extern std::unordered_map<std::string, LangData> LanguageTable;
-// The language the texts are shown in: 0 Chinese, 1 English (until the
-// user's settings choose).
-extern int CurrentLanguage;
-// The text of the key in the language of that index; the entry "default"
-// stands in for a missing key, "null" when that is missing too.
-const std::string& languageText(const std::string& key, int index);
-// The same in the current language.
-const std::string& languageText(const std::string& key);
+// What the language texts of "allStock", "strWan" and "strYi" read until the
+// language table has loaded (the table keeps the replacements).
+inline constexpr const char* DefaultAllStockText = "All";
+inline constexpr const char* DefaultTenThousandUnit = "W";
+inline constexpr const char* DefaultHundredMillionUnit = "E";
 
-// The label of the whole symbol list and the units of ten thousand and a
-// hundred million: "All", "W" and "E" until the language table loads and
-// puts the texts of "allStock", "strWan" and "strYi" in their place.
-extern std::string AllStockText;
-extern std::string TenThousandUnit;
-extern std::string HundredMillionUnit;
-// The market-impact texts, in this order: "forMore", "forLess", "forNull";
-// filled when the language table loads.
-extern std::array<LangData, 3> ImpactTexts;
-
-// The configuration store's addresses by key; empty until it loads.
-extern std::unordered_map<std::string, std::string> ConfigAddressMap;
 // The settings' items by key; empty until the settings register them.
 extern std::map<std::string, BaseSettingItem*> SettingItemMap;
 // Every order list alive (each registers itself while it lives), shared by

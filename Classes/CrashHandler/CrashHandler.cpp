@@ -1,9 +1,10 @@
 #include "Classes/CrashHandler/CrashHandler.h"
 
 
-#include "Classes/Common/GlobalTables.h"
 #include "Classes/CrashHandler/CrashReport.h"
 #include "Classes/CrashHandler/CrashText.h"
+#include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "os/DateTime.h"
 #include "os/Folders.h"
@@ -80,13 +81,21 @@ const char* uploadAddress()
     return g_addressSets[set].addresses[uint64_t(now.tv_nsec) % g_addressSets[set].count];
 }
 
+// The English text of the key, read where the language table keeps it:
+// nothing is copied or allocated.
+const std::string& englishText(const char* key)
+{
+    const LangData* entry = LanguageDataBase::getLangData(key);
+    return entry != nullptr ? entry->getTextByIndex(1) : LangData::nullText();
+}
+
 // The user is told in a box of its own (a crashed process cannot draw), in
 // English, and the handler waits until it is closed.
 void showUploaderFailure()
 {
     tell("the crash-report uploader could not be started: ", g_plan.uploaderPath.c_str());
-    const std::string& text = Quorvan::languageText("runError", 1);
-    const std::string& caption = Quorvan::languageText("unknowErr", 1);
+    const std::string& text = englishText("runError");
+    const std::string& caption = englishText("unknowErr");
     char* arguments[] = {const_cast<char*>(g_plan.boxPath.c_str()), const_cast<char*>(text.c_str()),
                          const_cast<char*>(caption.c_str()), nullptr};
     const pid_t box = g_plan.starter->start(arguments[0], arguments);
@@ -205,7 +214,7 @@ bool InstallCrashHandler(const char* versionText)
     g_plan.versionText.add(versionText);
     g_plan.utcOffset = os::localUtcOffset(int64_t(time(nullptr)));
     // Once now, so that the handler finds the fallback text made already.
-    Quorvan::languageText("runError", 1);
+    englishText("runError");
 
     // The first backtrace loads the unwinder, which a signal handler must
     // not do: take one now.

@@ -6,6 +6,7 @@
 #include "Classes/Common/InflateData.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/XorBytes.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UTF8Sequence.h"
@@ -208,7 +209,8 @@ std::unique_ptr<CCmdPacket> BinaryReader::InflateToPacket(const uint8_t* bytes, 
 
 void BinaryReader::ShowLoadResError()
 {
-    engine::messageBox(Quorvan::languageText("loadresErr").c_str(), Quorvan::languageText("loadresFailed").c_str());
+    engine::messageBox(LanguageDataBase::getText("loadresErr").c_str(),
+                       LanguageDataBase::getText("loadresFailed").c_str());
 }
 
 std::string BinaryReader::GetFileName(const std::string& path)

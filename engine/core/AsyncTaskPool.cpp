@@ -1,7 +1,8 @@
 #include "engine/core/AsyncTaskPool.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Scheduler.h"
+#include "os/SignalStack.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void AsyncTaskPool::ThreadTasks::stop()
 
 void AsyncTaskPool::ThreadTasks::run()
 {
+    os::useSignalStack();
     for (;;) {
         Task task;
         Completion completion;
@@ -74,7 +76,7 @@ void AsyncTaskPool::ThreadTasks::run()
 AsyncTaskPool* AsyncTaskPool::getInstance()
 {
     if (!s_asyncTaskPool)
-        s_asyncTaskPool = new AsyncTaskPool(Director::getInstance()->getScheduler());
+        s_asyncTaskPool = new AsyncTaskPool(getDirectorServices()->getScheduler());
     return s_asyncTaskPool;
 }
 

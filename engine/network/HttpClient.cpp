@@ -1,11 +1,12 @@
 #include "engine/network/HttpClient.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Scheduler.h"
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/HttpTransfer.h"
+#include "os/SignalStack.h"
 
 #include <curl/curl.h>
 
@@ -31,7 +32,7 @@ void initCurlOnce()
 
 }  // namespace
 
-HttpClient::HttpClient() : m_scheduler(Director::getInstance()->getScheduler())
+HttpClient::HttpClient() : m_scheduler(getDirectorServices()->getScheduler())
 {
     m_scheduler->retain();
     initCurlOnce();
@@ -115,6 +116,7 @@ void HttpClient::setCaFile(const std::string& file)
 
 void HttpClient::networkThread()
 {
+    os::useSignalStack();
     for (;;) {
         std::unique_ptr<HttpTransfer> transfer;
         {

@@ -1,4 +1,4 @@
-#include "Classes/Common/GlobalTables.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/BinaryReader.h"
 
 #include "Classes/Common/CCmdPacket.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include <algorithm>
@@ -229,19 +230,32 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
               nullptr);
 }
 
+// Loads the records (key, type, Chinese, English) as the language table.
+bool loadLanguageRecords(const std::vector<std::array<std::string, 4>>& records)
+{
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(records.size()));
+    for (const auto& record : records)
+        for (const std::string& text : record)
+            packet.writeString16(text);
+    packet.seek(0);
+    return LanguageDataBase::loadLanguage(packet, true);
+}
+
 // The box names the load failure in the current language; in the headless
 // mode of the tests it only logs its text and returns.
 TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
 {
     // Without the headless mode the box would wait for a user.
     ASSERT_STREQ(std::getenv("QUORVAN_HEADLESS"), "1");
-    Quorvan::LanguageTable.emplace("loadresErr", LangData("loadresErr", "", {"资源加载失败", "Could not load the resources."}));
-    Quorvan::LanguageTable.emplace("loadresFailed", LangData("loadresFailed", "", {"错误", "Load failed"}));
+    ASSERT_TRUE(loadLanguageRecords({{"loadresErr", "", "资源加载失败", "Could not load the resources."},
+                                     {"loadresFailed", "", "错误", "Load failed"}}));
+    LanguageDataBase::setCurLanguage(1);
     testing::internal::CaptureStderr();
     BinaryReader::ShowLoadResError();
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_NE(logged.find("Load failed: Could not load the resources."), std::string::npos) << logged;
-    Quorvan::LanguageTable.clear();
 }
 
 }  // namespace

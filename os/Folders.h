@@ -18,6 +18,16 @@ std::string programFileName();
 // folder with its missing parents; `ready` tells whether it is a folder now.
 std::string writableFolder(bool* ready);
 
+// The user's folder for sockets and locks of running programs, with a
+// trailing "/": $XDG_RUNTIME_DIR when it is a folder of the user's own that
+// no one else may enter, else such a folder under the temporary folder
+// ("quorvan-<user id>", made with mode 0700); empty when none can be had.
+std::string runtimeFolder();
+
+// Whether the name fits a file of the runtime folder: 1 to 64 letters,
+// digits, '_' or '-'.
+bool isPlainName(const std::string& name);
+
 // Makes a folder with its missing parents. True when the path is a folder
 // afterwards; false when a piece could not be made or exists as a file.
 bool makeFolders(const std::string& path);

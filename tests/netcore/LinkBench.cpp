@@ -11,6 +11,7 @@
 //   taskset -c 0,1 build-release/tests/netcore/netcore_link_bench
 #include "LinkTestKit.h"
 #include "netcore/Scramble.h"
+#include "netcore/unpacker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,7 +140,7 @@ private:
 // the benchmark's thread.
 class RawReader {
 public:
-    explicit RawReader(uint16_t port) : m_buffer(64 << 10), m_key(kKeyText)
+    explicit RawReader(uint16_t port) : m_buffer(sockfw::ext::unpacker::kBufferSize), m_key(kKeyText)
     {
         m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};

@@ -236,6 +236,8 @@ bool socket_base::start()
 void socket_base::beginTransfer()
 {
     m_status = link_status::connected;
+    // A close ends a pause of reading along with its timer.
+    m_congested = false;
     m_establishTime = unixNow();
     onConnected();
     m_lastRecv = m_lastSend = m_settings.nowMs();
@@ -311,29 +313,25 @@ void socket_base::onRead(const asio::error_code& error, size_t size)
     if (!m_started)
         return;
     // A full receive buffer pauses reading until the dispatch has caught up.
-    if (buffered && !resumeReceiving()) {
-        setTimer(kReceiveResumeTimer, kReceiveResumeMs, [this](timer::tid) { return !resumeReceiving(); });
+    if (buffered && receiveBufferFull()) {
+        m_congested = true;
+        setTimer(kReceiveResumeTimer, kReceiveResumeMs, [this](timer::tid) {
+            if (receiveBufferFull())
+                return true;
+            m_congested = false;
+            if (m_started)
+                startReceive();
+            return false;
+        });
         return;
     }
     startReceive();
 }
 
-// True when the receive buffer has room again: the congestion ends and
-// reading goes on (the resume timer's caller reads itself).
-bool socket_base::resumeReceiving()
+bool socket_base::receiveBufferFull()
 {
-    bool room;
-    {
-        std::lock_guard<std::mutex> lock(m_recvMutex);
-        room = m_recvBytes < kMaxBufferedBytes;
-    }
-    if (!room) {
-        m_congested = true;
-        return false;
-    }
-    if (m_congested.exchange(false) && m_started)
-        startReceive();
-    return true;
+    std::lock_guard<std::mutex> lock(m_recvMutex);
+    return m_recvBytes >= kMaxBufferedBytes;
 }
 
 void socket_base::bufferBlock(std::unique_ptr<recv_block> block)

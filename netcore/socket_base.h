@@ -183,7 +183,6 @@ protected:
     bool setTimer(timer::tid id, uint32_t intervalMs, timer::action act);
     void stopTimer(timer::tid id) { m_timers.stop(id); }
     bool isTimerRunning(timer::tid id) const { return m_timers.isRunning(id); }
-    bool contextStopped() const { return m_io.stopped(); }
 
     std::atomic<link_status> m_status{link_status::broken};
     std::atomic<bool> m_started{false};
@@ -198,7 +197,7 @@ private:
     void onWritten(const asio::error_code& error, size_t written, size_t frames);
     void startReceive();
     void onRead(const asio::error_code& error, size_t size);
-    bool resumeReceiving();
+    bool receiveBufferFull();
     void bufferBlock(std::unique_ptr<recv_block> block);
     void dispatchNext();
     std::unique_ptr<recv_block> spareBlock();

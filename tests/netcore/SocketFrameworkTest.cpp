@@ -202,12 +202,21 @@ TEST_F(SocketFramework, GracefulShutdownGivesUpAfterFiveSeconds)
     EXPECT_EQ(queue.statuses(kQuoteTag), (std::vector<int>{1, 4}));
 }
 
-TEST_F(SocketFramework, NothingStartsOnAStoppedContext)
+// On a stopped context no handler runs any more: nothing starts, and a close
+// completes at once instead of waiting for handlers.
+TEST_F(SocketFramework, StoppedContextStartsNothingAndClosesAtOnce)
 {
     client_socket_service service{LinkSettings()};
+    service.link().setPacketMgr(manager.get());
+    service.setTag(kQuoteTag);
+    ASSERT_TRUE(service.link().start());
     service.context().stop();
-    EXPECT_FALSE(service.link().start());
+    service.link().forceShutdown(false);
+    EXPECT_EQ(service.link().status(), sockfw::tcp::link_status::broken);
     EXPECT_FALSE(service.link().isStarted());
+    EXPECT_EQ(queue.statuses(kQuoteTag), (std::vector<int>{4}));
+    EXPECT_EQ(countLines(log, "on_close()"), 1u);
+    EXPECT_FALSE(service.link().start());
 }
 
 // The link's worker thread survives using up its stack long enough for the

@@ -2,7 +2,8 @@
 // frames and unscrambles them in one thread, and a client link that delivers
 // the same stream into its packet queue for a thread that drains it. Both
 // are fed by one raw sender: the key frame, then pre-scrambled frames in
-// large writes. Messages per second, with 40- and 1000-byte bodies.
+// large writes. Messages per second, with 40- and 1000-byte bodies. Both
+// read at most 32000 bytes at a time, the size of the link's read buffer.
 //
 // The draining thread takes the packets and gives them back, 64 at a time,
 // as the application's pump may; it reads only the last one of each batch:

@@ -45,6 +45,7 @@ function(quorvan_benchmark target)
 endfunction()
 
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/ResourcePack.cmake)
 
 # quorvan_add_folders(<root> <binary prefix> <excluded>)
 # Adds every folder below <root> that holds a CMakeLists.txt, except those whose

@@ -53,4 +53,4 @@ bool randomBytes(void* buffer, size_t count)
     return true;
 }
 
-}  // namespace os
+} // namespace os

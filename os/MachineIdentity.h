@@ -22,4 +22,4 @@ std::string readMachineId(const std::string& path);
 // the generator could not give them all.
 bool randomBytes(void* buffer, size_t count);
 
-}  // namespace os
+} // namespace os

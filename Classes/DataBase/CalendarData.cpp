@@ -19,7 +19,10 @@ constexpr int kThrottleStart = 2;
 constexpr int kThrottleCycle = 10;
 constexpr int64_t kPendingWindow = 360;
 
-int dayKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+int dayKey(int year, int month, int day)
+{
+    return year * 10000 + month * 100 + day;
+}
 
 CalendarDate dateOf(const LocalTime& time)
 {
@@ -32,7 +35,8 @@ CalendarDate dateOf(const LocalTime& time)
 }
 
 template <typename Item>
-std::pair<std::vector<Item>, bool> copyOfDay(const std::map<std::string, std::vector<Item>>& days, const std::string& date)
+std::pair<std::vector<Item>, bool> copyOfDay(const std::map<std::string, std::vector<Item>>& days,
+                                             const std::string& date)
 {
     auto day = days.find(date);
     if (day == days.end())
@@ -40,8 +44,7 @@ std::pair<std::vector<Item>, bool> copyOfDay(const std::map<std::string, std::ve
     return {day->second, true};
 }
 
-template <typename Item, typename Match>
-Item* findItem(std::map<std::string, std::vector<Item>>& days, Match match)
+template <typename Item, typename Match> Item* findItem(std::map<std::string, std::vector<Item>>& days, Match match)
 {
     for (auto& [date, items] : days) {
         for (Item& item : items) {
@@ -62,7 +65,7 @@ std::string clockText(int64_t seconds)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 CalendarData* CalendarData::getInstance()
 {
@@ -70,7 +73,10 @@ CalendarData* CalendarData::getInstance()
     return &instance;
 }
 
-CalendarData::CalendarData() { selectToday(); }
+CalendarData::CalendarData()
+{
+    selectToday();
+}
 
 void CalendarData::selectToday()
 {
@@ -265,10 +271,22 @@ bool CalendarData::allowRequest(std::map<std::string, Throttle>& throttles, cons
     return true;
 }
 
-bool CalendarData::allowDataRequest(const std::string& date) { return allowRequest(m_dataThrottle, date); }
-bool CalendarData::allowEventRequest(const std::string& date) { return allowRequest(m_eventThrottle, date); }
-void CalendarData::clearDataThrottle(const std::string& date) { m_dataThrottle.erase(date); }
-void CalendarData::clearEventThrottle(const std::string& date) { m_eventThrottle.erase(date); }
+bool CalendarData::allowDataRequest(const std::string& date)
+{
+    return allowRequest(m_dataThrottle, date);
+}
+bool CalendarData::allowEventRequest(const std::string& date)
+{
+    return allowRequest(m_eventThrottle, date);
+}
+void CalendarData::clearDataThrottle(const std::string& date)
+{
+    m_dataThrottle.erase(date);
+}
+void CalendarData::clearEventThrottle(const std::string& date)
+{
+    m_eventThrottle.erase(date);
+}
 
 int CalendarData::seenCutoff() const
 {
@@ -357,7 +375,8 @@ bool CalendarData::setDataRemindTime(int dataId, int64_t remindTime)
     }
     item->remindTime = clockText(remindTime);
     if (m_usage)
-        m_usage->addRemindEvent("Data=" + std::to_string(dataId), int64_t(item->iPubTime) - remindTime + kChinaTimeOffset);
+        m_usage->addRemindEvent("Data=" + std::to_string(dataId),
+                                int64_t(item->iPubTime) - remindTime + kChinaTimeOffset);
     return true;
 }
 

@@ -14,7 +14,6 @@
 
 class CalendarUsage;
 
-
 // The economic calendar's process-wide store: today and the shown day, the
 // releases, events and holidays of every day a reply delivered, the status
 // and area filter, the status texts, reminder times, a per-day request
@@ -41,8 +40,7 @@ public:
     void setToday();
     // Normalises a server date-time text in place (fields out of range carry
     // over) and reads its six numbers; an unreadable text becomes "".
-    static void parseDateTime(std::string& text, int& year, int& month, int& day, int& hour, int& minute,
-                              int& second);
+    static void parseDateTime(std::string& text, int& year, int& month, int& day, int& hour, int& minute, int& second);
 
     // Economic data.
     void setDataOfDay(const std::string& date, std::vector<CalendarDataItem>& list);
@@ -102,7 +100,7 @@ public:
     int pickerMonth = -1;
     CalendarStatusSelection statusSelection;
     CalendarFilter filter;
-    int page = 0;  // 0 data, 1 events, 2 holidays
+    int page = 0; // 0 data, 1 events, 2 holidays
     int publishedToday = 0;
     std::vector<CalendarStatusEntry> statusEntries;
 

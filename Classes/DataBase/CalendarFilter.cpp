@@ -5,7 +5,10 @@
 #include "Classes/DataBase/SettingData.h"
 #include "engine/core/Director.h"
 
-void CalendarFilter::load() { *this = SettingData::getInstance()->getCalendarFilter(); }
+void CalendarFilter::load()
+{
+    *this = SettingData::getInstance()->getCalendarFilter();
+}
 
 void CalendarFilter::save()
 {

@@ -12,9 +12,9 @@ struct CalendarFilter {
     int statusId = 0;
     bool isAllCountry = true;
     int countryId = 0;
-    std::string country;  // area names joined by "|"
+    std::string country; // area names joined by "|"
     // Kept with the filter but not stored in the settings document.
-    bool viewFlag = false;  // set and tested by the calendar page
+    bool viewFlag = false; // set and tested by the calendar page
     bool statusOneApplied = false;
 
     // The settings' copy.

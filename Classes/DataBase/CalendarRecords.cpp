@@ -9,4 +9,7 @@ std::string formatDate(int year, int month, int day)
     return text;
 }
 
-void CalendarDate::updateText() { text = formatDate(year, month, day); }
+void CalendarDate::updateText()
+{
+    text = formatDate(year, month, day);
+}

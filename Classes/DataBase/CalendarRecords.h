@@ -8,9 +8,9 @@
 
 // A day, with its text "YYYY-MM-DD", the key of every per-day map.
 struct CalendarDate {
-    int year = 0;   // full year
-    int month = 0;  // 1 to 12
-    int day = 0;    // 1 to 31
+    int year = 0;  // full year
+    int month = 0; // 1 to 12
+    int day = 0;   // 1 to 31
     std::string text;
 
     // Rebuilds the text from the numbers.
@@ -23,13 +23,13 @@ std::string formatDate(int year, int month, int day);
 // One economic-data release.
 struct CalendarDataItem {
     int indicatorId = 0;
-    int dataId = 0;  // the key of findDataItem and of data reminders
+    int dataId = 0; // the key of findDataItem and of data reminders
     // 0 not published yet; 1 actual above the reference, 2 below, 3 equal.
     int result = 0;
     int affect = 0;
-    int position = 0;  // index in the reply
-    std::string remindTime;  // "%H:%M" of the reminder, empty when none
-    int star = 0;            // importance; above 2 is important
+    int position = 0;       // index in the reply
+    std::string remindTime; // "%H:%M" of the reminder, empty when none
+    int star = 0;           // importance; above 2 is important
     bool hasPrevious = true;
     std::string previous;
     bool hasConsensus = true;
@@ -37,17 +37,17 @@ struct CalendarDataItem {
     bool hasActual = false;
     std::string actual;
     std::string unit;
-    std::string area;        // shown
-    std::string areaFilter;  // searched by the area filter
+    std::string area;       // shown
+    std::string areaFilter; // searched by the area filter
     std::string title;
     std::string timeText;
     std::string pubTimeText;
-    int iPubTime = 0;  // seconds since 1970
+    int iPubTime = 0; // seconds since 1970
 };
 
 // One financial event.
 struct CalendarEventItem {
-    int id = 0;  // the key of findEventItem and of event reminders
+    int id = 0; // the key of findEventItem and of event reminders
     std::string timeText;
     std::string area;
     std::string areaFilter;
@@ -82,7 +82,7 @@ struct CalendarStatusEntry {
 
 // A day for the events-seen marks; the store writes the key.
 struct CalendarDayKey {
-    int key = 0;  // year x 10000 + month x 100 + day
+    int key = 0; // year x 10000 + month x 100 + day
     int year = 0;
     int month = 0;
     int day = 0;

@@ -11,7 +11,7 @@ struct CalendarStatusSelection {
 
     std::vector<int> ids;
     bool firstList = true;
-    bool changed = true;  // the status panel sets it, the page clears it
+    bool changed = true; // the status panel sets it, the page clears it
     bool secondListLoaded = false;
 
     AddResult add(int id, bool inFirstList);

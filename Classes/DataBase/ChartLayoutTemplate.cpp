@@ -2,7 +2,4 @@
 
 #include "Classes/Common/UIScale.h"
 
-ChartLayoutTemplate::ChartLayoutTemplate()
-    : infoPosAnchX(42 * Quorvan::UIScale), infoPosAnchY(50 * Quorvan::UIScale)
-{
-}
+ChartLayoutTemplate::ChartLayoutTemplate() : infoPosAnchX(42 * Quorvan::UIScale), infoPosAnchY(50 * Quorvan::UIScale) {}

@@ -22,18 +22,48 @@ ClientTexts& texts()
     return values;
 }
 
-}  // namespace
+} // namespace
 
-const std::string& getDeviceName() { return texts().deviceName; }
-void setDeviceName(const std::string& name) { texts().deviceName = name; }
-const std::string& getInstallSource() { return texts().installSource; }
-void setInstallSource(const std::string& text) { texts().installSource = text; }
-const std::string& getDeviceType() { return texts().deviceType; }
-void setDeviceType(const std::string& text) { texts().deviceType = text; }
-const std::string& getSystemVersion() { return texts().systemVersion; }
-void setSystemVersion(const std::string& text) { texts().systemVersion = text; }
-const std::string& getScreenSize() { return texts().screenSize; }
-void setScreenSize(const std::string& text) { texts().screenSize = text; }
+const std::string& getDeviceName()
+{
+    return texts().deviceName;
+}
+void setDeviceName(const std::string& name)
+{
+    texts().deviceName = name;
+}
+const std::string& getInstallSource()
+{
+    return texts().installSource;
+}
+void setInstallSource(const std::string& text)
+{
+    texts().installSource = text;
+}
+const std::string& getDeviceType()
+{
+    return texts().deviceType;
+}
+void setDeviceType(const std::string& text)
+{
+    texts().deviceType = text;
+}
+const std::string& getSystemVersion()
+{
+    return texts().systemVersion;
+}
+void setSystemVersion(const std::string& text)
+{
+    texts().systemVersion = text;
+}
+const std::string& getScreenSize()
+{
+    return texts().screenSize;
+}
+void setScreenSize(const std::string& text)
+{
+    texts().screenSize = text;
+}
 
 std::string getComputerName()
 {
@@ -41,9 +71,15 @@ std::string getComputerName()
     return name.empty() ? "(unknown)." + std::to_string(time(nullptr)) : name;
 }
 
-std::string getPlatformName() { return "win"; }
+std::string getPlatformName()
+{
+    return "win";
+}
 
-std::string getAppName() { return "Quorvan_" + getPlatformName(); }
+std::string getAppName()
+{
+    return "Quorvan_" + getPlatformName();
+}
 
 const std::string& getMachineKey()
 {

@@ -23,7 +23,10 @@ constexpr float kMaxHeightShare = 0.8f;
 constexpr int kMaxColorIndex = 11;
 
 // The smallest bar zoom: larger at the largest interface scale.
-float zoomBase() { return Quorvan::UIScale == 2.0f ? 1.25f : 1.0f; }
+float zoomBase()
+{
+    return Quorvan::UIScale == 2.0f ? 1.25f : 1.0f;
+}
 
 rapidjson::Value text(const std::string& value, Allocator& allocator)
 {
@@ -129,7 +132,7 @@ rapidjson::Value writeRecord(const ChartLayoutTemplate& record, Allocator& alloc
     return item;
 }
 
-}  // namespace
+} // namespace
 
 bool parseLayoutTemplates(const std::string& key, const rapidjson::Value* root, std::vector<ChartLayoutTemplate>& list,
                           bool requireUsing)

@@ -21,6 +21,6 @@ engine::Rect rectFromString(const std::string& text)
     BinaryReader::SplitStringNoEmpty(text, ',', pieces);
     if (pieces.size() != 4)
         return engine::Rect(190, 30, 30, 255);
-    return engine::Rect(float(atof(pieces[0].c_str())), float(atof(pieces[1].c_str())),
-                        float(atof(pieces[2].c_str())), float(atof(pieces[3].c_str())));
+    return engine::Rect(float(atof(pieces[0].c_str())), float(atof(pieces[1].c_str())), float(atof(pieces[2].c_str())),
+                        float(atof(pieces[3].c_str())));
 }

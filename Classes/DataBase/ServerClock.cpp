@@ -12,15 +12,24 @@ uint64_t& serverClock()
     return clock;
 }
 
-}  // namespace
+} // namespace
 
-uint64_t getServerTime() { return serverClock(); }
+uint64_t getServerTime()
+{
+    return serverClock();
+}
 
 void setServerTime(int64_t seconds)
 {
     serverClock() = uint64_t(seconds > 0 ? seconds : int64_t(time(nullptr))) + 1;
 }
 
-void resetServerTime() { setServerTime(0); }
+void resetServerTime()
+{
+    setServerTime(0);
+}
 
-uint64_t tickServerTime() { return ++serverClock(); }
+uint64_t tickServerTime()
+{
+    return ++serverClock();
+}

@@ -44,7 +44,10 @@ std::string documentText(const rapidjson::Document& document)
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void clampItem(SettingItem<int>& item, int low, int high) { item.assign(std::clamp(item.get(), low, high)); }
+void clampItem(SettingItem<int>& item, int low, int high)
+{
+    item.assign(std::clamp(item.get(), low, high));
+}
 
 rapidjson::Value filterObject(const CalendarFilter& filter, Allocator& allocator)
 {
@@ -55,7 +58,8 @@ rapidjson::Value filterObject(const CalendarFilter& filter, Allocator& allocator
     object.AddMember("isAllCountry", filter.isAllCountry, allocator);
     object.AddMember("statusId", filter.statusId, allocator);
     object.AddMember("countryId", filter.countryId, allocator);
-    object.AddMember("country", rapidjson::Value(filter.country.c_str(), rapidjson::SizeType(filter.country.size()), allocator),
+    object.AddMember("country",
+                     rapidjson::Value(filter.country.c_str(), rapidjson::SizeType(filter.country.size()), allocator),
                      allocator);
     return object;
 }
@@ -71,7 +75,7 @@ void readFilter(const rapidjson::Value& object, CalendarFilter& filter)
     filter.country = getJsonString(object, "country", std::string());
 }
 
-}  // namespace
+} // namespace
 
 SettingData* SettingData::getInstance()
 {
@@ -283,8 +287,8 @@ void SettingData::addLists(rapidjson::Document& document, unsigned lists, bool e
         for (int day : m_calendarSeenDays) {
             std::string key = "tips" + std::to_string(index++);
             rapidjson::Value element(rapidjson::kObjectType);
-            element.AddMember(rapidjson::Value(key.c_str(), rapidjson::SizeType(key.size()), allocator), rapidjson::Value(day),
-                              allocator);
+            element.AddMember(rapidjson::Value(key.c_str(), rapidjson::SizeType(key.size()), allocator),
+                              rapidjson::Value(day), allocator);
             tips.PushBack(element, allocator);
         }
         document.AddMember("calenderTips", tips, allocator);
@@ -424,7 +428,10 @@ void SettingData::setTimeDiffHour(int index, int hours)
         APPLOG(applog::LOG_LEVEL_WARN, "error set time Diff[%d]:%d", index, hours);
 }
 
-void SettingData::initCheckTimeDiff() { rebuildDaylightTable(int64_t(getServerTime())); }
+void SettingData::initCheckTimeDiff()
+{
+    rebuildDaylightTable(int64_t(getServerTime()));
+}
 
 bool SettingData::setWindowsLayout(const std::vector<ChartLayoutSource*>* windows, int layoutId)
 {

@@ -13,14 +13,19 @@ std::vector<BaseSettingItem*>& itemList()
     return items;
 }
 
-template <typename T>
-constexpr BaseSettingItem::Type typeOf();
-template <>
-constexpr BaseSettingItem::Type typeOf<bool>() { return BaseSettingItem::Boolean; }
-template <>
-constexpr BaseSettingItem::Type typeOf<int>() { return BaseSettingItem::Integer; }
-template <>
-constexpr BaseSettingItem::Type typeOf<std::string>() { return BaseSettingItem::Text; }
+template <typename T> constexpr BaseSettingItem::Type typeOf();
+template <> constexpr BaseSettingItem::Type typeOf<bool>()
+{
+    return BaseSettingItem::Boolean;
+}
+template <> constexpr BaseSettingItem::Type typeOf<int>()
+{
+    return BaseSettingItem::Integer;
+}
+template <> constexpr BaseSettingItem::Type typeOf<std::string>()
+{
+    return BaseSettingItem::Text;
+}
 
 rapidjson::Value jsonText(const std::string& text, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator)
 {
@@ -42,22 +47,40 @@ rapidjson::Value jsonValue(const std::string& value, rapidjson::MemoryPoolAlloca
     return jsonText(value, allocator);
 }
 
-void readJsonValue(const rapidjson::Value& member, bool& value) { value = member.IsBool() && member.GetBool(); }
+void readJsonValue(const rapidjson::Value& member, bool& value)
+{
+    value = member.IsBool() && member.GetBool();
+}
 
-void readJsonValue(const rapidjson::Value& member, int& value) { value = jsonToInt(member); }
+void readJsonValue(const rapidjson::Value& member, int& value)
+{
+    value = jsonToInt(member);
+}
 
 void readJsonValue(const rapidjson::Value& member, std::string& value)
 {
     value = member.IsString() ? std::string(member.GetString(), member.GetStringLength()) : std::string();
 }
 
-std::string textOf(bool value) { return value ? "true" : "false"; }
-std::string textOf(int value) { return std::to_string(value); }
-std::string textOf(const std::string& value) { return value; }
+std::string textOf(bool value)
+{
+    return value ? "true" : "false";
+}
+std::string textOf(int value)
+{
+    return std::to_string(value);
+}
+std::string textOf(const std::string& value)
+{
+    return value;
+}
 
-}  // namespace
+} // namespace
 
-const std::vector<BaseSettingItem*>& BaseSettingItem::registeredItems() { return itemList(); }
+const std::vector<BaseSettingItem*>& BaseSettingItem::registeredItems()
+{
+    return itemList();
+}
 
 std::map<std::string, BaseSettingItem*>& BaseSettingItem::changeSet()
 {
@@ -75,7 +98,10 @@ void BaseSettingItem::initItem(const std::string& key, Type type)
     }
 }
 
-void BaseSettingItem::registerChange() { changeSet()[m_key] = this; }
+void BaseSettingItem::registerChange()
+{
+    changeSet()[m_key] = this;
+}
 
 void cleanSettingChange()
 {
@@ -83,27 +109,25 @@ void cleanSettingChange()
     APPLOG(applog::LOG_LEVEL_INFO, "cleanSettingChange");
 }
 
-template <typename T>
-void SettingItem<T>::init(const std::string& key, const T& value)
+template <typename T> void SettingItem<T>::init(const std::string& key, const T& value)
 {
     initItem(key, typeOf<T>());
     m_value = value;
 }
 
 template <typename T>
-void SettingItem<T>::writeTo(rapidjson::Value& object, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const
+void SettingItem<T>::writeTo(rapidjson::Value& object,
+                             rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const
 {
     object.AddMember(jsonText(getKey(), allocator), jsonValue(m_value, allocator), allocator);
 }
 
-template <typename T>
-void SettingItem<T>::readFrom(const rapidjson::Value& member)
+template <typename T> void SettingItem<T>::readFrom(const rapidjson::Value& member)
 {
     readJsonValue(member, m_value);
 }
 
-template <typename T>
-std::string SettingItem<T>::valueText() const
+template <typename T> std::string SettingItem<T>::valueText() const
 {
     return textOf(m_value);
 }

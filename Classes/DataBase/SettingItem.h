@@ -18,7 +18,8 @@ public:
     virtual ~BaseSettingItem() = default;
 
     // Adds the item's value to the JSON object as the member named by its key.
-    virtual void writeTo(rapidjson::Value& object, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const = 0;
+    virtual void writeTo(rapidjson::Value& object,
+                         rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const = 0;
     // Takes the member's value without touching the change set: a string,
     // a number truncated to an integer or a boolean as the item's type asks;
     // a member of another type gives "", 0 or false.
@@ -46,8 +47,7 @@ private:
     bool m_registered = false;
 };
 
-template <typename T>
-class SettingItem : public BaseSettingItem {
+template <typename T> class SettingItem : public BaseSettingItem {
 public:
     // Key, type and value; the change set is not touched.
     void init(const std::string& key, const T& value);
@@ -63,7 +63,8 @@ public:
     // Stores the value without touching the change set (loading, clamping).
     void assign(const T& value) { m_value = value; }
 
-    void writeTo(rapidjson::Value& object, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const override;
+    void writeTo(rapidjson::Value& object,
+                 rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const override;
     void readFrom(const rapidjson::Value& member) override;
     std::string valueText() const override;
 

@@ -49,7 +49,7 @@ constexpr std::array<DaylightRule, 3> kDaylightRules{{
     {4, 2, 3, {9, 1, 23}, {3, 1, 3}},
 }};
 
-}  // namespace
+} // namespace
 
 int getTimeZoneHours(int index)
 {
@@ -58,9 +58,15 @@ int getTimeZoneHours(int index)
     return state().hours[size_t(index)];
 }
 
-int64_t getTimeZoneOffset() { return state().offset; }
+int64_t getTimeZoneOffset()
+{
+    return state().offset;
+}
 
-int64_t getTimeZoneDiff() { return state().diff; }
+int64_t getTimeZoneDiff()
+{
+    return state().diff;
+}
 
 bool setTimeZoneHours(int index, int hours)
 {
@@ -78,7 +84,10 @@ void selectTimeZone(int index)
     zones.offset = zones.diff + kChinaTimeOffset;
 }
 
-int getSelectedTimeZone() { return state().selected; }
+int getSelectedTimeZone()
+{
+    return state().selected;
+}
 
 int64_t getYearStart(int64_t time)
 {
@@ -133,7 +142,10 @@ void rebuildDaylightTable(int64_t serverTime)
     }
 }
 
-const std::vector<DaylightEntry>& getDaylightTable() { return state().daylight; }
+const std::vector<DaylightEntry>& getDaylightTable()
+{
+    return state().daylight;
+}
 
 void applyDaylightSaving(uint64_t now)
 {
@@ -142,7 +154,8 @@ void applyDaylightSaving(uint64_t now)
     TimeZoneState& zones = state();
     int64_t instant = int64_t(now);
     for (const DaylightEntry& entry : zones.daylight) {
-        bool inside = (entry.start <= instant && instant < entry.end) || (entry.end < instant && instant <= entry.start);
+        bool inside =
+            (entry.start <= instant && instant < entry.end) || (entry.end < instant && instant <= entry.start);
         zones.hours[size_t(entry.zone)] = inside ? entry.hoursA : entry.hoursB;
     }
     // A switch that passes while the program runs moves the displayed times

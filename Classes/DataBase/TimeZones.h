@@ -37,8 +37,8 @@ struct DaylightEntry {
     int64_t start = 0;
     int64_t end = 0;
     int zone = 0;
-    int hoursA = 0;  // between start and end
-    int hoursB = 0;  // the rest of the year
+    int hoursA = 0; // between start and end
+    int hoursB = 0; // the rest of the year
 };
 // False (and nothing changed) for an index outside the table.
 bool setTimeZoneHours(int index, int hours);

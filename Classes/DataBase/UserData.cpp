@@ -23,7 +23,10 @@ constexpr const char* kVisitorKey = "Visitor_Users";
 constexpr const char* kRecentKey = "RECENT_ACCOUNT";
 constexpr const char* kFirstRunKey = "quorvanFirstRuning";
 
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+engine::UserDefault* store()
+{
+    return engine::UserDefault::getInstance();
+}
 
 std::string storedBytes(const char* key)
 {
@@ -31,7 +34,8 @@ std::string storedBytes(const char* key)
     if (!defaults)
         return std::string();
     engine::Data data = defaults->getDataForKey(key);
-    return data.isNull() ? std::string() : std::string(reinterpret_cast<const char*>(data.getBytes()), size_t(data.getSize()));
+    return data.isNull() ? std::string()
+                         : std::string(reinterpret_cast<const char*>(data.getBytes()), size_t(data.getSize()));
 }
 
 void storeBytes(const char* key, const std::string& bytes)
@@ -90,7 +94,7 @@ void setVisitorPairInUse(bool visitor)
         defaults->setBoolForKey(kVisitorKey, visitor);
 }
 
-}  // namespace
+} // namespace
 
 UserData* UserData::getInstance()
 {
@@ -278,6 +282,7 @@ bool UserData::markFirstRun()
 
 std::string UserData::getSettingUrl() const
 {
-    std::string base = ConfigDataBase::getString("settingUrl", std::string(Quorvan::ObjectStorageBase) + "userSetting/");
+    std::string base =
+        ConfigDataBase::getString("settingUrl", std::string(Quorvan::ObjectStorageBase) + "userSetting/");
     return base + m_userDir + "/";
 }

@@ -13,7 +13,7 @@
 // makes them "not remembered". One process-wide instance, main thread only.
 class UserData {
 public:
-    using AccountPair = std::pair<std::string, std::string>;  // account, password
+    using AccountPair = std::pair<std::string, std::string>; // account, password
 
     static constexpr size_t kMaxRecentAccounts = 3;
 

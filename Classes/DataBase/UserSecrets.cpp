@@ -15,7 +15,7 @@
 namespace {
 
 constexpr size_t kBlock = 16;
-constexpr size_t kKeyFileSize = 2 * kBlock;  // cipher key, then check key
+constexpr size_t kKeyFileSize = 2 * kBlock; // cipher key, then check key
 constexpr uint8_t kFormat = 1;
 // format byte, chaining block, at least one cipher block, check
 constexpr size_t kSmallestSealed = 1 + kBlock + kBlock + kBlock;
@@ -124,7 +124,7 @@ bool sameBytes(const uint8_t* a, const uint8_t* b, size_t count)
     return difference == 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string UserSecrets::keyFilePath()
 {
@@ -148,8 +148,8 @@ bool UserSecrets::seal(const std::string& text, std::string& sealed)
     bytes[0] = kFormat;
     std::memcpy(bytes + 1, chain, kBlock);
     AES aes;
-    if (!aes.makeKey(keys.cipher, chain, int(kBlock), int(kBlock))
-        || !aes.encrypt(reinterpret_cast<const uint8_t*>(plain.data()), bytes + 1 + kBlock, plain.size(), AES::CBC))
+    if (!aes.makeKey(keys.cipher, chain, int(kBlock), int(kBlock)) ||
+        !aes.encrypt(reinterpret_cast<const uint8_t*>(plain.data()), bytes + 1 + kBlock, plain.size(), AES::CBC))
         return false;
     Block check = sealCheck(keys, bytes, out.size());
     out.append(reinterpret_cast<const char*>(check.data()), check.size());
@@ -176,8 +176,8 @@ bool UserSecrets::open(const std::string& sealed, std::string& text)
     size_t cipherSize = body - 1 - kBlock;
     std::string plain(cipherSize, '\0');
     AES aes;
-    if (!aes.makeKey(keys.cipher, bytes + 1, int(kBlock), int(kBlock))
-        || !aes.decrypt(bytes + 1 + kBlock, reinterpret_cast<uint8_t*>(&plain[0]), cipherSize, AES::CBC))
+    if (!aes.makeKey(keys.cipher, bytes + 1, int(kBlock), int(kBlock)) ||
+        !aes.decrypt(bytes + 1 + kBlock, reinterpret_cast<uint8_t*>(&plain[0]), cipherSize, AES::CBC))
         return false;
     auto padding = static_cast<uint8_t>(plain.back());
     if (padding == 0 || padding > kBlock)

@@ -16,9 +16,9 @@ TEST(MachineIdentity, ReadsOnlyA32DigitHexadecimalFirstLine)
     } cases[] = {
         {"3d1219c7c4c5404aaa1f6d2a48adfda4\n", "3d1219c7c4c5404aaa1f6d2a48adfda4"},
         {"3D1219C7C4C5404AAA1F6D2A48ADFDA4", "3d1219c7c4c5404aaa1f6d2a48adfda4"},
-        {"3d1219c7c4c5404aaa1f6d2a48adfda\n", ""},    // 31 digits
-        {"3d1219c7c4c5404aaa1f6d2a48adfda4a\n", ""},  // 33
-        {"3d1219c7c4c5404aaa1f6d2a48adfdz4\n", ""},   // not hexadecimal
+        {"3d1219c7c4c5404aaa1f6d2a48adfda\n", ""},   // 31 digits
+        {"3d1219c7c4c5404aaa1f6d2a48adfda4a\n", ""}, // 33
+        {"3d1219c7c4c5404aaa1f6d2a48adfdz4\n", ""},  // not hexadecimal
         {"\n3d1219c7c4c5404aaa1f6d2a48adfda4\n", ""},
         {"", ""},
     };
@@ -56,4 +56,4 @@ TEST(MachineIdentity, RandomBytesFillTheWholeBuffer)
     EXPECT_NE(std::string(first + 48, first + 64), std::string(16, '\0'));
 }
 
-}  // namespace
+} // namespace

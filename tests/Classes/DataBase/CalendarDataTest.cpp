@@ -178,13 +178,13 @@ TEST_P(CalendarDataTest, DataOfADayThroughTheFilter)
     } cases[] = {
         {true, 0, true, "", "today", {1, 2, 3, 4}},
         {true, 0, false, "", "today", {}},
-        {true, 0, false, "US|CN", "today", {1, 2, 3}},  // "US CN" once
+        {true, 0, false, "US|CN", "today", {1, 2, 3}}, // "US CN" once
         {true, 0, false, "|EU||", "today", {4}},
         {false, 1, true, "", "today", {1, 2, 3, 4}},
         {false, 1, true, "", "2020-06-01", {}},
         {false, 1, false, "", "today", {}},
         {false, 2, true, "", "today", {1, 4}},
-        {false, 2, false, "", "today", {1, 4}},  // no area named: every area
+        {false, 2, false, "", "today", {1, 4}}, // no area named: every area
         {false, 2, false, "EU", "today", {4}},
         {false, 3, false, "", "2020-06-01", {2, 3, 4}},
         {false, 3, false, "CN", "2020-06-01", {2, 3}},
@@ -270,7 +270,7 @@ TEST_P(CalendarDataTest, TodayIsAskedAgainWhileAReleaseIsDue)
     setClock(morning);
     calendar->selectToday();
     int published = 5;
-    EXPECT_TRUE(calendar->isTodayPending(published));  // no list for today yet
+    EXPECT_TRUE(calendar->isTodayPending(published)); // no list for today yet
     EXPECT_EQ(published, 0);
 
     const int now = int(morning);
@@ -296,7 +296,7 @@ TEST_P(CalendarDataTest, RemindersShowTheirTimeAndAreReported)
     events[0].id = 41;
     calendar->setEventsOfDay("2020-06-10", events);
 
-    EXPECT_TRUE(calendar->setDataRemindTime(31, 1591779000));  // 08:50 UTC
+    EXPECT_TRUE(calendar->setDataRemindTime(31, 1591779000)); // 08:50 UTC
     EXPECT_EQ(calendar->findDataItem(31)->remindTime, "08:50");
     EXPECT_TRUE(calendar->setEventRemindTime(41, 1591779300));
     EXPECT_EQ(calendar->findEventItem(41)->remindTime, "08:55");
@@ -374,4 +374,4 @@ TEST_P(CalendarDataTest, FilterIsSavedWithTheSettingsAndReported)
 
 INSTANTIATE_TEST_SUITE_P(MachineZones, CalendarDataTest, ::testing::ValuesIn(kMachineZones));
 
-}  // namespace
+} // namespace

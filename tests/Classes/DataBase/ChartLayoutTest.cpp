@@ -83,7 +83,7 @@ TEST_F(ChartLayoutTest, AFrozenLayoutOrNoWindowsAreRefused)
 
 TEST_F(ChartLayoutTest, SavingTheLayoutAsksTheMainScene)
 {
-    settings->saveWindowsLayout();  // a scene without chart windows
+    settings->saveWindowsLayout(); // a scene without chart windows
     EXPECT_TRUE(settings->getChartWindows().empty());
     EXPECT_TRUE(settings->isWindowsChanged());
     FakeChartWindow a("XAUUSD.GOODS", 5, true, true), b("DXY.NYF", 3, true);
@@ -106,19 +106,19 @@ TEST_F(ChartLayoutTest, AtMostTenTemplatesWithUniqueNames)
         ASSERT_TRUE(settings->addWindowTemplate("t" + std::to_string(i), &window, i % 2 == 0, false));
     EXPECT_TRUE(settings->isTemplatesChanged());
     EXPECT_EQ(settings->getWindowTemplates()[0].timeT, 9);
-    EXPECT_EQ(settings->getWindowTemplates()[1].timeT, -1);  // for any period
+    EXPECT_EQ(settings->getWindowTemplates()[1].timeT, -1); // for any period
     EXPECT_EQ(settings->getWindowTemplates()[1].code, "t1");
     EXPECT_EQ(settings->getWindowTemplates()[1].chartT, 2);
 
     EXPECT_FALSE(settings->addWindowTemplate("t10", &window, true, false));
-    EXPECT_FALSE(settings->addWindowTemplate("t3", &window, true, true));  // a full list refuses a replacement too
+    EXPECT_FALSE(settings->addWindowTemplate("t3", &window, true, true)); // a full list refuses a replacement too
     EXPECT_EQ(notices.shown, (std::vector<std::string>{"MAX_STOCK_NUM_ERR 5", "MAX_STOCK_NUM_ERR 5"}));
     EXPECT_EQ(settings->getWindowTemplates().size(), 10u);
 
     ASSERT_TRUE(settings->removeWindowTemplate("t3"));
     EXPECT_FALSE(settings->removeWindowTemplate("t3"));
     EXPECT_FALSE(settings->removeWindowTemplate(""));
-    EXPECT_FALSE(settings->addWindowTemplate("t5", &window, true, false));  // the name is taken
+    EXPECT_FALSE(settings->addWindowTemplate("t5", &window, true, false)); // the name is taken
     window.period = 11;
     ASSERT_TRUE(settings->addWindowTemplate("t5", &window, true, true));
     EXPECT_EQ(settings->getWindowTemplates().size(), 9u);
@@ -133,14 +133,15 @@ TEST_F(ChartLayoutTest, AtMostTenTemplatesWithUniqueNames)
     EXPECT_TRUE(settings->getWindowTemplates().empty());
     EXPECT_TRUE(settings->isTemplatesChanged());
     settings->setTemplatesChanged(false);
-    EXPECT_TRUE(settings->removeWindowTemplate("t1"));  // nothing to remove from
+    EXPECT_TRUE(settings->removeWindowTemplate("t1")); // nothing to remove from
     EXPECT_FALSE(settings->isTemplatesChanged());
 }
 
 // The JSON form of the records, read back.
 class LayoutJsonTest : public ::testing::Test {
 protected:
-    static std::vector<ChartLayoutTemplate> roundTrip(const std::vector<ChartLayoutTemplate>& list, std::string* text = nullptr)
+    static std::vector<ChartLayoutTemplate> roundTrip(const std::vector<ChartLayoutTemplate>& list,
+                                                      std::string* text = nullptr)
     {
         rapidjson::Document root(rapidjson::kObjectType);
         EXPECT_TRUE(serializeLayoutTemplates("UserWindows", root, list));
@@ -195,7 +196,7 @@ TEST_F(LayoutJsonTest, RecordsComeBackWithTheirDocumentForm)
     const ChartLayoutTemplate& r = back[0];
     EXPECT_EQ(r.code, "gold 1m");
     EXPECT_EQ(r.chartT, 3);
-    EXPECT_EQ(r.timeT, 1);  // a template for any period reads back as period 1
+    EXPECT_EQ(r.timeT, 1); // a template for any period reads back as period 1
     EXPECT_FLOAT_EQ(r.scaleX, 7.25f);
     EXPECT_TRUE(r.inUse);
     EXPECT_TRUE(r.showTransaction);
@@ -214,7 +215,7 @@ TEST_F(LayoutJsonTest, RecordsComeBackWithTheirDocumentForm)
     EXPECT_EQ(r.indicators[0].lines[0].colorIndex, 4);
     EXPECT_EQ(r.indicators[0].lines[0].day, -30);
     EXPECT_EQ(r.indicators[0].lines[1].day, 200);
-    EXPECT_FLOAT_EQ(r.indicators[1].hPercent, 0.05f);  // clamped
+    EXPECT_FLOAT_EQ(r.indicators[1].hPercent, 0.05f); // clamped
     EXPECT_NE(text.find(R"("infoPosAnchX":42,"infoPosAnchY":-3,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("bardown":"0.100,0.200,0.300,0.400")"), std::string::npos) << text;
 }
@@ -261,8 +262,8 @@ TEST_F(LayoutJsonTest, ColoursWithoutFourNumbersTakeTheFallback)
     EXPECT_FLOAT_EQ(list[0].barup.b, 30);
     EXPECT_FLOAT_EQ(list[0].barup.a, 255);
     EXPECT_FLOAT_EQ(list[0].bardown.a, 0.4f);
-    EXPECT_FLOAT_EQ(list[0].forecast2.r, 190);  // missing string
-    EXPECT_FLOAT_EQ(list[1].barup.r, 0.913f);   // no colours: the defaults
+    EXPECT_FLOAT_EQ(list[0].forecast2.r, 190); // missing string
+    EXPECT_FLOAT_EQ(list[1].barup.r, 0.913f);  // no colours: the defaults
 }
 
 TEST_F(LayoutJsonTest, SavedWindowsNeedOneInUse)
@@ -297,4 +298,4 @@ TEST_F(LayoutJsonTest, AnEmptyListIsNotWritten)
     EXPECT_FALSE(serializeLayoutTemplates("UserWindows", notObject, {ChartLayoutTemplate()}));
 }
 
-}  // namespace
+} // namespace

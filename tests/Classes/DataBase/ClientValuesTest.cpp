@@ -39,7 +39,7 @@ TEST(RectText, RectanglesAsTextsAndBack)
         engine::Rect rect;
     } cases[] = {
         {"1.000,2.000,3.000,4.000", {1, 2, 3, 4}},
-        {",,1,,2,3,4,", {1, 2, 3, 4}},  // empty pieces are dropped
+        {",,1,,2,3,4,", {1, 2, 3, 4}}, // empty pieces are dropped
         {"0.913,0.329,0.291,1", {0.913f, 0.329f, 0.291f, 1}},
         {"1,2,3", {190, 30, 30, 255}},
         {"1,2,3,4,5", {190, 30, 30, 255}},
@@ -65,4 +65,4 @@ TEST(ClientInfo, NamesAndKeys)
     EXPECT_EQ(getMachineKey(), os::machineId());
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,7 @@ protected:
         settings->initItems();
         settings->setCalendarSeenDays({});
         settings->setCalendarFilter(CalendarFilter());
-        settings->updateSettingCallback(0, 0);  // nothing left in flight
+        settings->updateSettingCallback(0, 0); // nothing left in flight
         settings->setTipsChanged(false);
         settings->setTypesChanged(false);
         settings->setFilterChanged(false);
@@ -209,7 +209,7 @@ TEST_F(SettingDataTest, LoadedValuesAreClampedAndOddTypesRead)
     EXPECT_EQ(settings->fsStock.get(), "");
     EXPECT_EQ(settings->orderPanelHeight.get(), 0);
     EXPECT_EQ(settings->panelMasterW.get(), 12);
-    EXPECT_TRUE(settings->cross.get());  // null leaves it
+    EXPECT_TRUE(settings->cross.get()); // null leaves it
     EXPECT_EQ(getTimeZoneOffset(), int64_t(getTimeZoneHours(6)) * 3600 + 28800);
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"refreshTimes", "bottomBar"}));
     EXPECT_EQ(log.events, (std::vector<std::string>{"calendar_data_update", "onSettingLoadSuccess"}));
@@ -287,7 +287,7 @@ TEST_F(SettingDataTest, AChangeSetWhoseAnswerWasLostIsSentAgain)
     EXPECT_EQ(settings->buildChangeText(), R"({"sound":true})");
     EXPECT_EQ(settings->buildChangeText(), "");
 
-    settings->updateSettingCallback(0, 0);  // no answer, or a refusal
+    settings->updateSettingCallback(0, 0); // no answer, or a refusal
     EXPECT_TRUE(settings->isTemplatesChanged());
     EXPECT_EQ(settings->buildChangeText(), text);
 }
@@ -301,9 +301,9 @@ TEST_F(SettingDataTest, AnAnswerClearsOnlyWhatWasSent)
     ASSERT_NE(settings->buildChangeText(), "");
     // Changes made while the change set travels.
     settings->grid.set(true);
-    settings->grid.set(false);  // back to what was sent
+    settings->grid.set(false); // back to what was sent
     settings->flashP.set(false);
-    settings->sound.set(false);  // unlike what was sent
+    settings->sound.set(false); // unlike what was sent
     settings->setTypesChanged(true);
 
     settings->updateSettingCallback(1, 4);
@@ -358,4 +358,4 @@ TEST_F(SettingDataTest, UploadAnswerStoresTheVersion)
     EXPECT_EQ(settings->toJsonText(true).rfind("{\"version\":8,", 0), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -59,9 +59,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         director->setOpenGLView(fakeView(0));
         for (const std::string& name : names) {
-            auto* listener = engine::EventListenerCustom::create(fakeView(0), name, [this, name](engine::EventCustom*) {
-                events.push_back(name);
-            });
+            auto* listener = engine::EventListenerCustom::create(
+                fakeView(0), name, [this, name](engine::EventCustom*) { events.push_back(name); });
             director->getEventDispatcher()->addEventListenerWithFixedPriority(fakeView(0), listener, 1);
             m_listeners.push_back(listener);
         }

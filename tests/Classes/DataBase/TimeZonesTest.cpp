@@ -8,18 +8,18 @@
 namespace {
 
 // Instants on the exchange's clock (UTC+8).
-constexpr int64_t k2020Start = 1577808000;          // 2020-01-01 00:00
-constexpr int64_t k2020July = 1593576000;           // 2020-07-01 12:00
-constexpr int64_t k2020December = 1606795200;       // 2020-12-01 12:00
-constexpr int64_t k2020LastSecond = 1609430399;     // 2020-12-31 23:59:59
-constexpr int64_t k2021Start = 1609430400;          // 2021-01-01 00:00
-constexpr int64_t kNewYork2020Start = 1583650800;   // 2020-03-08 15:00
-constexpr int64_t kNewYork2020End = 1604167200;     // 2020-11-01 02:00
-constexpr int64_t kNewYork2021Start = 1615705200;   // 2021-03-14 15:00
-constexpr int64_t kLondon2020Start = 1585447200;    // 2020-03-29 10:00
-constexpr int64_t kLondon2020End = 1603562400;      // 2020-10-25 02:00
-constexpr int64_t kSydney2020Start = 1601823600;    // 2020-10-04 23:00
-constexpr int64_t kSydney2020End = 1586026800;      // 2020-04-05 03:00
+constexpr int64_t k2020Start = 1577808000;        // 2020-01-01 00:00
+constexpr int64_t k2020July = 1593576000;         // 2020-07-01 12:00
+constexpr int64_t k2020December = 1606795200;     // 2020-12-01 12:00
+constexpr int64_t k2020LastSecond = 1609430399;   // 2020-12-31 23:59:59
+constexpr int64_t k2021Start = 1609430400;        // 2021-01-01 00:00
+constexpr int64_t kNewYork2020Start = 1583650800; // 2020-03-08 15:00
+constexpr int64_t kNewYork2020End = 1604167200;   // 2020-11-01 02:00
+constexpr int64_t kNewYork2021Start = 1615705200; // 2021-03-14 15:00
+constexpr int64_t kLondon2020Start = 1585447200;  // 2020-03-29 10:00
+constexpr int64_t kLondon2020End = 1603562400;    // 2020-10-25 02:00
+constexpr int64_t kSydney2020Start = 1601823600;  // 2020-10-04 23:00
+constexpr int64_t kSydney2020End = 1586026800;    // 2020-04-05 03:00
 
 // Every test runs under several machine zones and must see the same.
 class TimeZones : public ::testing::TestWithParam<const char*> {
@@ -142,7 +142,7 @@ TEST_P(TimeZones, ChosenZoneGivesTheDisplayOffset)
     settings->setTimeDiffHour(5, 2);
     settings->setTimeZone(5);
     EXPECT_EQ(getTimeZoneOffset(), 2 * 3600 + 28800);
-    settings->setTimeDiffHour(7, 4);  // refused
+    settings->setTimeDiffHour(7, 4); // refused
     EXPECT_EQ(getTimeZoneHours(5), 2);
     settings->setTimeDiffHour(5, 0);
 }
@@ -168,4 +168,4 @@ TEST_P(TimeZones, ADaylightSwitchWhileRunningMovesTheDisplayedTime)
 
 INSTANTIATE_TEST_SUITE_P(MachineZones, TimeZones, ::testing::ValuesIn(kMachineZones));
 
-}  // namespace
+} // namespace

@@ -170,7 +170,7 @@ TEST_F(UserDataTest, ClearAccountEmptiesOnlyThePairInUse)
 {
     user->saveAccount("gina", "pw-gina", true);
     user->saveFastAccount("guest-1", "pw-guest");
-    ASSERT_TRUE(user->loadAccount());  // the visitor pair
+    ASSERT_TRUE(user->loadAccount()); // the visitor pair
 
     user->clearAccount();
     EXPECT_FALSE(user->loadFastAccount());
@@ -208,4 +208,4 @@ TEST_F(UserDataTest, UserFolderFollowsTheIdOrTheGuestNumber)
     EXPECT_EQ(user->getAvatar(), "");
 }
 
-}  // namespace
+} // namespace

@@ -26,8 +26,13 @@ protected:
 
 TEST_F(UserSecretsTest, TextsComeBackWholeAndSealedDifferentlyEachTime)
 {
-    const std::string texts[] = {"a", "fifteen chars..", "sixteen chars..!", "seventeen chars..", "密码 pass\n\t",
-                                 std::string("nul\0inside", 10), std::string(1000, 'x')};
+    const std::string texts[] = {"a",
+                                 "fifteen chars..",
+                                 "sixteen chars..!",
+                                 "seventeen chars..",
+                                 "密码 pass\n\t",
+                                 std::string("nul\0inside", 10),
+                                 std::string(1000, 'x')};
     for (const std::string& text : texts) {
         std::string first = sealed(text);
         std::string second = sealed(text);
@@ -67,10 +72,26 @@ TEST_F(UserSecretsTest, AnyDamageOpensAsNothing)
         const char* what;
         std::function<std::string(std::string)> apply;
     } damages[] = {
-        {"format byte", [](std::string s) { s[0] ^= 1; return s; }},
-        {"chaining block", [](std::string s) { s[5] ^= 0x40; return s; }},
-        {"cipher text", [](std::string s) { s[20] ^= 1; return s; }},
-        {"check", [](std::string s) { s.back() ^= 0x80; return s; }},
+        {"format byte",
+         [](std::string s) {
+             s[0] ^= 1;
+             return s;
+         }},
+        {"chaining block",
+         [](std::string s) {
+             s[5] ^= 0x40;
+             return s;
+         }},
+        {"cipher text",
+         [](std::string s) {
+             s[20] ^= 1;
+             return s;
+         }},
+        {"check",
+         [](std::string s) {
+             s.back() ^= 0x80;
+             return s;
+         }},
         {"cut short", [](std::string s) { return s.substr(0, s.size() - 1); }},
         {"cut by a block", [](std::string s) { return s.substr(0, s.size() - 16); }},
         {"grown", [](std::string s) { return s + "0123456789abcdef"; }},
@@ -93,12 +114,14 @@ TEST_F(UserSecretsTest, MissingOrDamagedKeyFileOpensAsNothingAndANewKeyIsMade)
         {"missing", [&] { fs::remove(path); }},
         {"too short", [&] { fs::resize_file(path, 31); }},
         {"too long", [&] { writeWholeFile(path, readWholeFile(path) + "x"); }},
-        {"another cipher key", [&] {
+        {"another cipher key",
+         [&] {
              std::string key = readWholeFile(path);
              key[3] ^= 1;
              writeWholeFile(path, key);
          }},
-        {"another check key", [&] {
+        {"another check key",
+         [&] {
              std::string key = readWholeFile(path);
              key[20] ^= 1;
              writeWholeFile(path, key);
@@ -117,4 +140,4 @@ TEST_F(UserSecretsTest, MissingOrDamagedKeyFileOpensAsNothingAndANewKeyIsMade)
     }
 }
 
-}  // namespace
+} // namespace

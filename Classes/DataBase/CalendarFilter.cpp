@@ -3,7 +3,7 @@
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/CalendarUsage.h"
 #include "Classes/DataBase/SettingData.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 
 void CalendarFilter::load()
 {
@@ -21,7 +21,8 @@ void CalendarFilter::save()
 
 bool CalendarFilter::growToWindow()
 {
-    engine::Size window = engine::Director::getInstance()->getWinSizeForView(nullptr);
+    engine::DirectorServices* director = engine::getDirectorServices();
+    engine::Size window = director ? director->getWinSizeForView(nullptr) : engine::Size();
     bool grew = false;
     if (int(window.height) > height) {
         height = int(window.height);

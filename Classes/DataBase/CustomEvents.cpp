@@ -1,9 +1,11 @@
 #include "Classes/DataBase/CustomEvents.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 
 void postCustomEventToAllViews(const std::string& name)
 {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, name);
+    // A program without windows has no one to tell.
+    if (engine::DirectorServices* director = engine::getDirectorServices())
+        director->getEventDispatcher()->dispatchCustomEvent(nullptr, name);
 }

@@ -4,7 +4,7 @@
 #include "Classes/DataBase/ChartLayoutSource.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/SettingsNeighbours.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"

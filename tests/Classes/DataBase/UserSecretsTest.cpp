@@ -38,8 +38,9 @@ TEST_F(UserSecretsTest, TextsComeBackWholeAndSealedDifferentlyEachTime)
         std::string second = sealed(text);
         EXPECT_NE(first, second) << "a fresh chaining block each time";
         // Random bytes may hold a short text by chance; a longer one never.
-        if (text.size() >= 8)
+        if (text.size() >= 8) {
             EXPECT_EQ(first.find(text), std::string::npos);
+        }
         std::string opened;
         EXPECT_TRUE(UserSecrets::open(first, opened));
         EXPECT_EQ(opened, text);

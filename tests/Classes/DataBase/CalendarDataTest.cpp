@@ -372,6 +372,33 @@ TEST_P(CalendarDataTest, FilterIsSavedWithTheSettingsAndReported)
     EXPECT_FALSE(loaded.growToWindow());
 }
 
+TEST_P(CalendarDataTest, StatusTextsOfTheCurrentLanguage)
+{
+    loadLanguageRecords({{"rili_status_a_0", "全部", "All"},
+                         {"rili_status_a_1", "今日", "Today"},
+                         {"rili_status_a_3", "重要", "Important"},
+                         {"rili_status_b_0", "全部", "All"},
+                         {"rili_status_b_2", "利空", "Bearish"}});
+    LanguageDataBase::setCurLanguage(1);
+    calendar->initStatusTexts();
+    std::vector<std::string> entries;
+    for (const CalendarStatusEntry& entry : calendar->statusEntries)
+        entries.push_back(std::to_string(entry.id) + " " + entry.text + (entry.selectable ? " +" : ""));
+    EXPECT_EQ(entries, (std::vector<std::string>{"0 All", "1 Today +", "3 Important +", "100 All", "102 Bearish +"}));
+    EXPECT_EQ(calendar->getStatusText(3), "Important");
+    EXPECT_EQ(calendar->getStatusText(2), "Today"); // never had an entry
+
+    // With a "default" entry every key finds one, in the default's text.
+    loadLanguageRecords({{"default", "缺省", "Default"}, {"rili_status_a_1", "今日", "Today"}});
+    LanguageDataBase::setCurLanguage(0);
+    calendar->initStatusTexts();
+    EXPECT_EQ(calendar->statusEntries.size(), 13u);
+    EXPECT_EQ(calendar->getStatusText(1), "今日");
+    EXPECT_EQ(calendar->getStatusText(101), "缺省");
+    EXPECT_EQ(calendar->getStatusText(55), "今日");
+    LanguageDataBase::setCurLanguage(1);
+}
+
 INSTANTIATE_TEST_SUITE_P(MachineZones, CalendarDataTest, ::testing::ValuesIn(kMachineZones));
 
 } // namespace

@@ -46,6 +46,27 @@ protected:
     FakeNotices notices;
 };
 
+TEST_F(ChartLayoutTest, TheDefaultLayoutShowsTheConfiguredSymbols)
+{
+    loadConfigRecords({{"defaultCode", ",XAUUSD.GOODS,,EURUSD.FXCM,DXY.NYF,"}});
+    settings->resetToDefaultLayout();
+    EXPECT_EQ(codes(settings->getChartWindows()), (std::vector<std::string>{"XAUUSD.GOODS", "EURUSD.FXCM", "DXY.NYF"}));
+    EXPECT_EQ(settings->layutType.get(), 8);
+    EXPECT_FALSE(settings->getChartWindows()[0].inUse);
+
+    for (const char* none : {"", ",,"}) {
+        loadConfigRecords({{"defaultCode", none}});
+        settings->initItems();
+        EXPECT_EQ(codes(settings->getChartWindows()), (std::vector<std::string>{"XAUUSD.GOODS"})) << none;
+        EXPECT_EQ(settings->layutType.get(), 0);
+    }
+    loadConfigRecords({});
+    settings->resetToDefaultLayout();
+    EXPECT_EQ(settings->getChartWindows().size(), 1u);
+    EXPECT_EQ(settings->panelMasterW.get(), 500);
+    EXPECT_TRUE(settings->calenderType.get());
+}
+
 TEST_F(ChartLayoutTest, TheLayoutRemembersEveryWindowAndTheSelectedOne)
 {
     FakeChartWindow a("XAUUSD.GOODS", 5, true), b("EURUSD.FXCM", 7, true, true), c("", 1, false), d("", 1, false);

@@ -3,6 +3,7 @@
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DataBase/UserData.h"
 #include "StoreTestSupport.h"
@@ -213,6 +214,16 @@ TEST_F(SettingDataTest, LoadedValuesAreClampedAndOddTypesRead)
     EXPECT_EQ(getTimeZoneOffset(), int64_t(getTimeZoneHours(6)) * 3600 + 28800);
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"refreshTimes", "bottomBar"}));
     EXPECT_EQ(log.events, (std::vector<std::string>{"calendar_data_update", "onSettingLoadSuccess"}));
+}
+
+TEST_F(SettingDataTest, LoadingSetsLanguageAndSkin)
+{
+    ASSERT_TRUE(load(R"({"lang":0,"skin":1})"));
+    EXPECT_EQ(LanguageDataBase::getCurLanguage(), 0);
+    EXPECT_EQ(SkinDataBase::getInstance()->getCurSkin(), 1);
+    ASSERT_TRUE(load(R"({"lang":7,"skin":-4})"));
+    EXPECT_EQ(LanguageDataBase::getCurLanguage(), 1);
+    EXPECT_EQ(SkinDataBase::getInstance()->getCurSkin(), 0);
 }
 
 TEST_F(SettingDataTest, FilterWithoutAChoiceMeansEverything)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/CalendarUsage.h"
 #include "Classes/DataBase/ChartLayoutSource.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingsNeighbours.h"
 #include "engine/director/Director.h"
 #include "engine/core/EventCustom.h"
@@ -17,7 +20,39 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// A database of records of texts, as the readers get it.
+inline void writeRecords(CCmdPacket& packet, const std::vector<std::vector<std::string>>& records)
+{
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(records.size()));
+    for (const std::vector<std::string>& record : records) {
+        for (const std::string& text : record)
+            packet.writeString16(text);
+    }
+    packet.seek(0);
+}
+
+// The configuration becomes these keys and values alone.
+inline void loadConfigRecords(const std::vector<std::vector<std::string>>& keysAndValues)
+{
+    CCmdPacket packet;
+    writeRecords(packet, keysAndValues);
+    ASSERT_TRUE(ConfigDataBase::loadConfig(packet));
+}
+
+// The language table becomes these keys alone: key, Chinese, English.
+inline void loadLanguageRecords(const std::vector<std::vector<std::string>>& texts)
+{
+    std::vector<std::vector<std::string>> records;
+    for (const std::vector<std::string>& text : texts)
+        records.push_back({text[0], "", text[1], text[2]});
+    CCmdPacket packet;
+    writeRecords(packet, records);
+    ASSERT_TRUE(LanguageDataBase::loadLanguage(packet, true));
+}
 
 // Sets the machine's time zone for its lifetime.
 class ZoneGuard {

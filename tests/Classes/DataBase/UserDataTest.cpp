@@ -3,6 +3,7 @@
 #include "Classes/DataBase/UserSecrets.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "StoreTestSupport.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,16 @@ TEST_F(UserDataTest, UserFolderFollowsTheIdOrTheGuestNumber)
     EXPECT_EQ(user->getProfileText3(), "null");
     EXPECT_EQ(user->getToken(), "");
     EXPECT_EQ(user->getAvatar(), "");
+}
+
+TEST_F(UserDataTest, SettingsAddressOfTheUser)
+{
+    user->setUserId(1234);
+    loadConfigRecords({{"settingUrl", "https://settings.example/userSetting/"}});
+    EXPECT_EQ(user->getSettingUrl(), "https://settings.example/userSetting/1234/");
+    loadConfigRecords({});
+    const std::string builtIn = user->getSettingUrl();
+    EXPECT_NE(builtIn.find("/userSetting/1234/"), std::string::npos) << builtIn;
 }
 
 } // namespace

@@ -3,19 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <fstream>
-#include <limits.h>
 #include <sys/random.h>
-#include <unistd.h>
 
 namespace os {
-
-std::string computerName()
-{
-    char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0)
-        return std::string();
-    return name;
-}
 
 std::string readMachineId(const std::string& path)
 {

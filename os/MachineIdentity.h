@@ -5,9 +5,6 @@
 
 namespace os {
 
-// The computer's host name; empty when it cannot be read.
-std::string computerName();
-
 // The identifier that names this installation of the system for as long as it
 // lives (systemd's /etc/machine-id, else the D-Bus copy of it): 32 lower-case
 // hexadecimal digits, the same at every start and whatever the host name is.

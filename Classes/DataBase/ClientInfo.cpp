@@ -3,6 +3,7 @@
 #include "Classes/Common/BuiltInKeys.h"
 #include "Classes/Common/GlobalTables.h"
 #include "os/MachineIdentity.h"
+#include "os/SystemFacts.h"
 
 #include <ctime>
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -35,13 +34,6 @@ TEST(MachineIdentity, MachineIdIsTheSystemsAndStable)
         expected = os::readMachineId("/var/lib/dbus/machine-id");
     EXPECT_EQ(id, expected);
     EXPECT_EQ(os::machineId(), id);
-}
-
-TEST(MachineIdentity, ComputerNameIsTheHostName)
-{
-    char name[256] = {};
-    ASSERT_EQ(gethostname(name, sizeof(name) - 1), 0);
-    EXPECT_EQ(os::computerName(), name);
 }
 
 TEST(MachineIdentity, RandomBytesFillTheWholeBuffer)

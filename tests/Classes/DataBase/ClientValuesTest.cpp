@@ -3,6 +3,7 @@
 #include "Classes/DataBase/ServerClock.h"
 #include "engine/core/Rect.h"
 #include "os/MachineIdentity.h"
+#include "os/SystemFacts.h"
 
 #include <gtest/gtest.h>
 

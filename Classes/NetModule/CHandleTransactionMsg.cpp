@@ -16,11 +16,18 @@ namespace {
 
 CHandleTransactionMsg* s_instance = nullptr;
 
-// The toast of a trade login result: the text of "loginMsg<code>".
+LinkSettings& linkSettings()
+{
+    static LinkSettings settings;
+    return settings;
+}
+
+// The toast of a trade login result: the text of "loginMsg<code>", in the
+// yellow of every sign-in and gateway result.
 void showLoginToast(const std::string& key)
 {
-    if (TradeNotices* notices = TradeNeighbours::notices())
-        notices->showMessage(key, CHandleTransactionMsg::kToastSeconds);
+    if (LoginNotices* notices = NetNeighbours::notices())
+        notices->showMessage(key, engine::Color3B(255, 255, 0), CHandleTransactionMsg::kToastSeconds);
 }
 
 }  // namespace
@@ -31,6 +38,8 @@ CHandleTransactionMsg* CHandleTransactionMsg::getInstance()
         s_instance = new CHandleTransactionMsg();
     return s_instance;
 }
+
+void CHandleTransactionMsg::setLinkSettings(const LinkSettings& settings) { linkSettings() = settings; }
 
 CHandleTransactionMsg::CHandleTransactionMsg() : m_packets(&NetCoreMgr::CreatePacketMgr())
 {
@@ -89,7 +98,8 @@ void CHandleTransactionMsg::connectTransactionGateway(const std::string& host, u
     m_port = port;
     m_token = token;
     dropLink();
-    m_client = NetCoreMgr::CreateClinetSocket(m_host, m_port, CMD_TRADE_SOCKET_EVENT, m_packets, true, false);
+    m_client = NetCoreMgr::CreateClinetSocket(m_host, m_port, CMD_TRADE_SOCKET_EVENT, m_packets, true, false,
+                                             linkSettings());
 }
 
 void CHandleTransactionMsg::closeGateway() { dropLink(); }
@@ -149,7 +159,7 @@ void CHandleTransactionMsg::HandleSocketEvent(MsgPacket& message)
             onConnectClose();
         m_socketState = kClosed;
     }
-    if (TradeScene* scene = TradeNeighbours::scene())
+    if (GatewayScene* scene = NetNeighbours::scene())
         scene->refreshNetState();
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 class ClientBase;
+class LinkSettings;
 class MsgPacket;
 template <typename Packet>
 class PacketMgrBase;
@@ -36,6 +37,9 @@ public:
     static constexpr float kToastSeconds = 3.5f;
 
     static CHandleTransactionMsg* getInstance();
+    // How the links made from now on run (tests speed their clocks up, as
+    // the gateway they talk to does).
+    static void setLinkSettings(const LinkSettings& settings);
 
     virtual std::string getIp() const { return m_host; }
     virtual void setIp(const std::string& host) { m_host = host; }

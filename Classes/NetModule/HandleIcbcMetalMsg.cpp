@@ -3,6 +3,7 @@
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "engine/director/Director.h"
@@ -70,8 +71,8 @@ int64_t typedNumber(const std::string& digits)
 
 void hideLoading()
 {
-    if (WaitingOverlay* waiting = TradeNeighbours::waiting())
-        waiting->switchLoading(true);
+    if (LoadingOverlay* loading = NetNeighbours::loading())
+        loading->switchLoading(true);
 }
 
 // The "return_code" of an order reply, read as every bank reply's is: a

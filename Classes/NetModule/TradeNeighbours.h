@@ -10,7 +10,9 @@ struct DemoOrderReport;
 
 // What the trade gateway's messages (the trade login, the bank messages and
 // the demo account) ask of the parts of the program that stand above them or
-// come later. Each part registers itself here when it exists
+// come later, beside what they share with the quote gateway's messages
+// (NetNeighbours: the network icons, toasts, switching the loading overlay
+// off). Each part registers itself here when it exists
 // (TradeNeighbours::set...); until then the messages go without it.
 
 // The bank account (BusinessManager, with its order lists and its history of
@@ -144,8 +146,6 @@ public:
 class TradeScene {
 public:
     virtual ~TradeScene() = default;
-    // Redraws the network icons from both gateways' link states.
-    virtual void refreshNetState() = 0;
     // A process-wide counter, one higher on each call: the demo requests'
     // serial numbers.
     virtual int nextSerial() = 0;
@@ -182,12 +182,10 @@ public:
     virtual bool findSymbol(const std::string& key, TradeSymbol& symbol) = 0;
 };
 
-// Toasts and notifications (MessageBoxExW, RemindManagerPanel).
+// Notifications (RemindManagerPanel).
 class TradeNotices {
 public:
     virtual ~TradeNotices() = default;
-    // A toast with the text of the language key, or the text itself.
-    virtual void showMessage(const std::string& keyOrText, float seconds) = 0;
     // A notification with the text of the language key.
     virtual void showKeyNotice(const std::string& key, float seconds) = 0;
     // A trade-result notification (kind 1 failure, 0 otherwise) for 5 s: the
@@ -195,13 +193,13 @@ public:
     virtual void showTradeNotice(int kind, const std::vector<std::string>& texts) = 0;
 };
 
-// The loading overlay (WaitingView).
+// The loading overlay (WaitingView) shown for a while; it is switched off
+// through NetNeighbours' LoadingOverlay.
 class WaitingOverlay {
 public:
     virtual ~WaitingOverlay() = default;
     // Shows the overlay and hides it after that time.
     virtual void showLoading(float seconds) = 0;
-    virtual void switchLoading(bool off) = 0;
 };
 
 // The usage reports (SessionMgr).

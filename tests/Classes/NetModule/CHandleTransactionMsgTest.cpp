@@ -4,6 +4,7 @@
 #include "TradeLinkFixture.h"
 #include "netcore/PacketMgrBase.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ TEST_F(TradeDispatchTest, SocketEventsWithoutAConnection)
         deliver(socketEvent(state));
     EXPECT_TRUE(HandleIcbcMetalMsg::getInstance()->isConnected());
     EXPECT_EQ(trade->getSocketState(), CHandleTransactionMsg::kClosed);
-    EXPECT_EQ(fakes.scene.netRefreshes, 4);
+    EXPECT_EQ(std::count(fakes.net.scene.calls.begin(), fakes.net.scene.calls.end(), "refreshNetState"), 4);
 }
 
 // The address is kept only when it can be used.
@@ -133,9 +134,11 @@ TEST_F(TradeDispatchTest, RefusedTradeLogin)
     };
     for (const auto& c : cases) {
         LogWatch log;
-        fakes.notices.toasts.clear();
+        fakes.net.notices.toasts.clear();
         deliver(WireBytes(21108).u16(c.result));
-        EXPECT_EQ(fakes.notices.toasts, c.toasts) << c.result;
+        EXPECT_EQ(toastTexts(fakes.net.notices), c.toasts) << c.result;
+        for (const Toast& toast : fakes.net.notices.toasts)
+            EXPECT_EQ(toast.color, engine::Color3B(255, 255, 0)) << c.result;
         EXPECT_EQ(log.contains("login transaction gateway falid[" + std::to_string(c.result) + "]"), c.renews)
             << c.result;
         EXPECT_EQ(log.contains("The trading session expired, signing in again"), c.result == 14) << c.result;
@@ -151,7 +154,7 @@ TEST_F(TradeDispatchTest, LoginMessageFallsBackToTheGeneralText)
     loadLanguage();
     deliver(WireBytes(21111).u16(3));
     deliver(WireBytes(21111).u16(99));
-    EXPECT_EQ(fakes.notices.toasts, (std::vector<std::string>{"loginMsg3 3.5", "loginMsgNone 3.5"}));
+    EXPECT_EQ(toastTexts(fakes.net.notices), (std::vector<std::string>{"loginMsg3 3.5", "loginMsgNone 3.5"}));
 }
 
 // ---- over a link ----

@@ -2,6 +2,7 @@
 
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/TradeNeighbours.h"
+#include "NetFakes.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -173,11 +174,9 @@ public:
 
 class FakeTradeScene : public TradeScene {
 public:
-    void refreshNetState() override { ++netRefreshes; }
     int nextSerial() override { return ++serial; }
     void refreshOrderMarkers() override { ++markerRefreshes; }
 
-    int netRefreshes = 0;
     int serial = 0;
     int markerRefreshes = 0;
 };
@@ -212,10 +211,6 @@ public:
 
 class FakeTradeNotices : public TradeNotices {
 public:
-    void showMessage(const std::string& keyOrText, float seconds) override
-    {
-        toasts.push_back(keyOrText + " " + std::to_string(seconds).substr(0, 3));
-    }
     void showKeyNotice(const std::string& key, float seconds) override
     {
         keyNotices.push_back(key + " " + std::to_string(seconds).substr(0, 3));
@@ -229,7 +224,6 @@ public:
         int kind;
         std::vector<std::string> texts;
     };
-    std::vector<std::string> toasts;
     std::vector<std::string> keyNotices;
     std::vector<TradeNotice> tradeNotices;
 };
@@ -237,10 +231,8 @@ public:
 class FakeWaiting : public WaitingOverlay {
 public:
     void showLoading(float seconds) override { shown.push_back(seconds); }
-    void switchLoading(bool off) override { switches.push_back(off); }
 
     std::vector<float> shown;
-    std::vector<bool> switches;
 };
 
 class FakeUsage : public TradeUsageEvents {
@@ -252,7 +244,17 @@ public:
     std::vector<std::string> events;
 };
 
-// Registers every fake for the life of the object.
+// The toasts shown, as "<key or text> <seconds>".
+inline std::vector<std::string> toastTexts(const FakeNotices& notices)
+{
+    std::vector<std::string> texts;
+    for (const Toast& toast : notices.toasts)
+        texts.push_back(toast.text + " " + std::to_string(toast.seconds).substr(0, 3));
+    return texts;
+}
+
+// Registers every fake, those shared with the quote gateway's messages
+// included, for the life of the object.
 struct TradeFakes {
     TradeFakes()
     {
@@ -281,6 +283,7 @@ struct TradeFakes {
     TradeFakes(const TradeFakes&) = delete;
     TradeFakes& operator=(const TradeFakes&) = delete;
 
+    NetFakes net;
     FakeBank bank;
     FakeOrders orders;
     FakeRanking ranking;

@@ -50,14 +50,25 @@ MarketAccount MarketScript::addVisitor(const std::string& name, const std::strin
 MarketAccount MarketScript::registerVisitor(std::string& password)
 {
     std::string name;
+    bool keep = true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         do {
             name = "v" + randomText(9);
         } while (m_accounts.count(name) != 0);
         password = randomText(12);
+        keep = m_keepVisitors;
     }
-    return addVisitor(name, password);
+    MarketAccount account = addVisitor(name, password);
+    if (!keep)
+        removeAccount(name);
+    return account;
+}
+
+void MarketScript::setKeepVisitors(bool keep)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keepVisitors = keep;
 }
 
 MarketAccount MarketScript::registerMember(const std::string& phone, const std::string& passwordDigest)

@@ -72,6 +72,9 @@ public:
     // A member registered by phone, with the digest the client sent.
     MarketAccount registerMember(const std::string& phone, const std::string& passwordDigest);
     void removeAccount(const std::string& name);
+    // Whether quick registrations are kept; when not, the next sign-in of a
+    // new visitor is refused as unknown (results 2 and 7 again and again).
+    void setKeepVisitors(bool keep);
     std::optional<MarketAccount> findAccount(const std::string& name) const;
 
     // A new session of the account: its token, which the quote gateway's
@@ -135,6 +138,7 @@ private:
     std::map<std::string, std::string> m_sessions;
     std::map<std::string, std::string> m_qrApprovals;
     bool m_registrationOpen = true;
+    bool m_keepVisitors = true;
     std::string m_verificationCode = "246810";
     std::string m_tradeHost;
     uint16_t m_tradePort = 0;

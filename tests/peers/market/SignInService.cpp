@@ -235,7 +235,7 @@ std::string SignInService::registerPhone(MsgPacket& request, int& status)
     if (!m_script.isRegistrationOpen())
         return resultWithText(192, "");
     if (code != m_script.verificationCode())
-        return resultWithText(10, jsonMessage(10, "Wrong verification code"));
+        return resultWithText(9, jsonMessage(9, "Wrong verification code"));
     if (m_script.findAccount(phone))
         return resultWithText(11, jsonMessage(11, "The phone number is already registered"));
     MarketAccount account = m_script.registerMember(phone, digest);

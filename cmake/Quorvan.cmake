@@ -13,6 +13,21 @@ function(quorvan_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
+# The headers that every test source parses (the test framework and the
+# standard library's most used ones), compiled once for all test programs.
+# Only outside headers: a change of our own code never rebuilds it.
+function(quorvan_test_headers)
+  if(TARGET quorvan_test_headers)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/quorvan_test_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers of the test programs are made with this file.\n")
+  add_library(quorvan_test_headers OBJECT ${source})
+  target_link_libraries(quorvan_test_headers PRIVATE GTest::gtest Threads::Threads)
+  target_precompile_headers(quorvan_test_headers PRIVATE
+    <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
+endfunction()
+
 # quorvan_test(<target> [LIBS <targets...>] [SOURCES <files...>])
 # One GoogleTest executable per tested folder; every test case becomes a CTest
 # test so that ctest -j spreads them over the cores. Tests run with the test
@@ -27,6 +42,8 @@ function(quorvan_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  quorvan_test_headers()
+  target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QUORVAN_HEADLESS=1")
@@ -45,6 +62,7 @@ function(quorvan_benchmark target)
 endfunction()
 
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/ResourcePack.cmake)
 
 # quorvan_add_folders(<root> <binary prefix> <excluded>)
 # Adds every folder below <root> that holds a CMakeLists.txt, except those whose

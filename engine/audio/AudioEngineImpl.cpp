@@ -3,7 +3,7 @@
 #include "engine/audio/AudioDecoderMp3.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 
@@ -60,7 +60,7 @@ bool AudioEngineImpl::init()
     for (unsigned source : m_sources)
         m_sourceInUse[source] = false;
 
-    m_scheduler = Director::getInstance()->getScheduler();
+    m_scheduler = getDirectorServices()->getScheduler();
     printf("I/AudioEngine-Win32 (164): OpenAL was initialized successfully!\n");
     return true;
 }
@@ -174,7 +174,7 @@ void AudioEngineImpl::update(float)
 
 void AudioEngineImpl::performInEngineThread(const std::function<void()>& function)
 {
-    Director::getInstance()->getScheduler()->performFunctionInEngineThread(function);
+    getDirectorServices()->getScheduler()->performFunctionInEngineThread(function);
 }
 
 }  // namespace experimental

@@ -1,6 +1,6 @@
 #include "engine/core/AsyncTaskPool.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Scheduler.h"
 
 namespace engine {
@@ -74,7 +74,7 @@ void AsyncTaskPool::ThreadTasks::run()
 AsyncTaskPool* AsyncTaskPool::getInstance()
 {
     if (!s_asyncTaskPool)
-        s_asyncTaskPool = new AsyncTaskPool(Director::getInstance()->getScheduler());
+        s_asyncTaskPool = new AsyncTaskPool(getDirectorServices()->getScheduler());
     return s_asyncTaskPool;
 }
 

@@ -1,26 +1,10 @@
 #include "engine/core/Configuration.h"
 
-#include <GL/gl.h>
-
 namespace engine {
 
 namespace {
 
 Configuration* s_sharedConfiguration = nullptr;
-
-// A GL text, empty where the driver gives none.
-std::string glText(GLenum name)
-{
-    const char* text = reinterpret_cast<const char*>(glGetString(name));
-    return text ? text : "";
-}
-
-int glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
 
 }  // namespace
 
@@ -52,17 +36,17 @@ Configuration::Configuration()
     m_valueDict["engine.x.build_type"] = Value("RELEASE");
 }
 
-void Configuration::gatherGPUInfo()
+void Configuration::gatherGPUInfo(const GPUInfo& info)
 {
-    m_valueDict["gl.vendor"] = Value(glText(GL_VENDOR));
-    m_valueDict["gl.renderer"] = Value(glText(GL_RENDERER));
-    m_valueDict["gl.version"] = Value(glText(GL_VERSION));
+    m_valueDict["gl.vendor"] = Value(info.vendor);
+    m_valueDict["gl.renderer"] = Value(info.renderer);
+    m_valueDict["gl.version"] = Value(info.version);
 
-    m_glExtensions = glText(GL_EXTENSIONS);
+    m_glExtensions = info.extensions;
 
-    m_maxTextureSize = glInteger(GL_MAX_TEXTURE_SIZE);
+    m_maxTextureSize = info.maxTextureSize;
     m_valueDict["gl.max_texture_size"] = Value(m_maxTextureSize);
-    m_maxTextureUnits = glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
+    m_maxTextureUnits = info.maxTextureUnits;
     m_valueDict["gl.max_texture_units"] = Value(m_maxTextureUnits);
 
     m_supportsETC1 = storeExtension("gl.supports_ETC1", "GL_OES_compressed_ETC1_RGB8_texture");

@@ -19,9 +19,21 @@ public:
     static Configuration* getInstance();
     static void destroyInstance();
 
-    // Reads the GL implementation's texts, limits and extensions from the
-    // current context into the store ("gl.*" keys).
-    void gatherGPUInfo();
+    // What the GL implementation of a context tells about itself. The
+    // renderer reads it from the current context (readGPUInfo), as every GL
+    // call is made there.
+    struct GPUInfo {
+        std::string vendor;
+        std::string renderer;
+        std::string version;
+        std::string extensions;
+        int maxTextureSize = 0;
+        int maxTextureUnits = 0;
+    };
+
+    // Takes the GL implementation's texts, limits and extensions into the
+    // store ("gl.*" keys).
+    void gatherGPUInfo(const GPUInfo& info);
 
     // The stored value, or the given default when the key is absent.
     Value getValue(const std::string& key, const Value& defaultValue = Value()) const;

@@ -1,6 +1,6 @@
 #include "engine/core/EventDispatcher.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventListenerAcceleration.h"
 #include "engine/core/EventListenerCustom.h"
@@ -8,10 +8,9 @@
 #include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventSceneGraph.h"
 #include "engine/core/EventTouch.h"
 #include "engine/core/Touch.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Scene.h"
 
 #include <algorithm>
 
@@ -145,7 +144,7 @@ void EventDispatcher::forceAddEventListener(GLView* view, EventListener* listene
     setDirty(view, listenerID, SCENE_GRAPH_PRIORITY);
     Node* node = listener->getAssociatedNode();
     associateNodeAndEventListener(node, listener);
-    if (node->isRunning())
+    if (m_sceneGraph->isRunning(node))
         resumeEventListenersForTarget(node);
 }
 
@@ -312,8 +311,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     dropQueuedListeners([target](EventListener* listener) { return listener->getAssociatedNode() == target; });
 
     if (recursive) {
-        for (Node* child : target->getChildren())
-            removeEventListenersForTarget(child, true);
+        for (size_t i = 0, count = m_sceneGraph->getChildrenCount(target); i < count; ++i)
+            removeEventListenersForTarget(m_sceneGraph->getChildAt(target, i), true);
     }
 }
 
@@ -363,8 +362,8 @@ void EventDispatcher::setPausedForTarget(Node* target, bool paused, bool recursi
     if (!paused)
         setDirtyForNode(target);
     if (recursive) {
-        for (Node* child : target->getChildren())
-            setPausedForTarget(child, paused, true);
+        for (size_t i = 0, count = m_sceneGraph->getChildrenCount(target); i < count; ++i)
+            setPausedForTarget(m_sceneGraph->getChildAt(target, i), paused, true);
     }
 }
 
@@ -372,8 +371,8 @@ void EventDispatcher::setDirtyForNode(Node* node)
 {
     if (m_nodeListenersMap.count(node))
         m_dirtyNodes.insert(node);
-    for (Node* child : node->getChildren())
-        setDirtyForNode(child);
+    for (size_t i = 0, count = m_sceneGraph->getChildrenCount(node); i < count; ++i)
+        setDirtyForNode(m_sceneGraph->getChildAt(node, i));
 }
 
 void EventDispatcher::setDirty(GLView* view, const EventListener::ListenerID& listenerID, unsigned int flag)
@@ -421,7 +420,7 @@ void EventDispatcher::sortEventListeners(GLView* view, const EventListener::List
     if (flag & FIXED_PRIORITY)
         sortEventListenersOfFixedPriority(view, listenerID);
     if (flag & SCENE_GRAPH_PRIORITY) {
-        if (Scene* scene = Director::getInstance()->getRunningSceneForView(view))
+        if (Node* scene = m_sceneGraph ? m_sceneGraph->getRunningScene(view) : nullptr)
             sortEventListenersOfSceneGraphPriority(view, listenerID, scene);
         else
             setDirty(view, listenerID, SCENE_GRAPH_PRIORITY);
@@ -468,20 +467,19 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(GLView* view, const
 
 void EventDispatcher::visitTarget(Node* node, bool isRootNode)
 {
-    node->sortAllChildren();
-    const auto& children = node->getChildren();
-    const size_t count = children.size();
+    m_sceneGraph->sortAllChildren(node);
+    const size_t count = m_sceneGraph->getChildrenCount(node);
     size_t i = 0;
     for (; i < count; ++i) {
-        Node* child = children.at(i);
-        if (!child || child->getLocalZOrder() >= 0)
+        Node* child = m_sceneGraph->getChildAt(node, i);
+        if (!child || m_sceneGraph->getLocalZOrder(child) >= 0)
             break;
         visitTarget(child, false);
     }
     if (m_nodeListenersMap.count(node))
-        m_globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
+        m_globalZOrderNodeMap[m_sceneGraph->getGlobalZOrder(node)].push_back(node);
     for (; i < count; ++i) {
-        if (Node* child = children.at(i))
+        if (Node* child = m_sceneGraph->getChildAt(node, i))
             visitTarget(child, false);
     }
 
@@ -526,7 +524,7 @@ void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listene
             return;
     }
 
-    Scene* scene = Director::getInstance()->getRunningSceneForView(view);
+    Node* scene = m_sceneGraph ? m_sceneGraph->getRunningScene(view) : nullptr;
     if (scene && !sceneGraph.empty()) {
         std::vector<EventListener*> snapshot;
         snapshot.reserve(sceneGraph.size());
@@ -534,25 +532,20 @@ void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listene
             if (isCallable(listener))
                 snapshot.push_back(listener);
         }
-        const std::vector<Camera*> cameras = scene->getCameras();
         bool stopped = false;
-        for (auto camera = cameras.rbegin(); camera != cameras.rend() && !stopped; ++camera) {
-            if (!(*camera)->isVisible())
-                continue;
-            Camera::setVisitingCamera(view, *camera);
-            const unsigned short cameraFlag = (*camera)->getCameraFlag();
+        m_sceneGraph->visitCameras(view, scene, [&](unsigned short cameraFlag) {
             for (EventListener* listener : snapshot) {
                 Node* node = listener->getAssociatedNode();
                 // An earlier callback may have removed or paused this one.
-                if (!node || (node->getCameraMask() & cameraFlag) == 0 || !isCallable(listener))
+                if (!node || (m_sceneGraph->getCameraMask(node) & cameraFlag) == 0 || !isCallable(listener))
                     continue;
                 if (onEvent(listener)) {
                     stopped = true;
                     break;
                 }
             }
-        }
-        Camera::setVisitingCamera(view, nullptr);
+            return stopped;
+        });
         if (stopped)
             return;
     }
@@ -568,7 +561,7 @@ void EventDispatcher::dispatchEvent(Event* event, GLView* view)
     if (!m_isEnabled)
         return;
     if (!view)
-        view = Director::getInstance()->getOpenGLView();
+        view = getDirectorServices()->getOpenGLView();
 
     updateDirtyFlagForSceneGraph();
     DispatchGuard guard(m_inDispatch);
@@ -603,7 +596,7 @@ void EventDispatcher::dispatchCustomEvent(GLView* view, const std::string& event
         return;
     }
     // The stopped mark carries over from one view to the next.
-    const std::vector<GLView*> views = Director::getInstance()->getAllViews();
+    const std::vector<GLView*> views = getDirectorServices()->getAllViews();
     for (GLView* eachView : views)
         dispatchEvent(&event, eachView);
 }

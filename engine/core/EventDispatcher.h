@@ -16,6 +16,7 @@ namespace engine {
 class Event;
 class EventCustom;
 class EventListenerCustom;
+class EventSceneGraph;
 class EventTouch;
 class GLView;
 class Node;
@@ -30,6 +31,11 @@ class EventDispatcher : public Ref {
 public:
     EventDispatcher();
     ~EventDispatcher() override;
+
+    // How scene-graph listeners find their nodes' drawing order and the
+    // cameras of a scene; the Director sets it. Without one there are no
+    // running scenes to dispatch through.
+    void setSceneGraph(EventSceneGraph* sceneGraph) { m_sceneGraph = sceneGraph; }
 
     // Registration; a listener whose checkAvailable answers false is not
     // registered. Scene-graph listeners are called in drawing order, the node
@@ -135,6 +141,7 @@ private:
     bool m_isEnabled = false;
     int m_nodePriorityIndex = 0;
     std::set<std::string> m_internalCustomListenerIDs;
+    EventSceneGraph* m_sceneGraph = nullptr;
 };
 
 }  // namespace engine

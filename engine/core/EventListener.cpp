@@ -1,7 +1,7 @@
 #include "engine/core/EventListener.h"
 
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ bool EventListener::init(GLView* view, Type type, const ListenerID& listenerID,
     if (!view)
         view = getCurrentGLView();
     if (!view)
-        view = Director::getInstance()->getOpenGLView();
+        view = getDirectorServices()->getOpenGLView();
     m_glView = view;
     return true;
 }

@@ -1,14 +1,14 @@
 #include "engine/core/Image.h"
 
+#include "engine/core/ATITCDecoder.h"
 #include "engine/core/Configuration.h"
+#include "engine/core/ETC1Decoder.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageCodecs.h"
+#include "engine/core/PVRTCDecoder.h"
+#include "engine/core/S3TCDecoder.h"
 #include "engine/core/TGALoader.h"
 #include "engine/core/ZipUtils.h"
-#include "engine/renderer/ATITCDecoder.h"
-#include "engine/renderer/ETC1Decoder.h"
-#include "engine/renderer/PVRTCDecoder.h"
-#include "engine/renderer/S3TCDecoder.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,7 +20,6 @@ namespace engine {
 
 namespace {
 
-using PixelFormat = Texture2D::PixelFormat;
 
 bool s_pvrImagesHavePremultipliedAlpha = false;
 
@@ -48,9 +47,9 @@ bool isPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) =
 // A size from a header as a positive int; 0 when it is none.
 int pictureSide(uint32_t value) { return value > 0 && value <= INT_MAX ? int(value) : 0; }
 
-const Texture2D::PixelFormatInfo* formatInfo(PixelFormat format)
+const PixelFormatInfo* formatInfo(PixelFormat format)
 {
-    const auto& table = Texture2D::getPixelFormatInfoMap();
+    const auto& table = getPixelFormatInfoMap();
     auto it = table.find(format);
     return it != table.end() ? &it->second : nullptr;
 }
@@ -351,7 +350,7 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ptrdiff_t dataLen)
     if (!Configuration::getInstance()->supportsNPOT() && (!isPowerOfTwo(width) || !isPowerOfTwo(height)))
         return false;
     const PixelFormat format = pvr2Format(flags & 0xFF);
-    if (format == PixelFormat::NONE || !formatInfo(Texture2D::getDevicePixelFormat(format)))
+    if (format == PixelFormat::NONE || !formatInfo(getDevicePixelFormat(format)))
         return false;
     m_width = pictureSide(width);
     m_height = pictureSide(height);
@@ -367,7 +366,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ptrdiff_t dataLen)
     if (dataLen < kPVRHeaderSize || readBigEndian32(data) != 0x50565203)
         return false;
     const PixelFormat format = pvr3Format(readLittleEndian64(data + 8));
-    if (format == PixelFormat::NONE || !formatInfo(Texture2D::getDevicePixelFormat(format)))
+    if (format == PixelFormat::NONE || !formatInfo(getDevicePixelFormat(format)))
         return false;
     if (readLittleEndian32(data + 4) & 2)
         m_hasPremultipliedAlpha = true;
@@ -401,7 +400,7 @@ bool Image::layPVRLevels(const unsigned char* levelData, ptrdiff_t levelDataLen,
 {
     if (format == PixelFormat::BGRA8888 && !Configuration::getInstance()->supportsBGRA8888())
         return false;
-    m_renderFormat = Texture2D::getDevicePixelFormat(format);
+    m_renderFormat = getDevicePixelFormat(format);
     // Formats the GL cannot sample arrive here as the plain format they are
     // decoded into.
     const bool decodeLevels = m_renderFormat != format;
@@ -637,13 +636,13 @@ void Image::premultipliedAlpha()
 
 bool Image::hasAlpha() const
 {
-    const Texture2D::PixelFormatInfo* info = formatInfo(m_renderFormat);
+    const PixelFormatInfo* info = formatInfo(m_renderFormat);
     return info && info->alpha;
 }
 
 bool Image::isCompressed() const
 {
-    const Texture2D::PixelFormatInfo* info = formatInfo(m_renderFormat);
+    const PixelFormatInfo* info = formatInfo(m_renderFormat);
     return info && info->compressed;
 }
 

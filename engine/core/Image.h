@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/PixelFormat.h"
 #include "engine/core/Ref.h"
-#include "engine/renderer/Texture2D.h"
 
 #include <cstddef>
 #include <string>
@@ -9,6 +9,12 @@
 namespace engine {
 
 struct DecodedPixels;
+
+// One level of a picture: its bytes and their length.
+struct MipmapInfo {
+    unsigned char* address = nullptr;
+    ptrdiff_t len = 0;
+};
 
 // The pixels of one picture, decoded from the bytes of a picture file into
 // one of the engine's pixel formats, ready to become a texture; also writes
@@ -64,7 +70,7 @@ public:
     unsigned char* getData() const { return m_data; }
     ptrdiff_t getDataLen() const { return m_dataLen; }
     Format getFileType() const { return m_fileType; }
-    Texture2D::PixelFormat getRenderFormat() const { return m_renderFormat; }
+    PixelFormat getRenderFormat() const { return m_renderFormat; }
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     int getNumberOfMipmaps() const { return m_numberOfMipmaps; }
@@ -106,9 +112,9 @@ private:
     // Lays the levels of a PVR file over `levelData`, or decodes them when
     // the GL cannot sample `format`: `levelCount` levels or, with -1, until
     // the data is used up.
-    bool walkPVRLevels(const unsigned char* levelData, ptrdiff_t levelDataLen, Texture2D::PixelFormat format,
+    bool walkPVRLevels(const unsigned char* levelData, ptrdiff_t levelDataLen, PixelFormat format,
                        int levelCount);
-    bool layPVRLevels(const unsigned char* levelData, ptrdiff_t levelDataLen, Texture2D::PixelFormat format,
+    bool layPVRLevels(const unsigned char* levelData, ptrdiff_t levelDataLen, PixelFormat format,
                       int levelCount);
     // Decodes one level of 4 x 4 blocks into RGBA8888; `flag` picks the
     // block kind.
@@ -118,7 +124,7 @@ private:
     // the one before. They stay compressed when the GL samples them, else
     // they are decoded one after the other into RGBA8888.
     bool takeBlockLevels(const unsigned char* data, ptrdiff_t dataLen, ptrdiff_t firstLevel, ptrdiff_t levelGap,
-                         int levelCount, int blockBytes, Texture2D::PixelFormat gpuFormat, bool gpuSupported,
+                         int levelCount, int blockBytes, PixelFormat gpuFormat, bool gpuSupported,
                          LevelDecoder decodeLevel, int decodeFlag);
 
     bool savePNG(const std::string& filePath, bool isToRGB);
@@ -130,7 +136,7 @@ private:
     int m_height = 0;
     bool m_unpack = false;
     Format m_fileType = Format::UNKNOWN;
-    Texture2D::PixelFormat m_renderFormat = Texture2D::PixelFormat::NONE;
+    PixelFormat m_renderFormat = PixelFormat::NONE;
     MipmapInfo m_mipmaps[MIPMAP_MAX];
     int m_numberOfMipmaps = 0;
     bool m_hasPremultipliedAlpha = false;

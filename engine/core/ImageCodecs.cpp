@@ -18,7 +18,6 @@ namespace engine {
 
 namespace {
 
-using PixelFormat = Texture2D::PixelFormat;
 
 // width x height pixels of `bytesPerPixel` as a byte count; false when that
 // does not fit.

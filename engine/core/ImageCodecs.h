@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer/Texture2D.h"
+#include "engine/core/PixelFormat.h"
 
 #include <cstddef>
 #include <string>
@@ -16,7 +16,7 @@ struct DecodedPixels {
     ptrdiff_t dataLen = 0;
     int width = 0;
     int height = 0;
-    Texture2D::PixelFormat format = Texture2D::PixelFormat::NONE;
+    PixelFormat format = PixelFormat::NONE;
 };
 
 // Palettes and transparency chunks become alpha, samples become 8 bits:

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include "engine/core/Console.h"
+#include "engine/core/DebugStringSink.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/StringUtils.h"
 
@@ -17,7 +17,7 @@ constexpr size_t kLineBuffer = 16384;
 
 // Guards the outlets: they may go while another thread is logging.
 std::mutex s_outletsMutex;
-Console* s_console = nullptr;
+DebugStringSink* s_console = nullptr;
 Scheduler* s_scheduler = nullptr;
 LogWindowHook s_windowHook = nullptr;
 
@@ -83,7 +83,7 @@ void setLogWindowHook(LogWindowHook hook)
     s_windowHook = hook;
 }
 
-void setLogOutlets(Console* console, Scheduler* scheduler)
+void setLogOutlets(DebugStringSink* console, Scheduler* scheduler)
 {
     std::lock_guard<std::mutex> lock(s_outletsMutex);
     s_console = console;

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-class Console;
+class DebugStringSink;
 class Scheduler;
 
 // The engine's printf-style diagnostic line; a newline is appended and a
@@ -27,6 +27,6 @@ void setLogWindowHook(LogWindowHook hook);
 // Which console sees the lines and whose main-thread queue carries them to
 // the window; set by the Director, which owns both, and cleared (null)
 // before they go. Until then lines reach the standard error only.
-void setLogOutlets(Console* console, Scheduler* scheduler);
+void setLogOutlets(DebugStringSink* console, Scheduler* scheduler);
 
 }  // namespace engine

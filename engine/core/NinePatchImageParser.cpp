@@ -1,6 +1,6 @@
 #include "engine/core/NinePatchImageParser.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Image.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ NinePatchImageParser::Margin NinePatchImageParser::parseVerticalMargin() const
 
 Rect NinePatchImageParser::parseCapInset() const
 {
-    if (!m_image || m_image->getRenderFormat() != Texture2D::PixelFormat::RGBA8888 || m_imageFrame.origin.x < 0 ||
+    if (!m_image || m_image->getRenderFormat() != PixelFormat::RGBA8888 || m_imageFrame.origin.x < 0 ||
         m_imageFrame.origin.y < 0 || m_imageFrame.origin.x >= float(m_image->getWidth()) ||
         m_imageFrame.origin.y >= float(m_image->getHeight()))
         return Rect::ZERO;
@@ -103,7 +103,7 @@ Rect NinePatchImageParser::parseCapInset() const
     else
         insets.setRect(float(horizontal.start), float(vertical.start), float(horizontal.end - horizontal.start),
                        float(vertical.end - vertical.start));
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = getDirectorServices()->getContentScaleFactor();
     insets.setRect(insets.origin.x / scale, insets.origin.y / scale, insets.size.width / scale,
                    insets.size.height / scale);
     return insets;

@@ -1,22 +1,22 @@
 #include "engine/core/Touch.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 
 namespace engine {
 
 Vec2 Touch::getLocation() const
 {
-    return Director::getInstance()->convertToGLForView(m_point, m_glView);
+    return getDirectorServices()->convertToGLForView(m_point, m_glView);
 }
 
 Vec2 Touch::getPreviousLocation() const
 {
-    return Director::getInstance()->convertToGLForView(m_prevPoint, m_glView);
+    return getDirectorServices()->convertToGLForView(m_prevPoint, m_glView);
 }
 
 Vec2 Touch::getStartLocation() const
 {
-    return Director::getInstance()->convertToGLForView(m_startPoint, m_glView);
+    return getDirectorServices()->convertToGLForView(m_startPoint, m_glView);
 }
 
 Vec2 Touch::getDelta() const

@@ -1,6 +1,6 @@
 #include "engine/network/HttpClient.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Scheduler.h"
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpRequest.h"
@@ -31,7 +31,7 @@ void initCurlOnce()
 
 }  // namespace
 
-HttpClient::HttpClient() : m_scheduler(Director::getInstance()->getScheduler())
+HttpClient::HttpClient() : m_scheduler(getDirectorServices()->getScheduler())
 {
     m_scheduler->retain();
     initCurlOnce();

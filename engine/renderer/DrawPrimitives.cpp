@@ -2,7 +2,7 @@
 #include "engine/renderer/DrawPrimitives.h"
 
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLStateCache.h"
@@ -164,7 +164,7 @@ void setDrawColor4F(float r, float g, float b, float a)
 
 void setPointSize(float pointSize)
 {
-    s_module.pointSize = pointSize * Director::getInstance()->getContentScaleFactor();
+    s_module.pointSize = pointSize * getDirectorServices()->getContentScaleFactor();
 }
 
 void free()

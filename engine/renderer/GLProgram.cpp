@@ -1,7 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/GLProgram.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/StringUtils.h"
@@ -399,12 +399,12 @@ void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matri
 
 void GLProgram::setUniformsForBuiltins(GLView* view)
 {
-    setUniformsForBuiltins(view, Director::getInstance()->getMatrixForView(view, MatrixStackType::MATRIX_STACK_MODELVIEW));
+    setUniformsForBuiltins(view, getDirectorServices()->getMatrixForView(view, MatrixStackType::MATRIX_STACK_MODELVIEW));
 }
 
 void GLProgram::setUniformsForBuiltins(GLView* view, const Mat4& modelView)
 {
-    Director* director = Director::getInstance();
+    DirectorServices* director = getDirectorServices();
     const Mat4& projection = director->getProjectionMatrixForView(view, 0);
 
     if (m_flags.usesP)

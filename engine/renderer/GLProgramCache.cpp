@@ -1,7 +1,7 @@
 #include "engine/renderer/GLProgramCache.h"
 
 #include "engine/core/Configuration.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/StringUtils.h"
@@ -119,7 +119,7 @@ bool GLProgramCache::init()
 
     // The dispatcher is held so the listener can be taken off again even
     // when the Director has gone first.
-    Director* director = Director::getInstance();
+    DirectorServices* director = getDirectorServices();
     m_dispatcher = director->getEventDispatcher();
     m_dispatcher->retain();
     m_lightsListener = EventListenerCustom::create(director->getOpenGLView(), "config_file_loaded",

@@ -1,7 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/GLStateCache.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -44,7 +44,7 @@ void createStateCacheForView(GLView* view)
 
 void removeStateCacheForView(GLView* view)
 {
-    Director::getInstance()->initMatrixStackForView(view);
+    getDirectorServices()->initMatrixStackForView(view);
     stateCaches().erase(view);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/renderer/GroupCommand.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/renderer/GroupCommandManager.h"
 #include "engine/renderer/Renderer.h"
 
@@ -25,7 +25,7 @@ void GroupCommand::init(float globalZOrder)
 
 void GroupCommand::takeID()
 {
-    Renderer* renderer = Director::getInstance()->getRendererForView(nullptr);
+    Renderer* renderer = getDirectorServices()->getRendererForView(nullptr);
     if (!renderer)
         return;
     m_manager = renderer->getGroupCommandManager();

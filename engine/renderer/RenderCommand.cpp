@@ -1,7 +1,6 @@
 #include "engine/renderer/RenderCommand.h"
 
-#include "engine/scene/Camera.h"
-#include "engine/scene/Node.h"
+#include "engine/renderer/ViewCamera.h"
 
 namespace engine {
 
@@ -9,8 +8,8 @@ void RenderCommand::init(float globalZOrder, const Mat4& transform, uint32_t fla
 {
     m_globalOrder = globalZOrder;
     m_targetView = view;
-    if (flags & Node::FLAGS_RENDER_AS_3D) {
-        if (Camera* camera = Camera::getVisitingCamera(view))
+    if (flags & FLAGS_RENDER_AS_3D) {
+        if (ViewCamera* camera = ViewCamera::getVisiting(view))
             m_depth = camera->getDepthInView(transform);
         m_is3D = true;
     } else {

@@ -22,6 +22,10 @@ public:
         TRIANGLES_COMMAND = 7,
     };
 
+    // The node flag of a command drawn in three dimensions (nodes pass
+    // their flags to init).
+    static constexpr uint32_t FLAGS_RENDER_AS_3D = 8;
+
     virtual ~RenderCommand() = default;
 
     // With the node's three-dimensional flag the command takes its depth

@@ -1,7 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/Renderer.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rect.h"
 #include "engine/renderer/BatchCommand.h"
@@ -13,8 +13,7 @@
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/Vertex.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Scene.h"
+#include "engine/renderer/ViewCamera.h"
 
 #include <GL/gl.h>
 
@@ -150,16 +149,15 @@ void Renderer::setDepthTest(bool enabled)
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 {
     // Only the main scene under its own default camera is culled.
-    Director* director = Director::getInstance();
-    Scene* scene = director->getRunningScene();
-    if (!scene || scene->getDefaultCamera() != Camera::getVisitingCamera(m_glView))
+    ViewCamera* camera = ViewCamera::getVisiting(m_glView);
+    if (!camera || !camera->isRunningSceneDefaultCamera())
         return true;
 
     const float halfWidth = size.width / 2;
     const float halfHeight = size.height / 2;
     Vec3 center;
     transform.transformVector(halfWidth, halfHeight, 0, 1, &center);
-    const Vec2 onScreen = scene->getDefaultCamera()->projectGL(center);
+    const Vec2 onScreen = camera->projectGL(center);
 
     // The node's half extent along each axis widens the visible rectangle.
     const float* m = transform.m;
@@ -167,6 +165,7 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
                                    std::abs(halfWidth * m[0] - halfHeight * m[4]));
     const float extentY = std::max(std::abs(halfWidth * m[1] + halfHeight * m[5]),
                                    std::abs(halfWidth * m[1] - halfHeight * m[5]));
+    DirectorServices* director = getDirectorServices();
     const Vec2 origin = director->getVisibleOrigin();
     const Size visible = director->getVisibleSize();
     const Rect widened(origin.x - extentX, origin.y - extentY, visible.width + extentX * 2,
@@ -176,7 +175,7 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 
 void Renderer::countImmediateDraw(size_t vertices)
 {
-    if (Renderer* renderer = Director::getInstance()->getRendererForView(nullptr)) {
+    if (Renderer* renderer = getDirectorServices()->getRendererForView(nullptr)) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(vertices);
     }

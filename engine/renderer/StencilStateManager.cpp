@@ -1,7 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/StencilStateManager.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLStateCache.h"
@@ -101,7 +101,7 @@ void StencilStateManager::onAfterVisit()
 
 void StencilStateManager::drawFullScreenQuadClearStencil(GLView* view)
 {
-    Director* director = Director::getInstance();
+    DirectorServices* director = getDirectorServices();
     director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     director->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PixelFormat.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 
@@ -14,12 +15,7 @@ class GLProgram;
 class Image;
 class SpriteFrame;
 struct FontDefinition;
-
-// One level of a picture: its bytes and their length.
-struct MipmapInfo {
-    unsigned char* address = nullptr;
-    ptrdiff_t len = 0;
-};
+struct MipmapInfo;
 
 // The cap insets of a nine-slice picture: one rectangle for the whole
 // texture and one per sprite frame cut from it.
@@ -29,68 +25,27 @@ struct NinePatchInfo {
 };
 
 // One OpenGL 2D texture with what the renderer needs to know about it. The
-// class also owns the engine's pixel formats: their GL parameters, the
-// conversions between the plain ones, and the choice of what a compressed
-// format becomes when the GL cannot sample it.
+// class also answers for the engine's pixel formats: their GL parameters,
+// the conversions between the plain ones, and the choice of what a
+// compressed format becomes when the GL cannot sample it.
 class Texture2D : public Ref {
 public:
-    enum class PixelFormat {
-        NONE = -1,
-        AUTO = 0,  // keep the source's format
-        BGRA8888,
-        RGBA8888,
-        RGB888,
-        RGB565,
-        A8,
-        I8,
-        AI88,
-        RGBA4444,
-        RGB5A1,
-        PVRTC4,
-        PVRTC4A,
-        PVRTC2,
-        PVRTC2A,
-        ETC,
-        S3TC_DXT1,
-        S3TC_DXT3,
-        S3TC_DXT5,
-        ATC_RGB,
-        ATC_EXPLICIT_ALPHA,
-        ATC_INTERPOLATED_ALPHA,
-    };
+    using PixelFormat = engine::PixelFormat;
+    using PixelFormatInfo = engine::PixelFormatInfo;
+    using PixelFormatInfoMap = engine::PixelFormatInfoMap;
 
-    struct PixelFormatInfo {
-        unsigned int internalFormat;
-        unsigned int format;
-        unsigned int type;
-        int bpp;
-        bool compressed;
-        bool alpha;
-    };
-    using PixelFormatInfoMap = std::map<PixelFormat, PixelFormatInfo>;
-
-    // The formats that can become a texture; fixed before main runs.
-    static const PixelFormatInfoMap& getPixelFormatInfoMap();
-
-    // The format pictures with alpha are converted to when a texture is made
-    // from them; AUTO keeps their own.
-    static void setDefaultAlphaPixelFormat(PixelFormat format);
-    static PixelFormat getDefaultAlphaPixelFormat();
-
-    // The format a decoded picture of `format` is handed over in: the
-    // compressed formats the GL cannot sample become plain ones.
-    static PixelFormat getDevicePixelFormat(PixelFormat format);
-
-    // Bits a pixel of the format takes; 0 for NONE, AUTO and formats
-    // without a row in the table.
-    static int getBitsPerPixelForFormat(PixelFormat format);
-
-    // Converts between the plain formats. Returns the input itself when
-    // nothing changes (same format, AUTO, or a pair without a conversion),
-    // else a new buffer from malloc that the caller frees; `outFormat`
-    // receives the format of what is returned.
+    // The engine's pixel formats (engine/core/PixelFormat.h), offered here
+    // as they always were.
+    static const PixelFormatInfoMap& getPixelFormatInfoMap() { return engine::getPixelFormatInfoMap(); }
+    static void setDefaultAlphaPixelFormat(PixelFormat format) { engine::setDefaultAlphaPixelFormat(format); }
+    static PixelFormat getDefaultAlphaPixelFormat() { return engine::getDefaultAlphaPixelFormat(); }
+    static PixelFormat getDevicePixelFormat(PixelFormat format) { return engine::getDevicePixelFormat(format); }
+    static int getBitsPerPixelForFormat(PixelFormat format) { return engine::getBitsPerPixelForFormat(format); }
     static unsigned char* convertDataToFormat(const unsigned char* data, ptrdiff_t dataLen, PixelFormat from,
-                                              PixelFormat to, ptrdiff_t* outDataLen, PixelFormat* outFormat);
+                                              PixelFormat to, ptrdiff_t* outDataLen, PixelFormat* outFormat)
+    {
+        return engine::convertDataToFormat(data, dataLen, from, to, outDataLen, outFormat);
+    }
 
     Texture2D();
     ~Texture2D() override;

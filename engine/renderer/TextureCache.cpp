@@ -1,6 +1,6 @@
 #include "engine/renderer/TextureCache.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/core/NinePatchImageParser.h"
@@ -40,7 +40,7 @@ struct TextureCache::AsyncStruct {
     bool loadSuccess = false;
 };
 
-TextureCache* TextureCache::getInstance() { return Director::getInstance()->getTextureCache(); }
+TextureCache* TextureCache::getInstance() { return getDirectorServices()->getTextureCache(); }
 
 TextureCache::TextureCache() = default;
 
@@ -145,7 +145,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
         m_loadingThread = new std::thread(&TextureCache::loadImagesThread, this);
     }
     if (m_asyncRefCount == 0) {
-        m_scheduler = Director::getInstance()->getScheduler();
+        m_scheduler = getDirectorServices()->getScheduler();
         m_scheduler->scheduleForever(scheduleSelector(&TextureCache::addImageAsyncCallBack), this, 0, false);
     }
     ++m_asyncRefCount;

@@ -1,6 +1,6 @@
 #include "engine/scene/Camera.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/Vec4.h"
 #include "engine/scene/CameraBackgroundBrush.h"
 #include "engine/scene/Scene.h"
@@ -14,12 +14,6 @@
 namespace engine {
 
 namespace {
-
-std::unordered_map<GLView*, Camera*>& visitingCameras()
-{
-    static std::unordered_map<GLView*, Camera*> cameras;
-    return cameras;
-}
 
 std::unordered_map<GLView*, Viewport>& defaultViewports()
 {
@@ -41,18 +35,18 @@ Camera* Camera::createDefaultCamera(GLView* view)
 
 Camera* Camera::getVisitingCamera(GLView* view)
 {
-    auto found = visitingCameras().find(view);
-    return found == visitingCameras().end() ? nullptr : found->second;
+    // Only cameras are registered as visiting.
+    return static_cast<Camera*>(ViewCamera::getVisiting(view));
 }
 
 void Camera::setVisitingCamera(GLView* view, Camera* camera)
 {
-    visitingCameras()[view] = camera;
+    ViewCamera::setVisiting(view, camera);
 }
 
 Camera* Camera::getDefaultCamera(GLView* view)
 {
-    Scene* scene = Director::getInstance()->getRunningSceneForView(view);
+    Scene* scene = getDirectorServices()->getRunningSceneForView(view);
     return scene ? scene->getDefaultCamera() : nullptr;
 }
 
@@ -87,15 +81,15 @@ bool Camera::initWithGLView(GLView* view)
 
 bool Camera::initDefault(GLView* view)
 {
-    Director* director = Director::getInstance();
+    DirectorServices* director = getDirectorServices();
     const Size size = director->getWinSizeForView(view);
     switch (director->getProjectionForView(view)) {
-    case Director::Projection::_2D:
+    case DirectorServices::Projection::_2D:
         initOrthographic(size.width, size.height, -1024, 1024);
         setPosition3D(Vec3(0, 0, 0));
         setRotation3D(Vec3(0, 0, 0));
         break;
-    case Director::Projection::_3D: {
+    case DirectorServices::Projection::_3D: {
         const float zeye = director->getZEye();
         initPerspective(60, size.width / size.height, 10, zeye + size.height / 2.0f);
         setPosition3D(Vec3(size.width / 2.0f, size.height / 2.0f, zeye));
@@ -180,7 +174,7 @@ float Camera::getDepthInView(const Mat4& transform) const
 
 Vec2 Camera::projectGL(const Vec3& src) const
 {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = getDirectorServices()->getWinSize();
     Vec4 clip;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1), &clip);
     const float ndcX = clip.x / clip.w;
@@ -188,10 +182,16 @@ Vec2 Camera::projectGL(const Vec3& src) const
     return Vec2((ndcX + 1.0f) * 0.5f * size.width, (ndcY + 1.0f) * 0.5f * size.height);
 }
 
+bool Camera::isRunningSceneDefaultCamera() const
+{
+    Scene* scene = getDirectorServices()->getRunningScene();
+    return scene && scene->getDefaultCamera() == this;
+}
+
 Vec3 Camera::unprojectGL(const Vec3& src) const
 {
     Vec3 dst;
-    unproject(Director::getInstance()->getWinSize(), &src, &dst);
+    unproject(getDirectorServices()->getWinSize(), &src, &dst);
     return dst;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Viewport.h"
+#include "engine/renderer/ViewCamera.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -11,8 +12,9 @@ class Scene;
 // The node that supplies the view and projection with which a scene is
 // drawn. Every scene makes a default camera for its window. Two things are
 // kept per GL view for all cameras: the camera visiting that view's scene
-// right now, and the view's default viewport.
-class Camera : public Node {
+// right now (registered with the renderer as its ViewCamera), and the view's
+// default viewport.
+class Camera : public Node, public ViewCamera {
 public:
     // A camera set up for the view's window size and projection kind.
     static Camera* createDefaultCamera(GLView* view);
@@ -46,9 +48,10 @@ public:
     void setAdditionalProjection(const Mat4& matrix);
 
     // How far in front of the camera a transform's origin lies.
-    float getDepthInView(const Mat4& transform) const;
+    float getDepthInView(const Mat4& transform) const override;
     // A world point into the main window's coordinates.
-    Vec2 projectGL(const Vec3& src) const;
+    Vec2 projectGL(const Vec3& src) const override;
+    bool isRunningSceneDefaultCamera() const override;
     // A point of the main window (z -1 near, 1 far) back into the world.
     Vec3 unprojectGL(const Vec3& src) const;
     void unproject(const Size& size, const Vec3* src, Vec3* dst) const;

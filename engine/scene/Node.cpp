@@ -1,6 +1,6 @@
 #include "engine/scene/Node.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/StringUtils.h"
@@ -43,7 +43,7 @@ Node* Node::create()
 }
 
 Node::Node()
-    : m_director(Director::getInstance()),
+    : m_director(getDirectorServices()),
       m_scheduler(m_director->getScheduler()),
       m_eventDispatcher(m_director->getEventDispatcher())
 {

@@ -9,6 +9,7 @@
 #include "engine/core/ScheduleSelector.h"
 #include "engine/core/Vec3.h"
 #include "engine/core/Vector.h"
+#include "engine/renderer/RenderCommand.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,7 @@
 namespace engine {
 
 class Camera;
-class Director;
+class DirectorServices;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -37,7 +38,7 @@ public:
     static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1;
     static constexpr uint32_t FLAGS_CONTENT_SIZE_DIRTY = 2;
     // The node is drawn in three dimensions: its render commands get a depth.
-    static constexpr uint32_t FLAGS_RENDER_AS_3D = 8;
+    static constexpr uint32_t FLAGS_RENDER_AS_3D = RenderCommand::FLAGS_RENDER_AS_3D;
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -363,7 +364,7 @@ protected:
 
     Vector<Node*> m_children;
     Node* m_parent = nullptr;
-    Director* m_director;
+    DirectorServices* m_director;
 
     int m_tag = INVALID_TAG;
     std::string m_name;

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/CurrentGLView.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/StringUtils.h"

@@ -1,7 +1,7 @@
 #include "engine/window/GLView.h"
 
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventTouch.h"
 #include "engine/core/Log.h"
@@ -53,7 +53,7 @@ void dispatchTouches(GLView* view, EventTouch::EventCode code, const std::vector
     event.setEventCode(code);
     event.setTouches(touches);
     event.setMouseButton(button);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event, view);
+    getDirectorServices()->getEventDispatcher()->dispatchEvent(&event, view);
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void GLView::setFrameSize(float width, float height)
 {
     m_designResolutionSize = m_screenSize = Size(width, height);
     updateDesignResolutionSize();
-    Director::getInstance()->setWinSizeForView(this, static_cast<int>(width), static_cast<int>(height));
+    getDirectorServices()->setWinSizeForView(this, static_cast<int>(width), static_cast<int>(height));
 }
 
 void GLView::setFrameZoomFactor(float) {}
@@ -143,7 +143,7 @@ void GLView::updateDesignResolutionSize()
     m_viewPortRect.setRect((m_screenSize.width - viewPortWidth) / 2, (m_screenSize.height - viewPortHeight) / 2,
                            viewPortWidth, viewPortHeight);
 
-    Director* director = Director::getInstance();
+    DirectorServices* director = getDirectorServices();
     director->setWinSizeInPointsForView(this, m_designResolutionSize);
     director->setProjection(this, director->getProjectionForView(this));
     glViewport(0, 0, static_cast<GLsizei>(m_screenSize.width), static_cast<GLsizei>(m_screenSize.height));

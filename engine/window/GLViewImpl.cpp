@@ -1,6 +1,6 @@
 #include "engine/window/GLViewImpl.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/EventMouse.h"
@@ -86,7 +86,7 @@ private:
 
 EventDispatcher* dispatcher()
 {
-    return Director::getInstance()->getEventDispatcher();
+    return getDirectorServices()->getEventDispatcher();
 }
 
 void startLayer()
@@ -782,7 +782,7 @@ void GLViewImpl::onKey(int key, int action)
 void GLViewImpl::onWindowPos(int x, int y)
 {
     // The viewport returns to the whole window, in points.
-    const Size size = Director::getInstance()->getWinSizeForView(this);
+    const Size size = getDirectorServices()->getWinSizeForView(this);
     setViewPortInPoints(0, 0, size.width, size.height);
     m_shadow->move(x - SHADOW, y - SHADOW);
 }

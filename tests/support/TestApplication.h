@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/director/Application.h"
 
 // An application whose launch succeeds at once, for tests of what the
 // engine asks of the application object.

@@ -1,33 +1,24 @@
-#include "support/GLWindows.h"
-
 #include "engine/core/Configuration.h"
 
-#include <GL/gl.h>
+#include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 namespace {
 
 using engine::Configuration;
 using engine::Value;
 
-std::string glText(GLenum name)
-{
-    return reinterpret_cast<const char*>(glGetString(name));
-}
-
-class ConfigurationTest : public GLWindowsTest {
+class ConfigurationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GLWindowsTest::SetUp();
         Configuration::destroyInstance();
         configuration = Configuration::getInstance();
     }
     void TearDown() override
     {
         Configuration::destroyInstance();
-        GLWindowsTest::TearDown();
     }
 
     Configuration* configuration = nullptr;
@@ -53,52 +44,29 @@ TEST_F(ConfigurationTest, BeforeTheGPUIsAskedOnlyBuildFactsAreKnown)
     EXPECT_EQ(configuration->getMaxSpotLights(), 1);
 }
 
-TEST_F(ConfigurationTest, GPUFactsComeFromTheCurrentContext)
+TEST_F(ConfigurationTest, GPUFactsAreTakenAsGiven)
 {
-    ASSERT_NE(makeCurrentWindow(), nullptr);
-    configuration->gatherGPUInfo();
+    Configuration::GPUInfo info;
+    info.vendor = "Vendor";
+    info.renderer = "Renderer 1";
+    info.version = "2.1 Build";
+    info.extensions = "GL_EXT_texture_compression_s3tc GL_OES_depth24 GL_IMG_texture_format_BGRA8888";
+    info.maxTextureSize = 4096;
+    info.maxTextureUnits = 16;
+    configuration->gatherGPUInfo(info);
 
-    EXPECT_EQ(configuration->getValue("gl.vendor").asString(), glText(GL_VENDOR));
-    EXPECT_EQ(configuration->getValue("gl.renderer").asString(), glText(GL_RENDERER));
-    EXPECT_EQ(configuration->getValue("gl.version").asString(), glText(GL_VERSION));
-    EXPECT_FALSE(configuration->getValue("gl.renderer").asString().empty());
-    EXPECT_EQ(configuration->getValue("gl.max_texture_size").asInt(), glInteger(GL_MAX_TEXTURE_SIZE));
-    EXPECT_EQ(configuration->getMaxTextureSize(), glInteger(GL_MAX_TEXTURE_SIZE));
-    EXPECT_GE(configuration->getMaxTextureSize(), 1024);
-    EXPECT_EQ(configuration->getValue("gl.max_texture_units").asInt(),
-              glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS));
-    EXPECT_TRUE(configuration->getValue("gl.supports_NPOT").asBool());
+    EXPECT_EQ(configuration->getValue("gl.vendor").asString(), "Vendor");
+    EXPECT_EQ(configuration->getValue("gl.renderer").asString(), "Renderer 1");
+    EXPECT_EQ(configuration->getValue("gl.version").asString(), "2.1 Build");
+    EXPECT_EQ(configuration->getMaxTextureSize(), 4096);
+    EXPECT_EQ(configuration->getValue("gl.max_texture_units").asInt(), 16);
     EXPECT_TRUE(configuration->supportsNPOT());
-
-    const std::string extensions = glText(GL_EXTENSIONS);
-    const std::pair<const char*, const char*> tests[] = {
-        {"gl.supports_ETC1", "GL_OES_compressed_ETC1_RGB8_texture"},
-        {"gl.supports_S3TC", "GL_EXT_texture_compression_s3tc"},
-        {"gl.supports_ATITC", "GL_AMD_compressed_ATC_texture"},
-        {"gl.supports_PVRTC", "GL_IMG_texture_compression_pvrtc"},
-        {"gl.supports_BGRA8888", "GL_IMG_texture_format_BGRA8888"},
-        {"gl.supports_discard_framebuffer", "GL_EXT_discard_framebuffer"},
-        {"gl.supports_vertex_array_object", "vertex_array_object"},
-        {"gl.supports_OES_map_buffer", "GL_OES_mapbuffer"},
-        {"gl.supports_OES_depth24", "GL_OES_depth24"},
-        {"gl.supports_OES_packed_depth_stencil", "GL_OES_packed_depth_stencil"},
-    };
-    for (const auto& [key, extension] : tests) {
-        const Value value = configuration->getValue(key);
-        EXPECT_EQ(value.getType(), Value::Type::BOOLEAN) << key;
-        EXPECT_EQ(value.asBool(), extensions.find(extension) != std::string::npos) << key;
-    }
-    EXPECT_EQ(configuration->supportsS3TC(), configuration->getValue("gl.supports_S3TC").asBool());
-
-    // Mesa offers vertex array objects; the engine still never uses them.
-    EXPECT_TRUE(configuration->getValue("gl.supports_vertex_array_object").asBool());
-    EXPECT_FALSE(configuration->supportsVertexArrayObject());
-    // A plain substring search.
-    EXPECT_TRUE(configuration->checkForGLExtension("GL_ARB_vertex_array"));
-
-    const std::string info = configuration->getInfo();
-    EXPECT_NE(info.find("gl.vendor"), std::string::npos) << info;
-    EXPECT_NE(info.find(glText(GL_RENDERER)), std::string::npos) << info;
+    EXPECT_TRUE(configuration->supportsS3TC());
+    EXPECT_TRUE(configuration->supportsOESDepth24());
+    EXPECT_TRUE(configuration->supportsBGRA8888());
+    EXPECT_FALSE(configuration->supportsETC1());
+    EXPECT_FALSE(configuration->supportsPVRTC());
+    EXPECT_FALSE(configuration->getValue("gl.supports_ATITC").asBool());
 }
 
 }  // namespace

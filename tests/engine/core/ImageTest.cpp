@@ -10,7 +10,7 @@
 namespace {
 
 using engine::Image;
-using PixelFormat = engine::Texture2D::PixelFormat;
+using PixelFormat = engine::PixelFormat;
 
 // A decoded image, released at the end of the test.
 struct Decoded {

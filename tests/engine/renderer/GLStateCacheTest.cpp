@@ -3,7 +3,7 @@
 
 #include "support/FakeGLView.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
 

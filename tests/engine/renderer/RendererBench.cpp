@@ -3,8 +3,8 @@
 // Run by hand under an X server: DISPLAY=... build/tests/engine/renderer/engine_renderer_bench
 
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
-#include "engine/core/SubWindowBase.h"
+#include "engine/director/Director.h"
+#include "engine/director/SubWindowBase.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"

@@ -6,7 +6,7 @@
 // the back buffer, which the window's placement cannot hide.
 
 #define GL_GLEXT_PROTOTYPES
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 #include "engine/core/Mat4.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"

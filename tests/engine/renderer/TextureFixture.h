@@ -19,8 +19,8 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
 #include "engine/core/PoolManager.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"

@@ -1,4 +1,4 @@
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EngineFixture.h"
+#include "engine/director/EngineFixture.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 

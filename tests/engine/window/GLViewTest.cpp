@@ -1,11 +1,11 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventTouch.h"
 #include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
+#include "engine/director/Director.h"
 #include "engine/window/GLView.h"
 
 #include <gtest/gtest.h>

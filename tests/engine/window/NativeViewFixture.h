@@ -5,7 +5,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/CurrentGLView.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/PoolManager.h"

@@ -1,0 +1,168 @@
+#include "Classes/ResourcesMgr.h"
+
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/CExtendFile.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+const char* const kPackName = "res.ext";
+
+const char* const kSounds[] = {"res/audio/mouseHover.mp3", "res/audio/alert.mp3", "res/audio/newNotice.mp3",
+                               "res/audio/click.mp3"};
+const char* const kFonts[] = {"res/fonts/pheav.ttf", "res/fonts/betnum.ttf"};
+// Base names: the interface scale adds the suffix.
+const char* const kNumberAtlases[] = {"res/number/quoteNumber", "res/number/smallNumber",
+                                      "res/number/cleanModeNumber"};
+const char* const kBackgrounds[] = {"res/bg/closedBg.png",   "res/bg/lineTypeBg.png", "res/bg/loadingLeft.png",
+                                    "res/bg/login_bg.png",   "res/bg/chart_bg0.png",  "res/bg/chart_bg1.png",
+                                    "res/bg/chart_bg2.png",  "res/bg/update_bg.png",  "res/particle/flower.png"};
+const char* const kSheets[] = {"image", "colorPicker", "flags", "loading", "businessOpen"};
+
+}  // namespace
+
+ResourcesMgr* ResourcesMgr::getInstance()
+{
+    static ResourcesMgr instance;
+    return &instance;
+}
+
+ResourcesMgr::ResourcesMgr() = default;
+ResourcesMgr::~ResourcesMgr() = default;
+
+bool ResourcesMgr::loadExtenData()
+{
+    if (m_extendFile)
+        return true;
+    auto file = std::make_unique<CExtendFile>();
+    if (file->openExtenFile(kPackName, std::string()) == 0) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "load exten file failed!");
+        return false;
+    }
+    m_extendFile = std::move(file);
+    APPLOG(applog::LOG_LEVEL_INFO, "load exten file success");
+    return true;
+}
+
+const ExtenEntry* ResourcesMgr::findExtenEntry(const std::string& name) const
+{
+    return m_extendFile ? m_extendFile->findEntry(name) : nullptr;
+}
+
+std::unique_ptr<CCmdPacket> ResourcesMgr::openExtenPacket(const std::string& name, uint8_t key) const
+{
+    const ExtenEntry* entry = findExtenEntry(name);
+    if (entry == nullptr)
+        return nullptr;
+    // A record stream counts its bytes in 31 bits.
+    if (entry->length > uint32_t(std::numeric_limits<int32_t>::max())) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "exten entry too large:%s", name.c_str());
+        return nullptr;
+    }
+    // Each caller scrambles its own copy, so that opening an entry twice
+    // gives the same bytes both times.
+    auto* copy = new uint8_t[entry->length > 0 ? entry->length : 1];
+    if (entry->length > 0)
+        std::memcpy(copy, entry->data, entry->length);
+    auto packet = std::make_unique<CCmdPacket>();
+    packet->initWithBuffer(copy, int32_t(entry->length), true);
+    if (key != 0)
+        packet->xorAll(key);
+    return packet;
+}
+
+engine::Texture2D* ResourcesMgr::addImageFormExtenFile(const std::string& name)
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    if (cache == nullptr)
+        return nullptr;
+    if (engine::Texture2D* cached = cache->getTextureForKey(name))
+        return cached;
+    const ExtenEntry* entry = findExtenEntry(name);
+    if (entry == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "addImage failed:%s", name.c_str());
+        return nullptr;
+    }
+    auto* image = new engine::Image;
+    engine::Texture2D* texture = nullptr;
+    if (image->initWithImageData(entry->data, ptrdiff_t(entry->length)))
+        texture = cache->addImageObject(image, name);
+    image->release();
+    if (texture == nullptr)
+        APPLOG(applog::LOG_LEVEL_ERROR, "add image failed:%s", name.c_str());
+    return texture;
+}
+
+bool ResourcesMgr::saveExtenFile(const std::string& name, const std::string& path) const
+{
+    const ExtenEntry* entry = findExtenEntry(name);
+    if (entry == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "exten file not exist:%s", name.c_str());
+        return false;
+    }
+    return BinaryReader::SaveFile(path, entry->data, entry->length);
+}
+
+bool ResourcesMgr::initSpriteFrame(const std::string& description, const std::string& image)
+{
+    const ExtenEntry* entry = findExtenEntry(description);
+    engine::Texture2D* texture = addImageFormExtenFile(image);
+    if (entry == nullptr || texture == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "init sprite frame failed:%s,%s", description.c_str(), image.c_str());
+        return false;
+    }
+    texture->setAntiAliasTexParameters();
+    return true;
+}
+
+std::string ResourcesMgr::sheetFolder(float scale)
+{
+    if (scale == 1.0f)
+        return "res/plist/";
+    if (scale == 1.5f)
+        return "res/plist/md/";
+    return "res/plist/hd/";
+}
+
+bool ResourcesMgr::initResources()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files == nullptr)
+        return false;
+    const std::string writable = files->getWritablePath();
+    files->addSearchPath(writable, false);
+
+    // The audio engine plays files: the sounds go to the writable folder.
+    for (const char* sound : kSounds)
+        saveExtenFile(sound, writable + sound);
+
+    for (const char* font : kFonts)
+        engine::FileUtils::addVirtualFile(font);
+    bool fontsFound = true;
+    for (const char* font : kFonts) {
+        if (findExtenEntry(font) == nullptr) {
+            APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s", font);
+            fontsFound = false;
+        }
+    }
+
+    for (const char* atlas : kNumberAtlases)
+        addImageFormExtenFile(GetImageNameByScale(atlas));
+    for (const char* background : kBackgrounds)
+        addImageFormExtenFile(background);
+
+    const std::string folder = sheetFolder(Quorvan::UIScale);
+    for (const char* sheet : kSheets)
+        initSpriteFrame(folder + sheet + ".plist", folder + sheet + ".png");
+
+    return fontsFound;
+}

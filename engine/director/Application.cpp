@@ -1,0 +1,138 @@
+#include "engine/director/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/window/GLView.h"
+#include "os/Browser.h"
+#include "os/Locale.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+Application* s_sharedApplication = nullptr;
+
+// The two-letter language of a locale name ("pt_BR.UTF-8" gives "pt");
+// "en" for names without one ("C", "POSIX", three-letter languages).
+std::string languageOfLocale(const std::string& locale)
+{
+    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    if (language.size() != 2 || !std::isalpha(static_cast<unsigned char>(language[0])) ||
+        !std::isalpha(static_cast<unsigned char>(language[1])))
+        return "en";
+    std::string lower;
+    for (char c : language)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+struct LanguageEntry {
+    const char* code;
+    LanguageType type;
+};
+
+constexpr LanguageEntry kLanguages[] = {
+    {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},    {"it", LanguageType::ITALIAN},
+    {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},   {"nl", LanguageType::DUTCH},
+    {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},    {"ja", LanguageType::JAPANESE},
+    {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
+    {"nb", LanguageType::NORWEGIAN},  {"nn", LanguageType::NORWEGIAN}, {"no", LanguageType::NORWEGIAN},
+    {"pl", LanguageType::POLISH},     {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},
+    {"ro", LanguageType::ROMANIAN},   {"bg", LanguageType::BULGARIAN},
+};
+
+}  // namespace
+
+Application::Application()
+{
+    s_sharedApplication = this;
+}
+
+Application::~Application()
+{
+    s_sharedApplication = nullptr;
+}
+
+Application* Application::getInstance()
+{
+    return s_sharedApplication;
+}
+
+int Application::run()
+{
+    m_pacer.start(m_clock->counter());
+    initGLContextAttrs();
+    if (!applicationDidFinishLaunching())
+        return 1;
+
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) {
+        log("The application launched without a main window");
+        return 1;
+    }
+    view->retain();
+    while (!view->windowShouldClose()) {
+        if (m_pacer.frameDue(m_clock->counter()))
+            Director::getInstance()->mainLoop();
+        else
+            m_clock->sleepOneMillisecond();
+    }
+    // One last pass purges the Director while the window still exists.
+    if (view->isOpenGLReady()) {
+        Director* director = Director::getInstance();
+        director->end();
+        director->mainLoop();
+    }
+    view->release();
+    return 0;
+}
+
+void Application::setFrameClock(FrameClock* clock)
+{
+    m_clock = clock ? clock : &m_systemClock;
+}
+
+void Application::setAnimationInterval(float seconds)
+{
+    m_pacer.setInterval(FramePacer::intervalInTicks(m_clock->frequency(), seconds));
+}
+
+LanguageType Application::getCurrentLanguage()
+{
+    const std::string code = languageOfLocale(os::userLocaleName());
+    for (const LanguageEntry& entry : kLanguages) {
+        if (code == entry.code)
+            return entry.type;
+    }
+    return LanguageType::ENGLISH;
+}
+
+const char* Application::getCurrentLanguageCode()
+{
+    static char code[3];
+    std::strncpy(code, languageOfLocale(os::userLocaleName()).c_str(), 2);
+    code[2] = '\0';
+    return code;
+}
+
+ApplicationProtocol::Platform Application::getTargetPlatform()
+{
+    return Platform::DESKTOP;
+}
+
+std::string Application::getVersion()
+{
+    return QUORVAN_VERSION;
+}
+
+bool Application::openURL(const std::string& url)
+{
+    return os::openWebAddress(url);
+}
+
+void Application::applicationScreenSizeChanged(int /*width*/, int /*height*/) {}
+
+}  // namespace engine

@@ -1,0 +1,725 @@
+#include "engine/director/Director.h"
+
+#include "engine/core/AsyncTaskPool.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Configuration.h"
+#include "engine/core/CurrentGLView.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Image.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mat4.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/UserDefault.h"
+#include "engine/core/Vec4.h"
+#include "engine/director/Application.h"
+#include "engine/director/Console.h"
+#include "engine/director/SubWindowBase.h"
+#include "engine/renderer/DrawPrimitives.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramStateCache.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/GPUInfoReader.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/StateBlock.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/EventSceneGraphImpl.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/GLView.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+
+namespace {
+
+Director* s_sharedDirector = nullptr;
+
+constexpr size_t kScenesReserved = 15;
+constexpr float kZEyeDivisor = 1.1566f;
+constexpr float kPausedAnimationInterval = 1 / 4.0f;
+
+int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+DirectorServices* directorServices()
+{
+    return Director::getInstance();
+}
+
+// The layers below reach the Director through DirectorServices. Registered
+// before main runs, so that they find it, or make it, just as
+// Director::getInstance does.
+struct DirectorServicesRegistration {
+    DirectorServicesRegistration() { setDirectorServicesProvider(directorServices); }
+} s_directorServicesRegistration;
+
+}  // namespace
+
+Director* Director::getInstance()
+{
+    if (!s_sharedDirector)
+        s_sharedDirector = new Director();
+    return s_sharedDirector;
+}
+
+void Director::destroyInstance()
+{
+    if (s_sharedDirector)
+        s_sharedDirector->release();
+}
+
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_eventDispatcher(new EventDispatcher()),
+      m_console(new Console()),
+      m_textureCache(new TextureCache()),
+      m_now(steadyNanoseconds)
+{
+    m_eventDispatcher->setSceneGraph(EventSceneGraphImpl::getInstance());
+    setDefaultValues();
+    m_scenesStack.reserve(kScenesReserved);
+    m_lastUpdate = m_now();
+    setLogOutlets(m_console, m_scheduler);
+    m_renderer = new Renderer();
+}
+
+Director::~Director()
+{
+    setLogOutlets(nullptr, nullptr);
+    m_console->release();
+    releaseTextureCache();
+    if (m_runningScene)
+        m_runningScene->release();
+    for (Scene* scene : m_scenesStack)
+        scene->release();
+    // The pool hands its completions to this scheduler: it must not outlive
+    // it (a Director deleted without a purge still has its pool).
+    AsyncTaskPool::destroyInstance();
+    m_scheduler->release();
+    if (m_defaultFBO)
+        m_defaultFBO->release();
+    delete m_renderer;
+    if (m_openGLView)
+        m_openGLView->release();
+    m_eventDispatcher->release();
+    Configuration::destroyInstance();
+    if (s_sharedDirector == this)
+        s_sharedDirector = nullptr;
+}
+
+void Director::setDefaultValues()
+{
+    Configuration* configuration = Configuration::getInstance();
+    const double fps = configuration->getValue("engine.x.fps", Value(60)).asDouble();
+    m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
+    m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
+    m_projection = configuredProjection(m_projection);
+    applyConfiguredTextureDefaults();
+}
+
+void Director::applyConfiguredTextureDefaults()
+{
+    Configuration* configuration = Configuration::getInstance();
+    const std::string pixelFormat =
+        configuration->getValue("engine.x.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pixelFormat == "rgba8888")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    else if (pixelFormat == "rgba4444")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    else if (pixelFormat == "rgba5551")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    Image::setPVRImagesHavePremultipliedAlpha(
+        configuration->getValue("engine.x.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+Director::Projection Director::configuredProjection(Projection current)
+{
+    const std::string projection =
+        Configuration::getInstance()->getValue("engine.x.gl.projection", Value("3d")).asString();
+    if (projection == "3d")
+        return Projection::_3D;
+    if (projection == "2d")
+        return Projection::_2D;
+    if (projection == "custom")
+        return Projection::CUSTOM;
+    return current;
+}
+
+bool Director::projectionMatrix(Projection projection, const Size& size, Mat4* matrix)
+{
+    const float width = size.width;
+    const float height = size.height;
+    switch (projection) {
+    case Projection::_2D:
+        Mat4::createOrthographicOffCenter(0, width, 0, height, -1024, 1024, matrix);
+        return true;
+    case Projection::_3D: {
+        const float zeye = height / kZEyeDivisor;
+        Mat4 perspective, lookAt;
+        Mat4::createPerspective(60, width / height, 10, zeye + height / 2, &perspective);
+        Mat4::createLookAt(width / 2, height / 2, zeye, width / 2, height / 2, 0, 0, 1, 0, &lookAt);
+        *matrix = perspective * lookAt;
+        return true;
+    }
+    case Projection::CUSTOM:
+        break;
+    }
+    return false;
+}
+
+void Director::setTimeSource(TimeSource source)
+{
+    m_now = source ? source : steadyNanoseconds;
+    m_lastUpdate = m_now();
+}
+
+void Director::setOpenGLView(GLView* view)
+{
+    if (!view)
+        return;
+    RenderState::StateBlock::createDefaultForView(view);
+    if (view == m_openGLView)
+        return;
+
+    Configuration::getInstance()->gatherGPUInfo(readGPUInfo());
+    view->retain();
+    if (m_openGLView) {
+        m_allViews.erase(std::find(m_allViews.begin(), m_allViews.end(), m_openGLView));
+        m_openGLView->release();
+    }
+    m_openGLView = view;
+    m_allViews.insert(m_allViews.begin(), view);
+    setCurrentGLView(view);
+    m_winSizeInPoints = view->getDesignResolutionSize();
+
+    GL::createStateCacheForView(view);
+    m_renderer->initGLView(view);
+    setGLDefaultValues();
+    m_eventDispatcher->setEnabled(true);
+
+    experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
+    frameBuffer->retain();
+    if (m_defaultFBO)
+        m_defaultFBO->release();
+    m_defaultFBO = frameBuffer;
+}
+
+void Director::setGLDefaultValues()
+{
+    GL::blendFunc(m_openGLView, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_renderer->setDepthTest(false);
+    setProjection(m_openGLView, m_projection);
+}
+
+void Director::setClearColor(const Color4F& color)
+{
+    m_renderer->setClearColor(color);
+    if (experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(m_openGLView))
+        frameBuffer->setClearColor(color);
+}
+
+void Director::setContentScaleFactor(float scaleFactor)
+{
+    m_contentScaleFactor = scaleFactor;
+}
+
+void Director::mainLoop()
+{
+    if (m_purgeDirectorInNextLoop) {
+        m_purgeDirectorInNextLoop = false;
+        purgeDirector();
+        return;
+    }
+    drawScene();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+
+    // A window may leave the list during its step, or add another: every
+    // window in the list gets exactly one step, new ones included.
+    std::vector<SubWindowBase*> stepped;
+    for (;;) {
+        auto next = std::find_if(m_subWindows.begin(), m_subWindows.end(), [&stepped](SubWindowBase* window) {
+            return std::find(stepped.begin(), stepped.end(), window) == stepped.end();
+        });
+        if (next == m_subWindows.end())
+            break;
+        SubWindowBase* window = *next;
+        stepped.push_back(window);
+        window->tick();
+    }
+}
+
+void Director::drawScene()
+{
+    makeViewCurrent(m_openGLView);
+    calculateDeltaTime();
+    if (m_openGLView)
+        m_openGLView->pollEvents();
+
+    if (!m_paused) {
+        dispatchToMainView("director_before_update", this);
+        m_scheduler->update(m_deltaTime);
+        dispatchToMainView("director_after_update", this);
+    }
+
+    m_renderer->clear();
+    experimental::FrameBuffer::clearAllFBOs(m_openGLView);
+
+    if (m_nextScene)
+        setNextScene();
+
+    pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    if (m_runningScene) {
+        m_renderer->clearDrawStats();
+        if (m_openGLView)
+            m_openGLView->renderScene(m_runningScene, m_renderer);
+        dispatchToMainView("director_after_visit", this);
+    }
+    if (!m_invalid)
+        m_renderer->render();
+    dispatchToMainView("director_after_draw", this);
+    popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    ++m_totalFrames;
+
+    if (m_openGLView)
+        m_openGLView->swapBuffers();
+}
+
+void Director::calculateDeltaTime()
+{
+    const int64_t now = m_now();
+    if (m_nextDeltaTimeZero) {
+        m_deltaTime = 0;
+        m_nextDeltaTimeZero = false;
+    } else {
+        const int64_t microseconds = (now - m_lastUpdate) / 1000;
+        m_deltaTime = std::max(0.0f, float(microseconds) / 1000000.0f);
+    }
+    m_lastUpdate = now;
+}
+
+void Director::dispatchToMainView(const char* eventName, void* userData)
+{
+    if (m_openGLView)
+        m_eventDispatcher->dispatchCustomEvent(m_openGLView, eventName, userData);
+}
+
+void Director::end()
+{
+    m_purgeDirectorInNextLoop = true;
+}
+
+void Director::reset()
+{
+    if (m_runningScene) {
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+        m_runningScene->release();
+    }
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+
+    dispatchToMainView("director_reset", nullptr);
+    m_scheduler->unscheduleAll();
+    m_eventDispatcher->removeAllEventListeners();
+
+    for (Scene* scene : m_scenesStack)
+        scene->release();
+    m_scenesStack.clear();
+    stopAnimation();
+
+    DrawPrimitives::free();
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
+    FileUtils::destroyInstance();
+    AsyncTaskPool::destroyInstance();
+    UserDefault::destroyInstance();
+
+    GL::removeStateCacheForView(m_openGLView);
+    RenderState::StateBlock::removeDefaultForView(m_openGLView);
+    releaseTextureCache();
+}
+
+void Director::releaseTextureCache()
+{
+    if (!m_textureCache)
+        return;
+    m_textureCache->waitForQuit();
+    m_textureCache->release();
+    m_textureCache = nullptr;
+}
+
+void Director::purgeDirector()
+{
+    reset();
+    // There is no further pass in which the windows could close themselves.
+    const std::vector<SubWindowBase*> subWindows = m_subWindows;
+    for (SubWindowBase* subWindow : subWindows) {
+        subWindow->requestClose();
+        subWindow->close();
+    }
+    m_subWindows.clear();
+    if (m_openGLView) {
+        // Ending the view gives up the Director's reference.
+        m_openGLView->end();
+        m_openGLView = nullptr;
+    }
+    release();
+}
+
+void Director::startAnimation()
+{
+    m_lastUpdate = m_now();
+    m_invalid = false;
+    if (Application* application = Application::getInstance())
+        application->setAnimationInterval(m_animationInterval);
+    m_nextDeltaTimeZero = true;
+}
+
+void Director::stopAnimation()
+{
+    m_invalid = true;
+}
+
+void Director::setAnimationInterval(float seconds)
+{
+    m_animationInterval = seconds;
+    if (!m_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void Director::pause()
+{
+    if (m_paused)
+        return;
+    m_oldAnimationInterval = m_animationInterval;
+    setAnimationInterval(kPausedAnimationInterval);
+    m_paused = true;
+}
+
+void Director::resume()
+{
+    if (!m_paused)
+        return;
+    setAnimationInterval(m_oldAnimationInterval);
+    m_paused = false;
+    m_deltaTime = 0;
+    m_nextDeltaTimeZero = true;
+}
+
+void Director::makeViewCurrent(GLView* view)
+{
+    if (!view)
+        view = getCurrentGLView();
+    if (!view)
+        return;
+    const os::NativeWindow window = view->getWin32Window();
+    if (window == m_currentWindow)
+        return;
+    m_previousWindow = m_currentWindow;
+    m_previousView = getCurrentGLView();
+    m_currentWindow = window;
+    setCurrentGLView(view);
+    view->makeContextCurrent();
+}
+
+void Director::restorePreviousView()
+{
+    if (!m_previousView)
+        return;
+    m_currentWindow = m_previousWindow;
+    setCurrentGLView(m_previousView);
+    m_previousView->makeContextCurrent();
+}
+
+void Director::addSubWindow(SubWindowBase* subWindow)
+{
+    m_subWindows.push_back(subWindow);
+    m_allViews.push_back(subWindow->getGLView());
+}
+
+void Director::removeSubWindow(SubWindowBase* subWindow)
+{
+    auto window = std::find(m_subWindows.begin(), m_subWindows.end(), subWindow);
+    if (window != m_subWindows.end())
+        m_subWindows.erase(window);
+    GLView* view = subWindow->getGLView();
+    auto listed = std::find(m_allViews.begin(), m_allViews.end(), view);
+    if (listed != m_allViews.end())
+        m_allViews.erase(listed);
+    if (getCurrentGLView() == view) {
+        m_currentWindow = 0;
+        makeViewCurrent(m_openGLView);
+    }
+    if (m_previousView == view) {
+        m_previousView = nullptr;
+        m_previousWindow = 0;
+    }
+}
+
+SubWindowBase* Director::subWindowForView(GLView* view) const
+{
+    if (!view)
+        return nullptr;
+    for (SubWindowBase* subWindow : m_subWindows) {
+        if (subWindow->getGLView() == view)
+            return subWindow;
+    }
+    return nullptr;
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene)
+{
+    m_sendCleanupToScene = false;
+    scene->retain();
+    m_scenesStack.push_back(scene);
+    m_nextScene = scene;
+}
+
+void Director::setNextScene()
+{
+    if (m_nextScene)
+        switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
+}
+
+void Director::switchToNextScene(Scene*& running, Scene*& next, bool cleanupRunning)
+{
+    if (running) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        if (cleanupRunning)
+            running->cleanup();
+        running->release();
+    }
+    running = next;
+    running->retain();
+    next = nullptr;
+    running->onEnter();
+    running->onEnterTransitionDidFinish();
+}
+
+Scene* Director::getRunningSceneForView(GLView* view) const
+{
+    if (!view)
+        return nullptr;
+    if (view == m_openGLView)
+        return m_runningScene;
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? subWindow->getRunningScene() : nullptr;
+}
+
+Size Director::getWinSizeForView(GLView* view) const
+{
+    if (!view || view == m_openGLView)
+        return m_winSizeInPoints;
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? subWindow->getWinSize() : Size::ZERO;
+}
+
+Size Director::getWinSizeInPixelsForView(GLView* view) const
+{
+    if (view && view == m_openGLView)
+        return Size(m_winSizeInPoints.width * m_contentScaleFactor, m_winSizeInPoints.height * m_contentScaleFactor);
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? subWindow->getWinSizeInPixels() : Size::ZERO;
+}
+
+void Director::setWinSizeInPointsForView(GLView* view, const Size& size)
+{
+    if (view && view == m_openGLView)
+        m_winSizeInPoints = size;
+    else if (SubWindowBase* subWindow = subWindowForView(view))
+        subWindow->setWinSizeValue(size);
+}
+
+void Director::setWinSizeForView(GLView* view, int width, int height)
+{
+    if (view && view == m_openGLView) {
+        m_winSizeInPoints = Size(float(width), float(height));
+        setProjection(view, Projection::_2D);
+    } else if (SubWindowBase* subWindow = subWindowForView(view)) {
+        subWindow->setWinSize(width, height);
+    }
+}
+
+void Director::setProjection(GLView* view, Projection projection)
+{
+    if (!view)
+        view = getCurrentGLView();
+    if (!view)
+        return;
+    if (view != m_openGLView) {
+        if (SubWindowBase* subWindow = subWindowForView(view))
+            subWindow->setProjection(projection);
+        return;
+    }
+    if (m_winSizeInPoints.width == 0 || m_winSizeInPoints.height == 0)
+        return;
+
+    setViewport(view);
+    Mat4 matrix;
+    if (projectionMatrix(projection, m_winSizeInPoints, &matrix)) {
+        loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, matrix);
+        loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    }
+    m_projection = projection;
+    GL::invalidateProgram(view);
+    dispatchToMainView("director_projection_changed", this);
+}
+
+Director::Projection Director::getProjectionForView(GLView* view) const
+{
+    if (view && view == m_openGLView)
+        return m_projection;
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? subWindow->getProjection() : Projection::_3D;
+}
+
+void Director::setViewport(GLView* view)
+{
+    if (!view || (view != m_openGLView && !subWindowForView(view)))
+        return;
+    const Size size = getWinSizeForView(view);
+    view->setViewPortInPoints(0, 0, size.width, size.height);
+}
+
+Size Director::getVisibleSize() const
+{
+    return m_openGLView ? m_openGLView->getVisibleSize() : Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_openGLView ? m_openGLView->getVisibleOrigin() : Vec2::ZERO;
+}
+
+float Director::getZEye() const
+{
+    return m_winSizeInPoints.height / kZEyeDivisor;
+}
+
+MatrixStacks* Director::matrixStacksForView(GLView* view)
+{
+    if (view && view == m_openGLView)
+        return &m_matrixStacks;
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? &subWindow->getMatrixStacks() : nullptr;
+}
+
+const MatrixStacks* Director::matrixStacksForView(GLView* view) const
+{
+    return const_cast<Director*>(this)->matrixStacksForView(view);
+}
+
+void Director::pushMatrix(MatrixStackType type)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(getCurrentGLView()))
+        stacks->pushMatrix(type);
+}
+
+void Director::popMatrix(MatrixStackType type)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(getCurrentGLView()))
+        stacks->popMatrix(type);
+}
+
+void Director::loadMatrix(MatrixStackType type, const Mat4& matrix)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(getCurrentGLView()))
+        stacks->loadMatrix(type, matrix);
+}
+
+void Director::loadIdentityMatrix(MatrixStackType type)
+{
+    loadMatrix(type, Mat4::IDENTITY);
+}
+
+const Mat4& Director::getMatrixForView(GLView* view, MatrixStackType type) const
+{
+    if (!view)
+        view = getCurrentGLView();
+    const MatrixStacks* stacks = matrixStacksForView(view);
+    if (!stacks)
+        return m_matrixStacks.getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    return stacks->getMatrix(type);
+}
+
+void Director::pushProjectionMatrix(GLView* view, size_t index)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(view ? view : getCurrentGLView()))
+        stacks->pushProjectionMatrix(index);
+}
+
+void Director::popProjectionMatrix(GLView* view, size_t index)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(view ? view : getCurrentGLView()))
+        stacks->popProjectionMatrix(index);
+}
+
+void Director::loadProjectionMatrix(GLView* view, const Mat4& matrix, size_t index)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(view ? view : getCurrentGLView()))
+        stacks->loadProjectionMatrix(matrix, index);
+}
+
+const Mat4& Director::getProjectionMatrixForView(GLView* view, size_t index) const
+{
+    const MatrixStacks* stacks = matrixStacksForView(view ? view : getCurrentGLView());
+    return stacks ? stacks->getProjectionMatrix(index) : Mat4::IDENTITY;
+}
+
+size_t Director::getProjectionMatrixStackSizeForView(GLView* view) const
+{
+    const MatrixStacks* stacks = matrixStacksForView(view);
+    return stacks ? stacks->getProjectionMatrixStackSize() : 0;
+}
+
+void Director::initMatrixStackForView(GLView* view)
+{
+    if (MatrixStacks* stacks = matrixStacksForView(view))
+        stacks->init();
+}
+
+Renderer* Director::getRendererForView(GLView* view) const
+{
+    if (!view)
+        view = getCurrentGLView();
+    if (!view || view == m_openGLView)
+        return m_renderer;
+    SubWindowBase* subWindow = subWindowForView(view);
+    return subWindow ? subWindow->getRenderer() : nullptr;
+}
+
+Vec2 Director::convertToGLForView(const Vec2& point, GLView* view) const
+{
+    const Mat4 transform = getMatrixForView(view, MatrixStackType::MATRIX_STACK_PROJECTION) *
+                           getMatrixForView(view, MatrixStackType::MATRIX_STACK_MODELVIEW);
+    const float zClip = transform.m[14] / transform.m[15];
+    GLView* target = view ? view : getCurrentGLView();
+    const Size glSize = target ? target->getDesignResolutionSize() : m_winSizeInPoints;
+    const Vec4 clipCoord(2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height, zClip, 1);
+    Vec4 glCoord;
+    transform.getInversed().transformVector(clipCoord, &glCoord);
+    const float factor = 1.0f / glCoord.w;
+    return Vec2(glCoord.x * factor, glCoord.y * factor);
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/core/MatrixStacks.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Size.h"
+#include "engine/director/Director.h"
+#include "engine/director/SubWindowBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class EventCustom;
+class EventDispatcher;
+namespace experimental {
+class FrameBuffer;
+}
+class GLViewImpl;
+class Renderer;
+class Scene;
+
+// A further top-level window with a scene of its own: a borderless native
+// view whose context shares the main window's objects (textures, programs,
+// buffers), with its own renderer, matrix stacks, projection and scene
+// stack. The Director ticks it after the main window in every frame, on the
+// main thread. The visibility operations are virtual so that a derived
+// window can take over hiding, showing and closing.
+class SubWindow : public Ref, public SubWindowBase {
+public:
+    SubWindow();
+    ~SubWindow() override;
+
+    // Hides the window and its shadow; the running scene becomes invisible.
+    virtual void hide();
+    // Shows the shadow and the window (raised and focused); the running
+    // scene becomes visible.
+    virtual void show();
+    // Restores a minimised window, else focuses it; a running scene that is
+    // invisible is then shown.
+    virtual void activate();
+    virtual void minimize();
+    virtual void restoreFromMinimize();
+    // The window is removed and released at its next tick.
+    void requestClose() override;
+    virtual void setTopmost(bool on);
+
+    // Creates the hidden window with its GL state and registers it with the
+    // Director; false when the view cannot be made (the caller then releases
+    // the window).
+    bool init(const std::string& viewName, const Size& size, bool resizable, const Size& maxSize,
+              const Size& minSize);
+
+    // One frame: a requested close takes effect here, else the window draws.
+    void tick() override;
+    // Leaves the Director's list and releases the window.
+    void close() override;
+    // Draws the running scene and shows it; a window without a visible
+    // running scene neither clears nor swaps, so it keeps its last picture.
+    // Listeners of "director_after_draw" on this view see the finished frame
+    // before it is shown.
+    void drawScene();
+
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    bool isSceneVisible() const;
+    bool isMinimized() const { return m_minimized; }
+
+    GLView* getGLView() const override;
+    Scene* getRunningScene() const override { return m_runningScene; }
+    Renderer* getRenderer() const override;
+    Size getWinSize() const override { return m_winSizeInPoints; }
+    Director::Projection getProjection() const override { return m_projection; }
+    // The model-view, projection and texture stacks of this window.
+    MatrixStacks& getMatrixStacks() override { return m_matrixStacks; }
+
+    Size getWinSizeInPixels() const override;
+    void setWinSize(int width, int height) override;
+    void setWinSizeValue(const Size& size) override;
+    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    void setContentScaleFactor(float factor) { m_contentScaleFactor = factor; }
+    // Seconds per frame the configuration asks of this window.
+    float getAnimationInterval() const { return m_animationInterval; }
+    // The native window at that size, centred on the primary monitor.
+    void resizeWindow(int width, int height);
+
+    void setProjection(Director::Projection projection) override;
+    void setViewport();
+    void setGLDefaultValues();
+    // Every stack holds the identity alone.
+    void initMatrixStack() { m_matrixStacks.init(); }
+
+private:
+
+    GLViewImpl* m_glView = nullptr;
+    Director* m_director;
+    EventDispatcher* m_eventDispatcher;
+    std::unique_ptr<Renderer> m_renderer;
+    MatrixStacks m_matrixStacks;
+    Size m_winSizeInPoints;
+    experimental::FrameBuffer* m_defaultFBO = nullptr;
+    Director::Projection m_projection = Director::Projection::_3D;
+    float m_animationInterval = 0;
+    float m_contentScaleFactor = 1.0f;
+    Scene* m_runningScene = nullptr;
+    Scene* m_nextScene = nullptr;
+    // Retained.
+    std::vector<Scene*> m_scenesStack;
+    bool m_sendCleanupToScene = false;
+    bool m_closeRequested = false;
+    bool m_minimized = false;
+    std::unique_ptr<EventCustom> m_projectionChangedEvent;
+};
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include "Classes/ResourcesMgr.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/CExtendFile.h"
+#include "support/PackBytes.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/GeometryText.h"
+#include "engine/core/Image.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/TextureFixture.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What start-up asks of the pack, as the program's start-up names it.
+const std::vector<std::string> kSounds = {"res/audio/mouseHover.mp3", "res/audio/alert.mp3",
+                                          "res/audio/newNotice.mp3", "res/audio/click.mp3"};
+const std::vector<std::string> kFonts = {"res/fonts/pheav.ttf", "res/fonts/betnum.ttf"};
+const std::vector<std::string> kBackgrounds = {
+    "res/bg/closedBg.png",  "res/bg/lineTypeBg.png", "res/bg/loadingLeft.png", "res/bg/login_bg.png",
+    "res/bg/chart_bg0.png", "res/bg/chart_bg1.png",  "res/bg/chart_bg2.png",   "res/bg/update_bg.png",
+    "res/particle/flower.png"};
+const std::vector<std::string> kSheets = {"image", "colorPicker", "flags", "loading", "businessOpen"};
+
+struct Scale {
+    float value;
+    const char* atlasSuffix;
+    const char* sheetFolder;
+};
+void PrintTo(const Scale& scale, std::ostream* out) { *out << "scale " << scale.value; }
+
+const Scale kScales[] = {{1.0f, ".png", "res/plist/"}, {1.5f, "1.5X.png", "res/plist/md/"}, {2.0f, "2X.png", "res/plist/hd/"}};
+
+std::vector<std::string> numberAtlases(const Scale& scale)
+{
+    std::vector<std::string> names;
+    for (const char* base : {"res/number/quoteNumber", "res/number/smallNumber", "res/number/cleanModeNumber"})
+        names.push_back(base + std::string(scale.atlasSuffix));
+    return names;
+}
+
+// The frames that the program's panels ask the sheets for by name.
+std::map<std::string, std::vector<std::string>> expectedFrames()
+{
+    std::map<std::string, std::vector<std::string>> frames = {
+        {"image", {"logo.png", "rili_g_defualt.png"}},
+        {"colorPicker",
+         {"menuColourPanelBackground.png", "huePickerBackground.png", "colourPicker.png", "colourPickerBackground.png",
+          "colourPickerOverlay.png", "colourPickerShadow.png"}},
+        {"flags", {"Beijing.png", "Newyork.png", "London.png", "Tokyo.png", "Sydney.png", "Singapore.png", "Hongkong.png"}},
+        {"businessOpen",
+         {"businessOpen.png", "businessOpen_Close.png", "businessOpen_Login.png", "businessOpen_Btn.png",
+          "businessOpen_unSelect.png", "businessOpen_Select.png"}},
+    };
+    for (int i = 0; i < 40; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "loading_%02d.png", i);
+        frames["loading"].push_back(name);
+    }
+    return frames;
+}
+
+std::string packFolder() { return std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/"; }
+
+std::string bytesOf(const ExtenEntry& entry)
+{
+    return std::string(reinterpret_cast<const char*>(entry.data), entry.length);
+}
+
+class BuiltPack : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u); }
+    void TearDown() override { engine::FileUtils::destroyInstance(); }
+
+    CExtendFile pack;
+};
+
+TEST_F(BuiltPack, HoldsEverythingStartUpAsksForAtEveryScale)
+{
+    std::vector<std::string> names = kSounds;
+    names.insert(names.end(), kFonts.begin(), kFonts.end());
+    names.insert(names.end(), kBackgrounds.begin(), kBackgrounds.end());
+    for (const Scale& scale : kScales) {
+        for (const std::string& atlas : numberAtlases(scale))
+            names.push_back(atlas);
+        for (const std::string& sheet : kSheets) {
+            names.push_back(scale.sheetFolder + sheet + ".plist");
+            names.push_back(scale.sheetFolder + sheet + ".png");
+        }
+    }
+    for (const std::string& name : names) {
+        const ExtenEntry* entry = pack.findEntry(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_GT(entry->length, 0u) << name;
+    }
+    // Sounds are MP3 files, fonts TrueType.
+    for (const std::string& sound : kSounds) {
+        const std::string bytes = bytesOf(*pack.findEntry(sound));
+        EXPECT_TRUE(bytes.compare(0, 3, "ID3") == 0 || (uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0))
+            << sound;
+    }
+    for (const std::string& font : kFonts)
+        EXPECT_EQ(bytesOf(*pack.findEntry(font)).substr(0, 4), std::string("\0\1\0\0", 4)) << font;
+}
+
+TEST_F(BuiltPack, PicturesDecodeAndGrowWithTheScale)
+{
+    std::vector<std::pair<int, int>> atlasSizes(3);
+    for (const Scale& scale : kScales) {
+        const std::vector<std::string> names = numberAtlases(scale);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const ExtenEntry* entry = pack.findEntry(names[i]);
+            ASSERT_NE(entry, nullptr) << names[i];
+            auto* image = new engine::Image;
+            ASSERT_TRUE(image->initWithImageData(entry->data, entry->length)) << names[i];
+            if (scale.value == 1.0f) {
+                atlasSizes[i] = {image->getWidth(), image->getHeight()};
+            } else {
+                // Cells keep their place: sizes follow the scale exactly.
+                EXPECT_EQ(image->getWidth(), int(atlasSizes[i].first * scale.value + 0.5f)) << names[i];
+                EXPECT_EQ(image->getHeight(), int(atlasSizes[i].second * scale.value + 0.5f)) << names[i];
+            }
+            image->release();
+        }
+    }
+    for (const std::string& name : kBackgrounds) {
+        auto* image = new engine::Image;
+        EXPECT_TRUE(image->initWithImageData(pack.findEntry(name)->data, pack.findEntry(name)->length)) << name;
+        image->release();
+    }
+}
+
+// The sheets' property lists: the form the sprite-frame cache reads, every
+// frame the panels ask for, inside the sheet's picture and holding some of it.
+TEST_F(BuiltPack, SheetsDescribeTheirFramesAtEveryScale)
+{
+    const auto expected = expectedFrames();
+    std::map<std::string, std::pair<float, float>> sizesAtScale1;
+    for (const Scale& scale : kScales) {
+        for (const std::string& sheet : kSheets) {
+            const std::string what = scale.sheetFolder + sheet;
+            const ExtenEntry* plist = pack.findEntry(what + ".plist");
+            const ExtenEntry* png = pack.findEntry(what + ".png");
+            ASSERT_NE(plist, nullptr) << what;
+            ASSERT_NE(png, nullptr) << what;
+
+            auto* image = new engine::Image;
+            ASSERT_TRUE(image->initWithImageData(png->data, png->length)) << what;
+            ASSERT_EQ(image->getDataLen(), ptrdiff_t(image->getWidth()) * image->getHeight() * 4) << what;
+
+            engine::ValueMap root =
+                engine::FileUtils::getInstance()->getValueMapFromData(reinterpret_cast<const char*>(plist->data),
+                                                                      int(plist->length));
+            engine::ValueMap& metadata = root["metadata"].asValueMap();
+            EXPECT_EQ(metadata["format"].asInt(), 2) << what;
+            EXPECT_EQ(metadata["textureFileName"].asString(), sheet + ".png") << what;
+            const engine::Size size = engine::SizeFromString(metadata["size"].asString());
+            EXPECT_EQ(size.width, float(image->getWidth())) << what;
+            EXPECT_EQ(size.height, float(image->getHeight())) << what;
+
+            engine::ValueMap& frames = root["frames"].asValueMap();
+            for (const std::string& name : expected.at(sheet))
+                EXPECT_EQ(frames.count(name), 1u) << what << " " << name;
+            for (auto& [name, value] : frames) {
+                engine::ValueMap& frame = value.asValueMap();
+                const engine::Rect rect = engine::RectFromString(frame["frame"].asString());
+                const engine::Size source = engine::SizeFromString(frame["sourceSize"].asString());
+                EXPECT_FALSE(frame["rotated"].asBool()) << name;
+                ASSERT_GT(rect.size.width, 0.0f) << what << " " << name;
+                ASSERT_LE(rect.origin.x + rect.size.width, size.width) << what << " " << name;
+                ASSERT_LE(rect.origin.y + rect.size.height, size.height) << what << " " << name;
+                EXPECT_LE(rect.size.width, source.width) << name;
+                EXPECT_LE(rect.size.height, source.height) << name;
+
+                bool drawn = false;
+                for (int y = int(rect.origin.y); y < int(rect.origin.y + rect.size.height) && !drawn; ++y) {
+                    for (int x = int(rect.origin.x); x < int(rect.origin.x + rect.size.width) && !drawn; ++x)
+                        drawn = image->getData()[(size_t(y) * size_t(image->getWidth()) + size_t(x)) * 4 + 3] != 0;
+                }
+                EXPECT_TRUE(drawn) << what << " " << name << " is empty";
+
+                const std::string key = sheet + "/" + name;
+                if (scale.value == 1.0f) {
+                    sizesAtScale1[key] = {source.width, source.height};
+                } else {
+                    // Frames are drawn at the interface scale (rounded up at 1.5).
+                    EXPECT_NEAR(source.width, sizesAtScale1[key].first * scale.value, 1.0f) << what << " " << name;
+                    EXPECT_NEAR(source.height, sizesAtScale1[key].second * scale.value, 1.0f) << what << " " << name;
+                }
+            }
+            image->release();
+        }
+    }
+}
+
+// Start-up with the built pack and a real GL context, at each scale.
+class StartUpResources : public TextureTest, public testing::WithParamInterface<Scale> {
+protected:
+    void SetUp() override
+    {
+        TextureTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(packFolder(), true);
+        Quorvan::UIScale = GetParam().value;
+    }
+    void TearDown() override
+    {
+        Quorvan::UIScale = 1.0f;
+        TextureTest::TearDown();
+        engine::FileUtils::destroyInstance();
+    }
+
+    ResourcesMgr resources;
+};
+
+TEST_P(StartUpResources, LoadsTheSharedResources)
+{
+    const Scale& scale = GetParam();
+    ASSERT_TRUE(resources.loadExtenData());
+    EXPECT_TRUE(resources.initResources());
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    for (const std::string& sound : kSounds)
+        EXPECT_EQ(readWholeFile(writable + sound), bytesOf(*resources.findExtenEntry(sound))) << sound;
+    // Fonts are held in memory but count as present.
+    for (const std::string& font : kFonts) {
+        EXPECT_TRUE(files->isFileExist(font)) << font;
+        EXPECT_FALSE(std::filesystem::exists(writable + font)) << font;
+    }
+
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const std::string& atlas : numberAtlases(scale))
+        EXPECT_NE(cache->getTextureForKey(atlas), nullptr) << atlas;
+    for (const std::string& background : kBackgrounds)
+        EXPECT_NE(cache->getTextureForKey(background), nullptr) << background;
+    for (const Scale& other : kScales) {
+        for (const std::string& sheet : kSheets) {
+            const std::string name = other.sheetFolder + sheet + ".png";
+            engine::Texture2D* texture = cache->getTextureForKey(name);
+            if (other.value != scale.value) {
+                EXPECT_EQ(texture, nullptr) << name;
+                continue;
+            }
+            ASSERT_NE(texture, nullptr) << name;
+            EXPECT_EQ(textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR) << name;
+        }
+    }
+    // Number atlases keep sharp digits.
+    EXPECT_EQ(textureParameter(cache->getTextureForKey(numberAtlases(scale)[0]), GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+
+    // An image already cached is served from the cache, not decoded again.
+    engine::Texture2D* background = cache->getTextureForKey("res/bg/login_bg.png");
+    EXPECT_EQ(resources.addImageFormExtenFile("res/bg/login_bg.png"), background);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScale, StartUpResources, testing::ValuesIn(kScales),
+                         [](const testing::TestParamInfo<Scale>& info) {
+                             return std::string("Scale") + std::to_string(int(info.param.value * 10));
+                         });
+
+class StartUpWithSmallPack : public TextureTest {
+protected:
+    void SetUp() override
+    {
+        TextureTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(folder.path("program/"), true);
+    }
+    void TearDown() override
+    {
+        TextureTest::TearDown();
+        engine::FileUtils::destroyInstance();
+    }
+
+    static std::string picture()
+    {
+        PngPicture png;
+        png.width = 2;
+        png.height = 2;
+        png.rows.assign(12, 200);
+        const Bytes bytes = pngBytes(png);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    ResourcesMgr resources;
+};
+
+// A missing font is a failure of start-up, but it does not keep the rest
+// from loading; missing pictures and sounds are skipped.
+TEST_F(StartUpWithSmallPack, AMissingFontFailsStartUpAfterTheRest)
+{
+    folder.write("program/res.ext", packBytes({{"res/fonts/pheav.ttf", "font"},
+                                               {"res/bg/login_bg.png", picture()},
+                                               {"res/plist/image.plist", "<plist/>"},
+                                               {"res/plist/image.png", picture()},
+                                               {"res/audio/click.mp3", "click"}}));
+    ASSERT_TRUE(resources.loadExtenData());
+    EXPECT_FALSE(resources.initResources());
+
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    EXPECT_NE(cache->getTextureForKey("res/bg/login_bg.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("res/plist/image.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("res/bg/closedBg.png"), nullptr);
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    EXPECT_EQ(readWholeFile(writable + "res/audio/click.mp3"), "click");
+    EXPECT_FALSE(std::filesystem::exists(writable + "res/audio/alert.mp3"));
+}
+
+TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
+{
+    folder.write("program/res.ext", packBytes({{"res/bg/broken.png", "not a picture"},
+                                               {"res/bg/cached.png", "not a picture either"},
+                                               {"res/plist/flags.png", picture()},
+                                               {"res/plist/loading.plist", "<plist/>"}}));
+    ASSERT_TRUE(resources.loadExtenData());
+    EXPECT_EQ(resources.addImageFormExtenFile("res/bg/missing.png"), nullptr);
+    EXPECT_EQ(resources.addImageFormExtenFile("res/bg/broken.png"), nullptr);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("res/bg/broken.png"), nullptr);
+
+    // A name already in the texture cache is served from it, never decoded.
+    auto* image = new engine::Image;
+    const std::string bytes = picture();
+    ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ptrdiff_t(bytes.size())));
+    engine::Texture2D* cached = engine::TextureCache::getInstance()->addImageObject(image, "res/bg/cached.png");
+    image->release();
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(resources.addImageFormExtenFile("res/bg/cached.png"), cached);
+    // A sheet needs both its description and its picture.
+    EXPECT_FALSE(resources.initSpriteFrame("res/plist/flags.plist", "res/plist/flags.png"));
+    EXPECT_FALSE(resources.initSpriteFrame("res/plist/loading.plist", "res/plist/loading.png"));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "engine/director/Director.h"
+#include "engine/director/Application.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/StateBlock.h"
+#include "engine/scene/Scene.h"
+#include "support/FakeGLView.h"
+#include "support/TempHome.h"
+#include "support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Application;
+using engine::FramePacer;
+using engine::LanguageType;
+
+// A counter that moves on by a fixed step each time it is read.
+class SteppingClock : public TenMillionClock {
+public:
+    int64_t counter() override { return now += step; }
+    void sleepOneMillisecond() override { events.push_back("sleep at " + std::to_string(now)); }
+
+    int64_t step = 100000;
+    std::vector<std::string> events;
+};
+
+// Launches the way the program does: main view, 1/30 s, first scene.
+class LaunchingApplication : public Application {
+public:
+    LaunchingApplication(SteppingClock& clock, FakeGLView* view, bool launches)
+        : m_clock(clock), m_view(view), m_launches(launches)
+    {
+        setFrameClock(&clock);
+    }
+
+    void initGLContextAttrs() override { m_clock.events.push_back("context attributes"); }
+    bool applicationDidFinishLaunching() override
+    {
+        m_clock.events.push_back("launch");
+        if (!m_launches)
+            return false;
+        engine::Director* director = engine::Director::getInstance();
+        director->setOpenGLView(m_view);
+        m_view->setFrameSize(64, 64);
+        director->setAnimationInterval(1 / 30.0f);
+        director->runWithScene(engine::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    SteppingClock& m_clock;
+    FakeGLView* m_view;
+    bool m_launches;
+};
+
+class ApplicationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view->reset();
+        view->onPoll = [this] { clock.events.push_back("frame at " + std::to_string(clock.now)); };
+    }
+    void TearDown() override
+    {
+        engine::GL::removeStateCacheForView(view);
+        engine::RenderState::StateBlock::removeDefaultForView(view);
+        engine::Director::destroyInstance();
+    }
+
+    SteppingClock clock;
+    FakeGLView* const view = fakeView(0);
+};
+
+TEST_F(ApplicationRunTest, FramesFollowTheGridUntilTheMainWindowCloses)
+{
+    LaunchingApplication application(clock, view, true);
+    int frames = 0;
+    view->onPoll = [&] {
+        clock.events.push_back("frame at " + std::to_string(clock.now));
+        view->shouldClose = ++frames == 3;
+    };
+    EXPECT_EQ(application.run(), 0);
+    // 333333 ticks a frame; the clock moves 100000 ticks a read.
+    EXPECT_EQ(clock.events, (std::vector<std::string>{"context attributes", "launch", "sleep at 200000",
+                                                      "sleep at 300000", "sleep at 400000", "frame at 500000",
+                                                      "sleep at 600000", "frame at 700000", "sleep at 800000",
+                                                      "sleep at 900000", "frame at 1000000"}));
+    // The last pass purged the Director, which ended the main view.
+    EXPECT_EQ(view->calls.back(), "end");
+    EXPECT_EQ(view->getReferenceCount(), 1u);
+    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+}
+
+TEST_F(ApplicationRunTest, EndingTheDirectorEndsTheRun)
+{
+    LaunchingApplication application(clock, view, true);
+    int frames = 0;
+    view->onPoll = [&] {
+        if (++frames == 2)
+            engine::Director::getInstance()->end();
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "end"), 1);
+    EXPECT_EQ(view->getReferenceCount(), 1u);
+}
+
+TEST_F(ApplicationRunTest, FailedLaunchEndsBeforeAnyFrame)
+{
+    LaunchingApplication application(clock, view, false);
+    EXPECT_EQ(application.run(), 1);
+    EXPECT_EQ(clock.events, (std::vector<std::string>{"context attributes", "launch"}));
+    EXPECT_TRUE(view->calls.empty());
+}
+
+TEST(FramePacer, IntervalOfAThirtiethSecondAtTenMillionTicks)
+{
+    EXPECT_EQ(FramePacer::intervalInTicks(10000000, 1 / 30.0f), 333333);
+    EXPECT_EQ(FramePacer::intervalInTicks(10000000, 0.25f), 2500000);
+
+    TenMillionClock clock;
+    TestApplication application;
+    application.setFrameClock(&clock);
+    application.setAnimationInterval(1 / 30.0f);
+    EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
+}
+
+TEST(FramePacer, FramesFallOnAFixedGrid)
+{
+    struct Pass {
+        int64_t now;
+        bool due;
+        int64_t lastFrame;
+    };
+    struct Case {
+        const char* name;
+        int64_t interval;
+        int64_t start;
+        std::vector<Pass> passes;
+    };
+    const Case cases[] = {
+        // Exactly one interval is not enough: one more sleep.
+        {"one interval", 100, 1000, {{1099, false, 1000}, {1100, false, 1000}, {1101, true, 1100}}},
+        // Two and a half intervals late: one frame counted from the last grid
+        // point, not three to catch up; the next comes at the next point.
+        {"late pass", 100, 1000, {{1250, true, 1200}, {1251, false, 1200}, {1300, false, 1200}, {1301, true, 1300}}},
+        {"grid from zero", 300, 50, {{351, true, 300}, {601, true, 600}}},
+        // Without an interval there is no grid: every new tick draws.
+        {"no interval", 0, 5, {{5, false, 5}, {6, true, 6}, {7, true, 7}}},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        pacer.setInterval(c.interval);
+        pacer.start(c.start);
+        for (const Pass& pass : c.passes) {
+            EXPECT_EQ(pacer.frameDue(pass.now), pass.due) << c.name << " at " << pass.now;
+            EXPECT_EQ(pacer.getLastFrame(), pass.lastFrame) << c.name << " at " << pass.now;
+        }
+    }
+}
+
+TEST(Application, SingleInstanceLivesWithTheObject)
+{
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    {
+        TestApplication application;
+        EXPECT_EQ(Application::getInstance(), &application);
+    }
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST(Application, LanguageComesFromTheUsersLocale)
+{
+    struct Case {
+        const char* locale;
+        LanguageType language;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", LanguageType::ENGLISH, "en"},   {"zh_CN.UTF-8", LanguageType::CHINESE, "zh"},
+        {"zh_TW.Big5", LanguageType::CHINESE, "zh"},    {"fr_FR", LanguageType::FRENCH, "fr"},
+        {"it_IT", LanguageType::ITALIAN, "it"},         {"de_DE@euro", LanguageType::GERMAN, "de"},
+        {"es_ES", LanguageType::SPANISH, "es"},         {"nl_NL", LanguageType::DUTCH, "nl"},
+        {"ru_RU.KOI8-R", LanguageType::RUSSIAN, "ru"},  {"ko_KR", LanguageType::KOREAN, "ko"},
+        {"ja_JP.eucJP", LanguageType::JAPANESE, "ja"},  {"hu_HU", LanguageType::HUNGARIAN, "hu"},
+        {"pt_BR", LanguageType::PORTUGUESE, "pt"},      {"ar_EG", LanguageType::ARABIC, "ar"},
+        {"nb_NO", LanguageType::NORWEGIAN, "nb"},       {"nn_NO", LanguageType::NORWEGIAN, "nn"},
+        {"pl_PL", LanguageType::POLISH, "pl"},          {"tr_TR", LanguageType::TURKISH, "tr"},
+        {"uk_UA", LanguageType::UKRAINIAN, "uk"},       {"ro_RO", LanguageType::ROMANIAN, "ro"},
+        {"bg_BG", LanguageType::BULGARIAN, "bg"},       {"sv_SE.UTF-8", LanguageType::ENGLISH, "sv"},
+        {"C", LanguageType::ENGLISH, "en"},             {"C.UTF-8", LanguageType::ENGLISH, "en"},
+        {"POSIX", LanguageType::ENGLISH, "en"},         {"fil_PH", LanguageType::ENGLISH, "en"},
+    };
+    TestApplication application;
+    ScopedEnv all("LC_ALL", nullptr);
+    ScopedEnv messages("LC_MESSAGES", nullptr);
+    for (const Case& c : cases) {
+        ScopedEnv lang("LANG", c.locale);
+        EXPECT_EQ(application.getCurrentLanguage(), c.language) << c.locale;
+        EXPECT_STREQ(application.getCurrentLanguageCode(), c.code) << c.locale;
+    }
+}
+
+TEST(Application, VersionComesFromTheBuild)
+{
+    TestApplication application;
+    EXPECT_TRUE(std::regex_match(application.getVersion(), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+")))
+        << application.getVersion();
+}
+
+TEST(Application, OnlyWebAddressesAreOpened)
+{
+    TestApplication application;
+    EXPECT_FALSE(application.openURL("file:///etc/passwd"));
+    EXPECT_FALSE(application.openURL("QuorvanFloater"));
+}
+
+}  // namespace

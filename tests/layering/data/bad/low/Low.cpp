@@ -1,0 +1,4 @@
+#include "low/Low.h"
+
+#include "high/High.h"
+#include "tests/Probe.h"

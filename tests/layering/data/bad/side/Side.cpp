@@ -1,0 +1,3 @@
+#include "Side.h"
+// #include "high/High.h"
+#include "../high/High.h"

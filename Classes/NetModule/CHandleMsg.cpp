@@ -12,7 +12,7 @@
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/SignInBody.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
 #include "netcore/NetCoreMgr.h"
@@ -501,9 +501,12 @@ void CHandleMsg::startLogin(const std::string& account, const std::string& passw
     user->setAccount(account);
     user->setPassword(password);
     user->clearSession();
+    // The kind of the stored pair in use, which a visitor's stored sign-in
+    // has set without changing the account kind yet.
+    const bool visitor = engine::UserDefault::getInstance()->getBoolForKey("Visitor_Users", false);
     MsgPacket body;
     SignInBody::writeLogin(body, account, password, getPlatformName(), getDeviceName(),
-                           LanguageDataBase::getVersionText(), user->getLoginType() == 1);
+                           LanguageDataBase::getVersionText(), visitor);
     postSignIn(PATH_LOGIN, body, "startLogin", &CHandleMsg::HandleLoginCallBack);
 }
 
@@ -641,7 +644,7 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
         engine::UserDefault* store = engine::UserDefault::getInstance();
         if (user->isForcedOut()) {
             for (const char* key : {"fast-account", "fast-password", "account", "password"})
-                store->setDataForKey(key, engine::Data());
+                store->setStringForKey(key, "");
             store->flush();
         }
         const bool visitor = user->getLoginType() == 1;
@@ -675,8 +678,8 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
         if (!account.empty() && isStoredVisitor(account) && m_fastLoginRetries < kMaxFastLoginRetries) {
             ++m_fastLoginRetries;
             engine::UserDefault* store = engine::UserDefault::getInstance();
-            store->setDataForKey("fast-account", engine::Data());
-            store->setDataForKey("fast-password", engine::Data());
+            store->setStringForKey("fast-account", "");
+            store->setStringForKey("fast-password", "");
             store->flush();
             APPLOG(applog::LOG_LEVEL_INFO, "Fast loginCallback failed :%d", int(result));
             fastRegister();
@@ -755,6 +758,14 @@ void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
         showTipsMsg(result);
 }
 
+bool CHandleMsg::isStoredVisitor(const std::string& account) const
+{
+    std::string stored;
+    std::string password;
+    UserData::getInstance()->readSavedFastAccount(stored, password);
+    return stored == account;
+}
+
 void CHandleMsg::connectTraderGateway()
 {
     if (!m_signedIn || m_tradeHost.empty())
@@ -774,6 +785,8 @@ void CHandleMsg::renewTradeSession()
 void CHandleMsg::startTradeRenewal()
 {
     UserData* user = UserData::getInstance();
+    if (user->getAccount().empty() || user->getPassword().empty())
+        return;
     m_renewingTrade = true;
     startLogin(user->getAccount(), user->getPassword());
 }

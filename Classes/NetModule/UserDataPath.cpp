@@ -11,6 +11,7 @@ const char* const userDataPathTable[PATH_COUNT] = {
 
 std::string userDataUrl(UserDataPath path)
 {
-    const std::string base = path <= PATH_SCAN_CODE_LOGIN ? ConfigDataBase::getLoginUrl() : ConfigDataBase::getUserDataUrl();
+    const std::string base =
+        path <= PATH_SCAN_CODE_LOGIN ? ConfigDataBase::getLoginUrl() : ConfigDataBase::getUserDataUrl();
     return base + userDataPathTable[path];
 }

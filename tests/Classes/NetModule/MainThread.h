@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 
 #include <chrono>

@@ -2,6 +2,7 @@
 
 #include "Classes/NetModule/NetNeighbours.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,12 @@ public:
     void closeLoginView() override { calls.push_back("closeLoginView"); }
     void setConnectDone(bool done) override { calls.push_back("setConnectDone " + std::to_string(done)); }
     void setSettingsReady(bool ready) override { calls.push_back("setSettingsReady " + std::to_string(ready)); }
-    void isConnectedFinisded() override { calls.push_back("isConnectedFinisded"); }
+    void isConnectedFinisded() override
+    {
+        calls.push_back("isConnectedFinisded");
+        if (onConnectedFinished)
+            onConnectedFinished();
+    }
     void reloadSettings() override { calls.push_back("reloadSettings"); }
     void saveSettingsNow() override { calls.push_back("saveSettingsNow"); }
     void showKickOff() override { calls.push_back("showKickOff"); }
@@ -77,6 +83,7 @@ public:
         std::string code;
     };
     bool loadingShown = false;
+    std::function<void()> onConnectedFinished;
     std::vector<std::string> calls;
     std::vector<ChartData> chartData;
 };

@@ -1,11 +1,14 @@
 // Runs the market peer on 127.0.0.1 until SIGINT or SIGTERM.
 //
-//   market_peer [--web-port N] [--quote-port N] [--ca-file PATH]
-//               [--account NAME:PASSWORD]...
+//   market_peer [--config FILE] [--web-port N] [--quote-port N]
+//               [--ca-file PATH] [--account NAME:PASSWORD]...
 //
-// --ca-file writes the certificate of the peer's test authority to PATH; the
-// program trusts it only when told to (QUORVAN_CA_FILE=PATH). Without
-// --account the peer knows the member "demo" with the password "demo1234".
+// The ports are those that the program's configuration names ($webPort and
+// $quoteGatewayPort of res/database/config.txt, or of --config FILE); the
+// options override them. --ca-file writes the certificate of the peer's test
+// authority to PATH; the program trusts it only when told to
+// (QUORVAN_CA_FILE=PATH). Without --account the peer knows the member "demo"
+// with the password "demo1234".
 #include "peers/market/MarketPeer.h"
 #include "support/TempFolder.h"
 
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,8 +26,9 @@
 
 namespace {
 
-constexpr uint16_t kDefaultWebPort = 18443;
-constexpr uint16_t kDefaultQuotePort = 18301;
+#ifndef QUORVAN_CONFIG_SOURCE
+#define QUORVAN_CONFIG_SOURCE ""
+#endif
 
 std::atomic<bool> g_stop{false};
 
@@ -32,7 +37,7 @@ void onSignal(int) { g_stop = true; }
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: market_peer [--web-port N] [--quote-port N] [--ca-file PATH] "
+                 "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--ca-file PATH] "
                  "[--account NAME:PASSWORD]...\n");
     return 2;
 }
@@ -47,22 +52,50 @@ bool readPort(const char* text, uint16_t& port)
     return true;
 }
 
+// The ports of the configuration source's variables "$webPort = N" and
+// "$quoteGatewayPort = N"; a port that is missing or not a port is left as
+// it was.
+void readConfigPorts(const std::string& path, uint16_t& webPort, uint16_t& quotePort)
+{
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        const size_t equals = line.find('=');
+        if (line.empty() || line[0] != '$' || equals == std::string::npos)
+            continue;
+        std::string name = line.substr(1, equals - 1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        std::string value = line.substr(equals + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        if (name == "webPort")
+            readPort(value.c_str(), webPort);
+        else if (name == "quoteGatewayPort")
+            readPort(value.c_str(), quotePort);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     peers::MarketPeer::Options options;
-    options.webPort = kDefaultWebPort;
-    options.quotePort = kDefaultQuotePort;
+    std::string config = QUORVAN_CONFIG_SOURCE;
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--config")
+            config = argv[i + 1];
+    }
+    readConfigPorts(config, options.webPort, options.quotePort);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (value == nullptr)
             return usage();
         ++i;
-        if (option == "--web-port") {
+        if (option == "--config") {
+            continue;
+        } else if (option == "--web-port") {
             if (!readPort(value, options.webPort))
                 return usage();
         } else if (option == "--quote-port") {
@@ -78,6 +111,10 @@ int main(int argc, char** argv)
         } else {
             return usage();
         }
+    }
+    if (options.webPort == 0 || options.quotePort == 0) {
+        std::fprintf(stderr, "market_peer: %s names no ports: give --web-port and --quote-port\n", config.c_str());
+        return 2;
     }
     if (accounts.empty())
         accounts.emplace_back("demo", "demo1234");

@@ -12,7 +12,10 @@ namespace peers {
 
 namespace {
 
-std::string bytesOf(const MsgPacket& packet) { return std::string(reinterpret_cast<const char*>(packet.data()), packet.length()); }
+std::string bytesOf(const MsgPacket& packet)
+{
+    return std::string(reinterpret_cast<const char*>(packet.data()), packet.length());
+}
 
 // A reply of a result and one text.
 std::string resultWithText(uint16_t result, const std::string& text)

@@ -83,10 +83,12 @@ TEST_F(GatewayTest, ALostLinkEmptiesTheSubscriptionsAndLogsInAgainWithTheSameNum
     m_handler->advancedCodes() = {"EURUSD.FXCM"};
     m_fakes.scene.calls.clear();
     m_peer.quoteGateway().close(m_peer.quoteGateway().lastAccepted());
-    ASSERT_TRUE(runFramesUntil([&] { return m_handler->getConnState() == CHandleMsg::kClosed; }));
+    // The loss may be handled in the same frame as the reconnect after it.
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("SetKlineSocketConnectEvent 4"); }));
     EXPECT_TRUE(m_handler->tickCodes().empty());
     EXPECT_TRUE(m_handler->advancedCodes().empty());
-    EXPECT_EQ(m_fakes.scene.calls,
+    ASSERT_GE(m_fakes.scene.calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(m_fakes.scene.calls.begin(), m_fakes.scene.calls.begin() + 2),
               (std::vector<std::string>{"SetKlineSocketConnectEvent 4", "refreshNetState"}));
     // The network core reconnects by itself; the login goes again.
     const peers::PeerRequest second = request("quote/21100", 2);
@@ -133,7 +135,8 @@ TEST_F(GatewayTest, OneReconnectIsPendingAndStoppingCancelsIt)
     advance(31);
     EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
     advance(30);
-    ASSERT_TRUE(runFramesUntil([&] { return quoteLinks() == 2 && m_handler->isSignedIn(); }));
+    // The new link's login is accepted (a second session report).
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.reporter.sessionReports.size() == 2; }));
     advance(400);
     EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
     EXPECT_EQ(quoteLinks(), 2u);

@@ -29,6 +29,10 @@ WebPeer::WebPeer(const Routes& routes, int httpPort, int httpsPort)
         m_httpThread = std::thread([this] { m_http.listen_after_bind(); });
     if (m_httpsPort > 0)
         m_httpsThread = std::thread([this] { m_https.listen_after_bind(); });
+    // A server stopped before its thread runs would not notice the stop and
+    // would wait for connections for ever: the peer is ready when made.
+    while ((m_httpThread.joinable() && !m_http.is_running()) || (m_httpsThread.joinable() && !m_https.is_running()))
+        std::this_thread::yield();
 }
 
 WebPeer::~WebPeer()

@@ -129,6 +129,30 @@ TEST_F(SpriteDrawTest, WithoutATextureASpriteIsAPlainRectangleOfItsColour)
     EXPECT_TRUE(near(pixelAt(21, 27), rgb(0x000000)));
 }
 
+TEST_F(SpriteDrawTest, APolygonFrameDrawsOnlyItsTriangles)
+{
+    // The upper-left half of an 8 x 8 red square.
+    const std::string shape = frame("half.png", {{"spriteOffset", text("{0,0}")},
+                                                 {"spriteSize", text("{8,8}")},
+                                                 {"spriteSourceSize", text("{8,8}")},
+                                                 {"textureRect", text("{{0,0},{8,8}}")},
+                                                 {"textureRotated", "<false/>"},
+                                                 {"vertices", text("0 0 8 0 0 8")},
+                                                 {"verticesUV", text("0 0 8 0 0 8")},
+                                                 {"triangles", text("0 1 2")}});
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(sheet(shape, 3, "{8,8}"),
+                                                                               plainTexture(8, 8, 0xFF0000)));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("half.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setScale(4);
+    sprite->setPosition(8, 8);
+    draw(sprite);
+    EXPECT_TRUE(near(pixelAt(12, 36), rgb(0xFF0000)));
+    EXPECT_TRUE(near(pixelAt(20, 28), rgb(0xFF0000)));
+    EXPECT_TRUE(near(pixelAt(36, 12), rgb(0x000000)));
+}
+
 TEST_F(SpriteDrawTest, ABatchDrawsAllItsSpritesWithOneCommand)
 {
     // Left half red, right half blue.

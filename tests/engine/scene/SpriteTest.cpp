@@ -165,6 +165,25 @@ TEST_F(SpriteGeometry, NineSlicesKeepTheCornersAndStretchTheRest)
         EXPECT_EQ(v[i].colors.g, 0) << i;
 }
 
+TEST_F(SpriteGeometry, ARotatedFrameCutIntoSlicesKeepsThePicturesCorners)
+{
+    // 30 x 15 turned by a quarter at (10, 20): 15 wide and 30 high in the texture.
+    Sprite* sprite = Sprite::createWithTexture(plainTexture(64, 64), Rect(10, 20, 30, 15), true);
+    const Quad whole = sprite->getQuad();
+    sprite->setCenterRectNormalized(Rect(1.0f / 3, 1.0f / 3, 1.0f / 3, 1.0f / 3));
+    const auto* quads = reinterpret_cast<const Quad*>(sprite->getPolygonInfo().getVertices());
+    const auto sameTexel = [](const Vertex& a, const Vertex& b) {
+        return std::fabs(a.texCoords.u - b.texCoords.u) < 1e-5f && std::fabs(a.texCoords.v - b.texCoords.v) < 1e-5f;
+    };
+    EXPECT_TRUE(sameTexel(quads[0].bl, whole.bl));
+    EXPECT_TRUE(sameTexel(quads[2].br, whole.br));
+    EXPECT_TRUE(sameTexel(quads[6].tl, whole.tl));
+    EXPECT_TRUE(sameTexel(quads[8].tr, whole.tr));
+    // The centre: the sprite's columns run down the texture, its rows across.
+    EXPECT_TRUE(corner(quads[4].bl, {10, 5, 15.0f / 64, 30.0f / 64}));
+    EXPECT_TRUE(corner(quads[4].tr, {20, 10, 20.0f / 64, 40.0f / 64}));
+}
+
 TEST_F(SpriteGeometry, GreyShadingLastsUntilTheNextTexture)
 {
     Sprite* sprite = Sprite::createWithTexture(plainTexture(4, 4));

@@ -54,11 +54,11 @@ TEST_F(ProtectedNodeTest, ProtectedChildrenDrawBetweenTheNodeAndItsOrdinaryChild
     ProtectedProbe* widget = ProtectedProbe::create("widget");
     widget->addChild(DrawProbe::create("child 0"), 0);
     widget->addChild(DrawProbe::create("child -1"), -1);
-    widget->addProtectedChild(DrawProbe::create("part 0"), 0);
-    widget->addProtectedChild(DrawProbe::create("part -1"), -1);
-    widget->addProtectedChild(DrawProbe::create("part 1"), 1);
+    widget->addProtectedChild(DrawProbe::create("inner 0"), 0);
+    widget->addProtectedChild(DrawProbe::create("inner -1"), -1);
+    widget->addProtectedChild(DrawProbe::create("inner 1"), 1);
     EXPECT_EQ(drawOrder(widget),
-              (Log{"child -1", "part -1", "widget", "part 0", "part 1", "child 0"}));
+              (Log{"child -1", "inner -1", "widget", "inner 0", "inner 1", "child 0"}));
 }
 
 TEST_F(ProtectedNodeTest, TheTwoListsNeverSeeEachOther)

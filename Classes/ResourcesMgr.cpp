@@ -2,6 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -9,6 +10,8 @@
 #include "engine/core/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/FontFreeType.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <cstring>
 #include <limits>
@@ -121,6 +124,11 @@ bool ResourcesMgr::initSpriteFrame(const std::string& description, const std::st
         return false;
     }
     texture->setAntiAliasTexParameters();
+    const std::string text(reinterpret_cast<const char*>(entry->data), entry->length);
+    if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(text, texture)) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "init sprite frame failed:%s,%s", description.c_str(), image.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -149,10 +157,14 @@ bool ResourcesMgr::initResources()
         engine::FileUtils::addVirtualFile(font);
     bool fontsFound = true;
     for (const char* font : kFonts) {
-        if (findExtenEntry(font) == nullptr) {
+        const ExtenEntry* entry = findExtenEntry(font);
+        if (entry == nullptr) {
             APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s", font);
             fontsFound = false;
+            continue;
         }
+        // Labels name the font as a file; its face is read from these bytes.
+        engine::FontFreeType::addFontData(font, entry->data, entry->length);
     }
 
     for (const char* atlas : kNumberAtlases)
@@ -163,6 +175,7 @@ bool ResourcesMgr::initResources()
     const std::string folder = sheetFolder(Quorvan::UIScale);
     for (const char* sheet : kSheets)
         initSpriteFrame(folder + sheet + ".plist", folder + sheet + ".png");
+    AnimationMgr::loadAnimations();
 
     return fontsFound;
 }

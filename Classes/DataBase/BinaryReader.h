@@ -8,6 +8,10 @@
 
 class CCmdPacket;
 
+namespace engine {
+class Image;
+}
+
 // Shared routines for bytes, files and texts that the stores, panels and the
 // start-up use. None keeps state.
 class BinaryReader {
@@ -55,8 +59,14 @@ public:
                             std::vector<std::string>& list);
 
     // A record stream over the gzip data inflated and, unless keyByte is 0,
-    // XORed with keyByte; none for missing, damaged or cut-short data.
-    static std::unique_ptr<CCmdPacket> InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte);
+    // XORed with keyByte; none for missing, damaged or cut-short data, for
+    // content longer than `limit` bytes (the caller's bound for what it
+    // expects) and when the memory runs out.
+    static std::unique_ptr<CCmdPacket> InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte,
+                                                       size_t limit);
+    // The box that tells the user a database could not be loaded; it waits
+    // for the user's answer.
+    static void ShowLoadResError();
 
     // The part of the path after its last "/", or when it has none after its
     // last "\\"; "" for a bare name.
@@ -64,6 +74,9 @@ public:
     // The file name of the path with its image extension (any case) replaced
     // by the packed image code: "a/b.PNG" gives "b.0". Other names unchanged.
     static std::string GetImageCodeName(const std::string& path);
+    // Whether the image exists, is of a known picture format and holds
+    // decoded pixels.
+    static bool IsImageLoaded(const engine::Image* image);
 
     // Cuts the text at every delimiter into list (cleared first). Empty
     // pieces between delimiters are kept, an empty last piece is not.

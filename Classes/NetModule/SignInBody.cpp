@@ -2,6 +2,7 @@
 
 #include "netcore/MD5.h"
 #include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
 
 #include <ctime>
 #include <random>

@@ -11,6 +11,7 @@
 // with the password "demo1234".
 #include "peers/market/MarketPeer.h"
 #include "support/TempFolder.h"
+#include "tools/xcgen/ConfigSource.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -52,26 +52,16 @@ bool readPort(const char* text, uint16_t& port)
     return true;
 }
 
-// The ports of the configuration source's variables "$webPort = N" and
-// "$quoteGatewayPort = N"; a port that is missing or not a port is left as
-// it was.
+// The ports of the configuration source's variables $webPort and
+// $quoteGatewayPort; a port that is missing or not a port is left as it was.
 void readConfigPorts(const std::string& path, uint16_t& webPort, uint16_t& quotePort)
 {
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        const size_t equals = line.find('=');
-        if (line.empty() || line[0] != '$' || equals == std::string::npos)
-            continue;
-        std::string name = line.substr(1, equals - 1);
-        name.erase(name.find_last_not_of(' ') + 1);
-        std::string value = line.substr(equals + 1);
-        value.erase(0, value.find_first_not_of(' '));
-        if (name == "webPort")
-            readPort(value.c_str(), webPort);
-        else if (name == "quoteGatewayPort")
-            readPort(value.c_str(), quotePort);
-    }
+    ConfigSource source;
+    std::string error;
+    if (!readConfigSource(path, source, error))
+        return;
+    readPort(source.variable("webPort").c_str(), webPort);
+    readPort(source.variable("quoteGatewayPort").c_str(), quotePort);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
 #include "netcore/NetCoreMgr.h"
-#include "os/InternetState.h"
+#include "os/SystemFacts.h"
 
 #include <rapidjson/document.h>
 
@@ -458,7 +458,7 @@ void CHandleMsg::onLoginFailed(int code, const std::string& text)
     GatewayScene* scene = NetNeighbours::scene();
     if (!m_signedIn && scene != nullptr)
         scene->showLoginView();
-    if (!os::isConnectedToInternet()) {
+    if (!os::connectedToNetwork()) {
         showTipsMsg(500);
         return;
     }

@@ -30,7 +30,7 @@ void showLoginToast(const std::string& key)
         notices->showMessage(key, engine::Color3B(255, 255, 0), CHandleTransactionMsg::kToastSeconds);
 }
 
-}  // namespace
+} // namespace
 
 CHandleTransactionMsg* CHandleTransactionMsg::getInstance()
 {
@@ -39,7 +39,10 @@ CHandleTransactionMsg* CHandleTransactionMsg::getInstance()
     return s_instance;
 }
 
-void CHandleTransactionMsg::setLinkSettings(const LinkSettings& settings) { linkSettings() = settings; }
+void CHandleTransactionMsg::setLinkSettings(const LinkSettings& settings)
+{
+    linkSettings() = settings;
+}
 
 CHandleTransactionMsg::CHandleTransactionMsg() : m_packets(&NetCoreMgr::CreatePacketMgr())
 {
@@ -98,11 +101,14 @@ void CHandleTransactionMsg::connectTransactionGateway(const std::string& host, u
     m_port = port;
     m_token = token;
     dropLink();
-    m_client = NetCoreMgr::CreateClinetSocket(m_host, m_port, CMD_TRADE_SOCKET_EVENT, m_packets, true, false,
-                                             linkSettings());
+    m_client =
+        NetCoreMgr::CreateClinetSocket(m_host, m_port, CMD_TRADE_SOCKET_EVENT, m_packets, true, false, linkSettings());
 }
 
-void CHandleTransactionMsg::closeGateway() { dropLink(); }
+void CHandleTransactionMsg::closeGateway()
+{
+    dropLink();
+}
 
 void CHandleTransactionMsg::dropLink()
 {

@@ -12,8 +12,7 @@
 class ClientBase;
 class LinkSettings;
 class MsgPacket;
-template <typename Packet>
-class PacketMgrBase;
+template <typename Packet> class PacketMgrBase;
 
 // The main program's client of the trade gateway, beside the quote/login
 // gateway of CHandleMsg. It owns the link (through the network core) and its
@@ -69,9 +68,9 @@ public:
     void sendTradeLogin();
 
     // Handlers.
-    void HandleSocketEvent(MsgPacket& message);                // 60003
-    void transactionLoginGatewayCallback(MsgPacket& message);  // 21108
-    void HandleLoginMessage(MsgPacket& message);               // 21111
+    void HandleSocketEvent(MsgPacket& message);               // 60003
+    void transactionLoginGatewayCallback(MsgPacket& message); // 21108
+    void HandleLoginMessage(MsgPacket& message);              // 21111
 
 private:
     CHandleTransactionMsg();

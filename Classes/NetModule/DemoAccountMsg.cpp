@@ -19,7 +19,10 @@ constexpr double kAmountEpsilon = 0.000001;
 constexpr int kFixedHandsType = 1;
 constexpr double kFixedHandsScale = 0.00001;
 
-double dropRoundingDust(double value) { return std::fabs(value) < kAmountEpsilon ? 0.0 : value; }
+double dropRoundingDust(double value)
+{
+    return std::fabs(value) < kAmountEpsilon ? 0.0 : value;
+}
 
 void showLoading()
 {
@@ -55,7 +58,7 @@ RankingRecord rankingRecord(int64_t userId, const std::string& name, double a, d
     return record;
 }
 
-}  // namespace
+} // namespace
 
 // ---- requests ----
 
@@ -285,8 +288,7 @@ void DemoAccountMsg::transactionPositionCallback(MsgPacket& message)
         return;
     }
     const bool isLong = side != 'S';
-    const double handScale =
-        store->getTransactionTypeTag(exchange, code) == kFixedHandsType ? kFixedHandsScale : 1.0;
+    const double handScale = store->getTransactionTypeTag(exchange, code) == kFixedHandsType ? kFixedHandsScale : 1.0;
     DemoPositionRecord record;
     record.price = price;
     record.profit = dropRoundingDust(profit);

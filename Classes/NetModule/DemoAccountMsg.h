@@ -50,13 +50,13 @@ public:
     void requestSymbolStats(const std::vector<std::string>& keys);
 
     // ---- handlers (read position just behind the opcode) ----
-    void HandleHistoryOrder(MsgPacket& message);           // 30007
-    void transactionPositionCallback(MsgPacket& message);  // 30008
-    void transactionDataCallback(MsgPacket& message);      // 30010
-    void HandleRankingEntry(MsgPacket& message);           // 30011
-    void HandleHistoryPage(MsgPacket& message);            // 30016
-    void HandleRankingList(MsgPacket& message);            // 30018
-    void HandleApplyMoney(MsgPacket& message);             // 30019
-    void HandleSymbolStats(MsgPacket& message);            // 30020
-    void HandleMultiorderReport(MsgPacket& message);       // 30022
+    void HandleHistoryOrder(MsgPacket& message);          // 30007
+    void transactionPositionCallback(MsgPacket& message); // 30008
+    void transactionDataCallback(MsgPacket& message);     // 30010
+    void HandleRankingEntry(MsgPacket& message);          // 30011
+    void HandleHistoryPage(MsgPacket& message);           // 30016
+    void HandleRankingList(MsgPacket& message);           // 30018
+    void HandleApplyMoney(MsgPacket& message);            // 30019
+    void HandleSymbolStats(MsgPacket& message);           // 30020
+    void HandleMultiorderReport(MsgPacket& message);      // 30022
 };

@@ -103,9 +103,8 @@ std::string stringMember(const rapidjson::Value& json, const char* name)
 
 // The order lists' query (4012, 4032): list types 2 and 6 ask for order
 // type 2, 3 and 7 for 1.
-void sendOrderQuery(uint16_t id, uint8_t listType, const std::string& begin, const std::string& end,
-                    uint8_t direction, int64_t anchorOrderNo, const std::string& anchorDate,
-                    const std::string& anchorTime, uint8_t count)
+void sendOrderQuery(uint16_t id, uint8_t listType, const std::string& begin, const std::string& end, uint8_t direction,
+                    int64_t anchorOrderNo, const std::string& anchorDate, const std::string& anchorTime, uint8_t count)
 {
     const uint8_t orderType = listType == 2 || listType == 6 ? 2 : 1;
     BankRequest(id)
@@ -131,7 +130,7 @@ const rapidjson::Value& nullJson()
     return null;
 }
 
-}  // namespace
+} // namespace
 
 HandleIcbcMetalMsg* HandleIcbcMetalMsg::getInstance()
 {
@@ -139,7 +138,10 @@ HandleIcbcMetalMsg* HandleIcbcMetalMsg::getInstance()
     return &instance;
 }
 
-HandleIcbcMetalMsg::HandleIcbcMetalMsg() { registerHandlers(); }
+HandleIcbcMetalMsg::HandleIcbcMetalMsg()
+{
+    registerHandlers();
+}
 
 HandleIcbcMetalMsg::~HandleIcbcMetalMsg() = default;
 
@@ -374,8 +376,7 @@ void HandleIcbcMetalMsg::requestOrders(uint8_t listType, const std::string& begi
                                        uint8_t direction, int64_t anchorOrderNo, const std::string& anchorDate,
                                        const std::string& anchorTime)
 {
-    sendOrderQuery(CMD_BANK_ORDERS, listType, begin, end, direction, anchorOrderNo, anchorDate, anchorTime,
-                   kPageSize);
+    sendOrderQuery(CMD_BANK_ORDERS, listType, begin, end, direction, anchorOrderNo, anchorDate, anchorTime, kPageSize);
 }
 
 void HandleIcbcMetalMsg::requestMoreOrders(uint8_t listType, const std::string& begin, const std::string& end,
@@ -390,7 +391,10 @@ void HandleIcbcMetalMsg::requestTransfer(int64_t amount, uint8_t direction)
     BankRequest(CMD_BANK_TRANSFER).clientId().i64(amount).u8(direction).sendWithLoading();
 }
 
-void HandleIcbcMetalMsg::requestBalance() { BankRequest(CMD_BANK_BALANCE).clientId().send(); }
+void HandleIcbcMetalMsg::requestBalance()
+{
+    BankRequest(CMD_BANK_BALANCE).clientId().send();
+}
 
 void HandleIcbcMetalMsg::requestTransferRecords(uint8_t direction, const std::string& begin, const std::string& end,
                                                 const std::string& anchor1, const std::string& anchor2,
@@ -431,7 +435,10 @@ void HandleIcbcMetalMsg::requestMatchedTrades(uint8_t direction, uint8_t listTyp
         .send();
 }
 
-void HandleIcbcMetalMsg::requestElectronicBalance() { BankRequest(CMD_BANK_E_BALANCE).send(); }
+void HandleIcbcMetalMsg::requestElectronicBalance()
+{
+    BankRequest(CMD_BANK_E_BALANCE).send();
+}
 
 void HandleIcbcMetalMsg::electronicDeposit(const std::string& account, const std::string& amount)
 {
@@ -448,7 +455,10 @@ void HandleIcbcMetalMsg::bindElectronicCard(const std::string& card)
     BankRequest(CMD_BANK_BIND_E_CARD).text(card).u8(1).sendWithLoading();
 }
 
-void HandleIcbcMetalMsg::requestContracts() { BankRequest(CMD_BANK_CONTRACTS).send(); }
+void HandleIcbcMetalMsg::requestContracts()
+{
+    BankRequest(CMD_BANK_CONTRACTS).send();
+}
 
 // The registration id addresses this device's pushes: it stays out of the
 // log.
@@ -482,7 +492,10 @@ void HandleIcbcMetalMsg::requestOpenSms(const std::string& idNumber, const std::
     BankRequest(CMD_BANK_OPEN_SMS).text(idNumber).text(mobile).send();
 }
 
-void HandleIcbcMetalMsg::requestOpenStatus() { BankRequest(CMD_BANK_OPEN_STATUS).send(); }
+void HandleIcbcMetalMsg::requestOpenStatus()
+{
+    BankRequest(CMD_BANK_OPEN_STATUS).send();
+}
 
 void HandleIcbcMetalMsg::openAccount(const BankOpenAccountForm& form)
 {
@@ -525,7 +538,10 @@ void HandleIcbcMetalMsg::requestOpenCardInfo(const std::string& cardNumber)
     BankRequest(CMD_BANK_OPEN_CARD_INFO).text(cardNumber).send();
 }
 
-void HandleIcbcMetalMsg::requestElectronicCardInfo() { BankRequest(CMD_BANK_E_CARD_INFO).sendWithLoading(); }
+void HandleIcbcMetalMsg::requestElectronicCardInfo()
+{
+    BankRequest(CMD_BANK_E_CARD_INFO).sendWithLoading();
+}
 
 void HandleIcbcMetalMsg::cancelOrder(uint8_t orderType, int64_t orderNo)
 {
@@ -548,7 +564,10 @@ void HandleIcbcMetalMsg::placeOrder(const std::string& contractId, uint8_t order
         .send();
 }
 
-void HandleIcbcMetalMsg::answerOrderStatus(int64_t orderNo) { BankRequest(CMD_BANK_ORDER_STATUS).i64(orderNo).send(); }
+void HandleIcbcMetalMsg::answerOrderStatus(int64_t orderNo)
+{
+    BankRequest(CMD_BANK_ORDER_STATUS).i64(orderNo).send();
+}
 
 void HandleIcbcMetalMsg::switchAccount(const std::string& transactionCode, const std::string& password,
                                        uint8_t loginKind)
@@ -556,7 +575,10 @@ void HandleIcbcMetalMsg::switchAccount(const std::string& transactionCode, const
     BankRequest(CMD_BANK_LOGIN_SUCCESS).text(transactionCode).text(password).u8(loginKind).u8(2).send();
 }
 
-void HandleIcbcMetalMsg::logout() { BankRequest(CMD_BANK_LOGOUT).u8(1).send(); }
+void HandleIcbcMetalMsg::logout()
+{
+    BankRequest(CMD_BANK_LOGOUT).u8(1).send();
+}
 
 void HandleIcbcMetalMsg::login(const std::string& transactionCode, uint8_t pageKind, const std::string& code,
                                const std::string& idNumber, const std::string& password)
@@ -571,7 +593,10 @@ void HandleIcbcMetalMsg::login(const std::string& transactionCode, uint8_t pageK
         .send();
 }
 
-void HandleIcbcMetalMsg::requestBalanceRefresh() { BankRequest(CMD_BANK_BALANCE_REFRESH).clientId().send(); }
+void HandleIcbcMetalMsg::requestBalanceRefresh()
+{
+    BankRequest(CMD_BANK_BALANCE_REFRESH).clientId().send();
+}
 
 void HandleIcbcMetalMsg::requestPositionsRefresh(const std::string& anchor, uint8_t direction)
 {

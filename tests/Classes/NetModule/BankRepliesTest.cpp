@@ -42,7 +42,7 @@ struct ReplyCase {
     bool hidesLoading;
 };
 
-}  // namespace
+} // namespace
 
 // Every reply id, accepted and refused by the error judge: the operation it
 // reaches, whether a refused reply still reaches it (as null), and whether it
@@ -180,9 +180,9 @@ TEST_F(BankRepliesTest, OrderListsCarryTheirListType)
     deliver(WireBytes(4012).u8(3).text(kRefused));
     deliver(WireBytes(4032).u8(7).text(kAccepted));
     deliver(WireBytes(4032).u8(2).text(kRefused));
-    EXPECT_EQ(fakes.bank.calls, (std::vector<std::string>{"handleCommissionReply " + kAccepted + " 6",
-                                                          "handleCommissionReply null 3",
-                                                          "handleCommissionMoreReply " + kAccepted + " 7"}));
+    EXPECT_EQ(fakes.bank.calls,
+              (std::vector<std::string>{"handleCommissionReply " + kAccepted + " 6", "handleCommissionReply null 3",
+                                        "handleCommissionMoreReply " + kAccepted + " 7"}));
     EXPECT_TRUE(log.contains("HandleIcbcMetalMsg::HandleIcbcMetalUpdateCommission, 7"));
     EXPECT_TRUE(log.contains("HandleIcbcMetalMsg::HandleIcbcMetalUpdateCommission, 2"));
 }
@@ -220,7 +220,7 @@ std::string orderReply(const std::string& json)
     return WireBytes(4502).text("Au(T+D)").u8(1).u8(2).u8(3).text(json);
 }
 
-}  // namespace
+} // namespace
 
 // A refusal shows the bank's message as a failed trade with the contract,
 // and the manager gets null; an acceptance hands over the document. The

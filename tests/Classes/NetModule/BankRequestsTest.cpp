@@ -11,7 +11,10 @@ const std::string kEnd = "2024-03-05";
 const std::string kIdNumber = "110101199003070011";
 const std::string kCard = "6222020200112233445";
 
-HandleIcbcMetalMsg& bank() { return *HandleIcbcMetalMsg::getInstance(); }
+HandleIcbcMetalMsg& bank()
+{
+    return *HandleIcbcMetalMsg::getInstance();
+}
 
 BankOpenAccountForm openForm(const std::string& selector)
 {
@@ -59,7 +62,7 @@ struct RequestCase {
     bool loading;
 };
 
-}  // namespace
+} // namespace
 
 using BankRequestsTest = TradeLinkTest;
 
@@ -113,14 +116,14 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
          false},
         {"4014 transfer out of the account", [] { bank().requestTransfer(150000, 1); },
          WireBytes(4014).i64(kClient).i64(150000).u8(1), true},
-        {"4015 balance", [] { bank().requestBalance(); },
-         std::string("\xAF\x0F\x4E\xD1\x8C\xA6\x67\x1E\x16\x00", 10), false},
+        {"4015 balance", [] { bank().requestBalance(); }, std::string("\xAF\x0F\x4E\xD1\x8C\xA6\x67\x1E\x16\x00", 10),
+         false},
         {"4016 transfer records, first query",
          [] { bank().requestTransferRecords(1, kBegin, kEnd, "", "", "9999-12-31"); },
          WireBytes(4016).i64(kClient).u8(1).u8(5).u8(9).text(kBegin).text(kEnd).text("").text("").text("9999-12-31"),
          false},
-        {"4018 storage", [] { bank().requestStorage("", 1); },
-         WireBytes(4018).i64(kClient).text("").u8(1).u8(11), false},
+        {"4018 storage", [] { bank().requestStorage("", 1); }, WireBytes(4018).i64(kClient).text("").u8(1).u8(11),
+         false},
         {"4019 matched trades", [] { bank().requestMatchedTrades(3, 5, 88, kBegin, kEnd, "T-9"); },
          WireBytes(4019).u8(3).u8(5).i64(kClient).u8(5).i64(0).i64(88).text(kBegin).text(kEnd).text("T-9"), false},
         {"4021 electronic balance", [] { bank().requestElectronicBalance(); }, WireBytes(4021), false},
@@ -128,8 +131,8 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
          WireBytes(4022).text("E-01").text("1000.50"), true},
         {"4023 electronic withdrawal", [] { bank().electronicWithdraw("E-01", "20"); },
          WireBytes(4023).text("E-01").text("20"), true},
-        {"4024 bind electronic card", [] { bank().bindElectronicCard(kCard); },
-         WireBytes(4024).text(kCard).u8(1), true},
+        {"4024 bind electronic card", [] { bank().bindElectronicCard(kCard); }, WireBytes(4024).text(kCard).u8(1),
+         true},
         {"4027 contracts", [] { bank().requestContracts(); }, WireBytes(4027), false},
         {"4030 push registration",
          [] {
@@ -180,8 +183,7 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
          WireBytes(4037).text(kIdNumber).text("13800138000"), false},
         {"4038 opening status", [] { bank().requestOpenStatus(); }, WireBytes(4038), false},
         {"4039 open account", [] { bank().openAccount(openForm("ID card")); }, openBytes("1", "ID card"), false},
-        {"4039 open account without a selector", [] { bank().openAccount(openForm("")); }, openBytes("12", ""),
-         false},
+        {"4039 open account without a selector", [] { bank().openAccount(openForm("")); }, openBytes("12", ""), false},
         {"4041 verify second class", [] { bank().verifySecondClass("CORP-1", "EV-2", "SMS-3", "5566"); },
          WireBytes(4041).text("EV-2").text("CORP-1").text("SMS-3").text("5566"), false},
         {"4042 resend second class code", [] { bank().resendSecondClassSms("CORP-1", "EV-2"); },

@@ -39,7 +39,10 @@ void queue(CHandleTransactionMsg* trade, const std::string& bytes)
     trade->getPacketMgr()->pushRecvPacket(message);
 }
 
-std::string socketEvent(uint16_t state) { return WireBytes(60003).u16(state).text("127.0.0.1"); }
+std::string socketEvent(uint16_t state)
+{
+    return WireBytes(60003).u16(state).text("127.0.0.1");
+}
 
 // The dispatcher without a link: messages are queued by hand.
 class TradeDispatchTest : public ::testing::Test {
@@ -61,7 +64,7 @@ protected:
     CHandleTransactionMsg* trade = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 // The pump takes every queued message in the same frame, in order.
 TEST_F(TradeDispatchTest, OneFrameHandlesEveryQueuedMessage)
@@ -126,11 +129,8 @@ TEST_F(TradeDispatchTest, RefusedTradeLogin)
         std::vector<std::string> toasts;
         bool renews;
     } cases[] = {
-        {12, {"loginMsg12 3.5"}, false},
-        {16, {"loginMsg16 3.5"}, false},
-        {14, {}, true},
-        {3, {"loginMsg3 3.5"}, true},
-        {400, {"loginMsg400 3.5"}, true},
+        {12, {"loginMsg12 3.5"}, false}, {16, {"loginMsg16 3.5"}, false},  {14, {}, true},
+        {3, {"loginMsg3 3.5"}, true},    {400, {"loginMsg400 3.5"}, true},
     };
     for (const auto& c : cases) {
         LogWatch log;

@@ -28,8 +28,7 @@ public:
 
 class DemoAccountMsgTest : public ::testing::Test {
 protected:
-    template <class Handler>
-    void deliver(Handler handler, const std::string& bytes)
+    template <class Handler> void deliver(Handler handler, const std::string& bytes)
     {
         MsgPacket message = receivedMessage(bytes);
         (demo.*handler)(message);
@@ -105,7 +104,7 @@ std::string historyPage(uint8_t kind, int count, int64_t base)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 // ---- requests ----
 
@@ -116,22 +115,36 @@ TEST_F(DemoAccountMsgTest, RequestLayouts)
         std::function<void()> send;
         std::string bytes;
     } cases[] = {
-        {"30003 limit buy with stops", [&] { demo.sendOrder("GOODS", "XAUUSD", 2031.25, 150000, 'B', '1', 2000, 2050, 0); },
-         WireBytes(30003).text("1").text("XAUUSD").text("GOODS").f64(2031.25).i64(150000).u8('B').u8('1').f64(2000).f64(
-             2050).i32(0)},
+        {"30003 limit buy with stops",
+         [&] { demo.sendOrder("GOODS", "XAUUSD", 2031.25, 150000, 'B', '1', 2000, 2050, 0); },
+         WireBytes(30003)
+             .text("1")
+             .text("XAUUSD")
+             .text("GOODS")
+             .f64(2031.25)
+             .i64(150000)
+             .u8('B')
+             .u8('1')
+             .f64(2000)
+             .f64(2050)
+             .i32(0)},
         {"30003 market sell", [&] { demo.sendOrder("FXCM", "EURUSD", 1.0834, 3, 'S', '0', 0, 0, -7); },
          WireBytes(30003).text("2").text("EURUSD").text("FXCM").f64(1.0834).i64(3).u8('S').u8('0').f64(0).f64(0).i32(
              -7)},
         {"30004 close", [&] { demo.closePosition("77", "D-1001"); },
          WireBytes(30004).text("77").text("D-1001").text("")},
-        {"30013 cancel", [&] { demo.cancelOrder("78", "D-1002"); }, WireBytes(30013).text("78").text("D-1002").text("")},
+        {"30013 cancel", [&] { demo.cancelOrder("78", "D-1002"); },
+         WireBytes(30013).text("78").text("D-1002").text("")},
         {"30014 stops", [&] { demo.setStopPrices("D-1003", 1990.5, 2060); },
          WireBytes(30014).text("3").text("D-1003").f64(1990.5).f64(2060)},
         {"30016 history page", [&] { demo.requestHistoryPage(1, 1709596800000, 1709683199999); },
          WireBytes(30016).u8(1).i64(1709596800000).i64(1709683199999)},
         {"30017 ranking of the week", [&] { demo.requestRanking('w'); }, WireBytes(30017).u8('w')},
         {"30019 more money", [&] { demo.requestMoreMoney(); }, WireBytes(30019)},
-        {"30020 statistics", [&] { demo.requestSymbolStats({"XAUUSD.GOODS", "EURUSD.FXCM"}); },
+        {"30020 statistics",
+         [&] {
+             demo.requestSymbolStats({"XAUUSD.GOODS", "EURUSD.FXCM"});
+         },
          WireBytes(30020).u32(2).text("XAUUSD.GOODS").text("EURUSD.FXCM")},
     };
     for (const auto& c : cases) {
@@ -304,7 +317,7 @@ std::string position(const std::string& code, const std::string& exchange, int64
         -0.0000001);
 }
 
-}  // namespace
+} // namespace
 
 // A position of a known symbol: its record under "<key>.<side>", the texts
 // in the symbol's decimals, five implied decimals in the hands of quantity
@@ -346,8 +359,8 @@ TEST_F(DemoAccountMsgTest, PositionRemovedUnknownAndPlaceholder)
     deliver(&DemoAccountMsg::transactionPositionCallback, position("USDJPY", "FXCM", 5, 'B'));
     const DemoPositionRecord& record = fakes.orders.positions["USDJPY.FXCM.B"];
     EXPECT_TRUE(record.isLong);
-    EXPECT_EQ(record.texts, (std::vector<std::string>{"FXCM", "", "USDJPY", "recordCastMore", "5", "0", "2031.26",
-                                                      "3.5"}));
+    EXPECT_EQ(record.texts,
+              (std::vector<std::string>{"FXCM", "", "USDJPY", "recordCastMore", "5", "0", "2031.26", "3.5"}));
 }
 
 TEST_F(DemoAccountMsgTest, HistoryOrderIsHandedOverWithItsAccount)
@@ -449,7 +462,7 @@ TEST_F(DemoAccountMsgTest, EmptyHistoryPage)
 TEST_F(DemoAccountMsgTest, ShortHistoryPageStopsAtTheEnd)
 {
     std::string bytes = historyPage(1, 2, 1709600000000);
-    bytes[7] = 5;  // the count
+    bytes[7] = 5; // the count
     bytes.resize(bytes.size() - 3);
     deliver(&DemoAccountMsg::HandleHistoryPage, bytes);
     EXPECT_EQ(fakes.orders.reports.size(), 1u);

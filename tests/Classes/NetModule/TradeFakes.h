@@ -37,8 +37,11 @@ public:
         return code == json.MemberEnd() || (code->value.IsInt() && code->value.GetInt() == 0);
     }
 
-#define FAKE_BANK_REPLY(Name) \
-    void Name(const rapidjson::Value& json) override { record(#Name, json); }
+#define FAKE_BANK_REPLY(Name)                                                                                          \
+    void Name(const rapidjson::Value& json) override                                                                   \
+    {                                                                                                                  \
+        record(#Name, json);                                                                                           \
+    }
     FAKE_BANK_REPLY(onDailyStatementReply)
     FAKE_BANK_REPLY(onContractListReply)
     FAKE_BANK_REPLY(onFeeFlowReply)

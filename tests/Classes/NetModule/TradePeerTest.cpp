@@ -21,8 +21,7 @@ constexpr int64_t kClientId = 880001;
 
 int64_t nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -93,7 +92,7 @@ protected:
     CHandleTransactionMsg* trade = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TradePeerTest, LoginBringsTheAccount)
 {
@@ -198,7 +197,8 @@ TEST_F(TradePeerTest, RankingMoneyAndStatistics)
     ASSERT_EQ(report(2).status, DemoOrderReport::kFilled);
     trade->requestSymbolStats({"XAUUSD.GOODS", "EURUSD.FXCM"});
     ASSERT_TRUE(runFramesUntil([&] {
-        return fakes.ranking.entries.size() == 4 && !fakes.notices.keyNotices.empty() && fakes.charts.ratios.size() == 2;
+        return fakes.ranking.entries.size() == 4 && !fakes.notices.keyNotices.empty() &&
+               fakes.charts.ratios.size() == 2;
     }));
     EXPECT_TRUE(fakes.ranking.entries[0].own);
     EXPECT_EQ(fakes.ranking.entries[0].record.texts[1], "trader");

@@ -36,7 +36,7 @@ protected:
     CHandleTransactionMsg* m_trade = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TradeSignInTest, SignInOpensTheTradeGateway)
 {

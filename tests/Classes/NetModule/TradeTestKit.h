@@ -85,8 +85,7 @@ inline int countOccurrences(const std::string& text, const std::string& part)
 // Runs the main thread's frames until `done` holds; false when it does not
 // within 20 s of real time, which is a failed test, never a wait the test
 // relies on.
-template <class Done>
-bool runFramesUntil(Done done)
+template <class Done> bool runFramesUntil(Done done)
 {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -99,7 +98,10 @@ bool runFramesUntil(Done done)
     return true;
 }
 
-inline void runOneFrame() { engine::Director::getInstance()->getScheduler()->update(0.0f); }
+inline void runOneFrame()
+{
+    engine::Director::getInstance()->getScheduler()->update(0.0f);
+}
 
 // The application log of the test program, written at every level into a
 // folder of its own; text() gives what was written since the watch began.

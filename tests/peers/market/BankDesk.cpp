@@ -97,7 +97,10 @@ std::string refusal(int code, const std::string& message)
     return JsonObject().num("return_code", code).text("return_msg", message).str();
 }
 
-std::string accepted() { return JsonObject().num("return_code", 0).str(); }
+std::string accepted()
+{
+    return JsonObject().num("return_code", 0).str();
+}
 
 // Today's date and time as the bank writes them ("2024-03-05", "10.11.12").
 void now(std::string& date, std::string& time)
@@ -112,7 +115,7 @@ void now(std::string& date, std::string& time)
     time = text;
 }
 
-}  // namespace
+} // namespace
 
 BankDesk::BankDesk()
 {
@@ -207,8 +210,8 @@ std::string BankDesk::balanceJson(const BankAccount& account) const
         const BankContractQuote& contract = m_contracts.at(entry.first);
         const BankHolding& held = entry.second;
         const int64_t unit = contract.handUnit();
-        margin += (held.longLots * held.longAverage + held.shortLots * held.shortAverage) * unit *
-                  contract.marginRate / 10000;
+        margin += (held.longLots * held.longAverage + held.shortLots * held.shortAverage) * unit * contract.marginRate /
+                  10000;
         floating += (contract.bid - held.longAverage) * unit * held.longLots;
         floating += (held.shortAverage - contract.ask) * unit * held.shortLots;
     }
@@ -232,22 +235,21 @@ std::string BankDesk::positionsJson(const BankAccount& account) const
         const BankContractQuote& contract = m_contracts.at(entry.first);
         const BankHolding& held = entry.second;
         const int64_t unit = contract.handUnit();
-        rows.push_back(JsonObject()
-                           .text("contract_id", entry.first)
-                           .num("long_position", held.longLots)
-                           .num("short_position", held.shortLots)
-                           .num("today_long_position", held.longLots)
-                           .num("today_short_position", held.shortLots)
-                           .num("long_position_average", held.longAverage)
-                           .num("short_position_average", held.shortAverage)
-                           .num("long_position_margin", held.longLots * held.longAverage * unit *
-                                                            contract.marginRate / 10000)
-                           .num("short_position_margin", held.shortLots * held.shortAverage * unit *
-                                                             contract.marginRate / 10000)
-                           .num("long_float_profit", (contract.bid - held.longAverage) * unit * held.longLots)
-                           .num("short_float_profit", (held.shortAverage - contract.ask) * unit * held.shortLots)
-                           .array("stop_loss_and_profits", {})
-                           .str());
+        rows.push_back(
+            JsonObject()
+                .text("contract_id", entry.first)
+                .num("long_position", held.longLots)
+                .num("short_position", held.shortLots)
+                .num("today_long_position", held.longLots)
+                .num("today_short_position", held.shortLots)
+                .num("long_position_average", held.longAverage)
+                .num("short_position_average", held.shortAverage)
+                .num("long_position_margin", held.longLots * held.longAverage * unit * contract.marginRate / 10000)
+                .num("short_position_margin", held.shortLots * held.shortAverage * unit * contract.marginRate / 10000)
+                .num("long_float_profit", (contract.bid - held.longAverage) * unit * held.longLots)
+                .num("short_float_profit", (held.shortAverage - contract.ask) * unit * held.shortLots)
+                .array("stop_loss_and_profits", {})
+                .str());
     }
     return JsonObject()
         .num("return_code", 0)
@@ -677,11 +679,8 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     }
     case kLogout:
         m_sessions.erase(link);
-        out.push_back(reply(id, JsonObject()
-                                    .num("return_code", 0)
-                                    .num("customer_status", 0)
-                                    .num("status", kSignedOut)
-                                    .str()));
+        out.push_back(
+            reply(id, JsonObject().num("return_code", 0).num("customer_status", 0).num("status", kSignedOut).str()));
         break;
     case kDailyStatement:
     case kFeeFlow:
@@ -696,4 +695,4 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     return out;
 }
 
-}  // namespace peers
+} // namespace peers

@@ -124,4 +124,4 @@ private:
     int64_t m_nextOrderNo = 20240305000001;
 };
 
-}  // namespace peers
+} // namespace peers

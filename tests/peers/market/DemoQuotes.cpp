@@ -64,4 +64,4 @@ void DemoQuotes::move()
     }
 }
 
-}  // namespace peers
+} // namespace peers

@@ -48,4 +48,4 @@ private:
     std::map<std::string, DemoSymbol> m_symbols;
 };
 
-}  // namespace peers
+} // namespace peers

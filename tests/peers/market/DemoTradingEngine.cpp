@@ -18,11 +18,23 @@ constexpr uint16_t kApplyMoney = 30019;
 constexpr uint16_t kSymbolStats = 30020;
 constexpr uint16_t kOrderList = 30022;
 
-bool isOpen(const DemoTicket& ticket) { return ticket.status == '2'; }
-bool isPending(const DemoTicket& ticket) { return ticket.status == '0'; }
-bool isFinished(const DemoTicket& ticket) { return ticket.status == '4' || ticket.status == '6'; }
+bool isOpen(const DemoTicket& ticket)
+{
+    return ticket.status == '2';
+}
+bool isPending(const DemoTicket& ticket)
+{
+    return ticket.status == '0';
+}
+bool isFinished(const DemoTicket& ticket)
+{
+    return ticket.status == '4' || ticket.status == '6';
+}
 
-double lots(const DemoTicket& ticket) { return double(ticket.hands) * ticket.handScale; }
+double lots(const DemoTicket& ticket)
+{
+    return double(ticket.hands) * ticket.handScale;
+}
 
 // The other traders of the ranking: name, profit, return, share of wins.
 struct Ranked {
@@ -37,7 +49,7 @@ const Ranked kRanked[] = {
     {"Cobalt", 1210.25, 0.0121, 0.55},
 };
 
-}  // namespace
+} // namespace
 
 void writeDemoReport(MsgPacket& message, const DemoTicket& t)
 {
@@ -64,7 +76,10 @@ void writeDemoReport(MsgPacket& message, const DemoTicket& t)
 
 DemoTradingEngine::DemoTradingEngine(DemoQuotes& quotes, Clock clock) : m_quotes(quotes), m_clock(std::move(clock)) {}
 
-DemoTradingEngine::Book& DemoTradingEngine::book(uint32_t account) { return m_books[account]; }
+DemoTradingEngine::Book& DemoTradingEngine::book(uint32_t account)
+{
+    return m_books[account];
+}
 
 void DemoTradingEngine::openAccount(uint32_t account, const std::string& name)
 {
@@ -72,7 +87,10 @@ void DemoTradingEngine::openAccount(uint32_t account, const std::string& name)
     book(account).name = name;
 }
 
-std::string DemoTradingEngine::nextTicketId() { return "D" + std::to_string(100000 + m_nextTicket++); }
+std::string DemoTradingEngine::nextTicketId()
+{
+    return "D" + std::to_string(100000 + m_nextTicket++);
+}
 
 double DemoTradingEngine::floatingProfit(const DemoTicket& ticket) const
 {
@@ -199,8 +217,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::snapshot(uint32_t account)
             positions[ticket->key() + "." + ticket->side] = {ticket->code, ticket->exchange};
     }
     for (const auto& position : positions)
-        appendPosition(account, accountBook, position.second.first, position.second.second, position.first.back(),
-                       out);
+        appendPosition(account, accountBook, position.second.first, position.second.second, position.first.back(), out);
     appendAccountData(account, accountBook, out);
     return out;
 }
@@ -319,8 +336,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::setStops(uint32_t account, const st
     return out;
 }
 
-DemoTradingEngine::Outbox DemoTradingEngine::historyPage(uint32_t account, uint8_t listKind, int64_t begin,
-                                                         int64_t end)
+DemoTradingEngine::Outbox DemoTradingEngine::historyPage(uint32_t account, uint8_t listKind, int64_t begin, int64_t end)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Book& accountBook = book(account);
@@ -484,4 +500,4 @@ double DemoTradingEngine::balance(uint32_t account) const
     return found != m_books.end() ? found->second.balance : kStartBalance;
 }
 
-}  // namespace peers
+} // namespace peers

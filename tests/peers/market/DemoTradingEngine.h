@@ -80,9 +80,8 @@ public:
     Outbox snapshot(uint32_t account);
 
     // 30003.
-    Outbox placeOrder(uint32_t account, const std::string& serial, const std::string& code,
-                      const std::string& exchange, double price, int64_t hands, char side, char kind, double stopLoss,
-                      double takeProfit);
+    Outbox placeOrder(uint32_t account, const std::string& serial, const std::string& code, const std::string& exchange,
+                      double price, int64_t hands, char side, char kind, double stopLoss, double takeProfit);
     // 30004, 30013, 30014.
     Outbox closeTicket(uint32_t account, const std::string& id);
     Outbox cancelTicket(uint32_t account, const std::string& id);
@@ -120,8 +119,8 @@ private:
     void close(Book& book, DemoTicket& ticket, double price);
     // Reports, position and account data after a ticket changed.
     void reportChange(uint32_t account, Book& book, const DemoTicket& ticket, Outbox& out);
-    void appendPosition(uint32_t account, Book& book, const std::string& code, const std::string& exchange,
-                        char side, Outbox& out);
+    void appendPosition(uint32_t account, Book& book, const std::string& code, const std::string& exchange, char side,
+                        Outbox& out);
     void appendAccountData(uint32_t account, Book& book, Outbox& out);
     void matchLocked(std::map<uint32_t, Outbox>& out);
     double floatingProfit(const DemoTicket& ticket) const;
@@ -137,4 +136,4 @@ private:
 // One order report in the gateway's layout, after the fields before it.
 void writeDemoReport(MsgPacket& message, const DemoTicket& ticket);
 
-}  // namespace peers
+} // namespace peers

@@ -37,7 +37,7 @@ void sendAll(GatewayPeer& gateway, uint64_t link, const std::vector<MsgPacket>& 
         gateway.send(link, message);
 }
 
-}  // namespace
+} // namespace
 
 TradeGatewayService::TradeGatewayService(MarketScript& script, DemoTradingEngine& demo, BankDesk& bank,
                                          std::chrono::milliseconds tickInterval)
@@ -45,7 +45,10 @@ TradeGatewayService::TradeGatewayService(MarketScript& script, DemoTradingEngine
 {
 }
 
-TradeGatewayService::~TradeGatewayService() { stopTicking(); }
+TradeGatewayService::~TradeGatewayService()
+{
+    stopTicking();
+}
 
 void TradeGatewayService::stopTicking()
 {
@@ -65,14 +68,12 @@ void TradeGatewayService::addTradeHandlers(GatewayPeer& gateway)
                       [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) { login(peer, link, request); });
     for (uint16_t opcode :
          {kPlaceOrder, kClosePosition, kCancelOrder, kSetStop, kHistoryPage, kRanking, kApplyMoney, kSymbolStats}) {
-        gateway.onCommand(opcode, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) {
-            demoRequest(peer, link, request);
-        });
+        gateway.onCommand(
+            opcode, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) { demoRequest(peer, link, request); });
     }
     for (uint16_t id = kBankFirst; id <= kBankLast; ++id) {
-        gateway.onCommand(id, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) {
-            bankRequest(peer, link, request);
-        });
+        gateway.onCommand(
+            id, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) { bankRequest(peer, link, request); });
     }
     if (m_tickInterval.count() > 0)
         m_ticker = std::thread([this] { run(); });
@@ -219,9 +220,15 @@ void TradeGatewayService::deliver(const std::map<uint32_t, std::vector<MsgPacket
     }
 }
 
-void TradeGatewayService::tick() { deliver(m_demo.tick()); }
+void TradeGatewayService::tick()
+{
+    deliver(m_demo.tick());
+}
 
-void TradeGatewayService::match() { deliver(m_demo.match()); }
+void TradeGatewayService::match()
+{
+    deliver(m_demo.match());
+}
 
 void TradeGatewayService::run()
 {
@@ -233,4 +240,4 @@ void TradeGatewayService::run()
     }
 }
 
-}  // namespace peers
+} // namespace peers

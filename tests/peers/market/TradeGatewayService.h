@@ -76,4 +76,4 @@ private:
     std::thread m_ticker;
 };
 
-}  // namespace peers
+} // namespace peers

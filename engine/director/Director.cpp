@@ -26,6 +26,7 @@
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/EventSceneGraphImpl.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/GLView.h"
@@ -81,12 +82,15 @@ void Director::destroyInstance()
 
 Director::Director()
     : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
       m_eventDispatcher(new EventDispatcher()),
       m_console(new Console()),
       m_textureCache(new TextureCache()),
       m_now(steadyNanoseconds)
 {
     m_eventDispatcher->setSceneGraph(EventSceneGraphImpl::getInstance());
+    // Actions step once a frame, ahead of every other per-frame callback.
+    m_scheduler->scheduleUpdate(m_actionManager, Scheduler::kPrioritySystem, false);
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
     m_lastUpdate = m_now();
@@ -106,6 +110,10 @@ Director::~Director()
     // The pool hands its completions to this scheduler: it must not outlive
     // it (a Director deleted without a purge still has its pool).
     AsyncTaskPool::destroyInstance();
+    // Nodes that outlive the Director may still hold the scheduler and the
+    // manager; the scheduler no longer steps it.
+    m_scheduler->unscheduleUpdate(m_actionManager);
+    m_actionManager->release();
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
@@ -331,6 +339,8 @@ void Director::reset()
 
     dispatchToMainView("director_reset", nullptr);
     m_scheduler->unscheduleAll();
+    // No entry keeps a node alive past the purge.
+    m_actionManager->removeAllActions();
     m_eventDispatcher->removeAllEventListeners();
 
     for (Scene* scene : m_scenesStack)

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class ActionManager;
 class Console;
 class EventDispatcher;
 class GLView;
@@ -28,7 +29,7 @@ class FrameBuffer;
 }
 
 // The single object that owns the engine's per-frame machinery: the
-// scheduler, the event dispatcher, the matrix stacks and the running scene
+// scheduler, the action manager, the event dispatcher, the matrix stacks and the running scene
 // of the main window, and the lists of further windows and of all GL views.
 // Once per pass of the run loop it draws the main window, frees the frame's
 // autoreleased objects and lets every further window draw itself.
@@ -40,12 +41,15 @@ public:
     // A monotonic time in nanoseconds; frame times are measured with it.
     using TimeSource = int64_t (*)();
 
-    // Created, with its scheduler and event dispatcher, on first use.
+    // Created, with its scheduler, action manager and event dispatcher, on
+    // first use.
     static Director* getInstance();
     // Releases the Director at once, without the purge of end().
     static void destroyInstance();
 
     Scheduler* getScheduler() const override { return m_scheduler; }
+    // Its update is the scheduler's first per-frame callback.
+    ActionManager* getActionManager() const override { return m_actionManager; }
     // The developer console; it also keeps the engine log's debug strings.
     Console* getConsole() const { return m_console; }
     // Null once the Director has been reset.
@@ -220,6 +224,7 @@ private:
     bool m_purgeDirectorInNextLoop = false;
     MatrixStacks m_matrixStacks;
     Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
     Console* m_console;
     TextureCache* m_textureCache;

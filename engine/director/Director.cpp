@@ -12,6 +12,7 @@
 #include "engine/core/PoolManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/Vec4.h"
 #include "engine/director/Application.h"
 #include "engine/director/Console.h"
@@ -27,7 +28,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/EventSceneGraphImpl.h"
+#include "engine/scene/FontAtlasCache.h"
+#include "engine/scene/FontFreeType.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/GLView.h"
 
@@ -100,6 +105,7 @@ Director::Director()
 
 Director::~Director()
 {
+    m_statsLabels.clear();
     setLogOutlets(nullptr, nullptr);
     m_console->release();
     releaseTextureCache();
@@ -210,6 +216,7 @@ void Director::setOpenGLView(GLView* view)
     m_allViews.insert(m_allViews.begin(), view);
     setCurrentGLView(view);
     m_winSizeInPoints = view->getDesignResolutionSize();
+    m_statsLabelsNeedRebuild = true;
 
     GL::createStateCacheForView(view);
     m_renderer->initGLView(view);
@@ -239,7 +246,10 @@ void Director::setClearColor(const Color4F& color)
 
 void Director::setContentScaleFactor(float scaleFactor)
 {
+    if (scaleFactor == m_contentScaleFactor)
+        return;
     m_contentScaleFactor = scaleFactor;
+    m_statsLabelsNeedRebuild = true;
 }
 
 void Director::mainLoop()
@@ -293,14 +303,64 @@ void Director::drawScene()
             m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
     }
-    if (!m_invalid)
+    if (!m_invalid) {
+        if (m_displayStats)
+            showStats();
         m_renderer->render();
+    }
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     ++m_totalFrames;
 
     if (m_openGLView)
         m_openGLView->swapBuffers();
+    if (m_displayStats)
+        m_secondsPerFrame = float(m_now() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
+}
+
+void Director::showStats()
+{
+    if (m_statsLabelsNeedRebuild && !m_statsLabels.fps()) {
+        createStatsLabel();
+        m_statsLabelsNeedRebuild = false;
+    }
+    m_accumDt += m_deltaTime;
+    if (!m_displayStats || !m_statsLabels.exist())
+        return;
+    m_smoothedDeltaTime = m_deltaTime * 0.1f + m_smoothedDeltaTime * 0.9f;
+    m_frameRate = 1 / m_smoothedDeltaTime;
+    LabelAtlas* fps = m_statsLabels.fps();
+    if (m_accumDt > 0.1f) {
+        fps->setString(StringUtils::format("fps:%.1f/%.3f", double(m_frameRate), double(m_secondsPerFrame)));
+        m_accumDt = 0;
+    }
+    const size_t calls = m_renderer->getDrawnBatches();
+    const size_t vertices = m_renderer->getDrawnVertices();
+    if (calls != m_shownDrawCalls) {
+        m_statsLabels.calls()->setString(StringUtils::format("calls:%lu", static_cast<unsigned long>(calls)));
+        m_shownDrawCalls = calls;
+    }
+    if (vertices != m_shownVertices) {
+        m_statsLabels.vertices()->setString(StringUtils::format("verts:%lu", static_cast<unsigned long>(vertices)));
+        m_shownVertices = vertices;
+    }
+    LabelAtlas* verticesLabel = m_statsLabels.vertices();
+    verticesLabel->setPosition(fps->getPositionX() + fps->getContentSize().width + 10, fps->getPositionY());
+    m_statsLabels.calls()->setPosition(verticesLabel->getPositionX() + verticesLabel->getContentSize().width + 10,
+                                       fps->getPositionY());
+}
+
+void Director::createStatsLabel()
+{
+    m_statsLabels.create(m_contentScaleFactor);
+    if (!m_statsLabels.exist())
+        return;
+    LabelAtlas* fps = m_statsLabels.fps();
+    fps->addChild(m_statsLabels.calls());
+    fps->addChild(m_statsLabels.vertices());
+    fps->setPosition(getVisibleOrigin());
+    if (m_runningScene)
+        m_runningScene->addChild(fps, 9999999);
 }
 
 void Director::calculateDeltaTime()
@@ -347,7 +407,11 @@ void Director::reset()
         scene->release();
     m_scenesStack.clear();
     stopAnimation();
+    m_statsLabels.clear();
 
+    FontAtlasCache::purgeCachedData();
+    BMFontConfiguration::removeCache();
+    FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
@@ -506,8 +570,12 @@ void Director::pushScene(Scene* scene)
 
 void Director::setNextScene()
 {
-    if (m_nextScene)
-        switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
+    if (!m_nextScene)
+        return;
+    switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
+    // At the first scene this builds the statistics labels into it.
+    if (m_displayStats)
+        showStats();
 }
 
 void Director::switchToNextScene(Scene*& running, Scene*& next, bool cleanupRunning)

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "engine/director/StatsLabels.h"
 #include "os/NativeWindow.h"
 
 #include <cstdint>
@@ -90,9 +91,14 @@ public:
     float getDeltaTime() const { return m_deltaTime; }
     unsigned int getTotalFrames() const override { return m_totalFrames; }
     void setTimeSource(TimeSource source);
+    // Now, by the time source.
+    int64_t getCurrentTime() const { return m_now(); }
 
+    // The statistics labels (frame rate, draw calls, vertices) at the main
+    // window's visible origin, over its running scene.
     bool isDisplayStats() const { return m_displayStats; }
     void setDisplayStats(bool displayStats) { m_displayStats = displayStats; }
+    const StatsLabels& getStatsLabels() const { return m_statsLabels; }
     float getContentScaleFactor() const override { return m_contentScaleFactor; }
     void setContentScaleFactor(float scaleFactor);
     // The main window's background: its default frame buffer's clear colour.
@@ -208,6 +214,11 @@ private:
     // the engine's configuration.
     void setDefaultValues();
     void calculateDeltaTime();
+    // Builds the statistics labels when due and brings their texts up to
+    // date.
+    void showStats();
+    // The labels into the running scene, at the visible origin.
+    void createStatsLabel();
     // The custom event goes to the main view's listeners.
     void dispatchToMainView(const char* eventName, void* userData);
     // Scenes, schedules, listeners, caches and the main view's GL state go.
@@ -233,6 +244,18 @@ private:
     float m_animationInterval = 0;
     float m_oldAnimationInterval = 0;
     bool m_displayStats = false;
+    // Seconds since the frame-rate text changed, the frame rate and the
+    // smoothed frame time it comes from.
+    float m_accumDt = 0;
+    float m_frameRate = 0;
+    float m_smoothedDeltaTime = 0.016f;
+    StatsLabels m_statsLabels;
+    // The counts the labels show.
+    size_t m_shownDrawCalls = SIZE_MAX;
+    size_t m_shownVertices = SIZE_MAX;
+    // Smoothed seconds a frame takes to draw.
+    float m_secondsPerFrame = 0;
+    bool m_statsLabelsNeedRebuild = true;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
     Scene* m_runningScene = nullptr;

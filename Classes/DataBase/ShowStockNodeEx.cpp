@@ -60,10 +60,14 @@ QuoteDisplay ShowStockNodeEx::update(float change, float percent, float price, c
         display.percentText = "0.00%";
         display.changeText = StockInfo::formatWith(format, 0);
     }
+    StockInfo::setLabelText(m_percentLabel, display.percentText);
+    StockInfo::setLabelText(m_changeLabel, display.changeText);
     if (onChange)
         onChange(*this, change);
     display.priceText = StockInfo::formatWith(format, price);
     display.comboText = display.priceText + "(" + display.percentText + ")";
+    StockInfo::setLabelText(m_priceLabel, display.priceText);
+    StockInfo::setLabelText(m_comboLabel, display.comboText);
 
     applyColor();
     display.color = color();

@@ -53,8 +53,8 @@ public:
     bool colorPercent = true;
 
     // One update with the change, the percent and the price, printed with the
-    // symbol's price format: remembers the percent, calls onChange, colours
-    // the bound nodes and tells what their texts are and whether the binding
+    // symbol's price format: remembers the percent, writes the labels' texts,
+    // calls onChange, colours the bound nodes and tells whether the binding
     // flashes (only when flashing is enabled and allowed, the percent moved,
     // and the price label has a parent and is shown with all its ancestors).
     QuoteDisplay update(float change, float percent, float price, const std::string& format, bool flashAllowed);

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -86,6 +87,12 @@ std::string StockInfo::formatWith(const std::string& format, float value)
     char text[128];
     std::snprintf(text, sizeof text, format.c_str(), double(value));
     return text;
+}
+
+void StockInfo::setLabelText(engine::Node* node, const std::string& text)
+{
+    if (auto* label = dynamic_cast<engine::LabelProtocol*>(node))
+        label->setString(text);
 }
 
 std::string StockInfo::getPriceFormat() const
@@ -223,6 +230,8 @@ void StockInfo::bindRow(engine::Node* row)
     row->retain();
     m_boundRow = row;
     refreshRow();
+    setLabelText(row->getChildByTag(kRowNameTag), rowNameText());
+    setLabelText(row->getChildByTag(kRowCodeTag), code);
     if (engine::Node* stateLabel = row->getChildByTag(kRowStateTag))
         addStateLabel(stateLabel);
 }
@@ -234,7 +243,10 @@ void StockInfo::refreshRow()
     const engine::Color3B color = rowColor();
     for (const RowCell& cell : rowCells()) {
         engine::Node* node = m_boundRow->getChildByTag(cell.tag);
-        if (node != nullptr && cell.colored)
+        if (node == nullptr)
+            continue;
+        setLabelText(node, cell.text);
+        if (cell.colored)
             node->setColor(color);
     }
 }
@@ -322,6 +334,7 @@ void StockInfo::showStateLabel(engine::Node* label)
         return;
     }
     label->setVisible(true);
+    setLabelText(label, LanguageDataBase::getText(key));
     label->setColor(color);
 }
 

@@ -65,6 +65,9 @@ public:
     static engine::Color3B riseFallColor(float value, const engine::Color3B& zeroColor);
     // The value printed with a printf format for one double.
     static std::string formatWith(const std::string& format, float value);
+    // Shows the text on a node that shows texts (a label); other nodes and
+    // null are left alone.
+    static void setLabelText(engine::Node* node, const std::string& text);
 
     // "%g" for 0 or more than 8 decimals, else "%.<decimals>f".
     std::string getPriceFormat() const;
@@ -96,7 +99,8 @@ public:
     // (rowNameText), code and quote, and its child tag 99 becomes a state
     // label. The previous row loses that state label.
     void bindRow(engine::Node* row);
-    // Colours the bound row's cells; nothing when no row is bound.
+    // Writes the quote texts into the bound row's cells and colours them;
+    // nothing when no row is bound.
     void refreshRow();
     // The quote texts of a row, tags 3 to 12.
     std::vector<RowCell> rowCells() const;
@@ -111,7 +115,7 @@ public:
     // The language key of the state ("" for none) and its colour.
     std::string getMarketStateText(engine::Color3B& color) const;
     // Shows the state on the label: hidden without a state or a key, else
-    // visible in the state's colour.
+    // visible with the key's text in the state's colour.
     void showStateLabel(engine::Node* label);
     void addStateLabel(engine::Node* label);
     void removeStateLabel(engine::Node* label);

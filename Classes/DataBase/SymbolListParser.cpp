@@ -63,26 +63,6 @@ std::vector<std::string> texts(const Json* value)
     return list;
 }
 
-// The document inflated as a whole; false when it is not one complete gzip
-// stream or its content passes the bound.
-bool inflateDocument(const uint8_t* bytes, size_t length, std::vector<uint8_t>& document)
-{
-    const size_t limit = SymbolListParser::kMaxDocumentBytes;
-    size_t capacity = std::min(std::max(length * 20, size_t(1) << 16), limit);
-    for (;;) {
-        document.resize(capacity);
-        size_t produced = 0;
-        const InflateOutcome outcome = InflateGzip(bytes, length, document.data(), capacity, produced);
-        if (outcome == InflateOutcome::Complete) {
-            document.resize(produced);
-            return true;
-        }
-        if (outcome == InflateOutcome::Failed || capacity == limit)
-            return false;
-        capacity = std::min(capacity * 4, limit);
-    }
-}
-
 std::unique_ptr<StockGroup> readGroup(const Json& object, const std::string& typeName)
 {
     auto group = std::make_unique<StockGroup>();
@@ -197,13 +177,16 @@ std::unique_ptr<SymbolList> SymbolListParser::parse(const uint8_t* bytes, size_t
         APPLOG(applog::LOG_LEVEL_INFO, "parseSymbleList failed: data is null!");
         return nullptr;
     }
-    std::vector<uint8_t> document;
-    if (!inflateDocument(bytes, length, document)) {
+    // The whole document or nothing: a list that inflates past the bound, or
+    // is cut or damaged, fails.
+    std::unique_ptr<uint8_t[]> document;
+    size_t size = 0;
+    if (InflateGzipGrowing(bytes, length, kMaxDocumentBytes, document, size) != InflateOutcome::Complete) {
         APPLOG(applog::LOG_LEVEL_INFO, "parseSymbleList failed: unzipData error!");
         return nullptr;
     }
     rapidjson::Document root;
-    root.Parse(reinterpret_cast<const char*>(document.data()), document.size());
+    root.Parse(reinterpret_cast<const char*>(document.get()), size);
     if (root.HasParseError() || !root.IsObject()) {
         APPLOG(applog::LOG_LEVEL_ERROR, "parseSymbleList failed: format json error!");
         return nullptr;

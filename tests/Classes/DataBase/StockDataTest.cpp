@@ -376,7 +376,8 @@ TEST_F(StockDataTest, ANewListWhileLabelsAreBound)
     StockInfo* old = store->getStockInfo("XAUUSD.GOODS");
     favorites.favorites = {old};
 
-    TestNode scene, price, row, rowState;
+    TestNode scene, row, rowState;
+    TestLabel price;
     scene->onEnter();
     scene->addChild(price.get());
     row->addChild(rowState.get(), 0, StockInfo::kRowStateTag);
@@ -402,7 +403,7 @@ TEST_F(StockDataTest, ANewListWhileLabelsAreBound)
     quote.preClose = 2400;
     quote.deriveChange(quote.preClose);
     store->applyQuote("XAUUSD.GOODS", quote);
-    EXPECT_EQ(binding->shown().priceText, "2500.00");
+    EXPECT_EQ(price.text(), "2500.00");
     EXPECT_EQ(price->getColor(), skinColour(1));
 
     // The label leaves its scene after two more lists: its binding goes.

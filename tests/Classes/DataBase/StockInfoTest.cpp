@@ -77,29 +77,31 @@ TEST_F(StockInfoTest, BindingTextsAndColoursFollowTheQuote)
 {
     StockInfo symbol("GOODS", "Gold", "XAUUSD", "1", 0);
     symbol.decimals = 2;
-    TestNode price, percent, change, combo, extra;
+    TestLabel price, percent, change, combo;
+    TestNode extra;
     ShowStockNodeEx* binding =
         symbol.addShowNode(price.get(), percent.get(), change.get(), combo.get(), false, 5, extra.get());
     EXPECT_EQ(binding->userValue, 5);
     // Filled at once from the (empty) quote: no change.
-    EXPECT_EQ(binding->shown().percentText, "0.00%");
-    EXPECT_EQ(binding->shown().changeText, "0.00");
-    EXPECT_EQ(binding->shown().comboText, "0.00(0.00%)");
+    EXPECT_EQ(percent.text(), "0.00%");
+    EXPECT_EQ(change.text(), "0.00");
+    EXPECT_EQ(combo.text(), "0.00(0.00%)");
     EXPECT_EQ(price->getColor(), ShowStockNodeEx::kUnchangedColor);
 
     float seenChange = 0;
     binding->onChange = [&seenChange](ShowStockNodeEx&, float value) { seenChange = value; };
     symbol.applyQuote(quoteOf(2360.0f, 2350.0f), false);
-    EXPECT_EQ(binding->shown().priceText, "2360.00");
-    EXPECT_EQ(binding->shown().changeText, "10.00");
-    EXPECT_EQ(binding->shown().percentText, "0.43%");
-    EXPECT_EQ(binding->shown().comboText, "2360.00(0.43%)");
+    EXPECT_EQ(price.text(), "2360.00");
+    EXPECT_EQ(change.text(), "10.00");
+    EXPECT_EQ(percent.text(), "0.43%");
+    EXPECT_EQ(combo.text(), "2360.00(0.43%)");
+    EXPECT_EQ(binding->shown().comboText, combo.text());
     EXPECT_EQ(seenChange, 10.0f);
-    for (engine::Node* node : {price.get(), percent.get(), change.get(), combo.get(), extra.get()})
+    for (engine::Node* node : std::vector<engine::Node*>{price.get(), percent.get(), change.get(), combo.get(), extra.get()})
         EXPECT_EQ(node->getColor(), skinColour(1));
 
     symbol.applyQuote(quoteOf(2340.0f, 2350.0f), false);
-    EXPECT_EQ(binding->shown().changeText, "-10.00");
+    EXPECT_EQ(change.text(), "-10.00");
     EXPECT_EQ(price->getColor(), skinColour(2));
 
     // Inverted colours swap rise and fall, for every binding at once.
@@ -159,15 +161,15 @@ TEST_F(StockInfoTest, ShortQuoteFillsNewBindings)
     symbol.decimals = 1;
     symbol.applyQuote(quoteOf(5.0f, 4.0f), false);
     symbol.applyShortQuote(ShortQuote::make("XAUUSD.GOODS", 1, 7000000, 5000000));
-    TestNode price, combo;
-    ShowStockNodeEx* fromShort = symbol.addShowNode(price.get(), nullptr, nullptr, combo.get(), false, 0, nullptr);
-    EXPECT_EQ(fromShort->shown().comboText, "7.0(40.00%)");
+    TestLabel price, combo;
+    symbol.addShowNode(price.get(), nullptr, nullptr, combo.get(), false, 0, nullptr);
+    EXPECT_EQ(combo.text(), "7.0(40.00%)");
 
     StockInfo other("GOODS", "Gold", "XAUUSD", "1", 0);
     other.decimals = 1;
     other.applyQuote(quoteOf(5.0f, 4.0f), false);
-    ShowStockNodeEx* fromFull = other.addShowNode(price.get(), nullptr, nullptr, combo.get(), false, 0, nullptr);
-    EXPECT_EQ(fromFull->shown().comboText, "5.0(25.00%)");
+    other.addShowNode(price.get(), nullptr, nullptr, combo.get(), false, 0, nullptr);
+    EXPECT_EQ(combo.text(), "5.0(25.00%)");
 }
 
 TEST_F(StockInfoTest, ABindingGoesWithItsPriceLabel)
@@ -224,7 +226,7 @@ TEST_F(StockInfoTest, MarketStates)
     };
     for (const Case& c : cases) {
         StockInfo symbol(c.exchange, "", "X", "1", 0);
-        TestNode label;
+        TestLabel label;
         symbol.addStateLabel(label.get());
         symbol.setMarketState(c.state);
         engine::Color3B color;
@@ -232,6 +234,7 @@ TEST_F(StockInfoTest, MarketStates)
         EXPECT_EQ(label->isVisible(), *c.key != '\0') << c.exchange << " " << c.state;
         if (*c.key != '\0') {
             EXPECT_EQ(label->getColor(), c.color);
+            EXPECT_EQ(label.text(), LanguageDataBase::getText(c.key));
         }
         symbol.setMarketState("");
         EXPECT_FALSE(label->isVisible());
@@ -259,22 +262,35 @@ TEST_F(StockInfoTest, RowCellsAndTheRowsStateLabel)
     EXPECT_EQ(first.rowNameText(), "深圳发展银行股份有...");
     EXPECT_EQ(StockInfo("SZ", "深圳发展银行股份有", "1", "1", 0).rowNameText(), "深圳发展银行股份有");
 
-    TestNode row, priceCell, stateLabel;
+    TestNode row;
+    TestLabel nameCell, codeCell, priceCell, changeCell, volumeCell, stateLabel;
+    row->addChild(nameCell.get(), 0, StockInfo::kRowNameTag);
+    row->addChild(codeCell.get(), 0, StockInfo::kRowCodeTag);
     row->addChild(priceCell.get(), 0, 3);
+    row->addChild(changeCell.get(), 0, 4);
+    row->addChild(volumeCell.get(), 0, 9);
     row->addChild(stateLabel.get(), 0, StockInfo::kRowStateTag);
     first.setMarketState("E1");
     first.bindRow(row.get());
     EXPECT_EQ(first.getBoundRow(), row.get());
+    EXPECT_EQ(nameCell.text(), "深圳发展银行股份有...");
+    EXPECT_EQ(codeCell.text(), "000001");
+    EXPECT_EQ(priceCell.text(), "12.50");
+    EXPECT_EQ(changeCell.text(), "---");
+    EXPECT_EQ(volumeCell.text(), "0");
+    EXPECT_EQ(stateLabel.text(), LanguageDataBase::getText("suspended"));
     ASSERT_EQ(first.getStateLabels().size(), 1u);
     EXPECT_TRUE(stateLabel->isVisible());
 
     first.applyQuote(quoteOf(12.5f, 12.0f), false);
     EXPECT_EQ(priceCell->getColor(), skinColour(1));
+    EXPECT_EQ(changeCell.text(), "0.50");
 
     // The row shows another symbol: the first one loses its state label.
     StockInfo second("SZ", "Other", "000002", "1", 0);
     first.bindRow(nullptr);
     second.bindRow(row.get());
+    EXPECT_EQ(codeCell.text(), "000002");
     EXPECT_TRUE(first.getStateLabels().empty());
     EXPECT_EQ(second.getStateLabels().size(), 1u);
     EXPECT_FALSE(stateLabel->isVisible()) << "the second symbol has no state";

@@ -6,6 +6,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "DataBaseTestSupport.h"
+#include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Node.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
@@ -46,6 +47,32 @@ public:
 
 private:
     engine::Node* m_node;
+};
+
+// A node that shows a text, as labels do.
+class TextNode : public engine::Node, public engine::LabelProtocol {
+public:
+    TextNode() { init(); }
+    void setString(const std::string& text) override { m_text = text; }
+    const std::string& getString() const override { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// A label the test holds until it goes.
+class TestLabel {
+public:
+    TestLabel() : m_label(new TextNode()) {}
+    ~TestLabel() { m_label->release(); }
+    TestLabel(const TestLabel&) = delete;
+    TestLabel& operator=(const TestLabel&) = delete;
+    TextNode* get() const { return m_label; }
+    TextNode* operator->() const { return m_label; }
+    const std::string& text() const { return m_label->getString(); }
+
+private:
+    TextNode* m_label;
 };
 
 inline engine::Color3B skinColour(int slot) { return SkinDataBase::getInstance()->getCurSkinColor()[slot]; }

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/CalendarRecords.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoriteSymbolLists.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -452,6 +453,31 @@ void StockData::clearPhaseState(uint64_t time)
 
 // ---- data news
 
+namespace {
+
+// "Previous" value, "forecast" and "actual", with the English labels.
+std::string releaseText(const std::string& previous, const std::string& expected, const std::string& actual)
+{
+    return LanguageDataBase::getTextByIndex("begin", 1) + previous + LanguageDataBase::getTextByIndex("expect", 1) +
+           expected + LanguageDataBase::getTextByIndex("actual", 1) + actual;
+}
+
+} // namespace
+
+void StockData::addDataNewsFromCalendar(int64_t time, const CalendarDataItem& release)
+{
+    DataNewsItem item;
+    item.id = std::to_string(release.indicatorId);
+    item.time = time;
+    item.title = release.title;
+    item.text = releaseText(release.previous, release.consensus, release.actual);
+    item.kind = release.result == 1 ? "0" : release.result == 2 ? "1" : "2";
+    item.star = uint8_t(std::min(release.star, 3));
+    item.importance = uint8_t(release.star);
+    item.extra = release.area;
+    addDataNews(std::move(item));
+}
+
 void StockData::addDataNewsFromFlash(int64_t time, const std::vector<std::string>& texts)
 {
     if (texts.size() < 12)
@@ -460,8 +486,7 @@ void StockData::addDataNewsFromFlash(int64_t time, const std::vector<std::string
     item.id = texts[11];
     item.time = time;
     item.title = texts[2];
-    item.text = LanguageDataBase::getTextByIndex("begin", 1) + texts[3] + LanguageDataBase::getTextByIndex("expect", 1) +
-                texts[4] + LanguageDataBase::getTextByIndex("actual", 1) + texts[5];
+    item.text = releaseText(texts[3], texts[4], texts[5]);
     item.kind = texts[7];
     const int star = std::atoi(texts[6].c_str());
     item.star = uint8_t(star);

@@ -16,6 +16,7 @@ class Node;
 }
 class CCmdPacket;
 class FavoriteSymbolLists;
+struct CalendarDataItem;
 struct QuoteRecord;
 struct ShortQuote;
 
@@ -133,6 +134,9 @@ public:
     void clearPhaseState(uint64_t time);
     uint64_t getPhaseTime() const { return m_phaseTime; }
 
+    // A calendar release with its actual value as data news, at the release
+    // time (an id already present is ignored).
+    void addDataNewsFromCalendar(int64_t time, const CalendarDataItem& item);
     // A news-flash item of at least 12 texts as data news (shorter ones and
     // ids already present are ignored).
     void addDataNewsFromFlash(int64_t time, const std::vector<std::string>& texts);

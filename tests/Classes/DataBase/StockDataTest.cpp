@@ -1,4 +1,5 @@
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/CalendarRecords.h"
 #include "Classes/DataBase/FavoriteSymbolLists.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/StockData.h"
@@ -300,6 +301,44 @@ TEST_F(StockDataTest, DataNewsFromTheNewsFlash)
     EXPECT_EQ(item.star, 2);
     EXPECT_EQ(item.importance, 2);
     EXPECT_EQ(item.extra, "US");
+}
+
+TEST_F(StockDataTest, DataNewsFromTheCalendar)
+{
+    CalendarDataItem release;
+    release.indicatorId = 900000 + int(store->getDataNews().size());
+    release.title = "Nonfarm payrolls";
+    release.previous = "150K";
+    release.consensus = "180K";
+    release.actual = "210K";
+    release.area = "US";
+    struct Case {
+        int result;
+        int star;
+        const char* kind;
+        uint8_t cappedStar;
+    } const cases[] = {{1, 5, "0", 3}, {2, 2, "1", 2}, {0, 1, "2", 1}, {3, 3, "2", 3}};
+    for (const Case& c : cases) {
+        ++release.indicatorId;
+        release.result = c.result;
+        release.star = c.star;
+        store->addDataNewsFromCalendar(1700000000, release);
+        const DataNewsItem& item = store->getDataNews().back();
+        EXPECT_EQ(item.id, std::to_string(release.indicatorId));
+        EXPECT_EQ(item.kind, c.kind);
+        EXPECT_EQ(item.star, c.cappedStar);
+        EXPECT_EQ(item.importance, uint8_t(c.star));
+    }
+    const DataNewsItem& item = store->getDataNews().back();
+    EXPECT_EQ(item.time, 1700000000);
+    EXPECT_EQ(item.title, "Nonfarm payrolls");
+    EXPECT_EQ(item.extra, "US");
+    EXPECT_EQ(item.text, LanguageDataBase::getTextByIndex("begin", 1) + "150K" +
+                             LanguageDataBase::getTextByIndex("expect", 1) + "180K" +
+                             LanguageDataBase::getTextByIndex("actual", 1) + "210K");
+    const size_t count = store->getDataNews().size();
+    store->addDataNewsFromCalendar(1700000100, release);
+    EXPECT_EQ(store->getDataNews().size(), count) << "the same id again";
 }
 
 // ---- parsing

@@ -137,6 +137,7 @@ QuoteSnapshot QuoteMessages::readQuoteSnapshot(MsgPacket& message)
     snapshot.quote = QuoteRecord::fromWire(readPosition(message));
     message.setReadPos(message.getReadPos() + int32_t(QuoteRecord::kWireSize));
     message.readUInt32(snapshot.type).readUInt8(snapshot.kind);
+    snapshot.complete = !message.readFailed();
     snapshot.extra = extraBlock(message, snapshot.kind);
     if (snapshot.extra != nullptr && snapshot.kind == kBankRecord)
         snapshot.quote.deriveChange(float(double(uint64_t(readWireInt64(snapshot.extra)))) * 0.000001f);
@@ -145,22 +146,25 @@ QuoteSnapshot QuoteMessages::readQuoteSnapshot(MsgPacket& message)
     return snapshot;
 }
 
-ShortQuote QuoteMessages::readShortQuote(MsgPacket& message)
+bool QuoteMessages::readShortQuote(MsgPacket& message, ShortQuote& quote)
 {
     std::string code;
     uint32_t stamp = 0;
     int64_t price = 0;
     int64_t reference = 0;
     message.readString(code).readUInt32(stamp).readInt64(price).readInt64(reference);
-    return ShortQuote::make(code, stamp, price, reference);
+    quote = ShortQuote::make(code, stamp, price, reference);
+    return !message.readFailed();
 }
 
 KLinePush QuoteMessages::readKLinePush(MsgPacket& message)
 {
     KLinePush push;
     message.readString(push.code).readUInt32(push.period);
-    if (remaining(message) >= KLineWireBar::kSize)
-        push.bar = KLineBar::fromWire(KLineWireBar::read(readPosition(message)));
+    if (message.readFailed() || remaining(message) < KLineWireBar::kSize)
+        return push;
+    push.bar = KLineBar::fromWire(KLineWireBar::read(readPosition(message)));
+    push.complete = true;
     return push;
 }
 

@@ -17,6 +17,7 @@ class MsgPacket;
 // price for bank and futures symbols), the type, the kind and the block
 // that follows (null when the message is too short for the kind's block).
 struct QuoteSnapshot {
+    bool complete = false; // the message held the whole quote record
     std::string code;
     QuoteRecord quote;
     uint32_t type = 0;
@@ -25,6 +26,7 @@ struct QuoteSnapshot {
 };
 
 struct KLinePush {
+    bool complete = false; // the message held the whole bar
     std::string code;
     uint32_t period = 0;
     KLineBar bar;
@@ -49,7 +51,8 @@ struct HistoryFileReply {
 // The market-data messages of the quote gateway: how the requests are
 // written and how the server's messages are read. Reads never pass the end
 // of a message: a field past it reads as 0 or "", a list ends at its last
-// complete entry.
+// complete entry, and a quote, bar or short quote cut short says so, so that
+// it never replaces a good one with zeros.
 class QuoteMessages {
 public:
     // Kinds of the block after a quote.
@@ -87,7 +90,8 @@ public:
 
     // The readers start after the opcode.
     static QuoteSnapshot readQuoteSnapshot(MsgPacket& message);
-    static ShortQuote readShortQuote(MsgPacket& message);
+    // False when the message is cut short.
+    static bool readShortQuote(MsgPacket& message, ShortQuote& quote);
     static KLinePush readKLinePush(MsgPacket& message);
     static KLineList readKLineList(MsgPacket& message);
     static HistoryFileReply readHistoryFile(MsgPacket& message);

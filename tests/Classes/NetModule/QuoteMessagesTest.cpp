@@ -133,6 +133,7 @@ TEST(QuoteMessages, QuoteWithEachKindOfBlock)
             sent.writeBytes(block.data(), uint32_t(block.size()));
         MsgPacket message = received(sent);
         const QuoteSnapshot snapshot = QuoteMessages::readQuoteSnapshot(message);
+        EXPECT_TRUE(snapshot.complete);
         EXPECT_EQ(snapshot.code, "Au(T+D).ICBCM");
         EXPECT_EQ(snapshot.type, 77u);
         EXPECT_EQ(snapshot.kind, c.kind);
@@ -142,7 +143,7 @@ TEST(QuoteMessages, QuoteWithEachKindOfBlock)
     }
 }
 
-TEST(QuoteMessages, ShortMessagesReadAsZeros)
+TEST(QuoteMessages, MessagesCutShortSaySo)
 {
     MsgPacket sent;
     sent.resetCmd16(CMD_QUOTE_SNAPSHOT);
@@ -150,15 +151,26 @@ TEST(QuoteMessages, ShortMessagesReadAsZeros)
     sent.writeInt64(5);
     MsgPacket message = received(sent);
     const QuoteSnapshot snapshot = QuoteMessages::readQuoteSnapshot(message);
+    EXPECT_FALSE(snapshot.complete);
     EXPECT_EQ(snapshot.code, "A.B");
-    EXPECT_EQ(snapshot.quote.last, 0);
     EXPECT_EQ(snapshot.extra, nullptr);
 
     MsgPacket pushSent;
     pushSent.resetCmd16(CMD_KLINE_PUSH);
     pushSent.writeString("A.B");
+    pushSent.writeUInt32(1);
+    pushSent.writeInt64(1700000000);
     MsgPacket push = received(pushSent);
-    EXPECT_EQ(QuoteMessages::readKLinePush(push).bar.time, 0u);
+    EXPECT_FALSE(QuoteMessages::readKLinePush(push).complete);
+
+    MsgPacket shortSent;
+    shortSent.resetCmd16(CMD_SHORT_QUOTE_PUSH);
+    shortSent.writeString("A.B");
+    shortSent.writeUInt32(1);
+    shortSent.writeInt64(5);
+    MsgPacket cutShort = received(shortSent);
+    ShortQuote quote;
+    EXPECT_FALSE(QuoteMessages::readShortQuote(cutShort, quote));
 }
 
 TEST(QuoteMessages, ShortQuotePush)
@@ -170,7 +182,8 @@ TEST(QuoteMessages, ShortQuotePush)
     sent.writeInt64(2360000000);
     sent.writeInt64(2340000000);
     MsgPacket message = received(sent);
-    const ShortQuote quote = QuoteMessages::readShortQuote(message);
+    ShortQuote quote;
+    ASSERT_TRUE(QuoteMessages::readShortQuote(message, quote));
     EXPECT_EQ(quote.code, "XAUUSD.GOODS");
     EXPECT_EQ(quote.stamp, 99u);
     EXPECT_EQ(quote.refRaw, 2340000000);
@@ -206,6 +219,7 @@ TEST(QuoteMessages, BarListKeepsValidBarsInOrder)
     writeWireBar(pushSent, -60, 1000000000);
     MsgPacket push = received(pushSent);
     const KLinePush pushed = QuoteMessages::readKLinePush(push);
+    EXPECT_TRUE(pushed.complete);
     EXPECT_EQ(pushed.period, 1u);
     EXPECT_EQ(pushed.bar.time, uint32_t(-60));
     EXPECT_EQ(pushed.bar.open, 1000.0f);

@@ -73,6 +73,10 @@ QuoteDisplay ShowStockNodeEx::update(float change, float percent, float price, c
     display.color = color();
     display.flash = flashEnabled && flashAllowed && moved && m_priceLabel != nullptr &&
                     m_priceLabel->getParent() != nullptr && m_priceLabel->isAncestorsVisible();
+    if (display.flash) {
+        engine::Node* parent = m_priceLabel->getParent();
+        StockInfo::flashHighlight(parent, StockInfo::kBindingFlashTag, parent->getContentSize(), display.color);
+    }
     m_shown = display;
     return display;
 }

@@ -9,8 +9,9 @@ namespace engine {
 class Node;
 }
 
-// What one quote update makes of a display binding: the texts of its
-// labels, the colour they take and whether the binding flashes.
+// What one quote update made of a display binding: the texts of its labels,
+// the colour they took and whether the highlight over the price label's
+// parent flashed.
 struct QuoteDisplay {
     std::string percentText;
     std::string changeText;

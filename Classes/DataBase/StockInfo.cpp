@@ -4,8 +4,15 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "engine/scene/FadeOut.h"
+#include "engine/scene/FadeTo.h"
+#include "engine/scene/Hide.h"
 #include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sequence.h"
+#include "engine/scene/Show.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +31,16 @@ void releaseNode(engine::Node* node)
 }
 
 } // namespace
+
+engine::SpriteFrame* GetStockIconFrame(const StockInfo& symbol)
+{
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const std::string name =
+        symbol.isChinaStock ? symbol.code + "." + symbol.exchange + ".png" : symbol.code + ".png";
+    if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name))
+        return frame;
+    return frames->getSpriteFrameByName("defualt.png");
+}
 
 std::string FormatVolume(int64_t volume, bool isChinaStock)
 {
@@ -95,6 +112,29 @@ void StockInfo::setLabelText(engine::Node* node, const std::string& text)
         label->setString(text);
 }
 
+void StockInfo::flashHighlight(engine::Node* parent, int tag, const engine::Size& size,
+                               const engine::Color3B& color)
+{
+    // The flash's own action tag.
+    constexpr int kFlashAction = 1;
+    engine::Node* highlight = parent->getChildByTag(tag);
+    if (highlight == nullptr) {
+        engine::Sprite* sprite = engine::Sprite::create();
+        sprite->setAnchorPoint(engine::Vec2(0, 0));
+        sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
+        parent->addChild(sprite, 0, tag);
+        highlight = sprite;
+    }
+    if (highlight->getActionByTag(kFlashAction) != nullptr)
+        return;
+    highlight->setColor(color);
+    highlight->setOpacity(0);
+    engine::Action* flash = engine::Sequence::create(engine::Show::create(), engine::FadeTo::create(0.2f, 100),
+                                                     engine::FadeOut::create(0.3f), engine::Hide::create(), nullptr);
+    flash->setTag(kFlashAction);
+    highlight->runAction(flash);
+}
+
 std::string StockInfo::getPriceFormat() const
 {
     if (decimals == 0 || decimals > 8)
@@ -115,6 +155,9 @@ void StockInfo::applyQuote(const QuoteRecord& newQuote, bool reshowState)
         quote.volume = 0;
     updateBindings(quote.change, quote.changePercent, quote.last, true);
     refreshRow();
+    // A row flashes on every quote, moved or not.
+    if (m_boundRow != nullptr && m_flash && m_boundRow->isVisible())
+        flashHighlight(m_boundRow, kRowFlashTag, m_boundRow->getContentSize(), rowColor());
     if (reshowState)
         setMarketState(marketState);
 }

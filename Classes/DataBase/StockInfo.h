@@ -11,8 +11,11 @@
 
 namespace engine {
 class Node;
+class SpriteFrame;
+struct Size;
 }
 class ShowStockNodeEx;
+class StockInfo;
 
 // The older binding kind; nothing adds to it, removeShowLabels clears it.
 struct ShowStockNode {
@@ -25,6 +28,11 @@ struct RowCell {
     std::string text;
     bool colored = false;
 };
+
+// The symbol's icon from the sprite-frame cache: code + ".png" (code + "." +
+// exchange + ".png" for "SH" and "SZ"), else "defualt.png"; null when
+// neither frame is there.
+engine::SpriteFrame* GetStockIconFrame(const StockInfo& symbol);
 
 // The "volume" text of a row: hands of 100 shares for China stocks, then the
 // hundred-million or ten-thousand unit above those bounds.
@@ -42,6 +50,9 @@ public:
     static constexpr int kRowNameTag = 1;
     static constexpr int kRowCodeTag = 2;
     static constexpr int kRowStateTag = 99;
+    // The highlight sprites that flash over a binding's parent and a row.
+    static constexpr int kBindingFlashTag = 32351;
+    static constexpr int kRowFlashTag = 32353;
 
     StockInfo();
     StockInfo(const std::string& exchange, const std::string& name, const std::string& code,
@@ -68,6 +79,12 @@ public:
     // Shows the text on a node that shows texts (a label); other nodes and
     // null are left alone.
     static void setLabelText(engine::Node* node, const std::string& text);
+    // Flashes the parent's highlight (the child with the tag, made as a plain
+    // sprite of the size at z 0 when missing) in the colour: shown, faded to
+    // opacity 100 in 0.2 s, faded out in 0.3 s, hidden. A flash in progress
+    // goes on untouched.
+    static void flashHighlight(engine::Node* parent, int tag, const engine::Size& size,
+                               const engine::Color3B& color);
 
     // "%g" for 0 or more than 8 decimals, else "%.<decimals>f".
     std::string getPriceFormat() const;
@@ -76,7 +93,8 @@ public:
     std::string formatPrice(float value) const;
 
     // Takes the quote (a negative volume as 0) and updates every binding and
-    // the bound row; with reshowState the state labels are shown again.
+    // the bound row (which flashes when its flag is set and it is visible);
+    // with reshowState the state labels are shown again.
     void applyQuote(const QuoteRecord& quote, bool reshowState);
     // Takes the short quote and updates every binding from it.
     void applyShortQuote(const ShortQuote& quote);

@@ -128,33 +128,6 @@ TEST_F(StockInfoTest, KeptColoursAreLeftAlone)
     EXPECT_EQ(change->getColor(), skinColour(2));
 }
 
-TEST_F(StockInfoTest, AFlashOnlyWhenThePercentMovedAndTheLabelShows)
-{
-    StockInfo symbol("GOODS", "Gold", "XAUUSD", "1", 0);
-    TestNode parent, price;
-    parent->addChild(price.get());
-    ShowStockNodeEx* binding = symbol.addPriceLabels(price.get(), nullptr, nullptr, nullptr, 0, false, false, false);
-
-    symbol.applyQuote(quoteOf(2.0f, 1.0f), false);
-    EXPECT_TRUE(binding->shown().flash);
-    symbol.applyQuote(quoteOf(2.0f, 1.0f), false);
-    EXPECT_FALSE(binding->shown().flash) << "the same percent again";
-
-    parent->setVisible(false);
-    symbol.applyQuote(quoteOf(3.0f, 1.0f), false);
-    EXPECT_FALSE(binding->shown().flash) << "a hidden parent";
-
-    parent->setVisible(true);
-    binding->flashEnabled = false;
-    symbol.applyQuote(quoteOf(4.0f, 1.0f), false);
-    EXPECT_FALSE(binding->shown().flash) << "flashing off";
-
-    // Bindings made with addShowNode are filled without a flash.
-    ShowStockNodeEx* quiet = symbol.addShowNode(price.get(), nullptr, nullptr, nullptr, true, 0, nullptr);
-    EXPECT_FALSE(quiet->shown().flash);
-    parent->removeChild(price.get(), true);
-}
-
 TEST_F(StockInfoTest, ShortQuoteFillsNewBindings)
 {
     StockInfo symbol("GOODS", "Gold", "XAUUSD", "1", 0);

@@ -1,8 +1,10 @@
 #include "peers/market/MarketPeer.h"
 
 #include "peers/GatewayPeer.h"
+#include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/SignInService.h"
+#include "peers/market/SymbolListService.h"
 #include "peers/web/WebPeer.h"
 
 namespace peers {
@@ -28,6 +30,8 @@ MarketPeer::MarketPeer(const Options& options)
 {
     m_services.push_back(std::make_unique<SignInService>(m_script, m_quote->port()));
     m_services.push_back(std::make_unique<QuoteSessionService>(m_script));
+    m_services.push_back(std::make_unique<SymbolListService>(m_script, m_board));
+    m_services.push_back(std::make_unique<QuoteFeedService>(m_script, m_board, options.linkSettings.timeScale));
     for (auto& service : m_services)
         service->addQuoteHandlers(*m_quote);
     m_web = std::make_unique<WebPeer>(

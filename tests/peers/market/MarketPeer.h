@@ -1,6 +1,7 @@
 #pragma once
 
 #include "netcore/LinkSettings.h"
+#include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ public:
     bool isRunning() const;
 
     MarketScript& script() { return m_script; }
+    const MarketBoard& board() const { return m_board; }
     GatewayPeer& quoteGateway() { return *m_quote; }
     WebPeer& web() { return *m_web; }
 
@@ -60,6 +62,7 @@ public:
 
 private:
     MarketScript m_script;
+    MarketBoard m_board;
     std::unique_ptr<GatewayPeer> m_quote;
     std::vector<std::unique_ptr<MarketService>> m_services;
     std::unique_ptr<WebPeer> m_web;

@@ -11,6 +11,7 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
+#include "Classes/NetModule/QuoteHandlers.h"
 #include "Classes/NetModule/SignInBody.h"
 #include "engine/director/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -137,6 +138,7 @@ void CHandleMsg::registerHandlers()
         Member member = entry.second;
         registerHandler(entry.first, [this, member](MsgPacket& message) { (this->*member)(message); });
     }
+    QuoteHandlers::registerWith(*this);
 }
 
 void CHandleMsg::registerHandler(uint16_t opcode, Handler handler) { m_handlerTable[opcode] = std::move(handler); }

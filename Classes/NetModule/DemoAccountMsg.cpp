@@ -1,6 +1,8 @@
 #include "Classes/NetModule/DemoAccountMsg.h"
 
 #include "Classes/Common/NumberText.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/TradeNeighbours.h"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -28,15 +29,6 @@ void showLoading()
 {
     if (WaitingOverlay* waiting = TradeNeighbours::waiting())
         waiting->showLoading(DemoAccountMsg::kLoadingSeconds);
-}
-
-// A number in a symbol's own number of decimals.
-std::string withDecimals(double value, int decimals)
-{
-    decimals = std::clamp(decimals, 0, 9);
-    char format[8];
-    std::snprintf(format, sizeof format, "%%.%dlf", decimals);
-    return FormatDoubleDigits(value, format, decimals);
 }
 
 // Widens [first, last] to hold the time; 0 counts as unset.
@@ -271,14 +263,17 @@ void DemoAccountMsg::transactionPositionCallback(MsgPacket& message)
     const std::string symbolKey = code + "." + exchange;
     // Until the symbol list is loaded, a record made of the message stands
     // in for the symbol.
-    TradeSymbol symbol;
-    symbol.exchange = exchange;
-    symbol.code = code;
-    SymbolDirectory* symbols = TradeNeighbours::symbols();
-    if (symbols != nullptr && symbols->isListLoaded() && !symbols->findSymbol(symbolKey, symbol)) {
-        APPLOG(applog::LOG_LEVEL_DEBUG, "error: TransactionPositionCallback Code is nil, account %d, varietyName  %s",
-               int(account), code.c_str());
-        return;
+    const StockInfo placeholder(exchange, "", code, "", 0);
+    const StockInfo* symbol = &placeholder;
+    StockData* symbols = StockData::getInstance();
+    if (symbols->isLoaded()) {
+        symbol = symbols->getStockInfo(symbolKey);
+        if (symbol == nullptr) {
+            APPLOG(applog::LOG_LEVEL_DEBUG,
+                   "error: TransactionPositionCallback Code is nil, account %d, varietyName  %s", int(account),
+                   code.c_str());
+            return;
+        }
     }
     std::string recordKey = symbolKey + ".";
     if (side != 0)
@@ -298,13 +293,14 @@ void DemoAccountMsg::transactionPositionCallback(MsgPacket& message)
     record.symbolKey = symbolKey;
     record.exchange = exchange;
     record.code = code;
-    record.texts = {symbol.exchange,
-                    symbol.name,
+    const std::string priceFormat = symbol->getPriceFormat();
+    record.texts = {symbol->exchange,
+                    symbol->name,
                     code,
                     isLong ? "recordCastMore" : "recordAirdrop",
                     FormatDouble6(std::fabs(double(hands) * handScale)),
-                    withDecimals(record.profit, symbol.decimals),
-                    withDecimals(price, symbol.decimals),
+                    FormatDoubleFmt(record.profit, priceFormat.c_str()),
+                    FormatDoubleFmt(price, priceFormat.c_str()),
                     FormatDouble6(amount)};
     store->setRecord(recordKey, record);
 }

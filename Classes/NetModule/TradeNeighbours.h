@@ -164,24 +164,6 @@ public:
     virtual void setLongShortRatio(const std::string& key, uint32_t first, uint32_t second) = 0;
 };
 
-// What the demo positions need of a symbol.
-struct TradeSymbol {
-    std::string exchange;
-    std::string name;
-    std::string code;
-    int decimals = 2;
-};
-
-// The symbol store (StockData).
-class SymbolDirectory {
-public:
-    virtual ~SymbolDirectory() = default;
-    // Whether the symbol list has been parsed.
-    virtual bool isListLoaded() = 0;
-    // The symbol of a full key (code + "." + exchange); false when unknown.
-    virtual bool findSymbol(const std::string& key, TradeSymbol& symbol) = 0;
-};
-
 // Notifications (RemindManagerPanel).
 class TradeNotices {
 public:
@@ -224,8 +206,6 @@ public:
     static void setScene(TradeScene* scene) { s_scene = scene; }
     static ChartPanes* charts() { return s_charts; }
     static void setCharts(ChartPanes* charts) { s_charts = charts; }
-    static SymbolDirectory* symbols() { return s_symbols; }
-    static void setSymbols(SymbolDirectory* symbols) { s_symbols = symbols; }
     static TradeNotices* notices() { return s_notices; }
     static void setNotices(TradeNotices* notices) { s_notices = notices; }
     static WaitingOverlay* waiting() { return s_waiting; }
@@ -239,7 +219,6 @@ private:
     static inline RankingList* s_ranking = nullptr;
     static inline TradeScene* s_scene = nullptr;
     static inline ChartPanes* s_charts = nullptr;
-    static inline SymbolDirectory* s_symbols = nullptr;
     static inline TradeNotices* s_notices = nullptr;
     static inline WaitingOverlay* s_waiting = nullptr;
     static inline TradeUsageEvents* s_usage = nullptr;

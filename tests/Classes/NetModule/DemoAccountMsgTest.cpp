@@ -1,6 +1,10 @@
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/DemoAccountMsg.h"
 #include "TradeFakes.h"
 #include "TradeTestKit.h"
+#include "support/GeneratedSymbolList.h"
+#include "support/Gzip.h"
 
 #include <gtest/gtest.h>
 
@@ -319,13 +323,38 @@ std::string position(const std::string& code, const std::string& exchange, int64
 
 } // namespace
 
-// A position of a known symbol: its record under "<key>.<side>", the texts
-// in the symbol's decimals, five implied decimals in the hands of quantity
-// type 1.
-TEST_F(DemoAccountMsgTest, PositionOfAKnownSymbol)
+// Before the symbol list is loaded the message itself stands in for the
+// symbol (no name, the price as "%g"); hands 0 removes the record of that
+// symbol and side and stores nothing.
+TEST_F(DemoAccountMsgTest, PositionsBeforeTheSymbolList)
 {
-    fakes.symbols.loaded = true;
-    fakes.symbols.symbols["XAUUSD.GOODS"] = TradeSymbol{"GOODS", "Spot gold", "XAUUSD", 2};
+    if (StockData::getInstance()->isLoaded())
+        GTEST_SKIP() << "this process has loaded the symbol list already";
+    deliver(&DemoAccountMsg::transactionPositionCallback, position("USDJPY", "FXCM", 5, 'B'));
+    ASSERT_EQ(fakes.orders.positions.count("USDJPY.FXCM.B"), 1u);
+    const DemoPositionRecord& record = fakes.orders.positions["USDJPY.FXCM.B"];
+    EXPECT_TRUE(record.isLong);
+    EXPECT_EQ(record.texts,
+              (std::vector<std::string>{"FXCM", "", "USDJPY", "recordCastMore", "5", "0", "2031.26", "3.5"}));
+
+    deliver(&DemoAccountMsg::transactionPositionCallback, position("USDJPY", "FXCM", 0, 'B'));
+    EXPECT_EQ(fakes.orders.removed, std::vector<std::string>{"USDJPY.FXCM.B"});
+    EXPECT_TRUE(fakes.orders.positions.empty());
+}
+
+// With the symbol list loaded: the symbol's exchange, name and decimals, five
+// implied decimals in the hands of quantity type 1; a symbol that the list
+// does not know is dropped with a log line.
+TEST_F(DemoAccountMsgTest, PositionsOfTheSymbolList)
+{
+    StockData* store = StockData::getInstance();
+    if (!store->isLoaded()) {
+        const std::vector<uint8_t> list = compressed(symbolListJson(generatedSymbols(2)));
+        ASSERT_TRUE(store->parseSymbleList(list.data(), list.size(), false));
+        ASSERT_TRUE(store->installParsedList());
+    }
+    const StockInfo* gold = store->getStockInfo("XAUUSD.GOODS");
+    ASSERT_NE(gold, nullptr);
     fakes.orders.typeTags["XAUUSD.GOODS"] = 1;
     deliver(&DemoAccountMsg::transactionPositionCallback, position("XAUUSD", "GOODS", -250000, 'S'));
     ASSERT_EQ(fakes.orders.positions.count("XAUUSD.GOODS.S"), 1u);
@@ -335,32 +364,13 @@ TEST_F(DemoAccountMsgTest, PositionOfAKnownSymbol)
     EXPECT_EQ(record.profit, 0);
     EXPECT_FALSE(record.profitNegative);
     EXPECT_EQ(record.symbolKey, "XAUUSD.GOODS");
-    EXPECT_EQ(record.texts, (std::vector<std::string>{"GOODS", "Spot gold", "XAUUSD", "recordAirdrop", "2.5", "0",
+    EXPECT_EQ(record.texts, (std::vector<std::string>{"GOODS", gold->name, "XAUUSD", "recordAirdrop", "2.5", "0",
                                                       "2031.26", "3.5"}));
-}
 
-// Hands 0 removes the record of that symbol and side; an unknown symbol of a
-// loaded list is dropped; before the list is loaded the message itself
-// stands in for the symbol.
-TEST_F(DemoAccountMsgTest, PositionRemovedUnknownAndPlaceholder)
-{
-    fakes.orders.positions["XAUUSD.GOODS.B"] = DemoPositionRecord();
-    deliver(&DemoAccountMsg::transactionPositionCallback, position("XAUUSD", "GOODS", 0, 'B'));
-    EXPECT_EQ(fakes.orders.removed, std::vector<std::string>{"XAUUSD.GOODS.B"});
-    EXPECT_TRUE(fakes.orders.positions.empty());
-
-    fakes.symbols.loaded = true;
     LogWatch log;
     deliver(&DemoAccountMsg::transactionPositionCallback, position("NOPE", "GOODS", 5, 'B'));
-    EXPECT_TRUE(fakes.orders.positions.empty());
+    EXPECT_EQ(fakes.orders.positions.size(), 1u);
     EXPECT_TRUE(log.contains("error: TransactionPositionCallback Code is nil, account 901, varietyName  NOPE"));
-
-    fakes.symbols.loaded = false;
-    deliver(&DemoAccountMsg::transactionPositionCallback, position("USDJPY", "FXCM", 5, 'B'));
-    const DemoPositionRecord& record = fakes.orders.positions["USDJPY.FXCM.B"];
-    EXPECT_TRUE(record.isLong);
-    EXPECT_EQ(record.texts,
-              (std::vector<std::string>{"FXCM", "", "USDJPY", "recordCastMore", "5", "0", "2031.26", "3.5"}));
 }
 
 TEST_F(DemoAccountMsgTest, HistoryOrderIsHandedOverWithItsAccount)

@@ -196,22 +196,6 @@ public:
     std::vector<std::string> ratios;
 };
 
-class FakeSymbols : public SymbolDirectory {
-public:
-    bool isListLoaded() override { return loaded; }
-    bool findSymbol(const std::string& key, TradeSymbol& symbol) override
-    {
-        auto found = symbols.find(key);
-        if (found == symbols.end())
-            return false;
-        symbol = found->second;
-        return true;
-    }
-
-    bool loaded = false;
-    std::map<std::string, TradeSymbol> symbols;
-};
-
 class FakeTradeNotices : public TradeNotices {
 public:
     void showKeyNotice(const std::string& key, float seconds) override
@@ -266,7 +250,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(&ranking);
         TradeNeighbours::setScene(&scene);
         TradeNeighbours::setCharts(&charts);
-        TradeNeighbours::setSymbols(&symbols);
         TradeNeighbours::setNotices(&notices);
         TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
@@ -278,7 +261,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(nullptr);
         TradeNeighbours::setScene(nullptr);
         TradeNeighbours::setCharts(nullptr);
-        TradeNeighbours::setSymbols(nullptr);
         TradeNeighbours::setNotices(nullptr);
         TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);
@@ -292,7 +274,6 @@ struct TradeFakes {
     FakeRanking ranking;
     FakeTradeScene scene;
     FakeCharts charts;
-    FakeSymbols symbols;
     FakeTradeNotices notices;
     FakeWaiting waiting;
     FakeUsage usage;

@@ -4,8 +4,10 @@
 #include "peers/market/BankDesk.h"
 #include "peers/market/DemoQuotes.h"
 #include "peers/market/DemoTradingEngine.h"
+#include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/SignInService.h"
+#include "peers/market/SymbolListService.h"
 #include "peers/market/TradeGatewayService.h"
 #include "peers/web/WebPeer.h"
 
@@ -45,6 +47,8 @@ MarketPeer::MarketPeer(const Options& options)
     m_script.setTradeGateway("127.0.0.1", m_trade->port());
     m_services.push_back(std::make_unique<SignInService>(m_script, m_quote->port()));
     m_services.push_back(std::make_unique<QuoteSessionService>(m_script));
+    m_services.push_back(std::make_unique<SymbolListService>(m_script, m_board));
+    m_services.push_back(std::make_unique<QuoteFeedService>(m_script, m_board, options.linkSettings.timeScale));
     auto trade = std::make_unique<TradeGatewayService>(m_script, *m_demo, *m_bank, options.tradeTick);
     m_tradeService = trade.get();
     m_services.push_back(std::move(trade));

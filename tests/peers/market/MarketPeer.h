@@ -1,6 +1,7 @@
 #pragma once
 
 #include "netcore/LinkSettings.h"
+#include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
 
 #include <chrono>
@@ -55,6 +56,7 @@ public:
     bool isRunning() const;
 
     MarketScript& script() { return m_script; }
+    const MarketBoard& board() const { return m_board; }
     GatewayPeer& quoteGateway() { return *m_quote; }
     GatewayPeer& tradeGateway() { return *m_trade; }
     DemoQuotes& demoQuotes() { return *m_demoQuotes; }
@@ -78,6 +80,7 @@ public:
 
 private:
     MarketScript m_script;
+    MarketBoard m_board;
     std::unique_ptr<GatewayPeer> m_quote;
     std::unique_ptr<GatewayPeer> m_trade;
     std::unique_ptr<DemoQuotes> m_demoQuotes;

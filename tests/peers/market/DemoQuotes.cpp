@@ -1,15 +1,31 @@
 #include "peers/market/DemoQuotes.h"
 
+#include "peers/market/MarketBoard.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace peers {
 
 DemoQuotes::DemoQuotes(uint32_t seed) : m_random(seed) {}
 
-void DemoQuotes::addDefaults()
+void DemoQuotes::addTradable(const MarketBoard& board)
 {
-    add(DemoSymbol{"XAUUSD", "GOODS", 100, 1, 2031.20, 2031.60, 0.50});
-    add(DemoSymbol{"XAGUSD", "GOODS", 5000, 1, 23.105, 23.135, 0.02});
-    add(DemoSymbol{"EURUSD", "FXCM", 100000, 1, 1.08342, 1.08352, 0.00015});
-    add(DemoSymbol{"USDJPY", "FXCM", 1000, 1, 149.521, 149.531, 0.02});
+    // Units of one hand: an ounce of gold is traded by the hundred, silver by
+    // the 5,000, a barrel by the thousand, currencies by the 100,000.
+    const std::map<std::string, double> sizes = {{"XAUUSD", 100}, {"XAGUSD", 5000}, {"USOIL", 1000},
+                                                 {"UKOIL", 1000}, {"BTCUSD", 1}};
+    for (const GeneratedSymbol& symbol : board.symbols()) {
+        const bool traded = symbol.exchange == "GOODS" || symbol.exchange == "FXCM" || symbol.exchange == "RCT";
+        if (!symbol.isTrade || !traded)
+            continue;
+        const double tick = std::pow(10.0, -symbol.decimal);
+        const double mid = double(board.previousClose(symbol)) * 0.000001;
+        const double spread = std::max(tick, std::round(mid * 0.0001 / tick) * tick);
+        auto size = sizes.find(symbol.code);
+        add(DemoSymbol{symbol.code, symbol.exchange, size != sizes.end() ? size->second : 100000, 1, mid,
+                       mid + spread, spread});
+    }
 }
 
 void DemoQuotes::add(const DemoSymbol& symbol)

@@ -9,6 +9,8 @@
 
 namespace peers {
 
+class MarketBoard;
+
 // One symbol that the demo account trades, with its moving quote.
 struct DemoSymbol {
     std::string code;
@@ -32,8 +34,10 @@ class DemoQuotes {
 public:
     explicit DemoQuotes(uint32_t seed);
 
-    // Gold, silver, EUR/USD and USD/JPY at plausible prices.
-    void addDefaults();
+    // The tradable metals, energies, currency pairs and crypto pairs of the
+    // market's symbol list, starting at their previous close with a spread
+    // of about a ten-thousandth.
+    void addTradable(const MarketBoard& board);
     void add(const DemoSymbol& symbol);
     bool find(const std::string& key, DemoSymbol& symbol) const;
     std::vector<DemoSymbol> all() const;

@@ -43,7 +43,7 @@ MarketPeer::MarketPeer(const Options& options)
                                                  })),
       m_bank(std::make_unique<BankDesk>())
 {
-    m_demoQuotes->addDefaults();
+    m_demoQuotes->addTradable(m_board);
     m_script.setTradeGateway("127.0.0.1", m_trade->port());
     m_services.push_back(std::make_unique<SignInService>(m_script, m_quote->port()));
     m_services.push_back(std::make_unique<QuoteSessionService>(m_script));

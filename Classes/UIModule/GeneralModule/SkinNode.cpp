@@ -28,11 +28,13 @@ SkinNode::~SkinNode()
 
 void SkinNode::applySkinToAll()
 {
-    const std::vector<SkinNode*>& nodes = skinNodes();
-    // Walk down from the end; an object that goes during a call shortens
-    // the list, so the index is checked against its size at every step.
-    for (size_t index = nodes.size(); index > 0; --index) {
-        if (index - 1 < nodes.size())
-            nodes[index - 1]->applySkin();
+    // The objects of the moment, walked from the last made; each is asked
+    // whether it still lives, as a call may destroy others (or make new ones,
+    // which are left for the next change).
+    const std::vector<SkinNode*> walk = skinNodes();
+    const std::vector<SkinNode*>& live = skinNodes();
+    for (auto node = walk.rbegin(); node != walk.rend(); ++node) {
+        if (std::find(live.begin(), live.end(), *node) != live.end())
+            (*node)->applySkin();
     }
 }

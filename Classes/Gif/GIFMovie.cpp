@@ -108,7 +108,8 @@ bool GIFMovie::initWithFile(std::FILE* file)
     const bool decoded = m_gif && decodeAll();
     std::fclose(file);
     if (!decoded) {
-        APPLOG(applog::LOG_LEVEL_WARN, "GIF: the file cannot be decoded (giflib error %d)", m_gif ? m_gif->Error : error);
+        APPLOG(applog::LOG_LEVEL_WARN, "GIF: the file cannot be decoded (giflib error %d)",
+               m_gif ? m_gif->Error : error);
         closeGif();
     }
     return decoded;

@@ -41,8 +41,6 @@ DrawNode::DrawNode(float defaultLineWidth) : m_lineWidth(defaultLineWidth), m_de
     m_customCommandGLLine.func = [this](GLView* view) { onDrawGLLine(view); };
 }
 
-DrawNode::~DrawNode() { setGLProgramState(nullptr); }
-
 DrawNode* DrawNode::create(float defaultLineWidth)
 {
     auto* node = new DrawNode(defaultLineWidth);
@@ -63,17 +61,6 @@ bool DrawNode::init()
     m_points.ensureCapacity(INITIAL_POINT_VERTICES);
     m_lines.ensureCapacity(INITIAL_LINE_VERTICES);
     return true;
-}
-
-void DrawNode::setGLProgramState(GLProgramState* state)
-{
-    if (state == m_glProgramState)
-        return;
-    if (state)
-        state->retain();
-    if (m_glProgramState)
-        m_glProgramState->release();
-    m_glProgramState = state;
 }
 
 void DrawNode::onEnter()

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class GLProgramState;
-
 // Coloured primitives collected in node space: lines, rectangle outlines,
 // filled polygons with an optional border and filled rectangles. They are
 // drawn with at most three commands a frame (triangles, points, lines), each
@@ -53,14 +51,13 @@ public:
 
 protected:
     explicit DrawNode(float defaultLineWidth);
-    ~DrawNode() override;
+    ~DrawNode() override = default;
 
     // The three commands' callbacks, drawing into the window being drawn.
     virtual void onDraw(GLView* view);
     virtual void onDrawGLLine(GLView* view);
     virtual void onDrawGLPoint(GLView* view);
 
-    void setGLProgramState(GLProgramState* state);
 
     DrawVertexStore m_triangles;
     DrawVertexStore m_points;
@@ -73,7 +70,6 @@ protected:
     Mat4 m_drawTransform;
     float m_lineWidth;
     float m_defaultLineWidth;
-    GLProgramState* m_glProgramState = nullptr;
 };
 
 }  // namespace engine

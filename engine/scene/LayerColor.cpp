@@ -14,8 +14,6 @@
 
 namespace engine {
 
-LayerColor::~LayerColor() { setGLProgramState(nullptr); }
-
 LayerColor* LayerColor::create()
 {
     auto* layer = new LayerColor();
@@ -70,17 +68,6 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height)
     setContentSize(Size(width, height));
     setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
     return true;
-}
-
-void LayerColor::setGLProgramState(GLProgramState* state)
-{
-    if (state == m_glProgramState)
-        return;
-    if (state)
-        state->retain();
-    if (m_glProgramState)
-        m_glProgramState->release();
-    m_glProgramState = state;
 }
 
 std::string LayerColor::getDescription() const { return StringUtils::format("<LayerColor | Tag = %d>", m_tag); }

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class GLProgramState;
-
 // A layer that fills its content size with one colour: a quad whose four
 // vertex colours are the displayed colour and opacity. The quad's corners
 // are multiplied by the model-view transform on the CPU at every draw, so
@@ -36,15 +34,13 @@ public:
     // The corners' colours: lower left, lower right, upper left, upper
     // right.
     const Color4F* getSquareColors() const { return m_squareColors; }
-    GLProgramState* getGLProgramState() const { return m_glProgramState; }
 
 protected:
     LayerColor() = default;
-    ~LayerColor() override;
+    ~LayerColor() override = default;
 
     void updateColor() override;
     void onDraw(GLView* view);
-    void setGLProgramState(GLProgramState* state);
 
     BlendFunc m_blendFunc{1, 771};
     // Lower left, lower right, upper left, upper right; one triangle strip.
@@ -55,7 +51,6 @@ protected:
     Vec3 m_noMVPVertices[4];
     // The transform the command draws with.
     Mat4 m_drawTransform;
-    GLProgramState* m_glProgramState = nullptr;
 };
 
 }  // namespace engine

@@ -45,7 +45,6 @@ bool allocateQuads(int n, std::unique_ptr<Quad[]>* quads, std::unique_ptr<unsign
 
 ParticleSystemQuad::~ParticleSystemQuad()
 {
-    setGLProgramState(nullptr);
     glDeleteBuffers(2, m_buffersVBO);
 }
 
@@ -92,17 +91,6 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
     setGLProgramState(
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     return true;
-}
-
-void ParticleSystemQuad::setGLProgramState(GLProgramState* state)
-{
-    if (state == m_glProgramState)
-        return;
-    if (state)
-        state->retain();
-    if (m_glProgramState)
-        m_glProgramState->release();
-    m_glProgramState = state;
 }
 
 void ParticleSystemQuad::initIndices()

@@ -7,7 +7,6 @@
 
 namespace engine {
 
-class GLProgramState;
 struct Quad;
 
 // A particle system that draws each living particle as a textured quad of
@@ -40,7 +39,6 @@ public:
     void initTexCoordsWithRect(const Rect& rect);
 
     const Quad* getQuads() const { return m_quads.get(); }
-    GLProgramState* getGLProgramState() const { return m_glProgramState; }
 
 protected:
     ParticleSystemQuad() = default;
@@ -50,13 +48,11 @@ protected:
     // Deletes any old pair, makes the vertex and index buffers and fills
     // them.
     void setupVBO();
-    void setGLProgramState(GLProgramState* state);
 
     std::unique_ptr<Quad[]> m_quads;
     std::unique_ptr<unsigned short[]> m_indices;
     unsigned int m_buffersVBO[2] = {0, 0};
     QuadCommand m_quadCommand;
-    GLProgramState* m_glProgramState = nullptr;
 };
 
 }  // namespace engine

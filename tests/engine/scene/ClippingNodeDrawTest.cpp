@@ -3,6 +3,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -73,6 +74,28 @@ TEST_F(ClippingNodeDrawTest, BelowTheThresholdTransparentStencilPixelsDoNotCount
         // The right half of the stencil is fully transparent.
         DrawNode* stencil = stencilRect(0, 0, 32, 64);
         stencil->drawSolidRect(Vec2(32, 0), Vec2(64, 64), Color4F(1, 1, 1, 0));
+        ClippingNode* clipper = ClippingNode::create(stencil);
+        clipper->setAlphaThreshold(threshold);
+        clipper->addChild(fill(Color4B(255, 0, 0, 255)));
+        draw(clipper);
+        const Pixel right = threshold < 1 ? kBlack : kRed;
+        EXPECT_EQ(quarters(), (std::vector<Pixel>{kRed, right, kRed, right})) << threshold;
+    }
+}
+
+TEST_F(ClippingNodeDrawTest, ASpritesTransparentTexelsAreLeftOutBelowTheThreshold)
+{
+    // A 2 x 1 texture, opaque on the left and transparent on the right,
+    // stretched over the window.
+    const unsigned char texels[] = {255, 255, 255, 255, 255, 255, 255, 0};
+    Held<Texture2D> texture(new Texture2D());
+    ASSERT_TRUE(texture->initWithData(texels, sizeof texels, Texture2D::PixelFormat::RGBA8888, 2, 1, Size(2, 1)));
+    texture->setAliasTexParameters();
+    for (float threshold : {1.0f, 0.5f}) {
+        Sprite* stencil = Sprite::createWithTexture(texture.get());
+        ASSERT_NE(stencil, nullptr);
+        stencil->setAnchorPoint(Vec2(0, 0));
+        stencil->setScale(32, 64);
         ClippingNode* clipper = ClippingNode::create(stencil);
         clipper->setAlphaThreshold(threshold);
         clipper->addChild(fill(Color4B(255, 0, 0, 255)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/DataBase/DataNewsItem.h"
+#include "Classes/DataBase/SettingsNeighbours.h"
 #include "Classes/DataBase/SymbolList.h"
 
 #include <cstddef>
@@ -33,7 +34,7 @@ struct ShortQuote;
 // that a newer one replaced stay allocated until the store goes, and their
 // bindings move to the new records of the same key, so nothing bound to a
 // record ever points at freed memory.
-class StockData {
+class StockData : public RiseColorTarget {
 public:
     using SubclassMap = std::unordered_map<std::string, std::vector<StockInfo*>>;
     // Where an incremental search goes on. A cursor of an earlier list is
@@ -49,7 +50,7 @@ public:
 
     static StockData* getInstance();
 
-    virtual ~StockData();
+    ~StockData() override;
     virtual std::string getFavoriteTypeName() const { return m_favoriteTypeName; }
     virtual void setFavoriteTypeName(const std::string& name) { m_favoriteTypeName = name; }
     virtual std::string getHistoryTypeName() const { return m_historyTypeName; }
@@ -125,7 +126,7 @@ public:
     bool setMarketState(const std::string& fullKey, const std::string& state);
     // The rise and fall colour convention, process-wide; every bound
     // display is coloured again.
-    void setRiseColorMode(uint8_t mode);
+    void setRiseColorMode(uint8_t mode) override;
     void addStateLabel(const std::string& fullKey, engine::Node* label);
     void removeStateLabel(const std::string& fullKey, engine::Node* label);
 

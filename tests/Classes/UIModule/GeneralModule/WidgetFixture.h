@@ -9,46 +9,19 @@
 
 #include "engine/scene/SpriteFixture.h"
 
-#include "Classes/Common/CCmdPacket.h"
+#include "PackEnvironment.h"
+
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/DataBaseFiles.h"
-#include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ResourcesMgr.h"
 #include "Classes/UIModule/GeneralModule/EventBaseNode.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventMouse.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
 
-#include <filesystem>
 #include <string>
-
-// The pack is opened once for the test program; the databases load from it.
-class PackEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        engine::FileUtils::getInstance()->addSearchPath(
-            std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/", true);
-        ASSERT_TRUE(resources().loadExtenData());
-        DataBasePack::setOpener([](const std::string& name, uint8_t key) {
-            return resources().openExtenPacket(name, key);
-        });
-        ASSERT_TRUE(LanguageDataBase::init(DataBaseFiles::kLanguage, true));
-        ASSERT_TRUE(SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor));
-    }
-
-    static ResourcesMgr& resources()
-    {
-        static ResourcesMgr manager;
-        return manager;
-    }
-};
-
-inline ::testing::Environment* const kPackEnvironment = ::testing::AddGlobalTestEnvironment(new PackEnvironment);
 
 class WidgetTest : public SpriteTest {
 protected:
@@ -60,8 +33,7 @@ protected:
         SpriteTest::SetUp();
         Quorvan::UIScale = uiScale();
         mainView->setFrameSize(kWidth, kHeight);
-        const std::string folder = ResourcesMgr::sheetFolder(Quorvan::UIScale);
-        ASSERT_TRUE(PackEnvironment::resources().initSpriteFrame(folder + "image.plist", folder + "image.png"));
+        ASSERT_TRUE(loadImageSheet(Quorvan::UIScale));
         scene = engine::Scene::create(mainView);
         director->pushScene(scene);
         director->setNextScene();

@@ -119,13 +119,14 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
 
 Label::~Label()
 {
-    if (m_fontAtlas) {
+    if (m_fontAtlas)
         Node::removeAllChildrenWithCleanup(true);
-        m_letters.clear();
-    }
+    m_letters.clear();
     releaseFontAtlas();
-    if (m_reusedLetter)
+    if (m_reusedLetter) {
         m_reusedLetter->release();
+        m_reusedLetter = nullptr;
+    }
     removeAtlasListeners();
     releaseSystemFontSprites();
 }
@@ -1106,13 +1107,17 @@ void Label::onEnter()
 {
     Node::onEnter();
     removeAtlasListeners();
+    // A label without a window of its own is in the main window.
+    GLView* view = m_glView ? m_glView : m_director->getOpenGLView();
+    if (!view)
+        return;
     m_purgeTextureListener = EventListenerCustom::create(
-        m_glView, FontAtlas::CMD_PURGE_FONTATLAS, [this](EventCustom* event) { onPurgeFontAtlas(event); });
+        view, FontAtlas::CMD_PURGE_FONTATLAS, [this](EventCustom* event) { onPurgeFontAtlas(event); });
     m_resetTextureListener = EventListenerCustom::create(
-        m_glView, FontAtlas::CMD_RESET_FONTATLAS, [this](EventCustom* event) { onResetFontAtlas(event); });
+        view, FontAtlas::CMD_RESET_FONTATLAS, [this](EventCustom* event) { onResetFontAtlas(event); });
     for (auto [listener, priority] : {std::pair(m_purgeTextureListener, 1), std::pair(m_resetTextureListener, 2)}) {
         listener->retain();
-        m_eventDispatcher->addEventListenerWithFixedPriority(m_glView, listener, priority);
+        m_eventDispatcher->addEventListenerWithFixedPriority(view, listener, priority);
     }
 }
 

@@ -71,6 +71,8 @@ void TextFieldTTF::setTextColor(const Color4B& color)
         Label::setTextColor(color);
 }
 
+void TextFieldTTF::appendString(const std::string& text) { insertText(text.data(), text.size()); }
+
 void TextFieldTTF::setPlaceHolder(const std::string& text)
 {
     m_placeHolder = text;

@@ -1,6 +1,7 @@
 #include "engine/scene/LabelFixture.h"
 
 #include "engine/core/IMEDispatcher.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextFieldDelegate.h"
 #include "engine/scene/TextFieldTTF.h"
@@ -290,6 +291,27 @@ TEST_F(TextFieldTest, AttachingAnotherFieldDetachesTheFirst)
     EXPECT_EQ(second->getString(), "x");
     EXPECT_EQ(first->getString(), "");
     second->detachWithIME();
+}
+
+TEST_F(TextFieldTest, AClickPutsTheCursorBeforeTheLetterUnderIt)
+{
+    editing("abc");
+    field->setDimensions(50, 10);
+    field->setAnchorPoint(engine::Vec2::ZERO);
+    field->setPosition(10, 10);
+    engine::Camera* camera = engine::Camera::createDefaultCamera(mainView);
+    // The window is 64 x 64: b's block lies about 20 to 30 across.
+    field->setCursorFromPoint(engine::Vec2(25, 15), camera);
+    EXPECT_EQ(field->getCursorPosition(), 1);
+    EXPECT_EQ(shown(field), "a\b|bc");
+    // On the field but past the letters: the end.
+    field->setCursorFromPoint(engine::Vec2(52, 15), camera);
+    EXPECT_EQ(field->getCursorPosition(), 3);
+    // Off the field: no change.
+    field->controlKey(Key::KEY_HOME);
+    field->setCursorFromPoint(engine::Vec2(62, 40), camera);
+    EXPECT_EQ(field->getCursorPosition(), 0);
+    EXPECT_TRUE(field->isAttachWithIME());
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ constexpr int kUnderlineZOrder = 100000;
 
 float contentScaleFactor() { return getDirectorServices()->getContentScaleFactor(); }
 
+// Gives the label's reference back through the cache; an atlas the cache
+// has already forgotten (it purged everything) is released directly.
+void giveBack(FontAtlas* atlas)
+{
+    if (!FontAtlasCache::releaseFontAtlas(atlas))
+        atlas->release();
+}
+
 Color4B premultiplied(Color4B color, bool opacityModifiesRGB)
 {
     if (opacityModifiesRGB) {
@@ -196,7 +204,7 @@ void Label::releaseFontAtlas()
 {
     dropBatchNodes();
     if (m_fontAtlas) {
-        FontAtlasCache::releaseFontAtlas(m_fontAtlas);
+        giveBack(m_fontAtlas);
         m_fontAtlas = nullptr;
     }
 }
@@ -314,7 +322,7 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
     if (atlas == m_fontAtlas) {
         // The label holds one reference, not two.
         if (atlas)
-            FontAtlasCache::releaseFontAtlas(atlas);
+            giveBack(atlas);
         return;
     }
     releaseFontAtlas();

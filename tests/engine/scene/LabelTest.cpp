@@ -280,6 +280,19 @@ TEST_F(LabelTest, LabelsOfOneFontShareTheAtlasAndGiveItBack)
     first->release();
 }
 
+TEST_F(LabelTest, ALabelGivesBackAnAtlasTheCacheHasForgotten)
+{
+    Label* label = blockLabel("AB");
+    label->retain();
+    engine::FontAtlas* atlas = label->getFontAtlas();
+    atlas->retain();
+    engine::FontAtlasCache::purgeCachedData();
+    label->release();
+    clearFrame();
+    EXPECT_EQ(atlas->getReferenceCount(), 1u);
+    atlas->release();
+}
+
 TEST_F(LabelTest, APurgedAtlasIsFetchedAgainAndTheLettersFollow)
 {
     Label* label = blockLabel("AB");

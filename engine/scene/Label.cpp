@@ -276,6 +276,8 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
     m_bmFontPath = bmfontFilePath;
     m_currentLabelType = LabelType::BMFONT;
     setFontAtlas(atlas);
+    // The same file at another size keeps its atlas but not its letters.
+    m_contentDirty = true;
     return true;
 }
 

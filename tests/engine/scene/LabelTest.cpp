@@ -129,6 +129,37 @@ TEST_F(LabelTest, MeasuringLettersStopsAfterTheOneThatPassesTheWidth)
     EXPECT_FLOAT_EQ(label->measureLettersWidth(100), 0);
 }
 
+TEST_F(LabelTest, ABitmapFontLabelDrawsAtTheFilesSizeOrScaledToAnother)
+{
+    PngPicture picture;
+    picture.width = 64;
+    picture.height = 64;
+    picture.colorType = PNG_COLOR_TYPE_RGBA;
+    picture.rows.assign(64 * 64 * 4, 255);
+    writePicture("tiny.png", pngBytes(picture));
+    // A and V advance by 9 and 8 and kern by -2; lines of 18 at size 16.
+    const std::string file = folder.write("tiny.fnt",
+                                          "info face=\"Tiny\" size=16\n"
+                                          "common lineHeight=18 base=14 scaleW=64 scaleH=64 pages=1\n"
+                                          "page id=0 file=\"tiny.png\"\n"
+                                          "char id=65 x=10 y=20 width=8 height=12 xoffset=0 yoffset=3 xadvance=9 page=0\n"
+                                          "char id=86 x=20 y=20 width=8 height=12 xoffset=0 yoffset=3 xadvance=8 page=0\n"
+                                          "kerning first=65 second=86 amount=-2\n");
+    Label* label = Label::create();
+    ASSERT_TRUE(label->setBMFontFilePath(file));
+    label->setString("AV");
+    EXPECT_EQ(label->getLabelType(), Type::BMFONT);
+    EXPECT_EQ(label->getContentSize(), Size(15, 18));
+    ASSERT_TRUE(label->setBMFontFilePath(file, engine::Vec2::ZERO, 32));
+    EXPECT_EQ(label->getContentSize(), Size(32, 36));
+    EXPECT_FLOAT_EQ(label->getLineHeight(), 36);
+
+    LogCapture log;
+    EXPECT_FALSE(label->setBMFontFilePath(folder.write("broken.fnt", "nonsense")));
+    log.text();
+    EXPECT_EQ(label->getLabelType(), Type::STRING_TEXTURE);
+}
+
 TEST_F(LabelTest, BoldAddsOneToTheKerningOnce)
 {
     Label* label = blockLabel("AB");

@@ -12,6 +12,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
@@ -160,6 +161,7 @@ TEST_F(WindowWidgetsTest, CaptionButtonsChangeTheWindowsState)
     EXPECT_TRUE(maximize->isVisible());
     EXPECT_FALSE(restore->isVisible());
 
+    placeCaption(caption, 600, 400);
     clickCaption(CaptionPanel::kMinimize, 600);
     ASSERT_TRUE(pumpUntil([&] { return windowAttrib(view, WND_ICONIFIED); }));
 }

@@ -194,14 +194,17 @@ TEST_F(WindowWidgetsTest, KeepOnTopAndItsRelease)
     clickCaption(CaptionPanel::kKeepOnTop, 600);
     EXPECT_FALSE(caption->getButton(CaptionPanel::kKeepOnTop)->isVisible());
     EXPECT_TRUE(caption->getButton(CaptionPanel::kKeepOnTopSelected)->isVisible());
-    ASSERT_TRUE(pumpUntil([&] { return windowAttrib(view, WND_FLOATING); }));
-    EXPECT_TRUE(client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    // The window manager keeps it above the others.
+    EXPECT_TRUE(pumpUntil([&] {
+        return windowAttrib(view, WND_FLOATING) && client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    }));
 
     clickCaption(CaptionPanel::kKeepOnTopSelected, 600);
     EXPECT_TRUE(caption->getButton(CaptionPanel::kKeepOnTop)->isVisible());
     EXPECT_FALSE(caption->getButton(CaptionPanel::kKeepOnTopSelected)->isVisible());
-    ASSERT_TRUE(pumpUntil([&] { return !windowAttrib(view, WND_FLOATING); }));
-    EXPECT_FALSE(client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(pumpUntil([&] {
+        return !windowAttrib(view, WND_FLOATING) && !client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    }));
 }
 
 TEST_F(WindowWidgetsTest, TheCloseButtonAsksTheWindowToClose)

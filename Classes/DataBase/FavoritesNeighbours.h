@@ -9,10 +9,10 @@
 
 // What the favourites store asks of the parts of the program above it. Each
 // part registers itself with the store when it exists (FavoritesData::
-// setRequests, setUsage, setNotices, setCalendarRows); until then the store
-// goes without it.
+// setRequests, setAlertRequests, setUsage, setNotices, setCalendarRows);
+// until then the store goes without it.
 
-// The user-data requests and the alert deletions the store sends.
+// The user-data requests of the watch-list kinds.
 class FavoritesRequests {
 public:
     virtual ~FavoritesRequests() = default;
@@ -22,7 +22,13 @@ public:
     virtual void requestFavoriteDelete(uint8_t kind, const std::string& key) = 0;
     // "favorite-upload": a whole list kind (an empty payload is not sent).
     virtual void requestFavoriteUpload(uint8_t kind, const std::string& payload) = 0;
-    // Asks the quote gateway to delete the user's alerts of these ids.
+};
+
+// The price-alert requests of the quote gateway.
+class AlertRequests {
+public:
+    virtual ~AlertRequests() = default;
+    // Asks the server to delete the user's alerts of these ids.
     virtual void deleteWarns(uint32_t userId, const std::vector<uint32_t>& warnIds) = 0;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/NetModule/QuoteHandlers.h"
+#include "Classes/NetModule/QuoteMessageTypes.h"
 
 #include <string>
 #include <vector>

@@ -2,13 +2,13 @@
 
 #include "Classes/DataBase/CalendarUsage.h"
 #include "Classes/DataBase/FavoritesNeighbours.h"
+#include "Classes/NetModule/NetNeighbours.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 
-class ClientBase;
 class MsgPacket;
 
 // One usage event: what the user did, when (the low 32 bits of the local
@@ -30,7 +30,7 @@ struct SessionEvent {
 // what a link took leaves the queue. While no link takes them, at most
 // kMaxQueued wait (the oldest give way). One process-wide instance, main
 // thread only.
-class SessionMgr : public CalendarUsage, public FavoriteUsage {
+class SessionMgr : public SessionReporter, public CalendarUsage, public FavoriteUsage {
 public:
     static constexpr size_t kBatchLimit = 5;
     static constexpr size_t kMaxQueued = 200;
@@ -39,7 +39,7 @@ public:
     SessionMgr() = default;
 
     // The quote/login link to report on; null while there is none.
-    void setClient(ClientBase* client) { m_client = client; }
+    void setClient(ClientBase* client) override { m_client = client; }
     ClientBase* getClient() const { return m_client; }
 
     // Queues one event; with kBatchLimit or more queued, the queue goes out.
@@ -54,14 +54,14 @@ public:
     // The session report of the signed-in client; nothing (logged) while the
     // link is not connected.
     void sendUserSessionInfo(uint64_t userId, const std::string& installSource, const std::string& deviceType,
-                             const std::string& systemVersion, const std::string& profileText);
+                             const std::string& systemVersion, const std::string& profileText) override;
     // The report's JSON text.
     static std::string sessionInfoText(uint64_t userId, const std::string& installSource,
                                        const std::string& deviceType, const std::string& systemVersion,
                                        const std::string& profileText);
 
     // The events, by type.
-    void addRegisterEvent(const std::string& account);                    // 1
+    void addRegisterEvent(const std::string& account) override;           // 1
     void addFuncEvent(const std::string& func);                           // 2
     void addNewsEvent(const std::string& news);                           // 3
     void addNewsEvent4(const std::string& news, const std::string& zhu);  // 4

@@ -1,33 +1,23 @@
 #pragma once
 
-#include "engine/core/Color3B.h"
-
 #include <cstdint>
 #include <map>
 #include <string>
 
-// What the user-data requests ask of the parts of the program above them.
-// They register themselves (UserDataNet::setScene, setDrawings) once they
-// exist; until then the requests go without them.
+// What the user-data requests ask of the parts of the program above them
+// besides the gateway's neighbours (NetNeighbours). They register themselves
+// (UserDataNet::setScene, setDrawings) once they exist; until then the
+// requests go without them.
 
-// The connect sequence of the main scene and its background layer, the
-// toast box and the program's orderly exit.
+// The main scene's end of the settings download and the program's orderly
+// exit.
 class UserDataScene {
 public:
     virtual ~UserDataScene() = default;
-    // True arms the 10-second settings-download time-out, false cancels it.
-    virtual void setDownloadSettingTimeout(bool armed) = 0;
-    // Goes on with the connect sequence without downloaded settings.
-    virtual void checkSkipDownSettingCallback() = 0;
-    virtual void setSettingsReady(bool ready) = 0;
     // The downloaded settings are in: the connect sequence goes on.
     virtual void finishSettingDownload() = 0;
-    // Whether the program ends once its last settings are saved.
-    virtual bool isExitPending() = 0;
     // Ends the program.
     virtual void froceShutDown(int code) = 0;
-    // A toast with the text of the language key.
-    virtual void showToast(const std::string& key, const engine::Color3B& color, float seconds) = 0;
 };
 
 // The chart windows, which hand each reply to the drawing-tool manager of

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Color3B.h"
-
 #include <cstdint>
 #include <string>
 
@@ -24,8 +22,8 @@ struct UserNewsItem {
 
 // What the news, user-message, binding and personal-information messages
 // ask of the parts of the program above them: the main scene, its user-news
-// manager and pop-up, the loading overlay, the toast box and the user
-// centre's information manager. They register one object (UserMessages::
+// manager and pop-up, the loading overlay and the user centre's information
+// manager (toasts and result texts go the way of the gateway's own). They register one object (UserMessages::
 // setViews) once they exist; until then the messages go without them.
 class UserMessageViews {
 public:
@@ -47,10 +45,6 @@ public:
 
     // The loading overlay for the given seconds.
     virtual void showLoading(float seconds) = 0;
-    // A toast with the text of the language key.
-    virtual void showToast(const std::string& key, const engine::Color3B& color, float seconds) = 0;
-    // The text of a gateway result code, for the codes that have one.
-    virtual void showTipsMsg(int code) = 0;
 
     // The information manager reads these messages itself (after the opcode).
     virtual void onSaveInfoResult(MsgPacket& message) = 0;

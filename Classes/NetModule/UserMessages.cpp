@@ -2,6 +2,8 @@
 
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/UserMessageViews.h"
 #include "engine/core/UserDefault.h"
@@ -43,6 +45,8 @@ void UserMessages::sendIds(uint16_t opcode, const std::vector<std::string>& ids)
         message.writeString(id);
     if (m_sender)
         m_sender(message);
+    else
+        CHandleMsg::getInstance()->sendPacket(message);
 }
 
 void UserMessages::readUserMessages(const std::vector<std::string>& ids) { sendIds(CMD_USER_MESSAGE_READ, ids); }
@@ -181,16 +185,15 @@ void UserMessages::HandleBindAccount(MsgPacket& message)
         store->flush();
         // A member now.
         UserData::getInstance()->setLoginType(0);
-        if (m_views != nullptr) {
+        if (m_views != nullptr)
             m_views->onBindSuccess();
-            m_views->showToast("bindSuccess", engine::Color3B::WHITE, 3.5f);
-        }
+        if (LoginNotices* notices = NetNeighbours::notices())
+            notices->showMessage("bindSuccess", engine::Color3B::WHITE, 3.5f);
         return;
     }
-    if (m_views != nullptr) {
+    if (m_views != nullptr)
         m_views->refreshBindAccountPanel();
-        m_views->showTipsMsg(result);
-    }
+    CHandleMsg::getInstance()->showTipsMsg(result);
     APPLOG(applog::LOG_LEVEL_INFO, "callBindAccount:%d", int(result));
 }
 
@@ -200,8 +203,7 @@ void UserMessages::HandleBindVerifyCode(MsgPacket& message)
     message.readUInt16(result);
     if (result == 1)
         return;
-    if (m_views != nullptr)
-        m_views->showTipsMsg(result);
+    CHandleMsg::getInstance()->showTipsMsg(result);
     APPLOG(applog::LOG_LEVEL_INFO, "callBindVerifyCode:%d", int(result));
 }
 

@@ -18,9 +18,11 @@ public:
     static UserMessages* getInstance();
     UserMessages() = default;
 
+    // Where requests go; the quote dispatcher's link unless one is set.
     void setSender(QuoteSender sender) { m_sender = std::move(sender); }
     void setViews(UserMessageViews* views) { m_views = views; }
-    // Puts every handler of this group into the dispatcher's table.
+    // Puts every handler of this group into a dispatcher's table (the quote
+    // dispatcher puts them into its own when it is made).
     void registerHandlers(const QuoteRegistrar& registrar);
 
     // 40010 and 40011; nothing for an empty list.

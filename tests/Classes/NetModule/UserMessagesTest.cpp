@@ -1,7 +1,9 @@
 #include "Classes/DataBase/UserData.h"
+#include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/UserMessageViews.h"
 #include "Classes/NetModule/UserMessages.h"
+#include "GatewayFixture.h"
 #include "MessageTestSupport.h"
 #include "engine/core/UserDefault.h"
 #include "support/TempHome.h"
@@ -31,12 +33,6 @@ public:
     void onBindSuccess() override { calls.push_back("bound"); }
     void refreshBindAccountPanel() override { calls.push_back("bindPanel"); }
     void showLoading(float seconds) override { calls.push_back("loading " + std::to_string(seconds).substr(0, 3)); }
-    void showToast(const std::string& key, const engine::Color3B& color, float seconds) override
-    {
-        calls.push_back("toast " + key + " " + std::to_string(color.r) + std::to_string(color.g) +
-                        std::to_string(color.b) + " " + std::to_string(seconds).substr(0, 3));
-    }
-    void showTipsMsg(int code) override { calls.push_back("tips " + std::to_string(code)); }
     void onSaveInfoResult(MsgPacket& message) override { calls.push_back("saveInfo " + readText(message)); }
     void updateInfoShow(MsgPacket& message) override { calls.push_back("info " + readText(message)); }
     void onResetPasswordComplete() override { calls.push_back("passwordReset"); }
@@ -101,9 +97,26 @@ class UserMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        loadLoginTexts();
         messages.setViews(&views);
         messages.setSender([this](const MsgPacket& message) { return sent.send(message); });
         messages.registerHandlers([this](uint16_t opcode, QuoteHandler handler) { table[opcode] = handler; });
+    }
+
+    void TearDown() override
+    {
+        CHandleMsg::destroyInstance();
+        engine::Director::destroyInstance();
+    }
+
+    // The toasts of the gateway's notices, as "text r,g,b seconds".
+    std::vector<std::string> toasts() const
+    {
+        std::vector<std::string> shown;
+        for (const Toast& toast : fakes.notices.toasts)
+            shown.push_back(toast.text + " " + std::to_string(toast.color.r) + "," + std::to_string(toast.color.g) +
+                            "," + std::to_string(toast.color.b) + " " + std::to_string(toast.seconds).substr(0, 3));
+        return shown;
     }
 
     void dispatch(MsgPacket message)
@@ -113,6 +126,7 @@ protected:
         table[opcode](message);
     }
 
+    NetFakes fakes;
     UserMessages messages;
     FakeViews views;
     SentMessages sent;
@@ -217,8 +231,8 @@ TEST_F(UserMessagesTest, BindingMakesTheVisitorAMember)
         dispatch(resultMessage(CMD_BIND_ACCOUNT, result));
         EXPECT_EQ(UserData::getInstance()->getLoginType(), 0) << result;
         EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("Visitor_Users", true)) << result;
-        const std::vector<std::string> expected = {"bound", "toast bindSuccess 255255255 3.5"};
-        EXPECT_EQ(views.calls, expected) << result;
+        EXPECT_EQ(views.calls, std::vector<std::string>{"bound"}) << result;
+        EXPECT_EQ(toasts().back(), "bindSuccess 255,255,255 3.5") << result;
     }
 }
 
@@ -228,8 +242,9 @@ TEST_F(UserMessagesTest, RefusedBindingsShowTheirResult)
     dispatch(resultMessage(CMD_BIND_ACCOUNT, 7));
     dispatch(resultMessage(CMD_BIND_VERIFY_CODE, 1));
     dispatch(resultMessage(CMD_BIND_VERIFY_CODE, 9));
-    const std::vector<std::string> expected = {"bindPanel", "tips 7", "tips 9"};
-    EXPECT_EQ(views.calls, expected);
+    EXPECT_EQ(views.calls, std::vector<std::string>{"bindPanel"});
+    // The texts of the result codes, as the sign-in shows them.
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"T7 255,255,0 3.5", "T9 255,255,0 3.5"}));
     EXPECT_EQ(UserData::getInstance()->getLoginType(), 1);
 }
 

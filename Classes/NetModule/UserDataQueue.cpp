@@ -5,14 +5,6 @@
 
 #include <algorithm>
 
-float UserDataQueue::waitAfter(int attempt)
-{
-    float wait = kFirstWait;
-    for (int i = 1; i < attempt && wait < kMaxWait; ++i)
-        wait *= 2;
-    return std::min(wait, kMaxWait);
-}
-
 void UserDataQueue::submit(Request request)
 {
     const std::string name = request.channel;
@@ -30,6 +22,7 @@ void UserDataQueue::submit(Request request)
     if (firstReplaced) {
         // Its retry is no longer wanted: the new one starts afresh.
         channel.attempts = 0;
+        channel.delay.reset();
         channel.retryAt = -1;
     }
     channel.requests.push_back(std::move(request));
@@ -82,7 +75,7 @@ void UserDataQueue::onReply(const std::string& name, bool received, const std::s
         next(channel, name);
         return;
     }
-    const float wait = waitAfter(channel.attempts);
+    const float wait = channel.delay.next();
     APPLOG(applog::LOG_LEVEL_INFO, "user-data request %s failed, again in %.0f s", request.name.c_str(),
            double(wait));
     channel.retryAt = m_clock + wait;
@@ -92,6 +85,7 @@ void UserDataQueue::next(Channel& channel, const std::string& name)
 {
     channel.requests.pop_front();
     channel.attempts = 0;
+    channel.delay.reset();
     channel.retryAt = -1;
     if (!channel.requests.empty())
         sendFirst(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/NetModule/RetryDelay.h"
+
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -49,15 +51,14 @@ public:
     void update(float seconds);
     // Requests of the channel not yet done with (the one on its way included).
     size_t pending(const std::string& channel) const;
-    // The wait before the attempt after `attempt` failed ones.
-    static float waitAfter(int attempt);
 
 private:
     struct Channel {
         std::deque<Request> requests;
         bool inFlight = false;
-        // Attempts of the first request so far.
+        // Attempts of the first request so far, and the waits between them.
         int attempts = 0;
+        RetryDelay delay{kFirstWait, kMaxWait};
         // When its retry is due; negative while none waits.
         double retryAt = -1;
     };

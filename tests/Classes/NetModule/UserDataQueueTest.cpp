@@ -91,12 +91,6 @@ TEST(UserDataQueueTest, ANewerRequestReplacesWaitingOnesButNotTheOneOnItsWay)
 
 TEST(UserDataQueueTest, FailuresWaitLongerEachTimeUpToTheCap)
 {
-    EXPECT_EQ(UserDataQueue::waitAfter(1), 2.0f);
-    EXPECT_EQ(UserDataQueue::waitAfter(2), 4.0f);
-    EXPECT_EQ(UserDataQueue::waitAfter(4), 16.0f);
-    EXPECT_EQ(UserDataQueue::waitAfter(5), 30.0f);
-    EXPECT_EQ(UserDataQueue::waitAfter(40), 30.0f);
-
     HeldPoster poster;
     UserDataQueue queue(&poster);
     bool gaveUp = false;

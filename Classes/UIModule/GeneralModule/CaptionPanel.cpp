@@ -3,7 +3,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/FloaterControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/window/GLViewImpl.h"
@@ -169,10 +168,13 @@ void CaptionPanel::onButtonClick(PanelButton* button)
                 shadow->placeBelow(view->getWindow());
         }
         break;
-    case kFloater:
-        SettingData::getInstance()->showFloatingWindow.set(floaterShow(false));
+    case kFloater: {
+        // Without the shell no floater can run.
+        WidgetShell* shell = WidgetNeighbours::shell();
+        SettingData::getInstance()->showFloatingWindow.set(shell && shell->floaterShow(false));
         applySkin();
         break;
+    }
     default: break;
     }
 }

@@ -1,7 +1,7 @@
 #include "Classes/UIModule/GeneralModule/PickerButton.h"
 
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -37,5 +37,5 @@ Color3B PickerButton::pickerFrameColour()
 
 void PickerButton::playSound()
 {
-    playEffectIfEnabled("res/audio/mouseHover.mp3");
+    WidgetNeighbours::playEffect(kClickSound);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 struct Color3B;
@@ -11,8 +12,8 @@ class PanelButton;
 class ShowTipsNode;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the mini window and the
-// picker popups. Each part registers itself here when it exists
+// or come later: the scenes' tooltip and cursor, the mini window, the picker
+// popups, the number box's text field and the shell's sound and floater. Each part registers itself here when it exists
 // (WidgetNeighbours::set...); until then the widgets go without it.
 
 // The main window's world scene (WorldScene).
@@ -61,6 +62,57 @@ public:
     virtual void setDefaultTouchPriority(int priority) = 0;
 };
 
+// The input kit's cursor text field (CCCursorTextField) as the number box
+// holds it.
+class WidgetTextField {
+public:
+    using Callback = std::function<void(WidgetTextField* field)>;
+    // The event code of an edit that changed the text.
+    static constexpr int kEdited = 4;
+    // The input mode that takes whole numbers.
+    static constexpr int kInteger = 1;
+
+    virtual ~WidgetTextField() = default;
+    // The field as drawn; the box adds it as a child.
+    virtual engine::Node* getNode() = 0;
+    virtual void openIME() = 0;
+    virtual void closeIME() = 0;
+    virtual std::string getText() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    // Characters the field holds at most.
+    virtual void setMaxLength(int length) = 0;
+    virtual void setNewlineRefused(bool refused) = 0;
+    virtual void setInputMode(int mode) = 0;
+    // Adds a callback for the event code.
+    virtual void setKeyCallback(int code, const Callback& callback) = 0;
+};
+
+// The input kit's text fields.
+class WidgetTextFields {
+public:
+    virtual ~WidgetTextFields() = default;
+    // Autoreleased; null when it cannot be made.
+    virtual WidgetTextField* createField(const std::string& placeholder, const std::string& fontName,
+                                         float fontSize, const engine::Size& dimensions) = 0;
+    // How many text fields exist in the program.
+    virtual int getFieldCount() const = 0;
+};
+
+// The application shell's effect player and floater control.
+class WidgetShell {
+public:
+    virtual ~WidgetShell() = default;
+    // Plays the sound once, only while the user's sound switch is on.
+    virtual void playEffectIfEnabled(const char* path) = 0;
+    // Closes a running floater (false), or starts it when none runs (whether
+    // it could be started); raise puts a running one on top instead
+    // (true). The answer tells whether the floater is now open.
+    virtual bool floaterShow(bool raise) = 0;
+};
+
+// The sound of opening and choosing in the input widgets.
+constexpr const char* kClickSound = "res/audio/mouseHover.mp3";
+
 // The registry. Owners register on the main thread and unregister (null)
 // before they go.
 class WidgetNeighbours {
@@ -75,10 +127,22 @@ public:
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
     static PickerPanels* pickers() { return s_pickers; }
     static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
+    static WidgetTextFields* textFields() { return s_textFields; }
+    static void setTextFields(WidgetTextFields* fields) { s_textFields = fields; }
+    static WidgetShell* shell() { return s_shell; }
+    static void setShell(WidgetShell* shell) { s_shell = shell; }
+    // The shell's effect player; silent without the shell.
+    static void playEffect(const char* path)
+    {
+        if (s_shell)
+            s_shell->playEffectIfEnabled(path);
+    }
 
 private:
     static inline ShowTipsNode* s_mainTips = nullptr;
     static inline WidgetWorld* s_world = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
+    static inline WidgetTextFields* s_textFields = nullptr;
+    static inline WidgetShell* s_shell = nullptr;
 };

@@ -227,6 +227,12 @@ void LangLabelButton::setCaptionColor(const Color3B& colour)
 void LangLabelButton::setCaptionTextStyle(float fontSize)
 {
     Label* caption = getCaption();
+    // A caption that fell back to a system font has no TrueType
+    // configuration to copy.
+    if (caption->getLabelType() != Label::LabelType::TTF) {
+        caption->setSystemFontSize(fontSize);
+        return;
+    }
     TTFConfig config = caption->getTTFConfig();
     config.fontSize = fontSize;
     caption->setTTFConfig(config);

@@ -23,6 +23,11 @@ public:
     // Sets the main window's cursor when the shape differs from the current
     // one, and remembers the node as the one under the pointer.
     virtual void setCursor(int shape, engine::Node* node) = 0;
+    // The scene's own key handling runs only while this and the scene-input
+    // switch are on: a text field takes the keys while it edits.
+    virtual void setKeyboardInputEnabled(bool enabled) = 0;
+    // The scene's input as a whole (off while the drawing-text popup shows).
+    virtual void setSceneInputEnabled(bool enabled) = 0;
 };
 
 // The mini window (MiniWindow).

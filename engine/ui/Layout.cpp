@@ -2,7 +2,6 @@
 
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
-#include "engine/core/ObjectFactory.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StencilStateManager.h"
@@ -24,10 +23,6 @@
 namespace engine::ui {
 
 namespace {
-
-Ref* newLayout() { return Layout::create(); }
-
-const ObjectFactory::TInfo s_layoutType("Layout", newLayout);
 
 Vec2 worldCentre(Widget* widget)
 {

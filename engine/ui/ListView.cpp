@@ -1,6 +1,5 @@
 #include "engine/ui/ListView.h"
 
-#include "engine/core/ObjectFactory.h"
 #include "engine/ui/LinearLayoutParameter.h"
 
 #include <cmath>
@@ -8,10 +7,6 @@
 namespace engine::ui {
 
 namespace {
-
-Ref* newListView() { return ListView::create(); }
-
-const ObjectFactory::TInfo s_listViewType("ListView", newListView);
 
 bool fuzzyZero(const Vec2& v) { return std::fabs(v.x) <= 0.0001f && std::fabs(v.y) <= 0.0001f; }
 

@@ -1,6 +1,5 @@
 #include "engine/ui/ScrollView.h"
 
-#include "engine/core/ObjectFactory.h"
 #include "engine/core/Touch.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Device.h"
@@ -14,10 +13,6 @@
 namespace engine::ui {
 
 namespace {
-
-Ref* newScrollView() { return ScrollView::create(); }
-
-const ObjectFactory::TInfo s_scrollViewType("ScrollView", newScrollView);
 
 const int MAX_TOUCH_MOVES = 5;
 const float INERTIA_MOVEMENT_FACTOR = 0.7f;

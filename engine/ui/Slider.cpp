@@ -1,6 +1,5 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/core/ObjectFactory.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -9,10 +8,6 @@
 namespace engine::ui {
 
 namespace {
-
-Ref* newSlider() { return Slider::create(); }
-
-const ObjectFactory::TInfo s_sliderType("Slider", newSlider);
 
 // Loads a picture into the sprite by file or by sprite-frame name.
 void loadInto(Sprite* sprite, const std::string& name, Widget::TextureResType type)

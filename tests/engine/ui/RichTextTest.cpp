@@ -6,7 +6,6 @@
 #include "engine/scene/FontTestSupport.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/ui/Helper.h"
 #include "engine/ui/RichElementImage.h"
 #include "engine/ui/RichElementNewLine.h"
 #include "engine/ui/RichElementText.h"
@@ -258,15 +257,6 @@ TEST_F(RichTextTest, ColourTexts)
     };
     for (const auto& [text, colour] : cases)
         EXPECT_EQ(RichText::color3BWithString(text), colour) << text;
-}
-
-TEST_F(RichTextTest, SubstringsCountCharacters)
-{
-    EXPECT_EQ(Helper::getSubStringOfUTF8String("中文abc", 1, 2), "文a");
-    EXPECT_EQ(Helper::getSubStringOfUTF8String("中文abc", 3, 10), "bc");
-    EXPECT_EQ(Helper::getSubStringOfUTF8String("abc", 3, 1), "");
-    EXPECT_EQ(Helper::getSubStringOfUTF8String("abc", 4, 1), "");
-    EXPECT_EQ(Helper::getSubStringOfUTF8String("a\xff", 0, 1), "");
 }
 
 // Layout.

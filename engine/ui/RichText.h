@@ -138,6 +138,11 @@ protected:
 
     void adaptRenderers() override { formatText(); }
 
+    // The content and whether it changed since the last formatting; the
+    // application's rich text edits and marks them itself.
+    bool m_formatTextDirty = true;
+    Vector<RichElement*> m_richElements;
+
 private:
     struct Link {
         Node* renderer;  // not retained: a protected child while the layout lasts
@@ -159,8 +164,6 @@ private:
 
     float m_textHeight = 0;
     float m_lineSpacing = 0;
-    bool m_formatTextDirty = true;
-    Vector<RichElement*> m_richElements;
     std::vector<Vector<Node*>> m_elementRenders;
     float m_leftSpaceWidth = 0;
     ValueMap m_defaults;

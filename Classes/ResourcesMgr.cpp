@@ -2,6 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -145,6 +146,7 @@ bool ResourcesMgr::initResources()
     // The audio engine plays files: the sounds go to the writable folder.
     for (const char* sound : kSounds)
         saveExtenFile(sound, writable + sound);
+    preloadEffects();
 
     for (const char* font : kFonts)
         engine::FileUtils::addVirtualFile(font);

@@ -52,7 +52,7 @@ public:
     bool initSpriteFrame(const std::string& description, const std::string& image);
 
     // The shared resources of start-up: the sounds copied to the writable
-    // folder, the fonts, the number atlases at the interface scale, the
+    // folder (the three played most preloaded), the fonts, the number atlases at the interface scale, the
     // backgrounds, and the sprite sheets of the interface scale. Missing
     // pictures, sheets and sounds are logged and skipped; a missing font is
     // logged and makes the result false once everything else is loaded.

@@ -1,0 +1,18 @@
+#pragma once
+
+// The two first steps of the launch: the interface scale and the
+// configuration. Main thread, once, before the main window exists.
+namespace Quorvan {
+
+// Chooses the interface scale from the user default "winNewScale" (0: 1.0,
+// 1: 1.5, 2: 2.0 with chart scale 1.25; any other value 1.0) and writes the
+// stored value back under "winScale". Always true.
+bool InitDirector();
+
+// The logger, the crash handler, the client texts, the resource pack and its
+// databases, the overrides of the writable folder and the HTTP time limits.
+// False (logged) when the pack or a database cannot be read: the program
+// cannot start.
+bool InitConfig();
+
+}  // namespace Quorvan

@@ -7,7 +7,7 @@
 
 void readStartArguments(const std::vector<std::string>& arguments)
 {
-    for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == "-favorite")
             UserData::getInstance()->setStartFavorite(arguments[++i]);
         else if (arguments[i] == "-news")

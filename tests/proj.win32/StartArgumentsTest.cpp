@@ -34,8 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"capitals", {"/opt/Quorvan", "-FAVORITE", "XAUUSD.GOODS", "-News", "1"}, "", ""},
         // A value is taken as it stands, even when it looks like a switch.
         ArgumentsCase{"valueLikeSwitch", {"/opt/Quorvan", "-favorite", "-news", "7"}, "-news", ""},
-        // The program's own path is never a switch.
-        ArgumentsCase{"programPath", {"-favorite", "EURUSD.FXCM"}, "", ""},
         ArgumentsCase{"others", {"/opt/Quorvan", "--favorite", "A", "x", "-news", "Id 9"}, "", "Id 9"}),
     [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/NetModule/NetClient.h"
 #include "Classes/ResourcesMgr.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
@@ -29,6 +30,7 @@ namespace Quorvan {
 
 namespace {
 
+constexpr int kHttpClients = 3;
 constexpr int kConnectTimeoutSeconds = 10;
 constexpr int kTransferTimeoutSeconds = 30;
 
@@ -37,14 +39,14 @@ std::unique_ptr<CCmdPacket> openPackEntry(const std::string& name, uint8_t key)
     return ResourcesMgr::getInstance()->openExtenPacket(name, key);
 }
 
-// Every database the program needs, in the order they load; the first that
-// fails stops the start.
+// Every database the program needs, in the order they load, then the pool of
+// HTTP clients; the first that fails stops the start.
 bool loadDataBases()
 {
     if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true) || !ConfigDataBase::init(DataBaseFiles::kConfig) ||
         !SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor) ||
         !CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods) ||
-        !TC_Code::init(DataBaseFiles::kTcCode))
+        !TC_Code::init(DataBaseFiles::kTcCode) || !NetClient::init(kHttpClients))
         return false;
     std::vector<std::string> uploadAddresses;
     BinaryReader::SplitStringNoEmpty(ConfigDataBase::getString("uploaddmp", ""), '|', uploadAddresses);

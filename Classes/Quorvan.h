@@ -10,9 +10,10 @@ namespace Quorvan {
 bool InitDirector();
 
 // The logger, the crash handler, the client texts, the resource pack and its
-// databases, the overrides of the writable folder and the HTTP time limits.
-// False (logged) when the pack or a database cannot be read: the program
-// cannot start.
+// databases, the pool of three HTTP clients, the overrides of the writable
+// folder and the HTTP time limits. False (logged) when the pack or a
+// database cannot be read or the pool cannot be made: the program cannot
+// start.
 bool InitConfig();
 
 }  // namespace Quorvan

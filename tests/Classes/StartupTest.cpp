@@ -5,6 +5,7 @@
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/TC_Code.h"
+#include "Classes/NetModule/NetClient.h"
 #include "Classes/SoundEffects.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/ResourcesMgr.h"
@@ -68,6 +69,7 @@ TEST(InitConfig, LoadsEverythingFromThePack)
     EXPECT_EQ(getInstallSource(), "homepage");
     EXPECT_EQ(getDeviceType(), "PC");
     EXPECT_EQ(getSystemVersion(), GetSysInfo().osName());
+    EXPECT_EQ(NetClient::clients().size(), 3u);
     EXPECT_EQ(engine::network::HttpClient::getTimeoutForConnect(), 10);
     EXPECT_EQ(engine::network::HttpClient::getTimeoutForRead(), 30);
 

@@ -12,6 +12,8 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/ResourcesMgr.h"
 #include "engine/core/FileUtils.h"
+#include "tools/xcgen/SourceText.h"
+#include "tools/xcgen/XcConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +65,55 @@ std::string titleOfLanguageTable()
     if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true))
         return std::string();
     return LanguageDataBase::getText("quorvan");
+}
+
+// A loopback port that was free a moment ago.
+uint16_t freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+// The overrides file that points the program at peers on other ports than
+// the built configuration's: the configuration's own source with the ports
+// replaced (the update-check address may not be overridden and stays out).
+std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
+{
+    std::string source, error;
+    EXPECT_TRUE(readSourceFile(QUORVAN_CONFIG_SOURCE, source, error)) << error;
+    std::string text;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string line = source.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("$webPort", 0) == 0)
+            line = "$webPort = " + std::to_string(web);
+        else if (line.rfind("$quoteGatewayPort", 0) == 0)
+            line = "$quoteGatewayPort = " + std::to_string(quote);
+        else if (line.rfind("$tradeGatewayPort", 0) == 0)
+            line = "$tradeGatewayPort = " + std::to_string(trade);
+        else if (line.rfind("winVerUrl", 0) == 0)
+            continue;
+        text += line + "\n";
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(convertSource(XcKind::Config, text, bytes, error)) << error;
+    std::string scrambled;
+    for (uint8_t byte : bytes)
+        scrambled.push_back(char(byte ^ DataBaseFiles::kXorKey));
+    return scrambled;
 }
 
 class ProgramRunTest : public testing::Test {
@@ -212,10 +267,10 @@ protected:
     Display* display = nullptr;
 };
 
-// The window comes up with the title of the language table and shows what
-// the program draws: a cleared frame. The root is white first, so a window
-// that nothing drew would not look black.
-TEST_F(ProgramRunTest, WindowShowsTheLanguageTablesTitleAndADrawnFrame)
+// Against the market peer, the window comes up with the title of the
+// language table and shows what the program draws: a cleared frame. The root
+// is white first, so a window that nothing drew would not look black.
+TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
     const std::string title = titleOfLanguageTable();
     ASSERT_FALSE(title.empty());
@@ -225,6 +280,18 @@ TEST_F(ProgramRunTest, WindowShowsTheLanguageTablesTitleAndADrawnFrame)
     XSync(display, False);
     ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
     usePack(builtPack());
+
+    const uint16_t web = freePort(), quote = freePort(), trade = freePort();
+    const std::string authority = home.path("peer-ca.pem");
+    SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(web), "--quote-port", std::to_string(quote),
+                         "--ca-file", authority});
+    for (int round = 0; round < 5000 && peer.output().find("account demo") == std::string::npos; ++round) {
+        ASSERT_FALSE(peer.finished()) << peer.output();
+        usleep(2000);
+    }
+    ASSERT_NE(peer.output().find("account demo"), std::string::npos) << peer.output();
+    writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
 
     auto run = start();
     const Window window = waitForWindow(*run);
@@ -240,6 +307,14 @@ TEST_F(ProgramRunTest, WindowShowsTheLanguageTablesTitleAndADrawnFrame)
     }
     EXPECT_TRUE(drawn) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();
+    EXPECT_FALSE(peer.finished()) << peer.output();
+
+    // The program took the overrides that point it at the peer.
+    std::string log;
+    for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
+        log += readWholeFile(file.path().string());
+    EXPECT_NE(log.find("exconfig data count:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("damaged exconfig"), std::string::npos) << log;
 }
 
 struct WindowCase {

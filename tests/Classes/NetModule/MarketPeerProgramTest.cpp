@@ -34,14 +34,17 @@ TEST(MarketPeerProgram, ServesTheSignInAndTheQuoteGateway)
     const std::string caFile = folder.path("authority.pem");
     const uint16_t webPort = freePort();
     const uint16_t quotePort = freePort();
+    const uint16_t tradePort = freePort();
     SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(webPort), "--quote-port",
-                         std::to_string(quotePort), "--ca-file", caFile, "--account", "alice:wonder-land"});
+                         std::to_string(quotePort), "--trade-port", std::to_string(tradePort), "--ca-file", caFile,
+                         "--account", "alice:wonder-land"});
     ASSERT_TRUE(peer.started());
     for (int round = 0; round < 5000 && peer.output().find("account alice") == std::string::npos; ++round) {
         ASSERT_FALSE(peer.finished()) << peer.output();
         usleep(2000);
     }
     ASSERT_NE(peer.output().find("quote gateway 127.0.0.1:" + std::to_string(quotePort)), std::string::npos);
+    ASSERT_NE(peer.output().find("trade gateway 127.0.0.1:" + std::to_string(tradePort)), std::string::npos);
     loadLoginTexts();
     ConfigDataBase::setLoginUrl("https://127.0.0.1:" + std::to_string(webPort) + "/account/");
 

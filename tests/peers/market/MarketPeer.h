@@ -4,6 +4,7 @@
 #include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,13 +15,19 @@ class MsgPacket;
 
 namespace peers {
 
+class BankDesk;
+class DemoQuotes;
+class DemoTradingEngine;
 class MarketService;
+class TradeGatewayService;
 class WebPeer;
 
 // The program's outside world for tests and the local run, on 127.0.0.1 only:
 // the web services over HTTPS, signed by a test authority of its own, and the
-// quote gateway speaking the application's messages over the network core's
-// server half. What it answers is kept in its script (accounts, sessions,
+// quote and trade gateways speaking the application's messages over the
+// network core's server half. Sign-ins name its trade gateway, where a demo
+// trading engine fills orders against its own moving quotes and a bank desk
+// answers a small script of bank customers. What it answers is kept in its script (accounts, sessions,
 // scripted answers and faults), which tests drive while it runs.
 //
 // Each service (MarketService) adds its web routes and gateway handlers; a
@@ -31,7 +38,12 @@ public:
         // 0: chosen by the system.
         uint16_t webPort = 0;
         uint16_t quotePort = 0;
+        uint16_t tradePort = 0;
         LinkSettings linkSettings;
+        // How often the demo quotes move on their own; 0: only when a test
+        // asks (trade().tick()).
+        std::chrono::milliseconds tradeTick{0};
+        uint32_t quoteSeed = 7;
     };
 
     MarketPeer();
@@ -46,6 +58,11 @@ public:
     MarketScript& script() { return m_script; }
     const MarketBoard& board() const { return m_board; }
     GatewayPeer& quoteGateway() { return *m_quote; }
+    GatewayPeer& tradeGateway() { return *m_trade; }
+    DemoQuotes& demoQuotes() { return *m_demoQuotes; }
+    DemoTradingEngine& demo() { return *m_demo; }
+    BankDesk& bank() { return *m_bank; }
+    TradeGatewayService& trade() { return *m_tradeService; }
     WebPeer& web() { return *m_web; }
 
     // "https://127.0.0.1:<port>" followed by the path.
@@ -53,6 +70,7 @@ public:
     // The sign-in service's address, to which the request names are appended.
     std::string loginUrl() const;
     uint16_t quotePort() const;
+    uint16_t tradePort() const;
     // PEM file of the authority that signed the web servers' certificate.
     const std::string& caFile() const;
 
@@ -64,7 +82,12 @@ private:
     MarketScript m_script;
     MarketBoard m_board;
     std::unique_ptr<GatewayPeer> m_quote;
+    std::unique_ptr<GatewayPeer> m_trade;
+    std::unique_ptr<DemoQuotes> m_demoQuotes;
+    std::unique_ptr<DemoTradingEngine> m_demo;
+    std::unique_ptr<BankDesk> m_bank;
     std::vector<std::unique_ptr<MarketService>> m_services;
+    TradeGatewayService* m_tradeService = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -1,14 +1,17 @@
 // Runs the market peer on 127.0.0.1 until SIGINT or SIGTERM.
 //
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
-//               [--ca-file PATH] [--account NAME:PASSWORD]...
+//               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
 //
-// The ports are those that the program's configuration names ($webPort and
-// $quoteGatewayPort of res/database/config.txt, or of --config FILE); the
-// options override them. --ca-file writes the certificate of the peer's test
-// authority to PATH; the program trusts it only when told to
-// (QUORVAN_CA_FILE=PATH). Without --account the peer knows the member "demo"
-// with the password "demo1234".
+// The ports are those that the program's configuration names ($webPort,
+// $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
+// --config FILE); the options override them. --ca-file writes the
+// certificate of the peer's test authority to PATH; the program trusts it
+// only when told to (QUORVAN_CA_FILE=PATH). Without --account the peer knows
+// the member "demo" with the password "demo1234". The first account owns
+// the bank customer "600100" with the password "bank1234"; the demo quotes
+// move four times a second.
+#include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
@@ -37,8 +40,8 @@ void onSignal(int) { g_stop = true; }
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--ca-file PATH] "
-                 "[--account NAME:PASSWORD]...\n");
+                 "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
+                 "[--ca-file PATH] [--account NAME:PASSWORD]...\n");
     return 2;
 }
 
@@ -52,16 +55,34 @@ bool readPort(const char* text, uint16_t& port)
     return true;
 }
 
-// The ports of the configuration source's variables $webPort and
-// $quoteGatewayPort; a port that is missing or not a port is left as it was.
-void readConfigPorts(const std::string& path, uint16_t& webPort, uint16_t& quotePort)
+// The ports of the configuration source's variables $webPort,
+// $quoteGatewayPort and $tradeGatewayPort; a port that is missing or not a
+// port is left as it was.
+void readConfigPorts(const std::string& path, peers::MarketPeer::Options& options)
 {
     ConfigSource source;
     std::string error;
     if (!readConfigSource(path, source, error))
         return;
-    readPort(source.variable("webPort").c_str(), webPort);
-    readPort(source.variable("quoteGatewayPort").c_str(), quotePort);
+    readPort(source.variable("webPort").c_str(), options.webPort);
+    readPort(source.variable("quoteGatewayPort").c_str(), options.quotePort);
+    readPort(source.variable("tradeGatewayPort").c_str(), options.tradePort);
+}
+
+// The bank customer of the local run.
+peers::BankAccount demoCustomer(const std::string& owner)
+{
+    peers::BankAccount customer;
+    customer.owner = owner;
+    customer.transactionCode = "600100";
+    customer.password = "bank1234";
+    customer.idNumber = "110101199003070011";
+    customer.cardNo = "6222020200112233445";
+    customer.clientId = 880001;
+    customer.cash = 50000000;
+    customer.cardBalance = 100000000;
+    customer.electronicBalance = 1234500;
+    return customer;
 }
 
 }  // namespace
@@ -69,6 +90,7 @@ void readConfigPorts(const std::string& path, uint16_t& webPort, uint16_t& quote
 int main(int argc, char** argv)
 {
     peers::MarketPeer::Options options;
+    options.tradeTick = std::chrono::milliseconds(250);
     std::string config = QUORVAN_CONFIG_SOURCE;
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;
@@ -76,7 +98,7 @@ int main(int argc, char** argv)
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
     }
-    readConfigPorts(config, options.webPort, options.quotePort);
+    readConfigPorts(config, options);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -91,6 +113,9 @@ int main(int argc, char** argv)
         } else if (option == "--quote-port") {
             if (!readPort(value, options.quotePort))
                 return usage();
+        } else if (option == "--trade-port") {
+            if (!readPort(value, options.tradePort))
+                return usage();
         } else if (option == "--ca-file") {
             caFile = value;
         } else if (option == "--account") {
@@ -102,8 +127,9 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (options.webPort == 0 || options.quotePort == 0) {
-        std::fprintf(stderr, "market_peer: %s names no ports: give --web-port and --quote-port\n", config.c_str());
+    if (options.webPort == 0 || options.quotePort == 0 || options.tradePort == 0) {
+        std::fprintf(stderr, "market_peer: %s names no ports: give --web-port, --quote-port and --trade-port\n",
+                     config.c_str());
         return 2;
     }
     if (accounts.empty())
@@ -111,12 +137,14 @@ int main(int argc, char** argv)
 
     peers::MarketPeer peer(options);
     if (!peer.isRunning()) {
-        std::fprintf(stderr, "market_peer: cannot listen on 127.0.0.1 ports %u and %u\n", unsigned(options.webPort),
-                     unsigned(options.quotePort));
+        std::fprintf(stderr, "market_peer: cannot listen on 127.0.0.1 ports %u, %u and %u\n",
+                     unsigned(options.webPort), unsigned(options.quotePort), unsigned(options.tradePort));
         return 1;
     }
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
+    const peers::BankAccount customer = demoCustomer(accounts.front().first);
+    peer.bank().addAccount(customer);
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));
         if (readWholeFile(caFile).empty()) {
@@ -128,10 +156,12 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     std::printf("market peer: sign-in %s\n", peer.loginUrl().c_str());
     std::printf("market peer: quote gateway 127.0.0.1:%u\n", unsigned(peer.quotePort()));
+    std::printf("market peer: trade gateway 127.0.0.1:%u\n", unsigned(peer.tradePort()));
     if (!caFile.empty())
         std::printf("market peer: authority %s\n", caFile.c_str());
     for (const auto& account : accounts)
         std::printf("market peer: account %s\n", account.first.c_str());
+    std::printf("market peer: bank customer %s of %s\n", customer.transactionCode.c_str(), customer.owner.c_str());
     std::fflush(stdout);
     while (!g_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -101,6 +101,7 @@ std::string MarketScript::openSession(const std::string& account, std::string& t
     std::string token = randomText(32);
     tradeToken = randomText(32);
     m_sessions[token] = account;
+    m_tradeSessions[tradeToken] = account;
     return token;
 }
 
@@ -113,10 +114,20 @@ std::optional<std::string> MarketScript::sessionAccount(const std::string& token
     return found->second;
 }
 
+std::optional<std::string> MarketScript::tradeSessionAccount(const std::string& tradeToken) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_tradeSessions.find(tradeToken);
+    if (found == m_tradeSessions.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void MarketScript::endAllSessions()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sessions.clear();
+    m_tradeSessions.clear();
 }
 
 void MarketScript::approveQrCode(const std::string& sid, const std::string& account)

@@ -82,6 +82,8 @@ public:
     std::string openSession(const std::string& account, std::string& tradeToken);
     // The account of a session, none for an unknown token.
     std::optional<std::string> sessionAccount(const std::string& token) const;
+    // The account of a session's trade token, none for an unknown one.
+    std::optional<std::string> tradeSessionAccount(const std::string& tradeToken) const;
     // Every session ends (as after a server restart).
     void endAllSessions();
 
@@ -136,6 +138,7 @@ private:
     std::mt19937 m_random;
     std::map<std::string, MarketAccount> m_accounts;
     std::map<std::string, std::string> m_sessions;
+    std::map<std::string, std::string> m_tradeSessions;
     std::map<std::string, std::string> m_qrApprovals;
     bool m_registrationOpen = true;
     bool m_keepVisitors = true;

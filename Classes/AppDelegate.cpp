@@ -1,6 +1,5 @@
 #include "Classes/AppDelegate.h"
 
-#include "Classes/AppVersion.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -45,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching()
         engine::messageBox(kConfigFailed, kCaption);
         return false;
     }
+    Quorvan::InitServices();
 
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();

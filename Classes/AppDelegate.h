@@ -15,11 +15,11 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // The interface scale, the configuration, the main window at its stored
-    // size, the frame interval, the shared resources, the first scene. False
-    // (after a box telling the user) when the configuration or the resources
-    // cannot be loaded or no window can be made: the program then ends with a
-    // non-zero status.
+    // The interface scale, the configuration, the services the sign-in looks
+    // for, the main window at its stored size, the frame interval, the shared
+    // resources, the first scene. False (after a box telling the user) when
+    // the configuration or the resources cannot be loaded or no window can be
+    // made: the program then ends with a non-zero status.
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     // The main window came back from the minimised state: the scenes hear

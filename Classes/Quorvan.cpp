@@ -1,6 +1,5 @@
 #include "Classes/Quorvan.h"
 
-#include "Classes/AppVersion.h"
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/GetSysInfo.h"
 #include "Classes/Common/UIScale.h"
@@ -12,10 +11,14 @@
 #include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/UserServices.h"
 #include "Classes/ResourcesMgr.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
@@ -106,6 +109,13 @@ bool InitConfig()
 
     APPLOG(applog::LOG_LEVEL_INFO, "============ init config success! ============");
     return true;
+}
+
+void InitServices()
+{
+    registerUserServices();
+    CHandleTransactionMsg::getInstance();
+    SettingData::getInstance()->setRiseColors(StockData::getInstance());
 }
 
 }  // namespace Quorvan

@@ -1,7 +1,8 @@
 #pragma once
 
-// The two first steps of the launch: the interface scale and the
-// configuration. Main thread, once, before the main window exists.
+// The first steps of the launch: the interface scale, the configuration and
+// the services the sign-in and the stores look for. Main thread, once, before
+// the main window exists.
 namespace Quorvan {
 
 // Chooses the interface scale from the user default "winNewScale" (0: 1.0,
@@ -15,5 +16,10 @@ bool InitDirector();
 // database cannot be read or the pool cannot be made: the program cannot
 // start.
 bool InitConfig();
+
+// Once the configuration and its HTTP pool exist: the user services (reports
+// and user-data requests), the trade gateway's handler, and the symbol store
+// as the settings' target of the rise colours, before any settings load.
+void InitServices();
 
 }  // namespace Quorvan

@@ -4,8 +4,13 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/TC_Code.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/SessionMgr.h"
+#include "Classes/NetModule/UserDataNet.h"
 #include "Classes/SoundEffects.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/ResourcesMgr.h"
@@ -78,6 +83,25 @@ TEST(InitConfig, LoadsEverythingFromThePack)
     for (const auto& file : std::filesystem::directory_iterator(folder))
         log += readWholeFile(file.path().string());
     EXPECT_NE(log.find("============ init config success! ============"), std::string::npos) << log;
+}
+
+// After the configuration the sign-in finds its trade gateway, its reports
+// and the user-data requests, and the settings reach the symbol store's
+// colours of rises and falls.
+TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
+{
+    Quorvan::InitServices();
+
+    EXPECT_EQ(NetNeighbours::trade(), CHandleTransactionMsg::getInstance());
+    EXPECT_EQ(NetNeighbours::userData(), UserDataNet::getInstance());
+    EXPECT_EQ(NetNeighbours::reporter(), SessionMgr::getInstance());
+
+    SettingData* settings = SettingData::getInstance();
+    for (const bool inverted : {true, false}) {
+        settings->inverColor.set(inverted);
+        settings->loadSetting();  // no settings file: the present value goes out
+        EXPECT_EQ(StockInfo::getRiseColorMode(), inverted ? 1 : 0);
+    }
 }
 
 struct SoundCase {

@@ -7,6 +7,8 @@
 #include "engine/director/EngineFixture.h"
 
 #include "engine/core/Scheduler.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramStateCache.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/extension/ScrollViewDelegate.h"
 #include "engine/scene/Scene.h"
@@ -71,6 +73,10 @@ protected:
         while (!fingers.empty())
             up(fingers.begin()->first);
         EngineTest::TearDown();
+        // Programs made without a GL context must not reach the tests that
+        // draw.
+        engine::GLProgramStateCache::destroyInstance();
+        engine::GLProgramCache::destroyInstance();
     }
 
     // A scroll view at (x, y) of the running scene.

@@ -1,8 +1,6 @@
 #include "engine/extension/ScrollView.h"
 
 #include "engine/core/DirectorServices.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
 #include "engine/extension/ScrollViewDelegate.h"
 #include "engine/platform/Device.h"
@@ -38,6 +36,9 @@ bool movesVertically(ScrollView::Direction direction)
 
 ScrollView::ScrollView()
 {
+    // The layer's own re-enabling (a new swallowing setting) keeps one
+    // finger at a time.
+    m_touchMode = TouchMode::ONE_BY_ONE;
     m_beforeDrawCommand.func = [this](GLView*) { onBeforeDraw(); };
     m_afterDrawCommand.func = [this](GLView*) { onAfterDraw(); };
 }
@@ -345,23 +346,16 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
 
 void ScrollView::setTouchEnabled(bool enabled)
 {
-    m_eventDispatcher->removeEventListener(m_touchListener);
-    m_touchListener = nullptr;
-    m_touchEnabled = enabled;
-    if (!enabled) {
-        m_dragging = false;
-        m_touchMoved = false;
-        m_touches.clear();
+    // A new listener every time: one by one (the layer's mode for a scroll
+    // view), for the window the node is in now.
+    Layer::setTouchEnabled(false);
+    if (enabled) {
+        Layer::setTouchEnabled(true);
         return;
     }
-    auto* listener = EventListenerTouchOneByOne::create(m_glView);
-    listener->setSwallowTouches(m_swallowsTouches);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    m_eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-    m_touchListener = listener;
+    m_dragging = false;
+    m_touchMoved = false;
+    m_touches.clear();
 }
 
 Rect ScrollView::getViewRect()

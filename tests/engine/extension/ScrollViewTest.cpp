@@ -1,5 +1,6 @@
 #include "ScrollViewFixture.h"
 
+#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Device.h"
 #include "engine/renderer/CustomCommand.h"
@@ -401,6 +402,19 @@ TEST_F(ScrollViewTest, TouchOffForgetsEveryTouchAndHearsNoMore)
     view->setTouchEnabled(true);
     down(1, Vec2(100, 100));
     EXPECT_EQ(view->m_touches.size(), 1u);
+}
+
+TEST_F(ScrollViewTest, ALayerSettingThatRenewsTheListenerKeepsOneFingerAtATime)
+{
+    ProbeScrollView* view = addView(Size(300, 300), Size(1000, 1000));
+    view->setSwallowsTouches(false);
+    auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(view->getTouchListener());
+    ASSERT_NE(listener, nullptr);
+    EXPECT_FALSE(listener->isSwallowTouches());
+    down(1, Vec2(100, 100));
+    moveBy(1, startingMove(mainView, ScrollView::Direction::BOTH));
+    moveBy(1, Vec2(10, 10));
+    expectNear(view->getContentOffset(), Vec2(10, 10), "dragged");
 }
 
 TEST_F(ScrollViewTest, ChildrenGoIntoTheContainer)

@@ -10,7 +10,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/DesktopHelpers.h"

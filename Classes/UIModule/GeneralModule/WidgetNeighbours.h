@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,8 @@ class PanelButton;
 class ShowTipsNode;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the mini window, the picker
+// or come later: the scenes' tooltip and cursor, the mini window, the popup
+// layer's dimmer, the chart's text drawings, the picker
 // popups, the number box's text field and the shell's sound and floater. Each part registers itself here when it exists
 // (WidgetNeighbours::set...); until then the widgets go without it.
 
@@ -36,6 +38,32 @@ public:
     virtual ~WidgetMiniWindow() = default;
     // The mini window's own close operation.
     virtual void close() = 0;
+    // Darkens the mini window under a popup shown there (true), or lifts it.
+    virtual void setDimmed(bool dimmed) = 0;
+};
+
+// The main window's popup layer (PopupLayer): its one dimmer, shown under the
+// popup on top.
+class WidgetPopupLayer {
+public:
+    virtual ~WidgetPopupLayer() = default;
+    // Shows the dimmer at the z-order (true), or releases that z-order.
+    virtual void setDimmer(bool show, int zOrder) = 0;
+};
+
+// A chart text drawing (DrawingBase) as the drawing-text popup edits it.
+class WidgetTextDrawing {
+public:
+    virtual ~WidgetTextDrawing() = default;
+    virtual std::string getText() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    // The pair of values saved with the drawing after its text.
+    virtual void setStoredValues(int32_t first, int32_t second) = 0;
+    // Editing the text was cancelled.
+    virtual void onTextEditCancelled() = 0;
+    // Marks the drawing-tool manager of the chart view it is drawn on as
+    // changed.
+    virtual void setToolsChanged() = 0;
 };
 
 // A picker popup that a colour or line-width button opens (SelectColorPanel
@@ -130,6 +158,8 @@ public:
     static void setWorld(WidgetWorld* world) { s_world = world; }
     static WidgetMiniWindow* miniWindow() { return s_miniWindow; }
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
+    static WidgetPopupLayer* popupLayer() { return s_popupLayer; }
+    static void setPopupLayer(WidgetPopupLayer* layer) { s_popupLayer = layer; }
     static PickerPanels* pickers() { return s_pickers; }
     static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
     static WidgetTextFields* textFields() { return s_textFields; }
@@ -147,6 +177,7 @@ private:
     static inline ShowTipsNode* s_mainTips = nullptr;
     static inline WidgetWorld* s_world = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
+    static inline WidgetPopupLayer* s_popupLayer = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;
     static inline WidgetShell* s_shell = nullptr;

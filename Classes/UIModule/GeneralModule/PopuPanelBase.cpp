@@ -60,6 +60,8 @@ PopuPanelBase::~PopuPanelBase()
     if (it != s_allPopups.end())
         s_allPopups.erase(it);
     removeAll(s_openPopups, this);
+    // Taken away while shown: the dimmer must not stay behind it.
+    setDimmed(false);
     if (m_keyboardListener) {
         m_eventDispatcher->removeEventListener(m_keyboardListener);
         m_keyboardListener->release();
@@ -251,13 +253,25 @@ void PopuPanelBase::setButtonsEnabled(bool enabled)
 
 void PopuPanelBase::setDimmed(bool dimmed)
 {
-    if (!m_maskShown || !WidgetNeighbours::world())
+    // One claim per popup: showing it again does not stack a second dimmer
+    // that one hide would leave behind, and hiding it again does not take
+    // away another popup's.
+    if (dimmed) {
+        if (m_dimmerClaimed || !m_maskShown || !WidgetNeighbours::world())
+            return;
+        m_dimmerClaimed = true;
+        m_dimmerInMainWindow = m_inMainWindow;
+        m_dimmerZ = getLocalZOrder() - 1;
+    } else if (!m_dimmerClaimed) {
         return;
-    if (!m_inMainWindow) {
+    } else {
+        m_dimmerClaimed = false;
+    }
+    if (!m_dimmerInMainWindow) {
         if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
             mini->setDimmed(dimmed);
     } else if (WidgetPopupLayer* layer = WidgetNeighbours::popupLayer()) {
-        layer->setDimmer(dimmed, getLocalZOrder() - 1);
+        layer->setDimmer(dimmed, m_dimmerZ);
     }
 }
 

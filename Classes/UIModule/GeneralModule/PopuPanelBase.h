@@ -175,6 +175,7 @@ private:
     // by.
     bool inDragBand(const engine::Vec2& nodePoint) const;
     void setButtonsEnabled(bool enabled);
+    // Asks for the dimmer under the popup, or releases it.
     void setDimmed(bool dimmed);
 
     static std::vector<PopuPanelBase*> s_allPopups;
@@ -209,4 +210,9 @@ private:
     bool m_keyboardEnabled = false;
     engine::EventListenerKeyboard* m_keyboardListener = nullptr;
     bool m_escEnabled = true;
+    // The dimmer this popup asked for and has not released: where, and at
+    // which z-order.
+    bool m_dimmerClaimed = false;
+    bool m_dimmerInMainWindow = true;
+    int m_dimmerZ = 0;
 };

@@ -222,6 +222,26 @@ TEST_F(PopupTest, TheDimmerLiesOneBelowThePopupInTheWindowItShowsIn)
     }
 }
 
+TEST_F(PopupTest, APopupHoldsOneDimmerHoweverOftenItIsShownOrHidden)
+{
+    PopuPanelBase* other = addPopup(12);
+    PopuPanelBase* popup = addPopup(12);
+    other->showPanel();
+    popup->showPanel();
+    popup->showPanel();
+    popup->hidePanel();
+    popup->hidePanel();
+    PopupLog dims;
+    for (const std::string& line : neighbours.log)
+        if (line.find("dim") != std::string::npos)
+            dims.push_back(line);
+    // The other popup's dimmer stays claimed until the popup goes.
+    EXPECT_EQ(dims, (PopupLog{"dimmer 11", "dimmer 11", "undim 11"}));
+    other->removeFromParent();
+    clearFrame();
+    EXPECT_EQ(neighbours.log.back(), "undim 11");
+}
+
 TEST_F(PopupTest, ShowingAndHidingSwitchThePopupsInputAndItsButtons)
 {
     PopuPanelBase* popup = addPopup();

@@ -20,7 +20,6 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/ResourcesMgr.h"
-#include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
@@ -115,7 +114,6 @@ bool InitConfig()
 void InitServices()
 {
     registerUserServices();
-    CursorTextFields::install();
     CHandleTransactionMsg::getInstance();
     SettingData::getInstance()->setRiseColors(StockData::getInstance());
 }

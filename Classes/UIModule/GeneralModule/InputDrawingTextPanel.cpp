@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/InputPopupButtons.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -123,7 +124,7 @@ void InputDrawingTextPanel::hidePanel()
 
 void InputDrawingTextPanel::onButton(PanelButton* sender)
 {
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (!sender)
         return;
     if (m_drawing) {

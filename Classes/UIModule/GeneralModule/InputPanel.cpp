@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/InputPopupButtons.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -120,7 +121,7 @@ void InputPanel::onButton(PanelButton* sender)
 {
     if (!sender)
         return;
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (sender->getTag() == kOkTag && m_confirm)
         m_confirm(this);
     hidePanel();

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -100,7 +101,7 @@ void MyNumberInputBox::dispatchEvent(int event, Node* sender)
 {
     if (!sender)
         return;
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     switch (event) {
     case NumberAdd:
         if (m_addCallback)

@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -222,7 +223,7 @@ void PopuPanelBase::onSeeButton(TextFieldTTF* owner, PanelButton* button)
 {
     if (!owner || !button)
         return;
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     const int shown = button->getTag() % 2;
     const char* image = shown ? "icon_see_sel.png" : "icon_no_see_sel.png";
     button->setNormalImage(image);

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -103,7 +104,7 @@ void TradeInputPanel::onButtonClick(PanelButton* sender)
 {
     if (!sender)
         return;
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (stepCallback)
         stepCallback(sender->getTag() == kAddTag);
 }

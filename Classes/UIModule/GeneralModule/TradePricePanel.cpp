@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -176,7 +177,7 @@ void TradePricePanel::onTabClick(PanelButton* sender)
 {
     if (!sender)
         return;
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (sender->getTag() == kMarketTag)
         setMarketMode(true);
     else if (sender->getTag() == kLimitTag)

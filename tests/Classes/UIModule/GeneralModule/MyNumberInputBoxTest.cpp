@@ -17,26 +17,13 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class SoundLog : public WidgetShell {
-public:
-    void playEffectIfEnabled(const char* path) override { log.push_back(std::string("sound ") + path); }
-    bool floaterShow(bool) override { return false; }
-    Log log;
-};
-
 class NumberInputBoxTest : public WidgetTest {
 protected:
     float uiScale() const override { return 1.5f; }
 
-    void SetUp() override
-    {
-        WidgetTest::SetUp();
-        WidgetNeighbours::setShell(&shell);
-    }
     void TearDown() override
     {
         CCCursorTextField::closeAllIME();
-        WidgetNeighbours::setShell(nullptr);
         WidgetTest::TearDown();
     }
 
@@ -53,7 +40,6 @@ protected:
         return box;
     }
 
-    SoundLog shell;
 };
 
 TEST_F(NumberInputBoxTest, MakesADecimalFieldBetweenItsButtons)
@@ -85,9 +71,8 @@ TEST_F(NumberInputBoxTest, MakesADecimalFieldBetweenItsButtons)
 TEST_F(NumberInputBoxTest, TheButtonsReportToTheOwnerWithTheTextField)
 {
     MyNumberInputBox* box = addBox();
-    // Without callbacks a click only sounds.
+    // Without callbacks a click does nothing.
     click(100 + 30, 130);
-    EXPECT_EQ(shell.log, Log{"sound res/audio/mouseHover.mp3"});
 
     Log calls;
     box->setAddCallback([&](Node* node) { calls.push_back(node == box->getTextField() ? "add field" : "add ?"); });

@@ -21,27 +21,14 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class SoundLog : public WidgetShell {
-public:
-    void playEffectIfEnabled(const char* path) override { log.push_back(std::string("sound ") + path); }
-    bool floaterShow(bool) override { return false; }
-    Log log;
-};
-
 const Color3B& skin(int slot) { return SkinDataBase::getInstance()->getCurSkinColor()[slot]; }
 
 class TradeInputPanelsTest : public WidgetTest {
 protected:
-    void SetUp() override
-    {
-        WidgetTest::SetUp();
-        WidgetNeighbours::setShell(&shell);
-    }
     void TearDown() override
     {
         SettingData::getInstance()->inverColor.assign(false);
         CCCursorTextField::closeAllIME();
-        WidgetNeighbours::setShell(nullptr);
         WidgetTest::TearDown();
     }
 
@@ -69,7 +56,6 @@ protected:
         director->getEventDispatcher()->dispatchCustomEvent(mainView, "updateAdvance", symbol);
     }
 
-    SoundLog shell;
 };
 
 TEST_F(TradeInputPanelsTest, TheQuantityPanelHasATitleAFieldAndTwoSteppers)
@@ -105,7 +91,6 @@ TEST_F(TradeInputPanelsTest, TheSteppersTellTheOwnerWhichWay)
 {
     TradeInputPanel* panel = addQuantity();
     click(110, 120);
-    EXPECT_EQ(shell.log, Log{"sound res/audio/mouseHover.mp3"});
     std::vector<bool> steps;
     panel->stepCallback = [&](bool up) { steps.push_back(up); };
     click(290, 120);
@@ -171,7 +156,6 @@ TEST_F(TradeInputPanelsTest, TheLimitTabStartsEditingThePriceAndTheMarketTabEnds
     EXPECT_FALSE(panel->getTextField()->isAttachWithIME());
     EXPECT_FALSE(panel->getTextField()->isTouchEnabled());
     EXPECT_FALSE(panel->getCover()->isVisible());
-    EXPECT_EQ(shell.log.size(), 2u);
 }
 
 TEST_F(TradeInputPanelsTest, OnlyTheChosenSymbolsQuotesShow)

@@ -71,9 +71,8 @@ bool InputDrawingTextPanel::initInput(const Size& size)
     addChild(m_textField, kFieldZ);
 
     const auto onClick = [this](PanelButton* sender) { onButton(sender); };
-    LangLabelTTF* okCaption = nullptr;
     LangLabelTTF* cancelCaption = nullptr;
-    m_okButton = InputPopupButtons::create(this, kOkTag, Vec2(0.75f * w, 30 * scale), "ok", onClick, &okCaption);
+    m_okButton = InputPopupButtons::create(this, kOkTag, Vec2(0.75f * w, 30 * scale), "ok", onClick);
     m_cancelButton =
         InputPopupButtons::create(this, kCancelTag, Vec2(0.25f * w, 30 * scale), "cancel", onClick, &cancelCaption);
     if (!m_okButton || !m_cancelButton)
@@ -81,7 +80,6 @@ bool InputDrawingTextPanel::initInput(const Size& size)
     const Color3B& black = SkinDataBase::getInstance()->getCurSkinColor()[0];
     m_okButton->setNormalImageColor(black);
     m_okButton->setSelectedImageColor(black);
-    m_okCaption = okCaption;
     m_skinLabels.push_back(cancelCaption);
 
     addShadowFrame();

@@ -51,7 +51,6 @@ private:
     void onButton(PanelButton* sender);
     void setInputEnabled(bool enabled);
 
-    engine::Label* m_okCaption = nullptr;
     CCCursorTextField* m_textField = nullptr;
     WidgetTextDrawing* m_drawing = nullptr;
     PanelButton* m_okButton = nullptr;

@@ -9,20 +9,38 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/window/WindowShadow.h"
 #include "engine/renderer/GLProgramStateCache.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 using engine::GLViewImpl;
 
 namespace {
+
+// The shell's floater control: answers as a floater that starts when none
+// runs and closes when one does.
+class FakeShell : public WidgetShell {
+public:
+    void playEffectIfEnabled(const char* /*path*/) override {}
+    bool floaterShow(bool raise) override
+    {
+        calls.push_back(raise);
+        running = !running;
+        return running;
+    }
+    std::vector<bool> calls;
+    bool running = false;
+};
 
 class WindowWidgetsTest : public NativeViewTest {
 protected:
@@ -74,6 +92,31 @@ protected:
                               : tag == CaptionPanel::kKeepOnTop || tag == CaptionPanel::kKeepOnTopSelected ? 155
                                                                                                           : 65;
         clickAt(width - fromRight, 212);
+    }
+
+    // Another client takes the compositing manager's selection: from then
+    // on new windows get their drop shadow.
+    void startCompositor()
+    {
+        Display* display = client->display();
+        const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display, client->atom("_NET_WM_CM_S0"), owner, CurrentTime);
+        XSync(display, False);
+    }
+
+    // The window just below the given one in the screen's stacking order
+    // (0 when none).
+    Window below(Window window)
+    {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(client->display(), DefaultRootWindow(client->display()), &root, &parent, &children, &count);
+        std::vector<Window> order(children, children + count);
+        if (children)
+            XFree(children);
+        const auto at = std::find(order.begin(), order.end(), window);
+        return at == order.end() || at == order.begin() ? 0 : *(at - 1);
     }
 
     bool windowAttrib(GLViewImpl* view, int attrib) { return wndGetWindowAttrib(view->getWindow(), attrib) == 1; }
@@ -207,6 +250,52 @@ TEST_F(WindowWidgetsTest, KeepOnTopAndItsRelease)
     }));
 }
 
+TEST_F(WindowWidgetsTest, ReleasingKeepOnTopPutsTheShadowBackDirectlyBehindTheWindow)
+{
+    startCompositor();
+    GLViewImpl* view = openWindow(600, 400);
+    ASSERT_NE(view, nullptr);
+    const Window shadow = view->getShadow()->getWindow();
+    ASSERT_NE(shadow, 0u);
+    ASSERT_TRUE(pumpUntil([&] { return below(handle) == shadow; }));
+    CaptionPanel* caption = CaptionPanel::create();
+    placeCaption(caption, 600, 400);
+    scene->addChild(caption);
+
+    clickCaption(CaptionPanel::kKeepOnTop, 600);
+    // Something comes between the window and its shadow.
+    XRaiseWindow(client->display(), shadow);
+    XSync(client->display(), False);
+    ASSERT_NE(below(handle), shadow);
+    clickCaption(CaptionPanel::kKeepOnTopSelected, 600);
+    EXPECT_TRUE(pumpUntil([&] { return below(handle) == shadow; }));
+}
+
+TEST_F(WindowWidgetsTest, TheFloaterButtonStoresWhetherTheFloaterIsOpen)
+{
+    ASSERT_NE(openWindow(600, 400), nullptr);
+    CaptionPanel* caption = CaptionPanel::create();
+    PanelButton* floater = caption->getButton(CaptionPanel::kFloater);
+    SettingData* settings = SettingData::getInstance();
+    settings->showFloatingWindow.set(false);
+    const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
+
+    // Without the shell no floater can start.
+    floater->performClick();
+    EXPECT_FALSE(settings->showFloatingWindow.get());
+
+    FakeShell shell;
+    WidgetNeighbours::setShell(&shell);
+    floater->performClick();
+    EXPECT_TRUE(settings->showFloatingWindow.get());
+    EXPECT_TRUE(floater->getNormalImage()->getColor() == skin[4]);
+    floater->performClick();
+    EXPECT_FALSE(settings->showFloatingWindow.get());
+    EXPECT_TRUE(floater->getNormalImage()->getColor() == skin[10]);
+    EXPECT_EQ(shell.calls, (std::vector<bool>{false, false}));
+    WidgetNeighbours::setShell(nullptr);
+}
+
 TEST_F(WindowWidgetsTest, TheCloseButtonAsksTheWindowToClose)
 {
     GLViewImpl* view = openWindow(600, 400);
@@ -234,8 +323,6 @@ TEST_F(WindowWidgetsTest, ASkinChangeRecoloursEveryCaptionButton)
         EXPECT_TRUE(button->getSelectedImage()->getColor() == skin[floater ? 4 : 5]) << button->getTag();
         EXPECT_TRUE(button->getCaptionNode()->getColor() == skin[9]) << button->getTag();
     }
-    // The floating-window button says what starting the floater gave: here
-    // there is no floater program to start.
     SettingData::getInstance()->showFloatingWindow.set(false);
     skins->setCurSkin(0);
     SkinNode::applySkinToAll();

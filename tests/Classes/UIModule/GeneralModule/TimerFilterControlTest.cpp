@@ -2,6 +2,7 @@
 
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 #include "Classes/UIModule/GeneralModule/TimerFilterControl.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -204,6 +205,17 @@ TEST_F(TimerFilterControlTest, LaysThePeriodsUnderTheRangeButton)
     control->showControl();
     EXPECT_TRUE(control->isVisible());
     EXPECT_TRUE(buttons[0]->isTouchListening());
+}
+
+TEST_F(TimerFilterControlTest, ThePeriodCaptionsFollowTheLanguage)
+{
+    changeLanguage(0);
+    for (RoundedButton* button : control->getPeriodButtons())
+        for (Label* caption : {button->getNormalCaption(), button->getHoverCaption()})
+            EXPECT_EQ(caption->getString(),
+                      LanguageDataBase::getTextByIndex("phone_time_sel_" + std::to_string(button->getTag() - 1), 0));
+    changeLanguage(1);
+    EXPECT_EQ(control->getPeriodButtons()[0]->getNormalCaption()->getString(), "1 week");
 }
 
 TEST_F(TimerFilterControlTest, TheSkinColoursTheParts)

@@ -5,9 +5,9 @@
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/Color4B.h"
 #include "engine/scene/Label.h"
 
@@ -214,7 +214,7 @@ void TimerFilterControl::onButtonClicked(PanelButton* button)
 {
     if (!button || m_locked)
         return;
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (canChange && !canChange())
         return;
     switch (button->getTag()) {

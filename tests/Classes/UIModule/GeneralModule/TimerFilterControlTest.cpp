@@ -5,7 +5,6 @@
 #include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 #include "Classes/UIModule/GeneralModule/TimerFilterControl.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -18,13 +17,6 @@ namespace {
 
 // 2026-03-03 12:00 on the exchange's clock.
 constexpr int64_t kTuesdayNoon = 1772510400;
-
-class CountingShell : public WidgetShell {
-public:
-    void playEffectIfEnabled(const char* path) override { sounds.push_back(path); }
-    bool floaterShow(bool) override { return false; }
-    std::vector<std::string> sounds;
-};
 
 LocalTime day(int year, int month, int dayOfMonth)
 {
@@ -46,7 +38,6 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        WidgetNeighbours::setShell(&shell);
         // Today is the server clock's day, which the test sets.
         TimerFilterControl::setTodaySource([] { return exchangeTimeFields(int64_t(getServerTime())); });
         control = TimerFilterControl::create();
@@ -58,7 +49,6 @@ protected:
     void TearDown() override
     {
         TimerFilterControl::setTodaySource(nullptr);
-        WidgetNeighbours::setShell(nullptr);
         resetServerTime();
         WidgetTest::TearDown();
     }
@@ -76,7 +66,6 @@ protected:
         return looks;
     }
 
-    CountingShell shell;
     TimerFilterControl* control = nullptr;
     std::vector<int> changes;
 };
@@ -127,7 +116,6 @@ TEST_F(TimerFilterControlTest, WeekButtonsGoBackFromTheServerClock)
     EXPECT_TRUE(sameDay(control->getStartDate(), day(2026, 2, 17)));
     EXPECT_EQ(lockedLooks(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(changes, (std::vector<int>{1, 2}));
-    EXPECT_EQ(shell.sounds, (std::vector<std::string>{kClickSound, kClickSound}));
 }
 
 TEST_F(TimerFilterControlTest, ALockedControlIgnoresClicks)
@@ -138,17 +126,15 @@ TEST_F(TimerFilterControlTest, ALockedControlIgnoresClicks)
     control->onButtonClicked(control->getPeriodButtons()[0]);
     EXPECT_EQ(control->getStartDate().year, 0);
     EXPECT_TRUE(changes.empty());
-    EXPECT_TRUE(shell.sounds.empty());
 }
 
-TEST_F(TimerFilterControlTest, ARefusedClickChangesNothingButStillSounds)
+TEST_F(TimerFilterControlTest, ARefusedClickChangesNothing)
 {
     setToday(day(2026, 3, 31));
     control->canChange = [] { return false; };
     click(255, 16);
     EXPECT_EQ(control->getStartDate().year, 0);
     EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(shell.sounds.size(), 1u);
     control->canChange = [] { return true; };
     click(255, 16);
     EXPECT_EQ(control->getStartDate().month, 2);

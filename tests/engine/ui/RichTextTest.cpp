@@ -74,6 +74,16 @@ protected:
         return text;
     }
 
+    // As richText, wrapping by character.
+    RichText* charWrapped(float width, float height)
+    {
+        RichText* text = richText(width, height);
+        ValueMap defaults;
+        defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
+        text->setDefaults(defaults);
+        return text;
+    }
+
     static RichElementText* run(const std::string& text, float size = 10, uint32_t flags = 0,
                                 const std::string& url = "")
     {
@@ -293,30 +303,21 @@ TEST_F(RichTextTest, AWordThatBeginsWithPunctuationAtTheStartOfARowIsNotBrokenBe
 
 TEST_F(RichTextTest, CharacterWrappingFillsEachRow)
 {
-    RichText* text = richText(35, 50);
-    ValueMap defaults;
-    defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
-    text->setDefaults(defaults);
+    RichText* text = charWrapped(35, 50);
     text->pushBackElement(run("abcdefgh"));
     EXPECT_EQ(placed(text), (Log{"abc@0,40", "def@0,30", "gh@0,20"}));
 }
 
 TEST_F(RichTextTest, CharacterWrappingNarrowerThanOneCharacterPlacesOnePerRowAndEnds)
 {
-    RichText* text = richText(5, 50);
-    ValueMap defaults;
-    defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
-    text->setDefaults(defaults);
+    RichText* text = charWrapped(5, 50);
     text->pushBackElement(run("abc"));
     EXPECT_EQ(placed(text), (Log{"a@0,40", "b@0,30", "c@0,20"}));
 }
 
 TEST_F(RichTextTest, WrappingCountsChineseCharactersNotBytes)
 {
-    RichText* byChar = richText(25, 50);
-    ValueMap defaults;
-    defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
-    byChar->setDefaults(defaults);
+    RichText* byChar = charWrapped(25, 50);
     byChar->pushBackElement(run("中文中文中"));
     EXPECT_EQ(placed(byChar), (Log{"中文@0,40", "中文@0,30", "中@0,20"}));
 

@@ -88,6 +88,21 @@ protected:
     std::vector<std::unique_ptr<engine::Touch, ReleaseTouch>> fingers;
 };
 
+// Widget tests whose clock stands at 0 until the test moves it with at().
+class TimedWidgetTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        s_nowNs = 0;
+        director->setTimeSource([] { return s_nowNs; });
+    }
+
+    void at(int milliseconds) { s_nowNs = int64_t(milliseconds) * 1000000; }
+
+    static inline int64_t s_nowNs = 0;
+};
+
 // Records the touch events a widget reports, as "began", "moved", "ended",
 // "cancelled" and "click", each with the sender's name.
 struct TouchLog {

@@ -174,18 +174,11 @@ PanelButton* PanelButton::createColorFrame(const Color3B& normalColour, const Co
 
 bool PanelButton::initWithFrames(SpriteFrame* normal, SpriteFrame* selected)
 {
-    if (!normal || !selected)
+    if (!addFrameImages(normal, selected, kTwoFrames))
         return false;
-    Sprite* normalImage = Sprite::createWithSpriteFrame(normal);
-    Sprite* selectedImage = Sprite::createWithSpriteFrame(selected);
-    if (!normalImage || !selectedImage)
-        return false;
-    for (Sprite* image : {normalImage, selectedImage}) {
+    for (Node* image : {m_normalImage, m_selectedImage})
         image->setAnchorPoint(Vec2::ZERO);
-        image->setPosition(0, 0);
-    }
-    addStateImages(normalImage, selectedImage, kTwoFrames, kImageZ);
-    setContentSize(normalImage->getContentSize());
+    setContentSize(m_normalImage->getContentSize());
     setTouchEnabled(true);
     return true;
 }
@@ -234,16 +227,9 @@ bool PanelButton::initStretched(const std::string& normalName, const std::string
 bool PanelButton::initWithCaption(SpriteFrame* normal, SpriteFrame* selected, const Color3B& captionColour,
                                   const Size& captionSize)
 {
-    if (!normal || !selected)
-        return false;
-    Sprite* normalImage = Sprite::createWithSpriteFrame(normal);
-    Sprite* selectedImage = Sprite::createWithSpriteFrame(selected);
-    if (!normalImage || !selectedImage)
-        return false;
     // Centred on the button's origin: owners place them.
-    for (Sprite* image : {normalImage, selectedImage})
-        image->setPosition(0, 0);
-    addStateImages(normalImage, selectedImage, kFramesWithCaption, kImageZ);
+    if (!addFrameImages(normal, selected, kFramesWithCaption))
+        return false;
     if (!addBorder(captionColour, captionSize))
         return false;
     setTouchEnabled(true);
@@ -322,6 +308,20 @@ void PanelButton::addStateImages(Node* normalImage, Node* selectedImage, ImageTy
     m_normalImage = normalImage;
     m_selectedImage = selectedImage;
     m_imageType = type;
+}
+
+bool PanelButton::addFrameImages(SpriteFrame* normal, SpriteFrame* selected, ImageType type)
+{
+    if (!normal || !selected)
+        return false;
+    Sprite* normalImage = Sprite::createWithSpriteFrame(normal);
+    Sprite* selectedImage = Sprite::createWithSpriteFrame(selected);
+    if (!normalImage || !selectedImage)
+        return false;
+    for (Sprite* image : {normalImage, selectedImage})
+        image->setPosition(0, 0);
+    addStateImages(normalImage, selectedImage, type, kImageZ);
+    return true;
 }
 
 void PanelButton::colorButtons(const std::vector<PanelButton*>& buttons, const Color3B& colour, int which)

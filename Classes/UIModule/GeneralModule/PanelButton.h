@@ -237,6 +237,9 @@ protected:
     // Adds the two state images at the z-order, the selected one hidden, as
     // the images of the type.
     void addStateImages(engine::Node* normalImage, engine::Node* selectedImage, ImageType type, int z);
+    // Sprites of the two frames at the button's origin as the state images
+    // of the type; false when a frame is missing.
+    bool addFrameImages(engine::SpriteFrame* normal, engine::SpriteFrame* selected, ImageType type);
     // The skin images take the image's colour.
     void colourSkinImages(engine::Node* image);
     // Whether the point, truncated, lies inside the hit area (always without

@@ -1,5 +1,7 @@
 #include "engine/ui/WidgetFixture.h"
 
+#include "engine/scene/LabelFixture.h"
+
 #include "engine/core/FileUtils.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/scene/FontAtlasCache.h"
@@ -22,23 +24,16 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Every glyph of this font is a block: at size s it is s wide and s high,
-// the space included (advance only), and the CJK characters of "中文".
+// The label tests' block font (every glyph s wide and s high at size s, the
+// space advance only, the CJK characters of "中文" too) with '(' and '-' as
+// blocks as well, under a name of its own.
 constexpr const char* kBlocks = "mem/richblocks.ttf";
 
 TinyFontSpec blockSpec()
 {
-    TinyFontSpec spec;
-    spec.ascender = 1000;
-    spec.descender = 0;
-    auto block = [&spec](uint32_t code) { spec.glyphs.push_back({code, 0, 0, 1000, 1000, 1000}); };
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        block(c);
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        block(c);
-    for (uint32_t code : {uint32_t('('), uint32_t('-'), 0x4E2Du, 0x6587u})
-        block(code);
-    spec.glyphs.push_back({u' ', 0, 0, 0, 0, 1000});
+    TinyFontSpec spec = labelBlockSpec();
+    for (uint32_t code : {uint32_t('('), uint32_t('-')})
+        spec.glyphs.push_back({code, 0, 0, 1000, 1000, 1000});
     return spec;
 }
 

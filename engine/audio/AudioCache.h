@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace engine {
+
+class Scheduler;
+
 namespace experimental {
 
 class AudioEngineImpl;
@@ -24,8 +27,15 @@ public:
     static constexpr unsigned long kMaxWholeBytes = 1048576;
     static constexpr int kChunkCount = 3;
 
-    // `fullPath` names the file to decode.
-    explicit AudioCache(const std::string& fullPath);
+    // Sample rates and channel counts outside these are refused: OpenAL
+    // plays 16-bit mono and stereo only.
+    static constexpr unsigned kMinSampleRate = 1000;
+    static constexpr unsigned kMaxSampleRate = 192000;
+    static constexpr unsigned kMaxChannels = 2;
+
+    // `fullPath` names the file to decode; the load callbacks reach the main
+    // thread through `scheduler`, which must outlive the cache.
+    AudioCache(const std::string& fullPath, Scheduler* scheduler);
     ~AudioCache();
     AudioCache(const AudioCache&) = delete;
     AudioCache& operator=(const AudioCache&) = delete;
@@ -53,6 +63,7 @@ private:
     void runPlayCallbacks();
     void postLoadCallbacks();
     bool decode();
+    bool decodeOpened(class AudioDecoder* decoder);
     bool decodeChunks(class AudioDecoder* decoder, unsigned bytesPerFrame);
     bool decodeWhole(class AudioDecoder* decoder, unsigned bytesPerFrame, float step);
 
@@ -67,6 +78,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_destroyed;
     const std::string m_fullPath;
     const unsigned m_id;
+    Scheduler* const m_scheduler;
 
     std::vector<std::function<void()>> m_playCallbacks;
     std::vector<std::function<void(bool)>> m_loadCallbacks;

@@ -28,7 +28,8 @@ public:
     AudioEngineImpl();
     ~AudioEngineImpl() override;
 
-    // Opens the default device; false when there is none or no sources.
+    // Takes (and keeps) the current Director's scheduler, then opens the
+    // default device; false when there is none or no sources.
     bool init();
     // A new audio id, or -1 when no device or no source is free. The sound
     // starts once its file is decoded.
@@ -39,9 +40,9 @@ public:
     // The periodic pass.
     void update(float dt);
 
-    // Runs `function` on the main thread at the end of the next scheduler
-    // step; any thread.
-    static void performInEngineThread(const std::function<void()>& function);
+    // Runs `function` on the main thread at the end of the next step of the
+    // engine's scheduler; any thread.
+    void performInEngineThread(const std::function<void()>& function);
 
 private:
     void _play2d(AudioCache* cache, int audioId);
@@ -54,7 +55,6 @@ private:
     std::unordered_map<int, AudioPlayer*> m_players;
     std::mutex m_playerMutex;
     int m_currentAudioId = 0;
-    bool m_updateIdle = true;
     Scheduler* m_scheduler = nullptr;
 };
 

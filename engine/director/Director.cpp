@@ -338,11 +338,16 @@ void Director::reset()
     m_scenesStack.clear();
     stopAnimation();
 
+    // Work still running in the background (a texture loading, a capture
+    // being saved) uses the file utilities: it ends before they go.
+    if (m_textureCache)
+        m_textureCache->waitForQuit();
+    AsyncTaskPool::destroyInstance();
+
     DrawPrimitives::free();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
-    AsyncTaskPool::destroyInstance();
     UserDefault::destroyInstance();
 
     GL::removeStateCacheForView(m_openGLView);

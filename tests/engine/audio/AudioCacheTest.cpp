@@ -30,7 +30,7 @@ TEST_F(AudioCacheTest, OneMebibyteOfPcmIsHeldWholeAndOneFrameMoreIsStreamed)
     for (Case c : {Case{262144, 0}, Case{262145, 4410}}) {
         const std::string path = folder.path(std::to_string(c.frames) + ".ogg");
         ASSERT_TRUE(writeOggTone(path, 2, 44100, c.frames));
-        AudioCache cache(path);
+        AudioCache cache(path, engine::Director::getInstance()->getScheduler());
         cache.readDataTask();
         EXPECT_EQ(cache.getState(), AudioCache::State::READY) << c.frames;
         EXPECT_EQ(cache.getChunkFrames(), c.chunkFrames) << c.frames;
@@ -44,7 +44,7 @@ TEST_F(AudioCacheTest, FailedDecodingAnswersEveryLoadCallbackOnceWithFalseOnTheM
         const std::string path = folder.path(name);
         if (std::string(name) != "missing.mp3")
             writeWholeFile(path, std::string(3000, 'n'));
-        AudioCache cache(path);
+        AudioCache cache(path, engine::Director::getInstance()->getScheduler());
         int calls = 0;
         bool result = true;
         std::thread::id thread;
@@ -79,7 +79,7 @@ TEST_F(AudioCacheTest, LoadCallbacksOfACacheDestroyedBeforeTheyRunAreDropped)
     ASSERT_TRUE(writeOggTone(path, 1, 22050, 2000));
     int calls = 0;
     {
-        AudioCache cache(path);
+        AudioCache cache(path, engine::Director::getInstance()->getScheduler());
         cache.addLoadCallback([&](bool) { ++calls; });
         cache.readDataTask();
         EXPECT_EQ(cache.getState(), AudioCache::State::READY);

@@ -181,7 +181,7 @@ TEST(ImageTga, IdentificationFieldIsSkipped)
     EXPECT_EQ(decoded.pixels(), (Bytes{7, 9}));
 }
 
-TEST(ImageTga, RunLengthPacketsAndAStreamThatEndsEarly)
+TEST(ImageTga, RunLengthPackets)
 {
     // A run of three copies of one pixel, then one literal pixel.
     const Bytes packets = {0x82, 1, 2, 3, 4, 0x00, 5, 6, 7, 8};
@@ -190,10 +190,40 @@ TEST(ImageTga, RunLengthPacketsAndAStreamThatEndsEarly)
     EXPECT_EQ(decoded.image->getRenderFormat(), PixelFormat::RGBA8888);
     EXPECT_EQ(decoded.pixels(), (Bytes{3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8}));
 
-    // The stream stops inside a literal packet: the rest stays black.
-    Decoded shortened(tgaBytes(10, 4, 1, 32, false, {0x03, 1, 2, 3, 4, 5}));
-    ASSERT_TRUE(shortened.ok);
-    EXPECT_EQ(shortened.pixels(), (Bytes{3, 2, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// Headers that name big pictures over a few bytes of data: each once asked
+// for up to 16 GiB, and a 23-byte run-length file decoded "successfully"
+// into 1 GiB.
+TEST(ImageTga, PicturesLargerThanTheirDataOrTheLimitAreRefused)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"run-length stream that ends inside a literal packet", tgaBytes(10, 4, 1, 32, false, {0x03, 1, 2, 3, 4, 5})},
+        {"run-length stream that ends after a run", tgaBytes(10, 4, 1, 32, false, {0x81, 1, 2, 3, 4})},
+        {"23-byte run-length file of 16384 x 16384", tgaBytes(10, 16384, 16384, 32, false, {0xFF, 1, 2, 3, 4})},
+        {"largest header over one pixel", tgaBytes(2, 65535, 65535, 32, false, {1, 2, 3, 4})},
+        {"wider than the limit with all its bytes", tgaBytes(3, Image::MAX_SIDE + 1, 1, 8, false,
+                                                             Bytes(size_t(Image::MAX_SIDE) + 1, 7))},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(Decoded(c.bytes).ok) << c.name;
+    // At the limit, with all its bytes, a picture decodes.
+    EXPECT_TRUE(Decoded(tgaBytes(3, Image::MAX_SIDE, 1, 8, false, Bytes(size_t(Image::MAX_SIDE), 7))).ok);
+}
+
+TEST(ImageSizeLimit, EveryDecoderRefusesSidesAboveTheLimit)
+{
+    PngPicture wide;
+    wide.width = Image::MAX_SIDE + 1;
+    wide.colorType = PNG_COLOR_TYPE_GRAY;
+    wide.rows = Bytes(size_t(wide.width), 0);
+    EXPECT_FALSE(Decoded(pngBytes(wide)).ok);
+    EXPECT_FALSE(Decoded(jpegBytes(Image::MAX_SIDE + 8, 1, 1, Bytes(size_t(Image::MAX_SIDE) + 8, 0))).ok);
+    EXPECT_FALSE(Decoded(tiffGreyBytes(Image::MAX_SIDE + 1, 1, Bytes(size_t(Image::MAX_SIDE) + 1, 0))).ok);
+    EXPECT_FALSE(Decoded(ddsBytes("DXT1", Image::MAX_SIDE * 2, 4, 1, Bytes(size_t(Image::MAX_SIDE) * 4, 0))).ok);
 }
 
 TEST(ImageTga, SixteenBitsKeepTheirBytes)

@@ -1,20 +1,26 @@
 #include "EngineFixture.h"
 #include "engine/core/RefProbe.h"
+#include "support/TempFolder.h"
 #include "support/TestApplication.h"
 
+#include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
+#include "engine/core/FileUtilsLinux.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <iterator>
 
 namespace {
@@ -323,6 +329,91 @@ TEST_F(DirectorTest, EndPurgesTheDirectorInTheNextPass)
     EXPECT_EQ(director->getOpenGLView(), nullptr);
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_TRUE(director->getAllViews().empty());
+}
+
+// File utilities whose reads wait until the Director's reset has begun, then
+// give the reset time to free them; they note a free that comes while a read
+// is still running.
+class SlowFiles : public FileUtilsLinux {
+public:
+    static SlowFiles* install()
+    {
+        FileUtils::destroyInstance();
+        auto* files = new SlowFiles();
+        files->init();
+        s_sharedFileUtils = files;
+        return files;
+    }
+    ~SlowFiles() override
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_freedDuringRead = s_reading;
+        s_freed = true;
+        s_changed.notify_all();
+        s_changed.wait(lock, [] { return !s_reading; });
+    }
+    Data getDataFromFile(const std::string&) override
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_reading = true;
+        s_changed.notify_all();
+        s_changed.wait(lock, [] { return s_resetBegun; });
+        // A reset that frees the files before ending this read does so now.
+        s_changed.wait_for(lock, std::chrono::milliseconds(300), [] { return s_freed; });
+        s_reading = false;
+        s_changed.notify_all();
+        return Data();
+    }
+    static void waitUntilReading()
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_changed.wait(lock, [] { return s_reading; });
+    }
+    static void resetBegins()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_resetBegun = true;
+        s_changed.notify_all();
+    }
+
+    static std::mutex s_mutex;
+    static std::condition_variable s_changed;
+    static bool s_reading, s_resetBegun, s_freed, s_freedDuringRead;
+};
+
+std::mutex SlowFiles::s_mutex;
+std::condition_variable SlowFiles::s_changed;
+bool SlowFiles::s_reading, SlowFiles::s_resetBegun, SlowFiles::s_freed, SlowFiles::s_freedDuringRead;
+
+TEST_F(DirectorTest, ResetLetsBackgroundReadsEndBeforeTheFilesGo)
+{
+    // A texture loading in the background and a task of the pool, each in
+    // the middle of a read when the purge comes.
+    TempFolder folder;
+    const std::string picture = folder.write("picture.png", "not read yet");
+    const std::vector<std::function<void()>> readers = {
+        [&] { director->getTextureCache()->addImageAsync(picture, [](Texture2D*) {}); },
+        [] {
+            AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, [](void*) {}, nullptr,
+                                                  [] { FileUtils::getInstance()->getDataFromFile("/any/file"); });
+        },
+    };
+    for (size_t i = 0; i < readers.size(); ++i) {
+        SlowFiles::s_reading = SlowFiles::s_resetBegun = SlowFiles::s_freed = SlowFiles::s_freedDuringRead = false;
+        SlowFiles::install();
+        director->getEventDispatcher()->addCustomEventListener(mainView, "director_reset",
+                                                               [](EventCustom*) { SlowFiles::resetBegins(); });
+        readers[i]();
+        SlowFiles::waitUntilReading();
+        director->end();
+        director->mainLoop();
+        EXPECT_TRUE(SlowFiles::s_freed) << i;
+        EXPECT_FALSE(SlowFiles::s_freedDuringRead) << i;
+        director = Director::getInstance();
+        mainView->reset();
+        director->setOpenGLView(mainView);
+        mainView->setFrameSize(800, 600);
+    }
 }
 
 TEST_F(DirectorTest, MainViewIsSetUpOnce)

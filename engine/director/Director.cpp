@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -121,8 +122,7 @@ Director::~Director()
 void Director::setDefaultValues()
 {
     Configuration* configuration = Configuration::getInstance();
-    const double fps = configuration->getValue("engine.x.fps", Value(60)).asDouble();
-    m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
+    m_oldAnimationInterval = m_animationInterval = configuredAnimationInterval(60);
     m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
     m_projection = configuredProjection(m_projection);
     applyConfiguredTextureDefaults();
@@ -141,6 +141,17 @@ void Director::applyConfiguredTextureDefaults()
         Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
     Image::setPVRImagesHavePremultipliedAlpha(
         configuration->getValue("engine.x.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+float Director::configuredAnimationInterval(double defaultFps)
+{
+    return animationIntervalForRate(
+        Configuration::getInstance()->getValue("engine.x.fps", Value(defaultFps)).asDouble(), defaultFps);
+}
+
+float Director::animationIntervalForRate(double fps, double defaultFps)
+{
+    return float(1.0 / (std::isfinite(fps) && fps > 0 ? fps : defaultFps));
 }
 
 Director::Projection Director::configuredProjection(Projection current)

@@ -189,6 +189,11 @@ public:
     // The projection the engine's configuration asks for ("2d", "3d" or
     // "custom"); any other text keeps the given kind.
     static Projection configuredProjection(Projection current);
+    // 1 / the configured "engine.x.fps" (animationIntervalForRate).
+    static float configuredAnimationInterval(double defaultFps);
+    // 1 / fps; a rate that is not a positive number (0 would make the
+    // interval infinite) counts as `defaultFps`.
+    static float animationIntervalForRate(double fps, double defaultFps);
     // The default pixel format of pictures and the PVR premultiplied-alpha
     // switch, as the engine's configuration asks for them.
     static void applyConfiguredTextureDefaults();

@@ -80,8 +80,7 @@ bool SubWindow::init(const std::string& viewName, const Size& size, bool resizab
     m_glView->retain();
     m_director->addSubWindow(this);
     initMatrixStack();
-    const double fps = Configuration::getInstance()->getValue("engine.x.fps", Value(kDefaultFps)).asDouble();
-    m_animationInterval = float(1.0 / fps);
+    m_animationInterval = Director::configuredAnimationInterval(kDefaultFps);
     m_projection = Director::configuredProjection(m_projection);
     Director::applyConfiguredTextureDefaults();
 

@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -414,6 +415,19 @@ TEST_F(DirectorTest, ResetLetsBackgroundReadsEndBeforeTheFilesGo)
         director->setOpenGLView(mainView);
         mainView->setFrameSize(800, 600);
     }
+}
+
+TEST(DirectorFrameRate, RatesThatAreNoPositiveNumberTakeTheDefault)
+{
+    const struct {
+        double fps;
+        float interval;
+    } cases[] = {{60, 1 / 60.0f}, {120, 1 / 120.0f}, {0, 1 / 30.0f}, {-5, 1 / 30.0f},
+                 {std::nan(""), 1 / 30.0f}, {HUGE_VAL, 1 / 30.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Director::animationIntervalForRate(c.fps, 30), c.interval) << c.fps;
+    // Without a configured rate each kind of window takes its own default.
+    EXPECT_FLOAT_EQ(Director::configuredAnimationInterval(30), 1 / 30.0f);
 }
 
 TEST_F(DirectorTest, MainViewIsSetUpOnce)

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Utils.h"
+#include "engine/platform/ApplicationProtocol.h"
 #include "engine/window/CopyDataRecord.h"
 #include "engine/window/GLViewRegistry.h"
 #include "engine/window/KeyCodeMap.h"
@@ -815,10 +816,18 @@ void GLViewImpl::onWindowSize(int width, int height)
 
 void GLViewImpl::onIconify(bool iconified)
 {
-    // The main window's minimise and restore concern the application
-    // delegate (background and foreground), not the view's listeners.
-    if (m_isSubWindow)
+    if (m_isSubWindow) {
         dispatchToSelf(iconified ? "glview_sub_window_min" : "glview_sub_window_max");
+        return;
+    }
+    // The main window's minimise and restore concern the application
+    // (background and foreground), not the view's listeners.
+    if (ApplicationProtocol* application = ApplicationProtocol::getRunning()) {
+        if (iconified)
+            application->applicationDidEnterBackground();
+        else
+            application->applicationWillEnterForeground();
+    }
 }
 
 void GLViewImpl::onFocus(bool focused)

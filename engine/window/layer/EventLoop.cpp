@@ -102,6 +102,14 @@ void inputText(WndWindow* window, XKeyEvent& event)
 
 void handleKey(WndWindow* window, XKeyEvent& event, bool press)
 {
+    // An input method hands over the text it composed as a key event of its
+    // own without a key (key code 0): only the text counts, a key press here
+    // would never be released.
+    if (event.keycode == 0) {
+        if (press)
+            inputText(window, event);
+        return;
+    }
     const int key = wndTranslateKey(event.keycode);
     const int mods = translateState(event.state);
     const int scancode = static_cast<int>(event.keycode);

@@ -9,6 +9,7 @@
 #include "engine/core/Touch.h"
 #include "engine/window/CopyDataRecord.h"
 #include "support/SpawnedProgram.h"
+#include "support/TestApplication.h"
 
 #include <GL/gl.h>
 
@@ -153,6 +154,38 @@ TEST_F(NativeViewTest, ResizeAndCloseReachTheListenersAndTheWindowStays)
     events.clear();
     view->onClose();
     EXPECT_EQ(events, std::vector<std::string>{"glview_window_onClose"});
+}
+
+// Notes what the engine tells the application of the main window.
+class NotedApplication : public TestApplication {
+public:
+    void applicationDidEnterBackground() override { log.push_back("background"); }
+    void applicationWillEnterForeground() override { log.push_back("foreground"); }
+    std::vector<std::string> log;
+};
+
+TEST_F(NativeViewTest, MinimisingAndRestoringTheMainWindowReachTheApplication)
+{
+    NotedApplication application;
+    GLViewImpl* main = createView(600, 400);
+    GLViewImpl* further = createView(300, 200);
+    ASSERT_NE(further, nullptr);
+    for (const char* name : {"glview_sub_window_min", "glview_sub_window_max"}) {
+        listen(main, name);
+        listen(further, name);
+    }
+    main->minimize();
+    ASSERT_TRUE(pumpUntil([&] { return !application.log.empty(); }));
+    main->restore();
+    ASSERT_TRUE(pumpUntil([&] { return application.log.size() >= 2; }));
+    EXPECT_EQ(application.log, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_TRUE(events.empty());
+
+    // A further window's minimise stays with its own view.
+    further->minimize();
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<std::string>{"glview_sub_window_min"});
+    EXPECT_EQ(application.log.size(), 2u);
 }
 
 TEST_F(NativeViewTest, AFurtherWindowsCloseAndResizeReachOnlyItsView)

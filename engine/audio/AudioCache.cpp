@@ -18,6 +18,7 @@ namespace experimental {
 namespace {
 
 std::atomic<unsigned> s_nextCacheId{1};
+std::atomic<AudioCache::DecoderMaker> s_decoderMaker{createAudioDecoder};
 
 void sleepPollStep()
 {
@@ -25,6 +26,11 @@ void sleepPollStep()
 }
 
 }  // namespace
+
+void AudioCache::setDecoderMaker(DecoderMaker maker)
+{
+    s_decoderMaker = maker ? maker : createAudioDecoder;
+}
 
 AudioCache::AudioCache(const std::string& fullPath, Scheduler* scheduler)
     : m_destroyed(std::make_shared<std::atomic<bool>>(false)),
@@ -74,7 +80,7 @@ void AudioCache::readDataTask()
 
 bool AudioCache::decode()
 {
-    AudioDecoder* decoder = createAudioDecoder(m_fullPath.c_str());
+    AudioDecoder* decoder = s_decoderMaker.load()(m_fullPath.c_str());
     bool ready = false;
     if (decoder != nullptr && decoder->open(m_fullPath.c_str())) {
         // A file that asks for more memory than there is fails its sound,
@@ -140,9 +146,11 @@ bool AudioCache::decodeWhole(AudioDecoder* decoder, unsigned bytesPerFrame, floa
     std::vector<char> tail;
     unsigned extraFrames = 0;
     if (decoder->seek(total)) {
-        std::vector<char> block(static_cast<size_t>(blockFrames) * bytesPerFrame);
+        // Read in blocks of 0.3 s, also when the decoder reported no frames.
+        const unsigned tailFrames = std::max(static_cast<unsigned>(3 * step), 1u);
+        std::vector<char> block(static_cast<size_t>(tailFrames) * bytesPerFrame);
         unsigned got;
-        while ((got = decoder->read(blockFrames, block.data())) != 0) {
+        while ((got = decoder->read(tailFrames, block.data())) != 0) {
             extraFrames += got;
             tail.insert(tail.end(), block.begin(), block.begin() + static_cast<size_t>(got) * bytesPerFrame);
         }

@@ -13,6 +13,7 @@ class Scheduler;
 
 namespace experimental {
 
+class AudioDecoder;
 class AudioEngineImpl;
 class AudioPlayer;
 
@@ -32,6 +33,11 @@ public:
     static constexpr unsigned kMinSampleRate = 1000;
     static constexpr unsigned kMaxSampleRate = 192000;
     static constexpr unsigned kMaxChannels = 2;
+
+    // Makes the decoder of a file: createAudioDecoder, unless a test puts a
+    // decoder of its own in its place (null brings the real one back).
+    using DecoderMaker = AudioDecoder* (*)(const char* path);
+    static void setDecoderMaker(DecoderMaker maker);
 
     // `fullPath` names the file to decode; the load callbacks reach the main
     // thread through `scheduler`, which must outlive the cache.
@@ -63,9 +69,9 @@ private:
     void runPlayCallbacks();
     void postLoadCallbacks();
     bool decode();
-    bool decodeOpened(class AudioDecoder* decoder);
-    bool decodeChunks(class AudioDecoder* decoder, unsigned bytesPerFrame);
-    bool decodeWhole(class AudioDecoder* decoder, unsigned bytesPerFrame, float step);
+    bool decodeOpened(AudioDecoder* decoder);
+    bool decodeChunks(AudioDecoder* decoder, unsigned bytesPerFrame);
+    bool decodeWhole(AudioDecoder* decoder, unsigned bytesPerFrame, float step);
 
     int m_format = 0;
     int m_sampleRate = 0;

@@ -441,7 +441,7 @@ void Director::makeViewCurrent(GLView* view)
         view = getCurrentGLView();
     if (!view)
         return;
-    const os::NativeWindow window = view->getWin32Window();
+    const os::NativeWindow window = view->getNativeWindow();
     if (window == m_currentWindow)
         return;
     m_previousWindow = m_currentWindow;

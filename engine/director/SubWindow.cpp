@@ -13,7 +13,7 @@
 #include "engine/window/WindowShadow.h"
 #include "engine/window/layer/WindowLayer.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 namespace engine {
 
@@ -106,7 +106,7 @@ bool SubWindow::init(const std::string& viewName, const Size& size, bool resizab
     m_director->restorePreviousView();
 
     // The window has no taskbar entry of its own.
-    showInTaskbar(m_glView->getWin32Window(), false);
+    showInTaskbar(m_glView->getNativeWindow(), false);
     return true;
 }
 

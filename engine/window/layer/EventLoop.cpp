@@ -303,6 +303,8 @@ void processEvent(XEvent& event)
     case PropertyNotify:
         if (event.xproperty.atom == wnd.atoms.WM_STATE)
             handleWmState(window);
+        else if (event.xproperty.atom == wnd.atoms.NET_WM_STATE)
+            window->knownMaximized = wndGetWindowAttrib(window, WND_MAXIMIZED) != 0;
         break;
     default: break;
     }

@@ -211,6 +211,9 @@ void wndSetWindowTitle(WndWindow* window, const char* title);
 void wndGetWindowPos(WndWindow* window, int* x, int* y);
 void wndSetWindowPos(WndWindow* window, int x, int y);
 void wndGetWindowSize(WndWindow* window, int* width, int* height);
+// What the layer last heard of the window, without asking the server: its
+// client size and whether it is maximised.
+void wndGetKnownWindowState(WndWindow* window, int* width, int* height, bool* maximized);
 void wndSetWindowSize(WndWindow* window, int width, int height);
 void wndSetWindowSizeLimits(WndWindow* window, int minWidth, int minHeight, int maxWidth,
                             int maxHeight);

@@ -37,8 +37,12 @@ TEST_F(NativeViewTest, HitTestMakesCaptionBandAndResizeBorders)
         {3, 3, 13},   {3, 15, 2},    {997, 15, 11}, {500, 3, 12},  {500, 26, 0}, {870, 20, 0},
         {500, 698, 15}, {3, 698, 16}, {997, 3, 14}, {997, 698, 17}, {3, 300, 10}, {500, 25, 2},
     };
+    // Asked on every pointer motion: answered from what the window layer
+    // knows, without a request to the server.
+    const unsigned long nextRequest = XNextRequest(wndGetNativeDisplay());
     for (const Point& point : points)
         EXPECT_EQ(view->hitTest(point.x, point.y), point.code) << point.x << "," << point.y;
+    EXPECT_EQ(XNextRequest(wndGetNativeDisplay()), nextRequest);
 
     // Maximised, only the caption band remains.
     view->maximize();
@@ -105,7 +109,7 @@ void CaptionDoubleClickTest::doubleClicksToggleMaximise()
     if (withWindowManager) {
         ASSERT_TRUE(server.startWindowManager());
     }
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600 && managed(handle); }));
     const std::vector<int> before = geometry(handle);
     Time time = 1000;
@@ -134,7 +138,7 @@ TEST_F(NativeViewTest, ResizeAndCloseReachTheListenersAndTheWindowStays)
     for (const char* name : {"glview_window_resized", "glview_window_resized_connect", "glview_window_onClose",
                              "glview_sub_window_resized", "glview_sub_window_onClose"})
         listen(view, name);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     XResizeWindow(client->display(), handle, 800, 500);
     XSync(client->display(), False);
     ASSERT_TRUE(pumpUntil([&] { return events.size() >= 2; }));
@@ -203,7 +207,7 @@ TEST_F(NativeViewTest, AFurtherWindowsCloseAndResizeReachOnlyItsView)
             main, name, [&mainEvents, name](engine::EventCustom*) { mainEvents.push_back(name); });
     }
     wndShowWindow(sub->getWindow());
-    const Window handle = sub->getWin32Window();
+    const Window handle = sub->getNativeWindow();
     client->protocol(handle, "WM_DELETE_WINDOW");
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
     XResizeWindow(client->display(), handle, 350, 250);
@@ -312,7 +316,7 @@ TEST_F(NativeViewTest, MouseButtonsMakeTouchesAndMouseEvents)
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(view, mouse, 2);
 
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     client->motion(handle, 100, 50, 100, 50);
     client->button(handle, Button3, true, 100, 50, 1000);
     client->motion(handle, 120, 60, 120, 60, Button3Mask);
@@ -347,7 +351,7 @@ TEST_F(NativeViewTest, KeysReachTheViewsListeners)
         log.push_back("released " + std::to_string(int(code)));
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(view, keyboard, 1);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     client->key(handle, "AC01", true);
     client->key(handle, "AC01", true); // held: a repeat makes no second event
     client->key(handle, "AC01", false);
@@ -374,7 +378,7 @@ TEST_F(NativeViewTest, WindowOperationsPlaceTheWindow)
 {
     GLViewImpl* view = createView(400, 300);
     ASSERT_NE(view, nullptr);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     // Centred on the 1280 x 800 screen from the start.
     ASSERT_TRUE(pumpUntil([&] { return geometry(handle) == std::vector<int>({440, 250, 400, 300}); }));
     EXPECT_TRUE(GLViewImpl::getMonitorSize().equals(engine::Size(1280, 800)));

@@ -29,7 +29,7 @@ public:
     bool isOpenGLReady() override { return false; }
     void swapBuffers() override {}
     void setIMEKeyboardState(bool) override {}
-    os::NativeWindow getWin32Window() override { return 0; }
+    os::NativeWindow getNativeWindow() override { return 0; }
 };
 
 // A plain view as the Director's main view, with its touches recorded as

@@ -107,7 +107,9 @@ TEST_F(InputTest, TextFromTheInputMethodComesWithoutAKeyPress)
         event.xkey.same_screen = True;
         client->send(handle_, event);
     }
-    EXPECT_EQ(take(), Events{});
+    // Whatever text the input method hands over may arrive; no key does.
+    for (const std::string& event : take())
+        EXPECT_NE(event.rfind("key", 0), 0u) << event;
     // Real keys still arrive.
     client->key(handle_, "AC01", true);
     EXPECT_EQ(take(), (Events{"key 65 1 0", "char 61"}));

@@ -2,6 +2,7 @@
 
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/EventDispatcher.h"
@@ -46,11 +47,9 @@ constexpr size_t kScenesReserved = 15;
 constexpr float kZEyeDivisor = 1.1566f;
 constexpr float kPausedAnimationInterval = 1 / 4.0f;
 
-int64_t steadyNanoseconds()
+int64_t nowNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return Clock::get()->nanoseconds();
 }
 
 DirectorServices* directorServices()
@@ -84,13 +83,12 @@ Director::Director()
     : m_scheduler(new Scheduler()),
       m_eventDispatcher(new EventDispatcher()),
       m_console(new Console()),
-      m_textureCache(new TextureCache()),
-      m_now(steadyNanoseconds)
+      m_textureCache(new TextureCache())
 {
     m_eventDispatcher->setSceneGraph(EventSceneGraphImpl::getInstance());
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
-    m_lastUpdate = m_now();
+    m_lastUpdate = nowNanoseconds();
     setLogOutlets(m_console, m_scheduler);
     m_renderer = new Renderer();
 }
@@ -187,12 +185,6 @@ bool Director::projectionMatrix(Projection projection, const Size& size, Mat4* m
         break;
     }
     return false;
-}
-
-void Director::setTimeSource(TimeSource source)
-{
-    m_now = source ? source : steadyNanoseconds;
-    m_lastUpdate = m_now();
 }
 
 void Director::setOpenGLView(GLView* view)
@@ -308,7 +300,7 @@ void Director::drawScene()
 
 void Director::calculateDeltaTime()
 {
-    const int64_t now = m_now();
+    const int64_t now = nowNanoseconds();
     if (m_nextDeltaTimeZero) {
         m_deltaTime = 0;
         m_nextDeltaTimeZero = false;
@@ -395,7 +387,7 @@ void Director::purgeDirector()
 
 void Director::startAnimation()
 {
-    m_lastUpdate = m_now();
+    m_lastUpdate = nowNanoseconds();
     m_invalid = false;
     if (Application* application = Application::getInstance())
         application->setAnimationInterval(m_animationInterval);

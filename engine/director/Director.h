@@ -37,9 +37,6 @@ class FrameBuffer;
 // The lower layers reach it as their DirectorServices.
 class Director final : public Ref, public DirectorServices {
 public:
-    // A monotonic time in nanoseconds; frame times are measured with it.
-    using TimeSource = int64_t (*)();
-
     // Created, with its scheduler and event dispatcher, on first use.
     static Director* getInstance();
     // Releases the Director at once, without the purge of end().
@@ -85,7 +82,6 @@ public:
     // Seconds of the main window's last frame.
     float getDeltaTime() const { return m_deltaTime; }
     unsigned int getTotalFrames() const override { return m_totalFrames; }
-    void setTimeSource(TimeSource source);
 
     bool isDisplayStats() const { return m_displayStats; }
     void setDisplayStats(bool displayStats) { m_displayStats = displayStats; }
@@ -240,7 +236,6 @@ private:
     bool m_sendCleanupToScene = false;
     // Retained.
     std::vector<Scene*> m_scenesStack;
-    TimeSource m_now;
     int64_t m_lastUpdate = 0;
     bool m_nextDeltaTimeZero = false;
     Projection m_projection = Projection::_3D;

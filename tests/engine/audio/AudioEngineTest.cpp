@@ -1,3 +1,4 @@
+#include "support/TestApplication.h"
 #include "AudioTestSupport.h"
 #include "SoundFiles.h"
 #include "support/TempFolder.h"
@@ -210,8 +211,10 @@ TEST(AudioEngineTest, ProfilesLimitCountAndDelay)
     runInOwnProcess([]() {
         TempFolder folder;
         const std::string path = shortTone(folder);
-        double now = 100.0;
-        AudioEngine::setTimeSource([&now]() { return now; });
+        // The engine's clock in seconds: ten million ticks make one.
+        TenMillionClock clock;
+        InstalledClock installed(clock);
+        clock.now = 1000000000;
 
         AudioProfile counted;
         counted.name = "counted";
@@ -233,14 +236,14 @@ TEST(AudioEngineTest, ProfilesLimitCountAndDelay)
         paced.name = "paced";
         paced.minDelay = 1.0;
         EXPECT_NE(AudioEngine::play2d(path, false, 1.0f, &paced), AudioEngine::INVALID_AUDIO_ID);
-        now = 101.0;
+        clock.now = 1010000000;
         {
             OutputCapture output;
             EXPECT_EQ(AudioEngine::play2d(path, false, 1.0f, &paced), AudioEngine::INVALID_AUDIO_ID);
             EXPECT_NE(output.text().find("Fail to play " + path + " cause by limited minimum delay"),
                       std::string::npos);
         }
-        now = 101.001;
+        clock.now = 1010010000;
         EXPECT_NE(AudioEngine::play2d(path, false, 1.0f, &paced), AudioEngine::INVALID_AUDIO_ID);
 
         // A delay of 0.0001 or less never limits.

@@ -28,13 +28,6 @@ namespace {
 
 using namespace engine;
 
-int64_t g_now = 0;
-
-int64_t testNow()
-{
-    return g_now;
-}
-
 // A scene that notes its life-cycle notifications.
 class ProbeScene : public Scene {
 public:
@@ -75,10 +68,12 @@ class DirectorTest : public EngineTest {
 protected:
     void SetUp() override
     {
+        clock.now = 10000000;
         EngineTest::SetUp();
-        g_now = 1000000000;
-        director->setTimeSource(testNow);
     }
+
+    // Moves the engine's clock on by that many nanoseconds.
+    void advance(int64_t nanoseconds) { clock.now += nanoseconds / 100; }
 
     // Notes each of the Director's frame events on the main view.
     void listenToFrameEvents()
@@ -94,25 +89,27 @@ protected:
 
     std::vector<std::string> log;
     std::vector<void*> userData;
+    TenMillionClock clock;
+    InstalledClock installed{clock};
 };
 
 TEST_F(DirectorTest, FirstFrameAfterStartHasNoDeltaTime)
 {
     director->runWithScene(Scene::create());
-    g_now += 5000000;
+    advance(5000000);
     director->drawScene();
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
 
     // Whole microseconds count.
-    g_now += 1234567;
+    advance(1234567);
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.001234f);
-    g_now += 16000000;
+    advance(16000000);
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.016f);
 
     // A clock that steps back gives no negative time.
-    g_now -= 1000000;
+    advance(-1000000);
     director->drawScene();
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     EXPECT_EQ(director->getTotalFrames(), 4u);
@@ -120,9 +117,7 @@ TEST_F(DirectorTest, FirstFrameAfterStartHasNoDeltaTime)
 
 TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
 {
-    TenMillionClock clock;
     TestApplication application;
-    application.setFrameClock(&clock);
     director->setAnimationInterval(1 / 30.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
     int updates = 0;
@@ -138,7 +133,7 @@ TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(log, std::vector<std::string>{"director_after_draw"});
 
-    g_now += 7000000;
+    advance(7000000);
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.007f);
     director->resume();
@@ -146,13 +141,13 @@ TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
     // The interval saved by the first pause comes back.
     EXPECT_EQ(director->getAnimationInterval(), 1 / 30.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
-    g_now += 7000000;
+    advance(7000000);
     director->drawScene();
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     EXPECT_EQ(updates, 1);
 
     // Resuming what is not paused changes nothing.
-    g_now += 7000000;
+    advance(7000000);
     director->resume();
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.007f);
@@ -161,9 +156,7 @@ TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
 
 TEST_F(DirectorTest, IntervalSetWhileStoppedTakesEffectAtTheNextStart)
 {
-    TenMillionClock clock;
     TestApplication application;
-    application.setFrameClock(&clock);
     director->startAnimation();
     EXPECT_EQ(director->getAnimationInterval(), 1 / 60.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 166666);

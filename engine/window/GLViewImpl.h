@@ -87,6 +87,9 @@ public:
     int hitTest(int x, int y);
 
     WndWindow* getWindow() const { return m_window; }
+    // The window layer's errors as the start-up failure box shows them:
+    // collected while the first view makes its window, the last one after.
+    const std::string& getLastError() const { return m_lastError; }
     WindowShadow* getShadow() const { return m_shadow.get(); }
     bool isSubWindow() const { return m_isSubWindow; }
 

@@ -20,13 +20,16 @@
 
 class PrivateXServer {
 public:
-    explicit PrivateXServer(const std::string& screen = "1280x800x24")
+    // `options` go to the server as they stand ("-dpi", "150", say).
+    explicit PrivateXServer(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"}, server_);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+        args.insert(args.end(), options.begin(), options.end());
+        spawn(args, server_);
         close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
         char number[16] = {};

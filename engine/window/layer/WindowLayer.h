@@ -285,6 +285,8 @@ bool wndExtensionSupported(const char* name);
 
 // Input and cursors.
 void wndSetInputMode(WndWindow* window, int mode, int value);
+// The cursor mode (WND_CURSOR) of the window; 0 for any other mode.
+int wndGetInputMode(WndWindow* window, int mode);
 int wndGetMouseButton(WndWindow* window, int button);
 WndCursor* wndCreateStandardCursor(int shape);
 void wndDestroyCursor(WndCursor* cursor);

@@ -2,6 +2,7 @@
 #include "engine/platform/BitmapDC.h"
 #include "engine/platform/Device.h"
 
+#include "support/PrivateXServer.h"
 #include "support/ReleaseFontConfiguration.h"
 #include "support/TempFolder.h"
 
@@ -224,9 +225,12 @@ TEST(DeviceText, BoxOfTheDefinitionAndEmptyText)
     EXPECT_TRUE(Device::getTextureDataForText("", definition, Align::CENTER, width, height, premultiplied).isNull());
 }
 
-TEST(DeviceScreen, DotsPerInch)
+TEST(DeviceScreen, DotsPerInchOfTheScreen)
 {
-    EXPECT_GT(Device::getDPI(), 0);
+    // A screen 1500 pixels wide at 150 dots per inch: 254 millimetres.
+    PrivateXServer server("1500x1000x24", {"-dpi", "150"});
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(Device::getDPI(), 150);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "NativeViewFixture.h"
 
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/IMEDelegate.h"
+#include "engine/platform/DesktopHelpers.h"
+#include "engine/window/GLViewLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/EventListenerMouse.h"
@@ -12,6 +15,8 @@
 #include "support/TestApplication.h"
 
 #include <GL/gl.h>
+
+#include <cfloat>
 
 namespace {
 
@@ -359,6 +364,170 @@ TEST_F(NativeViewTest, KeysReachTheViewsListeners)
     client->key(handle, "KP7", false);
     ASSERT_TRUE(pumpUntil([&] { return log.size() >= 4; }));
     EXPECT_EQ(log, (std::vector<std::string>{"pressed 124", "released 124", "pressed 83", "released 83"}));
+}
+
+// An attached text field that notes what the input-method dispatcher gives
+// it.
+class NotedField : public engine::IMEDelegate {
+public:
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const char* text, size_t length) override
+    {
+        const std::string typed(text, length);
+        log.push_back(typed == "\n" ? "text \\n" : typed == "\t" ? "text \\t" : "text " + typed);
+    }
+    void deleteBackward() override { log.push_back("backspace"); }
+    void controlKey(engine::EventKeyboard::KeyCode code) override
+    {
+        log.push_back("control " + std::to_string(int(code)));
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(NativeViewTest, KeysBecomeTextAndEditingForTheAttachedField)
+{
+    GLViewImpl* view = createView(400, 300);
+    ASSERT_NE(view, nullptr);
+    NotedField field;
+    ASSERT_TRUE(field.attachWithIME());
+    const Window handle = view->getNativeWindow();
+    const struct {
+        const char* key;
+        std::vector<std::string> typed;
+    } cases[] = {
+        {"RTRN", {"text \\n"}},
+        {"KPEN", {"text \\n"}},
+        {"TAB", {"text \\t"}},
+        {"BKSP", {"backspace"}},
+        {"ESC", {"control 6"}},
+        {"HOME", {"control 21"}},
+        {"DELE", {"control 23"}},
+        {"END", {"control 24"}},
+        {"LEFT", {"control 26"}},
+        {"RGHT", {"control 27"}},
+        {"AC01", {"text a"}},
+        {"UP", {}},
+        {"FK01", {}},
+    };
+    for (const auto& c : cases) {
+        field.log.clear();
+        client->key(handle, c.key, true);
+        client->key(handle, c.key, false);
+        pump();
+        EXPECT_EQ(field.log, c.typed) << c.key;
+    }
+    // A held key repeats into the field; listeners see one press.
+    field.log.clear();
+    client->key(handle, "BKSP", true);
+    client->key(handle, "BKSP", true);
+    client->key(handle, "BKSP", true);
+    client->key(handle, "BKSP", false);
+    pump();
+    EXPECT_EQ(field.log, (std::vector<std::string>{"backspace", "backspace", "backspace"}));
+    field.detachWithIME();
+}
+
+TEST_F(NativeViewTest, FocusGainedAndLostReachTheViewsListeners)
+{
+    GLViewImpl* view = createView(400, 300);
+    ASSERT_NE(view, nullptr);
+    listen(view, "glview_window_focused");
+    listen(view, "glview_window_unfocused");
+    const Window handle = view->getNativeWindow();
+    XSetInputFocus(client->display(), handle, RevertToParent, CurrentTime);
+    XSync(client->display(), False);
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+    XSetInputFocus(client->display(), DefaultRootWindow(client->display()), RevertToNone, CurrentTime);
+    XSync(client->display(), False);
+    ASSERT_TRUE(pumpUntil([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"glview_window_focused", "glview_window_unfocused"}));
+}
+
+TEST_F(NativeViewTest, InputHandlersRunWithTheirOwnViewCurrent)
+{
+    GLViewImpl* main = createView(400, 300);
+    GLViewImpl* further = createView(200, 150);
+    ASSERT_NE(further, nullptr);
+    engine::GLView::setCurrentGLView(main);
+    std::vector<engine::GLView*> current;
+    auto* mouse = engine::EventListenerMouse::create(further);
+    mouse->onMouseDown = [&current](engine::EventMouse*) { current.push_back(engine::GLView::getCurrentGLView()); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(further, mouse, 1);
+    // In the client area, away from the caption band.
+    client->button(further->getNativeWindow(), Button1, true, 100, 100, 1000);
+    ASSERT_TRUE(pumpUntil([&] { return !current.empty(); }));
+    EXPECT_EQ(current, std::vector<engine::GLView*>{further});
+    // The view that was current before is current again.
+    EXPECT_EQ(engine::GLView::getCurrentGLView(), main);
+}
+
+TEST_F(NativeViewTest, TheFrameZoomScalesTheWindowAndThePointer)
+{
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    view->setFrameZoomFactor(2.0f);
+    XSync(wndGetNativeDisplay(), False);
+    EXPECT_TRUE(view->getWindowSize().equals(engine::Size(400, 200)));
+    EXPECT_EQ(view->getFrameZoomFactor(), 2.0f);
+    // A change too small to count changes nothing.
+    view->setFrameZoomFactor(2.0f + FLT_EPSILON / 2);
+    EXPECT_EQ(view->getFrameZoomFactor(), 2.0f);
+
+    std::vector<engine::Vec2> moves;
+    auto* mouse = engine::EventListenerMouse::create(view);
+    mouse->onMouseMove = [&moves](engine::EventMouse* event) {
+        moves.push_back(engine::Vec2(event->getCursorX(), event->getCursorY()));
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(view, mouse, 1);
+    client->motion(view->getNativeWindow(), 100, 50, 100, 50);
+    ASSERT_TRUE(pumpUntil([&] { return !moves.empty(); }));
+    // Window pixels over the zoom give the view's own pixels (y up).
+    EXPECT_TRUE(moves[0].equals(engine::Vec2(50, 75))) << moves[0].x << "," << moves[0].y;
+}
+
+TEST_F(NativeViewTest, CursorShapesAreMadeOnceAndTheCursorCanHide)
+{
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    WndCursor* hand = engine::GLViewLayer::standardCursor(WND_HAND_CURSOR);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(engine::GLViewLayer::standardCursor(WND_HAND_CURSOR), hand);
+    EXPECT_NE(engine::GLViewLayer::standardCursor(WND_IBEAM_CURSOR), hand);
+    view->setCursorShape(WND_HAND_CURSOR);
+    view->setCursorVisible(false);
+    EXPECT_EQ(wndGetInputMode(view->getWindow(), WND_CURSOR), WND_CURSOR_HIDDEN);
+    view->setCursorVisible(true);
+    EXPECT_EQ(wndGetInputMode(view->getWindow(), WND_CURSOR), WND_CURSOR_NORMAL);
+}
+
+TEST_F(NativeViewTest, LayerErrorsAreKeptForTheFailureBox)
+{
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    wndWindowHint(0x7FFF0001, 1);  // no such hint
+    EXPECT_EQ(view->getLastError().rfind("MORVIKError #", 0), 0u) << view->getLastError();
+    EXPECT_NE(view->getLastError().find("Happen, "), std::string::npos);
+    wndDefaultWindowHints();
+
+    // The texts of the boxes a failed start-up shows.
+    EXPECT_EQ(engine::GLViewLayer::noWindowText(""), "无法创建窗口:\n");
+    EXPECT_EQ(engine::GLViewLayer::noWindowText("MORVIKError #65544 Happen, no display\n"),
+              "无法创建窗口!因为:\nMORVIKError #65544 Happen, no display\n");
+    EXPECT_EQ(engine::GLViewLayer::oldGLText("1.4 Mesa"),
+              "本程序需要 OpenGL 1.5 或以上版本才能运行 (当前显卡 OpenGL 版本是 1.4 Mesa). 请尝试升级显卡驱动后以解决此问题.");
+}
+
+TEST_F(NativeViewTest, TheMainWindowHasItsShadowAndIsNoWindowsXP)
+{
+    // Every desktop the program runs on is of the current generation: the
+    // main window gets a drop shadow and the application's XP handling stays
+    // off.
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(getWindowsVersionKind(), 7);
+    EXPECT_NE(view->getShadow(), nullptr);
+    EXPECT_FALSE(director->isWindowsXP());
 }
 
 TEST_F(NativeViewTest, ScissorInPointsReadsBack)

@@ -9,6 +9,7 @@
 #include "engine/core/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/FontFreeType.h"
 
 #include <cstring>
 #include <limits>
@@ -149,10 +150,14 @@ bool ResourcesMgr::initResources()
         engine::FileUtils::addVirtualFile(font);
     bool fontsFound = true;
     for (const char* font : kFonts) {
-        if (findExtenEntry(font) == nullptr) {
+        const ExtenEntry* entry = findExtenEntry(font);
+        if (entry == nullptr) {
             APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s", font);
             fontsFound = false;
+            continue;
         }
+        // Labels name the font as a file; its face is read from these bytes.
+        engine::FontFreeType::addFontData(font, entry->data, entry->length);
     }
 
     for (const char* atlas : kNumberAtlases)

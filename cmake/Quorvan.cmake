@@ -46,7 +46,10 @@ function(quorvan_test target)
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QUORVAN_HEADLESS=1")
+    PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+               # A second variable in ENVIRONMENT would be split off by the
+               # test discovery; this property holds one value.
+               ENVIRONMENT_MODIFICATION "QUORVAN_HEADLESS=set:1")
 endfunction()
 
 # quorvan_benchmark(<target> [LIBS <targets...>] [SOURCES <files...>])

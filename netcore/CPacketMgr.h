@@ -2,11 +2,11 @@
 
 #include "netcore/PacketMgrBase.h"
 
-#include <list>
+#include <deque>
 #include <mutex>
 
 // The packet manager: a receive queue and a pool, each behind its own mutex,
-// held only for the list operation.
+// held only for the list operation. Neither list allocates per packet.
 template <typename Packet, typename Base = PacketMgrBase<Packet>>
 class CPacketMgr : public Base {
 public:
@@ -35,40 +35,61 @@ public:
 
     Packet* getFreePacket() override
     {
-        std::lock_guard<std::mutex> lock(m_poolMutex);
-        if (m_pool.empty()) {
-            for (int i = 0; i < kPoolGrowth; ++i)
-                m_pool.push_back(new Packet());
-        }
-        Packet* packet = m_pool.front();
-        m_pool.pop_front();
+        Packet* packet = nullptr;
+        getFreePackets(&packet, 1);
         return packet;
+    }
+
+    void getFreePackets(Packet** packets, int count) override
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        for (int i = 0; i < count; ++i) {
+            if (m_pool.empty()) {
+                for (int n = 0; n < kPoolGrowth; ++n)
+                    m_pool.push_back(new Packet());
+            }
+            packets[i] = m_pool.front();
+            m_pool.pop_front();
+        }
     }
 
     Packet* popRecvPacket() override
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_queue.empty())
-            return nullptr;
-        Packet* packet = m_queue.front();
-        m_queue.pop_front();
-        return packet;
+        Packet* packet = nullptr;
+        return popRecvPackets(&packet, 1) == 1 ? packet : nullptr;
     }
 
-    void freePacket(Packet* packet) override
+    int popRecvPackets(Packet** packets, int most) override
     {
-        if (packet == nullptr)
-            return;
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        int taken = 0;
+        for (; taken < most && !m_queue.empty(); ++taken) {
+            packets[taken] = m_queue.front();
+            m_queue.pop_front();
+        }
+        return taken;
+    }
+
+    void freePacket(Packet* packet) override { freePackets(&packet, 1); }
+
+    void freePackets(Packet* const* packets, int count) override
+    {
         std::lock_guard<std::mutex> lock(m_poolMutex);
-        m_pool.push_back(packet);
+        for (int i = 0; i < count; ++i) {
+            if (packets[i] != nullptr)
+                m_pool.push_back(packets[i]);
+        }
     }
 
-    void pushRecvPacket(Packet* packet) override
+    void pushRecvPacket(Packet* packet) override { pushRecvPackets(&packet, 1); }
+
+    void pushRecvPackets(Packet* const* packets, int count) override
     {
-        if (packet == nullptr)
-            return;
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.push_back(packet);
+        for (int i = 0; i < count; ++i) {
+            if (packets[i] != nullptr)
+                m_queue.push_back(packets[i]);
+        }
     }
 
     int getRecvCount() override
@@ -84,8 +105,8 @@ public:
     }
 
 private:
-    std::list<Packet*> m_queue;
+    std::deque<Packet*> m_queue;
     std::mutex m_queueMutex;
-    std::list<Packet*> m_pool;
+    std::deque<Packet*> m_pool;
     std::mutex m_poolMutex;
 };

@@ -1,5 +1,6 @@
 #include "netcore/MsgPacket.h"
 
+#include "netcore/Scramble.h"
 #include "netcore/unified_out.h"
 
 #include <algorithm>
@@ -30,11 +31,15 @@ T decodeLittleEndian(const uint8_t* in)
 
 }  // namespace
 
-MsgPacket::MsgPacket() : ByteBuffer(&m_bytes) { m_bytes.reserve(1024); }
+// No room is set aside beforehand: the storage grows to what the packet's
+// messages need and keeps it, so that a pooled packet allocates nothing once
+// it has carried a message of its size. (A kilobyte set aside in each of the
+// thousands of pooled packets, for bodies of some tens of bytes, cost the
+// receive path more in cache misses than it saved.)
+MsgPacket::MsgPacket() : ByteBuffer(&m_bytes) {}
 
 MsgPacket::MsgPacket(const MsgPacket& other) : ByteBuffer(&m_bytes)
 {
-    m_bytes.reserve(1024);
     if (!other.m_bytes.empty())
         parseCmd16(other.data(), other.length());
 }
@@ -56,18 +61,18 @@ void MsgPacket::clearContent()
     m_readFailed = false;
 }
 
-bool MsgPacket::fits(uint32_t width) const
+bool MsgPacket::fits(size_t storageSize, uint32_t width) const
 {
     if (m_writePos < 0)
         return false;
     if (!m_bounded)
         return true;
-    return width < m_maximum && m_bytes.size() + width < m_maximum;
+    return width < m_maximum && storageSize + width < m_maximum;
 }
 
 bool MsgPacket::append(const void* bytes, uint32_t width)
 {
-    if (!fits(width)) {
+    if (!fits(m_bytes.size(), width)) {
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         m_writeFailed = true;
         return false;
@@ -117,8 +122,10 @@ void MsgPacket::writeBytes(const void* bytes, uint32_t count)
 MsgPacket& MsgPacket::writeString(const std::string& text)
 {
     // The count and the bytes are checked together: a count without its bytes
-    // would shift every later field of the message.
-    if (text.size() > 0xFFFF || !fits(uint32_t(2 + text.size())) || !fits(2)) {
+    // would shift every later field of the message. The bytes are checked
+    // against the storage that the count leaves (twice the new length).
+    const size_t storageAfterCount = (size_t(m_writePos) + 2) * 2;
+    if (text.size() > 0xFFFF || !fits(m_bytes.size(), 2) || !fits(storageAfterCount, uint32_t(text.size()))) {
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         m_writeFailed = true;
         return *this;
@@ -246,21 +253,12 @@ bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t comm
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         return false;
     }
-    clearContent();
-    append(bytes, count);
-    m_readPos = 0;
-    m_writePos = 0;
-    if (commandWidth == 2) {
-        uint16_t cmd = 0;
-        readUInt16(cmd);
-        m_cmd = cmd;
-    } else {
-        uint32_t cmd = 0;
-        readUInt32(cmd);
-        m_cmd = cmd;
-    }
+    // Every received message passes here: the command is taken from the
+    // bytes as they come, not read back through the codec.
+    load(bytes, count);
+    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(bytes) : decodeLittleEndian<uint32_t>(bytes);
+    m_readPos = int32_t(commandWidth);
     m_writePos = int32_t(commandWidth);
-    m_length = count;
     return true;
 }
 
@@ -276,8 +274,23 @@ bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         return false;
     }
-    clearContent();
-    return append(bytes, count);
+    load(bytes, count);
+    return true;
+}
+
+void MsgPacket::load(const void* bytes, uint32_t count)
+{
+    m_readPos = 0;
+    m_writeFailed = false;
+    m_readFailed = false;
+    // The bytes, then as many zeros: the storage is twice the length.
+    m_bytes.resize(size_t(count) * 2);
+    if (count > 0) {
+        memcpy(m_bytes.data(), bytes, count);
+        memset(m_bytes.data() + count, 0, count);
+    }
+    m_writePos = int32_t(count);
+    m_length = count;
 }
 
 void MsgPacket::copyFrom(const MsgPacket& other)
@@ -300,13 +313,4 @@ void MsgPacket::xorWithKey(const std::string& key)
 {
     uint32_t count = std::min<uint32_t>(m_length, uint32_t(m_bytes.size()));
     xorBuffer(m_bytes.data(), count, key);
-}
-
-void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key)
-{
-    if (key.empty() || bytes == nullptr || count == 0)
-        return;
-    size_t keySize = key.size();
-    for (uint32_t i = 0; i < count; ++i)
-        bytes[i] ^= uint8_t(key[i % keySize]);
 }

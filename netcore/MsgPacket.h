@@ -72,7 +72,11 @@ public:
 
 private:
     void clearContent();
-    bool fits(uint32_t width) const;
+    // Whether `width` more bytes fit the bound when the storage holds
+    // `storageSize` bytes.
+    bool fits(size_t storageSize, uint32_t width) const;
+    // Replaces the content with the bytes, as one write into an empty packet.
+    void load(const void* bytes, uint32_t count);
     bool append(const void* bytes, uint32_t width);
     bool readRaw(void* out, uint32_t width);
     template <typename T>
@@ -92,6 +96,3 @@ private:
     bool m_writeFailed = false;
     bool m_readFailed = false;
 };
-
-// Scrambles a raw buffer in place: byte i is XORed with key[i % key size].
-void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key);

@@ -4,6 +4,7 @@
 #include "netcore/client_socket_service.h"
 #include "netcore/st_listen_server.h"
 #include "netcore/unified_out.h"
+#include "os/SignalStack.h"
 
 #include <thread>
 
@@ -31,6 +32,7 @@ void NetCoreMgr::FreeClientSocket(ClientBase* client)
         return;
     service->link().setPacketMgr(nullptr);
     std::thread([service] {
+        os::useSignalStack();
         unsigned tag = service->getTag();
         service->stop();
         delete service;

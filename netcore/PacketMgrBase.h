@@ -15,4 +15,31 @@ public:
     virtual void pushRecvPacket(Packet* packet) = 0;
     virtual int getRecvCount() = 0;
     virtual int getFreeCount() = 0;
+
+    // The same for many packets at once, as the single operations one after
+    // another would: the links take and queue what one read brought in one
+    // go, and a pump may take what is queued and give it back in one go.
+    virtual void getFreePackets(Packet** packets, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            packets[i] = getFreePacket();
+    }
+    virtual void pushRecvPackets(Packet* const* packets, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            pushRecvPacket(packets[i]);
+    }
+    // Takes up to `most` queued packets, oldest first; how many it took.
+    virtual int popRecvPackets(Packet** packets, int most)
+    {
+        int taken = 0;
+        while (taken < most && (packets[taken] = popRecvPacket()) != nullptr)
+            ++taken;
+        return taken;
+    }
+    virtual void freePackets(Packet* const* packets, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            freePacket(packets[i]);
+    }
 };

@@ -44,6 +44,21 @@ void client_socket_base::stopLink()
     post([this] { forceShutdown(false); });
 }
 
+void client_socket_base::finalizeLink()
+{
+    m_reconnect = false;
+    if (status() == link_status::broken)
+        post([this] { forceShutdown(false); });
+    else
+        gracefulShutdown(true);
+}
+
+void client_socket_base::resetLink()
+{
+    socket_base::resetLink();
+    m_reconnect = true;
+}
+
 bool client_socket_base::startLink()
 {
     setTimer(kConnectTimer, kFirstConnectDelayMs, [this](timer::tid) {

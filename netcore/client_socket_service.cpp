@@ -19,3 +19,14 @@ void client_socket_service::restart(const std::string& host, int port)
     m_link->setReconnect(true);
     start_service(1);
 }
+
+void client_socket_service::stop()
+{
+    if (!is_started()) {
+        // Nothing runs: a link that is not started has nothing to close.
+        m_link->setReconnect(false);
+        return;
+    }
+    m_link->stopLink();
+    stop_service();
+}

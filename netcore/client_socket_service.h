@@ -23,7 +23,7 @@ public:
     bool isConnected() override { return m_link->isConnected(); }
     void setTag(uint16_t tag) override { m_link->setTag(tag); }
     uint16_t getTag() override { return m_link->tag(); }
-    void stop() override { stop_service(); }
+    void stop() override;
     void checkConnection() override { m_link->checkConnection(); }
 
 private:

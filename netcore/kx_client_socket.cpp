@@ -41,7 +41,7 @@ bool kx_client_socket::startLink()
     client_socket_base::startLink();
     setTimer(kConnectReportTimer, kConnectReportMs, [this](sockfw::timer::tid) {
         unified_out::warning_out("********* connect timeout.");
-        pushStatus(eSocketEvent_on_timeout, true);
+        pushStatus(eSocketEvent_on_timeout);
         return true;
     });
     return true;
@@ -52,7 +52,7 @@ void kx_client_socket::onConnected()
     unified_out::info_out("connecting success.");
     stopTimer(kConnectReportTimer);
     unified_out::debug_out("client socket[%s] on connect++++++++++++", m_address.c_str());
-    pushStatus(eSocketEvent_on_connect, true);
+    pushStatus(eSocketEvent_on_connect);
     // A scrambled link can send once its key has arrived.
     if (m_scramble)
         return;
@@ -61,14 +61,21 @@ void kx_client_socket::onConnected()
         sendLogin();
 }
 
+void kx_client_socket::dispatchBodies(sockfw::recv_block& block)
+{
+    PacketSink::Batch batch(m_sink, block.bodies.size());
+    m_batch = &batch;
+    client_socket_base::dispatchBodies(block);
+    m_batch = nullptr;
+}
+
 void kx_client_socket::onMessage(uint8_t* body, uint32_t size)
 {
-    if (m_scramble && linkKey().empty()) {
+    if (m_scramble && receiveKey().empty()) {
         onLinkKey(body, size);
         return;
     }
-    if (m_scramble)
-        xorBuffer(body, size, linkKey());
+    receiveKey().apply(body, size);
     if (m_loginState == kLoginWaiting) {
         onLoginReply(body, size);
         return;
@@ -83,7 +90,7 @@ void kx_client_socket::onMessage(uint8_t* body, uint32_t size)
         unified_out::warning_out("dropped a message of %u byte.", size);
         return;
     }
-    if (!m_sink.pushData(body, size, m_tag))
+    if (!m_batch->pushData(body, size, m_tag))
         unified_out::debug_out("recv[%u]", size);
 }
 
@@ -92,13 +99,16 @@ void kx_client_socket::onLinkKey(const uint8_t* body, uint32_t size)
     if (size < 4) {
         // Without a whole key nothing on this connection can be read.
         unified_out::error_out("[%u] link key message too short.", unsigned(m_tag));
-        forceShutdown(true);
+        post([this] { forceShutdown(true); });
         return;
     }
     uint32_t key = uint32_t(body[0]) | uint32_t(body[1]) << 8 | uint32_t(body[2]) << 16 | uint32_t(body[3]) << 24;
-    openSending(std::to_string(key));
+    const std::string keyText = std::to_string(key);
+    setReceiveKey(keyText);
+    openSending(keyText);
     unified_out::debug_out("get socket Key.");
-    pushStatus(eSocketEvent_on_got_key, false);
+    // In the dispatch: the status keeps its place among the messages.
+    m_batch->pushStatus(m_tag, eSocketEvent_on_got_key);
     if (m_loginState == kLoginWaiting)
         sendLogin();
 }
@@ -114,13 +124,13 @@ void kx_client_socket::onLoginReply(const uint8_t* body, uint32_t size)
     if (reply.getCmd() != m_tag || result != settings().loginAcceptCode)
         return;
     m_loginState = kLoginAccepted;
-    pushStatus(eSocketEvent_on_verified, false);
+    m_batch->pushStatus(m_tag, eSocketEvent_on_verified);
 }
 
 void kx_client_socket::sendLogin()
 {
     uint32_t now = uint32_t(std::time(nullptr));
-    std::string digest = MD5::BuildMd5(std::to_string(now) + settings().loginSalt + linkKey());
+    std::string digest = MD5::BuildMd5(std::to_string(now) + settings().loginSalt + receiveKey().key());
     MsgPacket login;
     login.resetCmd16(m_tag);
     login.writeUInt32(now);
@@ -177,11 +187,13 @@ void kx_client_socket::onClose()
     unified_out::warning_out("client socket[%s] on close------------", m_address.c_str());
     if (m_loginState != kNoLogin)
         m_loginState = kLoginWaiting;
-    pushStatus(eSocketEvent_on_close, true);
+    // No body is dispatched any more: the next connection brings its own key.
+    setReceiveKey(std::string());
+    pushStatus(eSocketEvent_on_close);
     client_socket_base::onClose();
 }
 
-void kx_client_socket::pushStatus(eSocketEvent status, bool withAddress)
+void kx_client_socket::pushStatus(eSocketEvent status)
 {
-    m_sink.pushStatus(m_tag, status, withAddress ? &m_address : nullptr);
+    m_sink.pushStatus(m_tag, status, &m_address);
 }

@@ -53,6 +53,7 @@ protected:
 
     bool startLink() override;
     void onConnected() override;
+    void dispatchBodies(sockfw::recv_block& block) override;
     void onMessage(uint8_t* body, uint32_t size) override;
     void onRecvError(const asio::error_code& error) override;
     void onUnpackError() override;
@@ -64,13 +65,17 @@ private:
     void sendLogin();
     void doCheckConnection();
     bool onCheckTimeout();
-    void pushStatus(eSocketEvent status, bool withAddress);
+    // A status with the link's address, from the I/O strand.
+    void pushStatus(eSocketEvent status);
 
     PacketSink m_sink;
+    // While bodies are dispatched: the batch their messages and statuses go
+    // out in, in order. Dispatch strand only.
+    PacketSink::Batch* m_batch = nullptr;
     std::string m_address;
     std::atomic<uint16_t> m_tag{kDefaultTag};
     std::atomic<bool> m_scramble{false};
     std::atomic<int> m_loginState{kNoLogin};
     // Link time of the last unanswered connection check, 0 when none.
-    int64_t m_lastCheck = 0;
+    std::atomic<int64_t> m_lastCheck{0};
 };

@@ -13,10 +13,7 @@ constexpr uint16_t kCheckCommand = 1;
 constexpr int16_t kLoginRefused = 2;
 }  // namespace
 
-kx_socket::kx_socket(st_listen_server& server)
-    : server_socket_base(server.context(), server.settings()),
-      m_server(server),
-      m_loginState(server.needsLogin() ? kLoginWaiting : kNoLogin)
+kx_socket::kx_socket(st_listen_server& server) : server_socket_base(server.context(), server.settings()), m_server(server)
 {
     m_sink.attach(server.packetMgr());
 }
@@ -27,23 +24,38 @@ uint32_t kx_socket::newLinkKey()
     return uint32_t(std::time(nullptr)) + uint32_t(random());
 }
 
-void kx_socket::onConnected()
+std::string kx_socket::onAccepted()
 {
     m_acceptTime = settings().nowMs();
-    if (!m_server.scrambles()) {
-        openSending(std::string());
-        return;
+    m_loginState = m_server.needsLogin() ? kLoginWaiting : kNoLogin;
+    m_keyText.clear();
+    m_greeting.clear();
+    if (m_server.scrambles()) {
+        const uint32_t key = newLinkKey();
+        m_greeting = {char(key & 0xFF), char(key >> 8 & 0xFF), char(key >> 16 & 0xFF), char(key >> 24)};
+        m_keyText = std::to_string(key);
     }
-    // The key goes out first and plain: the body is its 4 little-endian bytes.
-    uint32_t key = newLinkKey();
-    const char bytes[4] = {char(key & 0xFF), char(key >> 8 & 0xFF), char(key >> 16 & 0xFF), char(key >> 24)};
-    openSending(std::to_string(key), std::string(bytes, sizeof bytes));
+    return m_greeting;
+}
+
+void kx_socket::onConnected()
+{
+    // The key goes out first and plain; everything after it is scrambled.
+    setReceiveKey(m_keyText);
+    openSending(m_keyText, m_greeting);
+}
+
+void kx_socket::dispatchBodies(sockfw::recv_block& block)
+{
+    PacketSink::Batch batch(m_sink, block.bodies.size());
+    m_batch = &batch;
+    server_socket_base::dispatchBodies(block);
+    m_batch = nullptr;
 }
 
 void kx_socket::onMessage(uint8_t* body, uint32_t size)
 {
-    if (!linkKey().empty())
-        xorBuffer(body, size, linkKey());
+    receiveKey().apply(body, size);
     if (m_loginState == kLoginWaiting) {
         checkLogin(body, size);
         return;
@@ -69,7 +81,7 @@ void kx_socket::onCheckConnection()
 
 void kx_socket::onData(const uint8_t* body, uint32_t size)
 {
-    if (!m_sink.pushData(body, size, m_id))
+    if (!m_batch->pushData(body, size, id()))
         unified_out::debug_out("recv[%u]", size);
 }
 
@@ -81,7 +93,7 @@ void kx_socket::checkLogin(const uint8_t* body, uint32_t size)
     uint32_t time = 0;
     std::string digest;
     login.readUInt32(time).readString(digest);
-    std::string expected = MD5::BuildMd5(std::to_string(time) + settings().loginSalt + linkKey());
+    std::string expected = MD5::BuildMd5(std::to_string(time) + settings().loginSalt + receiveKey().key());
     bool accepted = !login.readFailed() && digest == expected;
     MsgPacket reply;
     reply.resetCmd16(uint16_t(login.getCmd()));
@@ -91,4 +103,13 @@ void kx_socket::checkLogin(const uint8_t* body, uint32_t size)
         m_loginState = kLoginAccepted;
 }
 
-void kx_socket::afterClose() { m_server.removeLink(m_id); }
+void kx_socket::afterClose() { m_server.onLinkClosed(*this); }
+
+void kx_socket::resetLink()
+{
+    server_socket_base::resetLink();
+    m_keyText.clear();
+    m_greeting.clear();
+    m_loginState = kNoLogin;
+    m_acceptTime = 0;
+}

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class st_listen_server;
 
@@ -15,18 +16,27 @@ class kx_socket : public sockfw::tcp::server_socket_base {
 public:
     explicit kx_socket(st_listen_server& server);
 
-    uint64_t id() const { return m_id; }
-    // Set once, before the link starts.
-    void setId(uint64_t id) { m_id = id; }
+    // Scrambled with the link's key and queued; sendDirect drops the message
+    // while the send queue is full, sendBlocking waits. Any thread.
     bool sendDirect(const MsgPacket& packet) { return sendPacket(packet, false); }
+    bool sendBlocking(const MsgPacket& packet) { return sendPacket(packet, true); }
     bool isLoggedIn() const { return m_loginState != kLoginWaiting; }
     // Link time at which the link was accepted.
     int64_t acceptTime() const { return m_acceptTime; }
+
+    // A connection was accepted for this (unstarted) link: stamps the accept
+    // time, sets the login state and makes the link key. Returns the key
+    // message (its 4 little-endian bytes, unscrambled) that goes out first;
+    // empty when the server does not scramble.
+    std::string onAccepted();
+
+    void resetLink() override;
 
 protected:
     enum : int { kNoLogin = 0, kLoginAccepted = 1, kLoginWaiting = 2 };
 
     void onConnected() override;
+    void dispatchBodies(sockfw::recv_block& block) override;
     void onMessage(uint8_t* body, uint32_t size) override;
     void afterClose() override;
 
@@ -44,7 +54,10 @@ private:
 
     st_listen_server& m_server;
     PacketSink m_sink;
-    uint64_t m_id = 0;
-    std::atomic<int> m_loginState;
+    // While bodies are dispatched: the batch their messages go out in.
+    PacketSink::Batch* m_batch = nullptr;
+    std::string m_keyText;
+    std::string m_greeting;
+    std::atomic<int> m_loginState{kNoLogin};
     std::atomic<int64_t> m_acceptTime{0};
 };

@@ -1,6 +1,7 @@
 #include "netcore/service_pump.h"
 
 #include "netcore/unified_out.h"
+#include "os/SignalStack.h"
 
 namespace sockfw {
 
@@ -30,7 +31,10 @@ void service_pump::start_service(int threadCount)
         }
     }
     for (int i = 0; i < threadCount; ++i)
-        m_threads.emplace_back([this] { m_io.run(); });
+        m_threads.emplace_back([this] {
+            os::useSignalStack();
+            m_io.run();
+        });
 }
 
 void service_pump::stop_service()

@@ -1,6 +1,10 @@
 #include "netcore/timer.h"
 
+#include "netcore/unified_out.h"
+
 #include <asio/bind_executor.hpp>
+
+#include <new>
 
 namespace sockfw {
 
@@ -9,16 +13,24 @@ timer::timer(asio::io_context& io, const executor& strand, const LinkSettings& s
 {
 }
 
-void timer::set(tid id, uint32_t intervalMs, action act, const std::shared_ptr<void>& owner)
+bool timer::set(tid id, uint32_t intervalMs, action act, const std::shared_ptr<void>& owner)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     std::unique_ptr<entry>& slot = m_entries[id];
     if (!slot) {
-        slot = std::make_unique<entry>(m_io);
+        try {
+            slot = std::make_unique<entry>(m_io);
+        } catch (const std::bad_alloc& error) {
+            m_entries.erase(id);
+            unified_out::error_out("cannot create timer %d (%s)", int(id), error.what());
+            return false;
+        }
         slot->id = id;
     }
     slot->interval = intervalMs;
     slot->act = std::move(act);
     arm(*slot, owner);
+    return true;
 }
 
 void timer::arm(entry& e, const std::shared_ptr<void>& owner)
@@ -33,16 +45,21 @@ void timer::arm(entry& e, const std::shared_ptr<void>& owner)
 
 void timer::fired(entry& e, uint8_t sequence, const asio::error_code& error, const std::shared_ptr<void>& owner)
 {
-    // A newer arming owns the entry: this wait was replaced.
-    if (sequence != e.sequence)
-        return;
-    if (error || e.status != state::running) {
-        e.status = state::stopped;
-        return;
+    action act;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A newer arming owns the entry: this wait was replaced.
+        if (sequence != e.sequence)
+            return;
+        if (error || e.status != state::running) {
+            e.status = state::stopped;
+            return;
+        }
+        // The action may replace its own entry; call a copy.
+        act = e.act;
     }
-    // The action may replace its own entry; call a copy.
-    action act = e.act;
     bool again = act(e.id);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (sequence != e.sequence)
         return;
     if (again && e.status == state::running)
@@ -51,25 +68,34 @@ void timer::fired(entry& e, uint8_t sequence, const asio::error_code& error, con
         e.status = state::stopped;
 }
 
+void timer::stopLocked(entry& e)
+{
+    if (e.status != state::running)
+        return;
+    e.wait.cancel();
+    e.status = state::stopped;
+}
+
 void timer::stop(tid id)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_entries.find(id);
-    if (found == m_entries.end() || found->second->status != state::running)
-        return;
-    found->second->wait.cancel();
-    found->second->status = state::stopped;
+    if (found != m_entries.end())
+        stopLocked(*found->second);
 }
 
 void timer::stopAll(tid except)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [id, e] : m_entries) {
         if (id != except)
-            stop(id);
+            stopLocked(*e);
     }
 }
 
 bool timer::isRunning(tid id) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_entries.find(id);
     return found != m_entries.end() && found->second->status == state::running;
 }

@@ -10,11 +10,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace sockfw {
 
-// A socket's named timers. Every operation and every action runs on the
-// socket's strand, so the table needs no lock. Intervals are link time
+// A socket's named timers. The table is guarded by its own mutex, so any
+// thread may set or stop a timer; every action runs on the socket's I/O
+// strand, never while the table is locked. Intervals are link time
 // (LinkSettings): the waits shrink with the time scale. The settings must
 // outlive the table.
 class timer {
@@ -30,7 +32,8 @@ public:
 
     // Creates the entry when absent, stores interval and action and (re)arms
     // it. Every pending wait holds `owner` so that the socket outlives it.
-    void set(tid id, uint32_t intervalMs, action act, const std::shared_ptr<void>& owner);
+    // False when the entry cannot be made.
+    bool set(tid id, uint32_t intervalMs, action act, const std::shared_ptr<void>& owner);
     void stop(tid id);
     void stopAll(tid except = kNone);
     bool isRunning(tid id) const;
@@ -51,10 +54,13 @@ private:
 
     void arm(entry& e, const std::shared_ptr<void>& owner);
     void fired(entry& e, uint8_t sequence, const asio::error_code& error, const std::shared_ptr<void>& owner);
+    void stopLocked(entry& e);
 
     asio::io_context& m_io;
     executor m_strand;
     const LinkSettings& m_settings;
+    mutable std::mutex m_mutex;
+    // Entries are never removed, so references to them stay valid.
     std::map<tid, std::unique_ptr<entry>> m_entries;
 };
 

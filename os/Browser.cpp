@@ -1,15 +1,11 @@
 #include "os/Browser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "os/ProgramStart.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <vector>
-
-extern char** environ;
 
 namespace os {
 
@@ -36,9 +32,7 @@ std::vector<pid_t>& runningOpeners()
 void collectEndedOpeners()
 {
     auto& openers = runningOpeners();
-    openers.erase(std::remove_if(openers.begin(), openers.end(),
-                                 [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                  openers.end());
+    openers.erase(std::remove_if(openers.begin(), openers.end(), programEnded), openers.end());
 }
 
 }  // namespace
@@ -49,21 +43,17 @@ bool openWebAddress(const std::string& address)
     if (!hasWebScheme(address))
         return false;
 
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return false;
     // The opener gets the standard streams only, none of the program's
     // sockets or files.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    static const ProgramStarter starter;
     char opener[] = "xdg-open";
     std::string argument = address;
     char* arguments[] = {opener, argument.data(), nullptr};
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, opener, &actions, nullptr, arguments, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (started)
-        runningOpeners().push_back(pid);
-    return started;
+    const pid_t pid = starter.start(opener, arguments);
+    if (pid < 0)
+        return false;
+    runningOpeners().push_back(pid);
+    return true;
 }
 
 }  // namespace os

@@ -1,11 +1,12 @@
 #include "os/Clipboard.h"
 
 #include "os/DesktopDisplay.h"
+#include "os/TextEncoding.h"
+
 #include <climits>
 
 #include <X11/Xatom.h>
 
-#include <iconv.h>
 #include <poll.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@ namespace {
 constexpr std::chrono::milliseconds REPLY_TIMEOUT{1000};
 
 struct Clipboard {
+    Display* display = nullptr; // the connection the window and atoms belong to
     Window window = 0; // owns the selection and receives the replies
     Atom CLIPBOARD = 0, UTF8_STRING = 0, TARGETS = 0, INCR = 0, PROPERTY = 0;
     bool owned = false;
@@ -27,32 +29,15 @@ struct Clipboard {
 
 Clipboard clipboard;
 
-bool convert(const char* to, const char* from, const char* in, size_t inBytes, std::string& out)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out.assign(inBytes * 2 + 4, '\0');
-    char* input = const_cast<char*>(in);
-    char* output = &out[0];
-    size_t outLeft = out.size();
-    const size_t result = iconv(cd, &input, &inBytes, &output, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<size_t>(-1))
-        return false;
-    out.resize(out.size() - outLeft);
-    return true;
-}
-
 bool toUtf8(const std::u16string& text, std::string& utf8)
 {
-    return convert("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2, utf8);
+    return convertEncoding("UTF-16LE", "UTF-8", reinterpret_cast<const char*>(text.data()), text.size() * 2, utf8);
 }
 
 std::optional<std::u16string> toUtf16(const std::string& utf8)
 {
     std::string bytes;
-    if (!convert("UTF-16LE", "UTF-8", utf8.data(), utf8.size(), bytes))
+    if (!convertEncoding("UTF-8", "UTF-16LE", utf8.data(), utf8.size(), bytes))
         return std::nullopt;
     std::u16string text(bytes.size() / 2, u'\0');
     std::memcpy(&text[0], bytes.data(), text.size() * 2);
@@ -62,8 +47,11 @@ std::optional<std::u16string> toUtf16(const std::string& utf8)
 Display* prepare()
 {
     Display* display = desktopDisplay();
-    if (!display || clipboard.window)
+    if (!display || (clipboard.window && clipboard.display == display))
         return display;
+    // A new connection: what this program owned went with the old one.
+    clipboard = Clipboard{};
+    clipboard.display = display;
     clipboard.CLIPBOARD = XInternAtom(display, "CLIPBOARD", False);
     clipboard.UTF8_STRING = XInternAtom(display, "UTF8_STRING", False);
     clipboard.TARGETS = XInternAtom(display, "TARGETS", False);

@@ -1,12 +1,40 @@
 #include "os/DesktopDisplay.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <vector>
+
 namespace os {
 
 namespace {
 
 Display* opened = nullptr;
-bool tried = false;
+// Connections whose server went away. Xlib cannot close a connection
+// without its server (it would end the process), so they stay, unused, and
+// reachable to the end (the list is never destroyed).
+std::vector<Display*>& lost = *new std::vector<Display*>;
 int trappedErrors = 0;
+
+// Whether the server closed the connection: the socket then reads as ended.
+bool serverGone(Display* display)
+{
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    if (poll(&connection, 1, 0) <= 0)
+        return false;
+    if (connection.revents & (POLLHUP | POLLERR | POLLNVAL))
+        return true;
+    char byte;
+    return recv(connection.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+void forgetLostConnection()
+{
+    if (opened != nullptr && serverGone(opened)) {
+        lost.push_back(opened);
+        opened = nullptr;
+    }
+}
 
 int countError(Display*, XErrorEvent*)
 {
@@ -18,15 +46,15 @@ int countError(Display*, XErrorEvent*)
 
 Display* desktopDisplay()
 {
-    if (!tried) {
-        tried = true;
+    forgetLostConnection();
+    if (opened == nullptr)
         opened = XOpenDisplay(nullptr);
-    }
     return opened;
 }
 
 Display* openedDesktopDisplay()
 {
+    forgetLostConnection();
     return opened;
 }
 

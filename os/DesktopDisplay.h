@@ -5,9 +5,13 @@
 namespace os {
 
 // The desktop helpers' own connection to the X server, opened on first use
-// and kept for the life of the process; null when no display can be opened.
+// and kept while the server keeps it: when the server has gone, the next call
+// connects anew (to the display named then). Null when no display can be
+// opened. A caller that keeps resources of a connection (windows, atoms)
+// makes them again when the connection changes.
 Display* desktopDisplay();
-// The connection when it is open, without opening it.
+// The connection when it is open and its server is still there, without
+// opening one.
 Display* openedDesktopDisplay();
 
 // While one of these lives, X errors of the helpers' requests (a window that

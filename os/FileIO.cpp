@@ -12,20 +12,6 @@ namespace os {
 
 namespace {
 
-bool writeAll(int fd, const char* bytes, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // Creates a file next to `path` that no one else uses; -1 on failure.
 int createTemporaryBeside(const std::string& path, int mode, std::string* temporary)
 {
@@ -42,6 +28,21 @@ int createTemporaryBeside(const std::string& path, int mode, std::string* tempor
 }
 
 }  // namespace
+
+bool writeAll(int fd, const void* bytes, size_t size)
+{
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = write(fd, next, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        next += n;
+        size -= size_t(n);
+    }
+    return true;
+}
 
 PathKind pathKind(const std::string& path)
 {
@@ -73,7 +74,7 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t size
     int fd = createTemporaryBeside(path, newMode == kKeepMode ? 0666 : newMode & 0600, &temporary);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, static_cast<const char*>(bytes), size);
+    bool ok = writeAll(fd, bytes, size);
     if (ok && newMode != kKeepMode)
         ok = fchmod(fd, mode_t(newMode)) == 0;
     ok = ok && fsync(fd) == 0;

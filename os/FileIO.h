@@ -13,6 +13,11 @@ enum class PathKind {
     File,  // anything that is not a folder
 };
 
+// Writes all the bytes to the open file, carrying on after short writes and
+// interrupting signals; false when the system refuses a write. A signal
+// handler may call it.
+bool writeAll(int fd, const void* bytes, size_t size);
+
 // What the path names, following links.
 PathKind pathKind(const std::string& path);
 

@@ -1,7 +1,9 @@
 #include "os/Folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +29,8 @@ std::string userDataFolder()
     return std::string();
 }
 
-}  // namespace
-
-std::string programFolder()
+// The running program's full path; empty when it cannot be read.
+std::string programPath()
 {
     std::string path(256, '\0');
     for (;;) {
@@ -38,12 +39,67 @@ std::string programFolder()
             return std::string();
         if (size_t(n) < path.size()) {
             path.resize(size_t(n));
-            break;
+            return path;
         }
         path.resize(path.size() * 2);
     }
+}
+
+bool absolute(const char* path)
+{
+    return path && path[0] == '/';
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// A folder that only this user can enter.
+bool privateFolder(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+std::string runtimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (absolute(runtime) && privateFolder(runtime))
+        return withoutTrailingSlashes(runtime) + "/";
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string folder = withoutTrailingSlashes(absolute(temporary) ? temporary : "/tmp") + "/quorvan-" +
+                               std::to_string(geteuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // A folder that someone else made, or made open to others, is not used.
+    return privateFolder(folder) ? folder + "/" : std::string();
+}
+
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::string programFolder()
+{
+    const std::string path = programPath();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string programFileName()
+{
+    const std::string path = programPath();
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
 std::string writableFolder(bool* ready)

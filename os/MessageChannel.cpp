@@ -1,5 +1,7 @@
 #include "os/MessageChannel.h"
 
+#include "os/Folders.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -41,49 +43,6 @@ Header readHeader(const std::string& bytes)
     std::memcpy(&header.id, bytes.data() + 4, sizeof header.id);
     std::memcpy(&header.size, bytes.data() + 8, sizeof header.size);
     return header;
-}
-
-bool absolute(const char* path)
-{
-    return path && path[0] == '/';
-}
-
-std::string withoutTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// A folder that only this user can enter.
-bool privateFolder(const std::string& path)
-{
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 077) == 0;
-}
-
-std::string runtimeFolder()
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (absolute(runtime) && privateFolder(runtime))
-        return withoutTrailingSlashes(runtime) + "/";
-    const char* temporary = std::getenv("TMPDIR");
-    const std::string folder = withoutTrailingSlashes(absolute(temporary) ? temporary : "/tmp") + "/quorvan-" +
-                               std::to_string(geteuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    // A folder that someone else made, or made open to others, is not used.
-    return privateFolder(folder) ? folder + "/" : std::string();
-}
-
-bool plainName(const std::string& name)
-{
-    if (name.empty() || name.size() > 64)
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
 }
 
 bool makeAddress(const std::string& path, sockaddr_un* address)
@@ -193,7 +152,7 @@ MessageChannel::~MessageChannel()
 
 std::string MessageChannel::socketPath(const std::string& windowClass)
 {
-    if (!plainName(windowClass))
+    if (!isPlainName(windowClass))
         return {};
     const std::string folder = runtimeFolder();
     return folder.empty() ? std::string() : folder + windowClass + ".socket";

@@ -2,7 +2,7 @@
 
 #include "Classes/Common/AES.h"
 #include "Classes/Common/Base64.h"
-#include "netcore/unified_out.h"
+#include "Classes/DebugModule/ILogManager.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,9 +20,10 @@ bool makeTextKey(AES& aes, const std::string& key, const std::string& iv, int mo
     return aes.makeKey(reinterpret_cast<const uint8_t*>(key.data()), chain, int(kBlock), int(kBlock));
 }
 
+// The line names the cipher helpers' source file and the decryption.
 std::string failure()
 {
-    unified_out::error_out("AES ERROR");
+    applog::logFormat(applog::LOG_LEVEL_ERROR, "Classes/GlobalMacro", "DecryptionAES", __LINE__, "AES ERROR");
     return std::string();
 }
 

@@ -17,6 +17,9 @@ const std::array<const char*, 2> GenderKeys = {"Male", "Female"};
 const std::array<const char*, 2> HistoryTabKeys = {"HistoricalTransaction2", "HistoricalCommission"};
 const std::array<std::array<int, 2>, 2> HistoryTabIndices = {{{4, 6}, {5, 7}}};
 
+std::map<std::string, BaseSettingItem*> SettingItemMap;
+std::set<OrderScrollView*> OrderScrollViews;
+
 const char* const ObjectStorageBase = "https://storage.quorvan.example/";
 const char* const Ipv6HostName = "ipv6.quorvan.example";
 const char* const UserDataServiceBase = "http://127.0.0.1:18001/";

@@ -2,11 +2,19 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
-// Process-wide constant tables that panels of many subsystems read. They are
-// set up before the program entry runs and never change afterwards.
+class BaseSettingItem;
+class OrderScrollView;
+
+// Process-wide tables that panels of many subsystems read. They are set up
+// before the program entry runs. The constant ones never change; the texts
+// and maps below them are filled by the stores that own their content, on
+// the main thread, and read afterwards.
 namespace Quorvan {
 
 // Symbols of a fresh installation, in the order empty chart windows take them.
@@ -46,10 +54,16 @@ inline constexpr const char* WeekdayPrefix = "riliWeek_";
 }  // namespace CalendarText
 
 // What the language texts of "allStock", "strWan" and "strYi" read until the
-// language table has loaded.
+// language table has loaded (the table keeps the replacements).
 inline constexpr const char* DefaultAllStockText = "All";
 inline constexpr const char* DefaultTenThousandUnit = "W";
 inline constexpr const char* DefaultHundredMillionUnit = "E";
+
+// The settings' items by key; empty until the settings register them.
+extern std::map<std::string, BaseSettingItem*> SettingItemMap;
+// Every order list alive (each registers itself while it lives), shared by
+// the trading page and the list widgets.
+extern std::set<OrderScrollView*> OrderScrollViews;
 
 // Default web addresses; the configuration names the ones in use.
 extern const char* const ObjectStorageBase;

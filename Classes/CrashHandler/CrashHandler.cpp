@@ -3,8 +3,14 @@
 
 #include "Classes/CrashHandler/CrashReport.h"
 #include "Classes/CrashHandler/CrashText.h"
+#include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "os/DateTime.h"
 #include "os/Folders.h"
+#include "os/Process.h"
+#include "os/ProgramStart.h"
+#include "os/SignalStack.h"
 
 #include <atomic>
 #include <csignal>
@@ -15,14 +21,13 @@
 #include <string>
 
 #include <execinfo.h>
-#include <spawn.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr size_t kAddressSize = 2048;
+constexpr size_t kMaxAddresses = 8;
 
 // What the handler needs, prepared when it is installed: the handler itself
 // only formats into fixed buffers and makes async-signal-safe calls.
@@ -30,24 +35,26 @@ struct CrashPlan {
     bool installed = false;
     CrashText dumpFolder;  // ends with "/"
     CrashText uploaderPath;
+    CrashText boxPath;
     CrashText versionText;
-    long utcOffset = 0;  // seconds east of UTC when installed
-    posix_spawnattr_t spawnAttributes{};
-    posix_spawn_file_actions_t spawnActions{};
+    int64_t utcOffset = 0;  // seconds east of UTC when installed
+    os::ProgramStarter* starter = nullptr;
 };
 CrashPlan g_plan;
 
-// The faulting thread runs the handler here; a stack overflow leaves it no
-// room on its own stack.
-alignas(16) char g_alternateStack[256 * 1024];
-
 std::atomic<uint64_t> g_userId{0};
-// Two slots, so that the handler never reads an address being replaced.
-char g_uploadAddresses[2][kAddressSize];
-std::atomic<int> g_uploadAddress{-1};
+
+// The configured upload addresses, in two sets so that the handler never
+// reads a set being replaced.
+struct AddressSet {
+    char addresses[kMaxAddresses][kAddressSize];
+    size_t count = 0;
+};
+AddressSet g_addressSets[2];
+std::atomic<int> g_addressSet{-1};
 
 // The thread that reports; others that crash meanwhile wait for the end.
-std::atomic<pid_t> g_reportingThread{0};
+std::atomic<uint32_t> g_reportingThread{0};
 CrashText g_reason;
 CrashText g_localTime;
 CrashText g_dumpName;
@@ -55,67 +62,64 @@ CrashText g_dumpPath;
 CrashText g_uploadArgument;
 CrashText g_message;
 
-struct CivilTime {
-    int64_t year;
-    int month;
-    int day;
-    int hour;
-    int minute;
-    int second;
-};
-
-// Breaks seconds since 1970 into the proleptic Gregorian calendar without the
-// C library, whose local-time functions may lock.
-CivilTime civilTime(int64_t seconds)
-{
-    int64_t days = seconds / 86400;
-    int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    const int64_t shifted = days + 719468;  // days since 0000-03-01
-    const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const int64_t dayOfEra = shifted - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    CivilTime civil{};
-    civil.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    civil.month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    civil.year = yearOfEra + era * 400 + (civil.month <= 2 ? 1 : 0);
-    civil.hour = static_cast<int>(rest / 3600);
-    civil.minute = static_cast<int>(rest / 60 % 60);
-    civil.second = static_cast<int>(rest % 60);
-    return civil;
-}
-
 void tell(const char* message, const char* detail)
 {
+    g_message.clear();
     g_message.add("Quorvan crashed: ").add(message).add(detail).add("\n");
     ssize_t ignored = write(STDERR_FILENO, g_message.c_str(), g_message.size());
     (void)ignored;
 }
 
+// One of the configured addresses, picked by the clock; empty when none is.
+const char* uploadAddress()
+{
+    const int set = g_addressSet.load();
+    if (set < 0 || g_addressSets[set].count == 0)
+        return "";
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return g_addressSets[set].addresses[uint64_t(now.tv_nsec) % g_addressSets[set].count];
+}
+
+// The English text of the key, read where the language table keeps it:
+// nothing is copied or allocated.
+const std::string& englishText(const char* key)
+{
+    const LangData* entry = LanguageDataBase::getLangData(key);
+    return entry != nullptr ? entry->getTextByIndex(1) : LangData::nullText();
+}
+
+// The user is told in a box of its own (a crashed process cannot draw), in
+// English, and the handler waits until it is closed.
+void showUploaderFailure()
+{
+    tell("the crash-report uploader could not be started: ", g_plan.uploaderPath.c_str());
+    const std::string& text = englishText("runError");
+    const std::string& caption = englishText("unknowErr");
+    char* arguments[] = {const_cast<char*>(g_plan.boxPath.c_str()), const_cast<char*>(text.c_str()),
+                         const_cast<char*>(caption.c_str()), nullptr};
+    const pid_t box = g_plan.starter->start(arguments[0], arguments);
+    if (box < 0) {
+        tell("the message box could not be shown: ", text.c_str());
+        return;
+    }
+    os::waitForProgram(box);
+}
+
 void startUploader()
 {
-    g_uploadArgument.clear();
-    const int address = g_uploadAddress.load();
-    if (address >= 0)
-        g_uploadArgument.add(g_uploadAddresses[address]);
-    g_uploadArgument.add(g_dumpName.c_str());
+    g_uploadArgument.add(uploadAddress()).add(g_dumpName.c_str());
     char* arguments[] = {const_cast<char*>(g_plan.uploaderPath.c_str()), const_cast<char*>(g_dumpPath.c_str()),
                          const_cast<char*>(g_uploadArgument.c_str()), nullptr};
-    pid_t uploader = 0;
-    if (posix_spawn(&uploader, arguments[0], &g_plan.spawnActions, &g_plan.spawnAttributes, arguments, environ) != 0)
-        tell("the crash-report uploader could not be started: ", g_plan.uploaderPath.c_str());
+    if (g_plan.starter->start(arguments[0], arguments) < 0)
+        showUploaderFailure();
 }
 
 [[noreturn]] void reportAndExit(CrashInfo& crash)
 {
     const int status = 128 + (crash.signalNumber != 0 ? crash.signalNumber : SIGABRT);
-    const auto self = static_cast<pid_t>(syscall(SYS_gettid));
-    pid_t first = 0;
+    const uint32_t self = os::currentThreadId();
+    uint32_t first = 0;
     if (!g_reportingThread.compare_exchange_strong(first, self)) {
         if (first == self)
             _exit(status);  // the report itself crashed
@@ -125,7 +129,7 @@ void startUploader()
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    const CivilTime local = civilTime(now.tv_sec + g_plan.utcOffset);
+    const os::DateTime local = os::dateTimeAt(now.tv_sec, g_plan.utcOffset);
     g_localTime.addDecimal(static_cast<uint64_t>(local.year), 4).add("-").addDecimal(local.month, 2).add("-");
     g_localTime.addDecimal(local.day, 2).add(" ").addDecimal(local.hour, 2).add(":").addDecimal(local.minute, 2);
     g_localTime.add(":").addDecimal(local.second, 2);
@@ -174,30 +178,10 @@ void CrashFilter(int signalNumber, siginfo_t* info, void* context)
     reportAndExit(crash);
 }
 
-bool prepareSpawn()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (int signalNumber : kCrashSignals)
-        sigaddset(&signals, signalNumber);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    // The uploader starts with no signal blocked and default actions, and
-    // inherits no descriptor but the standard three.
-    return posix_spawnattr_init(&g_plan.spawnAttributes) == 0 &&
-           posix_spawnattr_setsigmask(&g_plan.spawnAttributes, &noSignals) == 0 &&
-           posix_spawnattr_setsigdefault(&g_plan.spawnAttributes, &signals) == 0 &&
-           posix_spawnattr_setflags(&g_plan.spawnAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0 &&
-           posix_spawn_file_actions_init(&g_plan.spawnActions) == 0 &&
-           posix_spawn_file_actions_addclosefrom_np(&g_plan.spawnActions, STDERR_FILENO + 1) == 0;
-}
-
 bool installSignalHandlers()
 {
-    stack_t stack{};
-    stack.ss_sp = g_alternateStack;
-    stack.ss_size = sizeof g_alternateStack;
-    if (sigaltstack(&stack, nullptr) != 0)
+    // Every other thread the program starts sets up its own signal stack.
+    if (!os::useSignalStack())
         return false;
     struct sigaction action {};
     action.sa_sigaction = CrashFilter;
@@ -226,19 +210,20 @@ bool InstallCrashHandler(const char* versionText)
     }
     g_plan.dumpFolder.add(folder.c_str());
     g_plan.uploaderPath.add(program.c_str()).add("crashsend");
+    g_plan.boxPath.add(program.c_str()).add("crashbox");
     g_plan.versionText.add(versionText);
-
-    const time_t now = time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    g_plan.utcOffset = local.tm_gmtoff;
+    g_plan.utcOffset = os::localUtcOffset(int64_t(time(nullptr)));
+    // Once now, so that the handler finds the fallback text made already.
+    englishText("runError");
 
     // The first backtrace loads the unwinder, which a signal handler must
     // not do: take one now.
     void* frame = nullptr;
     backtrace(&frame, 1);
 
-    if (!prepareSpawn() || !installSignalHandlers()) {
+    static os::ProgramStarter starter;
+    g_plan.starter = &starter;
+    if (!starter.ready() || !installSignalHandlers()) {
         APPLOG(applog::LOG_LEVEL_ERROR, "crash handler: cannot be installed: %s", std::strerror(errno));
         return false;
     }
@@ -249,13 +234,18 @@ bool InstallCrashHandler(const char* versionText)
 
 void setCrashUserId(uint64_t userId) { g_userId.store(userId); }
 
-void setCrashUploadAddress(const char* address)
+void setCrashUploadAddresses(const std::vector<std::string>& addresses)
 {
-    if (address == nullptr || std::strlen(address) >= kAddressSize) {
-        APPLOG(applog::LOG_LEVEL_ERROR, "crash handler: upload address refused");
-        return;
+    const int next = g_addressSet.load() == 0 ? 1 : 0;
+    AddressSet& set = g_addressSets[next];
+    set.count = 0;
+    for (const std::string& address : addresses) {
+        if (address.size() >= kAddressSize || set.count == kMaxAddresses) {
+            APPLOG(applog::LOG_LEVEL_ERROR, "crash handler: upload address refused");
+            continue;
+        }
+        std::memcpy(set.addresses[set.count], address.c_str(), address.size() + 1);
+        ++set.count;
     }
-    const int next = g_uploadAddress.load() == 0 ? 1 : 0;
-    std::strcpy(g_uploadAddresses[next], address);
-    g_uploadAddress.store(next);
+    g_addressSet.store(next);
 }

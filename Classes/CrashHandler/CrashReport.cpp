@@ -1,6 +1,8 @@
 #include "Classes/CrashHandler/CrashReport.h"
 
 #include "Classes/CrashHandler/CrashText.h"
+#include "os/FileIO.h"
+#include "os/Process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +10,6 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -42,23 +43,9 @@ bool hasFaultAddress(int signalNumber)
     return signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGILL || signalNumber == SIGFPE;
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 bool writeText(int fd)
 {
-    const bool written = writeAll(fd, g_text.c_str(), g_text.size());
+    const bool written = os::writeAll(fd, g_text.c_str(), g_text.size());
     g_text.clear();
     return written;
 }
@@ -102,7 +89,7 @@ bool copyFile(const char* from, int to)
             continue;
         if (size <= 0)
             break;
-        if (!writeAll(to, block, static_cast<size_t>(size))) {
+        if (!os::writeAll(to, block, static_cast<size_t>(size))) {
             written = false;
             break;
         }
@@ -124,7 +111,7 @@ bool WriteMiniDump(const char* path, const CrashInfo& info)
     g_text.add("\nuser id: ").addDecimal(info.userId);
     g_text.add("\ntime: ").add(info.localTime);
     g_text.add("\nprocess: ").addDecimal(static_cast<uint64_t>(getpid()));
-    g_text.add("  thread: ").addDecimal(static_cast<uint64_t>(syscall(SYS_gettid))).add("\n");
+    g_text.add("  thread: ").addDecimal(os::currentThreadId()).add("\n");
     if (info.signalNumber != 0) {
         g_text.add("signal: ").addDecimal(static_cast<uint64_t>(info.signalNumber));
         g_text.add(" (").add(signalName(info.signalNumber)).add(")");

@@ -6,19 +6,21 @@
 #include "Classes/Common/InflateData.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/XorBytes.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UTF8Sequence.h"
-#include "netcore/MsgPacket.h"
+#include "engine/window/GLView.h"
+#include "netcore/Scramble.h"
 #include "os/FileIO.h"
 #include "os/Folders.h"
 #include "os/InputFile.h"
+#include "os/TextEncoding.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 
 using engine::FileUtils;
 using engine::utf8SequenceLength;
@@ -104,17 +106,11 @@ int BinaryReader::CodeConvert(const char* from, const char* to, const char* inpu
     if (output == nullptr || outputSize == 0)
         return -1;
     memset(output, 0, outputSize);
-    iconv_t converter = iconv_open(to, from);
-    if (converter == iconv_t(-1))
+    std::string converted;
+    if (!os::convertEncoding(from, to, input, inputLength, converted) || converted.size() >= outputSize)
         return -1;
-    char* in = const_cast<char*>(input);
-    size_t inLeft = input != nullptr ? inputLength : 0;
-    char* out = output;
-    size_t outLeft = outputSize - 1;
-    bool done = iconv(converter, &in, &inLeft, &out, &outLeft) != size_t(-1) &&
-                iconv(converter, nullptr, nullptr, &out, &outLeft) != size_t(-1);
-    iconv_close(converter);
-    return done ? 0 : -1;
+    memcpy(output, converted.data(), converted.size());
+    return 0;
 }
 
 std::string BinaryReader::Gb2312ToUtf8(const std::string& text) { return convertText("gb2312", "utf-8", text); }
@@ -195,27 +191,26 @@ size_t BinaryReader::ListFiles(const std::string& folder, const std::string& ext
     return list.size();
 }
 
-std::unique_ptr<CCmdPacket> BinaryReader::InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte)
+std::unique_ptr<CCmdPacket> BinaryReader::InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte,
+                                                      size_t limit)
 {
     if (bytes == nullptr || length == 0)
         return nullptr;
-    // Most payloads fit twenty times their compressed size; a buffer that is
-    // too small is doubled and the data inflated again, up to the largest
-    // record stream.
-    const size_t largest = size_t(CCmdPacket::kMaxContent);
-    for (size_t capacity = std::min(20 * length, largest);; capacity = std::min(2 * capacity, largest)) {
-        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
-        size_t produced = 0;
-        InflateOutcome outcome = InflateGzip(bytes, length, buffer.get(), capacity, produced);
-        if (outcome == InflateOutcome::Complete) {
-            XorBytes(buffer.get(), produced, keyByte);
-            auto packet = std::make_unique<CCmdPacket>();
-            packet->initWithBuffer(buffer.release(), int32_t(produced), true);
-            return packet;
-        }
-        if (outcome == InflateOutcome::Failed || capacity == largest)
-            return nullptr;
-    }
+    std::unique_ptr<uint8_t[]> content;
+    size_t produced = 0;
+    const size_t largest = std::min(limit, size_t(CCmdPacket::kMaxContent));
+    if (InflateGzipGrowing(bytes, length, largest, content, produced) != InflateOutcome::Complete)
+        return nullptr;
+    XorBytes(content.get(), produced, keyByte);
+    auto packet = std::make_unique<CCmdPacket>();
+    packet->initWithBuffer(content.release(), int32_t(produced), true);
+    return packet;
+}
+
+void BinaryReader::ShowLoadResError()
+{
+    engine::messageBox(LanguageDataBase::getText("loadresErr").c_str(),
+                       LanguageDataBase::getText("loadresFailed").c_str());
 }
 
 std::string BinaryReader::GetFileName(const std::string& path)

@@ -55,8 +55,14 @@ public:
                             std::vector<std::string>& list);
 
     // A record stream over the gzip data inflated and, unless keyByte is 0,
-    // XORed with keyByte; none for missing, damaged or cut-short data.
-    static std::unique_ptr<CCmdPacket> InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte);
+    // XORed with keyByte; none for missing, damaged or cut-short data, for
+    // content longer than `limit` bytes (the caller's bound for what it
+    // expects) and when the memory runs out.
+    static std::unique_ptr<CCmdPacket> InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte,
+                                                       size_t limit);
+    // The box that tells the user a database could not be loaded; it waits
+    // for the user's answer.
+    static void ShowLoadResError();
 
     // The part of the path after its last "/", or when it has none after its
     // last "\\"; "" for a bare name.

@@ -1,6 +1,7 @@
 #include "Classes/DataBase/DataBasePack.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DebugModule/ILogManager.h"
 
@@ -20,10 +21,12 @@ bool DataBasePack::load(const std::string& name, const std::function<bool(CCmdPa
     std::unique_ptr<CCmdPacket> stream = g_opener != nullptr ? g_opener(name, DataBaseFiles::kXorKey) : nullptr;
     if (stream == nullptr) {
         APPLOG(applog::LOG_LEVEL_ERROR, "database missing:%s", name.c_str());
+        BinaryReader::ShowLoadResError();
         return false;
     }
     if (!reader(*stream)) {
         APPLOG(applog::LOG_LEVEL_ERROR, "database damaged:%s", name.c_str());
+        BinaryReader::ShowLoadResError();
         return false;
     }
     return true;

@@ -1,10 +1,11 @@
 #include "Classes/DataBase/GbkToPinyin.h"
 
 #include "Classes/DataBase/BinaryReader.h"
-#include "netcore/unified_out.h"
+#include "Classes/DebugModule/ILogManager.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -122,7 +123,10 @@ bool GbkToPinyin(const std::string& text, std::string& out, bool initialsOnly)
             continue;
         }
         if (i + 1 >= gb.size()) {
-            unified_out::warning_out("pinyin: string position %zu is invalid", i);
+            // On the standard output for whoever watches the program, and in
+            // the log, where the console output is switched off.
+            std::printf("pinyin: string position %zu is invalid\n", i);
+            APPLOG(applog::LOG_LEVEL_WARN, "pinyin: string position %zu is invalid", i);
             return false;
         }
         const int32_t code = int32_t(lead) * 256 + uint8_t(gb[i + 1]) - 65536;

@@ -1,8 +1,13 @@
 #include "Classes/DebugModule/LogConfig.h"
 
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/DebugModule/LoggerEntry.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace applog {
@@ -124,6 +129,79 @@ std::map<std::string, LoggerSettings> parseLogConfig(const std::string& text)
         applySetting(section->second, lowerCase(key), value);
     }
     return sections;
+}
+
+bool readLogConfigFile(const std::string& path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fputs(" !!! !!! !!! !!!\r\n", stdout);
+        std::printf(" !!! !!! applog load config file error. filename=%s  !!! !!! \r\n", path.c_str());
+        std::fputs(" !!! !!! !!! !!!\r\n", stdout);
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void changeLogger(LoggerEntry& logger, LoggerChange kind, int64_t value, const char* text)
+{
+    switch (kind) {
+    case LoggerChange::Enabled:
+        logger.enabled = value != 0;
+        break;
+    case LoggerChange::Name:
+        logger.name = text;
+        break;
+    case LoggerChange::Path:
+        logger.path = text;
+        if (!logger.path.empty() && logger.path.back() != '/' && logger.path.back() != '\\')
+            logger.path += '/';
+        break;
+    case LoggerChange::Level:
+        logger.level = static_cast<int>(value);
+        break;
+    case LoggerChange::FileLine:
+        logger.fileLine = value != 0;
+        break;
+    case LoggerChange::Display:
+        logger.display = value != 0;
+        break;
+    case LoggerChange::OutFile:
+        logger.outFile = value != 0;
+        break;
+    case LoggerChange::LimitSize:
+        logger.limitSize = value == 0 ? kNoSizeLimit : static_cast<uint32_t>(value);
+        break;
+    case LoggerChange::MonthDir:
+        logger.monthDir = value != 0;
+        break;
+    case LoggerChange::Reserve:
+        logger.reserve = value < 0 ? 0 : value;
+        break;
+    }
+}
+
+uint32_t logConfigChecksum(const std::string& text)
+{
+    uint32_t checksum = 0;
+    for (char c : text)
+        checksum += static_cast<unsigned char>(c);
+    return checksum;
+}
+
+void applyLoggerSettings(ILogManager& manager, int id, const LoggerSettings& settings)
+{
+    manager.setLoggerEnabled(id, settings.enabled);
+    manager.changeLoggerName(id, settings.name.c_str());
+    manager.changeLoggerPath(id, settings.path.c_str());
+    manager.changeLoggerLevel(id, settings.level);
+    manager.changeLoggerFileLine(id, settings.fileLine);
+    manager.changeLoggerDisplay(id, settings.display);
+    manager.changeLoggerOutFile(id, settings.outFile);
+    manager.changeLoggerLimitSize(id, settings.limitSize);
+    manager.changeLoggerMonthDir(id, settings.monthDir);
+    manager.changeLoggerReserve(id, settings.reserve);
 }
 
 }  // namespace applog

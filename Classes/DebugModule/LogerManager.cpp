@@ -2,14 +2,14 @@
 
 #include "Classes/DebugModule/LogConfig.h"
 #include "Classes/DebugModule/LogFolder.h"
-#include "Classes/DebugModule/LogPlatform.h"
+#include "os/DateTime.h"
+#include "os/Folders.h"
+#include "os/Process.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace applog {
 
@@ -67,15 +67,15 @@ const DateCache& dateOf(int64_t time)
 {
     thread_local DateCache cache;
     if (!cache.valid || time < cache.midnight || time >= cache.midnight + 86400) {
-        std::tm local = localDateTime(time);
-        local.tm_hour = 0;
-        local.tm_min = 0;
-        local.tm_sec = 0;
-        local.tm_isdst = -1;
-        cache.year = local.tm_year + 1900;
-        cache.month = local.tm_mon + 1;
-        cache.day = local.tm_mday;
-        cache.midnight = static_cast<int64_t>(std::mktime(&local));
+        os::DateTime local;
+        os::localDateTime(time, local);
+        local.hour = 0;
+        local.minute = 0;
+        local.second = 0;
+        cache.year = int(local.year);
+        cache.month = local.month;
+        cache.day = local.day;
+        cache.midnight = os::fromLocalDateTime(local);
         cache.valid = true;
     }
     return cache;
@@ -169,7 +169,7 @@ LogRecord* LogerManager::makeLogRecord(int id, int level)
     const int64_t now = m_clock();
     record->time = now / 1000;
     record->milliseconds = static_cast<uint32_t>(now % 1000);
-    record->threadId = currentThreadId();
+    record->threadId = os::currentThreadId();
 
     const DateCache& date = dateOf(record->time);
     const auto sinceMidnight = static_cast<unsigned>(record->time - date.midnight);
@@ -202,6 +202,12 @@ void LogerManager::freeLogRecord(LogRecord* record)
         }
     }
     delete record;
+}
+
+size_t LogerManager::pooledRecords()
+{
+    std::lock_guard<LockHelper> lock(m_poolLock);
+    return m_pool.size();
 }
 
 void LogerManager::freePool()
@@ -252,11 +258,16 @@ bool LogerManager::writeRecord(LogRecord* record, bool withSource, const char* f
     if (logger.outFile.load()) {
         std::lock_guard<LockHelper> lock(m_writeLock);
         if (openLogger(*record)) {
-            std::fwrite(record->text, 1, record->length, logger.file);
-            logger.fileBytes += record->length;
+            const size_t written = std::fwrite(record->text, 1, record->length, logger.file);
+            logger.fileBytes += written;
+            // Only a whole line counts, and a line is whole once it has left
+            // the stream's buffer. The file is closed either way.
+            const bool whole = written == record->length && std::fflush(logger.file) == 0;
             closeLogger(record->id);
-            m_writtenLines.fetch_add(1);
-            m_writtenBytes.fetch_add(record->length);
+            if (whole) {
+                m_writtenLines.fetch_add(1);
+                m_writtenBytes.fetch_add(record->length);
+            }
         }
     }
     freeLogRecord(record);
@@ -270,7 +281,7 @@ void LogerManager::printColoured(const char* text, int level)
         return;
     }
     std::lock_guard<LockHelper> lock(m_consoleLock);
-    if (isConsoleOutput())
+    if (os::standardOutputIsTerminal())
         std::printf("\033[%sm%s\033[0m", kLevelColours[level - LOG_LEVEL_INFO], text);
 }
 
@@ -344,22 +355,22 @@ void LogerManager::buildFileName(LoggerEntry& logger, int level)
         logger.file = nullptr;
     }
     logger.level = level;
-    const std::tm created = localDateTime(logger.fileCreateTime);
+    os::DateTime created;
+    os::localDateTime(logger.fileCreateTime, created);
     logger.fileBytes = 0;
     logger.path = m_rootFolder;
     std::string folder = m_rootFolder;
     char part[64];
     if (logger.monthDir.load()) {
-        std::snprintf(part, sizeof part, "%04d_%02d/", created.tm_year + 1900, created.tm_mon + 1);
+        std::snprintf(part, sizeof part, "%04d_%02d/", int(created.year), created.month);
         folder += part;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         makeLogDirs(folder);
     char name[64];
-    std::snprintf(name, sizeof name, "_%04d%02d%02d_%02d%02d%02d_%03u.log", created.tm_year + 1900,
-                  created.tm_mon + 1, created.tm_mday, created.tm_hour, created.tm_min, created.tm_sec,
-                  logger.fileIndex);
+    std::snprintf(name, sizeof name, "_%04d%02d%02d_%02d%02d%02d_%03u.log", int(created.year), created.month,
+                  created.day, created.hour, created.minute, created.second, logger.fileIndex);
     logger.fileName = folder + m_processName + name;
     ++logger.fileIndex;
 }
@@ -377,7 +388,7 @@ bool LogerManager::initMainLogger(const char* folder, int level)
     m_writtenLines = 0;
     m_writtenBytes = 0;
 
-    std::string program = programFileName();
+    std::string program = os::programFileName();
     const size_t dot = program.rfind('.');
     if (dot != std::string::npos)
         program.erase(dot);
@@ -495,99 +506,65 @@ void LogerManager::setAllOutputs(bool display, bool)
         logger.display = display;
 }
 
-bool LogerManager::applyLoggerChange(int id, ChangeKind kind, int64_t value, const char* text)
+bool LogerManager::applyLoggerChange(int id, LoggerChange kind, int64_t value, const char* text)
 {
     if (!validId(id) || (text != nullptr && std::strlen(text) >= LOG_TEXT_SIZE))
         return false;
-    LoggerEntry& logger = m_loggers[id];
-    switch (kind) {
-    case CHANGE_ENABLED:
-        logger.enabled = value != 0;
-        break;
-    case CHANGE_NAME: {
-        std::lock_guard<LockHelper> lock(m_writeLock);
-        logger.name = text;
-        break;
-    }
-    case CHANGE_PATH: {
-        std::lock_guard<LockHelper> lock(m_writeLock);
-        logger.path = folderWithSeparator(text);
-        break;
-    }
-    case CHANGE_LEVEL:
-        logger.level = static_cast<int>(value);
-        break;
-    case CHANGE_FILE_LINE:
-        logger.fileLine = value != 0;
-        break;
-    case CHANGE_DISPLAY:
-        logger.display = value != 0;
-        break;
-    case CHANGE_OUT_FILE:
-        logger.outFile = value != 0;
-        break;
-    case CHANGE_LIMIT_SIZE:
-        logger.limitSize = value == 0 ? kNoSizeLimit : static_cast<uint32_t>(value);
-        break;
-    case CHANGE_MONTH_DIR:
-        logger.monthDir = value != 0;
-        break;
-    case CHANGE_RESERVE:
-        logger.reserve = value < 0 ? 0 : value;
-        break;
-    }
+    // The texts are read under the write lock.
+    std::lock_guard<LockHelper> lock(m_writeLock);
+    changeLogger(m_loggers[id], kind, value, text);
     return true;
 }
 
 bool LogerManager::setLoggerEnabled(int id, bool enabled)
 {
-    return applyLoggerChange(id, CHANGE_ENABLED, enabled, nullptr);
+    return applyLoggerChange(id, LoggerChange::Enabled, enabled, nullptr);
 }
 
 bool LogerManager::changeLoggerName(int id, const char* name)
 {
     if (name == nullptr || *name == '\0')
         return false;
-    return applyLoggerChange(id, CHANGE_NAME, 0, name);
+    return applyLoggerChange(id, LoggerChange::Name, 0, name);
 }
 
 bool LogerManager::changeLoggerPath(int id, const char* path)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    return applyLoggerChange(id, CHANGE_PATH, 0, path);
+    return applyLoggerChange(id, LoggerChange::Path, 0, path);
 }
 
-bool LogerManager::changeLoggerLevel(int id, int level) { return applyLoggerChange(id, CHANGE_LEVEL, level, nullptr); }
+bool LogerManager::changeLoggerLevel(int id, int level) { return applyLoggerChange(id, LoggerChange::Level, level, nullptr); }
 
 bool LogerManager::changeLoggerFileLine(int id, bool enabled)
 {
-    return applyLoggerChange(id, CHANGE_FILE_LINE, enabled, nullptr);
+    return applyLoggerChange(id, LoggerChange::FileLine, enabled, nullptr);
 }
 
 bool LogerManager::changeLoggerDisplay(int id, bool enabled)
 {
-    return applyLoggerChange(id, CHANGE_DISPLAY, enabled, nullptr);
+    return applyLoggerChange(id, LoggerChange::Display, enabled, nullptr);
 }
 
 bool LogerManager::changeLoggerOutFile(int id, bool enabled)
 {
-    return applyLoggerChange(id, CHANGE_OUT_FILE, enabled, nullptr);
+    return applyLoggerChange(id, LoggerChange::OutFile, enabled, nullptr);
 }
 
 bool LogerManager::changeLoggerLimitSize(int id, uint32_t megabytes)
 {
-    return applyLoggerChange(id, CHANGE_LIMIT_SIZE, megabytes, nullptr);
+    return applyLoggerChange(id, LoggerChange::LimitSize, megabytes, nullptr);
 }
 
 bool LogerManager::changeLoggerMonthDir(int id, bool enabled)
 {
-    return applyLoggerChange(id, CHANGE_MONTH_DIR, enabled, nullptr);
+    return applyLoggerChange(id, LoggerChange::MonthDir, enabled, nullptr);
 }
 
 bool LogerManager::changeLoggerReserve(int id, int64_t seconds)
 {
-    return applyLoggerChange(id, CHANGE_RESERVE, seconds, nullptr);
+    return applyLoggerChange(id, LoggerChange::Reserve, seconds, nullptr);
 }
 
 bool LogerManager::setConfigCheckInterval(int seconds)
@@ -672,7 +649,7 @@ bool LogerManager::Config(const char* fileName)
     }
     m_configFile = name;
     std::string text;
-    return readConfigFile(text) && applyConfig(text, true);
+    return readLogConfigFile(m_configFile, text) && applyConfig(text, true);
 }
 
 bool LogerManager::configText(const char* text)
@@ -689,49 +666,22 @@ bool LogerManager::reloadConfig()
     if (m_configFile.empty())
         return false;
     std::string text;
-    return readConfigFile(text) && applyConfig(text, false);
-}
-
-bool LogerManager::readConfigFile(std::string& text)
-{
-    std::ifstream file(m_configFile, std::ios::binary);
-    if (!file) {
-        std::fputs(" !!! !!! !!! !!!\r\n", stdout);
-        std::printf(" !!! !!! applog load config file error. filename=%s  !!! !!! \r\n", m_configFile.c_str());
-        std::fputs(" !!! !!! !!! !!!\r\n", stdout);
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    return readLogConfigFile(m_configFile, text) && applyConfig(text, false);
 }
 
 bool LogerManager::applyConfig(const std::string& text, bool creating)
 {
-    uint32_t checksum = 0;
-    for (char c : text)
-        checksum += static_cast<unsigned char>(c);
+    const uint32_t checksum = logConfigChecksum(text);
     if (checksum == m_configChecksum)
         return true;
     m_configChecksum = checksum;
-
     for (const auto& section : parseLogConfig(text)) {
         auto found = m_loggerIds.find(section.first);
         int id = found != m_loggerIds.end() ? found->second : -1;
         if (id < 0 && creating)
             id = createLogger(section.first);
-        if (id < 0)
-            continue;
-        const LoggerSettings& settings = section.second;
-        setLoggerEnabled(id, settings.enabled);
-        changeLoggerName(id, settings.name.c_str());
-        changeLoggerPath(id, settings.path.c_str());
-        changeLoggerLevel(id, settings.level);
-        changeLoggerFileLine(id, settings.fileLine);
-        changeLoggerDisplay(id, settings.display);
-        changeLoggerOutFile(id, settings.outFile);
-        changeLoggerLimitSize(id, settings.limitSize);
-        changeLoggerMonthDir(id, settings.monthDir);
-        changeLoggerReserve(id, settings.reserve);
+        if (id >= 0)
+            applyLoggerSettings(*this, id, section.second);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/DebugModule/LockHelper.h"
+#include "Classes/DebugModule/LogConfig.h"
 #include "Classes/DebugModule/LoggerEntry.h"
 #include "Classes/DebugModule/SemHelper.h"
 #include "Classes/DebugModule/ThreadHelper.h"
@@ -66,22 +67,12 @@ public:
     // Like pushLogRecord without the source location.
     virtual bool writeRecordNow(LogRecord* record);
 
-private:
-    enum ChangeKind {
-        CHANGE_ENABLED = 1,
-        CHANGE_NAME,
-        CHANGE_PATH,
-        CHANGE_LEVEL,
-        CHANGE_FILE_LINE,
-        CHANGE_DISPLAY,
-        CHANGE_OUT_FILE,
-        CHANGE_LIMIT_SIZE,
-        CHANGE_MONTH_DIR,
-        CHANGE_RESERVE,
-    };
+    // Records given back and kept for reuse (at most 200).
+    size_t pooledRecords();
 
+private:
     bool validId(int id) const;
-    bool applyLoggerChange(int id, ChangeKind kind, int64_t value, const char* text);
+    bool applyLoggerChange(int id, LoggerChange kind, int64_t value, const char* text);
     bool writeRecord(LogRecord* record, bool withSource, const char* file, const char* function, int line);
     void writeLine(int level, const char* text, const char* function, int line);
     bool openLogger(const LogRecord& record);
@@ -90,7 +81,6 @@ private:
     void forgetOldFiles(LoggerEntry& logger);
     void printColoured(const char* text, int level);
     bool applyConfig(const std::string& text, bool creating);
-    bool readConfigFile(std::string& text);
     int createLogger(const std::string& key);
     void freePool();
     int64_t nowSeconds() const;

@@ -1,5 +1,7 @@
 #include "Classes/DebugModule/ThreadHelper.h"
 
+#include "os/SignalStack.h"
+
 #include <cstdio>
 #include <system_error>
 
@@ -11,7 +13,10 @@ bool ThreadHelper::start()
 {
     wait();
     try {
-        m_thread = std::thread([this] { threadMain(); });
+        m_thread = std::thread([this] {
+            os::useSignalStack();
+            threadMain();
+        });
     } catch (const std::system_error&) {
         std::fputs("applog: create applog thread error! \r\n", stdout);
         return false;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngineThreadPool.h"
 
+#include "os/SignalStack.h"
+
 namespace engine {
 namespace experimental {
 
@@ -18,6 +20,7 @@ void AudioEngine::AudioEngineThreadPool::queueTask(const std::function<void()>& 
 
 void AudioEngine::AudioEngineThreadPool::workerLoop()
 {
+    os::useSignalStack();
     std::unique_lock<std::mutex> lock(m_queueMutex);
     for (;;) {
         if (m_tasks.empty()) {

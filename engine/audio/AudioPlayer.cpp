@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioCache.h"
 #include "engine/audio/AudioDecoder.h"
+#include "os/SignalStack.h"
 
 #include <AL/al.h>
 
@@ -138,6 +139,7 @@ void AudioPlayer::destroy()
 
 void AudioPlayer::rotateBufferLoop(int offsetFrame)
 {
+    os::useSignalStack();
     AudioDecoder* decoder = createAudioDecoder(m_cache->m_fullPath.c_str());
     if (decoder != nullptr && decoder->open(m_cache->m_fullPath.c_str())) {
         const unsigned chunkFrames = m_cache->m_chunkFrames;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Scheduler.h"
+#include "os/SignalStack.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void AsyncTaskPool::ThreadTasks::stop()
 
 void AsyncTaskPool::ThreadTasks::run()
 {
+    os::useSignalStack();
     for (;;) {
         Task task;
         Completion completion;

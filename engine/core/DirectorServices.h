@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class ActionManager;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -37,6 +38,9 @@ public:
     virtual ~DirectorServices() = default;
 
     virtual Scheduler* getScheduler() const = 0;
+    // The one action manager, stepped once a frame ahead of every other
+    // per-frame update; every node takes it at construction.
+    virtual ActionManager* getActionManager() const = 0;
     virtual EventDispatcher* getEventDispatcher() const = 0;
     // Null once the Director has been reset.
     virtual TextureCache* getTextureCache() const = 0;

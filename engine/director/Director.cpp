@@ -13,6 +13,7 @@
 #include "engine/core/PoolManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/Vec4.h"
 #include "engine/director/Application.h"
 #include "engine/director/Console.h"
@@ -27,7 +28,12 @@
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/EventSceneGraphImpl.h"
+#include "engine/scene/FontAtlasCache.h"
+#include "engine/scene/FontFreeType.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/GLView.h"
 
@@ -81,11 +87,14 @@ void Director::destroyInstance()
 
 Director::Director()
     : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
       m_eventDispatcher(new EventDispatcher()),
       m_console(new Console()),
       m_textureCache(new TextureCache())
 {
     m_eventDispatcher->setSceneGraph(EventSceneGraphImpl::getInstance());
+    // Actions step once a frame, ahead of every other per-frame callback.
+    m_scheduler->scheduleUpdate(m_actionManager, Scheduler::kPrioritySystem, false);
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
     m_lastUpdate = nowNanoseconds();
@@ -95,6 +104,7 @@ Director::Director()
 
 Director::~Director()
 {
+    m_statsLabels.clear();
     setLogOutlets(nullptr, nullptr);
     m_console->release();
     releaseTextureCache();
@@ -105,6 +115,10 @@ Director::~Director()
     // The pool hands its completions to this scheduler: it must not outlive
     // it (a Director deleted without a purge still has its pool).
     AsyncTaskPool::destroyInstance();
+    // Nodes that outlive the Director may still hold the scheduler and the
+    // manager; the scheduler no longer steps it.
+    m_scheduler->unscheduleUpdate(m_actionManager);
+    m_actionManager->release();
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
@@ -187,6 +201,11 @@ bool Director::projectionMatrix(Projection projection, const Size& size, Mat4* m
     return false;
 }
 
+int64_t Director::getCurrentTime() const
+{
+    return nowNanoseconds();
+}
+
 void Director::setOpenGLView(GLView* view)
 {
     if (!view)
@@ -205,6 +224,7 @@ void Director::setOpenGLView(GLView* view)
     m_allViews.insert(m_allViews.begin(), view);
     setCurrentGLView(view);
     m_winSizeInPoints = view->getDesignResolutionSize();
+    m_statsLabelsNeedRebuild = true;
 
     GL::createStateCacheForView(view);
     m_renderer->initGLView(view);
@@ -234,7 +254,10 @@ void Director::setClearColor(const Color4F& color)
 
 void Director::setContentScaleFactor(float scaleFactor)
 {
+    if (scaleFactor == m_contentScaleFactor)
+        return;
     m_contentScaleFactor = scaleFactor;
+    m_statsLabelsNeedRebuild = true;
 }
 
 void Director::mainLoop()
@@ -288,14 +311,64 @@ void Director::drawScene()
             m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
     }
-    if (!m_invalid)
+    if (!m_invalid) {
+        if (m_displayStats)
+            showStats();
         m_renderer->render();
+    }
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     ++m_totalFrames;
 
     if (m_openGLView)
         m_openGLView->swapBuffers();
+    if (m_displayStats)
+        m_secondsPerFrame = float(nowNanoseconds() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
+}
+
+void Director::showStats()
+{
+    if (m_statsLabelsNeedRebuild && !m_statsLabels.fps()) {
+        createStatsLabel();
+        m_statsLabelsNeedRebuild = false;
+    }
+    m_accumDt += m_deltaTime;
+    if (!m_displayStats || !m_statsLabels.exist())
+        return;
+    m_smoothedDeltaTime = m_deltaTime * 0.1f + m_smoothedDeltaTime * 0.9f;
+    m_frameRate = 1 / m_smoothedDeltaTime;
+    LabelAtlas* fps = m_statsLabels.fps();
+    if (m_accumDt > 0.1f) {
+        fps->setString(StringUtils::format("fps:%.1f/%.3f", double(m_frameRate), double(m_secondsPerFrame)));
+        m_accumDt = 0;
+    }
+    const size_t calls = m_renderer->getDrawnBatches();
+    const size_t vertices = m_renderer->getDrawnVertices();
+    if (calls != m_shownDrawCalls) {
+        m_statsLabels.calls()->setString(StringUtils::format("calls:%lu", static_cast<unsigned long>(calls)));
+        m_shownDrawCalls = calls;
+    }
+    if (vertices != m_shownVertices) {
+        m_statsLabels.vertices()->setString(StringUtils::format("verts:%lu", static_cast<unsigned long>(vertices)));
+        m_shownVertices = vertices;
+    }
+    LabelAtlas* verticesLabel = m_statsLabels.vertices();
+    verticesLabel->setPosition(fps->getPositionX() + fps->getContentSize().width + 10, fps->getPositionY());
+    m_statsLabels.calls()->setPosition(verticesLabel->getPositionX() + verticesLabel->getContentSize().width + 10,
+                                       fps->getPositionY());
+}
+
+void Director::createStatsLabel()
+{
+    m_statsLabels.create(m_contentScaleFactor);
+    if (!m_statsLabels.exist())
+        return;
+    LabelAtlas* fps = m_statsLabels.fps();
+    fps->addChild(m_statsLabels.calls());
+    fps->addChild(m_statsLabels.vertices());
+    fps->setPosition(getVisibleOrigin());
+    if (m_runningScene)
+        m_runningScene->addChild(fps, 9999999);
 }
 
 void Director::calculateDeltaTime()
@@ -334,12 +407,15 @@ void Director::reset()
 
     dispatchToMainView("director_reset", nullptr);
     m_scheduler->unscheduleAll();
+    // No entry keeps a node alive past the purge.
+    m_actionManager->removeAllActions();
     m_eventDispatcher->removeAllEventListeners();
 
     for (Scene* scene : m_scenesStack)
         scene->release();
     m_scenesStack.clear();
     stopAnimation();
+    m_statsLabels.clear();
 
     // Work still running in the background (a texture loading, a capture
     // being saved) uses the file utilities: it ends before they go.
@@ -347,6 +423,9 @@ void Director::reset()
         m_textureCache->waitForQuit();
     AsyncTaskPool::destroyInstance();
 
+    FontAtlasCache::purgeCachedData();
+    BMFontConfiguration::removeCache();
+    FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
@@ -504,8 +583,12 @@ void Director::pushScene(Scene* scene)
 
 void Director::setNextScene()
 {
-    if (m_nextScene)
-        switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
+    if (!m_nextScene)
+        return;
+    switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
+    // At the first scene this builds the statistics labels into it.
+    if (m_displayStats)
+        showStats();
 }
 
 void Director::switchToNextScene(Scene*& running, Scene*& next, bool cleanupRunning)

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "engine/director/StatsLabels.h"
 #include "os/NativeWindow.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class ActionManager;
 class Console;
 class EventDispatcher;
 class GLView;
@@ -28,7 +30,7 @@ class FrameBuffer;
 }
 
 // The single object that owns the engine's per-frame machinery: the
-// scheduler, the event dispatcher, the matrix stacks and the running scene
+// scheduler, the action manager, the event dispatcher, the matrix stacks and the running scene
 // of the main window, and the lists of further windows and of all GL views.
 // Once per pass of the run loop it draws the main window, frees the frame's
 // autoreleased objects and lets every further window draw itself.
@@ -37,12 +39,15 @@ class FrameBuffer;
 // The lower layers reach it as their DirectorServices.
 class Director final : public Ref, public DirectorServices {
 public:
-    // Created, with its scheduler and event dispatcher, on first use.
+    // Created, with its scheduler, action manager and event dispatcher, on
+    // first use.
     static Director* getInstance();
     // Releases the Director at once, without the purge of end().
     static void destroyInstance();
 
     Scheduler* getScheduler() const override { return m_scheduler; }
+    // Its update is the scheduler's first per-frame callback.
+    ActionManager* getActionManager() const override { return m_actionManager; }
     // The developer console; it also keeps the engine log's debug strings.
     Console* getConsole() const { return m_console; }
     // Null once the Director has been reset.
@@ -82,9 +87,14 @@ public:
     // Seconds of the main window's last frame.
     float getDeltaTime() const { return m_deltaTime; }
     unsigned int getTotalFrames() const override { return m_totalFrames; }
+    // Now, in nanoseconds of the engine's clock.
+    int64_t getCurrentTime() const;
 
+    // The statistics labels (frame rate, draw calls, vertices) at the main
+    // window's visible origin, over its running scene.
     bool isDisplayStats() const { return m_displayStats; }
     void setDisplayStats(bool displayStats) { m_displayStats = displayStats; }
+    const StatsLabels& getStatsLabels() const { return m_statsLabels; }
     float getContentScaleFactor() const override { return m_contentScaleFactor; }
     void setContentScaleFactor(float scaleFactor);
     // The main window's background: its default frame buffer's clear colour.
@@ -205,6 +215,11 @@ private:
     // the engine's configuration.
     void setDefaultValues();
     void calculateDeltaTime();
+    // Builds the statistics labels when due and brings their texts up to
+    // date.
+    void showStats();
+    // The labels into the running scene, at the visible origin.
+    void createStatsLabel();
     // The custom event goes to the main view's listeners.
     void dispatchToMainView(const char* eventName, void* userData);
     // Scenes, schedules, listeners, caches and the main view's GL state go.
@@ -221,6 +236,7 @@ private:
     bool m_purgeDirectorInNextLoop = false;
     MatrixStacks m_matrixStacks;
     Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
     Console* m_console;
     TextureCache* m_textureCache;
@@ -229,6 +245,18 @@ private:
     float m_animationInterval = 0;
     float m_oldAnimationInterval = 0;
     bool m_displayStats = false;
+    // Seconds since the frame-rate text changed, the frame rate and the
+    // smoothed frame time it comes from.
+    float m_accumDt = 0;
+    float m_frameRate = 0;
+    float m_smoothedDeltaTime = 0.016f;
+    StatsLabels m_statsLabels;
+    // The counts the labels show.
+    size_t m_shownDrawCalls = SIZE_MAX;
+    size_t m_shownVertices = SIZE_MAX;
+    // Smoothed seconds a frame takes to draw.
+    float m_secondsPerFrame = 0;
+    bool m_statsLabelsNeedRebuild = true;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
     Scene* m_runningScene = nullptr;

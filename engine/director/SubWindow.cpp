@@ -3,11 +3,13 @@
 #include "engine/core/Configuration.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/StringUtils.h"
 #include "engine/platform/DesktopHelpers.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/GLViewImpl.h"
 #include "engine/window/WindowShadow.h"
@@ -52,6 +54,7 @@ SubWindow::~SubWindow()
         RenderState::StateBlock::removeDefaultForView(m_glView);
     }
     m_renderer.reset();
+    m_statsLabels.clear();
     if (m_runningScene) {
         m_runningScene->onExit();
         m_runningScene->cleanup();
@@ -81,6 +84,7 @@ bool SubWindow::init(const std::string& viewName, const Size& size, bool resizab
     m_director->addSubWindow(this);
     initMatrixStack();
     m_animationInterval = Director::configuredAnimationInterval(kDefaultFps);
+    m_displayStats = Configuration::getInstance()->getValue("engine.x.display_fps", Value(false)).asBool();
     m_projection = Director::configuredProjection(m_projection);
     Director::applyConfiguredTextureDefaults();
 
@@ -188,15 +192,71 @@ void SubWindow::drawScene()
         Director::switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
     if (!isSceneVisible())
         return;
+    const int64_t frameStart = m_director->getCurrentTime();
+    m_frameDeltaTime = m_lastFrameStart ? float(frameStart - m_lastFrameStart) / 1e9f : 0;
+    m_lastFrameStart = frameStart;
+
     m_renderer->clear();
     experimental::FrameBuffer::clearAllFBOs(m_glView);
     m_matrixStacks.pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_renderer->clearDrawStats();
     m_glView->renderScene(m_runningScene, m_renderer.get());
+    if (m_displayStats)
+        showStats();
     m_renderer->render();
     m_eventDispatcher->dispatchCustomEvent(m_glView, kAfterDrawEvent, m_director);
     m_matrixStacks.popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_glView->swapBuffers();
+    if (m_displayStats) {
+        const float drawSeconds = float(m_director->getCurrentTime() - frameStart) / 1e9f;
+        m_secondsPerFrame = drawSeconds * 0.1f + m_secondsPerFrame * 0.9f;
+    }
+}
+
+void SubWindow::setContentScaleFactor(float factor)
+{
+    if (factor == m_contentScaleFactor)
+        return;
+    m_contentScaleFactor = factor;
+    m_statsNeedRefresh = true;
+}
+
+void SubWindow::createStatsLabel()
+{
+    const float contentScale = m_director->getContentScaleFactor();
+    m_statsLabels.create(contentScale);
+    if (!m_statsLabels.exist())
+        return;
+    LabelAtlas* labels[3] = {m_statsLabels.fps(), m_statsLabels.calls(), m_statsLabels.vertices()};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setPosition(0, float(12 * i) / contentScale);
+        labels[i]->setGLView(m_glView);
+    }
+}
+
+void SubWindow::showStats()
+{
+    if (m_statsNeedRefresh) {
+        createStatsLabel();
+        m_statsNeedRefresh = false;
+    }
+    m_accumDt += m_frameDeltaTime;
+    if (!m_statsLabels.exist())
+        return;
+    m_smoothedFrameTime = 0.9f * m_smoothedFrameTime + 0.1f * m_frameDeltaTime;
+    if (m_smoothedFrameTime > 0)
+        m_frameRate = 1 / m_smoothedFrameTime;
+    if (m_accumDt > 0.1f) {
+        m_statsLabels.fps()->setString(
+            StringUtils::format("%.1f / %.3f", double(m_frameRate), double(m_secondsPerFrame)));
+        m_accumDt = 0;
+    }
+    m_statsLabels.calls()->setString(
+        StringUtils::format("GL calls:%6lu", static_cast<unsigned long>(m_renderer->getDrawnBatches())));
+    m_statsLabels.vertices()->setString(
+        StringUtils::format("GL verts:%6lu", static_cast<unsigned long>(m_renderer->getDrawnVertices())));
+    for (LabelAtlas* label : {m_statsLabels.fps(), m_statsLabels.calls(), m_statsLabels.vertices()})
+        label->visit(m_renderer.get(), Mat4::IDENTITY, 0);
 }
 
 void SubWindow::pushScene(Scene* scene)

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/director/Director.h"
+#include "engine/director/StatsLabels.h"
 #include "engine/director/SubWindowBase.h"
 
 #include <memory>
@@ -79,7 +80,13 @@ public:
     void setWinSize(int width, int height) override;
     void setWinSizeValue(const Size& size) override;
     float getContentScaleFactor() const { return m_contentScaleFactor; }
-    void setContentScaleFactor(float factor) { m_contentScaleFactor = factor; }
+    // A new factor has the statistics labels made again.
+    void setContentScaleFactor(float factor);
+    // The statistics labels (frame rate, draw calls, vertices) over the
+    // window's lower left corner; on when the configuration asks for them.
+    bool isDisplayStats() const { return m_displayStats; }
+    void setDisplayStats(bool displayStats) { m_displayStats = displayStats; }
+    const StatsLabels& getStatsLabels() const { return m_statsLabels; }
     // Seconds per frame the configuration asks of this window.
     float getAnimationInterval() const { return m_animationInterval; }
     // The native window at that size, centred on the primary monitor.
@@ -92,11 +99,28 @@ public:
     void initMatrixStack() { m_matrixStacks.init(); }
 
 private:
+    // Brings the statistics labels up to date and draws them.
+    void showStats();
+    void createStatsLabel();
 
     GLViewImpl* m_glView = nullptr;
     Director* m_director;
     EventDispatcher* m_eventDispatcher;
     std::unique_ptr<Renderer> m_renderer;
+    bool m_displayStats = false;
+    StatsLabels m_statsLabels;
+    bool m_statsNeedRefresh = true;
+    float m_frameRate = 0;
+    // Seconds since the frame-rate text changed.
+    float m_accumDt = 0;
+    // Smoothed seconds a frame takes to draw.
+    float m_secondsPerFrame = 1.0f;
+    // Seconds between the starts of the last two drawn frames, and the
+    // smoothed value of it.
+    float m_frameDeltaTime = 0;
+    float m_smoothedFrameTime = 0.016f;
+    // When the last drawn frame started (the Director's clock); 0 before.
+    int64_t m_lastFrameStart = 0;
     MatrixStacks m_matrixStacks;
     Size m_winSizeInPoints;
     experimental::FrameBuffer* m_defaultFBO = nullptr;

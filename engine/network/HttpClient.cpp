@@ -6,6 +6,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/HttpTransfer.h"
+#include "os/SignalStack.h"
 
 #include <curl/curl.h>
 
@@ -141,6 +142,7 @@ void HttpClient::setCookieFile(const std::string& file)
 
 void HttpClient::networkThread()
 {
+    os::useSignalStack();
     for (;;) {
         std::unique_ptr<HttpTransfer> transfer;
         {

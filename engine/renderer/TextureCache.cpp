@@ -6,6 +6,7 @@
 #include "engine/core/NinePatchImageParser.h"
 #include "engine/core/ScheduleSelector.h"
 #include "engine/core/Scheduler.h"
+#include "os/SignalStack.h"
 
 #include <cstdio>
 
@@ -161,6 +162,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 
 void TextureCache::loadImagesThread()
 {
+    os::useSignalStack();
     for (;;) {
         AsyncStruct* request = nullptr;
         {

@@ -5,6 +5,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
@@ -45,9 +47,11 @@ Node* Node::create()
 Node::Node()
     : m_director(getDirectorServices()),
       m_scheduler(m_director->getScheduler()),
+      m_actionManager(m_director->getActionManager()),
       m_eventDispatcher(m_director->getEventDispatcher())
 {
     m_scheduler->retain();
+    m_actionManager->retain();
     m_eventDispatcher->retain();
 }
 
@@ -59,7 +63,9 @@ Node::~Node()
     // neither exited nor cleaned up here.
     for (Node* child : m_children)
         child->m_parent = nullptr;
+    stopAllActions();
     unscheduleAllCallbacks();
+    m_actionManager->release();
     m_scheduler->release();
     m_eventDispatcher->removeEventListenersForTarget(this);
     m_eventDispatcher->release();
@@ -596,6 +602,7 @@ void Node::onExit()
 
 void Node::cleanup()
 {
+    stopAllActions();
     unscheduleAllCallbacks();
     for (size_t i = 0; i < m_children.size(); ++i)
         m_children.at(i)->cleanup();
@@ -604,12 +611,14 @@ void Node::cleanup()
 void Node::resume()
 {
     m_scheduler->resumeTarget(this);
+    m_actionManager->resumeTarget(this);
     m_eventDispatcher->resumeEventListenersForTarget(this);
 }
 
 void Node::pause()
 {
     m_scheduler->pauseTarget(this);
+    m_actionManager->pauseTarget(this);
     m_eventDispatcher->pauseEventListenersForTarget(this);
 }
 
@@ -736,6 +745,47 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher)
     dispatcher->retain();
     m_eventDispatcher->release();
     m_eventDispatcher = dispatcher;
+}
+
+void Node::setActionManager(ActionManager* actionManager)
+{
+    if (actionManager == m_actionManager)
+        return;
+    stopAllActions();
+    actionManager->retain();
+    m_actionManager->release();
+    m_actionManager = actionManager;
+}
+
+Action* Node::runAction(Action* action)
+{
+    m_actionManager->addAction(action, this, !m_running);
+    return action;
+}
+
+Action* Node::getActionByTag(int tag)
+{
+    return m_actionManager->getActionByTag(tag, this);
+}
+
+void Node::stopAction(Action* action)
+{
+    m_actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag)
+{
+    m_actionManager->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActions()
+{
+    m_actionManager->removeAllActionsFromTarget(this);
+}
+
+int Node::getNumberOfRunningActions() const
+{
+    return m_actionManager->getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::setScheduler(Scheduler* scheduler)

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Action;
+class ActionManager;
 class Camera;
 class DirectorServices;
 class EventDispatcher;
@@ -29,7 +31,8 @@ class Touch;
 // The element of every scene graph: a node owns its children (ordered by
 // local z order), its transform relative to its parent, visibility, colour
 // and opacity with optional cascading to the children, its place in the
-// life cycle and its glue to the scheduler and the event dispatcher. Each
+// life cycle and its glue to the scheduler, the action manager and the
+// event dispatcher. Each
 // node records the GL view (window) it is drawn in; a parent hands its view
 // down to every child. Main thread only.
 class Node : public Ref {
@@ -155,8 +158,8 @@ public:
     virtual Node* getParent() { return m_parent; }
     virtual const Node* getParent() const { return m_parent; }
     virtual void removeFromParent() { removeFromParentAndCleanup(true); }
-    // Cleanup stops the node's scheduled callbacks; without it they are only
-    // paused and the node can be added elsewhere.
+    // Cleanup stops the node's actions and scheduled callbacks; without it
+    // they are only paused and the node can be added elsewhere.
     virtual void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
     virtual void removeChildByTag(int tag, bool cleanup = true);
@@ -188,7 +191,7 @@ public:
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();
     virtual void onExitTransitionDidStart();
-    // Stops the node's scheduled callbacks, here and below.
+    // Stops the node's actions and scheduled callbacks, here and below.
     virtual void cleanup();
 
     // Drawing classes queue their render commands here.
@@ -207,12 +210,19 @@ public:
 
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
     virtual EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
+    // The node's actions stop on the manager it leaves.
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return m_actionManager; }
+    virtual const ActionManager* getActionManager() const { return m_actionManager; }
+    // Starts the action on this node at once; it is first stepped in the
+    // next frame, and not while the node is not running. Returns the action.
+    virtual Action* runAction(Action* action);
     virtual void setScheduler(Scheduler* scheduler);
     virtual Scheduler* getScheduler() { return m_scheduler; }
     virtual const Scheduler* getScheduler() const { return m_scheduler; }
 
-    // The node's own scheduled callbacks and event listeners (not its
-    // children's).
+    // The node's own scheduled callbacks, actions and event listeners (not
+    // its children's).
     virtual void resume();
     virtual void pause();
     // The per-frame update that scheduleUpdate registers.
@@ -287,6 +297,15 @@ public:
     // The point measured from the anchor point.
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(Touch* touch) const;
+
+    // The node's actions. Stopping removes an action without its stop: only
+    // an action that finishes is stopped. By tag, the first action with the
+    // tag.
+    Action* getActionByTag(int tag);
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActions();
+    int getNumberOfRunningActions() const;
 
     // The callbacks run with this node as the target, paused while the node
     // is not running.
@@ -374,6 +393,7 @@ protected:
     Ref* m_userObject = nullptr;
 
     Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
 
     bool m_running = false;

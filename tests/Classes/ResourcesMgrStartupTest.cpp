@@ -4,6 +4,7 @@
 #include "Classes/DataBase/CExtendFile.h"
 #include "support/PackBytes.h"
 #include "engine/core/FileUtils.h"
+#include "engine/scene/FontFreeType.h"
 #include "engine/core/GeometryText.h"
 #include "engine/core/Image.h"
 #include "engine/renderer/TextureCache.h"
@@ -230,10 +231,15 @@ TEST_P(StartUpResources, LoadsTheSharedResources)
     const std::string writable = files->getWritablePath();
     for (const std::string& sound : kSounds)
         EXPECT_EQ(readWholeFile(writable + sound), bytesOf(*resources.findExtenEntry(sound))) << sound;
-    // Fonts are held in memory but count as present.
+    // Fonts are held in memory but count as present, and their faces open
+    // from the pack's bytes.
     for (const std::string& font : kFonts) {
         EXPECT_TRUE(files->isFileExist(font)) << font;
         EXPECT_FALSE(std::filesystem::exists(writable + font)) << font;
+        engine::FontFreeType* face = engine::FontFreeType::create(font, 14, engine::GlyphCollection::DYNAMIC, nullptr);
+        EXPECT_NE(face, nullptr) << font;
+        if (face != nullptr)
+            face->release();
     }
 
     engine::TextureCache* cache = engine::TextureCache::getInstance();

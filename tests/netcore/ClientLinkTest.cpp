@@ -250,6 +250,24 @@ TEST_F(ClientLink, CheckWithin3sOfAnUnansweredOneIsRefusedAndNoReplyReconnects)
     EXPECT_EQ(framesOf(peer, link).size(), 1u);
 }
 
+// A reply stops the 3 s check-reply timer: the link stays up long after.
+TEST_F(ClientLink, ReplyStopsTheCheckTimer)
+{
+    GatewayPeer::Options options;
+    // 3 s of link time pass in 30 ms; the peer keeps the same pace.
+    options.settings = scaledSettings(100);
+    GatewayPeer peer(options);
+    TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false, options.settings);
+    ASSERT_TRUE(queue.waitForInOrder(kQuoteTag, {1, 2}));
+    client->checkConnection();
+    ASSERT_TRUE(waitForLine(log, "server reply check connection."));
+    // Five timer intervals later: no time-out and no close.
+    std::this_thread::sleep_for(options.settings.realDuration(15000));
+    EXPECT_EQ(countLines(log, "check connection timeout."), 0u);
+    EXPECT_EQ(queue.count(kQuoteTag, 4), 0u);
+    EXPECT_TRUE(client->isConnected());
+}
+
 TEST_F(ClientLink, CheckRightAfterAReplyIsSent)
 {
     GatewayPeer peer;
@@ -329,19 +347,25 @@ TEST_F(ClientLink, FreedClientQueuesNothingMore)
 {
     NetCoreMgr::FreeClientSocket(nullptr);
     GatewayPeer peer;
-    TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false);
+    ClientBase* client = NetCoreMgr::CreateClinetSocket("127.0.0.1", peer.port(), kQuoteTag, manager.get(), true, false);
     ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
     uint64_t link = peer.lastAccepted();
-    for (int i = 0; i < 2000; ++i)
-        peer.send(link, makeMessage(508, "flood"));
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        while (flooding)
+            peer.send(link, makeMessage(508, "flood"));
+    });
     ASSERT_TRUE(waitUntil([&] { return manager->getRecvCount() > 2; }));
-    client.free();
+    size_t freed = countLines(log, "Free socket:");
+    NetCoreMgr::FreeClientSocket(client);
     // The free returned before the teardown ended; the application clears the
-    // queue right after it, and nothing of the old link may follow.
+    // queue right after it. The link goes on reading the flood until it is
+    // stopped, and then closes: none of it may reach the queue.
     manager->clearAll();
-    queue.forget();
+    ASSERT_TRUE(waitForLine(log, "Free socket:", freed + 1));
+    flooding = false;
+    flood.join();
     EXPECT_EQ(manager->getRecvCount(), 0);
-    EXPECT_TRUE(queue.drain().empty());
 }
 
 TEST_F(ClientLink, RestartMovesToTheNewAddressWithoutOldData)

@@ -53,19 +53,27 @@ TEST_P(Unpacking, CutsTheStreamIntoBodies)
     const UnpackCase& c = GetParam();
     auto cutter = std::make_unique<unpacker>();
     std::vector<std::string> bodies;
-    int idle = 0;
+    size_t idle = 0;
     bool ok = true;
+    // Blocks are reused as the link reuses them: a block's old buffer
+    // becomes the unpacker's.
+    sockfw::recv_block block;
     for (const std::string& read : c.reads) {
         ASSERT_LE(read.size(), cutter->roomSize());
         memcpy(cutter->room(), read.data(), read.size());
-        ok = cutter->parse(
-            read.size(), [&](uint8_t* body, uint32_t size) { bodies.emplace_back(reinterpret_cast<char*>(body), size); },
-            [&] { ++idle; });
+        block.clear();
+        ok = cutter->parse(read.size(), block, idle);
+        size_t bodyBytes = 0;
+        for (const auto& body : block.bodies) {
+            bodies.emplace_back(reinterpret_cast<char*>(block.bodyData(body)), body.size);
+            bodyBytes += body.size;
+        }
+        EXPECT_EQ(block.bodyBytes, bodyBytes);
         if (!ok)
             break;
     }
     EXPECT_EQ(bodies, c.bodies);
-    EXPECT_EQ(idle, c.idleFrames);
+    EXPECT_EQ(idle, size_t(c.idleFrames));
     EXPECT_EQ(ok, c.ok);
 }
 
@@ -76,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnpackCase{"TwoInOneRead", {frame("one") + frame("two")}, {"one", "two"}, 0, true},
         UnpackCase{"SplitInsideTheHeader", {std::string("\x00", 1), std::string("\x05" "abc", 4)}, {"abc"}, 0, true},
+        UnpackCase{"FramesAndAPartialOneInOneRead",
+                   {frame("one") + frame("two") + frame("three").substr(0, 4), frame("three").substr(4) + frame("four")},
+                   {"one", "two", "three", "four"}, 0, true},
         UnpackCase{"SplitInsideTheBody", {frame("split body").substr(0, 5), frame("split body").substr(5)},
                    {"split body"}, 0, true},
         UnpackCase{"IdleFramesAreNoBodies", {packer::idleFrame() + frame("x1") + packer::idleFrame()}, {"x1"}, 2, true},

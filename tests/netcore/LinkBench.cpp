@@ -1,68 +1,262 @@
-// Messages per second from the gateway peer through framing, scrambling,
-// the client link's unpacking and unscrambling and the packet queue to a
-// thread that drains it.
+// The receive path side by side: a raw loopback reader that reads, splits
+// frames and unscrambles them in one thread, and a client link that delivers
+// the same stream into its packet queue for a thread that drains it. Both
+// are fed by one raw sender: the key frame, then pre-scrambled frames in
+// large writes. Messages per second, with 40- and 1000-byte bodies. Both
+// read at most 32000 bytes at a time, the size of the link's read buffer.
+//
+// The draining thread takes the packets and gives them back, 64 at a time,
+// as the application's pump may; it reads only the last one of each batch:
+// what is measured is the link, not the reading of the messages.
+//
+//   taskset -c 0,1 build-release/tests/netcore/netcore_link_bench
 #include "LinkTestKit.h"
-#include "peers/GatewayPeer.h"
+#include "netcore/Scramble.h"
+#include "netcore/unpacker.h"
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-void PeerToQueue(benchmark::State& state)
+constexpr uint32_t kKey = 123456789;
+const std::string kKeyText = "123456789";
+// About 16 MiB of frames per iteration.
+uint64_t framesPerIteration(uint32_t bodySize) { return (uint64_t(16) << 20) / (bodySize + 2); }
+
+// Listens on 127.0.0.1, takes one connection, sends the key frame and then
+// whole chunks of pre-scrambled frames as long as it has credit for them.
+class RawSender {
+public:
+    explicit RawSender(uint32_t bodySize)
+    {
+        std::string body(bodySize, 'b');
+        body[0] = char(600 & 0xFF);
+        body[1] = char(600 >> 8);
+        KeyStream(kKeyText).apply(reinterpret_cast<uint8_t*>(&body[0]), body.size());
+        const std::string frame = std::string{char((bodySize + 2) >> 8), char((bodySize + 2) & 0xFF)} + body;
+        while (m_chunk.size() < (256u << 10)) {
+            m_chunk += frame;
+            ++m_framesPerChunk;
+        }
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), size);
+        listen(m_listener, 4);
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~RawSender()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        shutdown(m_listener, SHUT_RDWR);
+        if (m_connection >= 0)
+            shutdown(m_connection, SHUT_RDWR);
+        m_thread.join();
+        close(m_listener);
+        if (m_connection >= 0)
+            close(m_connection);
+    }
+
+    uint16_t port() const { return m_port; }
+    uint64_t framesPerChunk() const { return m_framesPerChunk; }
+
+    // Sends at least `frames` more frames (whole chunks).
+    void send(uint64_t frames)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_credit += (frames + m_framesPerChunk - 1) / m_framesPerChunk;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void run()
+    {
+        m_connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (m_connection < 0)
+            return;
+        const char keyFrame[6] = {0, 6, char(kKey & 0xFF), char(kKey >> 8 & 0xFF), char(kKey >> 16 & 0xFF),
+                                  char(kKey >> 24)};
+        if (!writeAll(keyFrame, sizeof keyFrame))
+            return;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_credit > 0; });
+                if (m_stop)
+                    return;
+                --m_credit;
+            }
+            if (!writeAll(m_chunk.data(), m_chunk.size()))
+                return;
+        }
+    }
+
+    bool writeAll(const char* bytes, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::send(m_connection, bytes, size, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            bytes += n;
+            size -= size_t(n);
+        }
+        return true;
+    }
+
+    std::string m_chunk;
+    uint64_t m_framesPerChunk = 0;
+    int m_listener = -1;
+    std::atomic<int> m_connection{-1};
+    uint16_t m_port = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    uint64_t m_credit = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Reads the stream, cuts frames and unscrambles their bodies in place, in
+// the benchmark's thread.
+class RawReader {
+public:
+    explicit RawReader(uint16_t port) : m_buffer(sockfw::ext::unpacker::kBufferSize), m_key(kKeyText)
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        m_connected = connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawReader() { close(m_socket); }
+
+    bool connected() const { return m_connected; }
+
+    // Reads until `frames` frames have been cut; false when the stream ends.
+    bool read(uint64_t frames)
+    {
+        uint64_t target = m_frames + frames;
+        while (m_frames < target) {
+            const ssize_t n = recv(m_socket, m_buffer.data() + m_kept, m_buffer.size() - m_kept, 0);
+            if (n <= 0)
+                return false;
+            const size_t available = m_kept + size_t(n);
+            size_t position = 0;
+            while (available - position >= 2) {
+                const uint32_t total = uint32_t(m_buffer[position]) << 8 | m_buffer[position + 1];
+                if (available - position < total)
+                    break;
+                m_key.apply(m_buffer.data() + position + 2, total - 2);
+                m_checksum += m_buffer[position + 2];
+                position += total;
+                ++m_frames;
+            }
+            m_kept = available - position;
+            memmove(m_buffer.data(), m_buffer.data() + position, m_kept);
+        }
+        return true;
+    }
+
+    uint64_t checksum() const { return m_checksum; }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
+    std::vector<uint8_t> m_buffer;
+    size_t m_kept = 0;
+    uint64_t m_frames = 0;
+    uint64_t m_checksum = 0;
+    KeyStream m_key;
+};
+
+void RawReaderThroughput(benchmark::State& state)
 {
     const uint32_t bodySize = uint32_t(state.range(0));
-    const uint64_t batch = 10000;
+    RawSender sender(bodySize);
+    RawReader reader(sender.port());
+    if (!reader.connected() || !reader.read(1)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    const uint64_t batch = framesPerIteration(bodySize);
+    const uint64_t chunks = (batch + sender.framesPerChunk() - 1) / sender.framesPerChunk();
+    const uint64_t frames = chunks * sender.framesPerChunk();
+    for (auto _ : state) {
+        sender.send(frames);
+        if (!reader.read(frames)) {
+            state.SkipWithError("the stream ended");
+            return;
+        }
+    }
+    benchmark::DoNotOptimize(reader.checksum());
+    state.SetItemsProcessed(int64_t(state.iterations() * frames));
+    state.SetBytesProcessed(int64_t(state.iterations() * frames * bodySize));
+}
+
+void LinkThroughput(benchmark::State& state)
+{
+    const uint32_t bodySize = uint32_t(state.range(0));
     LogCapture log(SOCKET_LOG_ALARM);
     std::unique_ptr<PacketMgrBase<MsgPacket>> manager(&NetCoreMgr::CreatePacketMgr());
-    GatewayPeer peer;
-    TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false);
+    RawSender sender(bodySize);
+    TestClient client(log, sender.port(), kQuoteTag, manager.get(), true, false);
     QueueWatch watch(*manager);
     if (!watch.waitForStatuses(kQuoteTag, {1, 2})) {
         state.SkipWithError("the client did not connect");
         return;
     }
-    const uint64_t link = peer.lastAccepted();
-
-    std::atomic<uint64_t> drained{0};
-    std::atomic<bool> draining{true};
-    std::thread drainer([&] {
-        while (draining) {
-            MsgPacket* packet = manager->popRecvPacket();
-            if (packet == nullptr) {
-                std::this_thread::yield();
+    const uint64_t batch = framesPerIteration(bodySize);
+    const uint64_t chunks = (batch + sender.framesPerChunk() - 1) / sender.framesPerChunk();
+    const uint64_t frames = chunks * sender.framesPerChunk();
+    std::vector<MsgPacket*> taken(64);
+    for (auto _ : state) {
+        sender.send(frames);
+        for (uint64_t drained = 0; drained < frames;) {
+            const int count = manager->popRecvPackets(taken.data(), int(taken.size()));
+            if (count == 0) {
+                // As the application's pump, which drains the queue in turns,
+                // leave the cores to the link meanwhile.
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
                 continue;
             }
-            drained.fetch_add(1, std::memory_order_relaxed);
-            manager->freePacket(packet);
+            drained += uint64_t(count);
+            const MsgPacket* last = taken[size_t(count - 1)];
+            if (drained == frames && (last->getCmd() != 600 || last->length() != bodySize)) {
+                state.SkipWithError("a message arrived damaged");
+                return;
+            }
+            manager->freePackets(taken.data(), count);
         }
-    });
-
-    MsgPacket message;
-    message.resetCmd16(600);
-    std::string filler(bodySize - 2, 'b');
-    message.writeBytes(filler.data(), uint32_t(filler.size()));
-    uint64_t target = 0;
-    for (auto _ : state) {
-        target += batch;
-        for (uint64_t sent = 0; sent < batch;) {
-            if (peer.send(link, message))
-                ++sent;
-            else
-                std::this_thread::yield();
-        }
-        while (drained.load(std::memory_order_relaxed) < target)
-            std::this_thread::yield();
     }
-    draining = false;
-    drainer.join();
-    state.SetItemsProcessed(int64_t(state.iterations() * batch));
-    state.SetBytesProcessed(int64_t(state.iterations() * batch * bodySize));
+    state.SetItemsProcessed(int64_t(state.iterations() * frames));
+    state.SetBytesProcessed(int64_t(state.iterations() * frames * bodySize));
+    state.counters["packets"] = double(manager->getFreeCount());
 }
 
-BENCHMARK(PeerToQueue)->Arg(40)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawReaderThroughput)->Arg(40)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LinkThroughput)->Arg(40)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -27,10 +27,9 @@ TEST(MD5, KnownDigests)
 
 TEST(MD5, ZeroBytesAreDigested)
 {
-    std::string withZero("a\0b", 3);
-    EXPECT_NE(MD5::BuildMd5(withZero), MD5::BuildMd5("a"));
-    EXPECT_NE(MD5::BuildMd5(withZero), MD5::BuildMd5("ab"));
-    EXPECT_EQ(MD5::BuildMd5(withZero).size(), 32u);
+    // Every byte counts, the zero and those after it included.
+    EXPECT_EQ(MD5::BuildMd5(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+    EXPECT_EQ(MD5::BuildMd5(std::string(1, '\0')), "93b885adfe0da089cdf634904fd59f71");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
 #include "netcore/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,54 @@ TEST(MsgPacket, WriteStringIsAllOrNothing)
     packet.writeString(std::string(2000, 'x'));
     EXPECT_EQ(packet.length(), before);
     EXPECT_TRUE(packet.writeFailed());
+}
+
+// At the bound the count's own growth decides: after the count of a packet
+// of length 2 the storage is 8 bytes, and 8 + n must stay below 64000.
+TEST(MsgPacket, WriteStringAtTheBound)
+{
+    LogCapture log;
+    const struct {
+        size_t size;
+        bool fits;
+    } cases[] = {{63991, true}, {63992, false}, {63993, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        MsgPacket packet;
+        packet.resetCmd16(1);
+        packet.writeString(std::string(c.size, 'x'));
+        EXPECT_EQ(packet.length(), c.fits ? 4 + c.size : 2u);
+        EXPECT_EQ(packet.getWritePos(), int32_t(c.fits ? 4 + c.size : 2u));
+        EXPECT_EQ(packet.writeFailed(), !c.fits);
+    }
+}
+
+// The prepared key gives the bytes that a plain key-by-key XOR gives, for
+// every length and alignment around its blocks.
+TEST(Scramble, KeyStreamMatchesThePlainDefinition)
+{
+    for (const std::string& key : {std::string("7"), std::string("123456"), std::string("4294967295"),
+                                   std::string(257, 'k'), std::string("\x80\xFF\x00z", 4)}) {
+        const KeyStream stream(key);
+        for (size_t size : {0, 1, 7, 8, 9, 255, 256, 257, 513, 4099}) {
+            SCOPED_TRACE(testing::Message() << key.size() << " " << size);
+            std::vector<uint8_t> bytes(size + 3);
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = uint8_t(i * 31 + 7);
+            std::vector<uint8_t> expected = bytes;
+            for (size_t i = 0; i < size; ++i)
+                expected[1 + i] ^= uint8_t(key[i % key.size()]);
+            std::vector<uint8_t> viaStream = bytes;
+            stream.apply(viaStream.data() + 1, size);  // not aligned
+            EXPECT_EQ(viaStream, expected);
+            std::vector<uint8_t> viaBuffer = bytes;
+            xorBuffer(viaBuffer.data() + 1, uint32_t(size), key);
+            EXPECT_EQ(viaBuffer, expected);
+        }
+    }
+    std::vector<uint8_t> untouched = {1, 2, 3};
+    KeyStream().apply(untouched.data(), untouched.size());
+    EXPECT_EQ(untouched, (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST(MsgPacket, WriteStringRefusesTextsBeyondSixteenBits)

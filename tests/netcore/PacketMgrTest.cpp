@@ -32,6 +32,29 @@ TEST(PacketMgr, PoolGrowsByFifty)
     EXPECT_EQ(manager->getFreeCount(), 50);
 }
 
+// Many at once behave as one after another: the pool hands out its oldest
+// packets first and grows by fifty, the queue keeps the order given.
+TEST(PacketMgr, ManyAtOnce)
+{
+    auto manager = makeManager();
+    MsgPacket* first = manager->getFreePacket();
+    manager->freePacket(first);  // now the newest of the pool
+    std::vector<MsgPacket*> taken(60);
+    manager->getFreePackets(taken.data(), 60);
+    EXPECT_EQ(manager->getFreeCount(), 40);  // 50 - 50 + 50 - 10
+    EXPECT_EQ(taken[49], first);
+    for (int i = 0; i < 60; ++i)
+        taken[size_t(i)]->resetCmd16(uint16_t(i));
+    manager->pushRecvPackets(taken.data(), 30);
+    manager->pushRecvPackets(taken.data() + 30, 30);
+    for (int i = 0; i < 60; ++i) {
+        MsgPacket* packet = manager->popRecvPacket();
+        ASSERT_EQ(packet, taken[size_t(i)]);
+        manager->freePacket(packet);
+    }
+    EXPECT_EQ(manager->popRecvPacket(), nullptr);
+}
+
 TEST(PacketMgr, QueueIsFirstInFirstOut)
 {
     auto manager = makeManager();

@@ -1,7 +1,12 @@
 #include "LinkTestKit.h"
+#include "netcore/kx_socket.h"
+#include "netcore/st_listen_server.h"
 #include "peers/GatewayPeer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -79,9 +84,13 @@ TEST_F(ServerHalf, ClientsBeyondTheMaximumAreRefused)
     std::unique_ptr<PacketMgrBase<MsgPacket>> otherManager(&NetCoreMgr::CreatePacketMgr());
     QueueWatch other(*otherManager);
     TestClient second(log, peer.port(), kQuoteTag, otherManager.get(), true, false);
+    // Each attempt learns its key, then the gateway closes the connection.
     ASSERT_TRUE(waitUntil([&] { return other.count(kQuoteTag, 4) >= 2; }));
-    EXPECT_EQ(other.count(kQuoteTag, 2), 0u);
+    std::vector<int> attempt = other.statuses(kQuoteTag);
+    EXPECT_EQ(std::vector<int>(attempt.begin(), attempt.begin() + 3), (std::vector<int>{1, 2, 4}));
     EXPECT_GE(countLines(log, "been refused because of too many clients."), 2u);
+    // The refused links never joined the live ones and wait for reuse.
+    EXPECT_EQ(peer.records().size(), 1u);
     EXPECT_EQ(queue.statuses(kQuoteTag), (std::vector<int>{1, 2}));
     EXPECT_TRUE(first->isConnected());
 }
@@ -178,6 +187,111 @@ TEST_F(ServerHalf, NeverLogsKeySaltOrTradeBodies)
         EXPECT_EQ(line.second.find(options.settings.loginSalt), std::string::npos) << line.second;
         EXPECT_EQ(line.second.find("SECRET"), std::string::npos) << line.second;
     }
+}
+
+// 64 links wait in accepts of their own before the first client comes, so
+// that a crowd arriving at once is taken without waiting for one accept
+// after another.
+TEST_F(ServerHalf, ManyClientsAtOnceAreTakenBySeveralAccepts)
+{
+    GatewayPeer::Options options;
+    options.maxClients = 100;
+    GatewayPeer peer(options);
+    EXPECT_EQ(countLines(log, "begin to pre-create 64 server socket..."), 1u);
+    EXPECT_EQ(countLines(log, "finished pre-creating server sockets."), 1u);
+    std::vector<ClientBase*> clients;
+    for (int i = 0; i < 80; ++i)
+        clients.push_back(NetCoreMgr::CreateClinetSocket("127.0.0.1", peer.port(), kQuoteTag, manager.get(), true, false));
+    EXPECT_TRUE(waitUntil([&] { return queue.count(kQuoteTag, 2) == 80; }));
+    EXPECT_EQ(peer.server().liveLinkCount(), 80u);
+    // Every connection has an id of its own.
+    std::set<uint64_t> ids;
+    for (const Record& record : peer.records())
+        ids.insert(record.link);
+    EXPECT_EQ(ids.size(), 80u);
+    for (ClientBase* client : clients)
+        NetCoreMgr::FreeClientSocket(client);
+    EXPECT_TRUE(waitForLine(log, "Free socket:", 80));
+}
+
+// A closed link leaves the live links for the reuse list; the next accept
+// takes it from there, reset, under a new id.
+TEST_F(ServerHalf, ClosedLinksAreReusedUnderNewIds)
+{
+    GatewayPeer peer;
+    TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false);
+    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
+    const uint64_t first = peer.lastAccepted();
+    std::shared_ptr<kx_socket> object = peer.server().findLink(first);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(client->sendDirect(makeMessage(710, "before the close")));
+    ASSERT_TRUE(peer.waitForCount(Record::Data, 1));
+    EXPECT_STREQ(object->typeName(), "TCP (server endpoint)");
+    EXPECT_EQ(object->typeId(), 2);
+
+    peer.close(first);
+    // The client reconnects; its new connection's accept takes the next
+    // link for the one after, the closed one.
+    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2, 4, 1, 2}));
+    ASSERT_TRUE(waitUntil([&] { return peer.server().reuseListSize() == 0 && object->id() != first; }));
+    EXPECT_EQ(peer.server().findLink(first), nullptr);
+    EXPECT_EQ(peer.server().liveLinkCount(), 1u);
+    EXPECT_GT(object->id(), uint64_t(st_listen_server::kPreCreatedLinks));
+    EXPECT_FALSE(object->isStarted());
+    EXPECT_EQ(object->statistics().receivedMessages, 0u);
+    EXPECT_EQ(object->statistics().closeTime, 0);
+}
+
+TEST_F(ServerHalf, ALinkIdCanBeReplaced)
+{
+    GatewayPeer peer;
+    TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false);
+    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
+    const uint64_t id = peer.lastAccepted();
+    ASSERT_TRUE(peer.server().replaceLinkId(id, 5000));
+    EXPECT_EQ(countLines(log, "object id 5000 been reused, id " + std::to_string(id) + " been discarded."), 1u);
+    EXPECT_FALSE(peer.send(id, makeMessage(711, "old id")));
+    ASSERT_TRUE(peer.send(5000, makeMessage(712, "new id")));
+    ASSERT_TRUE(waitUntil([&] { return queue.data(kQuoteTag).size() == 1; }));
+    EXPECT_EQ(queue.data(kQuoteTag)[0].command, 712);
+
+    std::unique_ptr<PacketMgrBase<MsgPacket>> otherManager(&NetCoreMgr::CreatePacketMgr());
+    QueueWatch other(*otherManager);
+    TestClient second(log, peer.port(), kQuoteTag, otherManager.get(), true, false);
+    ASSERT_TRUE(other.waitForStatuses(kQuoteTag, {1, 2}));
+    // An id in use is not given to another link.
+    EXPECT_FALSE(peer.server().replaceLinkId(peer.lastAccepted(), 5000));
+    EXPECT_FALSE(peer.server().replaceLinkId(id, 6000));
+}
+
+TEST_F(ServerHalf, SendingToALinkCanWait)
+{
+    GatewayPeer peer;
+    TestClient client(log, peer.port(), kQuoteTag, manager.get(), true, false);
+    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
+    EXPECT_TRUE(peer.server().sendToClientWaiting(peer.lastAccepted(), makeMessage(713, "waited")));
+    EXPECT_FALSE(peer.server().sendToClientWaiting(999, makeMessage(713, "nobody")));
+    ASSERT_TRUE(waitUntil([&] { return queue.data(kQuoteTag).size() == 1; }));
+}
+
+// Stopping a server with clients connected shuts every link down gracefully:
+// the clients see the close, and the stop ends once they have closed too.
+TEST_F(ServerHalf, StopWithLiveLinks)
+{
+    auto peer = std::make_unique<GatewayPeer>();
+    TestClient first(log, peer->port(), kQuoteTag, manager.get(), true, false);
+    std::unique_ptr<PacketMgrBase<MsgPacket>> otherManager(&NetCoreMgr::CreatePacketMgr());
+    QueueWatch other(*otherManager);
+    TestClient second(log, peer->port(), kTradeTag, otherManager.get(), true, false);
+    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
+    ASSERT_TRUE(other.waitForStatuses(kTradeTag, {1, 2}));
+    peer.reset();
+    EXPECT_EQ(countLines(log, "being shut down gracefully."), 2u);
+    EXPECT_EQ(countLines(log, "failed to graceful shutdown"), 0u);
+    EXPECT_EQ(countLines(log, "service pump end."), 1u);
+    EXPECT_TRUE(queue.waitForInOrder(kQuoteTag, {1, 2, 4}));
+    EXPECT_TRUE(other.waitForInOrder(kTradeTag, {1, 2, 4}));
+    EXPECT_FALSE(first->isConnected());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -32,12 +33,17 @@ TEST(UnifiedOut, LevelZeroPassesEverything)
 
 TEST(UnifiedOut, NoSinkDropsLines)
 {
-    std::unique_ptr<LogCapture> sink(new LogCapture(0));
+    // An older object stays alive but is no sink: the newest one was.
+    LogCapture older(0);
+    auto sink = std::make_unique<LogCapture>(0);
+    unified_out::error_out("delivered");
+    ASSERT_EQ(sink->count(), 1u);
     sink.reset();
-    // Nothing to observe but that nothing crashes and no one receives it.
+    // No sink now: neither the destroyed one (the sanitizers would see it
+    // touched) nor the older one receives anything.
     unified_out::error_out("dropped");
-    LogCapture later(0);
-    EXPECT_EQ(later.count(), 0u);
+    unified_out::fatal_out("dropped too %s", "with arguments");
+    EXPECT_EQ(older.count(), 0u);
 }
 
 TEST(UnifiedOut, LongLineIsCut)

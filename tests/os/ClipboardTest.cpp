@@ -194,6 +194,25 @@ TEST_F(ClipboardTest, EmptyClipboardGivesNone)
     EXPECT_EQ(os::getClipboardText(), std::nullopt);
 }
 
+// The helpers' connection follows the display: a server that went away is
+// replaced by the one the environment names next.
+TEST(ClipboardServers, AServerThatWentAwayIsReplaced)
+{
+    {
+        PrivateXServer first;
+        ASSERT_TRUE(first.running());
+        ASSERT_TRUE(os::setClipboardText(u"first"));
+        EXPECT_EQ(os::getClipboardText(), std::optional<std::u16string>(u"first"));
+    }
+    PrivateXServer second;
+    ASSERT_TRUE(second.running());
+    // What this program owned went with the first server.
+    EXPECT_EQ(os::getClipboardText(), std::nullopt);
+    OtherProgram other;
+    ASSERT_TRUE(os::setClipboardText(u"second"));
+    EXPECT_EQ(other.read(), std::optional<std::string>("second"));
+}
+
 TEST(ClipboardText, InvalidUtf16IsRefused)
 {
     const std::u16string lone(1, static_cast<char16_t>(0xD800));

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +21,32 @@ fs::perms permissions(const std::string& path) { return fs::status(path).permiss
 size_t entryCount(const std::string& folder)
 {
     return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(FileIO, WriteAllWritesEverythingOrSaysSo)
+{
+    // Far more than a pipe holds: the writes come back short and go on.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string bytes(1 << 20, 'q');
+    std::string read;
+    std::thread reader([&] {
+        char block[4096];
+        for (ssize_t n; (n = ::read(pipeEnds[0], block, sizeof block)) > 0;)
+            read.append(block, size_t(n));
+    });
+    EXPECT_TRUE(os::writeAll(pipeEnds[1], bytes.data(), bytes.size()));
+    close(pipeEnds[1]);
+    reader.join();
+    close(pipeEnds[0]);
+    EXPECT_EQ(read, bytes);
+
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    EXPECT_FALSE(os::writeAll(full, "x", 1));
+    close(full);
+    EXPECT_FALSE(os::writeAll(-1, "x", 1));
+    EXPECT_TRUE(os::writeAll(-1, "", 0));
 }
 
 TEST(FileIO, AtomicWriteModes)

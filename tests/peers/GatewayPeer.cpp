@@ -170,7 +170,7 @@ GatewayPeer::~GatewayPeer() { m_server.reset(); }
 
 uint16_t GatewayPeer::port() const { return m_server->port(); }
 
-ServerBase& GatewayPeer::server() { return *m_server; }
+st_listen_server& GatewayPeer::server() { return *m_server; }
 
 void GatewayPeer::setFixedKey(uint32_t key) { m_state->setFixedKey(key); }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class ServerBase;
+class st_listen_server;
 
 // A gateway for tests and the local run, listening on 127.0.0.1 only. It is
 // the network core's server half with a script on top: it sends the link key,
@@ -51,7 +51,8 @@ public:
 
     // The listening port; 0 when the port could not be bound.
     uint16_t port() const;
-    ServerBase& server();
+    // The server half underneath, for what the script does not cover.
+    st_listen_server& server();
 
     // For links accepted from now on: the key to send instead of a random
     // one, and whether to stay silent (no key, no replies, no idle frames;

@@ -3,7 +3,7 @@
 #include "Classes/Common/Base64.h"
 
 #include "CipherTestSupport.h"
-#include "netcore/LogCapture.h"
+#include "AppLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,21 +111,20 @@ TEST(AesText, DamagedInputFailsAndLogsWithoutTheKey)
         {"short key", good, "short", "", 0},
         {"chained mode without iv", good, kKey, "", AES::CBC},
     };
+    // The application's logger has the line, at level error, with the
+    // cipher's source and function named.
+    AppLogCapture log;
+    const std::string line = "[E] AES ERROR ->GlobalMacro<DecryptionAES>:";
+    size_t expected = 0;
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture sink(0);
         EXPECT_EQ(DecryptionAES(c.cipher, c.key, c.iv, c.mode), "");
-        auto lines = sink.lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], std::make_pair(4, std::string("AES ERROR")));
+        EXPECT_EQ(log.count(line), ++expected);
     }
-    LogCapture sink(0);
     EXPECT_EQ(EncryptionAES("text", "short key", "", AES::ECB), "");
     EXPECT_EQ(EncryptionAES("text", kKey, "short iv", AES::CFB), "");
-    for (const auto& line : sink.lines()) {
-        EXPECT_EQ(line.second.find("short"), std::string::npos);
-        EXPECT_EQ(line.second.find(kKey), std::string::npos);
-    }
+    EXPECT_EQ(log.text().find("short"), std::string::npos);
+    EXPECT_EQ(log.text().find(kKey), std::string::npos);
     EXPECT_EQ(DecryptionAES("", kKey, "", 0), "");
 }
 

@@ -1,4 +1,8 @@
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/CrashHandler/CrashHandler.h"
+#include "os/SignalStack.h"
+#include "support/OverflowProbe.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <array>
 #include <functional>
 #include <regex>
 #include <stdexcept>
@@ -30,7 +35,7 @@ void installHandler(const char* uploadAddress = kUploadAddress)
         _exit(90);
     setCrashUserId(42);
     if (uploadAddress != nullptr)
-        setCrashUploadAddress(uploadAddress);
+        setCrashUploadAddresses({uploadAddress});
 }
 
 struct CrashRun {
@@ -196,6 +201,19 @@ TEST(CrashHandler, StackOverflow)
     expectCrashReport(run, SIGSEGV);
 }
 
+// Every thread the program starts sets up its signal stack first.
+TEST(CrashHandler, StackOverflowOnAWorkerThread)
+{
+    const CrashRun run = runCrashingChild([](const std::string&) {
+        installHandler();
+        std::thread([] {
+            os::useSignalStack();
+            recurse(0);
+        }).join();
+    });
+    expectCrashReport(run, SIGSEGV);
+}
+
 TEST(CrashHandler, FaultOnAnotherThread)
 {
     const CrashRun run = runCrashingChild([](const std::string&) {
@@ -232,6 +250,21 @@ TEST(CrashHandler, WithoutUploadAddressTheUploaderGetsTheBareName)
     EXPECT_EQ(run.uploader, "2\n" + run.writableFolder + run.dumps[0] + "\n" + run.dumps[0] + "\n");
 }
 
+TEST(CrashHandler, OneOfTheConfiguredAddressesIsPicked)
+{
+    const std::vector<std::string> addresses = {"http://127.0.0.1:9/first/", "http://127.0.0.1:9/second/"};
+    const CrashRun run = runCrashingChild([&](const std::string&) {
+        installHandler();
+        setCrashUploadAddresses(addresses);
+        touchAddress16();
+    });
+    ASSERT_EQ(run.dumps.size(), 1u);
+    const std::string prefix = "2\n" + run.writableFolder + run.dumps[0] + "\n";
+    EXPECT_TRUE(run.uploader == prefix + addresses[0] + run.dumps[0] + "\n" ||
+                run.uploader == prefix + addresses[1] + run.dumps[0] + "\n")
+        << run.uploader;
+}
+
 TEST(CrashHandler, NamesTheTimeInTheLocalZone)
 {
     const CrashRun run = runCrashingChild([](const std::string&) {
@@ -256,6 +289,64 @@ TEST(CrashHandler, NoUploadWhenTheDumpCannotBeWritten)
     EXPECT_EQ(WEXITSTATUS(run.status), 128 + SIGSEGV);
     EXPECT_TRUE(run.dumps.empty());
     EXPECT_EQ(run.uploader, "");
+}
+
+// Loads the records (key, type, Chinese, English) as the language table.
+bool loadLanguageRecords(const std::vector<std::array<std::string, 4>>& records)
+{
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(records.size()));
+    for (const auto& record : records)
+        for (const std::string& text : record)
+            packet.writeString16(text);
+    packet.seek(0);
+    return LanguageDataBase::loadLanguage(packet, true);
+}
+
+// Run in a copy of this program placed where no uploader stands: the crash
+// report is written, the uploader cannot start, and the box program beside
+// the copy is shown the English texts before the process ends.
+TEST(CrashHandlerChild, DISABLED_CrashesWithoutUploader)
+{
+    ASSERT_TRUE(loadLanguageRecords({{"runError", "", "运行出错", "The program stopped working."},
+                                     {"unknowErr", "", "未知错误", "Unknown error"}}));
+    // The texts are shown in English whatever the current language.
+    LanguageDataBase::setCurLanguage(0);
+    installHandler();
+    touchAddress16();
+}
+
+TEST(CrashHandler, WithoutUploaderTheBoxIsShownAndWaitedFor)
+{
+    TempFolder folder;
+    const std::string programFolder = folder.path() + "program/";
+    std::filesystem::create_directories(programFolder);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string copy = programFolder + "crash_child";
+    std::filesystem::copy_file(self, copy);
+    std::filesystem::copy_file(std::filesystem::path(self).parent_path() / "crashbox", programFolder + "crashbox");
+    const std::string writable = folder.path() + "data/Quorvan/";
+    const std::string record = folder.path() + "box.txt";
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_DATA_HOME", (folder.path() + "data").c_str(), 1);
+        setenv("QUORVAN_STUB_RECORD", record.c_str(), 1);
+        execl(copy.c_str(), copy.c_str(), "--gtest_also_run_disabled_tests",
+              "--gtest_filter=CrashHandlerChild.DISABLED_CrashesWithoutUploader", static_cast<char*>(nullptr));
+        _exit(93);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
+    size_t dumps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable))
+        dumps += entry.path().extension() == ".dmp";
+    EXPECT_EQ(dumps, 1u);
+    // Read as the child ended: the handler waited for the box.
+    EXPECT_EQ(readWholeFile(record), "2\nThe program stopped working.\nUnknown error\n");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/BinaryReader.h"
 
 #include "Classes/Common/CCmdPacket.h"
@@ -6,6 +7,9 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -151,6 +155,8 @@ TEST(BinaryReaderFiles, DeleteDirRemovesTheTreeButNotLinkedFolders)
     BinaryReader::DeleteDir(temp.path() + "missing/");
 }
 
+constexpr size_t kLimit = 1 << 20;
+
 TEST(BinaryReaderFiles, InflateToPacketUnscramblesIntoARecordStream)
 {
     CCmdPacket record;
@@ -163,7 +169,7 @@ TEST(BinaryReaderFiles, InflateToPacketUnscramblesIntoARecordStream)
         c = char(c ^ 0x5A);
     std::vector<uint8_t> data = compressed(scrambled);
 
-    std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0x5A);
+    std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0x5A, kLimit);
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->getLength(), int32_t(plain.size()));
     EXPECT_EQ(packet->readUInt32(), 300u);
@@ -172,20 +178,44 @@ TEST(BinaryReaderFiles, InflateToPacketUnscramblesIntoARecordStream)
 
     // Key 0 leaves the bytes alone.
     data = compressed(plain);
-    packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0);
+    packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0, kLimit);
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->readUInt32(), 300u);
 }
 
-TEST(BinaryReaderFiles, InflateToPacketGrowsPastTwentyTimesTheInput)
+TEST(BinaryReaderFiles, InflateToPacketKeepsWithinTheCallersLimit)
 {
-    // Highly repetitive content inflates to far more than twenty times its size.
-    const std::string zeros(1 << 20, '\0');
-    std::vector<uint8_t> data = compressed(zeros);
-    ASSERT_LT(20 * data.size(), zeros.size());
-    std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0);
-    ASSERT_NE(packet, nullptr);
-    EXPECT_EQ(packet->getLength(), int32_t(zeros.size()));
+    // Highly repetitive content inflates to far more than twenty times its
+    // size: 1 MiB of zeros from about a kilobyte.
+    const size_t content = 1 << 20;
+    std::vector<uint8_t> data = compressed(std::string(content, '\0'));
+    ASSERT_LT(20 * data.size(), content);
+    const struct {
+        size_t limit;
+        bool inflated;
+    } cases[] = {
+        {content, true},       // exactly the limit
+        {content + 1, true},
+        {content - 1, false},  // one byte too many
+        {4096, false},
+        {0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::unique_ptr<CCmdPacket> packet = BinaryReader::InflateToPacket(data.data(), data.size(), 0, c.limit);
+        EXPECT_EQ(packet != nullptr, c.inflated);
+        if (packet) {
+            EXPECT_EQ(packet->getLength(), int32_t(content));
+        }
+    }
+}
+
+TEST(BinaryReaderFiles, InflateToPacketRefusesAGzipBomb)
+{
+    // 64 MiB of zeros from 64 KiB; the caller expects at most 4 MiB.
+    const std::vector<uint8_t> bomb = compressed(std::string(64 << 20, '\0'));
+    ASSERT_LT(bomb.size(), 128u << 10);
+    EXPECT_EQ(BinaryReader::InflateToPacket(bomb.data(), bomb.size(), 0, 4 << 20), nullptr);
 }
 
 TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
@@ -193,10 +223,39 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
     std::vector<uint8_t> data = compressed("record bytes");
     std::vector<uint8_t> cut(data.begin(), data.end() - 4);
     const std::string text = "not gzip at all";
-    EXPECT_EQ(BinaryReader::InflateToPacket(nullptr, 10, 1), nullptr);
-    EXPECT_EQ(BinaryReader::InflateToPacket(data.data(), 0, 1), nullptr);
-    EXPECT_EQ(BinaryReader::InflateToPacket(cut.data(), cut.size(), 1), nullptr);
-    EXPECT_EQ(BinaryReader::InflateToPacket(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(nullptr, 10, 1, kLimit), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(data.data(), 0, 1, kLimit), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(cut.data(), cut.size(), 1, kLimit), nullptr);
+    EXPECT_EQ(BinaryReader::InflateToPacket(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1, kLimit),
+              nullptr);
+}
+
+// Loads the records (key, type, Chinese, English) as the language table.
+bool loadLanguageRecords(const std::vector<std::array<std::string, 4>>& records)
+{
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(records.size()));
+    for (const auto& record : records)
+        for (const std::string& text : record)
+            packet.writeString16(text);
+    packet.seek(0);
+    return LanguageDataBase::loadLanguage(packet, true);
+}
+
+// The box names the load failure in the current language; in the headless
+// mode of the tests it only logs its text and returns.
+TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
+{
+    // Without the headless mode the box would wait for a user.
+    ASSERT_STREQ(std::getenv("QUORVAN_HEADLESS"), "1");
+    ASSERT_TRUE(loadLanguageRecords({{"loadresErr", "", "资源加载失败", "Could not load the resources."},
+                                     {"loadresFailed", "", "错误", "Load failed"}}));
+    LanguageDataBase::setCurLanguage(1);
+    testing::internal::CaptureStderr();
+    BinaryReader::ShowLoadResError();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("Load failed: Could not load the resources."), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -86,10 +86,17 @@ TEST_F(DataBasePackTest, EachMissingOrDamagedDatabaseFailsItsLoad)
     for (const Database& database : databases()) {
         Bytes stored = packEntries()[database.entry];
         AppLogCapture log;
+        // Each failure shows the load-error box (headless here: it logs).
+        testing::internal::CaptureStderr();
         packEntries()[database.entry].pop_back();
         EXPECT_FALSE(database.init()) << database.entry;
         packEntries().erase(database.entry);
         EXPECT_FALSE(database.init()) << database.entry;
+        const std::string boxes = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(boxes, LanguageDataBase::getText("loadresFailed") + ": " +
+                                     LanguageDataBase::getText("loadresErr")),
+                  2)
+            << boxes;
         const std::string text = log.text();
         EXPECT_EQ(countOf(text, std::string("database damaged:") + database.entry), 1) << text;
         EXPECT_EQ(countOf(text, std::string("database missing:") + database.entry), 1) << text;

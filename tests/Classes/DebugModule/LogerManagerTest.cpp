@@ -1,4 +1,5 @@
 #include "Classes/DebugModule/LogTestSupport.h"
+#include "support/OverflowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,39 @@ TEST_F(LoggerTest, FileThatCannotBeOpenedSwitchesFileOutputOff)
     m_manager.changeLoggerOutFile(0, true);
     logLine(m_manager, LOG_LEVEL_INFO, "back", nullptr, nullptr, 0);
     EXPECT_EQ(readWholeFile(logFile(0)), prefix("[I]") + "back\r\n");
+}
+
+// A line that does not reach the file whole is not counted as written: short
+// lines fail when the stream's buffer is flushed, long ones in the write.
+TEST_F(LoggerTest, LinesThatDoNotFitTheDiskAreNotCounted)
+{
+    ASSERT_TRUE(m_manager.initMainLogger(logFolder().c_str(), LOG_LEVEL_INFO));
+    std::filesystem::create_symlink("/dev/full", logFile(0));
+    EXPECT_TRUE(logLine(m_manager, LOG_LEVEL_INFO, "short"));
+    EXPECT_TRUE(logLine(m_manager, LOG_LEVEL_INFO, std::string(20000, 'L')));
+    EXPECT_EQ(m_manager.countWrittenLines(), 0u);
+    EXPECT_EQ(m_manager.countWrittenBytes(), 0u);
+    std::filesystem::remove(logFile(0));
+    EXPECT_TRUE(logLine(m_manager, LOG_LEVEL_INFO, "fits", nullptr, nullptr, 0));
+    EXPECT_EQ(m_manager.countWrittenLines(), 1u);
+    EXPECT_EQ(m_manager.countWrittenBytes(), (prefix("[I]") + "fits\r\n").size());
+}
+
+// Records given back are kept for reuse, up to 200; the rest are freed.
+TEST_F(LoggerTest, RecordPoolKeepsAtMostTwoHundred)
+{
+    std::vector<LogRecord*> records;
+    for (int i = 0; i < 250; ++i)
+        records.push_back(m_manager.makeLogRecord(0, LOG_LEVEL_INFO));
+    EXPECT_EQ(m_manager.pooledRecords(), 0u);
+    for (LogRecord* record : records)
+        m_manager.freeLogRecord(record);
+    EXPECT_EQ(m_manager.pooledRecords(), 200u);
+    LogRecord* reused = m_manager.makeLogRecord(0, LOG_LEVEL_INFO);
+    EXPECT_EQ(m_manager.pooledRecords(), 199u);
+    // The newest one given back comes out first.
+    EXPECT_EQ(reused, records[199]);
+    m_manager.freeLogRecord(reused);
 }
 
 // Old files of the run are deleted once more than seven exist, but never the
@@ -366,4 +400,19 @@ TEST(LogManager, GetLogManagerIsTheNetworkCoresSink)
     EXPECT_NE(text.find("[I] from the application ->LogerManagerTest.cpp<TestBody>:"), std::string::npos);
 }
 
+
+// The writer thread, as every thread the program starts, has a stack of its
+// own for the crash handler.
+TEST(ThreadHelper, ThreadHasASignalStack)
+{
+    EXPECT_EQ(overflowProbe([] {
+                  class Overflowing : public ThreadHelper {
+                  public:
+                      void threadMain() override { useUpTheStack(0); }
+                  };
+                  static Overflowing thread;
+                  thread.start();
+              }),
+              kOverflowCaught);
+}
 }  // namespace

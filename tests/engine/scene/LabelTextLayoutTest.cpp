@@ -1,4 +1,5 @@
 #include "engine/director/Director.h"
+#include "engine/scene/Font.h"
 #include "engine/scene/FontAtlas.h"
 #include "engine/scene/LabelTextLayout.h"
 
@@ -7,6 +8,12 @@
 namespace {
 
 using engine::LabelTextLayout;
+
+// A font whose atlas the test fills by hand.
+class HandFont : public engine::Font {
+public:
+    engine::FontAtlas* createFontAtlas() override { return nullptr; }
+};
 using engine::Size;
 using engine::TextHAlignment;
 using engine::TextVAlignment;
@@ -65,7 +72,8 @@ public:
     Size m_contentSize;
 
 private:
-    engine::FontAtlas* m_atlas = new engine::FontAtlas;
+    HandFont m_font;
+    engine::FontAtlas* m_atlas = new engine::FontAtlas(m_font);
 };
 
 class LabelLayout : public ::testing::Test {

@@ -1,0 +1,396 @@
+#include "Classes/DataBase/CalendarData.h"
+
+#include "Classes/Common/DateTimeText.h"
+#include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/CalendarUsage.h"
+#include "Classes/DataBase/CustomEvents.h"
+#include "Classes/DataBase/ExchangeTime.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/SettingData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int kThrottleStart = 2;
+constexpr int kThrottleCycle = 10;
+constexpr int64_t kPendingWindow = 360;
+
+int dayKey(int year, int month, int day)
+{
+    return year * 10000 + month * 100 + day;
+}
+
+CalendarDate dateOf(const LocalTime& time)
+{
+    CalendarDate date;
+    date.year = time.year;
+    date.month = time.month;
+    date.day = time.day;
+    date.updateText();
+    return date;
+}
+
+template <typename Item>
+std::pair<std::vector<Item>, bool> copyOfDay(const std::map<std::string, std::vector<Item>>& days,
+                                             const std::string& date)
+{
+    auto day = days.find(date);
+    if (day == days.end())
+        return {std::vector<Item>(), false};
+    return {day->second, true};
+}
+
+template <typename Item, typename Match> Item* findItem(std::map<std::string, std::vector<Item>>& days, Match match)
+{
+    for (auto& [date, items] : days) {
+        for (Item& item : items) {
+            if (match(item))
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+std::string clockText(int64_t seconds)
+{
+    time_t value = time_t(seconds);
+    tm fields{};
+    gmtime_r(&value, &fields);
+    char text[16];
+    strftime(text, sizeof(text), "%H:%M", &fields);
+    return text;
+}
+
+} // namespace
+
+CalendarData* CalendarData::getInstance()
+{
+    static CalendarData instance;
+    return &instance;
+}
+
+CalendarData::CalendarData()
+{
+    selectToday();
+}
+
+void CalendarData::selectToday()
+{
+    today = dateOf(exchangeTimeFields(int64_t(getServerTime())));
+    selectedDate = today;
+    statusSelection.load();
+    filter.load();
+    initStatusTexts();
+    loadSeenDates();
+}
+
+LocalTime CalendarData::notifyDataUpdate()
+{
+    resetServerTime();
+    postCustomEventToAllViews("calendar_dataUpdate");
+    return exchangeTimeFields(int64_t(getServerTime()));
+}
+
+void CalendarData::setToday()
+{
+    today = dateOf(notifyDataUpdate());
+    selectedDate = today;
+}
+
+void CalendarData::parseDateTime(std::string& text, int& year, int& month, int& day, int& hour, int& minute,
+                                 int& second)
+{
+    year = month = day = hour = minute = second = 0;
+    int64_t value = ParseDateTime(text + ".000");
+    text.clear();
+    if (value <= 0)
+        return;
+    time_t shifted = time_t(value);
+    tm fields{};
+    gmtime_r(&shifted, &fields);
+    char normalised[32];
+    strftime(normalised, sizeof(normalised), "%Y-%m-%d %H:%M:%S", &fields);
+    text = normalised;
+    sscanf(normalised, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+}
+
+void CalendarData::setDataOfDay(const std::string& date, std::vector<CalendarDataItem>& list)
+{
+    m_dataByDay[date].swap(list);
+}
+
+std::pair<std::vector<CalendarDataItem>, bool> CalendarData::copyDataOfDay(const std::string& date) const
+{
+    return copyOfDay(m_dataByDay, date);
+}
+
+const std::vector<CalendarDataItem*>& CalendarData::filteredDataOfDay(const std::string& date)
+{
+    m_filteredData.clear();
+    auto day = m_dataByDay.find(date);
+    if (day == m_dataByDay.end())
+        return m_filteredData;
+    std::vector<std::string> areas;
+    BinaryReader::SplitStringNoEmpty(filter.country, '|', areas);
+    auto inArea = [&](const CalendarDataItem& item, bool noAreaPasses) {
+        if (filter.isAllCountry || (areas.empty() && noAreaPasses))
+            return true;
+        return std::any_of(areas.begin(), areas.end(),
+                           [&](const std::string& area) { return item.areaFilter.find(area) != std::string::npos; });
+    };
+    std::vector<CalendarDataItem>& items = day->second;
+    auto collect = [&](auto passes, bool noAreaPasses) {
+        for (CalendarDataItem& item : items) {
+            if (passes(item) && inArea(item, noAreaPasses))
+                m_filteredData.push_back(&item);
+        }
+    };
+    auto every = [](const CalendarDataItem&) { return true; };
+    if (filter.isAllStatus) {
+        collect(every, false);
+        return m_filteredData;
+    }
+    switch (filter.statusId) {
+    case 1:
+        if (!items.empty())
+            filter.statusOneApplied = true;
+        if (date == today.text)
+            collect(every, false);
+        break;
+    case 2:
+        collect([](const CalendarDataItem& item) { return item.result == 0; }, true);
+        break;
+    case 3:
+        collect([](const CalendarDataItem& item) { return item.star > 2; }, true);
+        break;
+    default:
+        break;
+    }
+    return m_filteredData;
+}
+
+CalendarDataItem* CalendarData::findDataItem(int dataId)
+{
+    return findItem(m_dataByDay, [dataId](const CalendarDataItem& item) { return item.dataId == dataId; });
+}
+
+bool CalendarData::isTodayPending(int& publishedCount) const
+{
+    auto day = m_dataByDay.find(today.text);
+    if (day == m_dataByDay.end()) {
+        publishedCount = 0;
+        return true;
+    }
+    int64_t now = int64_t(getServerTime());
+    bool pending = false;
+    for (const CalendarDataItem& item : day->second) {
+        if (item.result != 0) {
+            ++publishedCount;
+            continue;
+        }
+        int64_t overdue = now - item.iPubTime;
+        if (overdue >= 0 && overdue < kPendingWindow)
+            pending = true;
+    }
+    return pending;
+}
+
+void CalendarData::setEventsOfDay(const std::string& date, std::vector<CalendarEventItem>& list)
+{
+    m_eventsByDay[date].swap(list);
+}
+
+std::pair<std::vector<CalendarEventItem>, bool> CalendarData::getEventsOfDay(const std::string& date) const
+{
+    return copyOfDay(m_eventsByDay, date);
+}
+
+const std::vector<CalendarEventItem*>& CalendarData::eventsOfDay(const std::string& date)
+{
+    m_eventPointers.clear();
+    auto day = m_eventsByDay.find(date);
+    if (day != m_eventsByDay.end()) {
+        for (CalendarEventItem& item : day->second)
+            m_eventPointers.push_back(&item);
+    }
+    return m_eventPointers;
+}
+
+int CalendarData::getEventCountOfDay(const std::string& date) const
+{
+    auto day = m_eventsByDay.find(date);
+    return day == m_eventsByDay.end() ? 0 : int(day->second.size());
+}
+
+CalendarEventItem* CalendarData::findEventItem(int id)
+{
+    return findItem(m_eventsByDay, [id](const CalendarEventItem& item) { return item.id == id; });
+}
+
+void CalendarData::addHoliday(const std::string& date, const CalendarHolidayItem& item)
+{
+    m_holidaysByDay[date].push_back(item);
+}
+
+std::pair<std::vector<CalendarHolidayItem>, bool> CalendarData::getHolidaysOfDay(const std::string& date) const
+{
+    return copyOfDay(m_holidaysByDay, date);
+}
+
+const std::vector<CalendarHolidayItem*>& CalendarData::getAllHolidays()
+{
+    m_allHolidays.clear();
+    for (auto& [date, items] : m_holidaysByDay) {
+        for (CalendarHolidayItem& item : items)
+            m_allHolidays.push_back(&item);
+    }
+    return m_allHolidays;
+}
+
+bool CalendarData::allowRequest(std::map<std::string, Throttle>& throttles, const std::string& date)
+{
+    int64_t now = int64_t(getServerTime());
+    auto entry = throttles.find(date);
+    if (entry == throttles.end()) {
+        throttles[date] = Throttle{uint32_t(now), kThrottleStart};
+        return true;
+    }
+    Throttle& throttle = entry->second;
+    if (now <= int64_t(throttle.time) + throttle.count)
+        return false;
+    if (throttle.count <= kThrottleCycle) {
+        ++throttle.count;
+    } else {
+        throttle.count = kThrottleStart;
+        throttle.time = uint32_t(now);
+    }
+    return true;
+}
+
+bool CalendarData::allowDataRequest(const std::string& date)
+{
+    return allowRequest(m_dataThrottle, date);
+}
+bool CalendarData::allowEventRequest(const std::string& date)
+{
+    return allowRequest(m_eventThrottle, date);
+}
+void CalendarData::clearDataThrottle(const std::string& date)
+{
+    m_dataThrottle.erase(date);
+}
+void CalendarData::clearEventThrottle(const std::string& date)
+{
+    m_eventThrottle.erase(date);
+}
+
+int CalendarData::seenCutoff() const
+{
+    if (today.month == 1)
+        return dayKey(today.year - 1, 12, today.day);
+    return dayKey(today.year, today.month - 1, today.day);
+}
+
+void CalendarData::markEventsSeen(CalendarDayKey& day)
+{
+    day.key = dayKey(day.year, day.month, day.day);
+    int cutoff = seenCutoff();
+    if (day.key < cutoff || !m_seenDates.insert(day.key).second)
+        return;
+    // The settings keep the marks for the next start: the days still within
+    // the month, and this one.
+    SettingData* settings = SettingData::getInstance();
+    std::vector<int> days;
+    for (int seen : settings->getCalendarSeenDays()) {
+        if (seen > cutoff && seen != day.key)
+            days.push_back(seen);
+    }
+    days.push_back(day.key);
+    settings->setCalendarSeenDays(days);
+    settings->setTipsChanged(true);
+}
+
+bool CalendarData::isEventsSeen(CalendarDayKey& day) const
+{
+    day.key = dayKey(day.year, day.month, day.day);
+    return day.key < seenCutoff() || m_seenDates.count(day.key) > 0;
+}
+
+void CalendarData::loadSeenDates()
+{
+    m_seenDates.clear();
+    int cutoff = seenCutoff();
+    for (int day : SettingData::getInstance()->getCalendarSeenDays()) {
+        if (day > cutoff)
+            m_seenDates.insert(day);
+    }
+}
+
+void CalendarData::initStatusTexts()
+{
+    m_statusTexts.clear();
+    statusEntries.clear();
+    auto addEntries = [this](const char* format, int count, int firstId) {
+        for (int i = 0; i < count; ++i) {
+            char key[32];
+            snprintf(key, sizeof(key), format, i);
+            if (!LanguageDataBase::getLangData(key, true))
+                continue;
+            CalendarStatusEntry entry{firstId + i, LanguageDataBase::getText(key), i > 0};
+            m_statusTexts[entry.id] = entry.text;
+            statusEntries.push_back(entry);
+        }
+    };
+    addEntries("rili_status_a_%d", 10, 0);
+    addEntries("rili_status_b_%d", 3, 100);
+}
+
+std::string CalendarData::getStatusText(int id) const
+{
+    auto text = m_statusTexts.find(id);
+    return text != m_statusTexts.end() ? text->second : LanguageDataBase::getText("rili_status_a_1");
+}
+
+void CalendarData::reloadFilters()
+{
+    statusSelection.load();
+    filter.load();
+    // The seen days may have come with the settings just loaded.
+    loadSeenDates();
+    postCustomEventToAllViews("calendar_data_update");
+}
+
+bool CalendarData::setDataRemindTime(int dataId, int64_t remindTime)
+{
+    CalendarDataItem* item = findDataItem(dataId);
+    if (!item)
+        return false;
+    if (remindTime <= 0) {
+        item->remindTime.clear();
+        return true;
+    }
+    item->remindTime = clockText(remindTime);
+    if (m_usage)
+        m_usage->addRemindEvent("Data=" + std::to_string(dataId),
+                                int64_t(item->iPubTime) - remindTime + kChinaTimeOffset);
+    return true;
+}
+
+bool CalendarData::setEventRemindTime(int eventId, int64_t remindTime)
+{
+    CalendarEventItem* item = findEventItem(eventId);
+    if (!item)
+        return false;
+    if (remindTime <= 0) {
+        item->remindTime.clear();
+        return true;
+    }
+    item->remindTime = clockText(remindTime);
+    if (m_usage)
+        m_usage->addRemindEvent("Event=" + std::to_string(eventId), remindTime);
+    return true;
+}

@@ -1,0 +1,11 @@
+#include "Classes/DataBase/CustomEvents.h"
+
+#include "engine/core/DirectorServices.h"
+#include "engine/core/EventDispatcher.h"
+
+void postCustomEventToAllViews(const std::string& name)
+{
+    // A program without windows has no one to tell.
+    if (engine::DirectorServices* director = engine::getDirectorServices())
+        director->getEventDispatcher()->dispatchCustomEvent(nullptr, name);
+}

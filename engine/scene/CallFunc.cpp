@@ -1,0 +1,59 @@
+#include "engine/scene/CallFunc.h"
+
+namespace engine {
+
+CallFunc* CallFunc::create(const std::function<void()>& callable)
+{
+    auto* action = new CallFunc();
+    action->m_function = callable;
+    action->autorelease();
+    return action;
+}
+
+CallFunc* CallFunc::createWithSelector(Ref* selectorTarget, SEL_CallFunc member)
+{
+    if (!selectorTarget || !member)
+        return nullptr;
+    auto* action = new CallFunc();
+    action->initWithTarget(selectorTarget);
+    action->m_callFunc = member;
+    action->autorelease();
+    return action;
+}
+
+CallFunc::~CallFunc()
+{
+    if (m_selectorTarget)
+        m_selectorTarget->release();
+}
+
+void CallFunc::initWithTarget(Ref* selectorTarget)
+{
+    if (selectorTarget)
+        selectorTarget->retain();
+    if (m_selectorTarget)
+        m_selectorTarget->release();
+    m_selectorTarget = selectorTarget;
+}
+
+void CallFunc::execute()
+{
+    if (m_callFunc)
+        (m_selectorTarget->*m_callFunc)();
+    else if (m_function)
+        m_function();
+}
+
+void CallFunc::update(float /*time*/)
+{
+    execute();
+}
+
+CallFunc* CallFunc::clone() const
+{
+    if (m_selectorTarget && m_callFunc)
+        return createWithSelector(m_selectorTarget, m_callFunc);
+    return create(m_function);
+}
+
+}  // namespace engine

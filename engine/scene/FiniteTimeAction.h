@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/Action.h"
+
+namespace engine {
+
+// An action with a duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+
+    FiniteTimeAction* reverse() const override { return nullptr; }
+    FiniteTimeAction* clone() const override { return nullptr; }
+
+protected:
+    FiniteTimeAction() = default;
+
+    float m_duration = 0;
+};
+
+}  // namespace engine

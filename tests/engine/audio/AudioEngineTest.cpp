@@ -312,6 +312,21 @@ TEST(AudioEngineTest, AFileThatFailsToDecodeStillGetsAnIdThatTheNextPassFrees)
     });
 }
 
+TEST(AudioEngineTest, ThePassRunsAgainAfterTheDirectorUnscheduledEverything)
+{
+    runInOwnProcess([]() {
+        TempFolder folder;
+        const std::string bad = knownBadFile(folder);
+        EXPECT_NE(AudioEngine::play2d(bad), AudioEngine::INVALID_AUDIO_ID);
+        // A reset of the Director drops every timer, the engine's pass too,
+        // while a player still waits for it: the next sounds schedule it
+        // again, and every id is freed.
+        engine::Director::getInstance()->getScheduler()->unscheduleAll();
+        EXPECT_EQ(freeSlots(bad), 31);
+        EXPECT_EQ(freeSlots(bad), 32);
+    });
+}
+
 TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
 {
     runInOwnProcess([]() {

@@ -6,12 +6,19 @@
 #include "support/PictureBytes.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/LayoutTemplateJson.h"
+#include "Classes/DataBase/SettingData.h"
 #include "engine/core/PlistWriter.h"
 #include "engine/core/Value.h"
 #include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
 #include "netcore/packer.h"
 
 #include <minizip/zip.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -207,6 +214,22 @@ void soundSeeds(const fs::path& generated)
     fs::remove(ogg);
 }
 
+void jsonSeeds()
+{
+    SettingData::getInstance()->initItems();
+    seed("JsonReplies", "settings.json", SettingData::getInstance()->toJsonText(true));
+    rapidjson::Document root;
+    root.SetObject();
+    std::vector<ChartLayoutTemplate> templates(2);
+    templates[0].code = "EURUSD";
+    templates[1].code = "XAUUSD";
+    serializeLayoutTemplates("layouts", root, templates);
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    root.Accept(writer);
+    seed("JsonReplies", "layouts.json", std::string(text.GetString(), text.GetSize()));
+}
+
 void channelSeeds()
 {
     // One message in host byte order: kind, id (or data word), byte count,
@@ -243,5 +266,6 @@ int main(int argc, char** argv)
     zipSeeds();
     soundSeeds(generated);
     channelSeeds();
+    jsonSeeds();
     return 0;
 }

@@ -2,6 +2,8 @@
 // cut into frames, every body is unscrambled with a link key and read as a
 // message with 16-bit and with 32-bit command ids, then field by field.
 #include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
+#include "netcore/recv_block.h"
 #include "netcore/unpacker.h"
 
 #include <algorithm>
@@ -39,25 +41,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t offset = 0;
     uint8_t piece = size ? data[0] : 1;
     bool ok = true;
+    sockfw::recv_block block;
     while (ok && offset < size) {
         const size_t take = std::min({size - offset, frames->roomSize(), size_t(piece % 97) + 1});
         std::memcpy(frames->room(), data + offset, take);
         offset += take;
         piece = uint8_t(piece * 31 + 7);
-        ok = frames->parse(
-            take,
-            [&](uint8_t* body, uint32_t bodySize) {
-                xorBuffer(body, bodySize, key);
-                MsgPacket packet;
-                if (packet.parseCmd16(body, bodySize))
-                    readFields(packet, bodySize ? body[0] : 0);
-                MsgPacket wide;
-                if (wide.parseCmd32(body, bodySize))
-                    readFields(wide, bodySize > 1 ? body[1] : 0);
-                MsgPacket copy(wide);
-                copy.xorWithKey(key);
-            },
-            [] {});
+        size_t idleFrames = 0;
+        block.clear();
+        ok = frames->parse(take, block, idleFrames);
+        for (const sockfw::recv_block::body& body : block.bodies) {
+            uint8_t* bytes = block.bodyData(body);
+            xorBuffer(bytes, body.size, key);
+            MsgPacket packet;
+            if (packet.parseCmd16(bytes, body.size))
+                readFields(packet, body.size ? bytes[0] : 0);
+            MsgPacket wide;
+            if (wide.parseCmd32(bytes, body.size))
+                readFields(wide, body.size > 1 ? bytes[1] : 0);
+            MsgPacket copy(wide);
+            copy.xorWithKey(key);
+        }
     }
     return 0;
 }

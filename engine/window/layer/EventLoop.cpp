@@ -104,9 +104,11 @@ void handleKey(WndWindow* window, XKeyEvent& event, bool press)
 {
     // An input method hands over the text it composed as a key event of its
     // own without a key (key code 0): only the text counts, a key press here
-    // would never be released.
+    // would never be released. Such an event sent by another program is no
+    // input method's: asking the library's own input method for its text
+    // would read text it never composed (and can crash inside the library).
     if (event.keycode == 0) {
-        if (press)
+        if (press && !event.send_event)
             inputText(window, event);
         return;
     }

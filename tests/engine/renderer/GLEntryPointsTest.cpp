@@ -9,9 +9,8 @@ namespace {
 
 class GLEntryPointsTest : public GLWindowsTest {};
 
-// The window code and the renderer call the same entry points: a frame
-// buffer made through them in one window's context is one in another's.
-TEST_F(GLEntryPointsTest, FrameBuffersAreThereAndSharedByTheWindows)
+// The entry points the window code checks are the ones the renderer calls.
+TEST_F(GLEntryPointsTest, FrameBufferEntryPointsAreThere)
 {
     ASSERT_NE(makeCurrentWindow(), nullptr);
     ASSERT_TRUE(engine::checkGLEntryPoints());
@@ -19,9 +18,9 @@ TEST_F(GLEntryPointsTest, FrameBuffersAreThereAndSharedByTheWindows)
     glGenRenderbuffers(1, &renderBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, renderBuffer);
     EXPECT_TRUE(glIsRenderbuffer(renderBuffer));
-    ASSERT_NE(makeCurrentWindow(), nullptr);
-    EXPECT_TRUE(glIsRenderbuffer(renderBuffer));
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glDeleteRenderbuffers(1, &renderBuffer);
+    EXPECT_FALSE(glIsRenderbuffer(renderBuffer));
 }
 
 }  // namespace

@@ -94,11 +94,13 @@ TEST_F(InputTest, PrintScreenIsPressedAndReleasedAtOnce)
     EXPECT_EQ(take(), Events{});
 }
 
-TEST_F(InputTest, TextFromTheInputMethodComesWithoutAKeyPress)
+TEST_F(InputTest, KeyEventsWithoutAKeyAreNoKeyPresses)
 {
     // An input method hands its composed text over as a key event without a
     // key (key code 0): it must not look like a key pressed and never
-    // released.
+    // released. Sent by another program, such an event is no input method's
+    // and is dropped whole (the library's own input method once read text
+    // it never composed from it, and crashed under ASan).
     for (bool press : {true, false}) {
         XEvent event{};
         event.xkey.type = press ? KeyPress : KeyRelease;
@@ -107,9 +109,7 @@ TEST_F(InputTest, TextFromTheInputMethodComesWithoutAKeyPress)
         event.xkey.same_screen = True;
         client->send(handle_, event);
     }
-    // Whatever text the input method hands over may arrive; no key does.
-    for (const std::string& event : take())
-        EXPECT_NE(event.rfind("key", 0), 0u) << event;
+    EXPECT_EQ(take(), Events{});
     // Real keys still arrive.
     client->key(handle_, "AC01", true);
     EXPECT_EQ(take(), (Events{"key 65 1 0", "char 61"}));

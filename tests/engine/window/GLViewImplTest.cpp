@@ -460,6 +460,9 @@ TEST_F(NativeViewTest, InputHandlersRunWithTheirOwnViewCurrent)
     EXPECT_EQ(current, std::vector<engine::GLView*>{further});
     // The view that was current before is current again.
     EXPECT_EQ(engine::GLView::getCurrentGLView(), main);
+    // The touch the press began ends (touches are counted process-wide).
+    client->button(further->getNativeWindow(), Button1, false, 100, 100, 1100);
+    pump();
 }
 
 TEST_F(NativeViewTest, TheFrameZoomScalesTheWindowAndThePointer)

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -10,6 +11,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/FontFreeType.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <cstring>
 #include <limits>
@@ -122,6 +124,11 @@ bool ResourcesMgr::initSpriteFrame(const std::string& description, const std::st
         return false;
     }
     texture->setAntiAliasTexParameters();
+    const std::string text(reinterpret_cast<const char*>(entry->data), entry->length);
+    if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(text, texture)) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "init sprite frame failed:%s,%s", description.c_str(), image.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -168,6 +175,7 @@ bool ResourcesMgr::initResources()
     const std::string folder = sheetFolder(Quorvan::UIScale);
     for (const char* sheet : kSheets)
         initSpriteFrame(folder + sheet + ".plist", folder + sheet + ".png");
+    AnimationMgr::loadAnimations();
 
     return fontsFound;
 }

@@ -47,15 +47,17 @@ public:
     // Writes the entry's bytes over the file at the path, making its folders.
     bool saveExtenFile(const std::string& name, const std::string& path) const;
 
-    // A sprite sheet: the description entry and the texture of the image
-    // entry, filtered linearly. False (logged) when either is missing.
+    // A sprite sheet: the frames of the description entry for the texture of
+    // the image entry (filtered linearly) go into the sprite-frame cache.
+    // False (logged) when either is missing or the cache refuses the sheet.
     bool initSpriteFrame(const std::string& description, const std::string& image);
 
     // The shared resources of start-up: the sounds copied to the writable
     // folder, the fonts, the number atlases at the interface scale, the
-    // backgrounds, and the sprite sheets of the interface scale. Missing
-    // pictures, sheets and sounds are logged and skipped; a missing font is
-    // logged and makes the result false once everything else is loaded.
+    // backgrounds, the sprite sheets of the interface scale and then the
+    // frame animations. Missing pictures, sheets and sounds are logged and
+    // skipped; a missing font is logged and makes the result false once
+    // everything else is loaded.
     bool initResources();
 
     // The folder of the sprite sheets at an interface scale: "res/plist/",

@@ -9,6 +9,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Image.h"
 #include "engine/core/UTF8Sequence.h"
 #include "engine/window/GLView.h"
 #include "netcore/Scramble.h"
@@ -233,6 +234,14 @@ std::string BinaryReader::GetImageCodeName(const std::string& path)
             return name.substr(0, dot + 1) + code;
     }
     return name;
+}
+
+bool BinaryReader::IsImageLoaded(const engine::Image* image)
+{
+    // A picture whose header was recognised but whose pixels did not decode
+    // is not loaded.
+    return image != nullptr && image->getFileType() != engine::Image::Format::UNKNOWN &&
+           image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
 }
 
 void BinaryReader::SplitString(const std::string& text, char delimiter, std::vector<std::string>& list)

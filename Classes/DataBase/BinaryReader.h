@@ -8,6 +8,10 @@
 
 class CCmdPacket;
 
+namespace engine {
+class Image;
+}
+
 // Shared routines for bytes, files and texts that the stores, panels and the
 // start-up use. None keeps state.
 class BinaryReader {
@@ -70,6 +74,9 @@ public:
     // The file name of the path with its image extension (any case) replaced
     // by the packed image code: "a/b.PNG" gives "b.0". Other names unchanged.
     static std::string GetImageCodeName(const std::string& path);
+    // Whether the image exists, is of a known picture format and holds
+    // decoded pixels.
+    static bool IsImageLoaded(const engine::Image* image);
 
     // Cuts the text at every delimiter into list (cleared first). Empty
     // pieces between delimiters are kept, an empty last piece is not.

@@ -29,12 +29,14 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/AnimationCache.h"
 #include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/EventSceneGraphImpl.h"
 #include "engine/scene/FontAtlasCache.h"
 #include "engine/scene/FontFreeType.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/window/GLView.h"
 
 #include <GL/gl.h>
@@ -427,6 +429,8 @@ void Director::reset()
     BMFontConfiguration::removeCache();
     FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();

@@ -22,8 +22,6 @@ AtlasNode::~AtlasNode()
 {
     if (m_textureAtlas)
         m_textureAtlas->release();
-    if (m_glProgramState)
-        m_glProgramState->release();
 }
 
 bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeight, int itemsToRender)
@@ -55,19 +53,6 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
     setGLProgramState(GLProgramState::getOrCreateWithGLProgramNameForTexture(
         GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP, texture));
     return true;
-}
-
-void AtlasNode::setGLProgramState(GLProgramState* state)
-{
-    if (state == m_glProgramState)
-        return;
-    if (state)
-        state->retain();
-    if (m_glProgramState)
-        m_glProgramState->release();
-    m_glProgramState = state;
-    if (m_glProgramState)
-        m_glProgramState->setNodeBinding(this);
 }
 
 void AtlasNode::calculateMaxItems()

@@ -6,7 +6,6 @@
 
 namespace engine {
 
-class GLProgramState;
 class TextureAtlas;
 
 // A node that draws the quads of one texture atlas with one quad command.
@@ -43,7 +42,6 @@ public:
     void setIgnoreContentScaleFactor(bool ignore) { m_ignoreContentScaleFactor = ignore; }
     int getItemsPerRow() const { return m_itemsPerRow; }
     int getItemsPerColumn() const { return m_itemsPerColumn; }
-    GLProgramState* getGLProgramState() const { return m_glProgramState; }
 
 protected:
     AtlasNode() = default;
@@ -54,7 +52,6 @@ protected:
     void updateBlendFunc();
     void updateOpacityModifyRGB();
     void calculateMaxItems();
-    void setGLProgramState(GLProgramState* state);
 
     int m_itemsPerRow = 0;
     int m_itemsPerColumn = 0;
@@ -67,7 +64,6 @@ protected:
     int m_quadsToDraw = 0;
     bool m_ignoreContentScaleFactor = false;
     QuadCommand m_quadCommand;
-    GLProgramState* m_glProgramState = nullptr;
 };
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentContainer.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -59,10 +62,13 @@ Node::~Node()
 {
     if (m_userObject)
         m_userObject->release();
+    releaseGLProgramState();
     // Children outlive their parent only through other references; they are
     // neither exited nor cleaned up here.
     for (Node* child : m_children)
         child->m_parent = nullptr;
+    removeAllComponents();
+    delete m_componentContainer;
     stopAllActions();
     unscheduleAllCallbacks();
     m_actionManager->release();
@@ -560,12 +566,88 @@ void Node::setUserObject(Ref* userObject)
     m_userObject = userObject;
 }
 
+void Node::setGLProgram(GLProgram* program)
+{
+    if (m_glProgramState && m_glProgramState->getGLProgram() == program)
+        return;
+    GLProgramState* state = program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr;
+    if (state)
+        state->retain();
+    releaseGLProgramState();
+    m_glProgramState = state;
+    if (m_glProgramState)
+        m_glProgramState->setNodeBinding(this);
+}
+
+void Node::setGLProgramState(GLProgramState* state)
+{
+    if (state == m_glProgramState)
+        return;
+    if (state)
+        state->retain();
+    releaseGLProgramState();
+    m_glProgramState = state;
+    if (m_glProgramState)
+        m_glProgramState->setNodeBinding(this);
+}
+
+GLProgram* Node::getGLProgram() const
+{
+    return m_glProgramState ? m_glProgramState->getGLProgram() : nullptr;
+}
+
+void Node::releaseGLProgramState()
+{
+    if (!m_glProgramState)
+        return;
+    // The state is shared: it must not point at a node that is gone.
+    if (m_glProgramState->getNodeBinding() == this)
+        m_glProgramState->setNodeBinding(nullptr);
+    m_glProgramState->release();
+    m_glProgramState = nullptr;
+}
+
+// ---------------------------------------------------------------- components
+
+bool Node::addComponent(Component* component)
+{
+    if (!m_componentContainer)
+        m_componentContainer = new ComponentContainer(this);
+    scheduleUpdate();
+    return m_componentContainer->add(component);
+}
+
+bool Node::removeComponent(Component* component)
+{
+    return m_componentContainer && m_componentContainer->removeComponent(component);
+}
+
+bool Node::removeComponent(const std::string& name)
+{
+    return m_componentContainer && m_componentContainer->remove(name);
+}
+
+void Node::removeAllComponents()
+{
+    if (!m_componentContainer || m_componentContainer->isEmpty())
+        return;
+    m_componentContainer->removeAll();
+    unscheduleUpdate();
+}
+
+Component* Node::getComponent(const std::string& name) const
+{
+    return m_componentContainer ? m_componentContainer->get(name) : nullptr;
+}
+
 // ---------------------------------------------------------------- life cycle
 
 void Node::onEnter()
 {
     if (m_onEnterCallback)
         m_onEnterCallback();
+    if (m_componentContainer && !m_componentContainer->isEmpty())
+        m_componentContainer->onEnter();
     m_isTransitionFinished = false;
     for (size_t i = 0; i < m_children.size(); ++i)
         m_children.at(i)->onEnter();
@@ -594,6 +676,8 @@ void Node::onExit()
 {
     if (m_onExitCallback)
         m_onExitCallback();
+    if (m_componentContainer && !m_componentContainer->isEmpty())
+        m_componentContainer->onExit();
     pause();
     m_running = false;
     for (size_t i = 0; i < m_children.size(); ++i)
@@ -622,7 +706,11 @@ void Node::pause()
     m_eventDispatcher->pauseEventListenersForTarget(this);
 }
 
-void Node::update(float /*delta*/) {}
+void Node::update(float delta)
+{
+    if (m_componentContainer && !m_componentContainer->isEmpty())
+        m_componentContainer->visit(delta);
+}
 
 void Node::updateTransform()
 {

@@ -20,8 +20,12 @@ namespace engine {
 class Action;
 class ActionManager;
 class Camera;
+class Component;
+class ComponentContainer;
 class DirectorServices;
 class EventDispatcher;
+class GLProgram;
+class GLProgramState;
 class GLView;
 class Renderer;
 class Scene;
@@ -184,6 +188,13 @@ public:
     // Retained.
     virtual void setUserObject(Ref* userObject);
 
+    // The shared state of the program (retained), bound to this node.
+    virtual void setGLProgram(GLProgram* program);
+    virtual void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const { return m_glProgramState; }
+    // Null without a program state.
+    GLProgram* getGLProgram() const;
+
     // True between the enter and exit notifications.
     virtual bool isRunning() const { return m_running; }
     // Life cycle; each recurses into the children.
@@ -225,7 +236,8 @@ public:
     // its children's).
     virtual void resume();
     virtual void pause();
-    // The per-frame update that scheduleUpdate registers.
+    // The per-frame update that scheduleUpdate registers; it steps the
+    // node's components.
     virtual void update(float delta);
     virtual void updateTransform();
 
@@ -245,6 +257,15 @@ public:
     virtual Mat4 getWorldToNodeTransform() const;
     virtual AffineTransform getWorldToNodeAffineTransform() const;
     AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
+
+    // Components by name, stepped every frame while the node has any. Adding
+    // fails when one of that name is attached already.
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    // Also ends the per-frame update that addComponent began.
+    virtual void removeAllComponents();
+    Component* getComponent(const std::string& name) const;
 
     // Opacity 0 to 255 and colour; with cascading on, a node's displayed
     // values are its own scaled by its parent's displayed ones.
@@ -342,6 +363,7 @@ protected:
     void updateRotation3D();
     // A change of position, rotation, scale, skew or anchor.
     void markTransformDirty() { m_transformUpdated = m_transformDirty = m_inverseDirty = true; }
+    void releaseGLProgramState();
 
     float m_rotationX = 0;
     float m_rotationY = 0;
@@ -392,6 +414,8 @@ protected:
     void* m_userData = nullptr;
     Ref* m_userObject = nullptr;
 
+    GLProgramState* m_glProgramState = nullptr;
+
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
@@ -401,6 +425,9 @@ protected:
     bool m_ignoreAnchorPointForPosition = false;
     bool m_reorderChildDirty = false;
     bool m_isTransitionFinished = false;
+
+    // Made by the first addComponent.
+    ComponentContainer* m_componentContainer = nullptr;
 
     uint8_t m_displayedOpacity = 255;
     uint8_t m_realOpacity = 255;

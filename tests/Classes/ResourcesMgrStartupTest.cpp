@@ -1,6 +1,7 @@
 #include "Classes/ResourcesMgr.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "support/PackBytes.h"
 #include "engine/core/FileUtils.h"
@@ -9,6 +10,11 @@
 #include "engine/core/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/TextureFixture.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +220,9 @@ protected:
     void TearDown() override
     {
         Quorvan::UIScale = 1.0f;
+        clearFrame();
+        engine::AnimationCache::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
         TextureTest::TearDown();
         engine::FileUtils::destroyInstance();
     }
@@ -267,6 +276,40 @@ TEST_P(StartUpResources, LoadsTheSharedResources)
     EXPECT_EQ(resources.addImageFormExtenFile("res/bg/login_bg.png"), background);
 }
 
+// Every frame the panels ask for is in the sprite-frame cache, on the
+// texture of its sheet at the interface scale, and the loading animation is
+// built from the loading sheet.
+TEST_P(StartUpResources, SheetsReachTheSpriteFrameCache)
+{
+    const Scale& scale = GetParam();
+    ASSERT_TRUE(resources.loadExtenData());
+    resources.initResources();
+
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    for (const auto& [sheet, names] : expectedFrames()) {
+        engine::Texture2D* texture = textures->getTextureForKey(scale.sheetFolder + sheet + ".png");
+        ASSERT_NE(texture, nullptr) << sheet;
+        for (const std::string& name : names) {
+            engine::SpriteFrame* frame = frames->getSpriteFrameByName(name);
+            ASSERT_NE(frame, nullptr) << sheet << " " << name;
+            EXPECT_EQ(frame->getTexture(), texture) << name;
+            const engine::Rect& rect = frame->getRectInPixels();
+            EXPECT_LE(rect.origin.x + rect.size.width, float(texture->getPixelsWide())) << name;
+            EXPECT_LE(rect.origin.y + rect.size.height, float(texture->getPixelsHigh())) << name;
+        }
+    }
+    engine::Animation* loading = engine::AnimationCache::getInstance()->getAnimation("loading");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_EQ(loading->getFrames().size(), 40u);
+    EXPECT_EQ(loading->getFrames().at(39)->getSpriteFrame(), frames->getSpriteFrameByName("loading_39.png"));
+    EXPECT_EQ(loading->getLoops(), 1u);
+    EXPECT_TRUE(loading->getRestoreOriginalFrame());
+    engine::Animate* animate = AnimationMgr::getAnimate("loading");
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getDuration(), 40 * 0.033333335f);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryScale, StartUpResources, testing::ValuesIn(kScales),
                          [](const testing::TestParamInfo<Scale>& info) {
                              return std::string("Scale") + std::to_string(int(info.param.value * 10));
@@ -281,6 +324,9 @@ protected:
     }
     void TearDown() override
     {
+        clearFrame();
+        engine::AnimationCache::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
         TextureTest::TearDown();
         engine::FileUtils::destroyInstance();
     }
@@ -341,6 +387,27 @@ TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
     // A sheet needs both its description and its picture.
     EXPECT_FALSE(resources.initSpriteFrame("res/plist/flags.plist", "res/plist/flags.png"));
     EXPECT_FALSE(resources.initSpriteFrame("res/plist/loading.plist", "res/plist/loading.png"));
+}
+
+// A sheet whose description the sprite-frame cache refuses fails, and so
+// does the animation built from it; start-up goes on without them.
+TEST_F(StartUpWithSmallPack, ADamagedSheetLeavesNoFramesAndNoAnimation)
+{
+    const std::string frameOutside = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                                     "<key>loading_00.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+                                     "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                                     "<key>sourceSize</key><string>{4,4}</string></dict></dict>"
+                                     "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
+    folder.write("program/res.ext", packBytes({{"res/fonts/pheav.ttf", "font"},
+                                               {"res/fonts/betnum.ttf", "font"},
+                                               {"res/plist/loading.plist", frameOutside},
+                                               {"res/plist/loading.png", picture()}}));
+    ASSERT_TRUE(resources.loadExtenData());
+    EXPECT_FALSE(resources.initSpriteFrame("res/plist/loading.plist", "res/plist/loading.png"));
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading_00.png"), nullptr);
+    EXPECT_TRUE(resources.initResources());
+    EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation("loading"), nullptr);
+    EXPECT_EQ(AnimationMgr::getAnimate("loading"), nullptr);
 }
 
 }  // namespace

@@ -42,8 +42,12 @@ TEST(ProgramStart, ArgumentsPassAsTheyAreWithNothingElseInherited)
     os::ProgramStarter starter;
     ASSERT_TRUE(starter.ready());
     const std::string descriptor = "/proc/self/fd/" + std::to_string(open);
-    std::string script = "printf '%s' \"$1\" > \"$2\"; cat /proc/$$/status > \"$3\"; test -e " + descriptor +
-                         " && echo inherited >> \"$3\"; exit 7";
+    // The shell reads its own status with builtins only: while it waits for
+    // a child (cat) it blocks every signal itself, which would hide what it
+    // was started with.
+    std::string script = "printf '%s' \"$1\" > \"$2\"; "
+                         "while read -r line; do echo \"$line\"; done < /proc/$$/status > \"$3\"; "
+                         "test -e " + descriptor + " && echo inherited >> \"$3\"; exit 7";
     std::string argument = "a b; rm -rf \"$HOME\" $(reboot)";
     char* arguments[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), script.data(), const_cast<char*>("sh"),
                          argument.data(), const_cast<char*>(out.c_str()), const_cast<char*>(status.c_str()), nullptr};

@@ -1,0 +1,259 @@
+#include "engine/scene/ProtectedNode.h"
+
+#include "engine/core/DirectorServices.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ProtectedNode* ProtectedNode::create()
+{
+    auto* node = new ProtectedNode();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+ProtectedNode::~ProtectedNode()
+{
+    removeAllProtectedChildrenWithCleanup(true);
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag)
+{
+    if (!child)
+        return;
+    if (m_protectedChildren.empty())
+        m_protectedChildren.reserve(4);
+    m_reorderProtectedChildDirty = true;
+    m_protectedChildren.pushBack(child);
+    child->setLocalZOrder(localZOrder);
+    child->setTag(tag);
+    child->setParent(this);
+    if (m_running) {
+        child->onEnter();
+        if (m_isTransitionFinished)
+            child->onEnterTransitionDidFinish();
+    }
+    if (m_cascadeColorEnabled)
+        updateCascadeColor();
+    if (m_cascadeOpacityEnabled)
+        updateCascadeOpacity();
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int localZOrder)
+{
+    if (child)
+        addProtectedChild(child, localZOrder, child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child)
+{
+    if (child)
+        addProtectedChild(child, child->getLocalZOrder(), child->getTag());
+}
+
+Node* ProtectedNode::getProtectedChildByTag(int tag)
+{
+    for (Node* child : m_protectedChildren) {
+        if (child && child->getTag() == tag)
+            return child;
+    }
+    return nullptr;
+}
+
+void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
+{
+    if (m_protectedChildren.empty() || !m_protectedChildren.contains(child))
+        return;
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->setParent(nullptr);
+    // Found again: the exit notifications may have changed the list.
+    m_protectedChildren.eraseObject(child);
+}
+
+void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup)
+{
+    if (Node* child = getProtectedChildByTag(tag))
+        removeProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup)
+{
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i) {
+        Node* child = m_protectedChildren.at(i);
+        if (m_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup)
+            child->cleanup();
+        child->setParent(nullptr);
+    }
+    m_protectedChildren.clear();
+}
+
+void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder)
+{
+    if (!child)
+        return;
+    m_reorderProtectedChildDirty = true;
+    child->setLocalZOrder(localZOrder);
+}
+
+void ProtectedNode::sortAllProtectedChildren()
+{
+    if (!m_reorderProtectedChildDirty)
+        return;
+    std::stable_sort(m_protectedChildren.begin(), m_protectedChildren.end(),
+                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    m_reorderProtectedChildDirty = false;
+}
+
+void ProtectedNode::onEnter()
+{
+    Node::onEnter();
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->onEnter();
+}
+
+void ProtectedNode::onEnterTransitionDidFinish()
+{
+    Node::onEnterTransitionDidFinish();
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->onEnterTransitionDidFinish();
+}
+
+void ProtectedNode::onExit()
+{
+    Node::onExit();
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->onExit();
+}
+
+void ProtectedNode::onExitTransitionDidStart()
+{
+    Node::onExitTransitionDidStart();
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->onExitTransitionDidStart();
+}
+
+void ProtectedNode::cleanup()
+{
+    Node::cleanup();
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->cleanup();
+}
+
+void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!m_visible)
+        return;
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
+
+    sortAllChildren();
+    sortAllProtectedChildren();
+
+    size_t i = 0;
+    for (; i < m_children.size(); ++i) {
+        Node* child = m_children.at(i);
+        if (!child || child->getLocalZOrder() >= 0)
+            break;
+        child->visit(renderer, m_modelViewTransform, flags);
+    }
+    size_t j = 0;
+    for (; j < m_protectedChildren.size(); ++j) {
+        Node* child = m_protectedChildren.at(j);
+        if (!child || child->getLocalZOrder() >= 0)
+            break;
+        child->visit(renderer, m_modelViewTransform, flags);
+    }
+
+    if (isVisitableByCamera())
+        draw(renderer, m_modelViewTransform, flags);
+
+    for (; j < m_protectedChildren.size(); ++j) {
+        if (Node* child = m_protectedChildren.at(j))
+            child->visit(renderer, m_modelViewTransform, flags);
+    }
+    for (; i < m_children.size(); ++i) {
+        if (Node* child = m_children.at(i))
+            child->visit(renderer, m_modelViewTransform, flags);
+    }
+
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    m_displayedOpacity = uint8_t(m_realOpacity * parentOpacity / 255.0);
+    updateColor();
+    if (m_cascadeOpacityEnabled) {
+        for (size_t i = 0; i < m_children.size(); ++i)
+            m_children.at(i)->updateDisplayedOpacity(m_displayedOpacity);
+    }
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->updateDisplayedOpacity(m_displayedOpacity);
+}
+
+void ProtectedNode::updateDisplayedColor(const Color3B& parentColor)
+{
+    m_displayedColor.r = uint8_t(m_realColor.r * parentColor.r / 255.0);
+    m_displayedColor.g = uint8_t(m_realColor.g * parentColor.g / 255.0);
+    m_displayedColor.b = uint8_t(m_realColor.b * parentColor.b / 255.0);
+    updateColor();
+    if (m_cascadeColorEnabled) {
+        for (size_t i = 0; i < m_children.size(); ++i)
+            m_children.at(i)->updateDisplayedColor(m_displayedColor);
+    }
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->updateDisplayedColor(m_displayedColor);
+}
+
+void ProtectedNode::disableCascadeOpacity()
+{
+    m_displayedOpacity = m_realOpacity;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children.at(i)->updateDisplayedOpacity(255);
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->updateDisplayedOpacity(255);
+}
+
+void ProtectedNode::disableCascadeColor()
+{
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children.at(i)->updateDisplayedColor(Color3B::WHITE);
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->updateDisplayedColor(Color3B::WHITE);
+}
+
+void ProtectedNode::setCameraMask(unsigned short mask, bool applyChildren)
+{
+    Node::setCameraMask(mask, applyChildren);
+    if (applyChildren) {
+        for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+            m_protectedChildren.at(i)->setCameraMask(mask, true);
+    }
+}
+
+void ProtectedNode::setGLView(GLView* view)
+{
+    m_glView = view;
+    for (size_t i = 0; i < m_protectedChildren.size(); ++i)
+        m_protectedChildren.at(i)->setGLView(view);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children.at(i)->setGLView(view);
+}
+
+}  // namespace engine

@@ -144,6 +144,12 @@ void UserData::readSavedAccount(std::string& account, std::string& password) con
     password = readSecret(kPasswordKey);
 }
 
+void UserData::readSavedFastAccount(std::string& account, std::string& password) const
+{
+    account = readSecret(kFastAccountKey);
+    password = readSecret(kFastPasswordKey);
+}
+
 void UserData::saveAccount(const std::string& account, const std::string& password, bool addToRecent)
 {
     storeSecret(kAccountKey, account);

@@ -69,6 +69,8 @@ public:
     bool loadFastAccount();
     // The stored member pair, without touching the fields.
     void readSavedAccount(std::string& account, std::string& password) const;
+    // The stored visitor pair, without touching the fields.
+    void readSavedFastAccount(std::string& account, std::string& password) const;
     // Remembers the member pair as the pair in use and, when asked, at the
     // front of the recent accounts.
     void saveAccount(const std::string& account, const std::string& password, bool addToRecent);

@@ -103,8 +103,9 @@ public:
     // Set by the main native view on systems without drop-shadow windows.
     bool isWindowsXP() const { return m_isWindowsXP; }
     void setWindowsXP(bool isWindowsXP) { m_isWindowsXP = isWindowsXP; }
-    // The push-service registration; empty, as nothing registers.
+    // The push-service registration; empty until a push service sets it.
     std::string getPushId() const { return m_pushId; }
+    void setPushId(const std::string& id) { m_pushId = id; }
 
     // Makes the view's window the one drawn into: its context becomes
     // current and the view the current GL view (a null view means the

@@ -14,13 +14,15 @@ namespace peers {
 // Two web servers on 127.0.0.1 with the same routes: plain HTTP and HTTPS.
 // The HTTPS server presents a certificate for 127.0.0.1 signed by a test
 // authority made at start; clients that should trust it read the authority's
-// certificate from caFile(). Ports are chosen by the system.
+// certificate from caFile(). Ports are chosen by the system unless given.
 class WebPeer {
 public:
     using Routes = std::function<void(httplib::Server&)>;
 
-    // `routes` is applied to each server before it starts listening.
-    explicit WebPeer(const Routes& routes);
+    // `routes` is applied to each server before it starts listening. A port
+    // of 0 is chosen by the system; a port that cannot be bound leaves the
+    // peer not running.
+    explicit WebPeer(const Routes& routes, int httpPort = 0, int httpsPort = 0);
     ~WebPeer();
     WebPeer(const WebPeer&) = delete;
     WebPeer& operator=(const WebPeer&) = delete;

@@ -1,0 +1,88 @@
+#include "Classes/DataBase/SearchHistory.h"
+
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "engine/core/UserDefault.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+
+namespace {
+
+std::string memberText(const rapidjson::Value& object, const char* key)
+{
+    auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+}
+
+} // namespace
+
+SearchHistory* SearchHistory::getInstance()
+{
+    static SearchHistory* instance = new SearchHistory();
+    return instance;
+}
+
+SearchHistory::SearchHistory()
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (store == nullptr)
+        return;
+    const std::string stored = store->getStringForKey(kRecordKey, "");
+    rapidjson::Document document;
+    document.Parse(stored.c_str(), stored.size());
+    if (document.HasParseError() || !document.IsArray())
+        return;
+    StockData* symbols = StockData::getInstance();
+    for (const rapidjson::Value& entry : document.GetArray()) {
+        if (!entry.IsString())
+            continue;
+        if (StockInfo* symbol = symbols->getStockInfo(entry.GetString()))
+            m_history.push_back(symbol);
+    }
+}
+
+void SearchHistory::add(StockInfo* symbol)
+{
+    if (symbol == nullptr || std::find(m_history.begin(), m_history.end(), symbol) != m_history.end())
+        return;
+    m_history.push_back(symbol);
+    if (m_history.size() > kMaxEntries)
+        m_history.erase(m_history.begin());
+    save();
+}
+
+void SearchHistory::save() const
+{
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    writer.StartArray();
+    for (const StockInfo* symbol : m_history)
+        writer.String(symbol->fullKey.c_str(), rapidjson::SizeType(symbol->fullKey.size()));
+    writer.EndArray();
+    if (engine::UserDefault* store = engine::UserDefault::getInstance())
+        store->setStringForKey(kRecordKey, text.GetString());
+}
+
+void SearchHistory::setHotSymbols(const std::string& reply)
+{
+    m_hotSymbols.clear();
+    rapidjson::Document document;
+    document.Parse(reply.c_str(), reply.size());
+    if (document.HasParseError() || !document.IsObject())
+        return;
+    auto data = document.FindMember("data");
+    if (data == document.MemberEnd() || !data->value.IsArray())
+        return;
+    StockData* symbols = StockData::getInstance();
+    for (const rapidjson::Value& entry : data->value.GetArray()) {
+        if (!entry.IsObject())
+            continue;
+        const std::string key = memberText(entry, "code") + "." + memberText(entry, "exchange");
+        if (StockInfo* symbol = symbols->getStockInfo(key))
+            m_hotSymbols.push_back(symbol);
+    }
+}

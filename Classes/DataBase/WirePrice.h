@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Prices travel as signed 64-bit integers holding the price times 1,000,000.
+// The display value is what a float computation gives: the integer as a
+// double narrowed to a float, multiplied in single precision by the float
+// nearest to 1e-6 (not the exactly rounded decimal). Bars, quotes and sort
+// lists all convert this way.
+inline float wirePriceToFloat(int64_t raw)
+{
+    return float(double(raw)) * 0.000001f;
+}
+
+// Little-endian fields of a record that arrived as raw bytes.
+inline int64_t readWireInt64(const uint8_t* bytes)
+{
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return int64_t(value);
+}
+
+inline uint32_t readWireUInt32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// Reads consecutive 64-bit fields, moving along the record.
+class FieldReader {
+public:
+    explicit FieldReader(const uint8_t* bytes) : m_at(bytes) {}
+
+    template <typename T>
+    void next(T& value)
+    {
+        value = T(readWireInt64(m_at));
+        m_at += 8;
+    }
+    template <typename T, size_t N>
+    void next(T (&values)[N])
+    {
+        for (T& value : values)
+            next(value);
+    }
+
+private:
+    const uint8_t* m_at;
+};

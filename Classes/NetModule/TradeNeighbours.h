@@ -1,0 +1,225 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DemoOrderReport;
+
+// What the trade gateway's messages (the trade login, the bank messages and
+// the demo account) ask of the parts of the program that stand above them or
+// come later, beside what they share with the quote gateway's messages
+// (NetNeighbours: the network icons, toasts, switching the loading overlay
+// off). Each part registers itself here when it exists
+// (TradeNeighbours::set...); until then the messages go without it.
+
+// The bank account (BusinessManager, with its order lists and its history of
+// matched trades). Every reply operation takes the reply's JSON document; a
+// reply that failed (no body, no JSON, refused by ErrJudge) is a null value.
+class BankAccountManager {
+public:
+    virtual ~BankAccountManager() = default;
+
+    // The bank client id that most requests carry.
+    virtual int64_t getClientId() = 0;
+    // Judges "return_code" and "return_msg" of the reply of `id` and reports
+    // errors itself; true when the reply may be used.
+    virtual bool ErrJudge(const rapidjson::Value& json, uint16_t id) = 0;
+
+    virtual void onDailyStatementReply(const rapidjson::Value& json) = 0;
+    virtual void onContractListReply(const rapidjson::Value& json) = 0;
+    virtual void onFeeFlowReply(const rapidjson::Value& json) = 0;
+    virtual void onLoginReply(const rapidjson::Value& json) = 0;
+    virtual void addPositionData(const rapidjson::Value& json) = 0;
+    virtual void onSmsCodeReply(const rapidjson::Value& json) = 0;
+    virtual void onTransferReply(const rapidjson::Value& json) = 0;
+    virtual void onBalanceReply(const rapidjson::Value& json) = 0;
+    virtual void onTransferRecordsReply(const rapidjson::Value& json) = 0;
+    virtual void businessLoginDealWith(const rapidjson::Value& json) = 0;
+    virtual void addStorage(const rapidjson::Value& json) = 0;
+    virtual void onElectronicBalanceReply(const rapidjson::Value& json) = 0;
+    // `pushed`: 0 for the reply to the request, 1 for the later result push.
+    virtual void onElectronicInReply(const rapidjson::Value& json, int pushed) = 0;
+    virtual void onElectronicOutReply(const rapidjson::Value& json, int pushed) = 0;
+    virtual void onBindElectronicReply(const rapidjson::Value& json) = 0;
+    virtual void onSwitchAccountReply(const rapidjson::Value& json) = 0;
+    virtual void onCustomerStatusReply(const rapidjson::Value& json) = 0;
+    virtual void onPwdResetReply(const rapidjson::Value& json) = 0;
+    virtual void onPwdSmsReply(const rapidjson::Value& json) = 0;
+    virtual void onPwdVerifyReply(const rapidjson::Value& json) = 0;
+    virtual void onOpenSmsReply(const rapidjson::Value& json) = 0;
+    virtual void onOpenStatusReply(const rapidjson::Value& json) = 0;
+    virtual void onOpenAccountReply(const rapidjson::Value& json) = 0;
+    virtual void onSecondClassDataReply(const rapidjson::Value& json) = 0;
+    virtual void onSecondClassVerifyReply(const rapidjson::Value& json) = 0;
+    virtual void onSecondClassResendReply(const rapidjson::Value& json) = 0;
+    virtual void onLoginSuccessReply(const rapidjson::Value& json) = 0;
+    virtual void onElectronicCardReply(const rapidjson::Value& json) = 0;
+    virtual void onCancelOrderReply(const rapidjson::Value& json) = 0;
+    // Answers with answerOrderStatus and asks for positions or storage again.
+    virtual void onOrderStatusPush(const rapidjson::Value& json) = 0;
+    // The end of an order reply: the accepted document, or null.
+    virtual void spotDeferredCall(const rapidjson::Value& result, const std::string& contractId, uint8_t a, uint8_t b,
+                                  uint8_t c) = 0;
+    // The order lists (BusinessCommissionManager): list type 2, 3, 6 or 7.
+    virtual void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) = 0;
+    virtual void handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType) = 0;
+    // The matched trades (BusinessHistoryManager).
+    virtual void onHistoryReply(const rapidjson::Value& json) = 0;
+};
+
+// A demo position as the position lists show it.
+struct DemoPositionRecord {
+    double price = 0;
+    double profit = 0;
+    bool profitNegative = false;
+    bool isLong = true;
+    int64_t hands = 0;
+    std::string symbolKey;
+    std::string exchange;
+    std::string code;
+    // Exchange text, display name, code, side key, hand count, profit,
+    // price, amount.
+    std::vector<std::string> texts;
+};
+
+// The order-record store's flags and times (0: unset).
+struct DemoOrderFlags {
+    bool historyLoading = false;
+    bool rangeComplete = false;
+    bool historyComplete = false;
+    bool orderPending = false;
+    bool closePending = false;
+    bool holdUpdates = false;
+    int64_t historyFirstTime = 0;
+    int64_t historyLastTime = 0;
+    int64_t rangeFirstTime = 0;
+    int64_t rangeLastTime = 0;
+};
+
+// The demo account's order-record store (OrderRecordManager) with the
+// quantity rules (TransactionManager).
+class DemoOrderStore {
+public:
+    virtual ~DemoOrderStore() = default;
+
+    // Stores or updates the order of a report; false when it refuses it.
+    virtual bool deaWithHistoryOrder(uint32_t account, const DemoOrderReport& report) = 0;
+    // A position under symbol key + "." + side character.
+    virtual void setRecord(const std::string& key, const DemoPositionRecord& record) = 0;
+    virtual void removeRecord(const std::string& key) = 0;
+    virtual void setAccountData(double balance, double margin, uint32_t value, double amountA, double amountB) = 0;
+    virtual void removeHistoryEndRow() = 0;
+    // Posts "updateOrder" unless updates are held.
+    virtual void postUpdateOrder(bool flag, const std::string& text) = 0;
+    virtual void eraseByKey(const std::string& orderId) = 0;
+    // The closed and canceled records held.
+    virtual int countClosedRecords() = 0;
+    virtual DemoOrderFlags& flags() = 0;
+    // The quantity-rule type of a symbol; 1: hand counts with five implied
+    // decimals.
+    virtual int getTransactionTypeTag(const std::string& exchange, const std::string& code) = 0;
+};
+
+// One entry of the profit ranking: the user id and its five texts (id,
+// name, two six-decimal values, the profit with two decimals).
+struct RankingRecord {
+    int64_t userId = 0;
+    std::vector<std::string> texts;
+};
+
+// The ranking store (RankingStore) and the event that redraws the ranking
+// panel (PopupLayer::postUpdateRanking).
+class RankingList {
+public:
+    virtual ~RankingList() = default;
+    // Stores the user's own entry of a period (own) or adds an entry to the
+    // period's list.
+    virtual void setRankingList(const std::string& key, const RankingRecord& record, char period, bool own) = 0;
+    // Posts "onUpdateRanking" with the period (PopupLayer::postUpdateRanking).
+    virtual void postUpdateRanking(int period) = 0;
+};
+
+// The main scene (WorldScene). Registered while it exists.
+class TradeScene {
+public:
+    virtual ~TradeScene() = default;
+    // A process-wide counter, one higher on each call: the demo requests'
+    // serial numbers.
+    virtual int nextSerial() = 0;
+    // Has the chart windows redraw their order marks.
+    virtual void refreshOrderMarkers() = 0;
+};
+
+// The chart windows (ChartWindowManager).
+class ChartPanes {
+public:
+    virtual ~ChartPanes() = default;
+    // Sends the keys of the symbols of the panes in use with
+    // requestSymbolStats; nothing when there are none.
+    virtual void sendOpenCodesToTradeServer() = 0;
+    // The long/short numbers of a symbol to every pane that shows it.
+    virtual void setLongShortRatio(const std::string& key, uint32_t first, uint32_t second) = 0;
+};
+
+// Notifications (RemindManagerPanel).
+class TradeNotices {
+public:
+    virtual ~TradeNotices() = default;
+    // A notification with the text of the language key.
+    virtual void showKeyNotice(const std::string& key, float seconds) = 0;
+    // A trade-result notification (kind 1 failure, 0 otherwise) for 5 s: the
+    // message, the symbol text and three pairs of title key and value.
+    virtual void showTradeNotice(int kind, const std::vector<std::string>& texts) = 0;
+};
+
+// The loading overlay (WaitingView) shown for a while; it is switched off
+// through NetNeighbours' LoadingOverlay.
+class WaitingOverlay {
+public:
+    virtual ~WaitingOverlay() = default;
+    // Shows the overlay and hides it after that time.
+    virtual void showLoading(float seconds) = 0;
+};
+
+// The usage reports (SessionMgr).
+class TradeUsageEvents {
+public:
+    virtual ~TradeUsageEvents() = default;
+    // Usage event 12: an order was placed or a position closed.
+    virtual void addClosePositionEvent(const std::string& code, const std::string& order, int64_t hands) = 0;
+};
+
+// The registry. Owners register on the main thread and unregister (null)
+// before they go.
+class TradeNeighbours {
+public:
+    static BankAccountManager* bank() { return s_bank; }
+    static void setBank(BankAccountManager* bank) { s_bank = bank; }
+    static DemoOrderStore* orders() { return s_orders; }
+    static void setOrders(DemoOrderStore* orders) { s_orders = orders; }
+    static RankingList* ranking() { return s_ranking; }
+    static void setRanking(RankingList* ranking) { s_ranking = ranking; }
+    static TradeScene* scene() { return s_scene; }
+    static void setScene(TradeScene* scene) { s_scene = scene; }
+    static ChartPanes* charts() { return s_charts; }
+    static void setCharts(ChartPanes* charts) { s_charts = charts; }
+    static TradeNotices* notices() { return s_notices; }
+    static void setNotices(TradeNotices* notices) { s_notices = notices; }
+    static WaitingOverlay* waiting() { return s_waiting; }
+    static void setWaiting(WaitingOverlay* waiting) { s_waiting = waiting; }
+    static TradeUsageEvents* usage() { return s_usage; }
+    static void setUsage(TradeUsageEvents* usage) { s_usage = usage; }
+
+private:
+    static inline BankAccountManager* s_bank = nullptr;
+    static inline DemoOrderStore* s_orders = nullptr;
+    static inline RankingList* s_ranking = nullptr;
+    static inline TradeScene* s_scene = nullptr;
+    static inline ChartPanes* s_charts = nullptr;
+    static inline TradeNotices* s_notices = nullptr;
+    static inline WaitingOverlay* s_waiting = nullptr;
+    static inline TradeUsageEvents* s_usage = nullptr;
+};

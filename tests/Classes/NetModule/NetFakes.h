@@ -1,0 +1,179 @@
+#pragma once
+
+#include "Classes/NetModule/NetNeighbours.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Stand-ins for the parts of the program that the gateway and sign-in
+// messages call; each records what it was asked, in order.
+
+struct Toast {
+    std::string text;
+    engine::Color3B color;
+    float seconds;
+    bool framed;
+};
+
+class FakeNotices : public LoginNotices {
+public:
+    void showMessage(const std::string& keyOrText, const engine::Color3B& color, float seconds) override
+    {
+        toasts.push_back({keyOrText, color, seconds, false});
+    }
+    void showFramedMessage(const std::string& text, const engine::Color3B& color, float seconds) override
+    {
+        toasts.push_back({text, color, seconds, true});
+    }
+    void showConfirm(const std::string& key) override { confirms.push_back(key); }
+    void showCentered(const std::string& key, float width, float height) override
+    {
+        panels.push_back(key + " " + std::to_string(int(width)) + "x" + std::to_string(int(height)));
+    }
+
+    std::vector<Toast> toasts;
+    std::vector<std::string> confirms;
+    std::vector<std::string> panels;
+};
+
+class FakeScene : public GatewayScene {
+public:
+    void refreshNetState() override { calls.push_back("refreshNetState"); }
+    void SetKlineSocketConnectEvent(int state) override
+    {
+        calls.push_back("SetKlineSocketConnectEvent " + std::to_string(state));
+    }
+    bool isLoadingShown() override { return loadingShown; }
+    void showLoginView() override { calls.push_back("showLoginView"); }
+    void closeLoginView() override { calls.push_back("closeLoginView"); }
+    void setConnectDone(bool done) override { calls.push_back("setConnectDone " + std::to_string(done)); }
+    void setSettingsReady(bool ready) override { calls.push_back("setSettingsReady " + std::to_string(ready)); }
+    void isConnectedFinisded() override
+    {
+        calls.push_back("isConnectedFinisded");
+        if (onConnectedFinished)
+            onConnectedFinished();
+    }
+    void reloadSettings() override { calls.push_back("reloadSettings"); }
+    void saveSettingsNow() override { calls.push_back("saveSettingsNow"); }
+    void showKickOff() override { calls.push_back("showKickOff"); }
+    void showDisconnectDialog(int code) override { calls.push_back("showDisconnectDialog " + std::to_string(code)); }
+    void showServerMessage(const std::string& text) override { calls.push_back("showServerMessage " + text); }
+    void dispatchChartData(const TickPanelList& first, const TickPanelList& second, uint32_t value,
+                           const std::string& code) override
+    {
+        chartData.push_back({first, second, value, code});
+    }
+
+    // Whether a call was made, anywhere in the record.
+    bool called(const std::string& call) const
+    {
+        for (const std::string& made : calls) {
+            if (made == call)
+                return true;
+        }
+        return false;
+    }
+
+    struct ChartData {
+        TickPanelList first;
+        TickPanelList second;
+        uint32_t value;
+        std::string code;
+    };
+    bool loadingShown = false;
+    std::function<void()> onConnectedFinished;
+    std::vector<std::string> calls;
+    std::vector<ChartData> chartData;
+};
+
+class FakeLoading : public LoadingOverlay {
+public:
+    void switchLoading(bool off) override { switches.push_back(off); }
+    std::vector<bool> switches;
+};
+
+class FakeSettingsStage : public SettingsDownloadStage {
+public:
+    void checkSkipDownSettingCallback() override { calls.push_back("skip"); }
+    void setDownloadSettingTimeout(bool armed) override { calls.push_back(armed ? "arm" : "cancel"); }
+    std::vector<std::string> calls;
+};
+
+class FakeReporter : public SessionReporter {
+public:
+    void setClient(ClientBase* newClient) override
+    {
+        client = newClient;
+        ++clientChanges;
+    }
+    void sendUserSessionInfo(uint64_t userId, const std::string&, const std::string&, const std::string&,
+                             const std::string&) override
+    {
+        sessionReports.push_back(userId);
+    }
+    void addRegisterEvent(const std::string& account) override { registered.push_back(account); }
+
+    ClientBase* client = nullptr;
+    int clientChanges = 0;
+    std::vector<uint64_t> sessionReports;
+    std::vector<std::string> registered;
+};
+
+class FakeTrade : public TradeGateway {
+public:
+    void connectTransactionGateway(const std::string& host, uint16_t port, const std::string& token) override
+    {
+        connects.push_back({host, port, token});
+    }
+    void closeGateway() override { ++closes; }
+
+    struct Connect {
+        std::string host;
+        uint16_t port;
+        std::string token;
+    };
+    std::vector<Connect> connects;
+    int closes = 0;
+};
+
+class FakeUserDataRequests : public UserDataRequests {
+public:
+    void requestAllDownload() override { ++downloads; }
+    int downloads = 0;
+};
+
+// Registers every fake for the life of the object.
+struct NetFakes {
+    NetFakes()
+    {
+        NetNeighbours::setScene(&scene);
+        NetNeighbours::setLoading(&loading);
+        NetNeighbours::setSettingsDownload(&settings);
+        NetNeighbours::setNotices(&notices);
+        NetNeighbours::setReporter(&reporter);
+        NetNeighbours::setTrade(&trade);
+        NetNeighbours::setUserData(&userData);
+    }
+    ~NetFakes()
+    {
+        NetNeighbours::setScene(nullptr);
+        NetNeighbours::setLoading(nullptr);
+        NetNeighbours::setSettingsDownload(nullptr);
+        NetNeighbours::setNotices(nullptr);
+        NetNeighbours::setReporter(nullptr);
+        NetNeighbours::setTrade(nullptr);
+        NetNeighbours::setUserData(nullptr);
+    }
+    NetFakes(const NetFakes&) = delete;
+    NetFakes& operator=(const NetFakes&) = delete;
+
+    FakeScene scene;
+    FakeLoading loading;
+    FakeSettingsStage settings;
+    FakeNotices notices;
+    FakeReporter reporter;
+    FakeTrade trade;
+    FakeUserDataRequests userData;
+};

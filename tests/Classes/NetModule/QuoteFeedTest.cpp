@@ -1,0 +1,373 @@
+#include "Classes/Common/InflateData.h"
+#include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/IcbcData.h"
+#include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/SortListData.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/WirePrice.h"
+#include "Classes/NetModule/QuoteMessages.h"
+#include "Classes/NetModule/QuoteNeighbours.h"
+#include "Classes/NetModule/QuoteRequests.h"
+#include "GatewayFixture.h"
+#include "engine/network/HttpResponse.h"
+
+#include <map>
+#include <thread>
+
+namespace {
+
+using Codes = std::vector<std::string>;
+
+// The main scene's quote path, as the main scene does it: quotes into the
+// symbol store, bank blocks into theirs; each call noted.
+class FakeQuoteScene : public QuoteScene {
+public:
+    struct Advance {
+        std::string code;
+        QuoteRecord quote;
+        uint8_t kind;
+        bool withBlock;
+    };
+
+    void onUpdateAdvance(const std::string& code, const QuoteRecord& quote, uint32_t, uint8_t kind,
+                         const uint8_t* extra) override
+    {
+        StockData::getInstance()->applyQuote(code, quote);
+        if (kind == QuoteMessages::kBankRecord)
+            IcbcData::getInstance()->addRecord(code, extra);
+        advances.push_back({code, quote, kind, extra != nullptr});
+    }
+    void onUpdateShortQuote(const std::string& code, const ShortQuote& quote) override
+    {
+        StockData::getInstance()->applyShortQuote(code, quote);
+        shorts.push_back(quote);
+    }
+    void collectSubscribedSymbols(std::vector<std::string>& codes) override { codes = shown; }
+
+    size_t advancesOf(const std::string& code) const
+    {
+        size_t count = 0;
+        for (const Advance& advance : advances)
+            count += advance.code == code;
+        return count;
+    }
+
+    std::vector<Advance> advances;
+    std::vector<ShortQuote> shorts;
+    Codes shown;
+};
+
+class FakeCharts : public QuoteCharts {
+public:
+    struct History {
+        std::string code;
+        uint16_t paneId;
+        uint64_t time;
+        uint8_t marker;
+        Codes names;
+        bool noFile;
+    };
+
+    void onKLinePush(const std::string& code, const KLineBar& bar, uint32_t period) override
+    {
+        pushes[{code, uint16_t(period)}].push_back(bar);
+    }
+    void onKLineList(const std::string& code, std::vector<KLineBar> bars, uint8_t period) override
+    {
+        lists[{code, period}] = std::move(bars);
+    }
+    void onGetHistoryFileName(const std::string& code, uint16_t paneId, uint64_t time, uint8_t marker,
+                              const std::vector<std::string>& names, bool noFile) override
+    {
+        histories.push_back({code, paneId, time, marker, names, noFile});
+    }
+    void collectKLineSubscriptions(std::vector<std::pair<std::string, uint16_t>>& out) override { out = panes; }
+    bool isShownElsewhere(int, const std::string& code, uint16_t period) override
+    {
+        return shownElsewhere && code == "XAUUSD.GOODS" && period == 1;
+    }
+
+    std::map<std::pair<std::string, uint16_t>, std::vector<KLineBar>> lists;
+    std::map<std::pair<std::string, uint16_t>, std::vector<KLineBar>> pushes;
+    std::vector<History> histories;
+    std::vector<std::pair<std::string, uint16_t>> panes;
+    bool shownElsewhere = false;
+};
+
+class QuoteFeedTest : public GatewayTest {
+protected:
+    void SetUp() override
+    {
+        GatewayTest::SetUp();
+        QuoteNeighbours::setScene(&m_scene);
+        QuoteNeighbours::setCharts(&m_charts);
+    }
+    void TearDown() override
+    {
+        QuoteNeighbours::setScene(nullptr);
+        QuoteNeighbours::setCharts(nullptr);
+        GatewayTest::TearDown();
+    }
+
+    // A GET of the peer's web side, waited for on the main thread.
+    bool download(const std::string& path, std::string& body, long& status)
+    {
+        bool done = false;
+        NetClient::sendGet(m_peer.webAddress(path), "test",
+                           [&](NetClient::HttpClient*, NetClient::HttpResponse* response) {
+                               status = response != nullptr ? response->getResponseCode() : 0;
+                               const std::vector<char>* data = response != nullptr ? response->getResponseData() : nullptr;
+                               body = data != nullptr ? std::string(data->begin(), data->end()) : std::string();
+                               done = true;
+                           });
+        return runFramesUntil([&] { return done; });
+    }
+
+    // As the background layer does: the download parsed on a worker, the
+    // result installed on the main thread.
+    bool loadSymbolList()
+    {
+        std::string body;
+        long status = 0;
+        if (!download("/symbolist_new.txt", body, status) || status != 200)
+            return false;
+        bool parsed = false;
+        std::thread worker([&] {
+            parsed = StockData::getInstance()->parseSymbleList(reinterpret_cast<const uint8_t*>(body.data()),
+                                                               body.size(), false);
+        });
+        worker.join();
+        return parsed && StockData::getInstance()->installParsedList();
+    }
+
+    // The requests of a gateway service the peer has seen so far.
+    std::vector<std::string> bodies(uint16_t opcode)
+    {
+        std::vector<std::string> list;
+        for (const peers::PeerRequest& request : m_peer.script().requests("quote/" + std::to_string(opcode)))
+            list.push_back(request.body);
+        return list;
+    }
+
+    static std::string subscriptionBody(uint32_t interval, const Codes& codes)
+    {
+        MsgPacket message;
+        QuoteMessages::writeSubscription(message, 0, interval, codes);
+        return std::string(reinterpret_cast<const char*>(message.data()) + 2, message.length() - 2);
+    }
+
+    FakeQuoteScene m_scene;
+    FakeCharts m_charts;
+};
+
+TEST_F(QuoteFeedTest, TheSymbolListComesOverHttps)
+{
+    ASSERT_TRUE(loadSymbolList());
+    StockData* store = StockData::getInstance();
+    EXPECT_GE(m_peer.board().symbols().size(), 4500u);
+    for (const GeneratedSymbol& symbol : m_peer.board().symbols())
+        ASSERT_NE(store->getStockInfo(symbol.fullKey()), nullptr) << symbol.fullKey();
+    EXPECT_EQ(store->getStockInfo("Au(T+D).ICBCM")->name, "黄金延期");
+    EXPECT_EQ(store->findGroup("stock", "Shanghai")->symbols.size(), 2100u);
+
+    // A cut, an empty and a damaged list fail and leave the installed one.
+    StockInfo* gold = store->getStockInfo("XAUUSD.GOODS");
+    for (auto fault : {peers::ScriptedAnswer::ShortBody, peers::ScriptedAnswer::EmptyBody,
+                       peers::ScriptedAnswer::Garbage}) {
+        peers::ScriptedAnswer answer;
+        answer.fault = fault;
+        m_peer.script().queueAnswer("symbolist", answer);
+        std::string body;
+        long status = 0;
+        ASSERT_TRUE(download("/symbolist_new.txt", body, status));
+        EXPECT_FALSE(store->parseSymbleList(reinterpret_cast<const uint8_t*>(body.data()), body.size(), false));
+        EXPECT_FALSE(store->installParsedList());
+        EXPECT_EQ(store->getStockInfo("XAUUSD.GOODS"), gold);
+    }
+}
+
+TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
+{
+    ASSERT_TRUE(loadSymbolList());
+    signIn();
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "Au(T+D).ICBCM"});
+    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("XAUUSD.GOODS") >= 3; }));
+    EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE),
+              Codes{subscriptionBody(3000, {"XAUUSD.GOODS", "Au(T+D).ICBCM"})});
+
+    // The quotes move, and reach the symbol record.
+    std::vector<float> prices;
+    for (const auto& advance : m_scene.advances) {
+        if (advance.code != "XAUUSD.GOODS")
+            continue;
+        prices.push_back(advance.quote.last);
+        EXPECT_EQ(advance.kind, QuoteMessages::kOrderBook);
+        EXPECT_TRUE(advance.withBlock);
+    }
+    EXPECT_NE(prices[0], prices[1]);
+    StockInfo* gold = StockData::getInstance()->getStockInfo("XAUUSD.GOODS");
+    EXPECT_EQ(gold->quote.last, prices.back());
+
+    // The bank metal's change is taken against its settlement price.
+    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("Au(T+D).ICBCM") >= 1; }));
+    const IcbcRecord* bank = IcbcData::getInstance()->getRecord("Au(T+D).ICBCM");
+    ASSERT_NE(bank, nullptr);
+    const QuoteRecord metal = StockData::getInstance()->getStockInfo("Au(T+D).ICBCM")->quote;
+    const float settlement = float(double(bank->settlement)) * 0.000001f;
+    EXPECT_NE(settlement, metal.preClose);
+    EXPECT_EQ(metal.change, metal.last - settlement);
+
+    // The same set again sends nothing; {A, A} after {A, B} sends {A}.
+    QuoteRequests::requestPriceTick({"Au(T+D).ICBCM", "XAUUSD.GOODS"});
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "XAUUSD.GOODS"});
+    ASSERT_TRUE(runFramesUntil([&] { return bodies(CMD_QUOTE_SUBSCRIBE).size() >= 2; }));
+    EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE)[1], subscriptionBody(3000, {"XAUUSD.GOODS"}));
+    const size_t metalQuotes = m_scene.advancesOf("Au(T+D).ICBCM");
+    const size_t goldQuotes = m_scene.advancesOf("XAUUSD.GOODS");
+    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("XAUUSD.GOODS") >= goldQuotes + 3; }));
+    EXPECT_LE(m_scene.advancesOf("Au(T+D).ICBCM"), metalQuotes + 1) << "B is no longer subscribed";
+}
+
+TEST_F(QuoteFeedTest, AdvancedAndShortQuotes)
+{
+    ASSERT_TRUE(loadSymbolList());
+    signIn();
+    SettingData::getInstance()->quoteInterval.assign(500);
+    m_scene.shown = {"EURUSD.FXCM"};
+    QuoteRequests::refreshAdvancedQuotes();
+    QuoteRequests::refreshAdvancedQuotes();
+    QuoteRequests::requestShortQuote({"BTCUSD.RCT"});
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
+    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("EURUSD.FXCM") >= 1 && m_scene.shorts.size() >= 2; }));
+    // 500 ms is sent as it is for ticks, as 2000 for advanced and short quotes.
+    ASSERT_TRUE(runFramesUntil([&] { return bodies(CMD_QUOTE_SUBSCRIBE).size() == 1; }));
+    EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE), Codes{subscriptionBody(500, {"XAUUSD.GOODS"})});
+    EXPECT_EQ(bodies(CMD_ADVANCED_QUOTE), Codes{subscriptionBody(2000, {"EURUSD.FXCM"})});
+    EXPECT_EQ(bodies(CMD_SHORT_QUOTE_SUBSCRIBE), Codes{subscriptionBody(2000, {"BTCUSD.RCT"})});
+    EXPECT_EQ(m_scene.shorts[0].code, "BTCUSD.RCT");
+    EXPECT_NE(m_scene.shorts[0].change, 0);
+    SettingData::getInstance()->quoteInterval.assign(3000);
+}
+
+TEST_F(QuoteFeedTest, BarListsAndLiveBarsForEveryPeriod)
+{
+    signIn();
+    for (uint16_t period = 1; period <= 9; ++period)
+        m_charts.panes.emplace_back("XAUUSD.GOODS", period);
+    resetServerTime();
+    QuoteRequests::requestAllKlineQuote();
+    ASSERT_TRUE(runFramesUntil([&] { return m_charts.lists.size() == 9 && m_charts.pushes.size() == 9; }));
+    for (uint16_t period = 1; period <= 9; ++period) {
+        const std::vector<KLineBar>& bars = m_charts.lists.at({"XAUUSD.GOODS", period});
+        // Yearly bars since 1970 are fewer than a list holds.
+        const int64_t since1970 = peers::MarketBoard::barIndex(period, std::time(nullptr));
+        EXPECT_NEAR(double(bars.size()), double(std::min(peers::MarketBoard::kListBars, since1970)), 1) << period;
+        const int64_t seconds = peers::MarketBoard::periodSeconds(period);
+        EXPECT_EQ(int64_t(bars[1].time) - int64_t(bars[0].time), seconds) << period;
+        EXPECT_GT(bars.back().high, 0);
+        const KLineBar& live = m_charts.pushes.at({"XAUUSD.GOODS", period}).back();
+        EXPECT_EQ(live.time, bars.back().time) << "the live bar is the list's last";
+    }
+    // The reply set the server clock.
+    EXPECT_NEAR(double(getServerTime()), double(std::time(nullptr)), 5);
+
+    // A pane moves to another symbol while another pane keeps the old one.
+    m_charts.shownElsewhere = true;
+    QuoteRequests::changeRequestKline(3, "XAUUSD.GOODS", 1, "EURUSD.FXCM", 2);
+    ASSERT_TRUE(runFramesUntil([&] { return m_charts.lists.count({"EURUSD.FXCM", 2}) == 1; }));
+    MsgPacket expected;
+    QuoteMessages::writeChangeKLine(expected, 3000, "", 0, "EURUSD.FXCM", 2);
+    EXPECT_EQ(bodies(CMD_CHANGE_KLINE),
+              Codes{std::string(reinterpret_cast<const char*>(expected.data()) + 2, expected.length() - 2)});
+}
+
+TEST_F(QuoteFeedTest, HistoryFilesForEveryPeriod)
+{
+    signIn();
+    const std::string code = "Au(T+D).ICBCM";
+    for (uint8_t period = 1; period <= 9; ++period)
+        QuoteRequests::findHistoryFile(code, period, QuoteMessages::kNewestFileTime, 10 + period,
+                                       QuoteMessages::kNewestFileMarker);
+    QuoteRequests::findHistoryFile("NOPE.SH", 1, QuoteMessages::kNewestFileTime, 99,
+                                   QuoteMessages::kNewestFileMarker);
+    ASSERT_TRUE(runFramesUntil([&] { return m_charts.histories.size() == 10; }));
+    for (const FakeCharts::History& history : m_charts.histories) {
+        if (history.paneId == 99) {
+            EXPECT_TRUE(history.noFile);
+            continue;
+        }
+        const int period = history.paneId - 10;
+        // The two newest files; the longer periods have fewer bars since 1970 than one file holds.
+        const int64_t now = std::time(nullptr);
+        const int64_t files = peers::MarketBoard::barIndex(period, now) / peers::MarketBoard::kFileBars -
+                              peers::MarketBoard::oldestBar(period, now) / peers::MarketBoard::kFileBars + 1;
+        ASSERT_EQ(int64_t(history.names.size()), std::min<int64_t>(files, 2)) << period;
+        EXPECT_FALSE(history.noFile);
+        for (const std::string& name : history.names) {
+            // name.number.first.last.sequence; the file's address keeps "+" as "%2B".
+            std::vector<std::string> parts;
+            BinaryReader::SplitStringNoEmpty(name, '.', parts);
+            ASSERT_EQ(parts.size(), 5u) << name;
+            std::string body;
+            long status = 0;
+            ASSERT_TRUE(download("/history/Au(T%2BD).ICBCM/" + std::to_string(period) + "/" + parts[0], body, status));
+            ASSERT_EQ(status, 200) << name;
+            std::vector<uint8_t> bars(1 << 20);
+            size_t size = bars.size();
+            ASSERT_EQ(InflateData(reinterpret_cast<const uint8_t*>(body.data()), body.size(), bars.data(), size), 0);
+            ASSERT_EQ(size % KLineWireBar::kSize, 0u);
+            ASSERT_GT(size, 0u);
+            const KLineWireBar first = KLineWireBar::read(bars.data());
+            const KLineWireBar last = KLineWireBar::read(bars.data() + size - KLineWireBar::kSize);
+            EXPECT_EQ(std::to_string(first.time), parts[2]) << name;
+            EXPECT_EQ(std::to_string(last.time), parts[3]) << name;
+            EXPECT_TRUE(KLineBar::isValidInList(first));
+        }
+    }
+}
+
+TEST_F(QuoteFeedTest, SymbolStatesAndSortListsReachTheirStores)
+{
+    ASSERT_TRUE(loadSymbolList());
+    MsgPacket state;
+    state.resetCmd16(CMD_SYMBOL_UPDATE);
+    state.writeString("600000.SH");
+    state.writeString("E");
+    inject(state);
+    MsgPacket unknown;
+    unknown.resetCmd16(CMD_SYMBOL_UPDATE);
+    unknown.writeString("NOPE.SH");
+    unknown.writeString("E");
+    inject(unknown);
+    MsgPacket dayLine;
+    dayLine.resetCmd16(CMD_DAY_LINE);
+    dayLine.writeString("600000.SH");
+    dayLine.writeUInt8(2);
+    dayLine.writeUInt8(4);
+    dayLine.writeUInt8(5);
+    inject(dayLine);
+    MsgPacket types;
+    types.resetCmd16(CMD_SORT_TYPE_LIST);
+    types.writeUInt16(1);
+    types.writeUInt16(4);
+    types.writeString("Gainers");
+    inject(types);
+    // A quote cut short does not blank the symbol's quote.
+    QuoteRecord good;
+    good.last = 12.5f;
+    StockData::getInstance()->applyQuote("600000.SH", good);
+    MsgPacket cut;
+    cut.resetCmd16(CMD_QUOTE_SNAPSHOT);
+    cut.writeString("600000.SH");
+    cut.writeInt64(0);
+    inject(cut);
+    engine::Director::getInstance()->getScheduler()->update(0);
+    EXPECT_TRUE(m_scene.advances.empty());
+    EXPECT_EQ(StockData::getInstance()->getStockInfo("600000.SH")->quote.last, 12.5f);
+    EXPECT_EQ(StockData::getInstance()->getStockInfo("600000.SH")->marketState, "E");
+    EXPECT_EQ(SortListData::getInstance()->dayLines.at("600000.SH"), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(SortListData::getInstance()->sortTypes.at(4), "Gainers");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "Classes/NetModule/TradeOpcodes.h"
+#include "GatewayFixture.h"
+
+namespace {
+
+// The whole chain against the market peer: the sign-in over HTTPS, the quote
+// gateway and its login, then the trade gateway named by the sign-in and its
+// login with the sign-in's trade token.
+class TradeSignInTest : public GatewayTest {
+protected:
+    void SetUp() override
+    {
+        GatewayTest::SetUp();
+        CHandleTransactionMsg::setLinkSettings(fastLink());
+        m_trade = CHandleTransactionMsg::getInstance();
+        m_trade->closeGateway();
+        NetNeighbours::setTrade(m_trade);
+        engine::Director::getInstance()->getScheduler()->update(0);
+    }
+
+    // The trade dispatcher's pump stays on the Director: it is kept.
+    void TearDown() override
+    {
+        m_trade->closeGateway();
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+    }
+
+    size_t signIns() { return m_peer.script().requests("account/login").size(); }
+    size_t tradeLinks() { return m_peer.tradeGateway().count(GatewayPeer::Record::Accepted); }
+    size_t tradeLogins() { return m_peer.script().requests("trade/21108").size(); }
+    static bool bankLinkUp() { return HandleIcbcMetalMsg::getInstance()->isConnected(); }
+
+    CHandleTransactionMsg* m_trade = nullptr;
+};
+
+} // namespace
+
+TEST_F(TradeSignInTest, SignInOpensTheTradeGateway)
+{
+    signIn();
+    ASSERT_TRUE(runFramesUntil(bankLinkUp));
+    EXPECT_EQ(m_trade->getSocketState(), CHandleTransactionMsg::kConnected);
+    EXPECT_EQ(m_trade->getIp(), "127.0.0.1");
+    EXPECT_EQ(m_trade->getPort(), m_peer.tradePort());
+    EXPECT_EQ(tradeLogins(), 1u);
+    EXPECT_TRUE(m_fakes.scene.called("refreshNetState"));
+}
+
+// A refused trade login (14, the trade session expired) signs in again for a
+// new trade token after a wait, keeps the quote link and its session, and
+// reconnects the trade gateway alone.
+TEST_F(TradeSignInTest, RefusedTradeLoginRenewsOnlyTheTradeSession)
+{
+    m_peer.script().queueResult(CMD_TRADE_LOGIN, 14);
+    signIn();
+    ASSERT_TRUE(runFramesUntil([&] { return tradeLogins() == 1; }));
+    ASSERT_TRUE(runFramesUntil([&] { return !bankLinkUp() && m_handler->getNumberOfRunningActions() == 1; }));
+    EXPECT_EQ(signIns(), 1u);
+    advance(CHandleMsg::kTradeRenewalDelay);
+    ASSERT_TRUE(runFramesUntil(bankLinkUp));
+    EXPECT_EQ(signIns(), 2u);
+    EXPECT_EQ(quoteLinks(), 1u);
+    EXPECT_EQ(tradeLinks(), 2u);
+    EXPECT_TRUE(m_handler->isSignedIn());
+    EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
+    for (const Toast& toast : m_fakes.notices.toasts)
+        EXPECT_NE(toast.text, "loginMsg14");
+}
+
+// Results 12 and 16 end with their toast: no new sign-in follows.
+TEST_F(TradeSignInTest, TradeLoginTakenElsewhereStops)
+{
+    m_peer.script().queueResult(CMD_TRADE_LOGIN, 12);
+    signIn();
+    ASSERT_TRUE(runFramesUntil([&] {
+        for (const Toast& toast : m_fakes.notices.toasts) {
+            if (toast.text == "loginMsg12")
+                return true;
+        }
+        return false;
+    }));
+    advance(CHandleMsg::kMaxRetryDelay);
+    runFramesUntil([] { return true; });
+    EXPECT_EQ(signIns(), 1u);
+    EXPECT_EQ(m_handler->getNumberOfRunningActions(), 0);
+    EXPECT_FALSE(bankLinkUp());
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Classes/DebugModule/ILogManager.h"
+#include "engine/director/Director.h"
+#include "engine/core/Scheduler.h"
+#include "netcore/MsgPacket.h"
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+// Gateway message bytes written field by field, little-endian, independently
+// of the message codec: what a test expects on the wire.
+class WireBytes {
+public:
+    explicit WireBytes(uint16_t opcode) { u16(opcode); }
+
+    WireBytes& u8(uint8_t value) { return raw(&value, 1); }
+    WireBytes& u16(uint16_t value) { return little(value, 2); }
+    WireBytes& u32(uint32_t value) { return little(value, 4); }
+    WireBytes& i32(int32_t value) { return little(uint32_t(value), 4); }
+    WireBytes& i64(int64_t value) { return little(uint64_t(value), 8); }
+    WireBytes& f64(double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, 8);
+        return little(bits, 8);
+    }
+    WireBytes& text(const std::string& value)
+    {
+        u16(uint16_t(value.size()));
+        m_bytes += value;
+        return *this;
+    }
+    const std::string& str() const { return m_bytes; }
+    operator const std::string&() const { return m_bytes; }
+
+private:
+    WireBytes& little(uint64_t value, int width)
+    {
+        for (int i = 0; i < width; ++i)
+            m_bytes += char(value >> (8 * i));
+        return *this;
+    }
+    WireBytes& raw(const void* bytes, size_t count)
+    {
+        m_bytes.append(static_cast<const char*>(bytes), count);
+        return *this;
+    }
+    std::string m_bytes;
+};
+
+// A message as the network core queues it: read position behind the opcode.
+inline MsgPacket receivedMessage(const std::string& bytes)
+{
+    MsgPacket message;
+    message.parseCmd16(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
+    return message;
+}
+
+inline std::string hexBytes(const std::string& bytes)
+{
+    std::string text;
+    char hex[4];
+    for (unsigned char byte : bytes) {
+        std::snprintf(hex, sizeof hex, "%02X ", byte);
+        text += hex;
+    }
+    return text;
+}
+
+inline int countOccurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Runs the main thread's frames until `done` holds; false when it does not
+// within 20 s of real time, which is a failed test, never a wait the test
+// relies on.
+template <class Done> bool runFramesUntil(Done done)
+{
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        scheduler->update(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline void runOneFrame()
+{
+    engine::Director::getInstance()->getScheduler()->update(0.0f);
+}
+
+// The application log of the test program, written at every level into a
+// folder of its own; text() gives what was written since the watch began.
+class LogWatch {
+public:
+    LogWatch() : m_start(all().size()) {}
+
+    std::string text() const { return all().substr(m_start); }
+    bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+
+private:
+    static std::string all()
+    {
+        static TempFolder folder;
+        static const bool started = [] {
+            applog::getLogManager()->initMainLogger(folder.path("log").c_str(), applog::LOG_LEVEL_DEBUG);
+            applog::getLogManager()->setAllOutputs(false, false);
+            return true;
+        }();
+        (void)started;
+        std::string text;
+        if (!std::filesystem::exists(folder.path("log")))
+            return text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path("log"))) {
+            if (entry.is_regular_file())
+                text += readWholeFile(entry.path().string());
+        }
+        return text;
+    }
+
+    size_t m_start;
+};

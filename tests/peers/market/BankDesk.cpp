@@ -1,0 +1,698 @@
+#include "peers/market/BankDesk.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace peers {
+
+namespace {
+
+// Request ids, as the trade gateway numbers them.
+enum : uint16_t {
+    kDailyStatement = 4003,
+    kFeeFlow = 4007,
+    kPositions = 4009,
+    kLoginSms = 4011,
+    kOrders = 4012,
+    kTransfer = 4014,
+    kBalance = 4015,
+    kTransferRecords = 4016,
+    kLoginState = 4017,
+    kStorage = 4018,
+    kMatchedTrades = 4019,
+    kElectronicBalance = 4021,
+    kContracts = 4027,
+    kPushId = 4030,
+    kMoreOrders = 4032,
+    kLoginConfirm = 4046,
+    kCancelOrder = 4501,
+    kPlaceOrder = 4502,
+    kLoginStatePush = 4503,
+    kOrderStatus = 4505,
+    kSwitchAccount = 4509,
+    kLogout = 4511,
+    kBindLogin = 4512,
+    kBalanceRefresh = 4513,
+    kPositionsRefresh = 4514,
+};
+
+// Login states of the customer detail.
+constexpr int kNotBound = 0;
+constexpr int kSignedIn = 1;
+constexpr int kSignedOut = 2;
+
+// One JSON object, written member by member.
+class JsonObject {
+public:
+    JsonObject() : m_writer(m_buffer) { m_writer.StartObject(); }
+
+    JsonObject& num(const char* key, int64_t value)
+    {
+        m_writer.Key(key);
+        m_writer.Int64(value);
+        return *this;
+    }
+    JsonObject& text(const char* key, const std::string& value)
+    {
+        m_writer.Key(key);
+        m_writer.String(value.data(), rapidjson::SizeType(value.size()));
+        return *this;
+    }
+    // An array of objects written before.
+    JsonObject& array(const char* key, const std::vector<std::string>& objects)
+    {
+        std::string joined = "[";
+        for (size_t i = 0; i < objects.size(); ++i)
+            joined += (i == 0 ? "" : ",") + objects[i];
+        joined += "]";
+        m_writer.Key(key);
+        m_writer.RawValue(joined.data(), joined.size(), rapidjson::kArrayType);
+        return *this;
+    }
+    std::string str()
+    {
+        if (!m_writer.IsComplete())
+            m_writer.EndObject();
+        return m_buffer.GetString();
+    }
+
+private:
+    rapidjson::StringBuffer m_buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+};
+
+MsgPacket reply(uint16_t id, const std::string& json)
+{
+    MsgPacket message;
+    message.resetCmd16(id);
+    message.writeString(json);
+    return message;
+}
+
+std::string refusal(int code, const std::string& message)
+{
+    return JsonObject().num("return_code", code).text("return_msg", message).str();
+}
+
+std::string accepted()
+{
+    return JsonObject().num("return_code", 0).str();
+}
+
+// Today's date and time as the bank writes them ("2024-03-05", "10.11.12").
+void now(std::string& date, std::string& time)
+{
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    gmtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    date = text;
+    std::strftime(text, sizeof text, "%H.%M.%S", &local);
+    time = text;
+}
+
+} // namespace
+
+BankDesk::BankDesk()
+{
+    m_contracts["Au(T+D)"] = BankContractQuote{"Au(T+D)", 2, 1000LL * 1000000000, 1, 45990, 46010, 1500};
+    m_contracts["mAu(T+D)"] = BankContractQuote{"mAu(T+D)", 2, 100LL * 1000000000, 1, 45985, 46015, 1500};
+    m_contracts["Ag(T+D)"] = BankContractQuote{"Ag(T+D)", 2, 1LL * 1000000000, 1, 532100, 532300, 1800};
+    m_contracts["Au99.99"] = BankContractQuote{"Au99.99", 1, 10LL * 1000000, 0, 45980000, 46020000, 0};
+}
+
+void BankDesk::addAccount(const BankAccount& account)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accounts[account.transactionCode] = account;
+}
+
+std::optional<BankAccount> BankDesk::account(const std::string& transactionCode) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_accounts.find(transactionCode);
+    if (found == m_accounts.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool BankDesk::setPrice(const std::string& contract, int64_t bid, int64_t ask)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_contracts.find(contract);
+    if (found == m_contracts.end())
+        return false;
+    found->second.bid = bid;
+    found->second.ask = ask;
+    return true;
+}
+
+BankAccount* BankDesk::sessionAccount(uint64_t link)
+{
+    auto session = m_sessions.find(link);
+    return session != m_sessions.end() ? findByCode(session->second) : nullptr;
+}
+
+BankAccount* BankDesk::findByCode(const std::string& code)
+{
+    auto found = m_accounts.find(code);
+    return found != m_accounts.end() ? &found->second : nullptr;
+}
+
+void BankDesk::dropLink(uint64_t link)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions.erase(link);
+}
+
+std::string BankDesk::customerDetail(const BankAccount& account, int status) const
+{
+    std::vector<std::string> rates;
+    for (const auto& entry : m_contracts) {
+        const BankContractQuote& contract = entry.second;
+        if (contract.kind != 2)
+            continue;
+        rates.push_back(JsonObject()
+                            .text("contract_id", contract.id)
+                            .num("icbc_long_margin_rate", contract.marginRate)
+                            .num("ex_long_margin_rate", contract.marginRate - 300)
+                            .num("icbc_short_margin_rate", contract.marginRate)
+                            .num("ex_short_margin_rate", contract.marginRate - 300)
+                            .str());
+    }
+    const std::string last4 = account.cardNo.size() >= 4 ? account.cardNo.substr(account.cardNo.size() - 4) : "";
+    return JsonObject()
+        .num("return_code", 0)
+        .num("open_account_flag", 1)
+        .num("customer_status", 0)
+        .num("trade_no", account.clientId)
+        .text("last_4_digits", last4)
+        .text("medium_id", "")
+        .text("open_date", "2023-05-06")
+        .text("open_institute_flag", "1")
+        .num("status", status)
+        .text("card_no", account.cardNo)
+        .num("card_tag", 1)
+        .array("bindMediumIdList", {JsonObject().text("bind_medium", account.cardNo).str()})
+        .array("customer_detail", rates)
+        .str();
+}
+
+std::string BankDesk::balanceJson(const BankAccount& account) const
+{
+    int64_t margin = 0;
+    int64_t floating = 0;
+    for (const auto& entry : account.holdings) {
+        const BankContractQuote& contract = m_contracts.at(entry.first);
+        const BankHolding& held = entry.second;
+        const int64_t unit = contract.handUnit();
+        margin += (held.longLots * held.longAverage + held.shortLots * held.shortAverage) * unit * contract.marginRate /
+                  10000;
+        floating += (contract.bid - held.longAverage) * unit * held.longLots;
+        floating += (held.shortAverage - contract.ask) * unit * held.shortLots;
+    }
+    return JsonObject()
+        .num("return_code", 0)
+        .num("cur_account_balance", account.cash + margin)
+        .num("balance", account.cash)
+        .num("transaction_balance", account.cash)
+        .num("extractable_balance", account.cash)
+        .num("float_profit", floating)
+        .num("owing_amount", 0)
+        .num("position_margin", margin)
+        .num("freeze_balance", 0)
+        .str();
+}
+
+std::string BankDesk::positionsJson(const BankAccount& account) const
+{
+    std::vector<std::string> rows;
+    for (const auto& entry : account.holdings) {
+        const BankContractQuote& contract = m_contracts.at(entry.first);
+        const BankHolding& held = entry.second;
+        const int64_t unit = contract.handUnit();
+        rows.push_back(
+            JsonObject()
+                .text("contract_id", entry.first)
+                .num("long_position", held.longLots)
+                .num("short_position", held.shortLots)
+                .num("today_long_position", held.longLots)
+                .num("today_short_position", held.shortLots)
+                .num("long_position_average", held.longAverage)
+                .num("short_position_average", held.shortAverage)
+                .num("long_position_margin", held.longLots * held.longAverage * unit * contract.marginRate / 10000)
+                .num("short_position_margin", held.shortLots * held.shortAverage * unit * contract.marginRate / 10000)
+                .num("long_float_profit", (contract.bid - held.longAverage) * unit * held.longLots)
+                .num("short_float_profit", (held.shortAverage - contract.ask) * unit * held.shortLots)
+                .array("stop_loss_and_profits", {})
+                .str());
+    }
+    return JsonObject()
+        .num("return_code", 0)
+        .num("actual_row", int64_t(rows.size()))
+        .array("position_detail", rows)
+        .str();
+}
+
+std::string BankDesk::storageJson(const BankAccount& account) const
+{
+    std::vector<std::string> rows;
+    for (const auto& entry : account.storage) {
+        const BankContractQuote& contract = m_contracts.at(entry.first);
+        // Weights are shown x 1e-9; the market value is hundredths.
+        rows.push_back(JsonObject()
+                           .text("contract_id", entry.first)
+                           .text("variety_id", entry.first)
+                           .text("variety_name", entry.first)
+                           .num("total_storage", entry.second * 1000000000)
+                           .num("available_storage", entry.second * 1000000000)
+                           .num("gold_market_value", entry.second * contract.bid / 1000)
+                           .str());
+    }
+    return JsonObject()
+        .num("return_code", 0)
+        .num("actual_row", int64_t(rows.size()))
+        .array("storage_detail", rows)
+        .str();
+}
+
+std::string BankDesk::contractsJson() const
+{
+    std::vector<std::string> rows;
+    for (const auto& entry : m_contracts) {
+        const BankContractQuote& contract = entry.second;
+        JsonObject row;
+        row.text("contract_id", contract.id)
+            .num("trading_limit", 1)
+            .num("unit_hand", contract.unitHand)
+            .num("exchange_fee_rate", 6)
+            .num("bank_fee_rate", 10)
+            .num("lowest_quantity", 1)
+            .num("highest_quantity", 100)
+            .num("enable_sign", 1);
+        if (contract.priceUnit != 0)
+            row.num("price_unit", contract.priceUnit);
+        rows.push_back(row.str());
+    }
+    return JsonObject()
+        .num("return_code", 0)
+        .num("actual_row", int64_t(rows.size()))
+        .array("contract_detail", rows)
+        .str();
+}
+
+// The orders of one type, newest first; a further page continues below the
+// anchor's order number. "actual_row" one above the rows sent says that
+// more follow.
+std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
+                                 size_t pageSize) const
+{
+    std::vector<const BankOrder*> matching;
+    for (auto order = account.orders.rbegin(); order != account.orders.rend(); ++order) {
+        if (order->orderType == orderType && (direction == 1 || order->orderNo < anchor))
+            matching.push_back(&*order);
+    }
+    const bool more = matching.size() > pageSize;
+    if (more)
+        matching.resize(pageSize);
+    std::vector<std::string> rows;
+    for (const BankOrder* order : matching) {
+        rows.push_back(JsonObject()
+                           .num("trading_type", 1)
+                           .num("order_no", order->orderNo)
+                           .text("trade_date", order->date)
+                           .text("declaretime", order->time)
+                           .num("market_id", order->orderType)
+                           .num("status", order->status)
+                           .num("order_type", order->orderType)
+                           .num("business_direction", order->direction)
+                           .num("position_flag", order->closeFlag)
+                           .text("contract_id", order->contract)
+                           .num("match_price", order->price)
+                           .num("entrust_number", order->lots)
+                           .num("entrust_weight", order->lots * 1000000)
+                           .num("remnant_number", order->status == 0 ? order->lots : 0)
+                           .num("remnant_weight", order->status == 0 ? order->lots * 1000000 : 0)
+                           .text("ex_order_no", "X" + std::to_string(order->orderNo))
+                           .text("revocation_time", "")
+                           .num("channel_sign", 1)
+                           .text("inser_time", order->date + " " + order->time)
+                           .str());
+    }
+    return JsonObject()
+        .num("return_code", 0)
+        .num("actual_row", int64_t(rows.size() + (more ? 1 : 0)))
+        .array("delegation_detail", rows)
+        .str();
+}
+
+std::vector<MsgPacket> BankDesk::onTradeLogin(uint64_t link, const std::string& owner)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions.erase(link);
+    for (const auto& entry : m_accounts) {
+        const BankAccount& account = entry.second;
+        if (account.owner == owner)
+            return {reply(kLoginState, customerDetail(account, account.bound ? kSignedOut : kNotBound))};
+    }
+    return {};
+}
+
+void BankDesk::signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out)
+{
+    m_sessions[link] = account.transactionCode;
+    out.push_back(reply(id, id == kBindLogin ? JsonObject().num("return_code", 0).num("verification_result", 1).str()
+                                             : accepted()));
+    out.push_back(reply(kLoginStatePush, customerDetail(account, kSignedIn)));
+}
+
+// Whether the customer can carry the order at its price: funds for what it
+// buys or opens, the storage or the position that it sells or closes.
+bool BankDesk::admissible(const BankAccount& account, const BankOrder& order, std::string& refusalText) const
+{
+    const BankContractQuote& contract = m_contracts.at(order.contract);
+    const bool buy = order.direction == 1;
+    const int64_t unit = contract.handUnit();
+    if (contract.kind == 1) {
+        // Spot: the price is in thousandths of hundredths per gram.
+        auto stored = account.storage.find(order.contract);
+        const int64_t grams = order.lots * unit;
+        if (buy ? order.price / 1000 * grams > account.cash
+                : stored == account.storage.end() || grams > stored->second) {
+            refusalText = buy ? "insufficient funds" : "insufficient storage";
+            return false;
+        }
+        return true;
+    }
+    if (order.closeFlag == 0) {
+        if (order.price * unit * order.lots * contract.marginRate / 10000 > account.cash) {
+            refusalText = "insufficient funds";
+            return false;
+        }
+        return true;
+    }
+    auto held = account.holdings.find(order.contract);
+    const int64_t lots = held == account.holdings.end() ? 0 : buy ? held->second.shortLots : held->second.longLots;
+    if (order.lots > lots) {
+        refusalText = "not enough position";
+        return false;
+    }
+    return true;
+}
+
+void BankDesk::execute(BankAccount& account, BankOrder& order)
+{
+    const BankContractQuote& contract = m_contracts.at(order.contract);
+    const bool buy = order.direction == 1;
+    const int64_t unit = contract.handUnit();
+    order.status = 2;
+    if (contract.kind == 1) {
+        const int64_t grams = order.lots * unit;
+        const int64_t cost = order.price / 1000 * grams;
+        int64_t& stored = account.storage[order.contract];
+        account.cash += buy ? -cost : cost;
+        stored += buy ? grams : -grams;
+        if (stored == 0)
+            account.storage.erase(order.contract);
+        return;
+    }
+    BankHolding& held = account.holdings[order.contract];
+    // Buying opens a long or closes a short, selling the other way round.
+    const bool longSide = buy == (order.closeFlag == 0);
+    int64_t& lots = longSide ? held.longLots : held.shortLots;
+    int64_t& average = longSide ? held.longAverage : held.shortAverage;
+    if (order.closeFlag == 0) {
+        average = (average * lots + order.price * order.lots) / (lots + order.lots);
+        lots += order.lots;
+        account.cash -= order.price * unit * order.lots * contract.marginRate / 10000;
+    } else {
+        const int64_t profit = (buy ? average - order.price : order.price - average) * unit * order.lots;
+        account.cash += average * unit * order.lots * contract.marginRate / 10000 + profit;
+        lots -= order.lots;
+        if (lots == 0)
+            average = 0;
+    }
+    if (held.longLots == 0 && held.shortLots == 0)
+        account.holdings.erase(order.contract);
+}
+
+// 4502: client id; contract; order type (4 market); price; hands;
+// direction; contract kind; flag (1 closes; 9 for spot); platform.
+void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
+{
+    int64_t clientId = 0;
+    std::string contractId;
+    uint8_t orderType = 0;
+    int64_t price = 0;
+    int64_t lots = 0;
+    uint8_t direction = 0;
+    uint8_t kind = 0;
+    uint8_t flag = 0;
+    std::string platform;
+    request.readInt64(clientId).readString(contractId).readUInt8(orderType).readInt64(price).readInt64(lots);
+    request.readUInt8(direction).readUInt8(kind).readUInt8(flag).readString(platform);
+    const uint8_t closeFlag = flag == 1 ? 1 : 0;
+    MsgPacket answer;
+    answer.resetCmd16(kPlaceOrder);
+    answer.writeString(contractId);
+    answer.writeUInt8(kind);
+    answer.writeUInt8(direction);
+    answer.writeUInt8(closeFlag);
+    auto contract = m_contracts.find(contractId);
+    if (request.readFailed() || contract == m_contracts.end() || lots <= 0 || (direction != 1 && direction != 2)) {
+        answer.writeString(refusal(3, "order refused"));
+        out.push_back(answer);
+        return;
+    }
+    const bool buy = direction == 1;
+    const int64_t market = buy ? contract->second.ask : contract->second.bid;
+    BankOrder order;
+    order.orderNo = m_nextOrderNo++;
+    order.contract = contractId;
+    order.orderType = contract->second.kind == 1 ? 2 : 1;
+    order.direction = direction;
+    order.closeFlag = closeFlag;
+    order.lots = lots;
+    now(order.date, order.time);
+    const bool marketable = orderType == 4 || (buy ? price >= market : price <= market);
+    order.price = marketable ? market : price;
+    std::string refused;
+    if (!admissible(account, order, refused)) {
+        answer.writeString(refusal(4, refused));
+        out.push_back(answer);
+        return;
+    }
+    if (marketable)
+        execute(account, order);
+    account.orders.push_back(order);
+    const int64_t turnover = order.price * lots * contract->second.handUnit() / (contract->second.kind == 1 ? 1000 : 1);
+    answer.writeString(JsonObject()
+                           .num("return_code", 0)
+                           .num("entrust_balance", turnover)
+                           .num("entrust_number", lots)
+                           .text("declare_time", order.time)
+                           .num("icbc_order_no", order.orderNo)
+                           .num("exchange_fee", turnover * 6 / 10000)
+                           .num("icbc_fee", turnover * 10 / 10000)
+                           .str());
+    out.push_back(answer);
+    if (order.status == 2)
+        out.push_back(reply(kOrderStatus, JsonObject()
+                                              .num("return_code", 0)
+                                              .num("order_no", order.orderNo)
+                                              .num("order_type", order.orderType)
+                                              .num("status", order.status)
+                                              .text("contract_id", order.contract)
+                                              .str()));
+}
+
+std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const uint16_t id = uint16_t(request.getCmd());
+    Outbox out;
+    switch (id) {
+    case kPushId:
+    case kOrderStatus:
+        return out;
+    case kSwitchAccount: {
+        std::string code;
+        std::string password;
+        request.readString(code).readString(password);
+        BankAccount* account = findByCode(code);
+        if (account == nullptr || !account->bound || account->password != password)
+            out.push_back(reply(id, refusal(1, "wrong transaction code or password")));
+        else
+            signIn(link, *account, id, out);
+        return out;
+    }
+    case kLoginConfirm: {
+        int64_t clientId = 0;
+        uint8_t kind = 0;
+        std::string password;
+        request.readInt64(clientId).readUInt8(kind).readString(password);
+        for (auto& entry : m_accounts) {
+            if (entry.second.clientId == clientId && entry.second.bound && entry.second.password == password) {
+                signIn(link, entry.second, id, out);
+                return out;
+            }
+        }
+        out.push_back(reply(id, refusal(1, "wrong password")));
+        return out;
+    }
+    case kLoginSms: {
+        std::string code;
+        uint8_t kind = 0;
+        std::string idNumber;
+        request.readString(code).readUInt8(kind).readString(idNumber);
+        BankAccount* account = findByCode(code);
+        if (account == nullptr || account->idNumber != idNumber) {
+            out.push_back(reply(id, refusal(2, "unknown customer")));
+        } else {
+            const std::string& card = account->cardNo;
+            out.push_back(reply(id, JsonObject()
+                                        .num("return_code", 0)
+                                        .text("last_4_digits", card.size() >= 4 ? card.substr(card.size() - 4) : "")
+                                        .str()));
+        }
+        return out;
+    }
+    case kBindLogin: {
+        std::string code;
+        uint8_t kind = 0;
+        int64_t verification = 0;
+        std::string idNumber;
+        std::string platform;
+        std::string password;
+        request.readString(code).readUInt8(kind).readInt64(verification).readString(idNumber);
+        request.readString(platform).readString(password);
+        BankAccount* account = findByCode(code);
+        if (account == nullptr || account->idNumber != idNumber || verification != kVerificationCode ||
+            password.empty()) {
+            out.push_back(reply(id, JsonObject().num("return_code", 0).num("verification_result", 2).str()));
+            return out;
+        }
+        account->password = password;
+        account->bound = true;
+        signIn(link, *account, id, out);
+        return out;
+    }
+    default:
+        break;
+    }
+
+    BankAccount* account = sessionAccount(link);
+    if (account == nullptr) {
+        MsgPacket refused;
+        refused.resetCmd16(id);
+        if (id == kOrders || id == kMoreOrders) {
+            uint8_t listType = 0;
+            refused.writeUInt8(listType);
+        }
+        refused.writeString(refusal(9, "not signed in"));
+        out.push_back(refused);
+        return out;
+    }
+    switch (id) {
+    case kBalance:
+    case kBalanceRefresh:
+        out.push_back(reply(id, balanceJson(*account)));
+        break;
+    case kPositions:
+    case kPositionsRefresh:
+        out.push_back(reply(id, positionsJson(*account)));
+        break;
+    case kStorage:
+        out.push_back(reply(id, storageJson(*account)));
+        break;
+    case kContracts:
+        out.push_back(reply(id, contractsJson()));
+        break;
+    case kElectronicBalance:
+        out.push_back(reply(id, JsonObject()
+                                    .num("return_code", 0)
+                                    .text("account_balance", std::to_string(account->electronicBalance))
+                                    .str()));
+        break;
+    case kOrders:
+    case kMoreOrders: {
+        int64_t clientId = 0;
+        std::string empty;
+        int64_t zero = 0;
+        std::string begin;
+        std::string end;
+        uint8_t orderType = 0;
+        uint8_t zeroByte = 0;
+        int64_t anchor = 0;
+        std::string anchorDate;
+        std::string anchorTime;
+        uint8_t direction = 0;
+        uint8_t pageSize = 0;
+        uint8_t listType = 0;
+        request.readInt64(clientId).readString(empty).readInt64(zero).readString(begin).readString(end);
+        request.readUInt8(orderType).readUInt8(zeroByte).readInt64(anchor).readString(anchorDate);
+        request.readString(anchorTime).readUInt8(direction).readUInt8(pageSize).readUInt8(listType);
+        MsgPacket answer;
+        answer.resetCmd16(id);
+        answer.writeUInt8(listType);
+        answer.writeString(ordersJson(*account, orderType, direction, anchor, pageSize));
+        out.push_back(answer);
+        break;
+    }
+    case kTransfer: {
+        int64_t clientId = 0;
+        int64_t amount = 0;
+        uint8_t direction = 0;
+        request.readInt64(clientId).readInt64(amount).readUInt8(direction);
+        int64_t& from = direction == 0 ? account->cardBalance : account->cash;
+        int64_t& to = direction == 0 ? account->cash : account->cardBalance;
+        if (amount <= 0 || amount > from) {
+            out.push_back(reply(id, refusal(6, "insufficient funds")));
+        } else {
+            from -= amount;
+            to += amount;
+            out.push_back(reply(id, accepted()));
+        }
+        break;
+    }
+    case kPlaceOrder:
+        placeOrder(*account, request, out);
+        break;
+    case kCancelOrder: {
+        int64_t clientId = 0;
+        uint8_t orderType = 0;
+        int64_t orderNo = 0;
+        request.readInt64(clientId).readUInt8(orderType).readInt64(orderNo);
+        auto order = std::find_if(account->orders.begin(), account->orders.end(),
+                                  [&](const BankOrder& o) { return o.orderNo == orderNo && o.status == 0; });
+        if (order == account->orders.end()) {
+            out.push_back(reply(id, refusal(7, "no such order")));
+        } else {
+            order->status = 4;
+            out.push_back(reply(id, accepted()));
+        }
+        break;
+    }
+    case kLogout:
+        m_sessions.erase(link);
+        out.push_back(
+            reply(id, JsonObject().num("return_code", 0).num("customer_status", 0).num("status", kSignedOut).str()));
+        break;
+    case kDailyStatement:
+    case kFeeFlow:
+    case kTransferRecords:
+    case kMatchedTrades:
+        out.push_back(reply(id, JsonObject().num("return_code", 0).num("actual_row", 0).str()));
+        break;
+    default:
+        out.push_back(reply(id, accepted()));
+        break;
+    }
+    return out;
+}
+
+} // namespace peers

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "netcore/MsgPacket.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+// A contract that the bank trades, with its price in hundredths (spot
+// contracts, kind 1, in thousandths of hundredths).
+struct BankContractQuote {
+    std::string id;
+    // 2 deferred, 1 spot.
+    int kind = 2;
+    // Hand unit times 10^9 (10^6 for contracts without a price unit).
+    int64_t unitHand = 0;
+    int32_t priceUnit = 1;
+    int64_t bid = 0;
+    int64_t ask = 0;
+    // Margin of a deferred contract, in ten-thousandths.
+    int64_t marginRate = 0;
+
+    int64_t handUnit() const { return priceUnit != 0 ? unitHand / 1000000000 : unitHand / 1000000; }
+};
+
+// One side of a deferred contract held.
+struct BankHolding {
+    int64_t longLots = 0;
+    int64_t shortLots = 0;
+    int64_t longAverage = 0;
+    int64_t shortAverage = 0;
+};
+
+// An entrusted order.
+struct BankOrder {
+    int64_t orderNo = 0;
+    std::string contract;
+    // 1 deferred, 2 spot.
+    int orderType = 1;
+    // 1 buy, 2 sell.
+    int direction = 1;
+    int closeFlag = 0;
+    int64_t price = 0;
+    int64_t lots = 0;
+    // 0 entrusted, 2 filled, 4 cancelled.
+    int status = 0;
+    std::string date;
+    std::string time;
+};
+
+// One customer of the bank, known by the transaction code the bank login
+// asks for, and visible to the trade links of one market account.
+struct BankAccount {
+    std::string owner;
+    std::string transactionCode;
+    std::string password;
+    std::string idNumber;
+    std::string cardNo;
+    int64_t clientId = 0;
+    // Whether the customer has bound the account; an unbound one signs in
+    // with the binding login (a verification code and the identity number).
+    bool bound = true;
+    // Hundredths.
+    int64_t cash = 0;
+    int64_t cardBalance = 0;
+    int64_t electronicBalance = 0;
+    std::map<std::string, BankHolding> holdings;
+    // Spot storage by contract, in grams.
+    std::map<std::string, int64_t> storage;
+    std::vector<BankOrder> orders;
+};
+
+// The bank behind the trade gateway: a few contracts at fixed prices and a
+// small script of customers. It answers every bank request with the JSON
+// replies the bank pages read, fills market orders and marketable limit
+// orders at once (others wait until cancelled) and pushes the order status.
+// A customer's session belongs to the trade link that signed in. Thread-safe.
+class BankDesk {
+public:
+    // The code that the binding login's text message would carry.
+    static constexpr int64_t kVerificationCode = 246810;
+
+    BankDesk();
+
+    void addAccount(const BankAccount& account);
+    std::optional<BankAccount> account(const std::string& transactionCode) const;
+    bool setPrice(const std::string& contract, int64_t bid, int64_t ask);
+
+    // What a trade link of the market account learns at its login: the
+    // login state of the customer the account owns (4017), if any.
+    std::vector<MsgPacket> onTradeLogin(uint64_t link, const std::string& owner);
+    // One bank request (ids 4001 to 4999) of a link: its replies and pushes.
+    std::vector<MsgPacket> handle(uint64_t link, MsgPacket& request);
+    void dropLink(uint64_t link);
+
+private:
+    using Outbox = std::vector<MsgPacket>;
+
+    BankAccount* sessionAccount(uint64_t link);
+    BankAccount* findByCode(const std::string& code);
+    std::string customerDetail(const BankAccount& account, int status) const;
+    std::string balanceJson(const BankAccount& account) const;
+    std::string positionsJson(const BankAccount& account) const;
+    std::string storageJson(const BankAccount& account) const;
+    std::string contractsJson() const;
+    std::string ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
+                           size_t pageSize) const;
+    void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
+    void placeOrder(BankAccount& account, MsgPacket& request, Outbox& out);
+    bool admissible(const BankAccount& account, const BankOrder& order, std::string& refusal) const;
+    // Fills an admissible order at its price: holdings, storage and cash
+    // follow.
+    void execute(BankAccount& account, BankOrder& order);
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, BankContractQuote> m_contracts;
+    std::map<std::string, BankAccount> m_accounts;
+    std::map<uint64_t, std::string> m_sessions;
+    int64_t m_nextOrderNo = 20240305000001;
+};
+
+} // namespace peers

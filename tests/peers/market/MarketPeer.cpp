@@ -1,0 +1,95 @@
+#include "peers/market/MarketPeer.h"
+
+#include "peers/GatewayPeer.h"
+#include "peers/market/BankDesk.h"
+#include "peers/market/DemoQuotes.h"
+#include "peers/market/DemoTradingEngine.h"
+#include "peers/market/QuoteFeedService.h"
+#include "peers/market/QuoteSessionService.h"
+#include "peers/market/SignInService.h"
+#include "peers/market/SymbolListService.h"
+#include "peers/market/TradeGatewayService.h"
+#include "peers/web/WebPeer.h"
+
+#include <chrono>
+
+namespace peers {
+
+namespace {
+
+GatewayPeer::Options gatewayOptions(uint16_t port, const LinkSettings& settings)
+{
+    GatewayPeer::Options options;
+    options.port = port;
+    options.settings = settings;
+    options.scramble = true;
+    options.needLogin = false;
+    return options;
+}
+
+}  // namespace
+
+MarketPeer::MarketPeer() : MarketPeer(Options()) {}
+
+MarketPeer::MarketPeer(const Options& options)
+    : m_quote(std::make_unique<GatewayPeer>(gatewayOptions(options.quotePort, options.linkSettings))),
+      m_trade(std::make_unique<GatewayPeer>(gatewayOptions(options.tradePort, options.linkSettings))),
+      m_demoQuotes(std::make_unique<DemoQuotes>(options.quoteSeed)),
+      m_demo(std::make_unique<DemoTradingEngine>(*m_demoQuotes,
+                                                 [] {
+                                                     return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                        std::chrono::system_clock::now().time_since_epoch())
+                                                                        .count());
+                                                 })),
+      m_bank(std::make_unique<BankDesk>())
+{
+    m_demoQuotes->addTradable(m_board);
+    m_script.setTradeGateway("127.0.0.1", m_trade->port());
+    m_services.push_back(std::make_unique<SignInService>(m_script, m_quote->port()));
+    m_services.push_back(std::make_unique<QuoteSessionService>(m_script));
+    m_services.push_back(std::make_unique<SymbolListService>(m_script, m_board));
+    m_services.push_back(std::make_unique<QuoteFeedService>(m_script, m_board, options.linkSettings.timeScale));
+    auto trade = std::make_unique<TradeGatewayService>(m_script, *m_demo, *m_bank, options.tradeTick);
+    m_tradeService = trade.get();
+    m_services.push_back(std::move(trade));
+    for (auto& service : m_services) {
+        service->addQuoteHandlers(*m_quote);
+        service->addTradeHandlers(*m_trade);
+    }
+    m_web = std::make_unique<WebPeer>(
+        [this](httplib::Server& server) {
+            for (auto& service : m_services)
+                service->addRoutes(server);
+        },
+        0, options.webPort);
+}
+
+// The web servers and the gateway answer on their own threads with the
+// services: they stop before the services go.
+MarketPeer::~MarketPeer()
+{
+    m_tradeService->stopTicking();
+    m_web.reset();
+    m_quote.reset();
+    m_trade.reset();
+}
+
+bool MarketPeer::isRunning() const { return m_web->isRunning() && m_quote->port() != 0 && m_trade->port() != 0; }
+
+std::string MarketPeer::webAddress(const std::string& path) const { return m_web->httpsAddress(path); }
+
+std::string MarketPeer::loginUrl() const { return webAddress(SignInService::kPath); }
+
+uint16_t MarketPeer::quotePort() const { return m_quote->port(); }
+
+uint16_t MarketPeer::tradePort() const { return m_trade->port(); }
+
+const std::string& MarketPeer::caFile() const { return m_web->caFile(); }
+
+bool MarketPeer::sendToAccount(const std::string& account, const MsgPacket& message)
+{
+    uint64_t link = m_script.accountLink(account);
+    return link != 0 && m_quote->send(link, message);
+}
+
+}  // namespace peers

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "netcore/LinkSettings.h"
+#include "peers/market/MarketBoard.h"
+#include "peers/market/MarketScript.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GatewayPeer;
+class MsgPacket;
+
+namespace peers {
+
+class BankDesk;
+class DemoQuotes;
+class DemoTradingEngine;
+class MarketService;
+class TradeGatewayService;
+class WebPeer;
+
+// The program's outside world for tests and the local run, on 127.0.0.1 only:
+// the web services over HTTPS, signed by a test authority of its own, and the
+// quote and trade gateways speaking the application's messages over the
+// network core's server half. Sign-ins name its trade gateway, where a demo
+// trading engine fills orders against its own moving quotes and a bank desk
+// answers a small script of bank customers. What it answers is kept in its script (accounts, sessions,
+// scripted answers and faults), which tests drive while it runs.
+//
+// Each service (MarketService) adds its web routes and gateway handlers; a
+// new service is one more entry in the constructor's list.
+class MarketPeer {
+public:
+    struct Options {
+        // 0: chosen by the system.
+        uint16_t webPort = 0;
+        uint16_t quotePort = 0;
+        uint16_t tradePort = 0;
+        LinkSettings linkSettings;
+        // How often the demo quotes move on their own; 0: only when a test
+        // asks (trade().tick()).
+        std::chrono::milliseconds tradeTick{0};
+        uint32_t quoteSeed = 7;
+    };
+
+    MarketPeer();
+    explicit MarketPeer(const Options& options);
+    ~MarketPeer();
+    MarketPeer(const MarketPeer&) = delete;
+    MarketPeer& operator=(const MarketPeer&) = delete;
+
+    // Every server is listening.
+    bool isRunning() const;
+
+    MarketScript& script() { return m_script; }
+    const MarketBoard& board() const { return m_board; }
+    GatewayPeer& quoteGateway() { return *m_quote; }
+    GatewayPeer& tradeGateway() { return *m_trade; }
+    DemoQuotes& demoQuotes() { return *m_demoQuotes; }
+    DemoTradingEngine& demo() { return *m_demo; }
+    BankDesk& bank() { return *m_bank; }
+    TradeGatewayService& trade() { return *m_tradeService; }
+    WebPeer& web() { return *m_web; }
+
+    // "https://127.0.0.1:<port>" followed by the path.
+    std::string webAddress(const std::string& path) const;
+    // The sign-in service's address, to which the request names are appended.
+    std::string loginUrl() const;
+    uint16_t quotePort() const;
+    uint16_t tradePort() const;
+    // PEM file of the authority that signed the web servers' certificate.
+    const std::string& caFile() const;
+
+    // Sends a message to the quote link the account is logged in on; false
+    // when it has none.
+    bool sendToAccount(const std::string& account, const MsgPacket& message);
+
+private:
+    MarketScript m_script;
+    MarketBoard m_board;
+    std::unique_ptr<GatewayPeer> m_quote;
+    std::unique_ptr<GatewayPeer> m_trade;
+    std::unique_ptr<DemoQuotes> m_demoQuotes;
+    std::unique_ptr<DemoTradingEngine> m_demo;
+    std::unique_ptr<BankDesk> m_bank;
+    std::vector<std::unique_ptr<MarketService>> m_services;
+    TradeGatewayService* m_tradeService = nullptr;
+    std::unique_ptr<WebPeer> m_web;
+};
+
+}  // namespace peers

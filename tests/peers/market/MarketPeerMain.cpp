@@ -1,0 +1,169 @@
+// Runs the market peer on 127.0.0.1 until SIGINT or SIGTERM.
+//
+//   market_peer [--config FILE] [--web-port N] [--quote-port N]
+//               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
+//
+// The ports are those that the program's configuration names ($webPort,
+// $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
+// --config FILE); the options override them. --ca-file writes the
+// certificate of the peer's test authority to PATH; the program trusts it
+// only when told to (QUORVAN_CA_FILE=PATH). Without --account the peer knows
+// the member "demo" with the password "demo1234". The first account owns
+// the bank customer "600100" with the password "bank1234"; the demo quotes
+// move four times a second.
+#include "peers/market/BankDesk.h"
+#include "peers/market/MarketPeer.h"
+#include "support/TempFolder.h"
+#include "tools/xcgen/ConfigSource.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+#ifndef QUORVAN_CONFIG_SOURCE
+#define QUORVAN_CONFIG_SOURCE ""
+#endif
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop = true; }
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
+                 "[--ca-file PATH] [--account NAME:PASSWORD]...\n");
+    return 2;
+}
+
+bool readPort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value == 0 || value > 65535)
+        return false;
+    port = uint16_t(value);
+    return true;
+}
+
+// The ports of the configuration source's variables $webPort,
+// $quoteGatewayPort and $tradeGatewayPort; a port that is missing or not a
+// port is left as it was.
+void readConfigPorts(const std::string& path, peers::MarketPeer::Options& options)
+{
+    ConfigSource source;
+    std::string error;
+    if (!readConfigSource(path, source, error))
+        return;
+    readPort(source.variable("webPort").c_str(), options.webPort);
+    readPort(source.variable("quoteGatewayPort").c_str(), options.quotePort);
+    readPort(source.variable("tradeGatewayPort").c_str(), options.tradePort);
+}
+
+// The bank customer of the local run.
+peers::BankAccount demoCustomer(const std::string& owner)
+{
+    peers::BankAccount customer;
+    customer.owner = owner;
+    customer.transactionCode = "600100";
+    customer.password = "bank1234";
+    customer.idNumber = "110101199003070011";
+    customer.cardNo = "6222020200112233445";
+    customer.clientId = 880001;
+    customer.cash = 50000000;
+    customer.cardBalance = 100000000;
+    customer.electronicBalance = 1234500;
+    return customer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    peers::MarketPeer::Options options;
+    options.tradeTick = std::chrono::milliseconds(250);
+    std::string config = QUORVAN_CONFIG_SOURCE;
+    std::string caFile;
+    std::vector<std::pair<std::string, std::string>> accounts;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--config")
+            config = argv[i + 1];
+    }
+    readConfigPorts(config, options);
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (value == nullptr)
+            return usage();
+        ++i;
+        if (option == "--config") {
+            continue;
+        } else if (option == "--web-port") {
+            if (!readPort(value, options.webPort))
+                return usage();
+        } else if (option == "--quote-port") {
+            if (!readPort(value, options.quotePort))
+                return usage();
+        } else if (option == "--trade-port") {
+            if (!readPort(value, options.tradePort))
+                return usage();
+        } else if (option == "--ca-file") {
+            caFile = value;
+        } else if (option == "--account") {
+            const char* colon = std::strchr(value, ':');
+            if (colon == nullptr || colon == value || colon[1] == '\0')
+                return usage();
+            accounts.emplace_back(std::string(value, colon), std::string(colon + 1));
+        } else {
+            return usage();
+        }
+    }
+    if (options.webPort == 0 || options.quotePort == 0 || options.tradePort == 0) {
+        std::fprintf(stderr, "market_peer: %s names no ports: give --web-port, --quote-port and --trade-port\n",
+                     config.c_str());
+        return 2;
+    }
+    if (accounts.empty())
+        accounts.emplace_back("demo", "demo1234");
+
+    peers::MarketPeer peer(options);
+    if (!peer.isRunning()) {
+        std::fprintf(stderr, "market_peer: cannot listen on 127.0.0.1 ports %u, %u and %u\n",
+                     unsigned(options.webPort), unsigned(options.quotePort), unsigned(options.tradePort));
+        return 1;
+    }
+    for (const auto& account : accounts)
+        peer.script().addMember(account.first, account.second);
+    const peers::BankAccount customer = demoCustomer(accounts.front().first);
+    peer.bank().addAccount(customer);
+    if (!caFile.empty()) {
+        writeWholeFile(caFile, readWholeFile(peer.caFile()));
+        if (readWholeFile(caFile).empty()) {
+            std::fprintf(stderr, "market_peer: cannot write %s\n", caFile.c_str());
+            return 1;
+        }
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("market peer: sign-in %s\n", peer.loginUrl().c_str());
+    std::printf("market peer: quote gateway 127.0.0.1:%u\n", unsigned(peer.quotePort()));
+    std::printf("market peer: trade gateway 127.0.0.1:%u\n", unsigned(peer.tradePort()));
+    if (!caFile.empty())
+        std::printf("market peer: authority %s\n", caFile.c_str());
+    for (const auto& account : accounts)
+        std::printf("market peer: account %s\n", account.first.c_str());
+    std::printf("market peer: bank customer %s of %s\n", customer.transactionCode.c_str(), customer.owner.c_str());
+    std::fflush(stdout);
+    while (!g_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}

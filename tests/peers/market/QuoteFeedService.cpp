@@ -1,0 +1,359 @@
+#include "peers/market/QuoteFeedService.h"
+
+#include "netcore/MsgPacket.h"
+#include "peers/GatewayPeer.h"
+#include "peers/market/MarketBoard.h"
+#include "peers/market/MarketScript.h"
+#include "peers/market/QuoteSessionService.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace peers {
+
+namespace {
+
+enum : uint16_t {
+    kKLineQuote = 10002,
+    kAdvancedQuote = 10003,
+    kKLinePush = 10004,
+    kQuoteSnapshot = 10005,
+    kHistoryFile = 10006,
+    kKLineList = 10007,
+    kChangeKLine = 10013,
+    kShortSubscribe = 10020,
+    kShortPush = 10021,
+    kTickSubscribe = 10100,
+};
+
+int64_t now() { return int64_t(std::time(nullptr)); }
+
+void writeBar(MsgPacket& message, const BoardBar& bar)
+{
+    message.writeInt64(bar.time);
+    message.writeInt64(bar.high);
+    message.writeInt64(bar.open);
+    message.writeInt64(bar.low);
+    message.writeInt64(bar.close);
+    message.writeUInt64(bar.volume);
+}
+
+void sendResultAndTime(GatewayPeer& gateway, uint64_t link, uint16_t opcode)
+{
+    MsgPacket reply;
+    reply.resetCmd16(opcode);
+    reply.writeUInt16(1);
+    reply.writeUInt32(uint32_t(now()));
+    gateway.send(link, reply);
+}
+
+// The kind of block that follows a symbol's quote.
+uint8_t kindOf(const GeneratedSymbol& symbol)
+{
+    if (symbol.exchange == "ICBCM")
+        return 2;
+    for (const char* exchange : generated_symbols::kCommodityExchanges) {
+        if (symbol.exchange == exchange)
+            return 3;
+    }
+    return symbol.isTrade ? 1 : 0;
+}
+
+std::string decoded(std::string text)
+{
+    for (size_t at = text.find("%2B"); at != std::string::npos; at = text.find("%2B", at + 1))
+        text.replace(at, 3, "+");
+    return text;
+}
+
+} // namespace
+
+QuoteFeedService::QuoteFeedService(MarketScript& script, const MarketBoard& board, double timeScale)
+    : m_script(script), m_board(board), m_timeScale(timeScale > 0 ? timeScale : 1)
+{
+}
+
+QuoteFeedService::~QuoteFeedService()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_pusher.joinable())
+        m_pusher.join();
+}
+
+void QuoteFeedService::addRoutes(httplib::Server& server)
+{
+    server.Get(R"(/history/([^/]+)/(\d+)/([^/]+))", [this](const httplib::Request& request,
+                                                         httplib::Response& response) {
+        const GeneratedSymbol* symbol = m_board.find(decoded(request.matches[1]));
+        const int period = std::atoi(request.matches[2].str().c_str());
+        const std::string body =
+            symbol != nullptr ? m_board.historyFile(*symbol, period, request.matches[3], now()) : std::string();
+        m_script.record(PeerRequest{"history", request.path, 0});
+        if (body.empty()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(body, "application/octet-stream");
+    });
+}
+
+void QuoteFeedService::addQuoteHandlers(GatewayPeer& gateway)
+{
+    m_gateway = &gateway;
+    for (uint16_t opcode : {kTickSubscribe, kAdvancedQuote, kShortSubscribe}) {
+        gateway.onCommand(opcode, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) {
+            subscribe(peer, link, request);
+        });
+    }
+    gateway.onCommand(kKLineQuote, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) {
+        klineQuote(peer, link, request);
+    });
+    gateway.onCommand(kChangeKLine, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) {
+        changeKLine(peer, link, request);
+    });
+    gateway.onCommand(kHistoryFile, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) {
+        historyFile(peer, link, request);
+    });
+    m_pusher = std::thread([this] { pushLoop(); });
+}
+
+// interval; count; codes.
+void QuoteFeedService::subscribe(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
+{
+    const uint16_t opcode = uint16_t(request.getCmd());
+    uint32_t interval = 0;
+    uint16_t count = 0;
+    request.readUInt32(interval).readUInt16(count);
+    std::set<std::string> codes;
+    for (uint16_t i = 0; i < count && !request.readFailed(); ++i) {
+        std::string code;
+        request.readString(code);
+        if (!request.readFailed())
+            codes.insert(code);
+    }
+    Subscriptions current;
+    uint64_t step = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Subscriptions& link_ = m_links[link];
+        link_.interval = interval;
+        (opcode == kShortSubscribe ? link_.shorts : link_.ticks) = codes;
+        current = link_;
+        step = m_step;
+    }
+    if (opcode != kTickSubscribe)
+        sendResultAndTime(gateway, link, opcode);
+    for (const std::string& code : codes) {
+        if (opcode == kShortSubscribe)
+            sendShortQuote(gateway, link, code, step);
+        else
+            sendQuote(gateway, link, code, step);
+    }
+    recordGatewayMessage(m_script, link, request);
+}
+
+// interval; count; {code, period}.
+void QuoteFeedService::klineQuote(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
+{
+    uint32_t interval = 0;
+    uint16_t count = 0;
+    request.readUInt32(interval).readUInt16(count);
+    std::set<std::pair<std::string, uint16_t>> panes;
+    for (uint16_t i = 0; i < count && !request.readFailed(); ++i) {
+        std::string code;
+        uint16_t period = 0;
+        request.readString(code).readUInt16(period);
+        if (!request.readFailed())
+            panes.emplace(code, period);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_links[link].klines = panes;
+        m_links[link].interval = interval;
+    }
+    sendResultAndTime(gateway, link, kKLineQuote);
+    for (const auto& pane : panes)
+        sendBarList(gateway, link, pane.first, pane.second);
+    recordGatewayMessage(m_script, link, request);
+}
+
+// interval; old code; old period; new code; new period.
+void QuoteFeedService::changeKLine(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
+{
+    uint32_t interval = 0;
+    std::string oldCode;
+    uint16_t oldPeriod = 0;
+    std::string newCode;
+    uint16_t newPeriod = 0;
+    request.readUInt32(interval).readString(oldCode).readUInt16(oldPeriod).readString(newCode).readUInt16(newPeriod);
+    if (!request.readFailed()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Subscriptions& subscriptions = m_links[link];
+            if (!oldCode.empty())
+                subscriptions.klines.erase({oldCode, oldPeriod});
+            if (!newCode.empty())
+                subscriptions.klines.emplace(newCode, newPeriod);
+        }
+        if (!newCode.empty())
+            sendBarList(gateway, link, newCode, newPeriod);
+    }
+    recordGatewayMessage(m_script, link, request);
+}
+
+// code; period; time; pane id; marker.
+void QuoteFeedService::historyFile(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
+{
+    std::string code;
+    uint8_t period = 0;
+    uint64_t time = 0;
+    uint16_t pane = 0;
+    uint8_t marker = 0;
+    request.readString(code).readUInt8(period).readUInt64(time).readUInt16(pane).readUInt8(marker);
+    std::vector<std::string> names;
+    if (const GeneratedSymbol* symbol = m_board.find(code))
+        names = m_board.historyFiles(*symbol, period, int64_t(time), marker, now());
+    MsgPacket reply;
+    reply.resetCmd16(kHistoryFile);
+    reply.writeString(code);
+    reply.writeUInt16(pane);
+    reply.writeUInt8(marker);
+    reply.writeUInt8(period);
+    reply.writeUInt64(time);
+    reply.writeInt8(int8_t(names.size()));
+    for (const std::string& name : names)
+        reply.writeString(name);
+    gateway.send(link, reply);
+    recordGatewayMessage(m_script, link, request);
+}
+
+void QuoteFeedService::pushLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        uint32_t interval = 3000;
+        for (const auto& link : m_links)
+            interval = std::min(interval, std::max<uint32_t>(link.second.interval, 50));
+        const auto wait = std::chrono::microseconds(int64_t(1000.0 * interval / m_timeScale));
+        if (m_wake.wait_for(lock, wait, [this] { return m_stopping; }))
+            return;
+        const uint64_t step = ++m_step;
+        const std::map<uint64_t, Subscriptions> links = m_links;
+        lock.unlock();
+        std::vector<uint64_t> gone;
+        for (const auto& link : links) {
+            if (!pushTo(*m_gateway, link.first, link.second, step))
+                gone.push_back(link.first);
+        }
+        lock.lock();
+        for (uint64_t link : gone)
+            m_links.erase(link);
+    }
+}
+
+bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscriptions& subscriptions,
+                              uint64_t step)
+{
+    bool linked = true;
+    for (const std::string& code : subscriptions.ticks)
+        linked = sendQuote(gateway, link, code, step) && linked;
+    for (const std::string& code : subscriptions.shorts)
+        linked = sendShortQuote(gateway, link, code, step) && linked;
+    for (const auto& pane : subscriptions.klines) {
+        const GeneratedSymbol* symbol = m_board.find(pane.first);
+        if (symbol == nullptr || MarketBoard::periodSeconds(pane.second) == 0)
+            continue;
+        BoardBar bar = m_board.bar(*symbol, pane.second, MarketBoard::barIndex(pane.second, now()));
+        bar.close = m_board.lastPrice(*symbol, step);
+        bar.high = std::max(bar.high, bar.close);
+        bar.low = std::min(bar.low, bar.close);
+        MsgPacket message;
+        message.resetCmd16(kKLinePush);
+        message.writeString(pane.first);
+        message.writeUInt32(pane.second);
+        writeBar(message, bar);
+        linked = gateway.send(link, message) && linked;
+    }
+    return linked;
+}
+
+bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std::string& code, uint64_t step)
+{
+    const GeneratedSymbol* symbol = m_board.find(code);
+    if (symbol == nullptr)
+        return true;
+    const int64_t last = m_board.lastPrice(*symbol, step);
+    const int64_t close = m_board.previousClose(*symbol);
+    const int64_t spread = std::max<int64_t>(last / 10000, 1);
+    MsgPacket message;
+    message.setBounded(false);
+    message.resetCmd16(kQuoteSnapshot);
+    message.writeString(code);
+    for (int64_t value : {last, last - spread, last + spread, int64_t(100000 + step * 37), std::max(last, close),
+                          close, std::min(last, close), close})
+        message.writeInt64(value);
+    message.writeUInt32(uint32_t(step));
+    message.writeUInt32(0);
+    message.writeUInt32(1); // type
+    const uint8_t kind = kindOf(*symbol);
+    message.writeUInt8(kind);
+    if (kind == 1) {
+        for (int side = 0; side < 2; ++side) {
+            for (int level = 0; level < 5; ++level)
+                message.writeUInt64(uint64_t(side == 0 ? last - spread * (level + 1) : last + spread * (level + 1)));
+            for (int level = 0; level < 5; ++level)
+                message.writeUInt64(uint64_t(10 * (level + 1)));
+        }
+    } else if (kind == 2) {
+        // Settlement (apart from the previous close), then the rest of the bank record.
+        message.writeUInt64(uint64_t(m_board.settlementPrice(*symbol)));
+        for (int field = 1; field < 50; ++field)
+            message.writeUInt64(uint64_t(field));
+    } else if (kind == 3) {
+        message.writeInt64(m_board.settlementPrice(*symbol));
+        for (int field = 1; field < 9; ++field)
+            message.writeInt64(field);
+    }
+    return gateway.send(link, message);
+}
+
+bool QuoteFeedService::sendShortQuote(GatewayPeer& gateway, uint64_t link, const std::string& code, uint64_t step)
+{
+    const GeneratedSymbol* symbol = m_board.find(code);
+    if (symbol == nullptr)
+        return true;
+    MsgPacket message;
+    message.resetCmd16(kShortPush);
+    message.writeString(code);
+    message.writeUInt32(uint32_t(step));
+    message.writeInt64(m_board.lastPrice(*symbol, step));
+    message.writeInt64(m_board.previousClose(*symbol));
+    return gateway.send(link, message);
+}
+
+void QuoteFeedService::sendBarList(GatewayPeer& gateway, uint64_t link, const std::string& code, uint16_t period)
+{
+    const GeneratedSymbol* symbol = m_board.find(code);
+    if (symbol == nullptr || MarketBoard::periodSeconds(period) == 0)
+        return;
+    const int64_t newest = MarketBoard::barIndex(period, now());
+    const std::vector<BoardBar> bars = m_board.bars(*symbol, period, newest - MarketBoard::kListBars + 1, newest, now());
+    MsgPacket message;
+    message.setBounded(false);
+    message.resetCmd16(kKLineList);
+    message.writeString(code);
+    message.writeUInt8(uint8_t(period));
+    message.writeUInt32(uint32_t(bars.size()));
+    for (const BoardBar& bar : bars)
+        writeBar(message, bar);
+    gateway.send(link, message);
+}
+
+} // namespace peers

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "peers/market/MarketService.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MsgPacket;
+
+namespace peers {
+
+class BankDesk;
+class DemoTradingEngine;
+class MarketScript;
+
+// The trade gateway's messages: the trade login (21108), accepted with 1
+// when it carries the trade token of an open session (else 14, the code on
+// which the client renews its trade session, or the script's result); the
+// demo account's requests (30003 to 30020), answered by the demo trading
+// engine; and the bank's (4001 to 4999), answered by the bank desk. After an
+// accepted login the link gets its demo tickets, positions and account data
+// and the bank login state. While a tick interval is set the engine's quotes
+// move on their own and what they fill or stop reaches the accounts' links.
+// Records each message, without its opcode, as service "trade/<opcode>".
+class TradeGatewayService : public MarketService {
+public:
+    static constexpr uint16_t kTradeLogin = 21108;
+    static constexpr uint16_t kExpiredSession = 14;
+
+    // `tickInterval` 0: the quotes move only when tick() is called.
+    TradeGatewayService(MarketScript& script, DemoTradingEngine& demo, BankDesk& bank,
+                        std::chrono::milliseconds tickInterval);
+    ~TradeGatewayService() override;
+
+    void addTradeHandlers(GatewayPeer& gateway) override;
+
+    // Ends the quotes' own moves (before the gateway goes).
+    void stopTicking();
+    // One move of the quotes; fills and stops go to their accounts' links.
+    void tick();
+    // Fills and stops at the quotes as they are.
+    void match();
+    // The demo account of the market account logged in on a link; 0 when
+    // none.
+    uint32_t linkAccount(uint64_t link) const;
+
+private:
+    struct Trader {
+        std::string name;
+        uint32_t account = 0;
+    };
+
+    void login(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
+    void demoRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
+    void bankRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
+    void deliver(const std::map<uint32_t, std::vector<MsgPacket>>& outboxes);
+    void run();
+
+    MarketScript& m_script;
+    std::chrono::milliseconds m_tickInterval;
+    DemoTradingEngine& m_demo;
+    BankDesk& m_bank;
+    GatewayPeer* m_gateway = nullptr;
+    mutable std::mutex m_mutex;
+    std::map<uint64_t, Trader> m_traders;
+    // The newest link of each demo account.
+    std::map<uint32_t, uint64_t> m_accountLinks;
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
+    std::thread m_ticker;
+};
+
+} // namespace peers

@@ -27,6 +27,10 @@ public:
     // Dots per inch of the screen, measured once.
     static int getDPI();
 
+    // Desktops have no accelerometer: both do nothing.
+    static void setAccelerometerEnabled(bool /*enabled*/) {}
+    static void setAccelerometerInterval(float /*interval*/) {}
+
     // The text drawn with the definition's font, size, box, alignment and
     // fill colour as RGBA8888 pixels (width x height of them), the fill
     // colour in every pixel and the text's coverage times the definition's

@@ -64,11 +64,13 @@ MarketPeer::MarketPeer(const Options& options)
         0, options.webPort);
 }
 
-// The web servers and the gateway answer on their own threads with the
-// services: they stop before the services go.
+// Services push through the gateways from threads of their own, and the web
+// servers and gateways answer with the services on theirs: the services'
+// threads end first, then the servers, then the services.
 MarketPeer::~MarketPeer()
 {
-    m_tradeService->stopTicking();
+    for (auto& service : m_services)
+        service->stop();
     m_web.reset();
     m_quote.reset();
     m_trade.reset();

@@ -18,6 +18,9 @@ public:
     virtual void addRoutes(httplib::Server&) {}
     virtual void addQuoteHandlers(GatewayPeer&) {}
     virtual void addTradeHandlers(GatewayPeer&) {}
+    // Ends the service's own threads; the peer calls it before its gateways
+    // go, since those threads send through them.
+    virtual void stop() {}
 };
 
 }  // namespace peers

@@ -78,6 +78,11 @@ QuoteFeedService::QuoteFeedService(MarketScript& script, const MarketBoard& boar
 
 QuoteFeedService::~QuoteFeedService()
 {
+    stop();
+}
+
+void QuoteFeedService::stop()
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;

@@ -38,6 +38,7 @@ public:
 
     void addRoutes(httplib::Server& server) override;
     void addQuoteHandlers(GatewayPeer& gateway) override;
+    void stop() override;
 
 private:
     struct Subscriptions {

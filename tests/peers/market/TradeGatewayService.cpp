@@ -47,10 +47,10 @@ TradeGatewayService::TradeGatewayService(MarketScript& script, DemoTradingEngine
 
 TradeGatewayService::~TradeGatewayService()
 {
-    stopTicking();
+    stop();
 }
 
-void TradeGatewayService::stopTicking()
+void TradeGatewayService::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);

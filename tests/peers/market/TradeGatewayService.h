@@ -40,8 +40,8 @@ public:
 
     void addTradeHandlers(GatewayPeer& gateway) override;
 
-    // Ends the quotes' own moves (before the gateway goes).
-    void stopTicking();
+    // Ends the quotes' own moves.
+    void stop() override;
     // One move of the quotes; fills and stops go to their accounts' links.
     void tick();
     // Fills and stops at the quotes as they are.

@@ -1,0 +1,176 @@
+#include "engine/scene/ClippingNode.h"
+
+#include "engine/core/CurrentGLView.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/StencilStateManager.h"
+
+namespace engine {
+
+ClippingNode::ClippingNode() : m_stencilStateManager(new StencilStateManager())
+{
+    m_beforeVisitCommand.func = [this](GLView* view) { m_stencilStateManager->onBeforeVisit(view); };
+    m_afterDrawStencilCommand.func = [this](GLView* view) { m_stencilStateManager->onAfterDrawStencil(view); };
+    m_afterVisitCommand.func = [this](GLView*) { m_stencilStateManager->onAfterVisit(); };
+}
+
+ClippingNode::~ClippingNode()
+{
+    if (m_stencil) {
+        m_stencil->stopAllActions();
+        m_stencil->release();
+    }
+    delete m_stencilStateManager;
+}
+
+ClippingNode* ClippingNode::create()
+{
+    auto* node = new ClippingNode();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+ClippingNode* ClippingNode::create(Node* stencil)
+{
+    auto* node = new ClippingNode();
+    if (!node->init(stencil)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool ClippingNode::init() { return init(nullptr); }
+
+bool ClippingNode::init(Node* stencil)
+{
+    setStencil(stencil);
+    return true;
+}
+
+bool ClippingNode::hasContent() const { return !m_children.empty(); }
+
+void ClippingNode::setStencil(Node* stencil)
+{
+    if (stencil == m_stencil)
+        return;
+    if (m_stencil && m_stencil->isRunning()) {
+        m_stencil->onExitTransitionDidStart();
+        m_stencil->onExit();
+    }
+    if (stencil)
+        stencil->retain();
+    if (m_stencil)
+        m_stencil->release();
+    m_stencil = stencil;
+    if (!m_stencil)
+        return;
+    m_stencil->setGLView(m_glView);
+    if (m_running) {
+        m_stencil->onEnter();
+        if (m_isTransitionFinished)
+            m_stencil->onEnterTransitionDidFinish();
+    }
+}
+
+float ClippingNode::getAlphaThreshold() const { return m_stencilStateManager->getAlphaThreshold(); }
+
+void ClippingNode::setAlphaThreshold(float threshold) { m_stencilStateManager->setAlphaThreshold(threshold); }
+
+bool ClippingNode::isInverted() const { return m_stencilStateManager->isInverted(); }
+
+void ClippingNode::setInverted(bool inverted) { m_stencilStateManager->setInverted(inverted); }
+
+void ClippingNode::onEnter()
+{
+    Node::onEnter();
+    if (m_stencil)
+        m_stencil->onEnter();
+}
+
+void ClippingNode::onEnterTransitionDidFinish()
+{
+    Node::onEnterTransitionDidFinish();
+    if (m_stencil)
+        m_stencil->onEnterTransitionDidFinish();
+}
+
+void ClippingNode::onExit()
+{
+    if (m_stencil)
+        m_stencil->onExit();
+    Node::onExit();
+}
+
+void ClippingNode::onExitTransitionDidStart()
+{
+    if (m_stencil)
+        m_stencil->onExitTransitionDidStart();
+    Node::onExitTransitionDidStart();
+}
+
+void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren)
+{
+    Node::setCameraMask(mask, applyChildren);
+    if (m_stencil)
+        m_stencil->setCameraMask(mask, applyChildren);
+}
+
+void ClippingNode::setGLView(GLView* view)
+{
+    Node::setGLView(view);
+    if (m_stencil)
+        m_stencil->setGLView(view);
+}
+
+void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!m_visible || !hasContent())
+        return;
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
+
+    m_groupCommand.init(m_globalZOrder);
+    renderer->addCommand(&m_groupCommand);
+    renderer->pushGroup(m_groupCommand.getRenderQueueID());
+
+    // The window the stencil bits belong to: the node's own, else the one
+    // being drawn.
+    GLView* view = m_glView ? m_glView : getCurrentGLView();
+    m_beforeVisitCommand.init(m_globalZOrder, view);
+    renderer->addCommand(&m_beforeVisitCommand);
+    if (m_stencil)
+        m_stencil->visit(renderer, m_modelViewTransform, flags);
+    m_afterDrawStencilCommand.init(m_globalZOrder, view);
+    renderer->addCommand(&m_afterDrawStencilCommand);
+
+    const bool visibleByCamera = isVisitableByCamera();
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < m_children.size(); ++i) {
+        Node* child = m_children.at(i);
+        if (!child || child->getLocalZOrder() >= 0)
+            break;
+        child->visit(renderer, m_modelViewTransform, flags);
+    }
+    if (visibleByCamera)
+        draw(renderer, m_modelViewTransform, flags);
+    for (; i < m_children.size(); ++i) {
+        if (Node* child = m_children.at(i))
+            child->visit(renderer, m_modelViewTransform, flags);
+    }
+
+    m_afterVisitCommand.init(m_globalZOrder, view);
+    renderer->addCommand(&m_afterVisitCommand);
+    renderer->popGroup();
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+}  // namespace engine

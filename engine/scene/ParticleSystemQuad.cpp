@@ -1,0 +1,266 @@
+#define GL_GLEXT_PROTOTYPES
+#include "engine/scene/ParticleSystemQuad.h"
+
+#include "engine/core/CurrentGLView.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/Vertex.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+unsigned char colorByte(float value)
+{
+    // Colours run slightly past their ends within a step; bytes cannot.
+    return static_cast<unsigned char>(std::min(std::max(value * 255.0f, 0.0f), 255.0f));
+}
+
+// The new quads and indices of n particles, zeroed; both or neither.
+bool allocateQuads(int n, std::unique_ptr<Quad[]>* quads, std::unique_ptr<unsigned short[]>* indices)
+{
+    std::unique_ptr<Quad[]> newQuads(new (std::nothrow) Quad[size_t(n) + 1]());
+    std::unique_ptr<unsigned short[]> newIndices(new (std::nothrow) unsigned short[size_t(n) * 6 + 1]());
+    if (!newQuads || !newIndices)
+        return false;
+    *quads = std::move(newQuads);
+    *indices = std::move(newIndices);
+    return true;
+}
+
+}  // namespace
+
+ParticleSystemQuad::~ParticleSystemQuad()
+{
+    glDeleteBuffers(2, m_buffersVBO);
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile, const std::string& plistText)
+{
+    auto* system = new ParticleSystemQuad();
+    if (!system->initWithFile(plistFile, plistText)) {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles)
+{
+    auto* system = new ParticleSystemQuad();
+    if (!system->initWithTotalParticles(numberOfParticles)) {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
+{
+    if (numberOfParticles > QuadCommand::MAX_QUADS) {
+        log("particle system: %d particles are more than one draw shows", numberOfParticles);
+        return false;
+    }
+    std::unique_ptr<Quad[]> quads;
+    std::unique_ptr<unsigned short[]> indices;
+    if (numberOfParticles < 0 || !allocateQuads(numberOfParticles, &quads, &indices)) {
+        log("particle system: no room for the quads of %d particles", numberOfParticles);
+        return false;
+    }
+    if (!ParticleSystem::initWithTotalParticles(numberOfParticles))
+        return false;
+    m_quads = std::move(quads);
+    m_indices = std::move(indices);
+    initIndices();
+    setupVBO();
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    return true;
+}
+
+void ParticleSystemQuad::initIndices()
+{
+    for (int i = 0; i < m_totalParticles; ++i) {
+        const unsigned short first = static_cast<unsigned short>(i * 4);
+        unsigned short* index = &m_indices[size_t(i) * 6];
+        index[0] = first;
+        index[1] = first + 1;
+        index[2] = first + 2;
+        index[3] = first + 3;
+        index[4] = first + 2;
+        index[5] = first + 1;
+    }
+}
+
+void ParticleSystemQuad::setupVBO()
+{
+    glDeleteBuffers(2, m_buffersVBO);
+    glGenBuffers(2, m_buffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Quad)) * m_totalParticles, m_quads.get(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short)) * 6 * m_totalParticles,
+                 m_indices.get(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void ParticleSystemQuad::setTotalParticles(int totalParticles)
+{
+    if (totalParticles < 0)
+        return;
+    if (totalParticles > m_allocatedParticles) {
+        if (totalParticles > QuadCommand::MAX_QUADS) {
+            log("particle system: %d particles are more than one draw shows", totalParticles);
+            return;
+        }
+        // Everything new is had before anything old goes: a failure leaves
+        // the system as it was.
+        std::unique_ptr<Quad[]> quads;
+        std::unique_ptr<unsigned short[]> indices;
+        if (!allocateQuads(totalParticles, &quads, &indices) || !m_particleData.init(totalParticles)) {
+            log("particle system: no room for %d particles; the %d stay", totalParticles, m_allocatedParticles);
+            return;
+        }
+        m_quads = std::move(quads);
+        m_indices = std::move(indices);
+        m_allocatedParticles = m_totalParticles = totalParticles;
+        initIndices();
+        setupVBO();
+        if (m_texture)
+            initTexCoordsWithRect(Rect(Vec2::ZERO, m_texture->getContentSize()));
+    } else {
+        m_totalParticles = totalParticles;
+    }
+    m_emissionRate = float(m_totalParticles) / m_life;
+    resetSystem();
+}
+
+std::string ParticleSystemQuad::getDescription() const
+{
+    return StringUtils::format("<ParticleSystemQuad | Tag = %d, Total Particles = %d>", m_tag, m_totalParticles);
+}
+
+void ParticleSystemQuad::setTexture(Texture2D* texture)
+{
+    if (!texture) {
+        ParticleSystem::setTexture(nullptr);
+        return;
+    }
+    setTextureWithRect(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+void ParticleSystemQuad::setTextureWithRect(Texture2D* texture, const Rect& rect)
+{
+    if (!m_texture || !texture || texture->getName() != m_texture->getName())
+        ParticleSystem::setTexture(texture);
+    initTexCoordsWithRect(rect);
+}
+
+void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
+{
+    const float scale = m_director->getContentScaleFactor();
+    const Rect rect(pointRect.origin.x * scale, pointRect.origin.y * scale, pointRect.size.width * scale,
+                    pointRect.size.height * scale);
+    float wide = pointRect.size.width;
+    float high = pointRect.size.height;
+    if (m_texture) {
+        wide = float(m_texture->getPixelsWide());
+        high = float(m_texture->getPixelsHigh());
+    }
+    if (wide <= 0 || high <= 0)
+        return;
+    const float left = rect.origin.x / wide;
+    const float right = left + rect.size.width / wide;
+    const float upper = rect.origin.y / high;
+    const float lower = upper + rect.size.height / high;
+    for (int i = 0; i < m_totalParticles; ++i) {
+        Quad& quad = m_quads[size_t(i)];
+        quad.tl.texCoords = {left, upper};
+        quad.tr.texCoords = {right, upper};
+        quad.bl.texCoords = {left, lower};
+        quad.br.texCoords = {right, lower};
+    }
+}
+
+void ParticleSystemQuad::updateParticleQuads()
+{
+    if (m_particleCount <= 0)
+        return;
+    const ParticleData& p = m_particleData;
+
+    // Where each quad's centre is in the node's space.
+    Vec2 emitter;
+    Mat4 worldToNode;
+    if (m_positionType != PositionType::GROUPED)
+        emitter = emitterPosition();
+    if (m_positionType == PositionType::FREE)
+        worldToNode = getWorldToNodeTransform();
+    auto toNode = [&worldToNode](float x, float y) {
+        Vec3 point;
+        worldToNode.transformVector(x, y, 0, 1, &point);
+        return Vec2(point.x, point.y);
+    };
+    const Vec2 emitterInNode = m_positionType == PositionType::FREE ? toNode(emitter.x, emitter.y) : emitter;
+
+    for (int i = 0; i < m_particleCount; ++i) {
+        Vec2 centre(p.posx[i], p.posy[i]);
+        if (m_positionType == PositionType::FREE)
+            centre = centre - (emitterInNode - toNode(p.startPosX[i], p.startPosY[i]));
+        else if (m_positionType == PositionType::RELATIVE)
+            centre = centre - (emitter - Vec2(p.startPosX[i], p.startPosY[i]));
+
+        const float h = p.size[i] / 2;
+        const float r = -p.rotation[i] * kDegreesToRadians;
+        const float cr = std::cos(r);
+        const float sr = std::sin(r);
+        auto corner = [&](float dx, float dy) {
+            return Vec3(centre.x + dx * cr - dy * sr, centre.y + dx * sr + dy * cr, 0);
+        };
+        Quad& quad = m_quads[size_t(i)];
+        quad.bl.vertices = corner(-h, -h);
+        quad.br.vertices = corner(h, -h);
+        quad.tl.vertices = corner(-h, h);
+        quad.tr.vertices = corner(h, h);
+
+        const float alpha = p.colorA[i];
+        const float scale = m_opacityModifyRGB ? alpha : 1.0f;
+        const Color4B color(colorByte(p.colorR[i] * scale), colorByte(p.colorG[i] * scale),
+                            colorByte(p.colorB[i] * scale), colorByte(alpha));
+        quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = color;
+    }
+}
+
+void ParticleSystemQuad::postStep()
+{
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(Quad)) * m_totalParticles, m_quads.get());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    // Without a texture the particles are not drawn.
+    if (m_particleCount <= 0 || !m_texture || !m_glProgramState)
+        return;
+    m_quadCommand.initWithTexture(m_globalZOrder, m_texture, m_glProgramState, m_blendFunc, m_quads.get(),
+                                  m_particleCount, transform, flags, getCurrentGLView());
+    renderer->addCommand(&m_quadCommand);
+}
+
+}  // namespace engine

@@ -47,6 +47,9 @@ public:
 
     // The main window's view.
     virtual GLView* getOpenGLView() const = 0;
+    // Switches the main window's input-method state (text fields attach and
+    // detach through it).
+    virtual void setIMEKeyboardState(bool open) = 0;
     // The main view first, then the further windows' views.
     virtual const std::vector<GLView*>& getAllViews() const = 0;
     // The main window's running scene.

@@ -803,6 +803,12 @@ Renderer* Director::getRendererForView(GLView* view) const
     return subWindow ? subWindow->getRenderer() : nullptr;
 }
 
+void Director::setIMEKeyboardState(bool open)
+{
+    if (m_openGLView)
+        m_openGLView->setIMEKeyboardState(open);
+}
+
 Vec2 Director::convertToGLForView(const Vec2& point, GLView* view) const
 {
     const Mat4 transform = getMatrixForView(view, MatrixStackType::MATRIX_STACK_PROJECTION) *

@@ -60,6 +60,8 @@ public:
     // current view and switches dispatching on.
     GLView* getOpenGLView() const override { return m_openGLView; }
     void setOpenGLView(GLView* view);
+    // Nothing without a main view.
+    void setIMEKeyboardState(bool open) override;
 
     // One pass of the run loop: the purge when end() asked for it, else the
     // main window's frame, the end of the frame's autoreleased objects and

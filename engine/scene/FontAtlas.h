@@ -50,6 +50,13 @@ public:
     // False, with `letterDefinition` untouched, when the character has no
     // definition; otherwise copies it out and answers its valid flag.
     bool getLetterDefinitionForChar(char16_t utf16Char, LetterDefinition& letterDefinition) const;
+    // Every definition, for a label that shrinks its text: it scales them for
+    // a while and then puts the saved ones back.
+    const std::unordered_map<char16_t, LetterDefinition>& getLetterDefinitions() const { return m_letterDefinitions; }
+    void setLetterDefinitions(const std::unordered_map<char16_t, LetterDefinition>& definitions)
+    {
+        m_letterDefinitions = definitions;
+    }
     // Renders the characters of the text that have no definition yet into
     // the pages; false when none is new or the atlas has no TrueType font.
     bool prepareLetterDefinitions(const std::u16string& utf16Text);

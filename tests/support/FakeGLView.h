@@ -20,7 +20,7 @@ public:
     }
     bool isOpenGLReady() override { return !ended; }
     void swapBuffers() override { calls.push_back("swap"); }
-    void setIMEKeyboardState(bool) override {}
+    void setIMEKeyboardState(bool open) override { imeOpen = open; }
     bool windowShouldClose() override { return ended || shouldClose; }
     void pollEvents() override
     {
@@ -37,6 +37,7 @@ public:
         calls.clear();
         ended = false;
         shouldClose = false;
+        imeOpen = false;
         onPoll = nullptr;
         m_screenSize = m_designResolutionSize = engine::Size::ZERO;
     }
@@ -44,6 +45,8 @@ public:
     std::vector<std::string> calls;
     bool ended = false;
     bool shouldClose = false;
+    // The input-method state last asked for.
+    bool imeOpen = false;
     std::function<void()> onPoll;
 
 private:

@@ -19,7 +19,9 @@ using engine::TextHAlignment;
 using engine::TextVAlignment;
 
 // A label's layout data over an atlas whose letters a to z (and the space)
-// are 10 pixels wide and advance by 10, and whose line height is 20.
+// are 10 pixels wide and advance by 10, the CJK characters of "中文字" 20,
+// and whose line height is 20. Font size changes that shrinking applies are
+// recorded, not carried out.
 class TestLayout : public LabelTextLayout {
 public:
     TestLayout()
@@ -35,6 +37,11 @@ public:
         engine::LetterDefinition undrawable = letter;
         undrawable.validDefinition = false;
         m_atlas->addLetterDefinition(u'#', undrawable);
+        engine::LetterDefinition wide = letter;
+        wide.width = 20;
+        wide.xAdvance = 20;
+        for (char16_t c : std::u16string(u"中文字"))
+            m_atlas->addLetterDefinition(c, wide);
         m_fontAtlas = m_atlas;
         m_lineHeight = 20;
     }
@@ -48,10 +55,17 @@ public:
         computeLineOffsets();
     }
 
-    const Size& getContentSize() const override { return m_contentSize; }
-    void setContentSize(const Size& contentSize) override { m_contentSize = contentSize; }
+    const Size& getLayoutSize() const override { return m_contentSize; }
+    void setLayoutSize(const Size& contentSize) override { m_contentSize = contentSize; }
+    float getRenderingFontSize() const override { return fontSize; }
+    void scaleFontSizeDown(float size) override { appliedSizes.push_back(size); }
+    void updateColor() override {}
+    void removeLetterSprite(engine::LabelLetter*) override {}
+
+    engine::FontAtlas* atlas() const { return m_atlas; }
 
     using LabelTextLayout::m_additionalKerning;
+    using LabelTextLayout::m_currentLabelType;
     using LabelTextLayout::m_enableWrap;
     using LabelTextLayout::m_hAlignment;
     using LabelTextLayout::m_horizontalKernings;
@@ -59,6 +73,7 @@ public:
     using LabelTextLayout::m_labelWidth;
     using LabelTextLayout::m_letterOffsetY;
     using LabelTextLayout::m_lettersInfo;
+    using LabelTextLayout::m_lineHeight;
     using LabelTextLayout::m_lineSpacing;
     using LabelTextLayout::m_linesOffsetX;
     using LabelTextLayout::m_linesWidth;
@@ -70,6 +85,8 @@ public:
     using LabelTextLayout::m_vAlignment;
 
     Size m_contentSize;
+    float fontSize = 20;
+    std::vector<float> appliedSizes;
 
 private:
     HandFont m_font;
@@ -197,7 +214,7 @@ TEST_F(LabelLayout, WithoutAWidthTheLongestLineSetsIt)
 {
     layout.m_hAlignment = TextHAlignment::CENTER;
     layout.lay(u"aaaaaa\naaaaaaaa");
-    EXPECT_FLOAT_EQ(layout.getContentSize().width, 80);
+    EXPECT_FLOAT_EQ(layout.m_contentSize.width, 80);
     EXPECT_EQ(layout.m_linesOffsetX, (Widths{10, 0}));
 }
 
@@ -206,7 +223,7 @@ TEST_F(LabelLayout, HeightCountsLinesAndSpacing)
     layout.m_lineSpacing = 5;
     layout.lay(u"a\nb\nc");
     EXPECT_FLOAT_EQ(layout.m_textDesiredHeight, 70);
-    EXPECT_FLOAT_EQ(layout.getContentSize().height, 70);
+    EXPECT_FLOAT_EQ(layout.m_contentSize.height, 70);
     // Running it again leaves exactly one width per line.
     layout.lay(u"a\nb\nc");
     EXPECT_EQ(layout.m_linesWidth.size(), 3u);
@@ -274,6 +291,82 @@ TEST_F(LabelLayout, PositionsAreInPointsOfTheContentScaleFactor)
     EXPECT_FLOAT_EQ(layout.m_lettersInfo[3].positionY, -10);
     EXPECT_EQ(layout.m_linesWidth, (Widths{10, 5}));
     EXPECT_FLOAT_EQ(layout.m_textDesiredHeight, 20);
+}
+
+TEST_F(LabelLayout, AWidthNarrowerThanOneLetterStillPlacesALetterOnEveryLine)
+{
+    struct Case {
+        std::u16string text;
+        bool byWord;
+        int lines;
+    };
+    const Case cases[] = {
+        {u"abc", false, 3},
+        // The word measure cuts before a third letter only: a, b, cd.
+        {u"abcd", true, 3},
+        {u"中文字", false, 3},
+        {u"中文字", true, 3},
+        // A word of two letters stays whole; the space gets a line of its own.
+        {u"ab cd", true, 3},
+    };
+    for (const Case& c : cases) {
+        layout.m_maxLineWidth = 3;
+        layout.lay(c.text, c.byWord);
+        EXPECT_EQ(layout.m_numberOfLines, c.lines) << int(c.byWord);
+        std::vector<int> lettersPerLine(size_t(layout.m_numberOfLines), 0);
+        for (size_t i = 0; i < c.text.size(); ++i) {
+            ASSERT_TRUE(layout.m_lettersInfo[i].valid) << i;
+            ++lettersPerLine[size_t(layout.m_lettersInfo[i].lineIndex)];
+        }
+        for (int count : lettersPerLine)
+            EXPECT_GE(count, 1);
+    }
+}
+
+TEST_F(LabelLayout, CJKCharactersAreOneLetterAndOneTokenEach)
+{
+    layout.m_maxLineWidth = 45;
+    layout.lay(u"中文字");
+    EXPECT_EQ(layout.m_linesWidth, (Widths{40, 20}));
+    EXPECT_EQ(layout.m_lettersInfo[2].lineIndex, 1);
+    EXPECT_FLOAT_EQ(layout.m_lettersInfo[1].positionX, 20);
+}
+
+TEST_F(LabelLayout, ShrinkingStepsTheFontSizeDownByWholePoints)
+{
+    using Type = LabelTextLayout::LabelType;
+    struct Case {
+        Type type;
+        float fontSize;
+        float labelHeight;
+        std::vector<float> applied;
+    };
+    const Case cases[] = {
+        // 3 lines of 20 need 60: 19, 18 and 17 give 57, 54, 51; 16 gives 48.
+        {Type::TTF, 20, 50, {16}},
+        {Type::TTF, 20, 60, {}},
+        // Never fits: a TrueType font keeps the smallest size tried, a
+        // bitmap font goes down to 0.
+        {Type::TTF, 20, 0.5f, {1}},
+        {Type::BMFONT, 20, 0.5f, {0}},
+        // Whole steps from 12.5 never reach 0: nothing is applied.
+        {Type::TTF, 12.5f, 0.5f, {}},
+    };
+    for (const Case& c : cases) {
+        TestLayout shrinking;
+        shrinking.m_currentLabelType = c.type;
+        shrinking.fontSize = c.fontSize;
+        shrinking.m_labelHeight = c.labelHeight;
+        shrinking.lay(u"a\nb\nc");
+        shrinking.shrinkLabelToContentSize(&LabelTextLayout::overflowsHeight);
+        EXPECT_EQ(shrinking.appliedSizes, c.applied) << c.fontSize << " in " << c.labelHeight;
+        // The shared atlas and the line height are as they were.
+        engine::LetterDefinition letter;
+        ASSERT_TRUE(shrinking.atlas()->getLetterDefinitionForChar(u'a', letter));
+        EXPECT_FLOAT_EQ(letter.width, 10);
+        EXPECT_EQ(letter.xAdvance, 10);
+        EXPECT_FLOAT_EQ(shrinking.m_lineHeight, 20);
+    }
 }
 
 }  // namespace

@@ -296,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Pvr3NoLevels", pvr3Bytes(pvr3ChannelFormat("rgba", {8, 8, 8, 8}), 1, 1, 0, Bytes(4, 0))},
         HostileCase{"Pvr3BgraWithoutSupport", pvr3Bytes(pvr3ChannelFormat("bgra", {8, 8, 8, 8}), 1, 1, 1, Bytes(4, 0))},
         HostileCase{"Pvr3PvrtcBlocksMissing", pvr3Bytes(2, 8, 8, 1, Bytes(24, 0))},
+        HostileCase{"Pvr3EtcBlocksMissing", pvr3Bytes(6, 8, 8, 1, Bytes(24, 0))},
         HostileCase{"PkmBlocksMissing", pkmBytes(8, 8, Bytes(16, 0))},
         HostileCase{"PkmZeroSize", pkmBytes(0, 0, Bytes(8, 0))},
         HostileCase{"Webp", Bytes{'R', 'I', 'F', 'F', 16, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '}},
@@ -386,6 +387,18 @@ TEST(ImagePvr, PvrtcIsDecodedIntoLevelsOfTheirOwn)
             red.insert(red.end(), {255, 0, 0, 255});
         return red;
     }());
+}
+
+TEST(ImagePvr, EtcLevelsAreDecodedToRGB888)
+{
+    // One 4 x 4 block of the colour the PKM test decodes, in a 3 x 2 picture.
+    Bytes block;
+    putBigEndian(block, 0xFF000000u, 4);
+    putBigEndian(block, 0, 4);
+    Decoded decoded(pvr3Bytes(6, 3, 2, 1, block));
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.image->getRenderFormat(), PixelFormat::RGB888);
+    EXPECT_EQ(decoded.pixels(), (Bytes{255, 2, 2, 255, 2, 2, 255, 2, 2, 255, 2, 2, 255, 2, 2, 255, 2, 2}));
 }
 
 // --- PKM

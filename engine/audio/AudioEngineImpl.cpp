@@ -9,6 +9,7 @@
 
 #include <AL/al.h>
 
+#include <atomic>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -20,7 +21,19 @@ namespace {
 
 const float kUpdateInterval = 0.05f;
 
+ALCdevice* openDefaultDevice(const ALCint**)
+{
+    return alcOpenDevice(nullptr);
+}
+
+std::atomic<AudioEngineImpl::DeviceOpener> s_deviceOpener{openDefaultDevice};
+
 }  // namespace
+
+void AudioEngineImpl::setDeviceOpener(DeviceOpener opener)
+{
+    s_deviceOpener = opener ? opener : openDefaultDevice;
+}
 
 AudioEngineImpl::AudioEngineImpl() = default;
 
@@ -53,11 +66,12 @@ bool AudioEngineImpl::init()
         m_scheduler = getDirectorServices()->getScheduler();
         m_scheduler->retain();
     }
-    m_device = alcOpenDevice(nullptr);
+    const ALCint* contextAttributes = nullptr;
+    m_device = s_deviceOpener.load()(&contextAttributes);
     if (m_device == nullptr)
         return false;
 
-    m_context = alcCreateContext(m_device, nullptr);
+    m_context = alcCreateContext(m_device, contextAttributes);
     alcMakeContextCurrent(m_context);
     alGetError();
 

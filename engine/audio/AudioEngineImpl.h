@@ -25,6 +25,13 @@ class AudioEngineImpl : public Ref {
 public:
     static constexpr int kMaxSources = 32;
 
+    // Opens the device sounds play on and names the attributes its context
+    // is made with (left null for none): the system's default output, unless
+    // a test plays into memory instead and makes time pass itself. Null
+    // brings the default back; it counts for engines made afterwards.
+    using DeviceOpener = ALCdevice* (*)(const ALCint** contextAttributes);
+    static void setDeviceOpener(DeviceOpener opener);
+
     AudioEngineImpl();
     ~AudioEngineImpl() override;
 

@@ -18,6 +18,7 @@ using namespace engine::experimental;
 
 // Every test runs in a process of its own: the engine keeps its tables and
 // its device for the life of the process, and looping sounds never end.
+// Tests that play sounds render them: their time passes step by step.
 
 namespace {
 
@@ -66,12 +67,14 @@ bool everyIdFreed(const std::string& badFile)
     return pumpUntil([&badFile]() { return freeSlots(badFile) == 32; });
 }
 
-// Runs the frame loop for about `duration` of real time.
-void playFor(std::chrono::milliseconds duration)
+// Runs the frame loop while `tenths` tenths of a second of sound are
+// rendered, each after the streamed sounds were refilled.
+void playFor(int tenths)
 {
-    for (auto slept = std::chrono::milliseconds(0); slept < duration; slept += std::chrono::milliseconds(50)) {
+    ASSERT_TRUE(RenderedOutput::active());
+    for (int i = 0; i < tenths; ++i) {
         pumpOnce();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(RenderedOutput::step(std::chrono::seconds(5))) << "no refill after " << i << " tenths";
     }
 }
 
@@ -173,6 +176,7 @@ TEST(AudioEngineTest, StartOfAMissingFileIsRefusedWithoutAMessage)
 TEST(AudioEngineTest, ThirtyTwoIdsFillTheEngineUntilAPassFreesThem)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string path = shortTone(folder);
         std::set<int> ids;
@@ -196,11 +200,12 @@ TEST(AudioEngineTest, ThirtyTwoIdsFillTheEngineUntilAPassFreesThem)
 TEST(AudioEngineTest, ALoopingSoundKeepsItsSlot)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         ASSERT_NE(AudioEngine::play2d(shortTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
         // Several times the sound's length.
-        playFor(std::chrono::milliseconds(500));
+        playFor(5);
         EXPECT_EQ(freeSlots(bad), 31);
         EXPECT_EQ(playingGains().size(), 1u);
     });
@@ -271,6 +276,7 @@ TEST(AudioEngineTest, ProfileCountFollowsTheSoundsThatAreStillRecorded)
 TEST(AudioEngineTest, VolumeIsClampedToZeroAndOne)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string path = shortTone(folder);
         ASSERT_NE(AudioEngine::play2d(path, true, -0.5f), AudioEngine::INVALID_AUDIO_ID);
@@ -283,6 +289,7 @@ TEST(AudioEngineTest, VolumeIsClampedToZeroAndOne)
 TEST(AudioEngineTest, SoundsThatEndAreFreedWhetherTheyStartedBeforeOrAfterDecoding)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         const std::string path = shortTone(folder);
@@ -329,6 +336,7 @@ TEST(AudioEngineTest, ThePassRunsAgainAfterTheDirectorUnscheduledEverything)
 
 TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
 {
+    // In real time: the sound may end before the engine first looks.
     runInOwnProcess([]() {
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
@@ -343,6 +351,7 @@ TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
 TEST(AudioEngineTest, AStreamedSoundPlaysToItsEndAndIsFreed)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         EXPECT_NE(AudioEngine::play2d(streamedTone(folder)), AudioEngine::INVALID_AUDIO_ID);
@@ -354,12 +363,13 @@ TEST(AudioEngineTest, AStreamedSoundPlaysToItsEndAndIsFreed)
 TEST(AudioEngineTest, ALoopingStreamKeepsPlayingPastItsQueuedChunks)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         EXPECT_NE(AudioEngine::play2d(streamedTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
         // The three queued chunks last 0.3 s; without refills the source
         // would have stopped long before.
-        playFor(std::chrono::milliseconds(1000));
+        playFor(10);
         EXPECT_EQ(playingGains().size(), 1u);
     });
 }

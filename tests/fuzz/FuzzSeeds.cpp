@@ -1,6 +1,7 @@
 // Writes the first corpus of every fuzz target, each file made by our own
 // writers: fuzz_seeds <corpus folder> <generated resources folder>.
 #include "engine/audio/SoundFiles.h"
+#include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
 #include "support/PackBytes.h"
 #include "support/PictureBytes.h"
@@ -20,6 +21,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -228,6 +230,11 @@ void jsonSeeds()
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     root.Accept(writer);
     seed("JsonReplies", "layouts.json", std::string(text.GetString(), text.GetSize()));
+    // A few symbols are enough to show the fuzzer the list's shape.
+    std::vector<GeneratedSymbol> symbols = generatedSymbols(0);
+    symbols.resize(std::min<size_t>(symbols.size(), 6));
+    seed("JsonReplies", "symbols.json", symbolListJson(symbols));
+    seed("JsonReplies", "hot-symbols.json", R"({"data":[{"code":"600000","exchange":"SH"},{"code":"EURUSD","exchange":"FX"}]})");
 }
 
 void channelSeeds()

@@ -204,6 +204,7 @@ TEST(AudioEngineTest, ALoopingSoundKeepsItsSlot)
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         ASSERT_NE(AudioEngine::play2d(shortTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
+        ASSERT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
         // Several times the sound's length.
         playFor(5);
         EXPECT_EQ(freeSlots(bad), 31);

@@ -50,6 +50,9 @@ void GLViewImplCallbacks::install(WndWindow* window)
     wndSetCursorPosCallback(window, [](WndWindow* w, double x, double y) {
         route(w, [&](GLViewImpl* view) { view->onCursorPos(x, y); });
     });
+    wndSetCursorEnterCallback(window, [](WndWindow* w, int entered) {
+        route(w, [&](GLViewImpl* view) { view->onCursorEnter(entered != 0); });
+    });
     wndSetScrollCallback(window, [](WndWindow* w, double x, double y) {
         route(w, [&](GLViewImpl* view) { view->onScroll(x, y); });
     });

@@ -72,6 +72,9 @@ void GLViewImpl::onMouseButton(int button, int action)
             handleTouchesEnd(1, &id, &m_mouseX, &m_mouseY, button);
         }
     }
+    // A press dragged out of the window ends outside it.
+    if (action == WND_RELEASE && !m_captured && m_pointerOutside)
+        dispatchPointerGone();
     EventMouse::MouseEventType type;
     switch (action) {
     case WND_PRESS: type = EventMouse::MouseEventType::MOUSE_DOWN; break;
@@ -109,6 +112,22 @@ void GLViewImpl::onCursorPos(double x, double y)
     // application asks while it checks what lies under the cursor.
     if (GLView* previous = scope.previousView())
         previous->setLastCursorPosition(cursor);
+}
+
+void GLViewImpl::onCursorEnter(bool entered)
+{
+    m_pointerOutside = !entered;
+    // While a button is held the window keeps getting the pointer's moves.
+    if (!entered && !m_captured)
+        dispatchPointerGone();
+}
+
+void GLViewImpl::dispatchPointerGone()
+{
+    ViewSwitch scope(this, m_window);
+    EventMouse event(EventMouse::MouseEventType::MOUSE_MOVE, this);
+    event.setCursorPosition(kCursorOutside, kCursorOutside);
+    eventDispatcher()->dispatchEvent(&event, this);
 }
 
 void GLViewImpl::onScroll(double x, double y)

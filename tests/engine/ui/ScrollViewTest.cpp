@@ -1,4 +1,5 @@
 #include "engine/ui/WidgetFixture.h"
+#include "support/TestApplication.h"
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ScrollViewBar.h"

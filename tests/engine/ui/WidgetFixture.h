@@ -6,6 +6,7 @@
 // coordinates (origin lower left).
 
 #include "engine/scene/SpriteFixture.h"
+#include "support/TestApplication.h"
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventTouch.h"
@@ -91,16 +92,11 @@ protected:
 // Widget tests whose clock stands at 0 until the test moves it with at().
 class TimedWidgetTest : public WidgetTest {
 protected:
-    void SetUp() override
-    {
-        WidgetTest::SetUp();
-        s_nowNs = 0;
-        director->setTimeSource([] { return s_nowNs; });
-    }
+    TenMillionClock clock;
+    InstalledClock installed{clock};
 
-    void at(int milliseconds) { s_nowNs = int64_t(milliseconds) * 1000000; }
-
-    static inline int64_t s_nowNs = 0;
+    // The engine's clock, in ticks of 100 ns.
+    void at(int milliseconds) { clock.now = int64_t(milliseconds) * 10000; }
 };
 
 // Records the touch events a widget reports, as "began", "moved", "ended",

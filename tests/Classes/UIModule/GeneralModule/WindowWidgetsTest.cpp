@@ -47,7 +47,7 @@ protected:
         scene = engine::Scene::create(view);
         director->pushScene(scene);
         director->setNextScene();
-        handle = view->getWin32Window();
+        handle = view->getNativeWindow();
         return view;
     }
 

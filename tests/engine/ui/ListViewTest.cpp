@@ -14,22 +14,17 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class ListViewTest : public WidgetTest {
+class ListViewTest : public TimedWidgetTest {
 protected:
-    TenMillionClock clock;
-    InstalledClock installed{clock};
-
     // A vertical list 300 x 100 at the scene's origin.
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        TimedWidgetTest::SetUp();
         list = ListView::create();
         list->setContentSize(Size(300, 100));
         scene->addChild(list);
     }
 
-    // The engine's clock, in ticks of 100 ns.
-    void at(int milliseconds) { clock.now = int64_t(milliseconds) * 10000; }
 
     // Items 100 wide and of the given heights, named "item<i>", touchable.
     void addItems(const std::vector<float>& heights, float width = 100)

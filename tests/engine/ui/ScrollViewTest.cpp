@@ -15,14 +15,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class ScrollViewTest : public WidgetTest {
+class ScrollViewTest : public TimedWidgetTest {
 protected:
-    TenMillionClock clock;
-    InstalledClock installed{clock};
-
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        TimedWidgetTest::SetUp();
         view = ScrollView::create();
         view->setContentSize(Size(300, 300));
         view->setInnerContainerSize(Size(300, 3000));
@@ -30,8 +27,6 @@ protected:
         view->addEventListener([this](Ref*, ScrollView::EventType type) { events.push_back(int(type)); });
     }
 
-    // The engine's clock, in ticks of 100 ns.
-    void at(int milliseconds) { clock.now = int64_t(milliseconds) * 10000; }
     float innerY() const { return view->getInnerContainerPosition().y; }
 
     // A drag of the finger through the GL points, at the times given.

@@ -29,8 +29,6 @@ public:
     // The text is centred on its lines; a text wider than the width less
     // twice the horizontal margin wraps. 0: no maximum.
     void setMaxWidth(float width);
-    float getHorizontalMargin() const { return m_marginX; }
-    float getVerticalMargin() const { return m_marginY; }
 
 protected:
     FrameLabel();

@@ -90,30 +90,41 @@ void TipFrameLabel::setArrowSide(int side)
     if (side == m_arrowSide)
         return;
     m_arrowSide = side;
-    const float arrow = m_arrow->getContentSize().height;
     switch (side) {
     case 1:
         m_arrow->setRotation(270);
         m_frame->setAnchorPoint(Vec2(1, 0.5f));
-        m_frame->setPosition(1 - arrow, 0);
         break;
     case 2:
     case 5:
     case 6:
         m_arrow->setRotation(0);
         m_frame->setAnchorPoint(Vec2(0.5f, 0));
-        m_frame->setPosition(0, arrow - 1);
         break;
     case 3:
         m_arrow->setRotation(90);
         m_frame->setAnchorPoint(Vec2(0, 0.5f));
-        m_frame->setPosition(arrow - 1, 0);
         break;
     case 4:
         m_arrow->setRotation(180);
         m_frame->setAnchorPoint(Vec2(0.5f, 1));
-        m_frame->setPosition(0, 1 - arrow);
         break;
+    default: return;
+    }
+    placeFrame();
+}
+
+void TipFrameLabel::placeFrame()
+{
+    // The frame overlaps the arrow's base by one point.
+    const float arrow = m_arrow->getContentSize().height;
+    switch (m_arrowSide) {
+    case 1: m_frame->setPosition(1 - arrow, 0); break;
+    case 2:
+    case 5:
+    case 6: m_frame->setPosition(0, arrow - 1); break;
+    case 3: m_frame->setPosition(arrow - 1, 0); break;
+    case 4: m_frame->setPosition(0, 1 - arrow); break;
     default: break;
     }
 }
@@ -135,6 +146,7 @@ void TipFrameLabel::setText(const std::string& text, bool resize)
 void TipFrameLabel::showText(const std::string& text, int side)
 {
     setArrowSide(side);
+    placeFrame();
     setVisible(true);
     setText(text, true);
 }
@@ -185,14 +197,8 @@ void TipFrameLabel::keepInsideWindow()
     const Size window = Director::getInstance()->getWinSizeForView(getGLView());
     if (window.width <= 0 || window.height <= 0)
         return;
-    // The frame where setArrowSide put it, then its box in the window.
-    const float arrow = m_arrow->getContentSize().height;
-    switch (m_arrowSide) {
-    case 1: m_frame->setPosition(1 - arrow, 0); break;
-    case 3: m_frame->setPosition(arrow - 1, 0); break;
-    case 4: m_frame->setPosition(0, 1 - arrow); break;
-    default: m_frame->setPosition(0, arrow - 1); break;
-    }
+    // The frame beside the arrow, then its box in the window.
+    placeFrame();
     const Vec2 origin = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
     Rect box = m_frame->getBoundingBox();
     box.origin += origin;

@@ -61,6 +61,8 @@ private:
     // Where the tooltip's tip goes for the node and side, in the node's
     // parent's space.
     engine::Vec2 tipPoint(engine::Node* node, int side) const;
+    // The frame's place beside the arrow for the side.
+    void placeFrame();
     // Moves the frame, or the whole tooltip, so the frame lies inside the
     // window.
     void keepInsideWindow();

@@ -160,6 +160,9 @@ TEST_P(TipEdgeTest, NearAnEdgeTheFrameStaysInsideTheWindow)
     const Vec2 unmoved = reference->getPosition() + offset;
     EXPECT_EQ(tip->getPosition().equals(unmoved), c.tipStays)
         << tip->getPosition().x << ", " << tip->getPosition().y;
+    // Shown again, the frame is back beside the arrow.
+    tip->showText("x", c.side);
+    EXPECT_TRUE(tip->getFrame()->getPosition().equals(reference->getFrame()->getPosition()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TipEdgeTest,

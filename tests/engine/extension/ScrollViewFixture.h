@@ -112,6 +112,13 @@ protected:
         fingers.erase(id);
         mainView->handleTouchesEnd(1, &id, &x, &y, 0);
     }
+    void cancel(intptr_t id)
+    {
+        float x, y;
+        toFrame(fingers[id], &x, &y);
+        fingers.erase(id);
+        mainView->handleTouchesCancel(1, &id, &x, &y, 0);
+    }
 
     // One frame of the scheduler (actions included).
     void frame() { director->getScheduler()->update(1.0f / 60); }

@@ -152,6 +152,65 @@ TEST_F(ScrollViewTest, AReleasedDragGlidesAndSlowsUntilItStops)
     EXPECT_EQ(view->getContentOffset().x, 0);
 }
 
+TEST_F(ScrollViewTest, OnlyAReleasedMovingDragGlides)
+{
+    struct Case {
+        const char* name;
+        bool moved;
+        bool cancelled;
+        bool glides;
+    };
+    const Case cases[] = {
+        {"released after moving", true, false, true},
+        {"cancelled after moving", true, true, false},
+        {"a tap", false, false, false},
+    };
+    for (const Case& test : cases) {
+        ProbeScrollView* view = addView(Size(300, 300), Size(300, 3000));
+        view->setContentOffset(Vec2(0, -1000), false);
+        down(1, Vec2(150, 150));
+        if (test.moved) {
+            moveBy(1, startingMove(mainView, ScrollView::Direction::VERTICAL));
+            moveBy(1, Vec2(0, 10));
+        }
+        const float released = view->getContentOffset().y;
+        if (test.cancelled)
+            cancel(1);
+        else
+            up(1);
+        EXPECT_FALSE(view->m_dragging) << test.name;
+        EXPECT_FALSE(view->m_touchMoved) << test.name;
+        EXPECT_TRUE(view->m_touches.empty()) << test.name;
+        for (int i = 0; i < 5; ++i)
+            frame();
+        EXPECT_EQ(view->getContentOffset().y != released, test.glides) << test.name;
+        view->removeFromParent();
+    }
+}
+
+// A list as wide as its view has both x limits at 0: without bouncing its
+// container sits on them all the time, which must not end a vertical glide.
+TEST_F(ScrollViewTest, LimitsThatMeetNeverStopAGlide)
+{
+    for (bool bounceable : {false, true}) {
+        ProbeScrollView* view = addView(Size(300, 300), Size(300, 3000));
+        view->m_bounceable = bounceable;
+        view->setContentOffset(Vec2(0, -1000), false);
+        down(1, Vec2(150, 150));
+        moveBy(1, startingMove(mainView, ScrollView::Direction::BOTH));
+        moveBy(1, Vec2(0, 10));
+        up(1);
+        const float released = view->getContentOffset().y;
+        for (int i = 0; i < 400; ++i)
+            frame();
+        // 12.5 points a frame slowing by 0.98 until a step is at most one
+        // point: 576 points in all.
+        EXPECT_NEAR(view->getContentOffset().y - released, 576, 1) << "bounceable " << bounceable;
+        EXPECT_EQ(view->getContentOffset().x, 0);
+        view->removeFromParent();
+    }
+}
+
 TEST_F(ScrollViewTest, DragsInQuickSuccessionRunOneGlide)
 {
     ProbeScrollView* view = addView(Size(300, 300), Size(300, 3000));

@@ -244,7 +244,8 @@ void MyScrollView::relayout(bool animate)
             place(row, Vec2(x, m_viewSize.height * 0.5f));
             p += m_reversed ? -(width + gap) : width + gap;
         }
-        m_pageCount = int(std::ceil(m_container->getContentSize().width / m_viewSize.width));
+        if (m_viewSize.width > 0)
+            m_pageCount = int(std::ceil(m_container->getContentSize().width / m_viewSize.width));
     } else if (m_direction == Direction::VERTICAL || m_direction == Direction::BOTH) {
         float length = 0;
         for (ScrollViewItem* row : m_items) {
@@ -266,7 +267,8 @@ void MyScrollView::relayout(bool animate)
             place(row, Vec2(row->getPositionX(), y));
             p += m_reversed ? height + gap : -(height + gap);
         }
-        m_pageCount = int(std::ceil(m_container->getContentSize().height / m_viewSize.height));
+        if (m_viewSize.height > 0)
+            m_pageCount = int(std::ceil(m_container->getContentSize().height / m_viewSize.height));
     }
     updateScrollBar();
     m_hoverItem = nullptr;

@@ -79,10 +79,12 @@ void OrderScrollView::reload(bool keepCount)
     size.width = std::max(size.width, m_viewSize.width);
     size.height = std::max(size.height, m_viewSize.height);
     setContentSize(size);
-    m_pageCount = int(std::ceil(size.height / m_viewSize.height));
+    if (m_viewSize.height > 0)
+        m_pageCount = int(std::ceil(size.height / m_viewSize.height));
 
-    const float rowHeight = m_rowHeightOverride != 0 ? float(m_rowHeightOverride) : float(m_rowHeight);
-    const int wanted = int(m_viewSize.height / (float(m_itemGap) + rowHeight) + kSpareRows);
+    // Rows without height would all fit: every record gets one.
+    const float stride = float(m_itemGap) + (m_rowHeightOverride != 0 ? float(m_rowHeightOverride) : float(m_rowHeight));
+    const int wanted = stride > 0 ? int(m_viewSize.height / stride + kSpareRows) : count;
     m_visibleRowCount = std::max(std::min(0, count), std::min(wanted, std::max(0, count)));
 
     syncRows();

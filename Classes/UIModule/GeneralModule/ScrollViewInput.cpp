@@ -494,16 +494,12 @@ void MyScrollView::dragEditedItem(const Vec2& movement)
     if (m_direction != Direction::HORIZONTAL) {
         if (!m_edgeScrollPending) {
             float target = current.y;
-            bool scrolls = false;
-            if (m_lastDragPoint.y > m_viewSize.height - rowHeight / 2) {
-                // Towards the list's start.
-                target = std::max(current.y - rowHeight, minContainerOffset().y);
-                scrolls = true;
-            } else if (m_lastDragPoint.y < rowHeight / 2) {
+            if (m_lastDragPoint.y > m_viewSize.height - rowHeight / 2)
+                target = std::max(current.y - rowHeight, minContainerOffset().y);  // towards the list's start
+            else if (m_lastDragPoint.y < rowHeight / 2)
                 target = std::min(current.y + rowHeight, 0.0f);
-                scrolls = true;
-            }
-            if (scrolls) {
+            // Nothing is left to scroll at the list's ends.
+            if (target != current.y) {
                 setContentOffset(Vec2(current.x, target), true);
                 shift = current.y - target;
                 m_edgeScrollPending = true;

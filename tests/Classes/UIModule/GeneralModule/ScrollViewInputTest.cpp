@@ -308,11 +308,12 @@ TEST_F(EditModeTest, ThePointerRestingAtTheTopEdgeScrollsARowEveryFifthOfASecond
     EXPECT_FLOAT_EQ(list->getContentOffset().y, top + kRowHeight);
     advance(1.0f, 0.01f);
     EXPECT_FLOAT_EQ(list->getContentOffset().y, top);
+    // At the start nothing more is scheduled.
+    EXPECT_FALSE(list->isEditAnimating());
     // The copy stays inside the visible part of the list.
     ScrollViewItem* copy = list->getHoverItem();
     EXPECT_LE(copy->getPositionY() + list->getContentOffset().y, kViewHeight);
     release(from.x, kBottom + kViewHeight - 4);
-    EXPECT_FALSE(list->isEditAnimating());
 }
 
 }  // namespace

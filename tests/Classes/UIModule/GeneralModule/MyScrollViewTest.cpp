@@ -439,3 +439,100 @@ TEST_F(MyScrollViewTest, AListThatLeavesTheSceneListensAgainWhenItComesBack)
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- stacked layouts and animations
+
+TEST_F(MyScrollViewTest, StackedLayoutsPutTheFirstRowAtTheBottom)
+{
+    ProbeList* list = makeList(3);
+    list->stackFromBottom(false);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 60);
+    EXPECT_FLOAT_EQ(list->getItems()[0]->getPositionY(), 10);
+    EXPECT_FLOAT_EQ(list->getItems()[2]->getPositionY(), 50);
+    list->stackWithGap();
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 75);
+    EXPECT_FLOAT_EQ(list->getItems()[1]->getPositionY(), 35);
+    EXPECT_FLOAT_EQ(list->getItems()[2]->getPositionY(), 60);
+    // Only vertical lists stack.
+    list->setDirection(Direction::HORIZONTAL);
+    list->stackFromBottom(false);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 75);
+}
+
+TEST_F(MyScrollViewTest, StackingWithAFlashLiftsTheLastRowsContentAndFadesItsFrame)
+{
+    ProbeList* list = makeList(2);
+    ScrollViewItem* last = addRow(list, "new");
+    Node* content = Node::create();
+    content->setPosition(5, 4);
+    last->addChild(content, 0, 98431);
+    Node* frame = Node::create();
+    frame->setName("scale9Bg");
+    last->addChild(frame);
+    list->stackFromBottom(true);
+    EXPECT_FLOAT_EQ(content->getPositionY(), 24);
+    advance(0.25f);
+    EXPECT_EQ(content->getPosition(), Vec2(5, 4));
+    EXPECT_EQ(frame->getOpacity(), 255);
+    advance(2.5f);
+    EXPECT_EQ(last->getChildByName("scale9Bg"), nullptr);
+    EXPECT_EQ(last->getChildByTag(98431), content);
+}
+
+TEST_F(MyScrollViewTest, ThePopInAnimatesTheFirstThirteenVisibleRows)
+{
+    ProbeList* list = makeList(20);
+    list->getItems()[0]->setVisible(false);
+    list->playPopIn();
+    EXPECT_FALSE(list->getItems()[1]->isVisible());
+    EXPECT_FLOAT_EQ(list->getItems()[13]->getScale(), 0.7f);
+    EXPECT_TRUE(list->getItems()[14]->isVisible());
+    EXPECT_FLOAT_EQ(list->getItems()[14]->getScale(), 1.0f);
+    EXPECT_FALSE(list->getItems()[0]->isVisible());
+    advance(1.5f);
+    for (int i = 1; i <= 13; ++i) {
+        EXPECT_TRUE(list->getItems()[size_t(i)]->isVisible()) << i;
+        EXPECT_FLOAT_EQ(list->getItems()[size_t(i)]->getScale(), 1.0f) << i;
+    }
+}
+
+TEST_F(MyScrollViewTest, HighlightOnlySelectsOneRow)
+{
+    ProbeList* list = makeList(3);
+    for (ScrollViewItem* row : list->getItems())
+        row->useSkinHighlight();
+    list->highlightOnly(list->getItems()[1], 200, 50);
+    EXPECT_TRUE(list->getItems()[1]->isSelected());
+    EXPECT_EQ(list->getItems()[1]->getHighlightNode()->getOpacity(), 200);
+    EXPECT_FALSE(list->getItems()[0]->getHighlightNode()->isVisible());
+    list->resetItemsHighlight();
+    EXPECT_FALSE(list->getItems()[1]->getHighlightNode()->isVisible());
+}
+
+TEST_F(MyScrollViewTest, TheHorizontalBarsStripIsNotPartOfTheList)
+{
+    ProbeList* list = makeList(0, Direction::BOTH);
+    for (int i = 0; i < 30; ++i)
+        addRow(list, "r", Size(500, kRowHeight));
+    list->relayout(false);
+    list->setContentSize(Size(500, list->getContentSize().height));
+    list->setScrollBarWanted(true);
+    list->createScrollBar("slider.png", Size(6, 0));
+    list->updateScrollBar();
+    ASSERT_NE(list->getHorizontalTrack(), nullptr);
+    EXPECT_FALSE(list->hitTest(int(kLeft + 50), int(kBottom + 3)));
+    EXPECT_TRUE(list->hitTest(int(kLeft + 50), int(kBottom + 10)));
+    EXPECT_TRUE(list->hitTest(int(kLeft + kViewWidth - 2), int(kBottom + 100)));
+    // Visible tracks raise the highest offsets by their thickness.
+    EXPECT_EQ(list->maxContainerOffset(), Vec2(6, 6));
+    // A hit parent that misses hides the list from the pointer.
+    Node* parent = Node::create();
+    parent->setContentSize(Size(10, 10));
+    scene->addChild(parent);
+    list->setHitParent(parent);
+    EXPECT_FALSE(list->hitTest(int(kLeft + 50), int(kBottom + 10)));
+}
+
+}  // namespace

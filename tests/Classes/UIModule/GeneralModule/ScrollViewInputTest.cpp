@@ -1,5 +1,8 @@
 #include "ListFixture.h"
 
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/UIModule/GeneralModule/OrderScrollView.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Sprite.h"
 
@@ -314,6 +317,75 @@ TEST_F(EditModeTest, ThePointerRestingAtTheTopEdgeScrollsARowEveryFifthOfASecond
     ScrollViewItem* copy = list->getHoverItem();
     EXPECT_LE(copy->getPositionY() + list->getContentOffset().y, kViewHeight);
     release(from.x, kBottom + kViewHeight - 4);
+}
+
+// An order list that notes how a linked list asks it to lay out.
+class LayoutLog : public OrderScrollView {
+public:
+    static LayoutLog* create()
+    {
+        auto* list = new LayoutLog();
+        list->initWithViewSize(Size(100, 100), 20);
+        list->autorelease();
+        return list;
+    }
+    void layoutRows(bool flag) override { calls.push_back(flag); }
+
+    std::vector<bool> calls;
+};
+
+TEST_F(ScrollViewInputTest, ALinkedDragPicksItsAxisBeforeAnythingScrolls)
+{
+    ProbeList* list = makeListeningList();
+    LayoutLog* linked = LayoutLog::create();
+    scene->addChild(linked);
+    list->setLinkedView(linked);
+    const Vec2 at = rowPoint(list, 3);
+    const float before = list->getContentOffset().y;
+
+    // Small moves decide nothing; a sideways one locks the horizontal axis:
+    // the linked list follows, this one stays.
+    press(at.x, at.y);
+    drag(at.x + 2, at.y + 1);
+    EXPECT_TRUE(linked->calls.empty());
+    drag(at.x + 12, at.y + 2);
+    drag(at.x + 20, at.y + 30);
+    release(at.x + 20, at.y + 30);
+    EXPECT_EQ(linked->calls, (std::vector<bool>{false, false}));
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, before);
+    EXPECT_TRUE(clicks.empty());
+
+    // A vertical one moves both.
+    linked->calls.clear();
+    press(at.x, at.y);
+    drag(at.x, at.y + 10);
+    drag(at.x, at.y + 40);
+    release(at.x, at.y + 40);
+    EXPECT_EQ(linked->calls, (std::vector<bool>{true, true}));
+    EXPECT_GT(list->getContentOffset().y, before);
+    list->setLinkedView(nullptr);
+}
+
+TEST_F(EditModeTest, EditModeCanSwapTheRowButtonForARemoveButtonAndBack)
+{
+    ProbeList* list = makeListeningList(2);
+    StockInfo symbol("GOODS", "Gold", "XAUUSD", "metal", 0);
+    ScrollViewItem* row = list->getItems()[0];
+    row->setItemData(&symbol);
+    PanelButton* button = PanelButton::create("whiteFrame.png", "whiteFrame.png");
+    ASSERT_NE(button, nullptr);
+    row->addChild(button, 5, MyScrollView::kRowButtonTag);
+    button->setTouchEnabled(false);
+    list->enterEditMode(true);
+    EXPECT_EQ(list->getEditMode(), 1);
+    EXPECT_TRUE(button->isTouchListening());
+    list->exitEditMode(true);
+    EXPECT_FALSE(button->isTouchListening());
+    // Entering twice changes nothing the second time.
+    list->enterEditMode(false);
+    list->enterEditMode(true);
+    EXPECT_EQ(list->getEditMode(), 0);
+    EXPECT_EQ(row->getChildrenCount(), 2u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ class Scale9Sprite;
 class Sprite;
 }  // namespace engine
 class OrderScrollView;
+class PanelButton;
 class ScrollViewBG;
 class ScrollViewItem;
 class StockInfo;
@@ -33,7 +34,8 @@ public:
     using ViewCallback = std::function<void(MyScrollView* view)>;
     using RightClickCallback = std::function<void(engine::Touch* touch, ScrollViewItem* row)>;
     using RowCallback = std::function<void(ScrollViewItem* row)>;
-    using ButtonCallback = std::function<void(engine::Node* button)>;
+    // The click callbacks of a row's buttons.
+    using ButtonCallback = std::function<void(PanelButton* button)>;
 
     // Child tags and action tags shared with the row builders and panels.
     static constexpr int kMainLabelTag = 1001;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 struct Color3B;
@@ -11,9 +12,10 @@ class PanelButton;
 class ShowTipsNode;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the mini window and the
-// picker popups. Each part registers itself here when it exists
-// (WidgetNeighbours::set...); until then the widgets go without it.
+// or come later: the scenes' tooltip and cursor, the mini window, the picker
+// popups and the number box's text field. Each part registers itself here
+// when it exists (WidgetNeighbours::set...); until then the widgets go
+// without it.
 
 // The main window's world scene (WorldScene).
 class WidgetWorld {
@@ -61,6 +63,42 @@ public:
     virtual void setDefaultTouchPriority(int priority) = 0;
 };
 
+// The input kit's cursor text field (CCCursorTextField) as the number box
+// holds it.
+class WidgetTextField {
+public:
+    using Callback = std::function<void(WidgetTextField* field)>;
+    // The event code of an edit that changed the text.
+    static constexpr int kEdited = 4;
+    // The input mode that takes whole numbers.
+    static constexpr int kInteger = 1;
+
+    virtual ~WidgetTextField() = default;
+    // The field as drawn; the box adds it as a child.
+    virtual engine::Node* getNode() = 0;
+    virtual void openIME() = 0;
+    virtual void closeIME() = 0;
+    virtual std::string getText() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    // Characters the field holds at most.
+    virtual void setMaxLength(int length) = 0;
+    virtual void setNewlineRefused(bool refused) = 0;
+    virtual void setInputMode(int mode) = 0;
+    // Adds a callback for the event code.
+    virtual void setKeyCallback(int code, const Callback& callback) = 0;
+};
+
+// The input kit's text fields.
+class WidgetTextFields {
+public:
+    virtual ~WidgetTextFields() = default;
+    // Autoreleased; null when it cannot be made.
+    virtual WidgetTextField* createField(const std::string& placeholder, const std::string& fontName,
+                                         float fontSize, const engine::Size& dimensions) = 0;
+    // How many text fields exist in the program.
+    virtual int getFieldCount() const = 0;
+};
+
 // The registry. Owners register on the main thread and unregister (null)
 // before they go.
 class WidgetNeighbours {
@@ -75,10 +113,13 @@ public:
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
     static PickerPanels* pickers() { return s_pickers; }
     static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
+    static WidgetTextFields* textFields() { return s_textFields; }
+    static void setTextFields(WidgetTextFields* fields) { s_textFields = fields; }
 
 private:
     static inline ShowTipsNode* s_mainTips = nullptr;
     static inline WidgetWorld* s_world = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
+    static inline WidgetTextFields* s_textFields = nullptr;
 };

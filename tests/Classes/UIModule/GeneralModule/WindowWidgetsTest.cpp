@@ -15,8 +15,10 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/window/WindowShadow.h"
 #include "engine/renderer/GLProgramStateCache.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,31 @@ protected:
                               : tag == CaptionPanel::kKeepOnTop || tag == CaptionPanel::kKeepOnTopSelected ? 155
                                                                                                           : 65;
         clickAt(width - fromRight, 212);
+    }
+
+    // Another client takes the compositing manager's selection: from then
+    // on new windows get their drop shadow.
+    void startCompositor()
+    {
+        Display* display = client->display();
+        const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display, client->atom("_NET_WM_CM_S0"), owner, CurrentTime);
+        XSync(display, False);
+    }
+
+    // The window just below the given one in the screen's stacking order
+    // (0 when none).
+    Window below(Window window)
+    {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(client->display(), DefaultRootWindow(client->display()), &root, &parent, &children, &count);
+        std::vector<Window> order(children, children + count);
+        if (children)
+            XFree(children);
+        const auto at = std::find(order.begin(), order.end(), window);
+        return at == order.end() || at == order.begin() ? 0 : *(at - 1);
     }
 
     bool windowAttrib(GLViewImpl* view, int attrib) { return wndGetWindowAttrib(view->getWindow(), attrib) == 1; }
@@ -207,6 +234,45 @@ TEST_F(WindowWidgetsTest, KeepOnTopAndItsRelease)
     }));
 }
 
+TEST_F(WindowWidgetsTest, ReleasingKeepOnTopPutsTheShadowBackDirectlyBehindTheWindow)
+{
+    startCompositor();
+    GLViewImpl* view = openWindow(600, 400);
+    ASSERT_NE(view, nullptr);
+    const Window shadow = view->getShadow()->getWindow();
+    ASSERT_NE(shadow, 0u);
+    ASSERT_TRUE(pumpUntil([&] { return below(handle) == shadow; }));
+    CaptionPanel* caption = CaptionPanel::create();
+    placeCaption(caption, 600, 400);
+    scene->addChild(caption);
+
+    clickCaption(CaptionPanel::kKeepOnTop, 600);
+    // Something comes between the window and its shadow.
+    XRaiseWindow(client->display(), shadow);
+    XSync(client->display(), False);
+    ASSERT_NE(below(handle), shadow);
+    clickCaption(CaptionPanel::kKeepOnTopSelected, 600);
+    EXPECT_TRUE(pumpUntil([&] { return below(handle) == shadow; }));
+}
+
+TEST_F(WindowWidgetsTest, TheFloaterButtonStoresWhetherTheFloaterIsOpen)
+{
+    ASSERT_NE(openWindow(600, 400), nullptr);
+    CaptionPanel* caption = CaptionPanel::create();
+    PanelButton* floater = caption->getButton(CaptionPanel::kFloater);
+    SettingData* settings = SettingData::getInstance();
+    settings->showFloatingWindow.set(true);
+    caption->applySkin();
+    const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
+    ASSERT_TRUE(floater->getNormalImage()->getColor() == skin[4]);
+
+    // No floater runs and none can be started here: the setting says so
+    // and the button no longer stands out.
+    floater->performClick();
+    EXPECT_FALSE(settings->showFloatingWindow.get());
+    EXPECT_TRUE(floater->getNormalImage()->getColor() == skin[10]);
+}
+
 TEST_F(WindowWidgetsTest, TheCloseButtonAsksTheWindowToClose)
 {
     GLViewImpl* view = openWindow(600, 400);
@@ -234,8 +300,6 @@ TEST_F(WindowWidgetsTest, ASkinChangeRecoloursEveryCaptionButton)
         EXPECT_TRUE(button->getSelectedImage()->getColor() == skin[floater ? 4 : 5]) << button->getTag();
         EXPECT_TRUE(button->getCaptionNode()->getColor() == skin[9]) << button->getTag();
     }
-    // The floating-window button says what starting the floater gave: here
-    // there is no floater program to start.
     SettingData::getInstance()->showFloatingWindow.set(false);
     skins->setCurSkin(0);
     SkinNode::applySkinToAll();

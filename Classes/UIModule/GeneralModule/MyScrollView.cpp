@@ -1,10 +1,10 @@
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/EventBaseNode.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewBG.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -18,7 +18,6 @@
 #include "engine/scene/EaseBackOut.h"
 #include "engine/scene/FadeTo.h"
 #include "engine/scene/Hide.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/MoveTo.h"
 #include "engine/scene/OrbitCamera.h"
 #include "engine/scene/RemoveSelf.h"
@@ -62,7 +61,6 @@ constexpr const char* kAnimatedSpriteName = "actionSprite";
 constexpr const char* kRefreshLabelName = "topRefresh";
 constexpr const char* kReleaseKey = "releaseRefresh";
 constexpr const char* kRefreshingKey = "refreshing";
-constexpr const char* kRefreshFont = "res/fonts/pheav.ttf";
 
 // Children of the flashed last row of a stacked list.
 constexpr int kFlashContentTag = 98431;
@@ -79,11 +77,10 @@ void colourChild(Node* parent, int tag, int slot)
         child->setColor(skinColour(slot));
 }
 
-// The language text of the key on a header label.
-void setHeaderText(Node* label, const char* key)
+void setHeaderKey(Node* label, const char* key)
 {
-    if (auto* text = dynamic_cast<Label*>(label))
-        text->setString(LanguageDataBase::getText(key));
+    if (auto* text = dynamic_cast<LangLabelTTF*>(label))
+        text->setLangKey(key, true);
 }
 
 }  // namespace
@@ -566,7 +563,7 @@ void MyScrollView::setPullToRefreshEnabled(bool on)
             animated->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(steps, 0.2f))));
             m_refreshHeader->addChild(animated);
         }
-        if (Label* label = Label::create(LanguageDataBase::getText(kReleaseKey), kRefreshFont, 14 * scale)) {
+        if (LangLabelTTF* label = LangLabelTTF::create(kReleaseKey, LangLabelTTF::kFont, 14 * scale)) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(width + 15 * scale, height / 2);
             label->setName(kRefreshLabelName);
@@ -601,7 +598,7 @@ void MyScrollView::showRefreshing(Node* /*sender*/)
         Node* animated = m_refreshHeader->getChildByName(kAnimatedSpriteName);
         Node* label = m_refreshHeader->getChildByName(kRefreshLabelName);
         if (still && animated && label) {
-            setHeaderText(label, kRefreshingKey);
+            setHeaderKey(label, kRefreshingKey);
             still->setVisible(false);
             animated->setVisible(true);
         }
@@ -618,7 +615,7 @@ void MyScrollView::showReleaseToRefresh(Node* sender)
         Node* animated = m_refreshHeader->getChildByName(kAnimatedSpriteName);
         Node* label = m_refreshHeader->getChildByName(kRefreshLabelName);
         if (still && animated && label) {
-            setHeaderText(label, kReleaseKey);
+            setHeaderKey(label, kReleaseKey);
             still->setVisible(true);
             animated->setVisible(false);
         }

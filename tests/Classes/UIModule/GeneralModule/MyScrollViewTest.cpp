@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -295,6 +296,15 @@ TEST_F(MyScrollViewTest, ReleasingAListPulledPastItsTopRefreshesOnce)
     EXPECT_TRUE(list->isTouchEnabled());
     EXPECT_FLOAT_EQ(list->getContentOffset().y, lowest);
     EXPECT_EQ(label->getString(), LanguageDataBase::getText("releaseRefresh"));
+
+    // The header follows a change of language.
+    const std::string before = label->getString();
+    const int language = LanguageDataBase::getCurLanguage();
+    LanguageDataBase::setCurLanguage(1 - language);
+    LangLabelTTF::updateAllLangLabels();
+    EXPECT_EQ(label->getString(), LanguageDataBase::getText("releaseRefresh"));
+    EXPECT_NE(label->getString(), before);
+    LanguageDataBase::setCurLanguage(language);
 }
 
 TEST_F(MyScrollViewTest, WithoutPullToRefreshAPulledListSpringsBack)

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/EventBaseNode.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewBG.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -91,10 +92,7 @@ MyScrollView::~MyScrollView()
 {
     unschedule(scheduleSelector(&MyScrollView::onLongPressTick));
     EventBaseNode::forgetHover(this);
-    if (m_mouseListener) {
-        m_eventDispatcher->removeEventListener(m_mouseListener);
-        m_mouseListener->release();
-    }
+    removeOwnListener(m_eventDispatcher, m_mouseListener);
 }
 
 MyScrollView* MyScrollView::create(const Size& viewSize, unsigned rowHeight)

@@ -11,6 +11,7 @@
 #include "Classes/UIModule/GeneralModule/EventBaseNode.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
+#include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewBG.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -62,9 +63,7 @@ void MyScrollView::setMouseEnabled(bool on)
         m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_mouseListener, this);
         m_mouseListening = true;
     } else {
-        m_eventDispatcher->removeEventListener(m_mouseListener);
-        m_mouseListener->release();
-        m_mouseListener = nullptr;
+        removeOwnListener(m_eventDispatcher, m_mouseListener);
         m_mouseListening = false;
     }
 }

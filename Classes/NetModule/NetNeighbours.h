@@ -31,7 +31,10 @@ public:
     virtual void showLoginView() = 0;
     virtual void closeLoginView() = 0;
     virtual void setConnectDone(bool done) = 0;
+    // The user's settings are in place (downloaded, or the local file once
+    // the download timed out or for a visitor).
     virtual void setSettingsReady(bool ready) = 0;
+    virtual bool isSettingsReady() const = 0;
     // The end of the connect sequence: layout and subscriptions the first
     // time, the K-lines again later.
     virtual void isConnectedFinisded() = 0;
@@ -64,6 +67,9 @@ public:
     virtual void checkSkipDownSettingCallback() = 0;
     // True arms the 10-second download time-out, false cancels it.
     virtual void setDownloadSettingTimeout(bool armed) = 0;
+    // The settings download was handled: when the time-out went on without
+    // it, the settings are applied again and the connect sequence finishes.
+    virtual void finishSettingDownload() = 0;
 };
 
 // Toasts and dialogs of the widget kit (MessageBoxExW, MessagePanel).

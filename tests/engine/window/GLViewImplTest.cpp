@@ -39,6 +39,11 @@ TEST_F(NativeViewTest, HitTestMakesCaptionBandAndResizeBorders)
     for (const Point& point : points)
         EXPECT_EQ(view->hitTest(point.x, point.y), point.code) << point.x << "," << point.y;
 
+    // Wider caption buttons take more of the band's right end.
+    view->setCaptionRightMargin(180);
+    EXPECT_EQ(view->hitTest(830, 20), 0);
+    EXPECT_EQ(view->hitTest(810, 20), 2);
+
     // Maximised, only the caption band remains.
     view->maximize();
     ASSERT_TRUE(pumpUntil([&] { return view->isMaximized(); }));

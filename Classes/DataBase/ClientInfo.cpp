@@ -82,6 +82,16 @@ std::string getAppName()
     return "Quorvan_" + getPlatformName();
 }
 
+int getAppVersionCode()
+{
+    return 1117;
+}
+
+std::string getAppVersionText()
+{
+    return getAppName() + "(" + std::to_string(getAppVersionCode()) + ")" + "20200427";
+}
+
 const std::string& getMachineKey()
 {
     static const std::string key = os::machineId();

@@ -31,6 +31,11 @@ std::string getComputerName();
 std::string getPlatformName();
 // "Quorvan_" followed by the platform name.
 std::string getAppName();
+// The program's build number, 1117.
+int getAppVersionCode();
+// The application name, the build number in brackets and the build date:
+// "Quorvan_win(1117)20200427".
+std::string getAppVersionText();
 
 // The key that scrambles what the program keeps in the user's folder: the
 // machine id, which stays the same from start to start even where the host

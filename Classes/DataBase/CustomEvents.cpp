@@ -3,9 +3,9 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 
-void postCustomEventToAllViews(const std::string& name)
+void postCustomEventToAllViews(const std::string& name, void* userData)
 {
     // A program without windows has no one to tell.
     if (engine::DirectorServices* director = engine::getDirectorServices())
-        director->getEventDispatcher()->dispatchCustomEvent(nullptr, name);
+        director->getEventDispatcher()->dispatchCustomEvent(nullptr, name, userData);
 }

@@ -2,5 +2,6 @@
 
 #include <string>
 
-// Delivers the custom event at once to its listeners in every window.
-void postCustomEventToAllViews(const std::string& name);
+// Delivers the custom event at once to its listeners in every window, with
+// the caller's data (which must live until the call returns).
+void postCustomEventToAllViews(const std::string& name, void* userData = nullptr);

@@ -12,6 +12,8 @@
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/QuoteHandlers.h"
+#include "Classes/NetModule/UserMessages.h"
+#include "Classes/NetModule/WarnMessages.h"
 #include "Classes/NetModule/SignInBody.h"
 #include "engine/director/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -139,6 +141,11 @@ void CHandleMsg::registerHandlers()
         registerHandler(entry.first, [this, member](MsgPacket& message) { (this->*member)(message); });
     }
     QuoteHandlers::registerWith(*this);
+    const QuoteRegistrar registrar = [this](uint16_t opcode, Handler handler) {
+        registerHandler(opcode, std::move(handler));
+    };
+    WarnMessages::getInstance()->registerHandlers(registrar);
+    UserMessages::getInstance()->registerHandlers(registrar);
 }
 
 void CHandleMsg::registerHandler(uint16_t opcode, Handler handler) { m_handlerTable[opcode] = std::move(handler); }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 // Sets an environment variable (or unsets it for null) until the object goes.
 class ScopedEnv {
 public:
@@ -46,7 +48,12 @@ public:
         setenv("HOME", m_home->path().c_str(), 1);
         setenv("XDG_DATA_HOME", m_home->path("data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", m_home->path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", m_home->path("run").c_str(), 1);
+        // The run-time folder must exist and be private, or the program
+        // falls back to one shared by every process of the user (and the
+        // message channels of parallel tests would reach each other).
+        const std::string run = m_home->path("run");
+        mkdir(run.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
     void TearDown() override { m_home.reset(); }
 

@@ -1,6 +1,7 @@
 #include "peers/market/MarketPeer.h"
 
 #include "peers/GatewayPeer.h"
+#include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/DemoQuotes.h"
 #include "peers/market/DemoTradingEngine.h"
@@ -9,6 +10,7 @@
 #include "peers/market/SignInService.h"
 #include "peers/market/SymbolListService.h"
 #include "peers/market/TradeGatewayService.h"
+#include "peers/market/UserDataService.h"
 #include "peers/web/WebPeer.h"
 
 #include <chrono>
@@ -52,6 +54,12 @@ MarketPeer::MarketPeer(const Options& options)
     auto trade = std::make_unique<TradeGatewayService>(m_script, *m_demo, *m_bank, options.tradeTick);
     m_tradeService = trade.get();
     m_services.push_back(std::move(trade));
+    auto userData = std::make_unique<UserDataService>(m_script);
+    m_userData = userData.get();
+    m_services.push_back(std::move(userData));
+    auto alerts = std::make_unique<AlertService>(m_script, m_board);
+    m_alerts = alerts.get();
+    m_services.push_back(std::move(alerts));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

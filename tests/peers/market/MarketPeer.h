@@ -18,7 +18,9 @@ namespace peers {
 class BankDesk;
 class DemoQuotes;
 class DemoTradingEngine;
+class AlertService;
 class MarketService;
+class UserDataService;
 class TradeGatewayService;
 class WebPeer;
 
@@ -63,6 +65,8 @@ public:
     DemoTradingEngine& demo() { return *m_demo; }
     BankDesk& bank() { return *m_bank; }
     TradeGatewayService& trade() { return *m_tradeService; }
+    UserDataService& userData() { return *m_userData; }
+    AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
 
     // "https://127.0.0.1:<port>" followed by the path.
@@ -88,6 +92,8 @@ private:
     std::unique_ptr<BankDesk> m_bank;
     std::vector<std::unique_ptr<MarketService>> m_services;
     TradeGatewayService* m_tradeService = nullptr;
+    UserDataService* m_userData = nullptr;
+    AlertService* m_alerts = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -233,6 +233,23 @@ uint64_t MarketScript::bindLink(const std::string& account, uint64_t link)
     return previous == link ? 0 : previous;
 }
 
+void MarketScript::addLoginListener(std::function<void(const std::string& account)> listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginListeners.push_back(std::move(listener));
+}
+
+void MarketScript::notifyLogin(const std::string& account)
+{
+    std::vector<std::function<void(const std::string&)>> listeners;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        listeners = m_loginListeners;
+    }
+    for (const auto& listener : listeners)
+        listener(account);
+}
+
 uint64_t MarketScript::accountLink(const std::string& account) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -119,6 +119,10 @@ public:
     // The account logged in on a link; empty when none.
     std::string linkAccount(uint64_t link) const;
     void unbindLink(uint64_t link);
+    // Told after every accepted gateway login, on the gateway's thread, once
+    // the login's reply has gone.
+    void addLoginListener(std::function<void(const std::string& account)> listener);
+    void notifyLogin(const std::string& account);
 
     // What the clients sent.
     void record(const PeerRequest& request);
@@ -149,6 +153,7 @@ private:
     std::map<uint16_t, std::deque<uint16_t>> m_results;
     std::map<std::string, uint64_t> m_links;
     std::vector<PeerRequest> m_requests;
+    std::vector<std::function<void(const std::string&)>> m_loginListeners;
 };
 
 }  // namespace peers

@@ -58,6 +58,8 @@ void QuoteSessionService::gatewayLogin(GatewayPeer& gateway, uint64_t link, MsgP
         takenOver.resetCmd16(kLanding);
         gateway.send(previous, takenOver);
     }
+    if (accepted && account)
+        m_script.notifyLogin(*account);
     recordGatewayMessage(m_script, link, request);
 }
 

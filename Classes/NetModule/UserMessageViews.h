@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class MsgPacket;
+
+// One message of the user's message list or trade news, as the main scene
+// takes it.
+struct UserNewsItem {
+    std::string id;
+    std::string text2;
+    std::string text3;
+    std::string text4;
+    uint32_t time = 0;
+    uint8_t flagA = 0;
+    uint8_t type = 0;
+    uint8_t flagB = 0;
+    // 0 from the message list, 1 from the trade news.
+    uint8_t tradeFlag = 0;
+};
+
+// What the news, user-message, binding and personal-information messages
+// ask of the parts of the program above them: the main scene, its user-news
+// manager and pop-up, the loading overlay and the user centre's information
+// manager (toasts and result texts go the way of the gateway's own). They register one object (UserMessages::
+// setViews) once they exist; until then the messages go without them.
+class UserMessageViews {
+public:
+    virtual ~UserMessageViews() = default;
+
+    // A live news item (JSON text) for the news flash.
+    virtual void recvNews(const std::string& json) = 0;
+    virtual void addUserNews(const UserNewsItem& item) = 0;
+    virtual void removeUserNews(const std::string& id) = 0;
+    // The user-news manager.
+    virtual void clearUserNews() = 0;
+    virtual void sortUserNews() = 0;
+    virtual void markUserNewsRead(const std::string& id) = 0;
+    // Shows the user-news pop-up again.
+    virtual void refreshUserNewsPopup() = 0;
+
+    virtual void onBindSuccess() = 0;
+    virtual void refreshBindAccountPanel() = 0;
+
+    // The loading overlay for the given seconds.
+    virtual void showLoading(float seconds) = 0;
+
+    // The information manager reads these messages itself (after the opcode).
+    virtual void onSaveInfoResult(MsgPacket& message) = 0;
+    virtual void updateInfoShow(MsgPacket& message) = 0;
+    virtual void onResetPasswordComplete() = 0;
+};

@@ -1,0 +1,412 @@
+#include "peers/market/UserDataService.h"
+
+#include "netcore/MsgPacket.h"
+#include "peers/market/MarketScript.h"
+
+#include <httplib.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace peers {
+
+namespace {
+
+std::string bytesOf(const MsgPacket& packet)
+{
+    return std::string(reinterpret_cast<const char*>(packet.data()), packet.length());
+}
+
+std::string textOf(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Base64 with padding, as the client reads the list entries of all-download.
+std::string base64(const std::string& bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            group |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size())
+            group |= uint8_t(bytes[i + 2]);
+        text += kAlphabet[(group >> 18) & 63];
+        text += kAlphabet[(group >> 12) & 63];
+        text += i + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+    }
+    return text;
+}
+
+// The rest of the request after the read position.
+std::string restOf(MsgPacket& request)
+{
+    const int32_t at = request.getReadPos();
+    if (at < 0 || uint32_t(at) >= request.length())
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(request.data()) + at, request.length() - uint32_t(at));
+}
+
+bool takeBytes(MsgPacket& request, uint32_t count, std::string& bytes)
+{
+    const int32_t at = request.getReadPos();
+    if (at < 0 || uint64_t(at) + count > request.length())
+        return false;
+    bytes.assign(reinterpret_cast<const char*>(request.data()) + at, count);
+    request.setReadPos(at + int32_t(count));
+    return true;
+}
+
+}  // namespace
+
+UserDataService::UserDataService(MarketScript& script) : m_script(script) {}
+
+void UserDataService::addRoutes(httplib::Server& server)
+{
+    route(server, "all-download", &UserDataService::allDownload);
+    route(server, "setting-upload", &UserDataService::settingUpload);
+    route(server, "setting-change", &UserDataService::settingChange);
+    route(server, "drawing-upload", &UserDataService::drawingStore);
+    route(server, "drawing-modify", &UserDataService::drawingStore);
+    route(server, "drawing-delete", &UserDataService::drawingDelete);
+    route(server, "drawing-download", &UserDataService::drawingDownload);
+    route(server, "favorite-add", &UserDataService::favoriteAdd);
+    route(server, "favorite-delete", &UserDataService::favoriteDelete);
+    route(server, "favorite-upload", &UserDataService::favoriteUpload);
+}
+
+void UserDataService::route(httplib::Server& server, const std::string& name, Handler handler)
+{
+    server.Post(kPath + name, [this, name, handler](const httplib::Request& http, httplib::Response& response) {
+        const std::string service = "userdata/" + name;
+        uint16_t result = 1;
+        if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer(service)) {
+            switch (answer->fault) {
+            case ScriptedAnswer::HttpError:
+                response.status = 500;
+                m_script.record(PeerRequest{service, http.body, 0});
+                return;
+            case ScriptedAnswer::EmptyBody:
+                response.set_content("", "application/octet-stream");
+                m_script.record(PeerRequest{service, http.body, 0});
+                return;
+            case ScriptedAnswer::ShortBody:
+                response.set_content(std::string{char(answer->result & 0xFF), char(answer->result >> 8)},
+                                     "application/octet-stream");
+                m_script.record(PeerRequest{service, http.body, 0});
+                return;
+            case ScriptedAnswer::Garbage:
+                response.set_content(std::string("\xff\x00\x13", 3), "application/octet-stream");
+                m_script.record(PeerRequest{service, http.body, 0});
+                return;
+            case ScriptedAnswer::None:
+                result = answer->result;
+                break;
+            }
+        }
+        MsgPacket request;
+        request.setBounded(false);
+        MsgPacket reply;
+        reply.setBounded(false);
+        bool read = false;
+        if (request.loadBytes(http.body.data(), uint32_t(http.body.size()))) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            read = (this->*handler)(request, reply, result) && !request.readFailed();
+        }
+        // Recorded after the reply's effects, so that a test that waits for
+        // the record sees them.
+        m_script.record(PeerRequest{service, http.body, 0});
+        if (!read) {
+            response.status = 400;
+            return;
+        }
+        response.set_content(bytesOf(reply), "application/octet-stream");
+    });
+}
+
+std::string UserDataService::chartKey(const std::string& code, uint32_t period)
+{
+    return code + "#" + std::to_string(period);
+}
+
+// ---- all-download and settings ----
+
+bool UserDataService::allDownload(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    request.readUInt64(userId);
+    if (request.readFailed())
+        return false;
+    // No user: the client signed in as no one.
+    if (userId == 0 && result == 1)
+        result = 2;
+    reply.writeUInt16(result);
+    if (result != 1) {
+        reply.writeString("");
+        return true;
+    }
+    const User& user = m_users[userId];
+    rapidjson::Document document(rapidjson::kObjectType);
+    auto& allocator = document.GetAllocator();
+    if (!user.settings.empty()) {
+        rapidjson::Document settings(&allocator);
+        settings.Parse(user.settings.c_str());
+        if (!settings.HasParseError() && settings.IsObject()) {
+            settings.AddMember("version", user.settingsVersion, allocator);
+            rapidjson::Value copy(settings, allocator);
+            document.AddMember("setting", copy, allocator);
+        }
+    }
+    for (const auto& [kind, entries] : user.lists) {
+        rapidjson::Value list(rapidjson::kObjectType);
+        for (const auto& [key, record] : entries)
+            list.AddMember(rapidjson::Value(key.c_str(), allocator), rapidjson::Value(base64(record).c_str(), allocator),
+                           allocator);
+        document.AddMember(rapidjson::Value(std::to_string(kind).c_str(), allocator), list, allocator);
+    }
+    reply.writeString(textOf(document));
+    return true;
+}
+
+bool UserDataService::settingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    std::string text;
+    request.readUInt64(userId).readString(text);
+    if (request.readFailed())
+        return false;
+    User& user = m_users[userId];
+    if (result == 1) {
+        user.settings = text;
+        ++user.settingsVersion;
+    }
+    reply.writeUInt16(result);
+    reply.writeUInt64(uint64_t(user.settingsVersion));
+    return true;
+}
+
+bool UserDataService::settingChange(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    uint64_t version = 0;
+    std::string text;
+    request.readUInt64(userId).readUInt64(version).readString(text);
+    if (request.readFailed())
+        return false;
+    User& user = m_users[userId];
+    rapidjson::Document change;
+    change.Parse(text.c_str());
+    if (change.HasParseError() || !change.IsObject())
+        result = 0;
+    if (result == 1) {
+        // The changed members replace those kept.
+        rapidjson::Document settings(rapidjson::kObjectType);
+        if (!user.settings.empty())
+            settings.Parse(user.settings.c_str());
+        if (settings.HasParseError() || !settings.IsObject())
+            settings.SetObject();
+        for (auto& member : change.GetObject()) {
+            settings.RemoveMember(member.name);
+            rapidjson::Value name(member.name, settings.GetAllocator());
+            rapidjson::Value value(member.value, settings.GetAllocator());
+            settings.AddMember(name, value, settings.GetAllocator());
+        }
+        user.settings = textOf(settings);
+        ++user.settingsVersion;
+    }
+    reply.writeUInt16(result);
+    reply.writeUInt64(uint64_t(user.settingsVersion));
+    return true;
+}
+
+// ---- drawings ----
+
+// Upload and modify: one stored entry per request, the bytes as they came.
+bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    std::string code;
+    uint32_t period = 0;
+    uint32_t count = 0;
+    request.readUInt64(userId).readString(code).readUInt32(period).readUInt32(count);
+    if (request.readFailed())
+        return false;
+    Chart& chart = m_users[userId].charts[chartKey(code, period)];
+    if (result == 1) {
+        chart.drawings[m_nextDrawingId++] = restOf(request);
+        ++chart.version;
+    }
+    reply.writeUInt16(result);
+    reply.writeUInt64(chart.version);
+    reply.writeString(code);
+    reply.writeUInt32(period);
+    return true;
+}
+
+bool UserDataService::drawingDelete(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    uint64_t drawingId = 0;
+    std::string code;
+    uint32_t period = 0;
+    request.readUInt64(userId).readUInt64(drawingId).readString(code).readUInt32(period);
+    if (request.readFailed())
+        return false;
+    Chart& chart = m_users[userId].charts[chartKey(code, period)];
+    if (result == 1) {
+        if (drawingId == 0)
+            chart.drawings.clear();
+        else
+            chart.drawings.erase(drawingId);
+        ++chart.version;
+    }
+    reply.writeUInt16(result);
+    reply.writeUInt64(chart.version);
+    reply.writeString(code);
+    reply.writeUInt32(period);
+    return true;
+}
+
+// Kind 1 with every drawing when the client's version is behind, else kind 0
+// without any; the version goes in the first value.
+bool UserDataService::drawingDownload(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    std::string code;
+    uint32_t period = 0;
+    uint64_t localVersion = 0;
+    request.readUInt64(userId).readString(code).readUInt32(period).readUInt64(localVersion);
+    if (request.readFailed())
+        return false;
+    const Chart& chart = m_users[userId].charts[chartKey(code, period)];
+    const bool behind = result == 1 && localVersion < chart.version;
+    reply.writeUInt16(behind ? 1 : 0);
+    reply.writeString(code);
+    reply.writeUInt32(uint32_t(chart.version));
+    reply.writeUInt32(0);
+    reply.writeUInt32(behind ? uint32_t(chart.drawings.size()) : 0);
+    if (behind) {
+        for (const auto& [id, bytes] : chart.drawings) {
+            reply.writeUInt64(id);
+            reply.writeUInt32(uint32_t(bytes.size()));
+            reply.writeBytes(bytes.data(), uint32_t(bytes.size()));
+        }
+    }
+    return true;
+}
+
+// ---- watch-list kinds ----
+
+bool UserDataService::favoriteAdd(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    uint8_t kind = 0;
+    std::string key;
+    uint32_t length = 0;
+    std::string record;
+    request.readUInt64(userId).readUInt8(kind).readString(key).readUInt32(length);
+    if (request.readFailed() || !takeBytes(request, length, record))
+        return false;
+    if (result == 1)
+        m_users[userId].lists[kind][key] = record;
+    reply.writeUInt16(result);
+    reply.writeUInt8(kind);
+    reply.writeString(key);
+    return true;
+}
+
+bool UserDataService::favoriteDelete(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    uint8_t kind = 0;
+    std::string key;
+    request.readUInt64(userId).readUInt8(kind).readString(key);
+    if (request.readFailed())
+        return false;
+    if (result == 1)
+        m_users[userId].lists[kind].erase(key);
+    reply.writeUInt16(result);
+    reply.writeUInt8(kind);
+    reply.writeString(key);
+    return true;
+}
+
+bool UserDataService::favoriteUpload(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint64_t userId = 0;
+    uint8_t kind = 0;
+    uint32_t count = 0;
+    request.readUInt64(userId).readUInt8(kind).readUInt32(count);
+    if (request.readFailed())
+        return false;
+    std::map<std::string, std::string> entries;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string key;
+        uint32_t length = 0;
+        std::string record;
+        request.readString(key).readUInt32(length);
+        if (request.readFailed() || !takeBytes(request, length, record))
+            return false;
+        entries[key] = record;
+    }
+    // The whole kind is replaced.
+    if (result == 1)
+        m_users[userId].lists[kind] = entries;
+    reply.writeUInt16(result);
+    reply.writeUInt8(kind);
+    return true;
+}
+
+// ---- for tests ----
+
+std::map<std::string, std::string> UserDataService::list(uint64_t user, int kind) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_users.find(user);
+    if (found == m_users.end())
+        return {};
+    auto entries = found->second.lists.find(kind);
+    return entries == found->second.lists.end() ? std::map<std::string, std::string>() : entries->second;
+}
+
+void UserDataService::setList(uint64_t user, int kind, const std::map<std::string, std::string>& entries)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_users[user].lists[kind] = entries;
+}
+
+std::string UserDataService::settings(uint64_t user, int64_t* version) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_users.find(user);
+    if (version != nullptr)
+        *version = found == m_users.end() ? 0 : found->second.settingsVersion;
+    return found == m_users.end() ? std::string() : found->second.settings;
+}
+
+void UserDataService::setSettings(uint64_t user, const std::string& document, int64_t version)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_users[user].settings = document;
+    m_users[user].settingsVersion = version;
+}
+
+std::map<uint64_t, std::string> UserDataService::drawings(uint64_t user, const std::string& code,
+                                                          uint32_t period) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_users.find(user);
+    if (found == m_users.end())
+        return {};
+    auto chart = found->second.charts.find(chartKey(code, period));
+    return chart == found->second.charts.end() ? std::map<uint64_t, std::string>() : chart->second.drawings;
+}
+
+}  // namespace peers

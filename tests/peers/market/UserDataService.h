@@ -1,0 +1,77 @@
+#pragma once
+
+#include "peers/market/MarketService.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+class MsgPacket;
+
+namespace peers {
+
+class MarketScript;
+
+// The user-data web service: POST "/userdata/" followed by the request's
+// name. Bodies and replies are plain little-endian fields (strings as a
+// uint16 byte length and the bytes). It keeps, per user id, the settings
+// document with its version, the watch-list kinds (entry key -> entry record)
+// and each chart's drawings; "all-download" gives them back as one JSON
+// document whose list entries are Base64 texts of the records. Records each
+// request as service "userdata/<name>"; the script's answers for that service
+// replace the reply (a result, or a fault).
+class UserDataService : public MarketService {
+public:
+    static constexpr const char* kPath = "/userdata/";
+
+    explicit UserDataService(MarketScript& script);
+
+    void addRoutes(httplib::Server& server) override;
+
+    // What the service keeps, for tests.
+    std::map<std::string, std::string> list(uint64_t user, int kind) const;
+    void setList(uint64_t user, int kind, const std::map<std::string, std::string>& entries);
+    // The settings document (without version); empty when none was stored.
+    std::string settings(uint64_t user, int64_t* version = nullptr) const;
+    void setSettings(uint64_t user, const std::string& document, int64_t version);
+    // The drawings of a chart: drawing id -> the bytes uploaded with it.
+    std::map<uint64_t, std::string> drawings(uint64_t user, const std::string& code, uint32_t period) const;
+
+private:
+    struct Chart {
+        uint64_t version = 0;
+        std::map<uint64_t, std::string> drawings;
+    };
+    struct User {
+        std::string settings;
+        int64_t settingsVersion = 0;
+        std::map<int, std::map<std::string, std::string>> lists;
+        std::map<std::string, Chart> charts;
+    };
+    // Reads the request and writes the reply's fields with the result (1,
+    // or the script's); only result 1 changes what is kept. False when the
+    // request does not read (answered with HTTP 400).
+    using Handler = bool (UserDataService::*)(MsgPacket& request, MsgPacket& reply, uint16_t result);
+
+    void route(httplib::Server& server, const std::string& name, Handler handler);
+
+    bool allDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool settingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool settingChange(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool drawingDelete(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool drawingDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool favoriteAdd(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool favoriteDelete(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool favoriteUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+
+    static std::string chartKey(const std::string& code, uint32_t period);
+
+    MarketScript& m_script;
+    mutable std::mutex m_mutex;
+    std::map<uint64_t, User> m_users;
+    uint64_t m_nextDrawingId = 1;
+};
+
+}  // namespace peers

@@ -1,6 +1,7 @@
 #include "Classes/PopupLayer.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TC_Code.h"
@@ -386,8 +387,7 @@ void PopupLayer::updateEarlyWarning(int kind, int result, const std::string& cod
     case 4:
         if (result == 1) {
             APPLOG(applog::LOG_LEVEL_DEBUG, "WarnCodeDelUser");
-            if (AlertStore* alerts = ShellNeighbours::alerts())
-                alerts->clearWarnings();
+            FavoritesData::getInstance()->clearWarnings();
             showTip("allWarningDelete");
             if (m_earlyWarningPanel != nullptr)
                 popups->clearList(m_earlyWarningPanel);

@@ -13,10 +13,10 @@ struct Color3B;
 }  // namespace engine
 struct QuoteRecord;
 
-// What the popup layer asks of the popups it hosts, of the chart windows and
-// of the alert store (widget kit, chart windows, indicators, watch-list and
-// user centre). They register through ShellNeighbours::setPopups, setCharts
-// and setAlerts when they exist; until then the layer goes without them.
+// What the popup layer asks of the popups it hosts and of the chart windows
+// (widget kit, chart windows, indicators, watch-list and user centre). They
+// register through ShellNeighbours::setPopups and setCharts when they exist;
+// until then the layer goes without them.
 
 // The popups that the layer makes with a colour and a size of its choosing.
 enum class PopupKind {
@@ -95,14 +95,6 @@ public:
     // pop-up; all of them forgotten.
     virtual void showNextBulletin() = 0;
     virtual void clearWaitingBulletins() = 0;
-};
-
-// The store of the user's price alerts (FavoritesData).
-class AlertStore {
-public:
-    virtual ~AlertStore() = default;
-    // Forgets every alert held.
-    virtual void clearWarnings() = 0;
 };
 
 // The chart windows (ChartWindowManager, ChartWindow, DrawingToolManager).

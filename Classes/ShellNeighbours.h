@@ -9,7 +9,6 @@ namespace engine {
 class Node;
 class Scene;
 }  // namespace engine
-class AlertStore;
 class ChartWindows;
 class PopupPanels;
 
@@ -98,8 +97,6 @@ public:
     static void setPopups(PopupPanels* popups) { s_popups = popups; }
     static ChartWindows* charts() { return s_charts; }
     static void setCharts(ChartWindows* charts) { s_charts = charts; }
-    static AlertStore* alerts() { return s_alerts; }
-    static void setAlerts(AlertStore* alerts) { s_alerts = alerts; }
 
 private:
     static inline ShellWorldScene* s_world = nullptr;
@@ -107,5 +104,4 @@ private:
     static inline ConnectingStage* s_connecting = nullptr;
     static inline PopupPanels* s_popups = nullptr;
     static inline ChartWindows* s_charts = nullptr;
-    static inline AlertStore* s_alerts = nullptr;
 };

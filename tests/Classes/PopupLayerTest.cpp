@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/UserData.h"
 #include "engine/scene/Sprite.h"
@@ -188,7 +190,7 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
         int64_t warnId;
         std::vector<std::string> panelCalls;
         std::vector<std::string> tips;
-        int clears;
+        int cleared;  // 1: the stored alerts are gone
     };
     const Case cases[] = {
         {1, 1, -1, {}, {}, 0},
@@ -202,12 +204,15 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
     for (const Case& c : cases) {
         fakes.popups.calls.clear();
         fakes.widgets.tips.clear();
-        fakes.alerts.clears = 0;
         replies.clear();
+        WarnInfo alert;
+        alert.warnId = 3;
+        alert.code = "XAUUSD.GOODS";
+        FavoritesData::getInstance()->addWarning(alert);
         popups->updateEarlyWarning(c.kind, c.result, "XAUUSD.GOODS", c.warnId);
         EXPECT_EQ(fakes.popups.calls, c.panelCalls) << "kind " << c.kind << " result " << c.result;
         EXPECT_EQ(fakes.widgets.tips, c.tips) << "kind " << c.kind;
-        EXPECT_EQ(fakes.alerts.clears, c.clears) << "kind " << c.kind;
+        EXPECT_EQ(FavoritesData::getInstance()->getWarnings().size(), c.cleared == 1 ? 0u : 1u) << "kind " << c.kind;
         ASSERT_EQ(replies.size(), 1u) << "kind " << c.kind;
         EXPECT_EQ(replies[0].kind, c.kind);
         EXPECT_EQ(replies[0].result, c.result);

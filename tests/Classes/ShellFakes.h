@@ -250,12 +250,6 @@ public:
     std::vector<std::string> calls;
 };
 
-class FakeAlerts : public AlertStore {
-public:
-    void clearWarnings() override { ++clears; }
-    int clears = 0;
-};
-
 // Registers every fake for the life of the object.
 struct ShellFakes {
     ShellFakes()
@@ -264,7 +258,6 @@ struct ShellFakes {
         ShellNeighbours::setWidgets(&widgets);
         ShellNeighbours::setPopups(&popups);
         ShellNeighbours::setCharts(&charts);
-        ShellNeighbours::setAlerts(&alerts);
     }
     ~ShellFakes()
     {
@@ -272,7 +265,6 @@ struct ShellFakes {
         ShellNeighbours::setWidgets(nullptr);
         ShellNeighbours::setPopups(nullptr);
         ShellNeighbours::setCharts(nullptr);
-        ShellNeighbours::setAlerts(nullptr);
     }
     ShellFakes(const ShellFakes&) = delete;
     ShellFakes& operator=(const ShellFakes&) = delete;
@@ -281,5 +273,4 @@ struct ShellFakes {
     FakeWidgets widgets;
     FakePopups popups;
     FakeCharts charts;
-    FakeAlerts alerts;
 };

@@ -3,7 +3,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
-#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -97,9 +96,6 @@ bool MainScene::init()
         state->setUniformFloat("u_saturation", 1.0f);
         state->setUniformFloat("u_brightness", 1.0f);
     }
-    // Rises and falls take the colours of the user's convention once the
-    // settings load.
-    SettingData::getInstance()->setRiseColors(StockData::getInstance());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/FavoriteSymbolLists.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -67,7 +68,6 @@ protected:
         // What is still under way ends before the stores go.
         engine::AsyncTaskPool::destroyInstance();
         NetClient::release();
-        SettingData::getInstance()->setRiseColors(nullptr);
         StockData::destroyInstance();
         std::filesystem::remove(StockData::getCacheFilePath());
         ShellTest::TearDown();
@@ -210,6 +210,55 @@ TEST_F(BackgroundLayerTest, AFailingServerIsAskedLessAndLessOften)
     ASSERT_TRUE(framesUntil([&] { return parsed.count > 0; }));
     EXPECT_EQ(failed.count, 4);
     EXPECT_TRUE(StockData::getInstance()->isLoaded());
+}
+
+TEST_F(BackgroundLayerTest, TheWaitBetweenRetriesStopsGrowingAtFiveMinutes)
+{
+    EventProbe parsed(BackgroundLayer::kParsedEvent);
+    BackgroundLayer* layer = start();
+    ASSERT_TRUE(framesUntil([&] { return parsed.count == 1; }));
+    drainRequests();
+    // Eight failures in a row: 3, 6, ... 192 s, then 384 s held to 300 s.
+    for (int failure = 0; failure < 8; ++failure)
+        layer->parseSymbleListFailCallback(nullptr);
+    advance(299.9f);
+    drainRequests();
+    EXPECT_EQ(downloads(), 1u);
+    advance(0.2f);
+    ASSERT_TRUE(framesUntil([&] { return downloads() == 2; }));
+}
+
+// Notes the thread a new symbol list replaces the old one's records on.
+class InstallProbe : public FavoriteSymbolLists {
+public:
+    const std::vector<StockInfo*>& getHistoryList() const override { return m_none; }
+    const std::vector<StockInfo*>& getFavoriteList() const override { return m_none; }
+    void dropSymbolReferences() override { threads.push_back(std::this_thread::get_id()); }
+
+    std::vector<std::thread::id> threads;
+
+private:
+    std::vector<StockInfo*> m_none;
+};
+
+TEST_F(BackgroundLayerTest, TheListIsParsedAwayFromTheMainThreadAndInstalledOnIt)
+{
+    const std::vector<uint8_t> cached = compressed(symbolListJson(generatedSymbols(3)));
+    writeFile(StockData::getCacheFilePath(), std::string(cached.begin(), cached.end()));
+    InstallProbe probe;
+    StockData::getInstance()->setFavoriteLists(&probe);
+    EventProbe parsed(BackgroundLayer::kParsedEvent);
+    m_layer = BackgroundLayer::getInstance();
+    MainScene::getInstance()->addChild(m_layer);
+    // However long the worker takes, without a frame of the main thread the
+    // store stays as it was.
+    for (int wait = 0; wait < 50; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_FALSE(StockData::getInstance()->isLoaded());
+    }
+    ASSERT_TRUE(framesUntil([&] { return parsed.count == 1; }));
+    EXPECT_EQ(probe.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+    StockData::getInstance()->setFavoriteLists(nullptr);
 }
 
 class ScreenshotTest : public BackgroundLayerTest {

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/StockData.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
 
@@ -131,18 +132,29 @@ TEST_F(MainSceneTest, WithoutAWorldSceneTheCloseButtonEndsTheProgram)
     director = engine::Director::getInstance();
 }
 
-TEST_F(MainSceneTest, SpritesDrawInFullColour)
+// Until the scene's start sets the shared sprite program's saturation and
+// brightness, both are 0: every sprite would draw grey, then black.
+TEST_F(MainSceneTest, SpritesDrawInTheirOwnColours)
 {
     MainScene* mainScene = runningScene();
-    engine::Sprite* sprite = engine::Sprite::create();
-    sprite->setTextureRect(engine::Rect(0, 0, 800, 600));
+    const unsigned char texel[4] = {200, 60, 20, 255};
+    auto* texture = new engine::Texture2D();
+    ASSERT_TRUE(texture->initWithData(texel, sizeof texel, engine::Texture2D::PixelFormat::RGBA8888, 1, 1,
+                                      Size(1, 1)));
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, 1, 1));
+    texture->release();
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScaleX(800);
+    sprite->setScaleY(600);
     sprite->setAnchorPoint(Vec2(0, 0));
     mainScene->addChild(sprite);
     engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
     director->drawScene();
     unsigned char pixel[4] = {};
     glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2]}), (std::vector<int>{255, 255, 255}));
+    const std::vector<int> drawn{pixel[0], pixel[1], pixel[2]};
+    for (size_t channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(drawn[channel], texel[channel], 2) << "channel " << channel;
 }
 
 // The server clock one tick before the time of the exchange's clock.

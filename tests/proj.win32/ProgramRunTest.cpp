@@ -144,6 +144,14 @@ protected:
     }
 
     std::string program() const { return home.path("program/Quorvan"); }
+    // Everything the program logged so far.
+    std::string programLog()
+    {
+        std::string log;
+        for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
+            log += readWholeFile(file.path().string());
+        return log;
+    }
     void usePack(const std::string& bytes) { writeWholeFile(home.path("program/res.ext"), bytes); }
 
     // The user defaults the program finds at its start.
@@ -268,7 +276,8 @@ protected:
 };
 
 // Against the market peer, the window comes up with the title of the
-// language table and shows what the program draws: a cleared frame. The root
+// language table and shows what the program draws: the main scene, whose
+// background layer is invisible, on a cleared frame. The root
 // is white first, so a window that nothing drew would not look black.
 TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
@@ -309,12 +318,41 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     EXPECT_FALSE(run->finished()) << run->output();
     EXPECT_FALSE(peer.finished()) << peer.output();
 
+    // The first scene's background layer fetched the peer's symbol list and
+    // cached it for the next start.
+    const auto listParsed = [&] { return programLog().find("parse symble list success.") != std::string::npos; };
+    for (int round = 0; round < 3000 && !listParsed() && !run->finished(); ++round)
+        usleep(10000);
+    EXPECT_TRUE(listParsed()) << programLog();
+    const std::string cache = home.path("data/Quorvan/symbolist_300.bin");
+    EXPECT_TRUE(fs::exists(cache) && fs::file_size(cache) > 0);
+
     // The program took the overrides that point it at the peer.
-    std::string log;
-    for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
-        log += readWholeFile(file.path().string());
+    const std::string log = programLog();
     EXPECT_NE(log.find("exconfig data count:"), std::string::npos) << log;
     EXPECT_EQ(log.find("damaged exconfig"), std::string::npos) << log;
+}
+
+// Before anyone signed in there is no world scene to ask: the window's close
+// button ends the program at once, in order.
+TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
+{
+    usePack(builtPack());
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 
 struct WindowCase {

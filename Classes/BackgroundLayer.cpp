@@ -224,8 +224,12 @@ std::string BackgroundLayer::getScreenshotFolder()
 
 void BackgroundLayer::captureScreen(engine::Node* node, float scale)
 {
-    if (m_capturing || node == nullptr)
+    if (m_capturing)
         return;
+    if (node == nullptr) {
+        APPLOG(applog::LOG_LEVEL_WARN, "capture target is null.");
+        return;
+    }
     const std::string folder = getScreenshotFolder();
     if (folder.empty() || !BinaryReader::MakeDirs(folder)) {
         APPLOG(applog::LOG_LEVEL_WARN, "screenshot folder missing: %s", folder.c_str());

@@ -167,7 +167,7 @@ void PopupLayer::onWindowResized(float width, float height)
     setContentSize(size);
 
     PopupPanels* popups = ShellNeighbours::popups();
-    if (m_addStockPanel != nullptr && m_addStockPanel->isVisible())
+    if (popups != nullptr && m_addStockPanel != nullptr && m_addStockPanel->isVisible())
         popups->hidePanel(m_addStockPanel);
     engine::Node* ranking = popups != nullptr ? popups->findPopup(PopupKind::Ranking) : nullptr;
     for (engine::Node* popup : {ranking, m_userNewsView, m_contractInfoPanel}) {

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -270,6 +271,29 @@ protected:
         return black;
     }
 
+    // A white root: a window that nothing drew does not look black.
+    void whitenRoot()
+    {
+        const Window root = DefaultRootWindow(display);
+        XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
+        XClearWindow(display, root);
+        XSync(display, False);
+        ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
+    }
+
+    // Whether the program draws its first frame (cleared to black) into the
+    // window within 30 seconds.
+    bool waitForDrawnFrame(SpawnedProgram& run, Window window)
+    {
+        for (int round = 0; round < 3000 && !run.finished(); ++round) {
+            const Geometry shown = geometry(window);
+            if (allBlack(window, shown.width, shown.height))
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
     PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
     TempFolder home;
     Display* display = nullptr;
@@ -283,11 +307,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
     const std::string title = titleOfLanguageTable();
     ASSERT_FALSE(title.empty());
-    const Window root = DefaultRootWindow(display);
-    XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
-    XClearWindow(display, root);
-    XSync(display, False);
-    ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
 
     const uint16_t web = freePort(), quote = freePort(), trade = freePort();
@@ -307,14 +327,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     ASSERT_NE(window, 0u) << run->output();
     EXPECT_EQ(utf8Property(window, "_NET_WM_NAME"), title);
 
-    bool drawn = false;
-    for (int round = 0; round < 3000 && !drawn && !run->finished(); ++round) {
-        const Geometry shown = geometry(window);
-        drawn = allBlack(window, shown.width, shown.height);
-        if (!drawn)
-            usleep(10000);
-    }
-    EXPECT_TRUE(drawn) << run->output();
+    EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();
     EXPECT_FALSE(peer.finished()) << peer.output();
 
@@ -337,10 +350,23 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 // button ends the program at once, in order.
 TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
 {
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
+    // Under the address checker: the GL driver leaks a block when the display
+    // closes and is unloaded before the leak check could name it, so this
+    // run's end is not leak-checked (the test programs are).
+    const char* checker = std::getenv("ASAN_OPTIONS");
+    const std::string checkerOptions = checker != nullptr ? checker : "";
+    if (checker != nullptr)
+        setenv("ASAN_OPTIONS", (checkerOptions + ":detect_leaks=0").c_str(), 1);
     auto run = start();
+    if (checker != nullptr)
+        setenv("ASAN_OPTIONS", checkerOptions.c_str(), 1);
     const Window window = waitForWindow(*run);
     ASSERT_NE(window, 0u) << run->output();
+    // The window shows before the scene that answers its close button: the
+    // first drawn frame comes after it.
+    ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
 
     XEvent close{};
     close.xclient.type = ClientMessage;

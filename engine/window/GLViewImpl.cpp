@@ -157,6 +157,9 @@ struct GLViewImplCallbacks {
         wndSetCursorPosCallback(window, [](WndWindow* w, double x, double y) {
             route(w, [&](GLViewImpl* view) { view->onCursorPos(x, y); });
         });
+        wndSetCursorEnterCallback(window, [](WndWindow* w, int entered) {
+            route(w, [&](GLViewImpl* view) { view->onCursorEnter(entered != 0); });
+        });
         wndSetScrollCallback(window, [](WndWindow* w, double x, double y) {
             route(w, [&](GLViewImpl* view) { view->onScroll(x, y); });
         });
@@ -670,6 +673,22 @@ int GLViewImpl::hitTest(int x, int y)
     return top ? WND_HIT_TOP : bottom ? WND_HIT_BOTTOM : 0;
 }
 
+void GLViewImpl::onCursorEnter(bool entered)
+{
+    m_pointerOutside = !entered;
+    // While a button is held the window keeps getting the pointer's moves.
+    if (!entered && !m_captured)
+        dispatchPointerGone();
+}
+
+void GLViewImpl::dispatchPointerGone()
+{
+    ViewSwitch scope(this, m_window);
+    EventMouse event(EventMouse::MouseEventType::MOUSE_MOVE, this);
+    event.setCursorPosition(kCursorOutside, kCursorOutside);
+    dispatcher()->dispatchEvent(&event, this);
+}
+
 Vec2 GLViewImpl::cursorInDesignPoints() const
 {
     return Vec2((m_mouseX - m_viewPortRect.origin.x) / m_scaleX,
@@ -695,6 +714,9 @@ void GLViewImpl::onMouseButton(int button, int action)
             handleTouchesEnd(1, &id, &m_mouseX, &m_mouseY, button);
         }
     }
+    // A press dragged out of the window ends outside it.
+    if (action == WND_RELEASE && !m_captured && m_pointerOutside)
+        dispatchPointerGone();
     EventMouse::MouseEventType type;
     switch (action) {
     case WND_PRESS: type = EventMouse::MouseEventType::MOUSE_DOWN; break;

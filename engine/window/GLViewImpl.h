@@ -26,6 +26,10 @@ class WindowShadow;
 // other programs hand over through the message channel of its window class.
 class GLViewImpl : public GLView {
 public:
+    // Where the pointer is, in design points, for the mouse move that the
+    // view's listeners get when it leaves the window: outside every node.
+    static constexpr float kCursorOutside = -9999.0f;
+
     // Only the rectangle's size is used. Autoreleased; null when the window
     // or a usable GL context cannot be had (a box tells the user why).
     static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f,
@@ -111,6 +115,9 @@ private:
 
     void onMouseButton(int button, int action);
     void onCursorPos(double x, double y);
+    void onCursorEnter(bool entered);
+    // The mouse move to kCursorOutside.
+    void dispatchPointerGone();
     void onScroll(double x, double y);
     void onChar(unsigned int codepoint);
     void onKey(int key, int action);
@@ -122,6 +129,8 @@ private:
 
     std::unique_ptr<WindowShadow> m_shadow;
     bool m_captured = false;
+    // The pointer left the window (and has not come back).
+    bool m_pointerOutside = false;
     int m_retinaFactor = 1;
     float m_frameZoomFactor = 1.0f;
     WndWindow* m_window = nullptr;

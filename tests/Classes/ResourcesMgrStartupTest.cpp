@@ -58,7 +58,11 @@ std::vector<std::string> numberAtlases(const Scale& scale)
 std::map<std::string, std::vector<std::string>> expectedFrames()
 {
     std::map<std::string, std::vector<std::string>> frames = {
-        {"image", {"logo.png", "rili_g_defualt.png"}},
+        {"image",
+         {"logo.png", "rili_g_defualt.png", "whiteFrame.png", "captionClose.png", "captionMax.png",
+          "captionRestore.png", "captionMin.png", "ic_floater.png", "btnTop.png", "btnTop_sel.png",
+          "checkBtnBox2.png", "checkBtnDot2.png", "showDown.png", "lineWidth_1.png", "lineWidth_2.png",
+          "lineWidth_3.png"}},
         {"colorPicker",
          {"menuColourPanelBackground.png", "huePickerBackground.png", "colourPicker.png", "colourPickerBackground.png",
           "colourPickerOverlay.png", "colourPickerShadow.png"}},
@@ -67,6 +71,11 @@ std::map<std::string, std::vector<std::string>> expectedFrames()
          {"businessOpen.png", "businessOpen_Close.png", "businessOpen_Login.png", "businessOpen_Btn.png",
           "businessOpen_unSelect.png", "businessOpen_Select.png"}},
     };
+    for (int i = 1; i <= 12; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "color_%02d.png", i);
+        frames["image"].push_back(name);
+    }
     for (int i = 0; i < 40; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "loading_%02d.png", i);

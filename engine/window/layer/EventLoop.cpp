@@ -282,6 +282,12 @@ void processEvent(XEvent& event)
     case ButtonPress: handleButtonPress(window, event.xbutton); break;
     case ButtonRelease: handleButtonRelease(window, event.xbutton); break;
     case MotionNotify: handleMotion(window, event.xmotion); break;
+    case EnterNotify:
+    case LeaveNotify:
+        // Crossings into and out of child windows keep the pointer inside.
+        if (event.xcrossing.detail != NotifyInferior)
+            wndInputCursorEnter(window, event.type == EnterNotify);
+        break;
     case ConfigureNotify: handleConfigure(window, event.xconfigure); break;
     case ClientMessage: handleClientMessage(window, event.xclient); break;
     case FocusIn: handleFocus(window, event.xfocus, true); break;

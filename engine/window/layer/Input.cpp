@@ -98,6 +98,12 @@ void wndInputCursorPos(WndWindow* window, double x, double y)
         window->callbacks.cursorPos(window, x, y);
 }
 
+void wndInputCursorEnter(WndWindow* window, bool entered)
+{
+    if (window->callbacks.cursorEnter)
+        window->callbacks.cursorEnter(window, entered ? 1 : 0);
+}
+
 void wndInputScroll(WndWindow* window, double x, double y)
 {
     if (window->callbacks.scroll)

@@ -83,6 +83,7 @@ struct WndCallbacks {
     WndFramebufferSizeFun fbsize = nullptr;
     WndMouseButtonFun mouseButton = nullptr;
     WndCursorPosFun cursorPos = nullptr;
+    WndCursorEnterFun cursorEnter = nullptr;
     WndScrollFun scroll = nullptr;
     WndKeyFun key = nullptr;
     WndCharFun character = nullptr;
@@ -248,6 +249,7 @@ void wndInputKey(WndWindow* window, int key, int scancode, int action, int mods)
 void wndInputChar(WndWindow* window, unsigned int codepoint, bool plain);
 void wndInputMouseClick(WndWindow* window, int button, int action, int mods);
 void wndInputCursorPos(WndWindow* window, double x, double y);
+void wndInputCursorEnter(WndWindow* window, bool entered);
 void wndInputScroll(WndWindow* window, double x, double y);
 void wndInputWindowFocus(WndWindow* window, bool focused);
 void wndInputWindowCloseRequest(WndWindow* window);

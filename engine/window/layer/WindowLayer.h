@@ -184,6 +184,8 @@ using WndWindowIconifyFun = void (*)(WndWindow* window, int iconified);
 using WndFramebufferSizeFun = void (*)(WndWindow* window, int width, int height);
 using WndMouseButtonFun = void (*)(WndWindow* window, int button, int action, int mods);
 using WndCursorPosFun = void (*)(WndWindow* window, double x, double y);
+// The pointer entered (1) or left (0) the window.
+using WndCursorEnterFun = void (*)(WndWindow* window, int entered);
 using WndScrollFun = void (*)(WndWindow* window, double xoffset, double yoffset);
 using WndKeyFun = void (*)(WndWindow* window, int key, int scancode, int action, int mods);
 // One whole character (a Unicode code point) per call.
@@ -245,6 +247,7 @@ WndFramebufferSizeFun wndSetFramebufferSizeCallback(WndWindow* window,
                                                     WndFramebufferSizeFun callback);
 WndMouseButtonFun wndSetMouseButtonCallback(WndWindow* window, WndMouseButtonFun callback);
 WndCursorPosFun wndSetCursorPosCallback(WndWindow* window, WndCursorPosFun callback);
+WndCursorEnterFun wndSetCursorEnterCallback(WndWindow* window, WndCursorEnterFun callback);
 WndScrollFun wndSetScrollCallback(WndWindow* window, WndScrollFun callback);
 WndKeyFun wndSetKeyCallback(WndWindow* window, WndKeyFun callback);
 WndCharFun wndSetCharCallback(WndWindow* window, WndCharFun callback);

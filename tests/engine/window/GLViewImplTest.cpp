@@ -306,6 +306,40 @@ TEST_F(NativeViewTest, MouseButtonsMakeTouchesAndMouseEvents)
     EXPECT_TRUE(view->getLastCursorPosition().equals(engine::Vec2(120, 240)));
 }
 
+TEST_F(NativeViewTest, ThePointerLeavingTheWindowMovesItOutsideEveryNode)
+{
+    GLViewImpl* view = createView(400, 300);
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> log;
+    auto* mouse = engine::EventListenerMouse::create(view);
+    mouse->onMouseMove = [&log](engine::EventMouse* event) {
+        log.push_back(describe("mouse move", event->getMouseButton(), event->getCursorX(), event->getCursorY()));
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(view, mouse, 1);
+    const Window handle = view->getWin32Window();
+    client->motion(handle, 100, 50, 100, 50);
+    client->crossing(handle, false);
+    // Out of a child window the pointer stays inside.
+    client->crossing(handle, false, NotifyInferior);
+    ASSERT_TRUE(pumpUntil([&] { return log.size() >= 2; }));
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"mouse move -1 (100,250)", "mouse move -1 (-9999,-9999)"}));
+
+    // A press dragged out of the window keeps its moves; the pointer is
+    // gone once the button comes up outside.
+    log.clear();
+    client->crossing(handle, true);
+    client->motion(handle, 100, 50, 100, 50);
+    client->button(handle, Button1, true, 100, 50, 1000);
+    client->crossing(handle, false);
+    client->motion(handle, 500, 50, 500, 50, Button1Mask);
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"mouse move 0 (500,250)"}));
+    client->button(handle, Button1, false, 500, 50, 1100);
+    ASSERT_TRUE(pumpUntil([&] { return log.size() >= 2; }));
+    EXPECT_EQ(log.back(), "mouse move -1 (-9999,-9999)");
+}
+
 TEST_F(NativeViewTest, KeysReachTheViewsListeners)
 {
     GLViewImpl* view = createView(400, 300);

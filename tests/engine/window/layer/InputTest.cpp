@@ -174,6 +174,17 @@ TEST_F(InputTest, CursorPositionIsReportedWhenItChanges)
     EXPECT_EQ(take(), (Events{"cursor 10 20", "cursor 11 20"}));
 }
 
+TEST_F(InputTest, ThePointerEnteringAndLeavingIsReported)
+{
+    wndSetCursorEnterCallback(window_, [](WndWindow*, int entered) {
+        recorded.events.push_back(format("cursor enter %d", entered));
+    });
+    client->crossing(handle_, true);
+    client->crossing(handle_, false, NotifyInferior);
+    client->crossing(handle_, false);
+    EXPECT_EQ(take(), (Events{"cursor enter 1", "cursor enter 0"}));
+}
+
 TEST_F(InputTest, LosingFocusReleasesHeldKeysAndButtons)
 {
     client->focus(handle_, true);

@@ -148,6 +148,19 @@ public:
         send(window, event);
     }
 
+    // The pointer crossing into or out of the window; detail NotifyInferior
+    // is a crossing into or out of one of its child windows.
+    void crossing(Window window, bool enter, int detail = NotifyAncestor)
+    {
+        XEvent event{};
+        event.xcrossing.type = enter ? EnterNotify : LeaveNotify;
+        event.xcrossing.root = DefaultRootWindow(display_);
+        event.xcrossing.mode = NotifyNormal;
+        event.xcrossing.detail = detail;
+        event.xcrossing.same_screen = True;
+        send(window, event);
+    }
+
     void focus(Window window, bool in)
     {
         XEvent event{};

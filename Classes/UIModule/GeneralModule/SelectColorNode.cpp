@@ -1,0 +1,106 @@
+#include "Classes/UIModule/GeneralModule/SelectColorNode.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPickerZ = 2;
+constexpr int kSwatchZ = 10;
+// The button's own z-order while its picker is open, and after.
+constexpr int kOpenZ = 100;
+constexpr int kClosedZ = 1;
+
+}  // namespace
+
+SelectColorNode* SelectColorNode::create(const Size& size, const Choice& ownerCallback)
+{
+    auto* node = new SelectColorNode();
+    if (!node->initColorNode(size, ownerCallback)) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SelectColorNode::initColorNode(const Size& size, const Choice& ownerCallback)
+{
+    if (!initPickerButton(size))
+        return false;
+    m_ownerCallback = ownerCallback;
+    clickCallback = [this](PanelButton*) { openPicker(); };
+    if (PickerPanels* pickers = WidgetNeighbours::pickers()) {
+        const float scale = Quorvan::UIScale;
+        m_picker = pickers->createColorPanel(pickerFrameColour(), Size(140 * scale, 164 * scale),
+                                             [this](Node* item) { onChoice(item); });
+        if (!m_picker)
+            return false;
+        Node* picker = m_picker->getNode();
+        picker->setVisible(false);
+        picker->setAnchorPoint(Vec2(0, 1));
+        m_picker->setOwnerButton(this);
+        addChild(picker, kPickerZ);
+    }
+    m_swatch = Sprite::createWithSpriteFrameName("color_08.png");
+    if (!m_swatch)
+        return false;
+    m_swatch->setPosition(30 * Quorvan::UIScale, size.height / 2);
+    addChild(m_swatch, kSwatchZ);
+    setColorIndex(0);
+    return true;
+}
+
+void SelectColorNode::setColorIndex(int index)
+{
+    m_colorIndex = std::clamp(index, 0, kColours - 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "color_%02d.png", m_colorIndex + 1);
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        m_swatch->setSpriteFrame(frame);
+}
+
+void SelectColorNode::setHoverLocked(bool locked)
+{
+    PanelButton::setHoverLocked(locked);
+    if (!locked)
+        setLocalZOrder(kClosedZ);
+}
+
+void SelectColorNode::openPicker()
+{
+    playSound();
+    if (!m_picker)
+        return;
+    Node* picker = m_picker->getNode();
+    // Where the picker does not fit below the button, it opens above it.
+    const Vec2 origin = convertToWorldSpace(Vec2::ZERO);
+    if (origin.y - picker->getContentSize().height < 0) {
+        picker->setAnchorPoint(Vec2::ZERO);
+        picker->setPosition(0, getContentSize().height);
+    } else {
+        picker->setAnchorPoint(Vec2(0, 1));
+        picker->setPosition(0, 0);
+    }
+    setLocalZOrder(kOpenZ);
+    m_picker->showPanel();
+    setHoverLocked(true);
+}
+
+void SelectColorNode::onChoice(Node* item)
+{
+    playSound();
+    const int index = item->getTag();
+    if (m_ownerCallback)
+        m_ownerCallback(index);
+    setColorIndex(index);
+    m_picker->hidePanel();
+    setLocalZOrder(kClosedZ);
+}

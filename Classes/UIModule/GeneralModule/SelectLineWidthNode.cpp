@@ -1,0 +1,86 @@
+#include "Classes/UIModule/GeneralModule/SelectLineWidthNode.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPickerZ = 110;
+constexpr int kWidthImageZ = 10;
+
+}  // namespace
+
+SelectLineWidthNode* SelectLineWidthNode::create(const Size& size, const Choice& ownerCallback)
+{
+    auto* node = new SelectLineWidthNode();
+    if (!node->initLineWidthNode(size, ownerCallback)) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SelectLineWidthNode::initLineWidthNode(const Size& size, const Choice& ownerCallback)
+{
+    if (!initPickerButton(size))
+        return false;
+    m_ownerCallback = ownerCallback;
+    clickCallback = [this](PanelButton*) { openPicker(); };
+    if (PickerPanels* pickers = WidgetNeighbours::pickers()) {
+        // The picker's buttons come before this one.
+        pickers->setDefaultTouchPriority(getTouchPriority() - 1);
+        const float scale = Quorvan::UIScale;
+        m_picker = pickers->createLineWidthPanel(pickerFrameColour(), Size(100 * scale, 164 * scale),
+                                                 [this](Node* item) { onChoice(item); });
+        if (!m_picker)
+            return false;
+        Node* picker = m_picker->getNode();
+        picker->setVisible(false);
+        picker->setAnchorPoint(Vec2(0, 1));
+        m_picker->setOwnerButton(this);
+        addChild(picker, kPickerZ);
+    }
+    m_widthImage = Sprite::createWithSpriteFrameName("lineWidth_1.png");
+    if (!m_widthImage)
+        return false;
+    m_widthImage->setPosition(36 * Quorvan::UIScale, size.height / 2);
+    addChild(m_widthImage, kWidthImageZ);
+    setLineWidth(0);
+    return true;
+}
+
+void SelectLineWidthNode::setLineWidth(int index)
+{
+    m_widthIndex = std::clamp(index, 0, kWidths - 1);
+    const std::string name = "lineWidth_" + std::to_string(m_widthIndex + 1) + ".png";
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        m_widthImage->setSpriteFrame(frame);
+}
+
+void SelectLineWidthNode::openPicker()
+{
+    playSound();
+    if (!m_picker)
+        return;
+    m_picker->getNode()->setPosition(0, 0);
+    m_picker->showPanel();
+    setHoverLocked(true);
+}
+
+void SelectLineWidthNode::onChoice(Node* item)
+{
+    playSound();
+    const int index = std::clamp(item->getTag(), 0, kWidths - 1);
+    setLineWidth(index);
+    if (m_ownerCallback)
+        m_ownerCallback(index);
+    m_picker->hidePanel();
+}

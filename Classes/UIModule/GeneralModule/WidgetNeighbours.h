@@ -1,0 +1,125 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+struct Color3B;
+class Node;
+class Size;
+}  // namespace engine
+class PanelButton;
+class ShowTipsNode;
+
+// What the widget kit asks of the parts of the program that stand above it
+// or come later: the scenes' tooltip and cursor, the mini window, the picker
+// popups and the number box's text field. Each part registers itself here
+// when it exists (WidgetNeighbours::set...); until then the widgets go
+// without it.
+
+// The main window's world scene (WorldScene).
+class WidgetWorld {
+public:
+    virtual ~WidgetWorld() = default;
+    // Sets the main window's cursor when the shape differs from the current
+    // one, and remembers the node as the one under the pointer.
+    virtual void setCursor(int shape, engine::Node* node) = 0;
+};
+
+// The mini window (MiniWindow).
+class WidgetMiniWindow {
+public:
+    virtual ~WidgetMiniWindow() = default;
+    // The mini window's own close operation.
+    virtual void close() = 0;
+};
+
+// A picker popup that a colour or line-width button opens (SelectColorPanel
+// with items tagged 0 to 11, SelectLineWidthPanel with items tagged 0 to 2).
+class PickerPanel {
+public:
+    virtual ~PickerPanel() = default;
+    // The popup as drawn; the button adds it as a child.
+    virtual engine::Node* getNode() = 0;
+    // The button the popup was opened from.
+    virtual void setOwnerButton(PanelButton* owner) = 0;
+    virtual void showPanel() = 0;
+    virtual void hidePanel() = 0;
+};
+
+// The popup kit's picker popups and their touch priority (PopuPanelBase).
+class PickerPanels {
+public:
+    // Called with the chosen item node; its tag is the choice.
+    using Choice = std::function<void(engine::Node* item)>;
+
+    virtual ~PickerPanels() = default;
+    // Autoreleased; null when it cannot be made.
+    virtual PickerPanel* createColorPanel(const engine::Color3B& frameColour, const engine::Size& size,
+                                          const Choice& choice) = 0;
+    virtual PickerPanel* createLineWidthPanel(const engine::Color3B& frameColour, const engine::Size& size,
+                                              const Choice& choice) = 0;
+    // The touch priority that the next popups take at construction.
+    virtual void setDefaultTouchPriority(int priority) = 0;
+};
+
+// The input kit's cursor text field (CCCursorTextField) as the number box
+// holds it.
+class WidgetTextField {
+public:
+    using Callback = std::function<void(WidgetTextField* field)>;
+    // The event code of an edit that changed the text.
+    static constexpr int kEdited = 4;
+    // The input mode that takes whole numbers.
+    static constexpr int kInteger = 1;
+
+    virtual ~WidgetTextField() = default;
+    // The field as drawn; the box adds it as a child.
+    virtual engine::Node* getNode() = 0;
+    virtual void openIME() = 0;
+    virtual void closeIME() = 0;
+    virtual std::string getText() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    // Characters the field holds at most.
+    virtual void setMaxLength(int length) = 0;
+    virtual void setNewlineRefused(bool refused) = 0;
+    virtual void setInputMode(int mode) = 0;
+    // Adds a callback for the event code.
+    virtual void setKeyCallback(int code, const Callback& callback) = 0;
+};
+
+// The input kit's text fields.
+class WidgetTextFields {
+public:
+    virtual ~WidgetTextFields() = default;
+    // Autoreleased; null when it cannot be made.
+    virtual WidgetTextField* createField(const std::string& placeholder, const std::string& fontName,
+                                         float fontSize, const engine::Size& dimensions) = 0;
+    // How many text fields exist in the program.
+    virtual int getFieldCount() const = 0;
+};
+
+// The registry. Owners register on the main thread and unregister (null)
+// before they go.
+class WidgetNeighbours {
+public:
+    // The main window's tooltip: buttons in the main window show theirs
+    // there unless given another window's.
+    static ShowTipsNode* mainTips() { return s_mainTips; }
+    static void setMainTips(ShowTipsNode* tips) { s_mainTips = tips; }
+    static WidgetWorld* world() { return s_world; }
+    static void setWorld(WidgetWorld* world) { s_world = world; }
+    static WidgetMiniWindow* miniWindow() { return s_miniWindow; }
+    static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
+    static PickerPanels* pickers() { return s_pickers; }
+    static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
+    static WidgetTextFields* textFields() { return s_textFields; }
+    static void setTextFields(WidgetTextFields* fields) { s_textFields = fields; }
+
+private:
+    static inline ShowTipsNode* s_mainTips = nullptr;
+    static inline WidgetWorld* s_world = nullptr;
+    static inline WidgetMiniWindow* s_miniWindow = nullptr;
+    static inline PickerPanels* s_pickers = nullptr;
+    static inline WidgetTextFields* s_textFields = nullptr;
+};

@@ -8,6 +8,9 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ReSizeNode.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/GeneralModule/CaptionPanel.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/SelectNode.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
@@ -25,6 +28,8 @@ constexpr int kCaptionZOrder = 10001;
 constexpr float kCaptionHeight = 25.0f;
 constexpr float kCaptionButtonsWidth = 180.0f;
 constexpr float kTickInterval = 1.0f;
+// The side of the floating-window button's tooltip arrow.
+constexpr int kFloaterTipsMode = 4;
 
 }  // namespace
 
@@ -39,8 +44,12 @@ MainScene* MainScene::getInstance()
     }
     // The instance holds its own reference for the rest of the run.
     s_instance = scene;
-    if (CaptionButtons* caption = scene->m_captionPanel)
-        caption->setFloatingButtonTips("showFloatingWindow", 4);
+    if (CaptionPanel* caption = scene->m_captionPanel) {
+        if (PanelButton* floater = caption->getButton(CaptionPanel::kFloater)) {
+            floater->setTipsInfo("showFloatingWindow", true);
+            floater->setTipsMode(kFloaterTipsMode);
+        }
+    }
     return s_instance;
 }
 
@@ -78,14 +87,14 @@ bool MainScene::init()
         widgets->initTips(this);
 
     engine::GLView* mainView = m_director->getOpenGLView();
-    m_captionPanel = widgets != nullptr ? widgets->createCaptionPanel() : nullptr;
+    m_captionPanel = CaptionPanel::create();
     if (m_captionPanel != nullptr) {
-        engine::Node* caption = m_captionPanel->getNode();
-        caption->setAnchorPoint(engine::Vec2(0, 0));
+        m_captionPanel->setAnchorPoint(engine::Vec2(0, 0));
         placeCaptionPanel();
-        m_captionPanel->showRestoreButton(false);
-        caption->setGLView(mainView);
-        addChild(caption, kCaptionZOrder);
+        // The window starts restored: the maximise button shows.
+        m_captionPanel->showRestoreButton(true);
+        m_captionPanel->setGLView(mainView);
+        addChild(m_captionPanel, kCaptionZOrder);
     }
     if (auto* window = dynamic_cast<engine::GLViewImpl*>(mainView))
         window->setCaptionRightMargin(int(kCaptionButtonsWidth * Quorvan::UIScale));
@@ -114,7 +123,7 @@ void MainScene::listenFocusEvents(engine::GLView* view)
 void MainScene::placeCaptionPanel()
 {
     const engine::Size window = m_director->getWinSizeForView(nullptr);
-    m_captionPanel->getNode()->setPosition(window.width, window.height - kCaptionHeight * Quorvan::UIScale);
+    m_captionPanel->setPosition(window.width, window.height - kCaptionHeight * Quorvan::UIScale);
 }
 
 void MainScene::onWindowResized()
@@ -167,8 +176,7 @@ void MainScene::onUnFocusedMini()
 
 void MainScene::passFocus()
 {
-    if (ShellWidgets* widgets = ShellNeighbours::widgets())
-        widgets->setFrameStyle(m_mainFocused || m_miniFocused);
+    SelectNode::setFrameStyle(m_mainFocused || m_miniFocused);
 }
 
 void MainScene::tick(float /*elapsed*/)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-class CaptionButtons;
+class CaptionPanel;
 namespace engine {
 class EventListenerCustom;
 class GLView;
@@ -41,8 +41,8 @@ public:
     // One second of the clock.
     void tick(float elapsed);
 
-    // Null when the frame panels gave none.
-    CaptionButtons* getCaptionPanel() const { return m_captionPanel; }
+    // Null when it could not be made.
+    CaptionPanel* getCaptionPanel() const { return m_captionPanel; }
     bool isMainFocused() const { return m_mainFocused; }
     bool isMiniFocused() const { return m_miniFocused; }
 
@@ -54,7 +54,7 @@ private:
     void placeCaptionPanel();
     void passFocus();
 
-    CaptionButtons* m_captionPanel = nullptr;
+    CaptionPanel* m_captionPanel = nullptr;
     bool m_mainFocused = false;
     bool m_miniFocused = false;
     // Set at 09:29 of a weekday once the phases were cleared, cleared at

@@ -13,8 +13,8 @@ class ChartWindows;
 class PopupPanels;
 
 // What the main scene, the background layer and the popup layer ask of the
-// parts of the program that stand above them: the world scene and its frame
-// panels, the widget kit's notices and the connecting stage. Each part
+// parts of the program that stand above them: the world scene, the widget
+// kit's tooltip and notices, and the connecting stage. Each part
 // registers itself here when it exists (ShellNeighbours::set...); until then
 // the shell goes without it.
 
@@ -37,34 +37,12 @@ public:
     virtual void showNoInformationTip() = 0;
 };
 
-// The main window's caption buttons (CaptionPanel), a node of the frame
-// panels.
-class CaptionButtons {
-public:
-    virtual ~CaptionButtons() = default;
-    // The panel as drawn.
-    virtual engine::Node* getNode() = 0;
-    // True shows the restore button and hides the maximise button; false the
-    // reverse.
-    virtual void showRestoreButton(bool restore) = 0;
-    // The restore button while the main window is maximised, else the
-    // maximise button.
-    virtual void updateMaximizeButton() = 0;
-    // The floating-window button's tooltip: the text of the language key,
-    // shown in the tooltip mode.
-    virtual void setFloatingButtonTips(const std::string& key, int mode) = 0;
-};
-
-// The widget kit and frame panels as the main window's frame uses them.
+// The widget kit's hover tooltip and notices as the main window uses them.
 class ShellWidgets {
 public:
     virtual ~ShellWidgets() = default;
-    // The caption buttons, autoreleased; null when they cannot be made.
-    virtual CaptionButtons* createCaptionPanel() = 0;
     // The window's hover tooltip, on the scene at z-order 9999 (ShowTipsNode).
     virtual void initTips(engine::Scene* scene) = 0;
-    // The selection frames in the focused or unfocused style (SelectNode).
-    virtual void setFrameStyle(bool anyWindowFocused) = 0;
     // A notification of the stack with the text of the language key
     // (RemindManagerPanel::showTip).
     virtual void showTip(const std::string& key, float seconds) = 0;

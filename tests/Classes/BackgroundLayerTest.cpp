@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoriteSymbolLists.h"
 #include "Classes/DataBase/SettingData.h"
@@ -10,8 +9,6 @@
 #include "Classes/NetModule/NetFakes.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/Image.h"
-#include "engine/renderer/TextureCache.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "peers/market/MarketBoard.h"
 #include "peers/market/MarketPeer.h"
 #include "support/FakeOpener.h"
@@ -274,32 +271,10 @@ protected:
             home.pop_back();
         m_folder = home + "/My Desk/Quorvan screenshots/";
         std::filesystem::remove_all(m_folder);
-        loadLogoFrame();
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         m_world = m_nodes.make();
         m_world->setContentSize(engine::Size(64, 64));
         fakes.world.node = m_world;
-    }
-
-    void TearDown() override
-    {
-        engine::SpriteFrameCache::destroyInstance();
-        BackgroundLayerTest::TearDown();
-    }
-
-    // The logo's frame from the built pack's sheet.
-    void loadLogoFrame()
-    {
-        CExtendFile pack;
-        ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
-        const ExtenEntry* sheet = pack.findEntry("res/plist/image.plist");
-        const ExtenEntry* picture = pack.findEntry("res/plist/image.png");
-        ASSERT_TRUE(sheet != nullptr && picture != nullptr);
-        auto* image = new engine::Image;
-        ASSERT_TRUE(image->initWithImageData(picture->data, picture->length));
-        engine::Texture2D* texture = director->getTextureCache()->addImageObject(image, "res/plist/image.png");
-        image->release();
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(
-            std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
     }
 
     std::vector<std::string> screenshots() const

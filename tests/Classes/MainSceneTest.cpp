@@ -4,6 +4,9 @@
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/StockData.h"
+#include "Classes/UIModule/GeneralModule/CaptionPanel.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/SelectNode.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
@@ -46,19 +49,28 @@ public:
 TEST_F(MainSceneTest, TheCaptionButtonsSitAtTheTopRightOfTheWindow)
 {
     Quorvan::UIScale = 2.0f;
+    ASSERT_NO_FATAL_FAILURE(loadImageSheet());
     MainScene* mainScene = scene();
     EXPECT_EQ(MainScene::getInstance(), mainScene);
     EXPECT_EQ(mainScene->getContentSize(), Size(800, 600));
     EXPECT_EQ(fakes.widgets.tipsScenes, std::vector<engine::Scene*>{mainScene});
 
-    engine::Node* caption = fakes.widgets.caption.getNode();
+    CaptionPanel* caption = mainScene->getCaptionPanel();
+    ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getParent(), mainScene);
     EXPECT_EQ(caption->getLocalZOrder(), 10001);
     EXPECT_EQ(caption->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(caption->getPosition(), Vec2(800, 550));
     EXPECT_EQ(caption->getGLView(), mainView);
-    EXPECT_EQ(fakes.widgets.caption.calls,
-              (std::vector<std::string>{"restore 0", "tips showFloatingWindow 4"}));
+    // The window starts restored.
+    ASSERT_NE(caption->getButton(CaptionPanel::kMaximize), nullptr);
+    EXPECT_TRUE(caption->getButton(CaptionPanel::kMaximize)->isVisible());
+    EXPECT_FALSE(caption->getButton(CaptionPanel::kRestore)->isVisible());
+    PanelButton* floater = caption->getButton(CaptionPanel::kFloater);
+    ASSERT_NE(floater, nullptr);
+    EXPECT_EQ(floater->getTipsMode(), 4);
+    ASSERT_NE(floater->getTipsEntry(), nullptr);
+    EXPECT_EQ(floater->getTipsEntry(), LanguageDataBase::getLangData("showFloatingWindow"));
 }
 
 TEST_F(MainSceneTest, AResizeReachesEveryResizeAwareNodeAndTheCaption)
@@ -70,8 +82,7 @@ TEST_F(MainSceneTest, AResizeReachesEveryResizeAwareNodeAndTheCaption)
     windowEvent("glview_window_resized");
     EXPECT_EQ(first.sizes, std::vector<Size>{Size(1280, 720)});
     EXPECT_EQ(second.sizes, std::vector<Size>{Size(1280, 720)});
-    EXPECT_EQ(fakes.widgets.caption.getNode()->getPosition(), Vec2(1280, 695));
-    EXPECT_EQ(fakes.widgets.caption.calls.back(), "updateMaximizeButton");
+    EXPECT_EQ(mainScene->getCaptionPanel()->getPosition(), Vec2(1280, 695));
 
     // The popup layer follows through the same registry.
     PopupLayer* popups = PopupLayer::getInstance();
@@ -82,30 +93,30 @@ TEST_F(MainSceneTest, AResizeReachesEveryResizeAwareNodeAndTheCaption)
     EXPECT_EQ(first.sizes.back(), Size(500, 400));
 }
 
-TEST_F(MainSceneTest, WithoutCaptionButtonsTheSceneStillFollowsTheWindow)
-{
-    fakes.widgets.withCaption = false;
-    MainScene* mainScene = scene();
-    ASSERT_NE(mainScene, nullptr);
-    EXPECT_EQ(mainScene->getCaptionPanel(), nullptr);
-    SizeProbe probe;
-    windowEvent("glview_window_resized");
-    EXPECT_EQ(probe.sizes.size(), 1u);
-}
-
 TEST_F(MainSceneTest, SelectionFramesFollowTheFocusOfEitherWindow)
 {
     MainScene* mainScene = scene();
     FakeGLView* mini = fakeView(1);
     mainScene->listenFocusEvents(mini);
     engine::EventDispatcher* events = director->getEventDispatcher();
-    windowEvent("glview_window_focused");
-    events->dispatchCustomEvent(mini, "glview_window_focused");
-    windowEvent("glview_window_unfocused");
-    events->dispatchCustomEvent(mini, "glview_window_unfocused");
-    EXPECT_EQ(fakes.widgets.frameStyles, (std::vector<bool>{true, true, true, false}));
+    struct Step {
+        engine::GLView* view;
+        const char* event;
+        bool anyFocused;
+    };
+    const Step steps[] = {
+        {mainView, "glview_window_focused", true},
+        {mini, "glview_window_focused", true},
+        {mainView, "glview_window_unfocused", true},
+        {mini, "glview_window_unfocused", false},
+        {mini, "glview_window_focused", true},
+    };
+    for (const Step& step : steps) {
+        events->dispatchCustomEvent(step.view, step.event);
+        EXPECT_EQ(SelectNode::getFrameStyle(), step.anyFocused) << step.event;
+    }
     EXPECT_FALSE(mainScene->isMainFocused());
-    EXPECT_FALSE(mainScene->isMiniFocused());
+    EXPECT_TRUE(mainScene->isMiniFocused());
 }
 
 TEST_F(MainSceneTest, TheCloseButtonAsksTheWorldSceneWhenThereIsOne)

@@ -50,24 +50,6 @@ public:
     std::vector<engine::Node*> shownCharts;
 };
 
-class FakeCaption : public CaptionButtons {
-public:
-    FakeCaption() : m_node(engine::Node::create()) { m_node->retain(); }
-    ~FakeCaption() override { m_node->release(); }
-    engine::Node* getNode() override { return m_node; }
-    void showRestoreButton(bool restore) override { calls.push_back(std::string("restore ") + (restore ? "1" : "0")); }
-    void updateMaximizeButton() override { calls.push_back("updateMaximizeButton"); }
-    void setFloatingButtonTips(const std::string& key, int mode) override
-    {
-        calls.push_back("tips " + key + " " + std::to_string(mode));
-    }
-
-    std::vector<std::string> calls;
-
-private:
-    engine::Node* m_node;
-};
-
 class FakeWidgets : public ShellWidgets {
 public:
     struct Message {
@@ -77,9 +59,7 @@ public:
         std::function<void()> onLink;
     };
 
-    CaptionButtons* createCaptionPanel() override { return withCaption ? &caption : nullptr; }
     void initTips(engine::Scene* scene) override { tipsScenes.push_back(scene); }
-    void setFrameStyle(bool anyWindowFocused) override { frameStyles.push_back(anyWindowFocused); }
     void showTip(const std::string& key, float seconds) override
     {
         tips.push_back(key + " " + std::to_string(int(seconds)));
@@ -90,10 +70,7 @@ public:
         messages.push_back({text, linkKey, seconds, onLink});
     }
 
-    bool withCaption = true;
-    FakeCaption caption;
     std::vector<engine::Scene*> tipsScenes;
-    std::vector<bool> frameStyles;
     std::vector<std::string> tips;
     std::vector<Message> messages;
 };

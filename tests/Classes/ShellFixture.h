@@ -5,6 +5,7 @@
 #include "Classes/BackgroundLayer.h"
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/MainScene.h"
 #include "Classes/PopupLayer.h"
@@ -13,9 +14,12 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/Image.h"
 #include "engine/core/Scheduler.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <chrono>
 #include <functional>
@@ -30,6 +34,7 @@ inline void loadShellTexts()
     const std::vector<std::pair<const char*, const char*>> texts = {
         {"QuorvanScreenshot", "Quorvan screenshots"},
         {"screenshotSavedIn", "Screenshot saved"},
+        {"showFloatingWindow", "Show the floating window"},
     };
     CCmdPacket packet;
     packet.initEmpty();
@@ -43,6 +48,24 @@ inline void loadShellTexts()
     packet.seek(0);
     LanguageDataBase::setCurLanguage(1);
     LanguageDataBase::loadLanguage(packet, true);
+}
+
+// The pictures of the built pack's image sheet into the sprite-frame cache
+// (the Director's texture cache must exist).
+inline void loadImageSheet()
+{
+    CExtendFile pack;
+    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
+    const ExtenEntry* sheet = pack.findEntry("res/plist/image.plist");
+    const ExtenEntry* picture = pack.findEntry("res/plist/image.png");
+    ASSERT_TRUE(sheet != nullptr && picture != nullptr);
+    auto* image = new engine::Image;
+    ASSERT_TRUE(image->initWithImageData(picture->data, picture->length));
+    engine::Texture2D* texture =
+        engine::Director::getInstance()->getTextureCache()->addImageObject(image, "res/plist/image.png");
+    image->release();
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(
+        std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
 }
 
 // Counts a custom event of the main window and keeps the byte it carried
@@ -91,6 +114,7 @@ protected:
     {
         PopupLayer::destroyInstance();
         MainScene::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
         engine::AsyncTaskPool::destroyInstance();
         engine::GLProgramStateCache::destroyInstance();
         engine::GLProgramCache::destroyInstance();

@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
+// The caption band at the window's top, at interface scale 1.
+constexpr int kCaptionBand = 25;
 
 std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -256,14 +258,17 @@ protected:
         return Geometry{x, y, attributes.width, attributes.height};
     }
 
-    // Whether every pixel of the window's (or the root's) rectangle is black.
-    bool allBlack(Window window, int width, int height)
+    // Whether every pixel of the window's (or the root's) rows from `top` on
+    // is black.
+    bool allBlack(Window window, int width, int height, int top = 0)
     {
-        XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (height <= top)
+            return false;
+        XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height - top), AllPlanes, ZPixmap);
         if (image == nullptr)
             return false;
         bool black = image->bits_per_pixel == 32;
-        for (int y = 0; y < height && black; ++y) {
+        for (int y = 0; y < height - top && black; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
             black = std::all_of(row, row + width, [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
         }
@@ -281,13 +286,15 @@ protected:
         ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
     }
 
-    // Whether the program draws its first frame (cleared to black) into the
-    // window within 30 seconds.
+    // Whether the program draws its first frame into the window within 30
+    // seconds: the main scene cleared to black, but for the caption buttons
+    // in the band at the top.
     bool waitForDrawnFrame(SpawnedProgram& run, Window window)
     {
         for (int round = 0; round < 3000 && !run.finished(); ++round) {
             const Geometry shown = geometry(window);
-            if (allBlack(window, shown.width, shown.height))
+            if (allBlack(window, shown.width, shown.height, kCaptionBand) &&
+                !allBlack(window, shown.width, kCaptionBand))
                 return true;
             usleep(10000);
         }
@@ -300,9 +307,10 @@ protected:
 };
 
 // Against the market peer, the window comes up with the title of the
-// language table and shows what the program draws: the main scene, whose
-// background layer is invisible, on a cleared frame. The root
-// is white first, so a window that nothing drew would not look black.
+// language table and shows what the program draws: the main scene with its
+// caption buttons, whose background layer is invisible, on a cleared frame.
+// The root is white first, so a window that nothing drew would not look
+// black.
 TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
     const std::string title = titleOfLanguageTable();

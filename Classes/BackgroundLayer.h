@@ -68,7 +68,10 @@ public:
     // The settings download's time limit (SettingsDownloadStage).
     void setDownloadSettingTimeout(bool armed) override;
     void checkSkipDownSettingCallback() override;
-    void finishSettingDownload() override;
+    // The settings download was handled: once the settings are in place
+    // (downloaded, or the local file after the time limit), the world scene
+    // applies them again and finishes its connect sequence.
+    void finishSettingDownload();
 
     void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;

@@ -67,9 +67,6 @@ public:
     virtual void checkSkipDownSettingCallback() = 0;
     // True arms the 10-second download time-out, false cancels it.
     virtual void setDownloadSettingTimeout(bool armed) = 0;
-    // The settings download was handled: when the time-out went on without
-    // it, the settings are applied again and the connect sequence finishes.
-    virtual void finishSettingDownload() = 0;
 };
 
 // Toasts and dialogs of the widget kit (MessageBoxExW, MessagePanel).

@@ -104,7 +104,6 @@ class FakeSettingsStage : public SettingsDownloadStage {
 public:
     void checkSkipDownSettingCallback() override { calls.push_back("skip"); }
     void setDownloadSettingTimeout(bool armed) override { calls.push_back(armed ? "arm" : "cancel"); }
-    void finishSettingDownload() override { calls.push_back("finish"); }
     std::vector<std::string> calls;
 };
 

@@ -35,13 +35,13 @@ constexpr float kTipSeconds = 5.0f;
 constexpr int kTradingIndicator = 2;
 constexpr int kTechnicalAnalysisIndicator = 26;
 
-struct PickerSpec {
+struct PickerShape {
     PopupKind kind;
     float width;
     float height;
 };
 // By picker type 1 to 4; the heights include the 30-point title.
-const PickerSpec kPickers[4] = {
+const PickerShape kPickers[4] = {
     {PopupKind::ChartTypePicker, 420, 200 + 30},
     {PopupKind::DrawingToolPicker, 380, 300 + 30},
     {PopupKind::IndicatorPicker, 460, 400 + 30},
@@ -310,9 +310,9 @@ void PopupLayer::showSelectPanel(int type, engine::Node* chartWindow, const engi
         return;
     engine::Node*& picker = m_pickers[type - 1];
     if (picker == nullptr) {
-        const PickerSpec& spec = kPickers[type - 1];
+        const PickerShape& shape = kPickers[type - 1];
         popups->setDefaultTouchPriority(kPickerTouchPriority);
-        picker = addPopup(spec.kind, spec.width, spec.height, kPickerZOrder);
+        picker = addPopup(shape.kind, shape.width, shape.height, kPickerZOrder);
         if (picker == nullptr)
             return;
         picker->setAnchorPoint(engine::Vec2(0, 0));

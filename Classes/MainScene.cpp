@@ -11,6 +11,8 @@
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/SelectNode.h"
+#include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
@@ -74,6 +76,8 @@ MainScene::MainScene()
 
 MainScene::~MainScene()
 {
+    if (WidgetNeighbours::mainTips() == m_tips.get())
+        WidgetNeighbours::setMainTips(nullptr);
     for (engine::EventListenerCustom* listener : m_listeners)
         m_eventDispatcher->removeEventListener(listener);
 }
@@ -82,9 +86,9 @@ bool MainScene::init()
 {
     if (!initWithView(nullptr))
         return false;
-    ShellWidgets* widgets = ShellNeighbours::widgets();
-    if (widgets != nullptr)
-        widgets->initTips(this);
+    m_tips = std::make_unique<ShowTipsNode>();
+    m_tips->initTips(this);
+    WidgetNeighbours::setMainTips(m_tips.get());
 
     engine::GLView* mainView = m_director->getOpenGLView();
     m_captionPanel = CaptionPanel::create();

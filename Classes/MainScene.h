@@ -3,9 +3,11 @@
 #include "engine/scene/Scene.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CaptionPanel;
+class ShowTipsNode;
 namespace engine {
 class EventListenerCustom;
 class GLView;
@@ -43,6 +45,8 @@ public:
 
     // Null when it could not be made.
     CaptionPanel* getCaptionPanel() const { return m_captionPanel; }
+    // The main window's hover tooltip, which the widget kit shows.
+    ShowTipsNode* getTips() const { return m_tips.get(); }
     bool isMainFocused() const { return m_mainFocused; }
     bool isMiniFocused() const { return m_miniFocused; }
 
@@ -55,6 +59,7 @@ private:
     void passFocus();
 
     CaptionPanel* m_captionPanel = nullptr;
+    std::unique_ptr<ShowTipsNode> m_tips;
     bool m_mainFocused = false;
     bool m_miniFocused = false;
     // Set at 09:29 of a weekday once the phases were cleared, cleared at

@@ -37,12 +37,10 @@ public:
     virtual void showNoInformationTip() = 0;
 };
 
-// The widget kit's hover tooltip and notices as the main window uses them.
+// The widget kit's notices as the main window uses them.
 class ShellWidgets {
 public:
     virtual ~ShellWidgets() = default;
-    // The window's hover tooltip, on the scene at z-order 9999 (ShowTipsNode).
-    virtual void initTips(engine::Scene* scene) = 0;
     // A notification of the stack with the text of the language key
     // (RemindManagerPanel::showTip).
     virtual void showTip(const std::string& key, float seconds) = 0;

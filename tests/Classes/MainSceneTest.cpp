@@ -7,6 +7,9 @@
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/SelectNode.h"
+#include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
+#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
@@ -53,7 +56,11 @@ TEST_F(MainSceneTest, TheCaptionButtonsSitAtTheTopRightOfTheWindow)
     MainScene* mainScene = scene();
     EXPECT_EQ(MainScene::getInstance(), mainScene);
     EXPECT_EQ(mainScene->getContentSize(), Size(800, 600));
-    EXPECT_EQ(fakes.widgets.tipsScenes, std::vector<engine::Scene*>{mainScene});
+    // The buttons' tooltips show on this scene.
+    ASSERT_NE(mainScene->getTips(), nullptr);
+    EXPECT_EQ(WidgetNeighbours::mainTips(), mainScene->getTips());
+    ASSERT_NE(mainScene->getTips()->getTips(), nullptr);
+    EXPECT_EQ(mainScene->getTips()->getTips()->getParent(), mainScene);
 
     CaptionPanel* caption = mainScene->getCaptionPanel();
     ASSERT_NE(caption, nullptr);

@@ -59,7 +59,6 @@ public:
         std::function<void()> onLink;
     };
 
-    void initTips(engine::Scene* scene) override { tipsScenes.push_back(scene); }
     void showTip(const std::string& key, float seconds) override
     {
         tips.push_back(key + " " + std::to_string(int(seconds)));
@@ -70,7 +69,6 @@ public:
         messages.push_back({text, linkKey, seconds, onLink});
     }
 
-    std::vector<engine::Scene*> tipsScenes;
     std::vector<std::string> tips;
     std::vector<Message> messages;
 };

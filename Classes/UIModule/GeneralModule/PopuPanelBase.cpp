@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/PopupLayer.h"
 #include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -271,8 +272,8 @@ void PopuPanelBase::setDimmed(bool dimmed)
     if (!m_dimmerInMainWindow) {
         if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
             mini->setDimmed(dimmed);
-    } else if (WidgetPopupLayer* layer = WidgetNeighbours::popupLayer()) {
-        layer->setDimmer(dimmed, m_dimmerZ);
+    } else if (PopupLayer::exists()) {
+        PopupLayer::getInstance()->setDimmer(dimmed, m_dimmerZ);
     }
 }
 

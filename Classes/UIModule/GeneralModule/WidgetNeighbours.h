@@ -13,9 +13,8 @@ class PanelButton;
 class ShowTipsNode;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the mini window, the popup
-// layer's dimmer, the chart's text drawings, the picker popups and the number
-// box's text field. Each part registers itself here when it exists
+// or come later: the scenes' tooltip and cursor, the mini window, the
+// chart's text drawings, the picker popups and the number box's text field. Each part registers itself here when it exists
 // (WidgetNeighbours::set...); until then the widgets go without it.
 
 // The main window's world scene (WorldScene).
@@ -40,15 +39,6 @@ public:
     virtual void close() = 0;
     // Darkens the mini window under a popup shown there (true), or lifts it.
     virtual void setDimmed(bool dimmed) = 0;
-};
-
-// The main window's popup layer (PopupLayer): its one dimmer, shown under the
-// popup on top.
-class WidgetPopupLayer {
-public:
-    virtual ~WidgetPopupLayer() = default;
-    // Shows the dimmer at the z-order (true), or releases that z-order.
-    virtual void setDimmer(bool show, int zOrder) = 0;
 };
 
 // A chart text drawing (DrawingBase) as the drawing-text popup edits it.
@@ -143,8 +133,6 @@ public:
     static void setWorld(WidgetWorld* world) { s_world = world; }
     static WidgetMiniWindow* miniWindow() { return s_miniWindow; }
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
-    static WidgetPopupLayer* popupLayer() { return s_popupLayer; }
-    static void setPopupLayer(WidgetPopupLayer* layer) { s_popupLayer = layer; }
     static PickerPanels* pickers() { return s_pickers; }
     static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
     static WidgetTextFields* textFields() { return s_textFields; }
@@ -154,7 +142,6 @@ private:
     static inline ShowTipsNode* s_mainTips = nullptr;
     static inline WidgetWorld* s_world = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
-    static inline WidgetPopupLayer* s_popupLayer = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;
 };

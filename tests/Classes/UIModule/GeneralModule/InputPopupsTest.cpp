@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        ASSERT_NE(PopupLayer::getInstance(), nullptr);
         // The fields' TrueType font, as start-up registers it.
         const ExtenEntry* font = PackEnvironment::resources().findExtenEntry(kFont);
         ASSERT_NE(font, nullptr);
@@ -55,6 +56,7 @@ protected:
         CCCursorTextField::closeAllIME();
         scene->removeAllChildren();
         clearFrame();
+        PopupLayer::destroyInstance();
         WidgetTest::TearDown();
     }
 
@@ -173,7 +175,8 @@ TEST_F(InputPopupsTest, TheInputPanelIsDraggableModalAndDimmed)
     EXPECT_EQ(panel->getSwallowMode(), PopuPanelBase::kSwallowAll);
     EXPECT_TRUE(panel->isDraggable());
     panel->showPanel();
-    EXPECT_EQ(neighbours.log, (PopupLog{"keys off", "dimmer 9", "scene off"}));
+    EXPECT_EQ(neighbours.log, (PopupLog{"keys off", "scene off"}));
+    EXPECT_EQ(neighbours.dimmerStack(), std::vector<int>{9});
     // A press outside neither closes it nor reaches what lies below.
     click(50, 50);
     EXPECT_TRUE(panel->isVisible());
@@ -221,6 +224,8 @@ TEST_F(InputPopupsTest, TheDrawingTextPanelTakesTheScenesInputWhileShownWithoutA
     EXPECT_TRUE(panel->getOkButton()->isTouchListening());
     EXPECT_TRUE(panel->getTextField()->isTouchEnabled());
     EXPECT_EQ(neighbours.log, (PopupLog{"keys off", "scene off", "scene off"}));
+    // No mask: no dimmer.
+    EXPECT_TRUE(neighbours.dimmerStack().empty());
     neighbours.log.clear();
     // Without a drawing OK only hides.
     clickButton(panel->getOkButton());

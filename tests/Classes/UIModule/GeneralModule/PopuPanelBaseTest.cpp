@@ -27,6 +27,12 @@ bool near(const Vec2& a, const Vec2& b)
 
 class PopupTest : public WidgetTest {
 protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        // The main window's popup layer, as the main scene makes it.
+        ASSERT_NE(PopupLayer::getInstance(), nullptr);
+    }
     void TearDown() override
     {
         PopuPanelBase::setDefaultTouchPriority(PopuPanelBase::kInitialTouchPriority);
@@ -35,6 +41,7 @@ protected:
         clearFrame();
         // Every popup went with the scene, and with it off the stack.
         EXPECT_TRUE(PopuPanelBase::getOpenPopups().empty());
+        PopupLayer::destroyInstance();
         WidgetTest::TearDown();
     }
 
@@ -195,14 +202,15 @@ TEST_F(PopupTest, TheDimmerLiesOneBelowThePopupInTheWindowItShowsIn)
         bool mask;
         bool inMainWindow;
         bool world;
-        PopupLog dims;
+        std::vector<int> layerWhileShown;
+        PopupLog mini;
     };
     const Case cases[] = {
-        {true, true, true, {"dimmer 11", "undim 11"}},
-        {true, false, true, {"mini dimmed", "mini undimmed"}},
-        {false, true, true, {}},
+        {true, true, true, {11}, {}},
+        {true, false, true, {}, {"mini dimmed", "mini undimmed"}},
+        {false, true, true, {}, {}},
         // Without a main scene nothing is dimmed.
-        {true, true, false, {}},
+        {true, true, false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mask) + std::to_string(c.inMainWindow) + std::to_string(c.world));
@@ -212,34 +220,46 @@ TEST_F(PopupTest, TheDimmerLiesOneBelowThePopupInTheWindowItShowsIn)
         popup->setMaskShown(c.mask);
         popup->setInMainWindow(c.inMainWindow);
         popup->showPanel();
+        EXPECT_EQ(neighbours.dimmerStack(), c.layerWhileShown);
+        EXPECT_EQ(PopupLayer::getInstance()->getDimmer()->isVisible(), !c.layerWhileShown.empty());
         popup->hidePanel();
-        PopupLog dims;
+        EXPECT_TRUE(neighbours.dimmerStack().empty());
+        EXPECT_FALSE(PopupLayer::getInstance()->getDimmer()->isVisible());
+        PopupLog mini;
         for (const std::string& line : neighbours.log)
-            if (line.find("dim") != std::string::npos)
-                dims.push_back(line);
-        EXPECT_EQ(dims, c.dims);
+            if (line.find("mini") != std::string::npos)
+                mini.push_back(line);
+        EXPECT_EQ(mini, c.mini);
         popup->removeFromParent();
     }
+}
+
+TEST_F(PopupTest, WithoutThePopupLayerTheMainWindowIsNotDimmed)
+{
+    PopupLayer::destroyInstance();
+    PopuPanelBase* popup = addPopup(12);
+    popup->showPanel();
+    popup->hidePanel();
+    EXPECT_FALSE(PopupLayer::exists());
 }
 
 TEST_F(PopupTest, APopupHoldsOneDimmerHoweverOftenItIsShownOrHidden)
 {
     PopuPanelBase* other = addPopup(12);
-    PopuPanelBase* popup = addPopup(12);
+    PopuPanelBase* popup = addPopup(14);
     other->showPanel();
     popup->showPanel();
     popup->showPanel();
+    EXPECT_EQ(neighbours.dimmerStack(), (std::vector<int>{11, 13}));
     popup->hidePanel();
     popup->hidePanel();
-    PopupLog dims;
-    for (const std::string& line : neighbours.log)
-        if (line.find("dim") != std::string::npos)
-            dims.push_back(line);
     // The other popup's dimmer stays claimed until the popup goes.
-    EXPECT_EQ(dims, (PopupLog{"dimmer 11", "dimmer 11", "undim 11"}));
+    EXPECT_EQ(neighbours.dimmerStack(), std::vector<int>{11});
+    EXPECT_TRUE(PopupLayer::getInstance()->getDimmer()->isVisible());
     other->removeFromParent();
     clearFrame();
-    EXPECT_EQ(neighbours.log.back(), "undim 11");
+    EXPECT_TRUE(neighbours.dimmerStack().empty());
+    EXPECT_FALSE(PopupLayer::getInstance()->getDimmer()->isVisible());
 }
 
 TEST_F(PopupTest, ShowingAndHidingSwitchThePopupsInputAndItsButtons)

@@ -1,8 +1,10 @@
 #pragma once
 
-// The popups' neighbours as tests see them: the main scene, the popup
-// layer's dimmer and the mini window write what they are asked into one log.
+// The popups' neighbours as tests see them: the main scene and the mini
+// window write what they are asked into one log; the main window's popup
+// layer is the real one, made for the test.
 
+#include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
 #include <string>
@@ -21,13 +23,9 @@ private:
     PopupLog& m_log;
 };
 
-class PopupDimmers : public WidgetPopupLayer, public WidgetMiniWindow {
+class PopupMiniWindow : public WidgetMiniWindow {
 public:
-    explicit PopupDimmers(PopupLog& log) : m_log(log) {}
-    void setDimmer(bool show, int zOrder) override
-    {
-        m_log.push_back(std::string(show ? "dimmer " : "undim ") + std::to_string(zOrder));
-    }
+    explicit PopupMiniWindow(PopupLog& log) : m_log(log) {}
     void close() override { m_log.push_back("mini close"); }
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
 
@@ -38,20 +36,21 @@ private:
 // Registers the fakes for the test's life.
 class PopupNeighboursScope {
 public:
-    PopupNeighboursScope() : world(log), dimmers(log)
+    PopupNeighboursScope() : world(log), mini(log)
     {
         WidgetNeighbours::setWorld(&world);
-        WidgetNeighbours::setPopupLayer(&dimmers);
-        WidgetNeighbours::setMiniWindow(&dimmers);
+        WidgetNeighbours::setMiniWindow(&mini);
     }
     ~PopupNeighboursScope()
     {
         WidgetNeighbours::setWorld(nullptr);
-        WidgetNeighbours::setPopupLayer(nullptr);
         WidgetNeighbours::setMiniWindow(nullptr);
     }
 
+    // The popup layer's dimmer requests in order, the z-order of each.
+    static std::vector<int> dimmerStack() { return PopupLayer::getInstance()->getDimmerStack(); }
+
     PopupLog log;
     PopupWorld world;
-    PopupDimmers dimmers;
+    PopupMiniWindow mini;
 };

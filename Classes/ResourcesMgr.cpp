@@ -6,6 +6,7 @@
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/SoundEffects.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -152,6 +153,7 @@ bool ResourcesMgr::initResources()
     // The audio engine plays files: the sounds go to the writable folder.
     for (const char* sound : kSounds)
         saveExtenFile(sound, writable + sound);
+    preloadEffects();
 
     for (const char* font : kFonts)
         engine::FileUtils::addVirtualFile(font);

@@ -53,11 +53,11 @@ public:
     bool initSpriteFrame(const std::string& description, const std::string& image);
 
     // The shared resources of start-up: the sounds copied to the writable
-    // folder, the fonts, the number atlases at the interface scale, the
-    // backgrounds, the sprite sheets of the interface scale and then the
-    // frame animations. Missing pictures, sheets and sounds are logged and
-    // skipped; a missing font is logged and makes the result false once
-    // everything else is loaded.
+    // folder (the three played most preloaded), the fonts, the number
+    // atlases at the interface scale, the backgrounds, the sprite sheets of
+    // the interface scale and then the frame animations. Missing pictures,
+    // sheets and sounds are logged and skipped; a missing font is logged and
+    // makes the result false once everything else is loaded.
     bool initResources();
 
     // The folder of the sprite sheets at an interface scale: "res/plist/",

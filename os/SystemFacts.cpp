@@ -189,9 +189,11 @@ std::vector<std::string> videoAdapterNames(size_t most)
 
 bool connectedToNetwork()
 {
+    // Only interfaces that were listed say "offline": a list that cannot be
+    // had tells nothing, and the caller then tries the network anyway.
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0)
-        return false;
+        return true;
     bool connected = false;
     for (ifaddrs* entry = interfaces; entry != nullptr && !connected; entry = entry->ifa_next) {
         const bool hasAddress = entry->ifa_addr != nullptr &&

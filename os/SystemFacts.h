@@ -43,7 +43,7 @@ std::string operatingSystemName();
 std::vector<std::string> videoAdapterNames(size_t most);
 
 // Whether the computer is on a network: an interface other than the loopback
-// is up and has an address.
+// is up and has an address. True when the interfaces cannot be listed.
 bool connectedToNetwork();
 
 }  // namespace os

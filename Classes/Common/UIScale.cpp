@@ -3,6 +3,7 @@
 namespace Quorvan {
 
 float UIScale = 1.0f;
+float ChartScale = 1.0f;
 
 }  // namespace Quorvan
 

@@ -36,3 +36,28 @@ inline std::string packBytes(const std::vector<std::pair<std::string, std::strin
         putPackEntry(out, name, data);
     return out;
 }
+
+// The entries of a well-formed pack, in file order.
+inline std::vector<std::pair<std::string, std::string>> packEntries(const std::string& pack)
+{
+    auto number = [&pack](size_t at, int width) {
+        uint64_t value = 0;
+        for (int i = 0; i < width; ++i)
+            value |= uint64_t(uint8_t(pack[at + size_t(i)])) << (8 * i);
+        return value;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    const uint64_t count = number(0, 4);
+    size_t at = 4;
+    for (uint64_t i = 0; i < count; ++i) {
+        const size_t nameLength = size_t(number(at, 2));
+        std::string name = pack.substr(at + 2, nameLength);
+        for (char& c : name)
+            c = char(c ^ char(nameLength & 0xFF));
+        at += 2 + nameLength;
+        const size_t dataLength = size_t(number(at, 4));
+        entries.emplace_back(name, pack.substr(at + 4, dataLength));
+        at += 4 + dataLength;
+    }
+    return entries;
+}

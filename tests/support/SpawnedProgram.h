@@ -17,7 +17,8 @@ extern char** environ;
 
 class SpawnedProgram {
 public:
-    explicit SpawnedProgram(const std::vector<std::string>& args)
+    // With errors, the standard error is collected with the output.
+    explicit SpawnedProgram(const std::vector<std::string>& args, bool errors = false)
     {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
@@ -25,6 +26,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        if (errors)
+            posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         std::vector<char*> argv;
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -51,6 +54,7 @@ public:
     SpawnedProgram& operator=(const SpawnedProgram&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
 
     // Whether the process has ended (its exit code is then known).
     bool finished()

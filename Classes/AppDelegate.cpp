@@ -1,0 +1,143 @@
+#include "Classes/AppDelegate.h"
+
+#include "Classes/DataBase/ClientInfo.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/Quorvan.h"
+#include "Classes/ResourcesMgr.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/GLViewImpl.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr const char* kCaption = "Quorvan";
+constexpr const char* kConfigFailed = "init config failed!!!";
+
+constexpr int kDefaultWidth = 680;
+constexpr int kDefaultHeight = 520;
+const engine::Size kMinWindowSize(940, 520);
+const engine::Size kMaxWindowSize(8000, 6000);
+
+constexpr float kFrameInterval = 1.0f / 30.0f;
+
+}  // namespace
+
+AppDelegate::AppDelegate()
+{
+    std::srand(unsigned(std::time(nullptr)));
+}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    APPLOG(applog::LOG_LEVEL_INFO, "---------------App Version:%s-------------------", getAppVersionText().c_str());
+    Quorvan::InitDirector();
+    if (!Quorvan::InitConfig()) {
+        engine::messageBox(kConfigFailed, kCaption);
+        return false;
+    }
+    Quorvan::InitServices();
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (view == nullptr) {
+        engine::GLViewImpl* created = createMainView();
+        if (created == nullptr)
+            return false;
+        director->setOpenGLView(created);
+        view = created;
+    } else {
+        const engine::Size& frame = view->getFrameSize();
+        view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::FitCover);
+    }
+    director->setProjection(view, engine::DirectorServices::Projection::_2D);
+    director->setAnimationInterval(kFrameInterval);
+
+    // Without its fonts the program cannot write a word: a damaged pack.
+    if (!ResourcesMgr::getInstance()->initResources()) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "************ init resources failed! ************");
+        engine::messageBox(kConfigFailed, kCaption);
+        return false;
+    }
+
+    runFirstScene();
+    APPLOG(applog::LOG_LEVEL_DEBUG, "quorvan running..............");
+
+    const engine::Size monitor = engine::GLViewImpl::getMonitorSize();
+    char screen[32];
+    std::snprintf(screen, sizeof screen, "%d*%d", int(monitor.width), int(monitor.height));
+    setScreenSize(screen);
+    return true;
+}
+
+engine::GLViewImpl* AppDelegate::createMainView()
+{
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    const int width = defaults->getIntegerForKey("winWidth", kDefaultWidth);
+    const int height = defaults->getIntegerForKey("winHeight", kDefaultHeight);
+    const bool maximise = defaults->getBoolForKey("maxSize", true);
+
+    engine::GLViewImpl* view =
+        engine::GLViewImpl::createWithRect(LanguageDataBase::getText("quorvan"),
+                                           engine::Rect(0, 0, float(width), float(height)), 1.0f, true,
+                                           kMaxWindowSize, kMinWindowSize);
+    if (view == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "the main window could not be made");
+        return nullptr;
+    }
+    initGLViewSize(view, maximise);
+    return view;
+}
+
+void AppDelegate::runFirstScene()
+{
+    // The main scene with its connecting and background layers takes this
+    // place once it is built; until then the window shows an empty scene.
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+}
+
+void AppDelegate::applicationDidEnterBackground() {}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), "backgroundReturn");
+}
+
+void AppDelegate::initGLContextAttrs()
+{
+    engine::GLContextAttrs attributes;
+    attributes.redBits = 8;
+    attributes.greenBits = 8;
+    attributes.blueBits = 8;
+    attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    engine::GLView::setGLContextAttrs(attributes);
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height)
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->setWinSizeForView(director->getOpenGLView(), width, height);
+}
+
+void initGLViewSize(engine::GLViewImpl* view, bool maximise)
+{
+    const engine::Size size = view->getWindowSize();
+    view->setDesignResolutionSize(size.width, size.height, engine::ResolutionPolicy::FitCover);
+    view->setWindowRect(engine::Rect(0, 0, size.width, size.height), true);
+    const engine::Size monitor = engine::GLViewImpl::getMonitorSize();
+    if ((size.width >= monitor.width && size.height >= monitor.height) || maximise) {
+        view->showMaximized();
+        APPLOG(applog::LOG_LEVEL_DEBUG, "start on max size windows...");
+    }
+}

@@ -1,0 +1,121 @@
+#include "Classes/Quorvan.h"
+
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/GetSysInfo.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/CrashHandler/CrashHandler.h"
+#include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/CTradingPeriod.h"
+#include "Classes/DataBase/ClientInfo.h"
+#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/DataBaseFiles.h"
+#include "Classes/DataBase/DataBasePack.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/TC_Code.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/UserServices.h"
+#include "Classes/ResourcesMgr.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Quorvan {
+
+namespace {
+
+constexpr int kHttpClients = 3;
+constexpr int kConnectTimeoutSeconds = 10;
+constexpr int kTransferTimeoutSeconds = 30;
+
+std::unique_ptr<CCmdPacket> openPackEntry(const std::string& name, uint8_t key)
+{
+    return ResourcesMgr::getInstance()->openExtenPacket(name, key);
+}
+
+// Every database the program needs, in the order they load, then the pool of
+// HTTP clients; the first that fails stops the start.
+bool loadDataBases()
+{
+    if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true) || !ConfigDataBase::init(DataBaseFiles::kConfig) ||
+        !SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor) ||
+        !CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods) ||
+        !TC_Code::init(DataBaseFiles::kTcCode) || !NetClient::init(kHttpClients))
+        return false;
+    std::vector<std::string> uploadAddresses;
+    BinaryReader::SplitStringNoEmpty(ConfigDataBase::getString("uploaddmp", ""), '|', uploadAddresses);
+    setCrashUploadAddresses(uploadAddresses);
+    return true;
+}
+
+}  // namespace
+
+bool InitDirector()
+{
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    const int stored = defaults->getIntegerForKey("winNewScale", 0);
+    if (stored == 2) {
+        UIScale = 2.0f;
+        ChartScale = 1.25f;
+    } else {
+        UIScale = stored == 1 ? 1.5f : 1.0f;
+        ChartScale = 1.0f;
+    }
+    defaults->setIntegerForKey("winScale", stored);
+    defaults->flush();
+
+    const engine::Size& window = engine::Director::getInstance()->getWinSize();
+    APPLOG(applog::LOG_LEVEL_INFO, "init director, scale: %f, width: %f, height: %f",
+           double(std::min(window.width / 640.0f, window.height / 960.0f)), double(window.width),
+           double(window.height));
+    return true;
+}
+
+bool InitConfig()
+{
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    applog::ILogManager* logger = applog::getLogManager();
+    logger->initMainLogger((writable + "log/").c_str(), applog::LOG_LEVEL_INFO);
+    unified_out::setLogLevel(applog::LOG_LEVEL_ERROR);
+    logger->setAllOutputs(false, true);
+
+    InstallCrashHandler(getAppVersionText().c_str());
+
+    const GetSysInfo system;
+    setDeviceName(getComputerName());
+    setInstallSource("homepage");
+    setDeviceType("PC");
+    setSystemVersion(system.osName());
+
+    DataBasePack::setOpener(openPackEntry);
+    if (!ResourcesMgr::getInstance()->loadExtenData() || !loadDataBases()) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "************ init config failed! ************");
+        return false;
+    }
+
+    ConfigDataBase::initExconfig(writable + DataBaseFiles::kExconfig);
+
+    engine::network::HttpClient::setTimeoutForConnect(kConnectTimeoutSeconds);
+    engine::network::HttpClient::setTimeoutForRead(kTransferTimeoutSeconds);
+
+    APPLOG(applog::LOG_LEVEL_INFO, "============ init config success! ============");
+    return true;
+}
+
+void InitServices()
+{
+    registerUserServices();
+    CHandleTransactionMsg::getInstance();
+    SettingData::getInstance()->setRiseColors(StockData::getInstance());
+}
+
+}  // namespace Quorvan

@@ -1,0 +1,30 @@
+#include "proj.win32/ProgramEntry.h"
+
+#include "Classes/AppDelegate.h"
+#include "Classes/DataBase/UserData.h"
+#include "engine/window/GLView.h"
+#include "os/InstanceLock.h"
+
+void readStartArguments(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-favorite")
+            UserData::getInstance()->setStartFavorite(arguments[++i]);
+        else if (arguments[i] == "-news")
+            UserData::getInstance()->setStartNews(arguments[++i]);
+    }
+}
+
+int quorvanMain(int argc, char** argv)
+{
+    // The kernel drops the lock with the process, however it ends.
+    os::InstanceLock instance("quorvan");
+    if (!instance.held()) {
+        engine::messageBox("Quorvan已经在运行.", "Quorvan");
+        return 0;
+    }
+    readStartArguments(std::vector<std::string>(argv, argv + argc));
+
+    AppDelegate application;
+    return application.run();
+}

@@ -1,0 +1,138 @@
+#include "Classes/Quorvan.h"
+
+#include "Classes/Common/GetSysInfo.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/ClientInfo.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/TC_Code.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/SessionMgr.h"
+#include "Classes/NetModule/UserDataNet.h"
+#include "Classes/SoundEffects.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/ResourcesMgr.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "engine/network/HttpClient.h"
+#include "os/SystemFacts.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string packFolder() { return std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/"; }
+
+struct ScaleCase {
+    int stored;
+    float interfaceScale;
+    float chartScale;
+};
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << "winNewScale " << c.stored; }
+
+class InterfaceScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(InterfaceScale, FollowsTheStoredChoice)
+{
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    defaults->setIntegerForKey("winNewScale", GetParam().stored);
+    defaults->setIntegerForKey("winScale", 12345);
+
+    EXPECT_TRUE(Quorvan::InitDirector());
+    EXPECT_EQ(Quorvan::UIScale, GetParam().interfaceScale);
+    EXPECT_EQ(Quorvan::ChartScale, GetParam().chartScale);
+    // The stored value goes to "winScale" unchanged, and on disk.
+    EXPECT_EQ(defaults->getIntegerForKey("winScale", 0), GetParam().stored);
+    EXPECT_NE(readWholeFile(engine::UserDefault::getXMLFilePath())
+                  .find("<winScale>" + std::to_string(GetParam().stored) + "</winScale>"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterfaceScale,
+                         testing::Values(ScaleCase{2, 2.0f, 1.25f}, ScaleCase{1, 1.5f, 1.0f}, ScaleCase{0, 1.0f, 1.0f},
+                                         ScaleCase{7, 1.0f, 1.0f}, ScaleCase{-1, 1.0f, 1.0f}));
+
+// The configuration loads from the built pack: the databases, the client
+// texts, the shared HTTP time limits, and the logger writes its lines.
+TEST(InitConfig, LoadsEverythingFromThePack)
+{
+    engine::FileUtils::getInstance()->addSearchPath(packFolder());
+    engine::network::HttpClient::setTimeoutForConnect(1);
+    engine::network::HttpClient::setTimeoutForRead(1);
+
+    ASSERT_TRUE(Quorvan::InitConfig());
+
+    EXPECT_NE(LanguageDataBase::getText("quorvan"), "null");
+    EXPECT_EQ(TC_Code::getCode("XAUUSD.GOODS"), "XAU");
+    EXPECT_EQ(getDeviceName(), os::computerName());
+    EXPECT_EQ(getInstallSource(), "homepage");
+    EXPECT_EQ(getDeviceType(), "PC");
+    EXPECT_EQ(getSystemVersion(), GetSysInfo().osName());
+    EXPECT_EQ(NetClient::clients().size(), 3u);
+    EXPECT_EQ(engine::network::HttpClient::getTimeoutForConnect(), 10);
+    EXPECT_EQ(engine::network::HttpClient::getTimeoutForRead(), 30);
+
+    std::string log;
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + "log/";
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        log += readWholeFile(file.path().string());
+    EXPECT_NE(log.find("============ init config success! ============"), std::string::npos) << log;
+}
+
+// After the configuration the sign-in finds its trade gateway, its reports
+// and the user-data requests, and the settings reach the symbol store's
+// colours of rises and falls.
+TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
+{
+    Quorvan::InitServices();
+
+    EXPECT_EQ(NetNeighbours::trade(), CHandleTransactionMsg::getInstance());
+    EXPECT_EQ(NetNeighbours::userData(), UserDataNet::getInstance());
+    EXPECT_EQ(NetNeighbours::reporter(), SessionMgr::getInstance());
+
+    SettingData* settings = SettingData::getInstance();
+    for (const bool inverted : {true, false}) {
+        settings->inverColor.set(inverted);
+        settings->loadSetting();  // no settings file: the present value goes out
+        EXPECT_EQ(StockInfo::getRiseColorMode(), inverted ? 1 : 0);
+    }
+}
+
+struct SoundCase {
+    const char* name;
+    bool switchOn;
+    bool withPath;
+    bool plays;
+};
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
+
+class SoundSwitch : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundSwitch, DecidesWhetherASoundPlays)
+{
+    engine::FileUtils::getInstance()->addSearchPath(packFolder());
+    ASSERT_TRUE(ResourcesMgr::getInstance()->loadExtenData());
+    // In the test program's home, which outlives the sound's decoding.
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "click.mp3";
+    ASSERT_TRUE(ResourcesMgr::getInstance()->saveExtenFile("res/audio/click.mp3", path));
+    SettingData::getInstance()->sound.set(GetParam().switchOn);
+
+    const int id = playEffectIfEnabled(GetParam().withPath ? path.c_str() : nullptr);
+    if (GetParam().plays)
+        EXPECT_NE(id, engine::experimental::AudioEngine::INVALID_AUDIO_ID);
+    else
+        EXPECT_EQ(id, engine::experimental::AudioEngine::INVALID_AUDIO_ID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundSwitch,
+                         testing::Values(SoundCase{"on", true, true, true}, SoundCase{"off", false, true, false},
+                                         SoundCase{"noPath", true, false, false}),
+                         [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

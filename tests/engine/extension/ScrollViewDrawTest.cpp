@@ -1,0 +1,168 @@
+// Scroll views drawn into real windows and read back: the content shows
+// only inside the view, through the scissor of the window it is drawn in.
+
+#include "engine/director/DirectorGLFixture.h"
+
+#include "engine/extension/ScrollView.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramStateCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include <GL/gl.h>
+
+#include <array>
+
+using namespace engine;
+using engine::extension::ScrollView;
+
+namespace {
+
+using Pixel = std::array<unsigned char, 4>;
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kRed{255, 0, 0, 255};
+
+Pixel pixelAt(int x, int y)
+{
+    glFinish();
+    Pixel pixel{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+class ClippingProbe : public ScrollView {
+public:
+    static ClippingProbe* create(float x, float y, float width, float height)
+    {
+        auto* view = new ClippingProbe();
+        view->initWithViewSize(Size(width, height), nullptr);
+        view->setContentSize(Size(width, height));
+        view->setPosition(x, y);
+        view->autorelease();
+        return view;
+    }
+    using ScrollView::m_clippingToBounds;
+};
+
+// A layer of one colour over the rectangle of its parent.
+LayerColor* colour(const Pixel& rgb, float x, float y, float width, float height)
+{
+    LayerColor* layer = LayerColor::create(Color4B(rgb[0], rgb[1], rgb[2], 255), width, height);
+    layer->setPosition(x, y);
+    return layer;
+}
+
+// The main window of 64 x 64 points, one pixel each, cleared to black.
+class ScrollViewDrawTest : public DirectorGLTest {
+protected:
+    void SetUp() override
+    {
+        DirectorGLTest::SetUp();
+        Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
+        director->setClearColor(Color4F(0, 0, 0, 1));
+        scene = Scene::create();
+        director->pushScene(scene);
+    }
+    void TearDown() override
+    {
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        DirectorGLTest::TearDown();
+    }
+
+    Scene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScrollViewDrawTest, ContentShowsOnlyInsideTheView)
+{
+    ClippingProbe* view = ClippingProbe::create(10, 10, 20, 20);
+    view->addChild(colour(kGreen, -10, -10, 64, 64));
+    scene->addChild(view);
+    director->drawScene();
+
+    EXPECT_EQ(pixelAt(10, 10), kGreen);
+    EXPECT_EQ(pixelAt(29, 29), kGreen);
+    EXPECT_EQ(pixelAt(9, 20), kBlack);
+    EXPECT_EQ(pixelAt(30, 20), kBlack);
+    EXPECT_EQ(pixelAt(20, 30), kBlack);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+TEST_F(ScrollViewDrawTest, WithClippingOffTheScissorIsNotTouched)
+{
+    ClippingProbe* view = ClippingProbe::create(10, 10, 20, 20);
+    view->m_clippingToBounds = false;
+    view->addChild(colour(kGreen, -10, -10, 64, 64));
+    scene->addChild(view);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 64, 64);
+    director->drawScene();
+
+    EXPECT_EQ(pixelAt(40, 40), kGreen);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{0, 0, 64, 64}));
+    glDisable(GL_SCISSOR_TEST);
+}
+
+TEST_F(ScrollViewDrawTest, ANestedViewClipsToBothAndTheOuterBoxComesBack)
+{
+    // Outer view 40 x 40: blue behind, the inner view over (20, 20)..(60, 60)
+    // with green, then red along the left edge of the whole window.
+    ClippingProbe* outer = ClippingProbe::create(0, 0, 40, 40);
+    outer->addChild(colour(kBlue, 0, 0, 64, 64), -1);
+    ClippingProbe* inner = ClippingProbe::create(20, 20, 40, 40);
+    inner->addChild(colour(kGreen, -20, -20, 64, 64));
+    outer->addChild(inner, 0);
+    outer->addChild(colour(kRed, 0, 0, 10, 64), 1);
+    scene->addChild(outer);
+    director->drawScene();
+
+    EXPECT_EQ(pixelAt(30, 30), kGreen);
+    EXPECT_EQ(pixelAt(39, 39), kGreen);
+    EXPECT_EQ(pixelAt(15, 15), kBlue);
+    // Neither view reaches beyond the outer one.
+    EXPECT_EQ(pixelAt(50, 50), kBlack);
+    EXPECT_EQ(pixelAt(30, 45), kBlack);
+    // After the inner view the outer box is in force again: red inside it,
+    // none above it.
+    EXPECT_EQ(pixelAt(5, 5), kRed);
+    EXPECT_EQ(pixelAt(5, 50), kBlack);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+TEST_F(ScrollViewDrawTest, AnOuterBoxThatMissesTheViewStaysInForce)
+{
+    ClippingProbe* outer = ClippingProbe::create(0, 0, 20, 20);
+    ClippingProbe* inner = ClippingProbe::create(30, 30, 20, 20);
+    inner->addChild(colour(kGreen, -30, -30, 64, 64));
+    outer->addChild(inner);
+    scene->addChild(outer);
+    director->drawScene();
+
+    EXPECT_EQ(pixelAt(5, 5), kGreen);
+    EXPECT_EQ(pixelAt(35, 35), kBlack);
+    EXPECT_EQ(pixelAt(25, 5), kBlack);
+}
+
+TEST_F(ScrollViewDrawTest, AViewWithoutAWindowOfItsOwnClipsThroughTheMainOne)
+{
+    ClippingProbe* view = ClippingProbe::create(10, 10, 20, 20);
+    view->addChild(colour(kGreen, -10, -10, 64, 64));
+    ASSERT_EQ(view->getGLView(), nullptr);
+    Renderer* renderer = director->getRendererForView(mainView);
+    renderer->clear();
+    view->visit(renderer, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+    renderer->render();
+
+    EXPECT_EQ(pixelAt(15, 15), kGreen);
+    EXPECT_EQ(pixelAt(40, 40), kBlack);
+}

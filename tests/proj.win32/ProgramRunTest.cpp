@@ -1,0 +1,446 @@
+// Runs of the program itself on an X server of the test's own, each in a home
+// of its own, with the built pack or a damaged one beside a copy of the
+// program.
+#include "support/PackBytes.h"
+#include "support/PrivateXServer.h"
+#include "support/SpawnedProgram.h"
+#include "support/TempFolder.h"
+
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/DataBaseFiles.h"
+#include "Classes/DataBase/DataBasePack.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/ResourcesMgr.h"
+#include "engine/core/FileUtils.h"
+#include "tools/xcgen/SourceText.h"
+#include "tools/xcgen/XcConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+
+std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
+
+std::string packWithout(const std::string& name)
+{
+    auto entries = packEntries(builtPack());
+    const auto removed = std::remove_if(entries.begin(), entries.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+    EXPECT_NE(removed, entries.end()) << name << " is not in the built pack";
+    entries.erase(removed, entries.end());
+    return packBytes(entries);
+}
+
+// The title the program must give its window: the language table's text of
+// "quorvan", read from the built pack.
+std::string titleOfLanguageTable()
+{
+    engine::FileUtils::getInstance()->addSearchPath(fs::path(QUORVAN_PACK_FILE).parent_path().string() + "/");
+    if (!ResourcesMgr::getInstance()->loadExtenData())
+        return std::string();
+    DataBasePack::setOpener([](const std::string& name, uint8_t key) {
+        return ResourcesMgr::getInstance()->openExtenPacket(name, key);
+    });
+    if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true))
+        return std::string();
+    return LanguageDataBase::getText("quorvan");
+}
+
+// A loopback port that was free a moment ago.
+uint16_t freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+// The overrides file that points the program at peers on other ports than
+// the built configuration's: the configuration's own source with the ports
+// replaced (the update-check address may not be overridden and stays out).
+std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
+{
+    std::string source, error;
+    EXPECT_TRUE(readSourceFile(QUORVAN_CONFIG_SOURCE, source, error)) << error;
+    std::string text;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string line = source.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("$webPort", 0) == 0)
+            line = "$webPort = " + std::to_string(web);
+        else if (line.rfind("$quoteGatewayPort", 0) == 0)
+            line = "$quoteGatewayPort = " + std::to_string(quote);
+        else if (line.rfind("$tradeGatewayPort", 0) == 0)
+            line = "$tradeGatewayPort = " + std::to_string(trade);
+        else if (line.rfind("winVerUrl", 0) == 0)
+            continue;
+        text += line + "\n";
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(convertSource(XcKind::Config, text, bytes, error)) << error;
+    std::string scrambled;
+    for (uint8_t byte : bytes)
+        scrambled.push_back(char(byte ^ DataBaseFiles::kXorKey));
+    return scrambled;
+}
+
+class ProgramRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running());
+        ASSERT_FALSE(home.path().empty());
+        fs::create_directories(home.path("run"));
+        ASSERT_EQ(chmod(home.path("run").c_str(), 0700), 0);
+        fs::create_directories(home.path("data/Quorvan"));
+        fs::create_directories(home.path("program"));
+        fs::copy_file(QUORVAN_PROGRAM, program());
+        setenv("HOME", home.path().c_str(), 1);
+        setenv("XDG_DATA_HOME", home.path("data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", home.path("config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.path("run").c_str(), 1);
+        setenv("QUORVAN_HEADLESS", "1", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    std::string program() const { return home.path("program/Quorvan"); }
+    void usePack(const std::string& bytes) { writeWholeFile(home.path("program/res.ext"), bytes); }
+
+    // The user defaults the program finds at its start.
+    void storeDefaults(const std::string& items)
+    {
+        writeWholeFile(home.path("data/Quorvan/UserDefault_300.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n" + items +
+                           "</userDefaultRoot>\n");
+    }
+
+    std::unique_ptr<SpawnedProgram> start(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), program());
+        auto run = std::make_unique<SpawnedProgram>(arguments, true);
+        EXPECT_TRUE(run->started());
+        return run;
+    }
+
+    // The program's main window once it is shown; 0 when the program ends or
+    // shows none within 30 seconds.
+    Window waitForWindow(SpawnedProgram& run)
+    {
+        for (int round = 0; round < 3000 && !run.finished(); ++round) {
+            if (Window window = shownWindowOfClass("Quorvan"))
+                return window;
+            usleep(10000);
+        }
+        return 0;
+    }
+
+    Window shownWindowOfClass(const char* windowClass)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XClassHint hint{};
+            XWindowAttributes attributes{};
+            if (!XGetClassHint(display, children[i], &hint))
+                continue;
+            if (hint.res_class && std::string(hint.res_class) == windowClass &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        XFree(children);
+        return found;
+    }
+
+    std::string utf8Property(Window window, const char* name)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data);
+        std::string text = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+        if (data)
+            XFree(data);
+        return text;
+    }
+
+    bool maximised(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data);
+        const Atom* states = reinterpret_cast<const Atom*>(data);
+        const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        const bool found = data && std::count(states, states + count, vertical) == 1 &&
+                           std::count(states, states + count, horizontal) == 1;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    struct Geometry {
+        int x, y, width, height;
+        bool operator==(const Geometry& other) const
+        {
+            return x == other.x && y == other.y && width == other.width && height == other.height;
+        }
+    };
+
+    Geometry geometry(Window window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return Geometry{x, y, attributes.width, attributes.height};
+    }
+
+    // Whether every pixel of the window's (or the root's) rectangle is black.
+    bool allBlack(Window window, int width, int height)
+    {
+        XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        bool black = image->bits_per_pixel == 32;
+        for (int y = 0; y < height && black; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
+            black = std::all_of(row, row + width, [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+        }
+        XDestroyImage(image);
+        return black;
+    }
+
+    PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
+    TempFolder home;
+    Display* display = nullptr;
+};
+
+// Against the market peer, the window comes up with the title of the
+// language table and shows what the program draws: a cleared frame. The root
+// is white first, so a window that nothing drew would not look black.
+TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
+{
+    const std::string title = titleOfLanguageTable();
+    ASSERT_FALSE(title.empty());
+    const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
+    XClearWindow(display, root);
+    XSync(display, False);
+    ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
+    usePack(builtPack());
+
+    const uint16_t web = freePort(), quote = freePort(), trade = freePort();
+    const std::string authority = home.path("peer-ca.pem");
+    SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(web), "--quote-port", std::to_string(quote),
+                         "--ca-file", authority});
+    for (int round = 0; round < 5000 && peer.output().find("account demo") == std::string::npos; ++round) {
+        ASSERT_FALSE(peer.finished()) << peer.output();
+        usleep(2000);
+    }
+    ASSERT_NE(peer.output().find("account demo"), std::string::npos) << peer.output();
+    writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    EXPECT_EQ(utf8Property(window, "_NET_WM_NAME"), title);
+
+    bool drawn = false;
+    for (int round = 0; round < 3000 && !drawn && !run->finished(); ++round) {
+        const Geometry shown = geometry(window);
+        drawn = allBlack(window, shown.width, shown.height);
+        if (!drawn)
+            usleep(10000);
+    }
+    EXPECT_TRUE(drawn) << run->output();
+    EXPECT_FALSE(run->finished()) << run->output();
+    EXPECT_FALSE(peer.finished()) << peer.output();
+
+    // The program took the overrides that point it at the peer.
+    std::string log;
+    for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
+        log += readWholeFile(file.path().string());
+    EXPECT_NE(log.find("exconfig data count:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("damaged exconfig"), std::string::npos) << log;
+}
+
+struct WindowCase {
+    const char* name;
+    const char* defaults;
+    bool maximised;
+    int x, y, width, height;
+};
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+
+class MainWindowSize : public ProgramRunTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(MainWindowSize, FollowsTheStoredSize)
+{
+    const WindowCase& expected = GetParam();
+    storeDefaults(expected.defaults);
+    usePack(builtPack());
+
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    const Geometry wanted{expected.x, expected.y, expected.width, expected.height};
+    for (int round = 0; round < 1000 && !(geometry(window) == wanted && maximised(window) == expected.maximised);
+         ++round)
+        usleep(10000);
+    const Geometry shown = geometry(window);
+    EXPECT_EQ(maximised(window), expected.maximised);
+    EXPECT_EQ(shown.x, expected.x);
+    EXPECT_EQ(shown.y, expected.y);
+    EXPECT_EQ(shown.width, expected.width);
+    EXPECT_EQ(shown.height, expected.height);
+
+    // The window manager is told the limits of the window's size.
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints.min_width, 940);
+    EXPECT_EQ(hints.min_height, 520);
+    EXPECT_EQ(hints.max_width, 8000);
+    EXPECT_EQ(hints.max_height, 6000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowSize,
+    testing::Values(
+        // Nothing stored: "maxSize" is true by default.
+        WindowCase{"nothingStored", "", true, 0, 0, kScreenWidth, kScreenHeight},
+        WindowCase{"storedSizeCentred",
+                   "<winWidth>1000</winWidth><winHeight>600</winHeight><maxSize>false</maxSize>", false, 300, 200,
+                   1000, 600},
+        WindowCase{"coversTheMonitor",
+                   "<winWidth>1600</winWidth><winHeight>1000</winHeight><maxSize>false</maxSize>", true, 0, 0,
+                   kScreenWidth, kScreenHeight}),
+    [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramRunTest, ASecondStartSaysSoAndEnds)
+{
+    usePack(builtPack());
+    auto first = start();
+    ASSERT_NE(waitForWindow(*first), 0u) << first->output();
+
+    auto second = start({"-favorite", "XAUUSD.GOODS"});
+    ASSERT_TRUE(second->waitServing([] {}));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_NE(second->output().find("Quorvan已经在运行."), std::string::npos) << second->output();
+    EXPECT_FALSE(first->finished());
+}
+
+// The first copy's lock goes with its process, however it ends.
+TEST_F(ProgramRunTest, AKilledFirstCopyLeavesNoLockBehind)
+{
+    usePack(builtPack());
+    {
+        auto first = start();
+        ASSERT_NE(waitForWindow(*first), 0u) << first->output();
+    }  // killed
+    auto second = start();
+    EXPECT_NE(waitForWindow(*second), 0u) << second->output();
+}
+
+struct BrokenPack {
+    const char* name;
+    std::string (*bytes)();
+};
+void PrintTo(const BrokenPack& c, std::ostream* out) { *out << c.name; }
+
+class BrokenStart : public ProgramRunTest, public testing::WithParamInterface<BrokenPack> {};
+
+// The configuration cannot load: a box, no window, a non-zero status.
+TEST_P(BrokenStart, SaysInitConfigFailedWithoutAWindow)
+{
+    if (GetParam().bytes)
+        usePack(GetParam().bytes());
+    auto run = start();
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
+    // A window's GL context announces itself; none was made.
+    EXPECT_EQ(run->output().find("Ready for"), std::string::npos) << run->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenStart,
+    testing::Values(BrokenPack{"noPack", nullptr}, BrokenPack{"emptyPack", [] { return std::string(); }},
+                    BrokenPack{"truncatedPack", [] { return builtPack().substr(0, builtPack().size() / 2); }},
+                    BrokenPack{"noLanguageTable", [] { return packWithout(DataBaseFiles::kLanguage); }},
+                    BrokenPack{"noTcCodes", [] { return packWithout(DataBaseFiles::kTcCode); }},
+                    BrokenPack{"damagedSkinColours",
+                               [] {
+                                   auto entries = packEntries(builtPack());
+                                   for (auto& entry : entries)
+                                       if (entry.first == DataBaseFiles::kSkinColor)
+                                           entry.second.resize(entry.second.size() / 3);
+                                   return packBytes(entries);
+                               }}),
+    [](const testing::TestParamInfo<BrokenPack>& info) { return std::string(info.param.name); });
+
+// Without its fonts the program cannot write a word: it does not go on.
+TEST_F(ProgramRunTest, AMissingFontEndsTheStart)
+{
+    usePack(packWithout("res/fonts/pheav.ttf"));
+    auto run = start();
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
+}
+
+}  // namespace

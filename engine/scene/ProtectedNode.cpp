@@ -161,7 +161,12 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
+    visitChildrenAndSelf(renderer, flags);
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
 
+void ProtectedNode::visitChildrenAndSelf(Renderer* renderer, uint32_t flags)
+{
     sortAllChildren();
     sortAllProtectedChildren();
 
@@ -191,8 +196,6 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         if (Node* child = m_children.at(i))
             child->visit(renderer, m_modelViewTransform, flags);
     }
-
-    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)

@@ -49,6 +49,11 @@ protected:
     ProtectedNode() = default;
     ~ProtectedNode() override;
 
+    // The body of a visit, inside the node's model-view matrix: the
+    // children, protected children and the node itself, in that visit's
+    // order. For nodes that wrap it in commands of their own.
+    void visitChildrenAndSelf(Renderer* renderer, uint32_t flags);
+
     Vector<Node*> m_protectedChildren;
     bool m_reorderProtectedChildDirty = false;
 };

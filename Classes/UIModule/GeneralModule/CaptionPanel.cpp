@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/FloaterControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/window/GLViewImpl.h"
@@ -168,13 +169,10 @@ void CaptionPanel::onButtonClick(PanelButton* button)
                 shadow->placeBelow(view->getWindow());
         }
         break;
-    case kFloater: {
-        // Without the shell no floater can run.
-        WidgetShell* shell = WidgetNeighbours::shell();
-        SettingData::getInstance()->showFloatingWindow.set(shell && shell->floaterShow(false));
+    case kFloater:
+        SettingData::getInstance()->showFloatingWindow.set(floaterShow(false));
         applySkin();
         break;
-    }
     default: break;
     }
 }

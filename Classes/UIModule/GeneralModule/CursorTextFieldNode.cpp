@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 
@@ -70,7 +71,7 @@ void CursorTextFieldNode::setText(const std::string& text)
 
 void CursorTextFieldNode::startEditing()
 {
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (m_textField)
         m_textField->openIME();
     setHoverLocked(true);

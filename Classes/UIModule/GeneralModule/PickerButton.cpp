@@ -1,7 +1,7 @@
 #include "Classes/UIModule/GeneralModule/PickerButton.h"
 
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/SoundEffects.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -37,5 +37,5 @@ Color3B PickerButton::pickerFrameColour()
 
 void PickerButton::playSound()
 {
-    WidgetNeighbours::playEffect(kClickSound);
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
 }

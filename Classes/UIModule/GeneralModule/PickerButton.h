@@ -13,6 +13,6 @@ protected:
     // False when a frame is missing.
     bool initPickerButton(const engine::Size& size);
     static engine::Color3B pickerFrameColour();
-    // kClickSound, when sounds are on.
+    // "res/audio/mouseHover.mp3", when sounds are on.
     static void playSound();
 };

@@ -13,8 +13,9 @@ class ShowTipsNode;
 
 // What the widget kit asks of the parts of the program that stand above it
 // or come later: the scenes' tooltip and cursor, the mini window, the picker
-// popups, the number box's text field and the shell's sound and floater. Each part registers itself here when it exists
-// (WidgetNeighbours::set...); until then the widgets go without it.
+// popups and the number box's text field. Each part registers itself here
+// when it exists (WidgetNeighbours::set...); until then the widgets go
+// without it.
 
 // The main window's world scene (WorldScene).
 class WidgetWorld {
@@ -98,21 +99,6 @@ public:
     virtual int getFieldCount() const = 0;
 };
 
-// The application shell's effect player and floater control.
-class WidgetShell {
-public:
-    virtual ~WidgetShell() = default;
-    // Plays the sound once, only while the user's sound switch is on.
-    virtual void playEffectIfEnabled(const char* path) = 0;
-    // Closes a running floater (false), or starts it when none runs (whether
-    // it could be started); raise puts a running one on top instead
-    // (true). The answer tells whether the floater is now open.
-    virtual bool floaterShow(bool raise) = 0;
-};
-
-// The sound of opening and choosing in the input widgets.
-constexpr const char* kClickSound = "res/audio/mouseHover.mp3";
-
 // The registry. Owners register on the main thread and unregister (null)
 // before they go.
 class WidgetNeighbours {
@@ -129,14 +115,6 @@ public:
     static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
     static WidgetTextFields* textFields() { return s_textFields; }
     static void setTextFields(WidgetTextFields* fields) { s_textFields = fields; }
-    static WidgetShell* shell() { return s_shell; }
-    static void setShell(WidgetShell* shell) { s_shell = shell; }
-    // The shell's effect player; silent without the shell.
-    static void playEffect(const char* path)
-    {
-        if (s_shell)
-            s_shell->playEffectIfEnabled(path);
-    }
 
 private:
     static inline ShowTipsNode* s_mainTips = nullptr;
@@ -144,5 +122,4 @@ private:
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;
-    static inline WidgetShell* s_shell = nullptr;
 };

@@ -74,16 +74,6 @@ private:
     Log& log;
 };
 
-class FakeShell : public WidgetShell {
-public:
-    explicit FakeShell(Log& log) : log(log) {}
-    void playEffectIfEnabled(const char* path) override { log.push_back(std::string("sound ") + path); }
-    bool floaterShow(bool /*raise*/) override { return false; }
-
-private:
-    Log& log;
-};
-
 // A node under the box that claims every press on it.
 class Beneath : public EventBaseNode {
 public:
@@ -109,12 +99,10 @@ protected:
     {
         WidgetTest::SetUp();
         WidgetNeighbours::setTextFields(&fields);
-        WidgetNeighbours::setShell(&shell);
     }
     void TearDown() override
     {
         WidgetNeighbours::setTextFields(nullptr);
-        WidgetNeighbours::setShell(nullptr);
         WidgetTest::TearDown();
     }
 
@@ -132,7 +120,6 @@ protected:
 
     Log log;
     FakeFields fields{log};
-    FakeShell shell{log};
 };
 
 TEST_F(CursorTextFieldNodeTest, HoldsAThreeDigitFieldInAFrame)
@@ -165,7 +152,7 @@ TEST_F(CursorTextFieldNodeTest, AClickStartsEditingAndHoldsTheHoverLook)
 {
     CursorTextFieldNode* box = addBox();
     click(120, 110);
-    EXPECT_EQ(log, (Log{"sound res/audio/mouseHover.mp3", "open"}));
+    EXPECT_EQ(log, (Log{"open"}));
     EXPECT_TRUE(box->isHoverLocked());
     moveMouse(500, 500);
     EXPECT_TRUE(box->getSelectedImage()->isVisible());
@@ -217,7 +204,7 @@ TEST_F(CursorTextFieldNodeTest, WithEventsEnabledAPressOnTheBoxReachesTheNodeBen
     box->setEventsEnabled(true);
     click(120, 110);
     EXPECT_EQ(beneath->presses, 1);
-    EXPECT_EQ(log, (Log{"sound res/audio/mouseHover.mp3", "open", "sound res/audio/mouseHover.mp3", "open"}));
+    EXPECT_EQ(log, (Log{"open", "open"}));
 }
 
 TEST_F(CursorTextFieldNodeTest, WithoutTheInputKitTheBoxIsEmpty)

@@ -9,7 +9,6 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/AnimationCache.h"
@@ -26,21 +25,6 @@
 using engine::GLViewImpl;
 
 namespace {
-
-// The shell's floater control: answers as a floater that starts when none
-// runs and closes when one does.
-class FakeShell : public WidgetShell {
-public:
-    void playEffectIfEnabled(const char* /*path*/) override {}
-    bool floaterShow(bool raise) override
-    {
-        calls.push_back(raise);
-        running = !running;
-        return running;
-    }
-    std::vector<bool> calls;
-    bool running = false;
-};
 
 class WindowWidgetsTest : public NativeViewTest {
 protected:
@@ -277,23 +261,16 @@ TEST_F(WindowWidgetsTest, TheFloaterButtonStoresWhetherTheFloaterIsOpen)
     CaptionPanel* caption = CaptionPanel::create();
     PanelButton* floater = caption->getButton(CaptionPanel::kFloater);
     SettingData* settings = SettingData::getInstance();
-    settings->showFloatingWindow.set(false);
+    settings->showFloatingWindow.set(true);
+    caption->applySkin();
     const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
+    ASSERT_TRUE(floater->getNormalImage()->getColor() == skin[4]);
 
-    // Without the shell no floater can start.
-    floater->performClick();
-    EXPECT_FALSE(settings->showFloatingWindow.get());
-
-    FakeShell shell;
-    WidgetNeighbours::setShell(&shell);
-    floater->performClick();
-    EXPECT_TRUE(settings->showFloatingWindow.get());
-    EXPECT_TRUE(floater->getNormalImage()->getColor() == skin[4]);
+    // No floater runs and none can be started here: the setting says so
+    // and the button no longer stands out.
     floater->performClick();
     EXPECT_FALSE(settings->showFloatingWindow.get());
     EXPECT_TRUE(floater->getNormalImage()->getColor() == skin[10]);
-    EXPECT_EQ(shell.calls, (std::vector<bool>{false, false}));
-    WidgetNeighbours::setShell(nullptr);
 }
 
 TEST_F(WindowWidgetsTest, TheCloseButtonAsksTheWindowToClose)

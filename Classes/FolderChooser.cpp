@@ -9,7 +9,7 @@ namespace {
 bool choose(os::ChooserKind kind, std::string& path)
 {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    std::string chosen = os::chooseWithDesktop(kind, "请选择文件", view != nullptr ? view->getWin32Window() : 0);
+    std::string chosen = os::chooseWithDesktop(kind, "请选择文件", view != nullptr ? view->getNativeWindow() : 0);
     if (chosen.empty())
         return false;
     path = std::move(chosen);

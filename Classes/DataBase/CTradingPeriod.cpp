@@ -32,16 +32,28 @@ int64_t beijingMidnight(int year, int month, int day)
     return int64_t(ParseDateTime(text)) - kChinaTimeOffset;
 }
 
-int clockSeconds(const std::string& text)
+// A clock time of the table, "H:M" (missing parts are 0), in seconds; false
+// for hours outside 0 to 48 or minutes outside 0 to 59, which only a damaged
+// table holds.
+bool clockTime(int hours, int minutes, int* seconds)
+{
+    if (hours < 0 || hours > 48 || minutes < 0 || minutes > 59)
+        return false;
+    *seconds = hours * 3600 + minutes * 60;
+    return true;
+}
+
+bool clockSeconds(const std::string& text, int* seconds)
 {
     int hours = 0;
     int minutes = 0;
     std::sscanf(text.c_str(), "%d:%d", &hours, &minutes);
-    return hours * 3600 + minutes * 60;
+    return clockTime(hours, minutes, seconds);
 }
 
 // Reads one record; the caller checks the stream's failure once afterwards.
-std::pair<std::string, PeriodConfig> readRecord(CCmdPacket& stream)
+// A time outside the clock sets `damaged`.
+std::pair<std::string, PeriodConfig> readRecord(CCmdPacket& stream, bool* damaged)
 {
     std::pair<std::string, PeriodConfig> record;
     record.first = stream.readString16();
@@ -53,8 +65,10 @@ std::pair<std::string, PeriodConfig> readRecord(CCmdPacket& stream)
     for (std::string& time : times)
         time = stream.readString16();
     for (int i = 0; i < std::min(config.dailyCount, kMaxDaily); ++i) {
-        int start = clockSeconds(times[2 * i]);
-        int end = clockSeconds(times[2 * i + 1]);
+        int start = 0;
+        int end = 0;
+        if (!clockSeconds(times[2 * i], &start) || !clockSeconds(times[2 * i + 1], &end))
+            *damaged = true;
         if (start >= end)
             end += int(kDay);
         config.daily.emplace_back(start, end);
@@ -71,8 +85,12 @@ std::pair<std::string, PeriodConfig> readRecord(CCmdPacket& stream)
         } else if (!text.empty()) {
             int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
             std::sscanf(text.c_str(), "%d:%d-%d:%d", &startHour, &startMinute, &endHour, &endMinute);
-            int start = day * int(kDay) + startHour * 3600 + startMinute * 60;
-            int end = day * int(kDay) + endHour * 3600 + endMinute * 60;
+            int start = 0;
+            int end = 0;
+            if (!clockTime(startHour, startMinute, &start) || !clockTime(endHour, endMinute, &end))
+                *damaged = true;
+            start += day * int(kDay);
+            end += day * int(kDay);
             if (start >= end)
                 end += int(kDay);
             config.weekly.emplace_back(start, end);
@@ -156,11 +174,12 @@ bool CTradingPeriod::loadConfig(CCmdPacket& stream)
 {
     std::map<std::string, PeriodConfig> periods;
     int count = stream.readUInt16();
+    bool damaged = false;
     for (int i = 0; i < count && !stream.readFailed(); ++i) {
-        auto record = readRecord(stream);
+        auto record = readRecord(stream, &damaged);
         periods[record.first] = std::move(record.second);
     }
-    if (stream.readFailed()) {
+    if (stream.readFailed() || damaged) {
         APPLOG(applog::LOG_LEVEL_ERROR, "trading period data damaged");
         return false;
     }

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioCache.h"
 
 #include "engine/audio/AudioDecoder.h"
-#include "engine/audio/AudioEngineImpl.h"
+#include "engine/core/Scheduler.h"
 
 #include <AL/al.h>
 
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <thread>
 
 namespace engine {
@@ -17,6 +18,7 @@ namespace experimental {
 namespace {
 
 std::atomic<unsigned> s_nextCacheId{1};
+std::atomic<AudioCache::DecoderMaker> s_decoderMaker{createAudioDecoder};
 
 void sleepPollStep()
 {
@@ -25,8 +27,16 @@ void sleepPollStep()
 
 }  // namespace
 
-AudioCache::AudioCache(const std::string& fullPath)
-    : m_destroyed(std::make_shared<std::atomic<bool>>(false)), m_fullPath(fullPath), m_id(s_nextCacheId++)
+void AudioCache::setDecoderMaker(DecoderMaker maker)
+{
+    s_decoderMaker = maker ? maker : createAudioDecoder;
+}
+
+AudioCache::AudioCache(const std::string& fullPath, Scheduler* scheduler)
+    : m_destroyed(std::make_shared<std::atomic<bool>>(false)),
+      m_fullPath(fullPath),
+      m_id(s_nextCacheId++),
+      m_scheduler(scheduler)
 {
 }
 
@@ -70,20 +80,17 @@ void AudioCache::readDataTask()
 
 bool AudioCache::decode()
 {
-    AudioDecoder* decoder = createAudioDecoder(m_fullPath.c_str());
+    AudioDecoder* decoder = s_decoderMaker.load()(m_fullPath.c_str());
     bool ready = false;
     if (decoder != nullptr && decoder->open(m_fullPath.c_str())) {
-        unsigned channels = decoder->getChannelCount();
-        unsigned bytesPerFrame = decoder->getBytesPerFrame();
-        m_format = channels > 1 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        m_sampleRate = static_cast<int>(decoder->getSampleRate());
-        m_totalFrames = decoder->getTotalFrames();
-        float step = static_cast<float>(m_sampleRate) * 0.1f;
-
-        if (static_cast<unsigned long long>(m_totalFrames) * bytesPerFrame > kMaxWholeBytes)
-            ready = decodeChunks(decoder, bytesPerFrame);
-        else
-            ready = decodeWhole(decoder, bytesPerFrame, step);
+        // A file that asks for more memory than there is fails its sound,
+        // never the program.
+        try {
+            ready = decodeOpened(decoder);
+        } catch (const std::bad_alloc&) {
+            printf("E/AudioCache: %s: not enough memory to decode\n", m_fullPath.c_str());
+            ready = false;
+        }
     }
     if (decoder != nullptr) {
         decoder->close();
@@ -92,6 +99,27 @@ bool AudioCache::decode()
     if (ready)
         m_state = State::READY;
     return ready;
+}
+
+bool AudioCache::decodeOpened(AudioDecoder* decoder)
+{
+    const unsigned channels = decoder->getChannelCount();
+    const unsigned rate = decoder->getSampleRate();
+    const unsigned bytesPerFrame = decoder->getBytesPerFrame();
+    if (channels == 0 || channels > kMaxChannels || rate < kMinSampleRate || rate > kMaxSampleRate
+        || bytesPerFrame != 2 * channels) {
+        printf("E/AudioCache: %s: %u channels at %u Hz (%u bytes a frame) cannot be played\n", m_fullPath.c_str(),
+               channels, rate, bytesPerFrame);
+        return false;
+    }
+    m_format = channels > 1 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    m_sampleRate = static_cast<int>(rate);
+    m_totalFrames = decoder->getTotalFrames();
+    const float step = static_cast<float>(m_sampleRate) * 0.1f;
+
+    if (static_cast<unsigned long long>(m_totalFrames) * bytesPerFrame > kMaxWholeBytes)
+        return decodeChunks(decoder, bytesPerFrame);
+    return decodeWhole(decoder, bytesPerFrame, step);
 }
 
 bool AudioCache::decodeChunks(AudioDecoder* decoder, unsigned bytesPerFrame)
@@ -118,9 +146,11 @@ bool AudioCache::decodeWhole(AudioDecoder* decoder, unsigned bytesPerFrame, floa
     std::vector<char> tail;
     unsigned extraFrames = 0;
     if (decoder->seek(total)) {
-        std::vector<char> block(static_cast<size_t>(blockFrames) * bytesPerFrame);
+        // Read in blocks of 0.3 s, also when the decoder reported no frames.
+        const unsigned tailFrames = std::max(static_cast<unsigned>(3 * step), 1u);
+        std::vector<char> block(static_cast<size_t>(tailFrames) * bytesPerFrame);
         unsigned got;
-        while ((got = decoder->read(blockFrames, block.data())) != 0) {
+        while ((got = decoder->read(tailFrames, block.data())) != 0) {
             extraFrames += got;
             tail.insert(tail.end(), block.begin(), block.begin() + static_cast<size_t>(got) * bytesPerFrame);
         }
@@ -200,7 +230,7 @@ void AudioCache::postLoadCallbacks()
     if (*m_destroyed)
         return;
     std::shared_ptr<std::atomic<bool>> destroyed = m_destroyed;
-    AudioEngineImpl::performInEngineThread([this, destroyed]() {
+    m_scheduler->performFunctionInEngineThread([this, destroyed]() {
         if (*destroyed)
             return;
         bool ready = m_state == State::READY;

@@ -8,8 +8,12 @@
 #include <vector>
 
 namespace engine {
+
+class Scheduler;
+
 namespace experimental {
 
+class AudioDecoder;
 class AudioEngineImpl;
 class AudioPlayer;
 
@@ -24,8 +28,20 @@ public:
     static constexpr unsigned long kMaxWholeBytes = 1048576;
     static constexpr int kChunkCount = 3;
 
-    // `fullPath` names the file to decode.
-    explicit AudioCache(const std::string& fullPath);
+    // Sample rates and channel counts outside these are refused: OpenAL
+    // plays 16-bit mono and stereo only.
+    static constexpr unsigned kMinSampleRate = 1000;
+    static constexpr unsigned kMaxSampleRate = 192000;
+    static constexpr unsigned kMaxChannels = 2;
+
+    // Makes the decoder of a file: createAudioDecoder, unless a test puts a
+    // decoder of its own in its place (null brings the real one back).
+    using DecoderMaker = AudioDecoder* (*)(const char* path);
+    static void setDecoderMaker(DecoderMaker maker);
+
+    // `fullPath` names the file to decode; the load callbacks reach the main
+    // thread through `scheduler`, which must outlive the cache.
+    AudioCache(const std::string& fullPath, Scheduler* scheduler);
     ~AudioCache();
     AudioCache(const AudioCache&) = delete;
     AudioCache& operator=(const AudioCache&) = delete;
@@ -53,8 +69,9 @@ private:
     void runPlayCallbacks();
     void postLoadCallbacks();
     bool decode();
-    bool decodeChunks(class AudioDecoder* decoder, unsigned bytesPerFrame);
-    bool decodeWhole(class AudioDecoder* decoder, unsigned bytesPerFrame, float step);
+    bool decodeOpened(AudioDecoder* decoder);
+    bool decodeChunks(AudioDecoder* decoder, unsigned bytesPerFrame);
+    bool decodeWhole(AudioDecoder* decoder, unsigned bytesPerFrame, float step);
 
     int m_format = 0;
     int m_sampleRate = 0;
@@ -67,6 +84,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_destroyed;
     const std::string m_fullPath;
     const unsigned m_id;
+    Scheduler* const m_scheduler;
 
     std::vector<std::function<void()>> m_playCallbacks;
     std::vector<std::function<void(bool)>> m_loadCallbacks;

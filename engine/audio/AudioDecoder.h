@@ -3,9 +3,8 @@
 namespace engine {
 namespace experimental {
 
-// Turns one sound file into PCM frames: 16-bit signed samples (or 32-bit
-// float where the MP3 library delivers float), all channels of a frame side
-// by side. Open first, then read and seek, then close. One thread at a time.
+// Turns one sound file into PCM frames: 16-bit signed samples, all channels
+// of a frame side by side. Open first, then read and seek, then close. One thread at a time.
 class AudioDecoder {
 public:
     virtual bool open(const char* path) = 0;

@@ -62,6 +62,15 @@ bool AudioDecoderMp3::open(const char* path)
         return false;
     }
 
+    // OpenAL takes signed 16-bit samples only: the decoder may output
+    // nothing else, whatever it would choose by itself.
+    mpg123_format_none(m_handle);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -76,8 +85,6 @@ bool AudioDecoderMp3::open(const char* path)
     m_sampleRate = static_cast<unsigned>(rate);
     if (encoding == MPG123_ENC_SIGNED_16) {
         m_bytesPerFrame = 2 * m_channelCount;
-    } else if (encoding == MPG123_ENC_FLOAT_32) {
-        m_bytesPerFrame = 4 * m_channelCount;
     } else {
         logToDebugger("E/AudioDecoderMp3 (114): Bad encoding: 0x%x!\n", static_cast<unsigned>(encoding));
         releaseHandle();

@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioEngineImpl.h"
 #include "engine/audio/AudioEngineThreadPool.h"
+#include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <chrono>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -45,13 +45,6 @@ std::unordered_map<std::string, AudioEngine::ProfileState> s_audioPathProfileHel
 std::mutex s_engineMutex;
 AudioEngineImpl* s_audioEngineImpl = nullptr;
 AudioEngine::AudioEngineThreadPool* s_threadPool = nullptr;
-
-double steadySeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-std::function<double()> s_now = steadySeconds;
 
 }  // namespace
 
@@ -95,7 +88,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
             return INVALID_AUDIO_ID;
         }
         if (limits.minDelay > kNoDelay) {
-            double now = s_now();
+            double now = Clock::get()->seconds();
             if (profileState->lastPlayTime > kNoDelay && now - profileState->lastPlayTime <= limits.minDelay) {
                 log("Fail to play %s cause by limited minimum delay", filePath.c_str());
                 return INVALID_AUDIO_ID;
@@ -114,7 +107,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     PlayRecord& record = s_audioIdInfoMap[audioId];
     record.filePath = &pathEntry->first;
     if (profileState != nullptr) {
-        profileState->lastPlayTime = s_now();
+        profileState->lastPlayTime = Clock::get()->seconds();
         profileState->audioIds.push_back(audioId);
         record.profileState = profileState;
     }
@@ -156,11 +149,6 @@ void AudioEngine::markPlaying(int audioId)
     auto found = s_audioIdInfoMap.find(audioId);
     if (found != s_audioIdInfoMap.end())
         found->second.state = 1;
-}
-
-void AudioEngine::setTimeSource(std::function<double()> now)
-{
-    s_now = now ? std::move(now) : std::function<double()>(steadySeconds);
 }
 
 }  // namespace experimental

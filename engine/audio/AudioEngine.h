@@ -36,9 +36,6 @@ public:
     // Forgets an id whose player has been freed.
     static void removeAudioRecord(int audioId);
 
-    // The clock of the profiles' least delay, in seconds.
-    static void setTimeSource(std::function<double()> now);
-
     class AudioEngineThreadPool;
 
     struct ProfileState;

@@ -9,6 +9,7 @@
 
 #include <AL/al.h>
 
+#include <atomic>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -20,7 +21,19 @@ namespace {
 
 const float kUpdateInterval = 0.05f;
 
+ALCdevice* openDefaultDevice(const ALCint**)
+{
+    return alcOpenDevice(nullptr);
+}
+
+std::atomic<AudioEngineImpl::DeviceOpener> s_deviceOpener{openDefaultDevice};
+
 }  // namespace
+
+void AudioEngineImpl::setDeviceOpener(DeviceOpener opener)
+{
+    s_deviceOpener = opener ? opener : openDefaultDevice;
+}
 
 AudioEngineImpl::AudioEngineImpl() = default;
 
@@ -37,16 +50,28 @@ AudioEngineImpl::~AudioEngineImpl()
         alcCloseDevice(m_device);
         m_device = nullptr;
     }
+    if (m_scheduler != nullptr) {
+        m_scheduler->unscheduleAllForTarget(this);
+        m_scheduler->release();
+    }
     shutdownMp3Library();
 }
 
 bool AudioEngineImpl::init()
 {
-    m_device = alcOpenDevice(nullptr);
+    // The decoding threads hand their results to the scheduler that was
+    // current when the engine was made; it is kept for the engine's life, so
+    // that no pool thread ever looks for (or makes) a Director.
+    if (m_scheduler == nullptr) {
+        m_scheduler = getDirectorServices()->getScheduler();
+        m_scheduler->retain();
+    }
+    const ALCint* contextAttributes = nullptr;
+    m_device = s_deviceOpener.load()(&contextAttributes);
     if (m_device == nullptr)
         return false;
 
-    m_context = alcCreateContext(m_device, nullptr);
+    m_context = alcCreateContext(m_device, contextAttributes);
     alcMakeContextCurrent(m_context);
     alGetError();
 
@@ -60,7 +85,6 @@ bool AudioEngineImpl::init()
     for (unsigned source : m_sources)
         m_sourceInUse[source] = false;
 
-    m_scheduler = getDirectorServices()->getScheduler();
     printf("I/AudioEngine-Win32 (164): OpenAL was initialized successfully!\n");
     return true;
 }
@@ -95,8 +119,9 @@ int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume
 
     cache->addPlayCallback([this, cache, audioId]() { _play2d(cache, audioId); });
 
-    if (m_updateIdle) {
-        m_updateIdle = false;
+    // A reset of the Director unschedules every timer: ask the scheduler, not
+    // a flag of our own, whether the pass still runs.
+    if (!m_scheduler->isScheduled(scheduleSelector(&AudioEngineImpl::update), this)) {
         m_scheduler->schedule(scheduleSelector(&AudioEngineImpl::update), this, kUpdateInterval,
                               Scheduler::kRepeatForever, 0.0f, false);
     }
@@ -107,11 +132,14 @@ int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume
 
 AudioCache* AudioEngineImpl::preload(const std::string& filePath, const std::function<void(bool)>& callback)
 {
+    // Only the program's own sounds, unpacked from its resource pack, ever
+    // reach this point: sound files from elsewhere are never decoded, since a
+    // damaged Ogg file can crash the system's Vorbis library itself.
     auto found = m_caches.find(filePath);
     if (found == m_caches.end()) {
         std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
         found = m_caches.emplace(std::piecewise_construct, std::forward_as_tuple(filePath),
-                                 std::forward_as_tuple(fullPath))
+                                 std::forward_as_tuple(fullPath, m_scheduler))
                     .first;
         AudioCache* cache = &found->second;
         std::shared_ptr<std::atomic<bool>> destroyed = cache->m_destroyed;
@@ -166,15 +194,13 @@ void AudioEngineImpl::update(float)
         }
     }
 
-    if (m_players.empty()) {
-        m_updateIdle = true;
+    if (m_players.empty())
         m_scheduler->unscheduleSelector(scheduleSelector(&AudioEngineImpl::update), this);
-    }
 }
 
 void AudioEngineImpl::performInEngineThread(const std::function<void()>& function)
 {
-    getDirectorServices()->getScheduler()->performFunctionInEngineThread(function);
+    m_scheduler->performFunctionInEngineThread(function);
 }
 
 }  // namespace experimental

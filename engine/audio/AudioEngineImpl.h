@@ -25,10 +25,18 @@ class AudioEngineImpl : public Ref {
 public:
     static constexpr int kMaxSources = 32;
 
+    // Opens the device sounds play on and names the attributes its context
+    // is made with (left null for none): the system's default output, unless
+    // a test plays into memory instead and makes time pass itself. Null
+    // brings the default back; it counts for engines made afterwards.
+    using DeviceOpener = ALCdevice* (*)(const ALCint** contextAttributes);
+    static void setDeviceOpener(DeviceOpener opener);
+
     AudioEngineImpl();
     ~AudioEngineImpl() override;
 
-    // Opens the default device; false when there is none or no sources.
+    // Takes (and keeps) the current Director's scheduler, then opens the
+    // default device; false when there is none or no sources.
     bool init();
     // A new audio id, or -1 when no device or no source is free. The sound
     // starts once its file is decoded.
@@ -39,9 +47,9 @@ public:
     // The periodic pass.
     void update(float dt);
 
-    // Runs `function` on the main thread at the end of the next scheduler
-    // step; any thread.
-    static void performInEngineThread(const std::function<void()>& function);
+    // Runs `function` on the main thread at the end of the next step of the
+    // engine's scheduler; any thread.
+    void performInEngineThread(const std::function<void()>& function);
 
 private:
     void _play2d(AudioCache* cache, int audioId);
@@ -54,7 +62,6 @@ private:
     std::unordered_map<int, AudioPlayer*> m_players;
     std::mutex m_playerMutex;
     int m_currentAudioId = 0;
-    bool m_updateIdle = true;
     Scheduler* m_scheduler = nullptr;
 };
 

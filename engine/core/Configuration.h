@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EventCustom.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
@@ -59,6 +60,11 @@ public:
     // Vertex array objects are never used, whatever the driver offers.
     bool supportsVertexArrayObject() const { return false; }
 
+    // The event "config_file_loaded", made with the store, for a loaded
+    // configuration file: the program cache rebuilds its lit programs when
+    // it arrives. No file is loaded in this program, so it is never sent.
+    EventCustom* getLoadedEvent() { return &m_loadedEvent; }
+
     // Lights a shader is built for; no configuration changes them.
     int getMaxDirectionalLights() const { return 1; }
     int getMaxPointLights() const { return 1; }
@@ -85,6 +91,7 @@ private:
     // A copy, so that it outlives the context it came from.
     std::string m_glExtensions;
     ValueMap m_valueDict;
+    EventCustom m_loadedEvent{"config_file_loaded"};
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-// Pops a closed container; the one now on top, if any, becomes the current one.
+// Pops a closed container; the one now on top becomes the current one, and
+// with none open there is none: the closed one may be replaced by a later
+// value under its key, and nothing may be written into it after that.
 template <typename Container, typename State>
 void closeContainer(std::stack<State>& states, std::stack<Container*>& containers, Container*& current)
 {
@@ -15,8 +17,7 @@ void closeContainer(std::stack<State>& states, std::stack<Container*>& container
         states.pop();
     if (!containers.empty())
         containers.pop();
-    if (!containers.empty())
-        current = containers.top();
+    current = containers.empty() ? nullptr : containers.top();
 }
 
 }  // namespace

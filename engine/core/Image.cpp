@@ -45,7 +45,7 @@ uint32_t readBigEndian32(const unsigned char* p)
 bool isPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
 // A size from a header as a positive int; 0 when it is none.
-int pictureSide(uint32_t value) { return value > 0 && value <= INT_MAX ? int(value) : 0; }
+int pictureSide(uint32_t value) { return value > 0 && value <= uint32_t(Image::MAX_SIDE) ? int(value) : 0; }
 
 const PixelFormatInfo* formatInfo(PixelFormat format)
 {
@@ -449,9 +449,11 @@ bool Image::layPVRLevels(const unsigned char* levelData, ptrdiff_t levelDataLen,
             m_unpack = true;
             m_mipmaps[level] = {decoded, ptrdiff_t(decodedLen)};
             m_numberOfMipmaps = level + 1;
-            if (format == PixelFormat::ETC)
-                etc1::decodeImage(levelBytes, decoded, uint32_t(width), uint32_t(height), 3, uint32_t(width) * 3);
-            else
+            if (format == PixelFormat::ETC) {
+                if (etc1::decodeImage(levelBytes, decoded, uint32_t(width), uint32_t(height), 3,
+                                      uint32_t(width) * 3) != 0)
+                    return false;
+            } else
                 pvrtcDecompress(levelBytes, isPVRTC2(format), width, height, decoded);
         } else {
             m_mipmaps[level] = {const_cast<unsigned char*>(levelBytes), levelSize};
@@ -468,8 +470,8 @@ bool Image::initWithETCData(const unsigned char* data, ptrdiff_t dataLen)
 {
     if (!isEtc(data, dataLen))
         return false;
-    m_width = int(etc1::getWidth(data));
-    m_height = int(etc1::getHeight(data));
+    m_width = pictureSide(etc1::getWidth(data));
+    m_height = pictureSide(etc1::getHeight(data));
     if (m_width == 0 || m_height == 0)
         return false;
     if (uint64_t(dataLen - etc1::kPkmHeaderSize) < etc1::getEncodedDataSize(uint32_t(m_width), uint32_t(m_height)))

@@ -38,6 +38,10 @@ public:
     };
 
     static constexpr int MIPMAP_MAX = 16;
+    // The widest and highest picture decoded (what the largest textures
+    // take): a header that names more is refused before any memory is
+    // asked for it.
+    static constexpr int MAX_SIDE = 16384;
 
     // PNG pictures with alpha have their colours premultiplied on decoding.
     static const bool pngPremultipliedAlphaEnabled = true;

@@ -1,5 +1,7 @@
 #include "engine/core/ImageCodecs.h"
 
+#include "engine/core/Image.h"
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,12 @@ bool pixelBytes(uint64_t width, uint64_t height, uint64_t bytesPerPixel, size_t*
         return false;
     *bytes = size_t(width * height * bytesPerPixel);
     return true;
+}
+
+// Whether a picture of that size may be decoded at all.
+bool sidesAllowed(uint64_t width, uint64_t height)
+{
+    return width <= uint64_t(Image::MAX_SIDE) && height <= uint64_t(Image::MAX_SIDE);
 }
 
 // The colours of RGBA8888 pixels as RGB888, in a buffer from malloc.
@@ -172,7 +180,7 @@ bool decodePng(const unsigned char* data, ptrdiff_t dataLen, DecodedPixels* out)
         const png_uint_32 height = png_get_image_height(png, info);
         const size_t rowBytes = png_get_rowbytes(png, info);
         size_t bytes = 0;
-        if (!pixelBytes(rowBytes, height, 1, &bytes))
+        if (!sidesAllowed(width, height) || !pixelBytes(rowBytes, height, 1, &bytes))
             png_error(png, "size");
         pixels = static_cast<unsigned char*>(malloc(bytes));
         rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
@@ -214,13 +222,18 @@ bool decodeJpeg(const unsigned char* data, ptrdiff_t dataLen, DecodedPixels* out
     jpeg_create_decompress(&decompressor);
     jpeg_mem_src(&decompressor, data, static_cast<unsigned long>(dataLen));
     jpeg_read_header(&decompressor, TRUE);
+    if (!sidesAllowed(decompressor.image_width, decompressor.image_height)) {
+        jpeg_destroy_decompress(&decompressor);
+        return false;
+    }
     const bool grey = decompressor.jpeg_color_space == JCS_GRAYSCALE;
     decompressor.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&decompressor);
 
     const size_t rowBytes = size_t(decompressor.output_width) * size_t(decompressor.output_components);
     size_t bytes = 0;
-    if (pixelBytes(rowBytes, decompressor.output_height, 1, &bytes))
+    if (sidesAllowed(decompressor.output_width, decompressor.output_height)
+        && pixelBytes(rowBytes, decompressor.output_height, 1, &bytes))
         pixels = static_cast<unsigned char*>(malloc(bytes));
     if (!pixels) {
         jpeg_destroy_decompress(&decompressor);
@@ -257,7 +270,7 @@ bool decodeTiff(const unsigned char* data, ptrdiff_t dataLen, DecodedPixels* out
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     size_t bytes = 0;
     unsigned char* pixels = nullptr;
-    if (width <= INT32_MAX && height <= INT32_MAX && pixelBytes(width, height, 4, &bytes))
+    if (sidesAllowed(width, height) && pixelBytes(width, height, 4, &bytes))
         pixels = static_cast<unsigned char*>(malloc(bytes));
     // Reading stops at the first error: without its pixels there is no
     // picture, whatever the header says.

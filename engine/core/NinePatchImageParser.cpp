@@ -4,6 +4,7 @@
 #include "engine/core/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -88,11 +89,28 @@ NinePatchImageParser::Margin NinePatchImageParser::parseVerticalMargin() const
     return scan(first, count, long(width) * 4);
 }
 
+bool NinePatchImageParser::frameInsideImage() const
+{
+    // The frame comes from a sheet's text: NaN, infinite, negative or huge
+    // values must never reach the integer conversions and the pixel reads.
+    const float values[] = {m_imageFrame.origin.x, m_imageFrame.origin.y, m_imageFrame.size.width,
+                            m_imageFrame.size.height};
+    for (const float value : values) {
+        if (!std::isfinite(value) || value < 0 || value > float(Image::MAX_SIDE))
+            return false;
+    }
+    const float imageWidth = float(m_image->getWidth());
+    const float imageHeight = float(m_image->getHeight());
+    // A rotated frame lies in the sheet with its sides swapped.
+    const float width = m_isRotated ? m_imageFrame.size.height : m_imageFrame.size.width;
+    const float height = m_isRotated ? m_imageFrame.size.width : m_imageFrame.size.height;
+    return getFrameWidth() >= 1 && getFrameHeight() >= 1 && m_imageFrame.origin.x + width <= imageWidth &&
+           m_imageFrame.origin.y + height <= imageHeight;
+}
+
 Rect NinePatchImageParser::parseCapInset() const
 {
-    if (!m_image || m_image->getRenderFormat() != PixelFormat::RGBA8888 || m_imageFrame.origin.x < 0 ||
-        m_imageFrame.origin.y < 0 || m_imageFrame.origin.x >= float(m_image->getWidth()) ||
-        m_imageFrame.origin.y >= float(m_image->getHeight()))
+    if (!m_image || m_image->getRenderFormat() != PixelFormat::RGBA8888 || !m_image->getData() || !frameInsideImage())
         return Rect::ZERO;
     const Margin horizontal = parseHorizontalMargin();
     const Margin vertical = parseVerticalMargin();
@@ -103,7 +121,8 @@ Rect NinePatchImageParser::parseCapInset() const
     else
         insets.setRect(float(horizontal.start), float(vertical.start), float(horizontal.end - horizontal.start),
                        float(vertical.end - vertical.start));
-    const float scale = getDirectorServices()->getContentScaleFactor();
+    DirectorServices* director = getDirectorServices();
+    const float scale = director ? director->getContentScaleFactor() : 1.0f;
     insets.setRect(insets.origin.x / scale, insets.origin.y / scale, insets.size.width / scale,
                    insets.size.height / scale);
     return insets;

@@ -26,7 +26,8 @@ public:
     void setSpriteFrameInfo(Image* image, const Rect& frameRect, bool rotated);
 
     // The insets in points; zero when the image has no markers, is not
-    // RGBA8888 or the frame lies outside it.
+    // RGBA8888 or the frame (finite, not negative) does not lie wholly
+    // inside it.
     Rect parseCapInset() const;
 
 private:
@@ -37,6 +38,7 @@ private:
         int end = 0;
     };
 
+    bool frameInsideImage() const;
     int getFrameWidth() const;
     int getFrameHeight() const;
     Margin parseHorizontalMargin() const;

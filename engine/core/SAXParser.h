@@ -17,8 +17,10 @@ public:
     // Parses the whole document first, then walks it; what a malformed text
     // still yields is delivered. True when the walk completed.
     bool parse(const char* xmlData, size_t dataLength);
-    // The fast parser, for markup made in memory. The whole text is checked
-    // before any event: false, with no events, when it rejects the markup.
+    // The fast parser, for markup made in memory: events arrive as the text
+    // is read; false when it rejects the markup, after the events that came
+    // before the fault. The caller's bytes are neither changed nor read past
+    // the length.
     bool parseIntrusive(const char* xmlData, size_t dataLength);
 
 private:

@@ -117,6 +117,18 @@ void Scheduler::unscheduleSelector(ScheduleSelector selector, Ref* target)
     }
 }
 
+bool Scheduler::isScheduled(ScheduleSelector selector, Ref* target)
+{
+    TimerEntry* entry = selector && target ? findTimerEntry(target) : nullptr;
+    if (!entry || !entry->timers)
+        return false;
+    for (int i = 0; i < entry->timers->num; ++i) {
+        if (static_cast<TimerTargetSelector*>(entry->timers->arr[i])->getSelector() == selector)
+            return true;
+    }
+    return false;
+}
+
 void Scheduler::unscheduleAllForTarget(void* target)
 {
     if (!target)

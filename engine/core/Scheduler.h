@@ -22,6 +22,8 @@ class Scheduler : public Ref {
 public:
     // Runs before every other per-frame update (the action manager's).
     static constexpr int kPrioritySystem = -2147483647 - 1;
+    // The lowest priority meant for every other per-frame update.
+    static constexpr int kPriorityNonSystemMin = kPrioritySystem + 1;
     static constexpr unsigned int kRepeatForever = Timer::kRepeatForever;
 
     Scheduler();
@@ -51,6 +53,8 @@ public:
 
     // Removes the target's first timer with the selector.
     void unscheduleSelector(ScheduleSelector selector, Ref* target);
+    // Whether the target has a timer for the selector.
+    bool isScheduled(ScheduleSelector selector, Ref* target);
     // Removes every timer of the target and its per-frame update.
     void unscheduleAllForTarget(void* target);
     void unscheduleUpdate(void* target);

@@ -1,5 +1,7 @@
 #include "engine/core/TGALoader.h"
 
+#include "engine/core/Image.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,20 @@ bool tgaLoadHeader(const unsigned char* buffer, ptrdiff_t bufSize, tImageTGA* in
     return true;
 }
 
+// Whether the bytes after the header can hold the picture: plain pixels need
+// all their bytes; a run-length packet (a byte and one pixel) gives at most
+// 128 pixels. Checked before the pixel buffer is asked for.
+static bool dataCanHold(const unsigned char* buffer, ptrdiff_t bufSize, const tImageTGA* info)
+{
+    const ptrdiff_t offset = pixelDataOffset(buffer, bufSize);
+    if (offset < 0)
+        return false;
+    const ptrdiff_t available = bufSize - offset;
+    if (info->type == 10)
+        return pixelCount(info) <= (available / (1 + bytesPerPixel(info)) + 1) * 128;
+    return pixelCount(info) * bytesPerPixel(info) <= available;
+}
+
 bool tgaLoadImageData(const unsigned char* buffer, ptrdiff_t bufSize, tImageTGA* info)
 {
     const ptrdiff_t offset = pixelDataOffset(buffer, bufSize);
@@ -92,6 +108,9 @@ bool tgaLoadRLEImageData(const unsigned char* buffer, ptrdiff_t bufSize, tImageT
                 break;
         }
     }
+    // Data that ends before the picture is full is a damaged file.
+    if (done < total)
+        return false;
     swapRedAndBlue(info);
     return true;
 }
@@ -107,7 +126,8 @@ void tgaFlipImage(tImageTGA* info)
 tImageTGA* tgaLoadBuffer(const unsigned char* buffer, ptrdiff_t bufSize)
 {
     auto* info = new tImageTGA;
-    if (!buffer || !tgaLoadHeader(buffer, bufSize, info) || info->width == 0 || info->height == 0) {
+    if (!buffer || !tgaLoadHeader(buffer, bufSize, info) || info->width == 0 || info->height == 0
+        || info->width > Image::MAX_SIDE || info->height > Image::MAX_SIDE) {
         info->status = TGA_ERROR_MEMORY;
         return info;
     }
@@ -121,7 +141,10 @@ tImageTGA* tgaLoadBuffer(const unsigned char* buffer, ptrdiff_t bufSize)
         info->status = TGA_ERROR_COMPRESSED_FILE;
         return info;
     }
-    // Zeroed, so that a run-length stream that ends early leaves black.
+    if (!dataCanHold(buffer, bufSize, info)) {
+        info->status = TGA_ERROR_READING_FILE;
+        return info;
+    }
     info->imageData = static_cast<unsigned char*>(calloc(size_t(pixelCount(info)), size_t(bytesPerPixel(info))));
     if (!info->imageData) {
         info->status = TGA_ERROR_MEMORY;

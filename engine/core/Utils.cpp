@@ -1,6 +1,7 @@
 #include "engine/core/Utils.h"
 
-#include <chrono>
+#include "engine/core/Clock.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -32,19 +33,9 @@ double parseFloatLimited(const char* text)
     return strtod(buffer, nullptr);
 }
 
-namespace {
+double gettime() { return Clock::get()->seconds(); }
 
-int64_t monotonicMicroseconds()
-{
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::microseconds>(since).count();
-}
-
-}  // namespace
-
-double gettime() { return double(monotonicMicroseconds()) / 1000000.0; }
-
-int64_t getTimeInMilliseconds() { return monotonicMicroseconds() / 1000; }
+int64_t getTimeInMilliseconds() { return Clock::get()->nanoseconds() / 1000000; }
 
 }  // namespace utils
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/director/Application.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/window/GLView.h"
@@ -63,7 +64,7 @@ Application* Application::getInstance()
 
 int Application::run()
 {
-    m_pacer.start(m_clock->counter());
+    m_pacer.start(Clock::get()->counter());
     initGLContextAttrs();
     if (!applicationDidFinishLaunching())
         return 1;
@@ -75,10 +76,11 @@ int Application::run()
     }
     view->retain();
     while (!view->windowShouldClose()) {
-        if (m_pacer.frameDue(m_clock->counter()))
+        Clock* clock = Clock::get();
+        if (m_pacer.frameDue(clock->counter()))
             Director::getInstance()->mainLoop();
         else
-            m_clock->sleepOneMillisecond();
+            clock->sleepOneMillisecond();
     }
     // One last pass purges the Director while the window still exists.
     if (view->isOpenGLReady()) {
@@ -90,14 +92,9 @@ int Application::run()
     return 0;
 }
 
-void Application::setFrameClock(FrameClock* clock)
-{
-    m_clock = clock ? clock : &m_systemClock;
-}
-
 void Application::setAnimationInterval(float seconds)
 {
-    m_pacer.setInterval(FramePacer::intervalInTicks(m_clock->frequency(), seconds));
+    m_pacer.setInterval(FramePacer::intervalInTicks(Clock::get()->frequency(), seconds));
 }
 
 LanguageType Application::getCurrentLanguage()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/platform/ApplicationProtocol.h"
-#include "engine/platform/FrameClock.h"
 #include "engine/platform/FramePacer.h"
 
 namespace engine {
@@ -39,13 +38,7 @@ public:
     // The frame size of the main window changed; nothing in the engine.
     virtual void applicationScreenSizeChanged(int width, int height);
 
-    // The clock the loop runs on (the system's unless a test sets its own;
-    // not owned).
-    void setFrameClock(FrameClock* clock);
-
 private:
-    FrameClock m_systemClock;
-    FrameClock* m_clock = &m_systemClock;
     FramePacer m_pacer;
 };
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/window/GLView.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <cfloat>
 #include <cstring>

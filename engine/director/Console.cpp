@@ -4,12 +4,16 @@
 #include "engine/core/Configuration.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Utils.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/window/GLView.h"
 #include "os/Socket.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +109,74 @@ std::function<void(int, const std::string&)> setProjection(Director::Projection 
             director->setProjection(director->getOpenGLView(), projection);
         });
     };
+}
+
+// "width height policy", three whole numbers: the main view's design
+// resolution, set on the main thread. Anything else changes nothing.
+void setResolution(const std::string& args)
+{
+    std::istringstream stream(args);
+    int width = 0;
+    int height = 0;
+    int policy = 0;
+    if (!(stream >> width >> height >> policy) || width <= 0 || height <= 0 || policy < 0 ||
+        policy >= int(ResolutionPolicy::Unset))
+        return;
+    onMainThread([width, height, policy] {
+        if (GLView* view = Director::getInstance()->getOpenGLView())
+            view->setDesignResolutionSize(float(width), float(height), ResolutionPolicy(policy));
+    });
+}
+
+void sendWindowReport(int socket)
+{
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view)
+        return;
+    const Size points = director->getWinSizeForView(view);
+    const Size pixels = director->getWinSizeInPixelsForView(view);
+    const Size design = view->getDesignResolutionSize();
+    const Rect visible = view->getVisibleRect();
+    Console::sendFormatted(socket,
+                           "Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d (design resolution)\n"
+                           "Resolution Policy: %d\nVisible Rect:\n\torigin: %d x %d\n\tsize: %d x %d\n",
+                           int(points.width), int(points.height), int(pixels.width), int(pixels.height),
+                           int(design.width), int(design.height), int(view->getResolutionPolicy()),
+                           int(visible.origin.x), int(visible.origin.y), int(visible.size.width),
+                           int(visible.size.height));
+}
+
+// The argument pieces of a gesture: `count` pieces split at blanks, all but
+// the first float texts, read as numbers; false otherwise.
+bool gesturePoints(const std::string& args, size_t count, std::vector<float>* values)
+{
+    const std::vector<std::string> pieces = Console::splitArgs(args, ' ');
+    if (pieces.size() != count)
+        return false;
+    for (size_t i = 1; i < count; ++i) {
+        if (!Console::isFloatText(pieces[i]))
+            return false;
+        values->push_back(float(utils::parseFloatLimited(pieces[i].c_str())));
+    }
+    return true;
+}
+
+enum class TouchStep { Begin, Move, End };
+
+// Queues one step of a simulated touch on the main view.
+void queueTouch(TouchStep step, intptr_t id, float x, float y)
+{
+    onMainThread([step, id, x, y] {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        if (!view)
+            return;
+        switch (step) {
+        case TouchStep::Begin: view->handleTouchesBegin(1, &id, &x, &y, 0); break;
+        case TouchStep::Move: view->handleTouchesMove(1, &id, &x, &y); break;
+        case TouchStep::End: view->handleTouchesEnd(1, &id, &x, &y, 0); break;
+        }
+    });
 }
 
 // Reads a file name up to a blank, then Base64 groups of four characters up
@@ -253,6 +325,66 @@ bool Console::isFloatText(const std::string& text)
     return !stream.fail() && stream.eof();
 }
 
+intptr_t Console::drawTouchId()
+{
+    srand(unsigned(time(nullptr)));
+    m_touchId = rand();
+    return m_touchId;
+}
+
+void Console::tap(int socket, const std::string& args)
+{
+    std::vector<float> point;
+    if (!gesturePoints(args, 3, &point)) {
+        sendFormatted(socket, "touch: invalid arguments.\n");
+        return;
+    }
+    const intptr_t id = drawTouchId();
+    const float x = point[0];
+    const float y = point[1];
+    onMainThread([id, x, y] {
+        if (GLView* view = Director::getInstance()->getOpenGLView()) {
+            view->handleTouchesBegin(1, &id, &x, &y, 0);
+            view->handleTouchesEnd(1, &id, &x, &y, 0);
+        }
+    });
+}
+
+void Console::swipe(int socket, const std::string& args)
+{
+    std::vector<float> points;
+    if (!gesturePoints(args, 5, &points)) {
+        sendFormatted(socket, "touch: invalid arguments.\n");
+        return;
+    }
+    const float x1 = points[0], y1 = points[1], x2 = points[2], y2 = points[3];
+    const intptr_t id = drawTouchId();
+    queueTouch(TouchStep::Begin, id, x1, y1);
+    float dx = std::fabs(x1 - x2);
+    float dy = std::fabs(y1 - y2);
+    float x = x1;
+    float y = y1;
+    // One unit at a time along the longer axis, the shorter in proportion.
+    if (dx > dy) {
+        while (dx > 1) {
+            x += x1 < x2 ? 1 : x1 > x2 ? -1 : 0;
+            const float along = dy / dx;
+            y += y1 < y2 ? along : y1 > y2 ? -along : 0;
+            queueTouch(TouchStep::Move, id, x, y);
+            dx -= 1;
+        }
+    } else {
+        while (dy > 1) {
+            const float along = dx / dy;
+            x += x1 < x2 ? along : x1 > x2 ? -along : 0;
+            y += y1 < y2 ? 1 : y1 > y2 ? -1 : 0;
+            queueTouch(TouchStep::Move, id, x, y);
+            dy -= 1;
+        }
+    }
+    queueTouch(TouchStep::End, id, x2, y2);
+}
+
 void Console::closeClient(int socket)
 {
     m_readSet.erase(std::remove(m_readSet.begin(), m_readSet.end(), socket), m_readSet.end());
@@ -345,8 +477,9 @@ void Console::addCommands()
     addCommand(projection);
 
     CommandEntry resolution = entry("resolution", "Change or print the window resolution. Args: [-h | help | width "
-                                                  "height resolution_policy | ]");
-    addSubCommand(resolution, entry("", ""));
+                                                  "height resolution_policy | ]",
+                                    [](int, const std::string& args) { setResolution(args); });
+    addSubCommand(resolution, entry("", "", [](int socket, const std::string&) { sendWindowReport(socket); }));
     addCommand(resolution);
 
     addCommand(entry("scenegraph", "Print the scene graph", [](int socket, const std::string&) {
@@ -371,8 +504,10 @@ void Console::addCommands()
 
     CommandEntry touch =
         entry("touch", "simulate touch event via console, type -h or [touch help] to list supported directives");
-    addSubCommand(touch, entry("tap", "touch tap x y: simulate touch tap at (x,y)."));
-    addSubCommand(touch, entry("swipe", "touch swipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2)."));
+    addSubCommand(touch, entry("tap", "touch tap x y: simulate touch tap at (x,y).",
+                               [this](int socket, const std::string& args) { tap(socket, args); }));
+    addSubCommand(touch, entry("swipe", "touch swipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2).",
+                               [this](int socket, const std::string& args) { swipe(socket, args); }));
     addCommand(touch);
 
     addCommand(entry("upload", "upload file. Args: [filename base64_encoded_data]",

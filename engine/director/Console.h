@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -67,6 +68,10 @@ public:
 private:
     void addCommands();
     void closeClient(int socket);
+    // The simulated gestures of the "touch" command on the main view.
+    void tap(int socket, const std::string& args);
+    void swipe(int socket, const std::string& args);
+    intptr_t drawTouchId();
 
     std::vector<int> m_clients;
     std::vector<int> m_readSet;
@@ -74,6 +79,8 @@ private:
     std::atomic<bool> m_forwarding{false};
     std::mutex m_debugStringsMutex;
     std::vector<std::string> m_debugStrings;
+    // The simulated touch's identifier, drawn anew for each gesture.
+    std::atomic<intptr_t> m_touchId{0};
 };
 
 }  // namespace engine

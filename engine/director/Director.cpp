@@ -2,6 +2,7 @@
 
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/EventDispatcher.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -53,11 +55,9 @@ constexpr size_t kScenesReserved = 15;
 constexpr float kZEyeDivisor = 1.1566f;
 constexpr float kPausedAnimationInterval = 1 / 4.0f;
 
-int64_t steadyNanoseconds()
+int64_t nowNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return Clock::get()->nanoseconds();
 }
 
 DirectorServices* directorServices()
@@ -92,15 +92,14 @@ Director::Director()
       m_actionManager(new ActionManager()),
       m_eventDispatcher(new EventDispatcher()),
       m_console(new Console()),
-      m_textureCache(new TextureCache()),
-      m_now(steadyNanoseconds)
+      m_textureCache(new TextureCache())
 {
     m_eventDispatcher->setSceneGraph(EventSceneGraphImpl::getInstance());
     // Actions step once a frame, ahead of every other per-frame callback.
     m_scheduler->scheduleUpdate(m_actionManager, Scheduler::kPrioritySystem, false);
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
-    m_lastUpdate = m_now();
+    m_lastUpdate = nowNanoseconds();
     setLogOutlets(m_console, m_scheduler);
     m_renderer = new Renderer();
 }
@@ -137,8 +136,7 @@ Director::~Director()
 void Director::setDefaultValues()
 {
     Configuration* configuration = Configuration::getInstance();
-    const double fps = configuration->getValue("engine.x.fps", Value(60)).asDouble();
-    m_oldAnimationInterval = m_animationInterval = float(1.0 / fps);
+    m_oldAnimationInterval = m_animationInterval = configuredAnimationInterval(60);
     m_displayStats = configuration->getValue("engine.x.display_fps", Value(false)).asBool();
     m_projection = configuredProjection(m_projection);
     applyConfiguredTextureDefaults();
@@ -157,6 +155,17 @@ void Director::applyConfiguredTextureDefaults()
         Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
     Image::setPVRImagesHavePremultipliedAlpha(
         configuration->getValue("engine.x.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+float Director::configuredAnimationInterval(double defaultFps)
+{
+    return animationIntervalForRate(
+        Configuration::getInstance()->getValue("engine.x.fps", Value(defaultFps)).asDouble(), defaultFps);
+}
+
+float Director::animationIntervalForRate(double fps, double defaultFps)
+{
+    return float(1.0 / (std::isfinite(fps) && fps > 0 ? fps : defaultFps));
 }
 
 Director::Projection Director::configuredProjection(Projection current)
@@ -194,10 +203,9 @@ bool Director::projectionMatrix(Projection projection, const Size& size, Mat4* m
     return false;
 }
 
-void Director::setTimeSource(TimeSource source)
+int64_t Director::getCurrentTime() const
 {
-    m_now = source ? source : steadyNanoseconds;
-    m_lastUpdate = m_now();
+    return nowNanoseconds();
 }
 
 void Director::setOpenGLView(GLView* view)
@@ -317,7 +325,7 @@ void Director::drawScene()
     if (m_openGLView)
         m_openGLView->swapBuffers();
     if (m_displayStats)
-        m_secondsPerFrame = float(m_now() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
+        m_secondsPerFrame = float(nowNanoseconds() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
 }
 
 void Director::showStats()
@@ -367,7 +375,7 @@ void Director::createStatsLabel()
 
 void Director::calculateDeltaTime()
 {
-    const int64_t now = m_now();
+    const int64_t now = nowNanoseconds();
     if (m_nextDeltaTimeZero) {
         m_deltaTime = 0;
         m_nextDeltaTimeZero = false;
@@ -411,6 +419,12 @@ void Director::reset()
     stopAnimation();
     m_statsLabels.clear();
 
+    // Work still running in the background (a texture loading, a capture
+    // being saved) uses the file utilities: it ends before they go.
+    if (m_textureCache)
+        m_textureCache->waitForQuit();
+    AsyncTaskPool::destroyInstance();
+
     FontAtlasCache::purgeCachedData();
     BMFontConfiguration::removeCache();
     FontFreeType::shutdownFreeType();
@@ -420,7 +434,6 @@ void Director::reset()
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
-    AsyncTaskPool::destroyInstance();
     UserDefault::destroyInstance();
 
     GL::removeStateCacheForView(m_openGLView);
@@ -457,7 +470,7 @@ void Director::purgeDirector()
 
 void Director::startAnimation()
 {
-    m_lastUpdate = m_now();
+    m_lastUpdate = nowNanoseconds();
     m_invalid = false;
     if (Application* application = Application::getInstance())
         application->setAnimationInterval(m_animationInterval);
@@ -503,7 +516,7 @@ void Director::makeViewCurrent(GLView* view)
         view = getCurrentGLView();
     if (!view)
         return;
-    const os::NativeWindow window = view->getWin32Window();
+    const os::NativeWindow window = view->getNativeWindow();
     if (window == m_currentWindow)
         return;
     m_previousWindow = m_currentWindow;

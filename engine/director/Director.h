@@ -39,9 +39,6 @@ class FrameBuffer;
 // The lower layers reach it as their DirectorServices.
 class Director final : public Ref, public DirectorServices {
 public:
-    // A monotonic time in nanoseconds; frame times are measured with it.
-    using TimeSource = int64_t (*)();
-
     // Created, with its scheduler, action manager and event dispatcher, on
     // first use.
     static Director* getInstance();
@@ -92,9 +89,8 @@ public:
     // Seconds of the main window's last frame.
     float getDeltaTime() const { return m_deltaTime; }
     unsigned int getTotalFrames() const override { return m_totalFrames; }
-    void setTimeSource(TimeSource source);
-    // Now, by the time source.
-    int64_t getCurrentTime() const { return m_now(); }
+    // Now, in nanoseconds of the engine's clock.
+    int64_t getCurrentTime() const;
 
     // The statistics labels (frame rate, draw calls, vertices) at the main
     // window's visible origin, over its running scene.
@@ -202,6 +198,11 @@ public:
     // The projection the engine's configuration asks for ("2d", "3d" or
     // "custom"); any other text keeps the given kind.
     static Projection configuredProjection(Projection current);
+    // 1 / the configured "engine.x.fps" (animationIntervalForRate).
+    static float configuredAnimationInterval(double defaultFps);
+    // 1 / fps; a rate that is not a positive number (0 would make the
+    // interval infinite) counts as `defaultFps`.
+    static float animationIntervalForRate(double fps, double defaultFps);
     // The default pixel format of pictures and the PVR premultiplied-alpha
     // switch, as the engine's configuration asks for them.
     static void applyConfiguredTextureDefaults();
@@ -266,7 +267,6 @@ private:
     bool m_sendCleanupToScene = false;
     // Retained.
     std::vector<Scene*> m_scenesStack;
-    TimeSource m_now;
     int64_t m_lastUpdate = 0;
     bool m_nextDeltaTimeZero = false;
     Projection m_projection = Projection::_3D;

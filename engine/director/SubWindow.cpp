@@ -15,7 +15,7 @@
 #include "engine/window/WindowShadow.h"
 #include "engine/window/layer/WindowLayer.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 namespace engine {
 
@@ -83,8 +83,7 @@ bool SubWindow::init(const std::string& viewName, const Size& size, bool resizab
     m_glView->retain();
     m_director->addSubWindow(this);
     initMatrixStack();
-    const double fps = Configuration::getInstance()->getValue("engine.x.fps", Value(kDefaultFps)).asDouble();
-    m_animationInterval = float(1.0 / fps);
+    m_animationInterval = Director::configuredAnimationInterval(kDefaultFps);
     m_displayStats = Configuration::getInstance()->getValue("engine.x.display_fps", Value(false)).asBool();
     m_projection = Director::configuredProjection(m_projection);
     Director::applyConfiguredTextureDefaults();
@@ -111,7 +110,7 @@ bool SubWindow::init(const std::string& viewName, const Size& size, bool resizab
     m_director->restorePreviousView();
 
     // The window has no taskbar entry of its own.
-    showInTaskbar(m_glView->getWin32Window(), false);
+    showInTaskbar(m_glView->getNativeWindow(), false);
     return true;
 }
 

@@ -50,26 +50,12 @@ RGBA ControlUtils::rgbFromHsv(double h, double s, double v)
     const double p = v * (1 - s);
     const double q = v * (1 - s * f);
     const double t = v * (1 - s * (1 - f));
-    switch (i) {
-    case 0:
-        out.r = v, out.g = t, out.b = p;
-        break;
-    case 1:
-        out.r = q, out.g = v, out.b = p;
-        break;
-    case 2:
-        out.r = p, out.g = v, out.b = t;
-        break;
-    case 3:
-        out.r = p, out.g = q, out.b = v;
-        break;
-    case 4:
-        out.r = t, out.g = p, out.b = v;
-        break;
-    default:
-        out.r = v, out.g = p, out.b = q;
-        break;
-    }
+    // Red, green and blue in each sixth of the turn.
+    const double sectors[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const double* rgb = sectors[std::min(i, 5)];
+    out.r = rgb[0];
+    out.g = rgb[1];
+    out.b = rgb[2];
     return out;
 }
 

@@ -20,13 +20,14 @@ CurlTransfer::~CurlTransfer()
     curl_slist_free_all(m_headers);
 }
 
-bool CurlTransfer::init(const std::string& caFile, int connectTimeout, int readTimeout)
+bool CurlTransfer::init(const std::string& caFile, const std::string& cookieFile, long connectTimeout,
+                        long readTimeout)
 {
     if (m_handle == nullptr)
         return false;
     if (curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer) != CURLE_OK ||
-        curl_easy_setopt(m_handle, CURLOPT_TIMEOUT, long(readTimeout)) != CURLE_OK ||
-        curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT, long(connectTimeout)) != CURLE_OK)
+        curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, readTimeout) != CURLE_OK ||
+        curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, connectTimeout) != CURLE_OK)
         return false;
     if (curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYPEER, 1L) != CURLE_OK ||
         curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYHOST, 2L) != CURLE_OK)
@@ -47,6 +48,9 @@ bool CurlTransfer::init(const std::string& caFile, int connectTimeout, int readT
         if (curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers) != CURLE_OK)
             return false;
     }
+    if (!cookieFile.empty() && (curl_easy_setopt(m_handle, CURLOPT_COOKIEFILE, cookieFile.c_str()) != CURLE_OK ||
+                                curl_easy_setopt(m_handle, CURLOPT_COOKIEJAR, cookieFile.c_str()) != CURLE_OK))
+        return false;
     return curl_easy_setopt(m_handle, CURLOPT_URL, m_transfer.url.c_str()) == CURLE_OK &&
            curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeBody) == CURLE_OK &&
            curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this) == CURLE_OK &&

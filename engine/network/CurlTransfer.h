@@ -25,7 +25,8 @@ public:
     // The options every transfer gets. The peer's certificate and host name
     // are always verified: against `caFile` when it is not empty, else
     // against the system's authorities. False when libcurl refuses one.
-    bool init(const std::string& caFile, int connectTimeout, int readTimeout);
+    // The limits are in milliseconds.
+    bool init(const std::string& caFile, const std::string& cookieFile, long connectTimeout, long readTimeout);
 
     bool followRedirects();
     // POST the body, or send it with another method (e.g. "PUT").

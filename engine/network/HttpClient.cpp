@@ -114,6 +114,32 @@ void HttpClient::setCaFile(const std::string& file)
     m_caFile = file;
 }
 
+namespace {
+std::atomic<long> s_millisecondsPerSecond{1000};
+}  // namespace
+
+void HttpClient::setMillisecondsPerSecond(long milliseconds)
+{
+    s_millisecondsPerSecond = milliseconds > 0 ? milliseconds : 1000;
+}
+
+long HttpClient::getMillisecondsPerSecond()
+{
+    return s_millisecondsPerSecond;
+}
+
+std::string HttpClient::getCookieFile()
+{
+    std::lock_guard<std::mutex> lock(m_cookieFileMutex);
+    return m_cookieFile;
+}
+
+void HttpClient::setCookieFile(const std::string& file)
+{
+    std::lock_guard<std::mutex> lock(m_cookieFileMutex);
+    m_cookieFile = file;
+}
+
 void HttpClient::networkThread()
 {
     os::useSignalStack();
@@ -152,7 +178,8 @@ void HttpClient::processResponse(HttpTransfer& transfer)
     }
     CurlTransfer curl(transfer, m_progress, m_errorBuffer);
     m_errorBuffer[0] = '\0';
-    bool ready = curl.init(getCaFile(), connectTimeout, readTimeout);
+    bool ready = curl.init(getCaFile(), getCookieFile(), connectTimeout * getMillisecondsPerSecond(),
+                           readTimeout * getMillisecondsPerSecond());
     switch (transfer.type) {
     case HttpRequest::Type::Get:
         ready = ready && curl.followRedirects();

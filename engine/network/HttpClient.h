@@ -49,6 +49,11 @@ public:
     // The limits in seconds for connecting and for a whole transfer, shared by
     // every client and read when a transfer starts (30 and 60 at first). A
     // request may carry limits of its own instead.
+    // How long one second of the time limits lasts, in milliseconds: 1000,
+    // unless a test shortens it to run into a limit quickly.
+    static void setMillisecondsPerSecond(long milliseconds);
+    static long getMillisecondsPerSecond();
+
     static void setTimeoutForConnect(int seconds);
     static int getTimeoutForConnect();
     static void setTimeoutForRead(int seconds);
@@ -61,6 +66,10 @@ public:
     // (the default) means the system's authorities.
     std::string getCaFile();
     void setCaFile(const std::string& file);
+    // Where cookies are read from and kept between transfers; empty (the
+    // default) keeps none.
+    std::string getCookieFile();
+    void setCookieFile(const std::string& file);
 
 protected:
     virtual ~HttpClient();
@@ -92,6 +101,8 @@ private:
 
     std::mutex m_caFileMutex;
     std::string m_caFile;
+    std::mutex m_cookieFileMutex;
+    std::string m_cookieFile;
 
     HttpProgressQueue m_progress;
 

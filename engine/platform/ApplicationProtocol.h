@@ -36,8 +36,17 @@ public:
         DESKTOP = 0,
     };
 
+    // The newest application object becomes the running one.
+    ApplicationProtocol();
     // Frees what the autorelease pools still hold.
     virtual ~ApplicationProtocol();
+    ApplicationProtocol(const ApplicationProtocol&) = delete;
+    ApplicationProtocol& operator=(const ApplicationProtocol&) = delete;
+
+    // The application object of the program, for the windows below the
+    // Director (the main window tells it of minimise and restore); null
+    // when there is none.
+    static ApplicationProtocol* getRunning();
 
     // True when the program may run.
     virtual bool applicationDidFinishLaunching() = 0;

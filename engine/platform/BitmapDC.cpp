@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace engine {
@@ -25,6 +26,13 @@ bool isCJK(char32_t c) { return c <= 0xFFFF && StringUtils::isCJKUnicode(char16_
 
 // Control characters take no room and draw nothing.
 bool isInvisible(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+bool sameTextIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 std::u32string toUTF32(const std::string& utf8)
 {
@@ -64,7 +72,7 @@ FT_FaceRec_* BitmapDC::loadFace(const std::string& file, int index)
     return face;
 }
 
-FT_FaceRec_* BitmapDC::matchFace(const std::string& family, char32_t character)
+FT_FaceRec_* BitmapDC::matchFace(const std::string& family, char32_t character, bool* sameFamily)
 {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
@@ -86,6 +94,14 @@ FT_FaceRec_* BitmapDC::matchFace(const std::string& family, char32_t character)
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         face = loadFace(reinterpret_cast<const char*>(file), index);
+    }
+    if (sameFamily) {
+        // The font configuration always offers some font: only a face of the
+        // family asked for (under any of its names) counts as that family.
+        *sameFamily = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            *sameFamily = *sameFamily || sameTextIgnoringCase(reinterpret_cast<const char*>(name), family);
     }
     if (match)
         FcPatternDestroy(match);
@@ -121,10 +137,16 @@ bool BitmapDC::setFont(const std::string& fontName, int size)
 
     removeCustomFont();
     FT_FaceRec_* face = loadFace(file, 0);
-    if (face)
+    if (face) {
         m_fontPath = file;
-    else
-        face = matchFace(faceName.empty() ? kDefaultFamily : faceName, 0);
+    } else if (!faceName.empty()) {
+        bool sameFamily = false;
+        face = matchFace(faceName, 0, &sameFamily);
+        if (!sameFamily)
+            return false;  // the default font stays in use
+    } else {
+        face = matchFace(kDefaultFamily, 0);
+    }
     if (!face)
         return false;
     m_font = face;

@@ -58,7 +58,10 @@ private:
     FT_FaceRec_* loadFace(const std::string& file, int index);
     // A face matched by fontconfig: by family, or by a character it must
     // have.
-    FT_FaceRec_* matchFace(const std::string& family, char32_t character);
+    // The face the font configuration offers for the family (and the
+    // character, when not 0); `sameFamily`, when given, tells whether it is
+    // of that family or a substitute.
+    FT_FaceRec_* matchFace(const std::string& family, char32_t character, bool* sameFamily = nullptr);
     void useDefaultFont();
     // A face other than the current one that has the character.
     FT_FaceRec_* fallbackFace(char32_t character);

@@ -1,6 +1,9 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/FrameBuffer.h"
 
+#include "engine/renderer/RenderTargetBase.h"
+#include "engine/renderer/Texture2D.h"
+
 #include <GL/gl.h>
 
 #include <map>
@@ -33,13 +36,32 @@ FrameBuffer* FrameBuffer::getOrCreateDefaultFBO(GLView* view)
 {
     if (!view)
         return nullptr;
-    std::set<FrameBuffer*>& frameBuffers = frameBuffersOfViews()[view];
-    if (frameBuffers.empty()) {
-        auto* frameBuffer = new FrameBuffer(view);
-        frameBuffer->m_isDefault = true;
-        frameBuffer->autorelease();
+    // The view's set may also hold frame buffers made with create: the
+    // default one is the one asked for.
+    for (FrameBuffer* frameBuffer : frameBuffersOfViews()[view]) {
+        if (frameBuffer->m_isDefault)
+            return frameBuffer;
     }
-    return *frameBuffers.begin();
+    auto* frameBuffer = new FrameBuffer(view);
+    frameBuffer->m_isDefault = true;
+    frameBuffer->autorelease();
+    return frameBuffer;
+}
+
+FrameBuffer* FrameBuffer::create(GLView* view, unsigned int width, unsigned int height)
+{
+    if (!view || width == 0 || height == 0)
+        return nullptr;
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    if (name == 0)
+        return nullptr;
+    auto* frameBuffer = new FrameBuffer(view);
+    frameBuffer->m_fbo = name;
+    frameBuffer->m_width = width;
+    frameBuffer->m_height = height;
+    frameBuffer->autorelease();
+    return frameBuffer;
 }
 
 void FrameBuffer::clearAllFBOs(GLView* view)
@@ -58,6 +80,17 @@ FrameBuffer::FrameBuffer(GLView* view) : m_fbo(currentBinding()), m_glView(view)
 
 FrameBuffer::~FrameBuffer()
 {
+    // A default frame buffer stands for a window's surface, which it never
+    // owned.
+    if (!m_isDefault) {
+        if (m_renderTarget)
+            m_renderTarget->release();
+        if (m_depthStencilTarget)
+            m_depthStencilTarget->release();
+        if (m_fbo != 0)
+            glDeleteFramebuffers(1, &m_fbo);
+        m_fbo = 0;
+    }
     auto found = frameBuffersOfViews().find(m_glView);
     if (found == frameBuffersOfViews().end())
         return;
@@ -66,10 +99,61 @@ FrameBuffer::~FrameBuffer()
         frameBuffersOfViews().erase(found);
 }
 
+bool FrameBuffer::attachRenderTarget(RenderTargetBase* target)
+{
+    if (m_isDefault || !target || target->getType() == RenderTargetBase::Type::DepthStencilBuffer)
+        return false;
+    target->retain();
+    if (m_renderTarget)
+        m_renderTarget->release();
+    m_renderTarget = target;
+    m_bindingDirty = true;
+    return true;
+}
+
+bool FrameBuffer::attachDepthStencilTarget(RenderTargetBase* target)
+{
+    if (m_isDefault || !target || target->getType() != RenderTargetBase::Type::DepthStencilBuffer)
+        return false;
+    target->retain();
+    if (m_depthStencilTarget)
+        m_depthStencilTarget->release();
+    m_depthStencilTarget = target;
+    m_bindingDirty = true;
+    return true;
+}
+
 void FrameBuffer::applyFBO()
 {
     m_previousFBO = currentBinding();
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    if (m_bindingDirty && !m_isDefault) {
+        attachTargets();
+        m_bindingDirty = false;
+    }
+    // An incomplete frame buffer is used all the same: GL draws nothing into
+    // it.
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+}
+
+void FrameBuffer::attachTargets()
+{
+    if (m_renderTarget && m_renderTarget->getType() == RenderTargetBase::Type::RenderTarget) {
+        Texture2D* texture = m_renderTarget->getTexture();
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture ? texture->getName() : 0,
+                               0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  m_renderTarget ? m_renderTarget->getBuffer() : 0);
+    }
+    const GLuint depthStencil = m_depthStencilTarget ? m_depthStencilTarget->getBuffer() : 0;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+}
+
+void FrameBuffer::restoreFBO()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_previousFBO);
 }
 
 void FrameBuffer::clearFBO()
@@ -79,7 +163,7 @@ void FrameBuffer::clearFBO()
     glClearDepth(m_clearDepth);
     glClearStencil(m_clearStencil);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_previousFBO);
+    restoreFBO();
 }
 
 }  // namespace experimental

@@ -35,8 +35,18 @@ void TextureAtlas::freeArrays()
     m_indices = nullptr;
 }
 
+bool TextureAtlas::capacityFits(int capacity)
+{
+    if (capacity <= MAX_QUADS)
+        return true;
+    log("texture atlas: %d quads asked for, at most %d can be drawn", capacity, MAX_QUADS);
+    return false;
+}
+
 bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity)
 {
+    if (!capacityFits(capacity))
+        return false;
     m_capacity = std::max(capacity, 0);
     m_totalQuads = 0;
     m_texture = texture;
@@ -130,6 +140,8 @@ void TextureAtlas::increaseTotalQuadsWith(int amount)
 
 bool TextureAtlas::resizeCapacity(int capacity)
 {
+    if (!capacityFits(capacity))
+        return false;
     capacity = std::max(capacity, 0);
     if (capacity == m_capacity)
         return true;

@@ -18,8 +18,12 @@ public:
     TextureAtlas() = default;
     ~TextureAtlas() override;
 
-    // Room for the capacity in quads; the texture is retained. False when
-    // the arrays cannot be had.
+    // The most quads one atlas holds: their vertices are numbered by 16-bit
+    // indices.
+    static constexpr int MAX_QUADS = 16384;
+
+    // Room for the capacity in quads; the texture is retained. False (with a
+    // log line) above MAX_QUADS or when the arrays cannot be had.
     bool initWithTexture(Texture2D* texture, int capacity);
 
     // The index must be below the capacity; the count grows to cover it.
@@ -33,8 +37,9 @@ public:
     void removeAllQuads() { m_totalQuads = 0; }
     // The caller has written that many more quads; never beyond the capacity.
     void increaseTotalQuadsWith(int amount);
-    // Keeps the quads that fit. When the new arrays cannot be had everything
-    // is freed and the atlas is left empty with no capacity.
+    // Keeps the quads that fit. Above MAX_QUADS it is refused (with a log
+    // line) and the atlas stays as it was. When the new arrays cannot be had
+    // everything is freed and the atlas is left empty with no capacity.
     bool resizeCapacity(int capacity);
 
     // For writing: marks the quads changed.
@@ -54,6 +59,7 @@ public:
     virtual std::string getDescription() const;
 
 private:
+    static bool capacityFits(int capacity);
     void setupIndices();
     void setupVBO();
     void mapBuffers();

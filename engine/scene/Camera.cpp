@@ -174,7 +174,8 @@ float Camera::getDepthInView(const Mat4& transform) const
 
 Vec2 Camera::projectGL(const Vec3& src) const
 {
-    const Size size = getDirectorServices()->getWinSize();
+    // Into the camera's own window, whichever window that is.
+    const Size size = getDirectorServices()->getWinSizeForView(getGLView());
     Vec4 clip;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1), &clip);
     const float ndcX = clip.x / clip.w;
@@ -191,7 +192,7 @@ bool Camera::isRunningSceneDefaultCamera() const
 Vec3 Camera::unprojectGL(const Vec3& src) const
 {
     Vec3 dst;
-    unproject(getDirectorServices()->getWinSize(), &src, &dst);
+    unproject(getDirectorServices()->getWinSizeForView(getGLView()), &src, &dst);
     return dst;
 }
 

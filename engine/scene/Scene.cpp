@@ -47,6 +47,8 @@ bool Scene::initWithSize(const Size& size, GLView* view)
     if (!view)
         view = m_director->getOpenGLView();
     m_glView = view;
+    // The view has no visiting camera until the scene is drawn.
+    Camera::setVisitingCamera(view, nullptr);
 
     m_projectionChangedListener =
         m_eventDispatcher->addCustomEventListener(view, "director_projection_changed", [this](EventCustom*) {

@@ -1,7 +1,5 @@
 #include "engine/ui/LinearHorizontalLayoutManager.h"
 
-#include "engine/ui/LayoutProtocol.h"
-#include "engine/ui/LinearLayoutParameter.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -13,38 +11,32 @@ LinearHorizontalLayoutManager* LinearHorizontalLayoutManager::create()
     return manager;
 }
 
-void LinearHorizontalLayoutManager::doLayout(LayoutProtocol* layout)
+float LinearHorizontalLayoutManager::firstEdge(const Size& /*layoutSize*/) const
 {
-    const Size layoutSize = layout->getLayoutContentSize();
-    float left = 0;
-    const Vector<Node*>& children = layout->getLayoutElements();
-    for (size_t i = 0; i < children.size(); ++i) {
-        auto* child = dynamic_cast<Widget*>(children.at(i));
-        if (!child)
-            continue;
-        auto* parameter = dynamic_cast<LinearLayoutParameter*>(child->getLayoutParameter());
-        if (!parameter)
-            continue;
-        const Vec2 anchor = child->getAnchorPoint();
-        const Size size = child->getContentSize();
-        float x = left + anchor.x * size.width;
-        float y = layoutSize.height - (1 - anchor.y) * size.height;
-        switch (parameter->getGravity()) {
-        case LinearLayoutParameter::LinearGravity::BOTTOM:
-            y = anchor.y * size.height;
-            break;
-        case LinearLayoutParameter::LinearGravity::CENTER_VERTICAL:
-            y = layoutSize.height / 2 - (0.5f - anchor.y) * size.height;
-            break;
-        default:
-            break;
-        }
-        const Margin& margin = parameter->getMargin();
-        x += margin.left;
-        y -= margin.top;
-        child->setPosition(Vec2(x, y));
-        left = child->getRightBoundary() + margin.right;
+    return 0;
+}
+
+Vec2 LinearHorizontalLayoutManager::placeAt(float edge, LinearLayoutParameter::LinearGravity gravity,
+                                            const Vec2& anchor, const Size& size, const Size& layoutSize) const
+{
+    const float x = edge + anchor.x * size.width;
+    float y = layoutSize.height - (1 - anchor.y) * size.height;
+    switch (gravity) {
+    case LinearLayoutParameter::LinearGravity::BOTTOM:
+        y = anchor.y * size.height;
+        break;
+    case LinearLayoutParameter::LinearGravity::CENTER_VERTICAL:
+        y = layoutSize.height / 2 - (0.5f - anchor.y) * size.height;
+        break;
+    default:
+        break;
     }
+    return Vec2(x, y);
+}
+
+float LinearHorizontalLayoutManager::nextEdge(const Widget* child, const Margin& margin) const
+{
+    return child->getRightBoundary() + margin.right;
 }
 
 }  // namespace engine::ui

@@ -1,7 +1,5 @@
 #include "engine/ui/LinearVerticalLayoutManager.h"
 
-#include "engine/ui/LayoutProtocol.h"
-#include "engine/ui/LinearLayoutParameter.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -13,38 +11,31 @@ LinearVerticalLayoutManager* LinearVerticalLayoutManager::create()
     return manager;
 }
 
-void LinearVerticalLayoutManager::doLayout(LayoutProtocol* layout)
+float LinearVerticalLayoutManager::firstEdge(const Size& layoutSize) const
 {
-    const Size layoutSize = layout->getLayoutContentSize();
-    float top = layoutSize.height;
-    const Vector<Node*>& children = layout->getLayoutElements();
-    for (size_t i = 0; i < children.size(); ++i) {
-        auto* child = dynamic_cast<Widget*>(children.at(i));
-        if (!child)
-            continue;
-        auto* parameter = dynamic_cast<LinearLayoutParameter*>(child->getLayoutParameter());
-        if (!parameter)
-            continue;
-        const Vec2 anchor = child->getAnchorPoint();
-        const Size size = child->getContentSize();
-        float x = anchor.x * size.width;
-        switch (parameter->getGravity()) {
-        case LinearLayoutParameter::LinearGravity::RIGHT:
-            x = layoutSize.width - (1 - anchor.x) * size.width;
-            break;
-        case LinearLayoutParameter::LinearGravity::CENTER_HORIZONTAL:
-            x = layoutSize.width / 2 - (0.5f - anchor.x) * size.width;
-            break;
-        default:
-            break;
-        }
-        float y = top - (1 - anchor.y) * size.height;
-        const Margin& margin = parameter->getMargin();
-        x += margin.left;
-        y -= margin.top;
-        child->setPosition(Vec2(x, y));
-        top = child->getPosition().y - anchor.y * size.height - margin.bottom;
+    return layoutSize.height;
+}
+
+Vec2 LinearVerticalLayoutManager::placeAt(float edge, LinearLayoutParameter::LinearGravity gravity,
+                                          const Vec2& anchor, const Size& size, const Size& layoutSize) const
+{
+    float x = anchor.x * size.width;
+    switch (gravity) {
+    case LinearLayoutParameter::LinearGravity::RIGHT:
+        x = layoutSize.width - (1 - anchor.x) * size.width;
+        break;
+    case LinearLayoutParameter::LinearGravity::CENTER_HORIZONTAL:
+        x = layoutSize.width / 2 - (0.5f - anchor.x) * size.width;
+        break;
+    default:
+        break;
     }
+    return Vec2(x, edge - (1 - anchor.y) * size.height);
+}
+
+float LinearVerticalLayoutManager::nextEdge(const Widget* child, const Margin& margin) const
+{
+    return child->getBottomBoundary() - margin.bottom;
 }
 
 }  // namespace engine::ui

@@ -30,27 +30,32 @@ const size_t kInitialStyles = 20;
 
 bool has(const ValueMap& map, const std::string& key) { return map.find(key) != map.end(); }
 
-// Copies the attribute to the key when present.
-void copyAttribute(const ValueMap& attributes, const char* name, const std::string& key, ValueMap& keys)
+// An attribute of a tag and the key its value goes under.
+struct AttributeKey {
+    const char* attribute;
+    const std::string& key;
+};
+
+// The keys of a tag: the text style unless empty, and each attribute that is
+// present under its key.
+std::pair<ValueMap, RichElement*> styleKeys(const ValueMap& attributes, const std::string& style,
+                                            std::initializer_list<AttributeKey> copied)
 {
-    auto it = attributes.find(name);
-    if (it != attributes.end())
-        keys[key] = it->second;
+    ValueMap keys;
+    if (!style.empty())
+        keys[RichText::KEY_TEXT_STYLE] = Value(style);
+    for (const AttributeKey& entry : copied) {
+        auto it = attributes.find(entry.attribute);
+        if (it != attributes.end())
+            keys[entry.key] = it->second;
+    }
+    return {keys, nullptr};
 }
 
 std::pair<ValueMap, RichElement*> setKey(const std::string& key, const Value& value)
 {
     ValueMap keys;
     keys[key] = value;
-    return {keys, nullptr};
-}
-
-std::pair<ValueMap, RichElement*> fontTag(const ValueMap& attributes)
-{
-    ValueMap keys;
-    copyAttribute(attributes, "size", RichText::KEY_FONT_SIZE, keys);
-    copyAttribute(attributes, "color", RichText::KEY_FONT_COLOR_STRING, keys);
-    copyAttribute(attributes, "face", RichText::KEY_FONT_FACE, keys);
     return {keys, nullptr};
 }
 
@@ -71,46 +76,16 @@ std::pair<ValueMap, RichElement*> imageTag(const ValueMap& attributes)
     return {ValueMap(), image};
 }
 
-std::pair<ValueMap, RichElement*> linkTag(const ValueMap& attributes)
-{
-    ValueMap keys;
-    copyAttribute(attributes, "href", RichText::KEY_URL, keys);
-    return {keys, nullptr};
-}
-
-std::pair<ValueMap, RichElement*> outlineTag(const ValueMap& attributes)
-{
-    ValueMap keys;
-    keys[RichText::KEY_TEXT_STYLE] = Value(RichText::VALUE_TEXT_STYLE_OUTLINE);
-    copyAttribute(attributes, "color", RichText::KEY_TEXT_OUTLINE_COLOR, keys);
-    copyAttribute(attributes, "size", RichText::KEY_TEXT_OUTLINE_SIZE, keys);
-    return {keys, nullptr};
-}
-
-std::pair<ValueMap, RichElement*> shadowTag(const ValueMap& attributes)
-{
-    ValueMap keys;
-    keys[RichText::KEY_TEXT_STYLE] = Value(RichText::VALUE_TEXT_STYLE_SHADOW);
-    copyAttribute(attributes, "color", RichText::KEY_TEXT_SHADOW_COLOR, keys);
-    copyAttribute(attributes, "offsetWidth", RichText::KEY_TEXT_SHADOW_OFFSET_WIDTH, keys);
-    copyAttribute(attributes, "offsetHeight", RichText::KEY_TEXT_SHADOW_OFFSET_HEIGHT, keys);
-    copyAttribute(attributes, "blurRadius", RichText::KEY_TEXT_SHADOW_BLUR_RADIUS, keys);
-    return {keys, nullptr};
-}
-
-std::pair<ValueMap, RichElement*> glowTag(const ValueMap& attributes)
-{
-    ValueMap keys;
-    keys[RichText::KEY_TEXT_STYLE] = Value(RichText::VALUE_TEXT_STYLE_GLOW);
-    copyAttribute(attributes, "color", RichText::KEY_TEXT_GLOW_COLOR, keys);
-    return {keys, nullptr};
-}
-
 }  // namespace
 
 MyXMLVisitor::MyXMLVisitor(RichText* richText) : m_richText(richText), m_fontElements(kInitialStyles)
 {
-    setTagDescription("font", true, fontTag);
+    setTagDescription("font", true, [](const ValueMap& attributes) {
+        return styleKeys(attributes, "",
+                         {{"size", RichText::KEY_FONT_SIZE},
+                          {"color", RichText::KEY_FONT_COLOR_STRING},
+                          {"face", RichText::KEY_FONT_FACE}});
+    });
     setTagDescription("b", true, [](const ValueMap&) { return setKey(RichText::KEY_TEXT_BOLD, Value(true)); });
     setTagDescription("i", true, [](const ValueMap&) { return setKey(RichText::KEY_TEXT_ITALIC, Value(true)); });
     setTagDescription("del", true, [](const ValueMap&) {
@@ -122,14 +97,27 @@ MyXMLVisitor::MyXMLVisitor(RichText* richText) : m_richText(richText), m_fontEle
     setTagDescription("small", true, [](const ValueMap&) { return setKey(RichText::KEY_FONT_SMALL, Value(true)); });
     setTagDescription("big", true, [](const ValueMap&) { return setKey(RichText::KEY_FONT_BIG, Value(true)); });
     setTagDescription("img", false, imageTag);
-    setTagDescription("a", true, linkTag);
+    setTagDescription("a", true, [](const ValueMap& attributes) {
+        return styleKeys(attributes, "", {{"href", RichText::KEY_URL}});
+    });
     setTagDescription("br", false, [](const ValueMap&) {
         return std::pair<ValueMap, RichElement*>(ValueMap(),
                                                  RichElementNewLine::create(0, Color3B::WHITE, 255));
     });
-    setTagDescription("outline", true, outlineTag);
-    setTagDescription("shadow", true, shadowTag);
-    setTagDescription("glow", true, glowTag);
+    setTagDescription("outline", true, [](const ValueMap& attributes) {
+        return styleKeys(attributes, RichText::VALUE_TEXT_STYLE_OUTLINE,
+                         {{"color", RichText::KEY_TEXT_OUTLINE_COLOR}, {"size", RichText::KEY_TEXT_OUTLINE_SIZE}});
+    });
+    setTagDescription("shadow", true, [](const ValueMap& attributes) {
+        return styleKeys(attributes, RichText::VALUE_TEXT_STYLE_SHADOW,
+                         {{"color", RichText::KEY_TEXT_SHADOW_COLOR},
+                          {"offsetWidth", RichText::KEY_TEXT_SHADOW_OFFSET_WIDTH},
+                          {"offsetHeight", RichText::KEY_TEXT_SHADOW_OFFSET_HEIGHT},
+                          {"blurRadius", RichText::KEY_TEXT_SHADOW_BLUR_RADIUS}});
+    });
+    setTagDescription("glow", true, [](const ValueMap& attributes) {
+        return styleKeys(attributes, RichText::VALUE_TEXT_STYLE_GLOW, {{"color", RichText::KEY_TEXT_GLOW_COLOR}});
+    });
 }
 
 void MyXMLVisitor::setTagDescription(const std::string& tag, bool isFontElement, const VisitEnterHandler& handler)

@@ -287,6 +287,20 @@ const Value* lookUp(const ValueMap& map, const std::string& key)
     return found == map.end() ? nullptr : &found->second;
 }
 
+// Whether the map holds the text under the key.
+bool holdsText(const ValueMap& map, const std::string& key, const std::string& text)
+{
+    const Value* value = lookUp(map, key);
+    return value && value->asString() == text;
+}
+
+// The colour of the string under the key; black without one.
+Color3B colourOrBlack(const ValueMap& map, const std::string& key)
+{
+    const Value* value = lookUp(map, key);
+    return value ? RichText::color3BWithString(value->asString()) : Color3B::BLACK;
+}
+
 }  // namespace
 
 std::string RichText::getFontColor() const
@@ -327,26 +341,22 @@ bool RichText::isAnchorTextItalicEnabled() const
 
 bool RichText::isAnchorTextUnderlineEnabled() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_LINE);
-    return value && value->asString() == VALUE_TEXT_LINE_UNDER;
+    return holdsText(m_defaults, KEY_ANCHOR_TEXT_LINE, VALUE_TEXT_LINE_UNDER);
 }
 
 bool RichText::isAnchorTextDelEnabled() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_LINE);
-    return value && value->asString() == VALUE_TEXT_LINE_DEL;
+    return holdsText(m_defaults, KEY_ANCHOR_TEXT_LINE, VALUE_TEXT_LINE_DEL);
 }
 
 bool RichText::isAnchorTextOutlineEnabled() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_STYLE);
-    return value && value->asString() == VALUE_TEXT_STYLE_OUTLINE;
+    return holdsText(m_defaults, KEY_ANCHOR_TEXT_STYLE, VALUE_TEXT_STYLE_OUTLINE);
 }
 
 Color3B RichText::getAnchorTextOutlineColor3B() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_OUTLINE_COLOR);
-    return value ? color3BWithString(value->asString()) : Color3B::BLACK;
+    return colourOrBlack(m_defaults, KEY_ANCHOR_TEXT_OUTLINE_COLOR);
 }
 
 int RichText::getAnchorTextOutlineSize() const
@@ -357,14 +367,12 @@ int RichText::getAnchorTextOutlineSize() const
 
 bool RichText::isAnchorTextShadowEnabled() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_STYLE);
-    return value && value->asString() == VALUE_TEXT_STYLE_SHADOW;
+    return holdsText(m_defaults, KEY_ANCHOR_TEXT_STYLE, VALUE_TEXT_STYLE_SHADOW);
 }
 
 Color3B RichText::getAnchorTextShadowColor3B() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_SHADOW_COLOR);
-    return value ? color3BWithString(value->asString()) : Color3B::BLACK;
+    return colourOrBlack(m_defaults, KEY_ANCHOR_TEXT_SHADOW_COLOR);
 }
 
 Size RichText::getAnchorTextShadowOffset() const
@@ -382,14 +390,12 @@ int RichText::getAnchorTextShadowBlurRadius() const
 
 bool RichText::isAnchorTextGlowEnabled() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_STYLE);
-    return value && value->asString() == VALUE_TEXT_STYLE_GLOW;
+    return holdsText(m_defaults, KEY_ANCHOR_TEXT_STYLE, VALUE_TEXT_STYLE_GLOW);
 }
 
 Color3B RichText::getAnchorTextGlowColor3B() const
 {
-    const Value* value = lookUp(m_defaults, KEY_ANCHOR_TEXT_GLOW_COLOR);
-    return value ? color3BWithString(value->asString()) : Color3B::BLACK;
+    return colourOrBlack(m_defaults, KEY_ANCHOR_TEXT_GLOW_COLOR);
 }
 
 Color3B RichText::color3BWithString(const std::string& text)

@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "os/MessageBox.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>

@@ -90,7 +90,8 @@ public:
     virtual void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[],
                                      int button);
 
-    virtual os::NativeWindow getWin32Window() = 0;
+    // The X window of the view's window (0 without one).
+    virtual os::NativeWindow getNativeWindow() = 0;
     // Makes this view's GL context the calling thread's current one; the
     // Director switches windows through it.
     virtual void makeContextCurrent() {}

@@ -13,6 +13,7 @@ class MessageChannel;
 
 namespace engine {
 
+class EventDispatcher;
 class WindowShadow;
 
 // The view of one borderless top-level window of the window layer, with an
@@ -52,7 +53,7 @@ public:
     void setScissorInPoints(float x, float y, float w, float h) override;
     Rect getScissorRect() const override;
     void setViewName(const std::string& viewName) override;
-    os::NativeWindow getWin32Window() override;
+    os::NativeWindow getNativeWindow() override;
     // Nothing once the window is gone.
     void makeContextCurrent() override;
 
@@ -90,6 +91,9 @@ public:
     int hitTest(int x, int y);
 
     WndWindow* getWindow() const { return m_window; }
+    // The window layer's errors as the start-up failure box shows them:
+    // collected while the first view makes its window, the last one after.
+    const std::string& getLastError() const { return m_lastError; }
     WindowShadow* getShadow() const { return m_shadow.get(); }
     bool isSubWindow() const { return m_isSubWindow; }
 
@@ -103,7 +107,14 @@ private:
                       const Size& maxSize, const Size& minSize);
     bool initGlew();
     void updateFrameSize();
+    // Copy data from other programs of the user (main window only).
     void openMessageChannel();
+    // The program's own engine log lines as copy data 1, while on.
+    void receiveLogLines(bool receive);
+    // Windowed at the centre of the primary monitor, with that client size;
+    // nothing without a window or a monitor.
+    void placeCentred(int width, int height);
+    static EventDispatcher* eventDispatcher();
     float pixelFactor() const { return static_cast<float>(m_retinaFactor) * m_frameZoomFactor; }
     // The last cursor position in design points (y up).
     Vec2 cursorInDesignPoints() const;

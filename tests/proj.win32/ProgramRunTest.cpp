@@ -1,6 +1,7 @@
 // Runs of the program itself on an X server of the test's own, each in a home
 // of its own, with the built pack or a damaged one beside a copy of the
 // program.
+#include "support/FreePort.h"
 #include "support/PackBytes.h"
 #include "support/PrivateXServer.h"
 #include "support/SpawnedProgram.h"
@@ -21,9 +22,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,22 +63,6 @@ std::string titleOfLanguageTable()
     if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true))
         return std::string();
     return LanguageDataBase::getText("quorvan");
-}
-
-// A loopback port that was free a moment ago.
-uint16_t freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
 }
 
 // The overrides file that points the program at peers on other ports than
@@ -285,11 +267,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     const std::string authority = home.path("peer-ca.pem");
     SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(web), "--quote-port", std::to_string(quote),
                          "--ca-file", authority});
-    for (int round = 0; round < 5000 && peer.output().find("account demo") == std::string::npos; ++round) {
-        ASSERT_FALSE(peer.finished()) << peer.output();
-        usleep(2000);
-    }
-    ASSERT_NE(peer.output().find("account demo"), std::string::npos) << peer.output();
+    ASSERT_TRUE(peer.waitForOutput("account demo")) << peer.output();
     writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
     setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
 

@@ -28,7 +28,7 @@ public:
         if (onPoll)
             onPoll();
     }
-    os::NativeWindow getWin32Window() override { return ended ? 0 : m_window; }
+    os::NativeWindow getNativeWindow() override { return ended ? 0 : m_window; }
     void makeContextCurrent() override { calls.push_back("current"); }
 
     // Back to a view that was never used.

@@ -8,7 +8,7 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,17 +17,19 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 class PrivateXServer {
 public:
-    explicit PrivateXServer(const std::string& screen = "1280x800x24")
+    // `options` go to the server as they stand ("-dpi", "150", say).
+    explicit PrivateXServer(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"}, server_);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+        args.insert(args.end(), options.begin(), options.end());
+        spawn(args, server_);
         close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
         char number[16] = {};
@@ -82,13 +84,25 @@ public:
     }
 
 private:
+    // The program ends with the test process however that ends (a crash,
+    // an abort, a time-out's kill): the kernel sends it SIGKILL when its
+    // parent goes, so no server outlives its test.
     static void spawn(const std::vector<std::string>& args, pid_t& pid)
     {
         std::vector<char*> argv;
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        if (pid < 0)
             pid = 0;
     }
 

@@ -83,6 +83,21 @@ public:
         return finished();
     }
 
+    // Waits until the output holds the text (bounded like waitServing);
+    // false when the process ends without it.
+    bool waitForOutput(const std::string& text)
+    {
+        for (int round = 0; round < 5000; ++round) {
+            const bool ended = finished();
+            if (m_text.find(text) != std::string::npos)
+                return true;
+            if (ended)
+                return false;
+            usleep(2000);
+        }
+        return false;
+    }
+
     int exitCode() const { return m_exitCode; }
     const std::string& output() const { return m_text; }
 

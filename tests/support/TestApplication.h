@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Clock.h"
 #include "engine/director/Application.h"
 
 // An application whose launch succeeds at once, for tests of what the
@@ -12,12 +13,22 @@ public:
 };
 
 // A performance counter of ten million ticks a second that stands still
-// unless the test moves it, and never sleeps.
-class TenMillionClock : public engine::FrameClock {
+// unless the test moves it, and never sleeps. While one is installed
+// (InstalledClock) it is the engine's clock.
+class TenMillionClock : public engine::Clock {
 public:
     int64_t frequency() const override { return 10000000; }
     int64_t counter() override { return now; }
     void sleepOneMillisecond() override {}
 
     int64_t now = 0;
+};
+
+// Makes the clock the engine's for as long as it lives.
+class InstalledClock {
+public:
+    explicit InstalledClock(engine::Clock& clock) { engine::Clock::set(&clock); }
+    ~InstalledClock() { engine::Clock::set(nullptr); }
+    InstalledClock(const InstalledClock&) = delete;
+    InstalledClock& operator=(const InstalledClock&) = delete;
 };

@@ -1,18 +1,13 @@
 #include "Classes/UIModule/GeneralModule/CPanelBase.h"
 
 #include "Classes/Actions/ExScaleWindows.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
+#include "Classes/UIModule/GeneralModule/OwnListeners.h"
 
 using namespace engine;
 
 CPanelBase::~CPanelBase()
 {
-    if (m_touchListener) {
-        m_eventDispatcher->removeEventListener(m_touchListener);
-        m_touchListener->release();
-        m_touchListener = nullptr;
-    }
+    removeOwnListener(m_eventDispatcher, m_touchListener);
 }
 
 bool CPanelBase::initPanel(const Color3B& colour, float width, float height)
@@ -46,17 +41,10 @@ void CPanelBase::setTouchEnabled(bool enable)
         return;
     m_touchListening = enable;
     if (!enable) {
-        m_eventDispatcher->removeEventListener(m_touchListener);
-        m_touchListener->release();
-        m_touchListener = nullptr;
+        removeOwnListener(m_eventDispatcher, m_touchListener);
         return;
     }
-    m_touchListener = EventListenerTouchOneByOne::create(getGLView());
-    m_touchListener->retain();
-    m_touchListener->setSwallowTouches(m_swallowTouches);
-    m_touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    m_touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    m_touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    m_touchListener = createOwnTouchListener(this, m_swallowTouches);
     m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_touchListener, this);
 }
 

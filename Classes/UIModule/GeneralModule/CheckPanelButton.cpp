@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kCheckedSkinSlot = 4;
 constexpr int kUncheckedSkinSlot = 3;
-constexpr float kNowhere = -9999.0f;
 
 }  // namespace
 
@@ -144,28 +143,7 @@ void CheckPanelButton::onMouseMove(EventMouse* event)
     // The switch follows the pointer only while it listens for touches.
     if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
         return;
-    const Vec2 point(event->getCursorX(), event->getCursorY());
-    if (!insideHitArea(point)) {
-        if (isHovered())
-            updateHover(kNowhere, kNowhere);
-        return;
-    }
-    if (hoverAt(int(point.x), int(point.y))) {
-        setHoveredNode(this);
-        event->stopPropagation();
-    }
-}
-
-bool CheckPanelButton::onTouchBegan(Touch* touch, Event* /*event*/)
-{
-    if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
-        return false;
-    const Vec2 point = touch->getLocation();
-    m_touchBeganPoint = point;
-    if (!insideHitArea(point))
-        return false;
-    m_pressed = hitTest(int(point.x), int(point.y));
-    return m_pressed;
+    hoverAtPointer(event, true);
 }
 
 void CheckPanelButton::onTouchEnded(Touch* touch, Event* event)

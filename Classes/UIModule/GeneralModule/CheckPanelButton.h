@@ -30,21 +30,15 @@ public:
     const engine::Vec2& getKnobOffPosition() const { return m_knobOff; }
     const engine::Vec2& getKnobOnPosition() const { return m_knobOn; }
 
-    bool isPressed() const override { return m_pressed; }
-    void setPressed(bool pressed) override { m_pressed = pressed; }
     // The track and the knob stand for the two state images.
     engine::Node* getNormalImage() const override;
     engine::Node* getSelectedImage() const override;
-    engine::Node* getHitArea() const override { return m_hitArea; }
-    void setHitArea(engine::Node* area) override { m_hitArea = area; }
-    const engine::Vec2& getTouchBeganPoint() const override { return m_touchBeganPoint; }
 
     // The knob stands at the current state's end afterwards.
     void setEventsEnabled(bool enable) override;
     void onMouseEnter() override;
     void onMouseLeave() override;
     void onMouseMove(engine::EventMouse* event) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 protected:
@@ -58,9 +52,6 @@ private:
 
     engine::Sprite* m_track = nullptr;
     engine::Sprite* m_knob = nullptr;
-    engine::Node* m_hitArea = nullptr;
-    engine::Vec2 m_touchBeganPoint;
-    bool m_pressed = false;
     engine::Vec2 m_knobOff;
     engine::Vec2 m_knobOn;
     bool m_ownColourSet = false;

@@ -1,8 +1,7 @@
 #include "Classes/UIModule/GeneralModule/EventBaseNode.h"
 
-#include "engine/core/EventDispatcher.h"
+#include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "engine/core/EventListenerMouse.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/EventMouse.h"
 
 using namespace engine;
@@ -54,12 +53,7 @@ void EventBaseNode::enableTouch(bool enable, bool fixedPriority, int priority)
         removeTouchListener();
         return;
     }
-    m_touchListener = EventListenerTouchOneByOne::create(getGLView());
-    m_touchListener->retain();
-    m_touchListener->setSwallowTouches(m_swallowTouches);
-    m_touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    m_touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    m_touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    m_touchListener = createOwnTouchListener(this, m_swallowTouches);
     if (fixedPriority)
         m_eventDispatcher->addEventListenerWithFixedPriority(getGLView(), m_touchListener, priority);
     else
@@ -68,11 +62,7 @@ void EventBaseNode::enableTouch(bool enable, bool fixedPriority, int priority)
 
 void EventBaseNode::removeTouchListener()
 {
-    if (!m_touchListener)
-        return;
-    m_eventDispatcher->removeEventListener(m_touchListener);
-    m_touchListener->release();
-    m_touchListener = nullptr;
+    removeOwnListener(m_eventDispatcher, m_touchListener);
 }
 
 void EventBaseNode::setMouseEnabled(bool enable)
@@ -97,11 +87,7 @@ void EventBaseNode::setMouseEnabled(bool enable)
 
 void EventBaseNode::removeMouseListener()
 {
-    if (!m_mouseListener)
-        return;
-    m_eventDispatcher->removeEventListener(m_mouseListener);
-    m_mouseListener->release();
-    m_mouseListener = nullptr;
+    removeOwnListener(m_eventDispatcher, m_mouseListener);
 }
 
 bool EventBaseNode::onTouchBegan(Touch* /*touch*/, Event* /*event*/)

@@ -22,6 +22,8 @@ constexpr const char* kWhiteFrame = "whiteFrame.png";
 // caption background.
 constexpr int kImageZ = 1;
 constexpr int kCaptionZ = 0;
+// The two colour rectangles stand where a plain child does.
+constexpr int kColourRectZ = 0;
 constexpr float kDelayedTickInterval = 0.1f;
 // Ticks after a click at which a pending delayed callback is forgotten.
 constexpr int kDelayedTickLimit = 20;
@@ -101,9 +103,7 @@ PanelButton* PanelButton::createWithFiles(const std::string& normalName, const s
                                           const Color3B& captionColour, const Size& captionSize)
 {
     return made(new PanelButton(), [&](PanelButton* button) {
-        button->m_normalName = normalName;
-        button->m_selectedName = selectedName;
-        return button->initWithCaption(frameNamed(normalName), frameNamed(selectedName), captionColour, captionSize);
+        return button->initWithCaptionNames(normalName, selectedName, captionColour, captionSize);
     });
 }
 
@@ -119,9 +119,7 @@ PanelButton* PanelButton::createSingleImage(const std::string& name, const Color
                                             const Size& captionSize)
 {
     return made(new PanelButton(), [&](PanelButton* button) {
-        button->m_normalName = name;
-        button->m_selectedName = name;
-        if (!button->initWithCaption(frameNamed(name), frameNamed(name), captionColour, captionSize))
+        if (!button->initWithCaptionNames(name, name, captionColour, captionSize))
             return false;
         // Still with the factors of type 4: both images at full opacity until
         // the owner sets one.
@@ -135,13 +133,7 @@ PanelButton* PanelButton::createWithTag(const Color3B& captionColour, const std:
                                         const std::string& selectedName, const Size& captionSize)
 {
     return made(new PanelButton(), [&](PanelButton* button) {
-        button->m_normalName = normalName;
-        button->m_selectedName = selectedName;
-        if (!button->initWithCaption(frameNamed(normalName), frameNamed(selectedName), captionColour, captionSize))
-            return false;
-        button->m_imageType = kTagged;
-        button->setCaptionShown(true);
-        return true;
+        return button->initTagged(normalName, selectedName, captionColour, captionSize, kTagged);
     });
 }
 
@@ -159,15 +151,9 @@ PanelButton* PanelButton::createWithTagAndIcons(const Color3B& captionColour, co
                                                 const std::string& selectedStateSelectedName, const Size& captionSize)
 {
     return made(new PanelButton(), [&](PanelButton* button) {
-        button->m_normalName = normalName;
-        button->m_selectedName = selectedName;
         button->m_selectedStateNormalName = selectedStateNormalName;
         button->m_selectedStateSelectedName = selectedStateSelectedName;
-        if (!button->initWithCaption(frameNamed(normalName), frameNamed(selectedName), captionColour, captionSize))
-            return false;
-        button->m_imageType = kTaggedWithIcons;
-        button->setCaptionShown(true);
-        return true;
+        return button->initTagged(normalName, selectedName, captionColour, captionSize, kTaggedWithIcons);
     });
 }
 
@@ -188,22 +174,11 @@ PanelButton* PanelButton::createColorFrame(const Color3B& normalColour, const Co
 
 bool PanelButton::initWithFrames(SpriteFrame* normal, SpriteFrame* selected)
 {
-    if (!normal || !selected)
+    if (!addFrameImages(normal, selected, kTwoFrames))
         return false;
-    Sprite* normalImage = Sprite::createWithSpriteFrame(normal);
-    Sprite* selectedImage = Sprite::createWithSpriteFrame(selected);
-    if (!normalImage || !selectedImage)
-        return false;
-    for (Sprite* image : {normalImage, selectedImage}) {
+    for (Node* image : {m_normalImage, m_selectedImage})
         image->setAnchorPoint(Vec2::ZERO);
-        image->setPosition(0, 0);
-        addChild(image, kImageZ);
-    }
-    selectedImage->setVisible(false);
-    m_normalImage = normalImage;
-    m_selectedImage = selectedImage;
-    m_imageType = kTwoFrames;
-    setContentSize(normalImage->getContentSize());
+    setContentSize(m_normalImage->getContentSize());
     setTouchEnabled(true);
     return true;
 }
@@ -217,14 +192,10 @@ bool PanelButton::initWithColours(const Color3B& normalColour, const Color3B& se
     for (Sprite* image : {normalImage, selectedImage}) {
         image->setTextureRect(Rect(0, 0, size.width, size.height));
         image->setAnchorPoint(Vec2::ZERO);
-        addChild(image);
     }
     normalImage->setColor(normalColour);
     selectedImage->setColor(selectedColour);
-    selectedImage->setVisible(false);
-    m_normalImage = normalImage;
-    m_selectedImage = selectedImage;
-    m_imageType = kColourRects;
+    addStateImages(normalImage, selectedImage, kColourRects, kColourRectZ);
     setContentSize(size);
     setImageOpacity(255);
     setTouchEnabled(true);
@@ -243,12 +214,8 @@ bool PanelButton::initStretched(const std::string& normalName, const std::string
         image->setPreferredSize(size);
         image->setAnchorPoint(Vec2::ZERO);
         image->setPosition(0, 0);
-        addChild(image, kImageZ);
     }
-    selectedImage->setVisible(false);
-    m_normalImage = normalImage;
-    m_selectedImage = selectedImage;
-    m_imageType = kStretchedFrames;
+    addStateImages(normalImage, selectedImage, kStretchedFrames, kImageZ);
     setAnchorPoint(Vec2::ZERO);
     setContentSize(size);
     if (normalName == kWhiteFrame && selectedName == kWhiteFrame)
@@ -260,24 +227,30 @@ bool PanelButton::initStretched(const std::string& normalName, const std::string
 bool PanelButton::initWithCaption(SpriteFrame* normal, SpriteFrame* selected, const Color3B& captionColour,
                                   const Size& captionSize)
 {
-    if (!normal || !selected)
-        return false;
-    Sprite* normalImage = Sprite::createWithSpriteFrame(normal);
-    Sprite* selectedImage = Sprite::createWithSpriteFrame(selected);
-    if (!normalImage || !selectedImage)
-        return false;
     // Centred on the button's origin: owners place them.
-    for (Sprite* image : {normalImage, selectedImage}) {
-        image->setPosition(0, 0);
-        addChild(image, kImageZ);
-    }
-    selectedImage->setVisible(false);
-    m_normalImage = normalImage;
-    m_selectedImage = selectedImage;
-    m_imageType = kFramesWithCaption;
+    if (!addFrameImages(normal, selected, kFramesWithCaption))
+        return false;
     if (!addBorder(captionColour, captionSize))
         return false;
     setTouchEnabled(true);
+    return true;
+}
+
+bool PanelButton::initWithCaptionNames(const std::string& normalName, const std::string& selectedName,
+                                       const Color3B& captionColour, const Size& captionSize)
+{
+    m_normalName = normalName;
+    m_selectedName = selectedName;
+    return initWithCaption(frameNamed(normalName), frameNamed(selectedName), captionColour, captionSize);
+}
+
+bool PanelButton::initTagged(const std::string& normalName, const std::string& selectedName,
+                             const Color3B& captionColour, const Size& captionSize, ImageType type)
+{
+    if (!initWithCaptionNames(normalName, selectedName, captionColour, captionSize))
+        return false;
+    m_imageType = type;
+    setCaptionShown(true);
     return true;
 }
 
@@ -293,18 +266,13 @@ bool PanelButton::initWithBackground(const std::string& normalName, const std::s
     m_normalName = normalName;
     m_selectedName = selectedName;
     const Vec2 centre(size.width / 2, size.height / 2);
-    for (Sprite* image : {normalImage, selectedImage}) {
+    for (Sprite* image : {normalImage, selectedImage})
         image->setPosition(centre);
-        addChild(image, kImageZ);
-    }
-    selectedImage->setVisible(false);
+    addStateImages(normalImage, selectedImage, kWithBackground, kImageZ);
     background->setPreferredSize(size);
     background->setPosition(centre);
     addChild(background, kCaptionZ);
-    m_normalImage = normalImage;
-    m_selectedImage = selectedImage;
     m_captionBackground = background;
-    m_imageType = kWithBackground;
     setContentSize(size);
     setTouchEnabled(true);
     return true;
@@ -322,17 +290,37 @@ bool PanelButton::initFrameButton(const std::string& name, const Size& size, con
     for (Scale9Sprite* image : {normalImage, selectedImage}) {
         image->setPreferredSize(size);
         image->setPosition(size.width / 2, size.height / 2);
-        addChild(image, kImageZ);
     }
     normalImage->setColor(normalColour);
     selectedImage->setColor(selectedColour);
-    selectedImage->setVisible(false);
-    m_normalImage = normalImage;
-    m_selectedImage = selectedImage;
-    m_imageType = kTintedFrame;
+    addStateImages(normalImage, selectedImage, kTintedFrame, kImageZ);
     setContentSize(size);
     setSelectedDimmed(true);
     setTouchEnabled(true);
+    return true;
+}
+
+void PanelButton::addStateImages(Node* normalImage, Node* selectedImage, ImageType type, int z)
+{
+    for (Node* image : {normalImage, selectedImage})
+        addChild(image, z);
+    selectedImage->setVisible(false);
+    m_normalImage = normalImage;
+    m_selectedImage = selectedImage;
+    m_imageType = type;
+}
+
+bool PanelButton::addFrameImages(SpriteFrame* normal, SpriteFrame* selected, ImageType type)
+{
+    if (!normal || !selected)
+        return false;
+    Sprite* normalImage = Sprite::createWithSpriteFrame(normal);
+    Sprite* selectedImage = Sprite::createWithSpriteFrame(selected);
+    if (!normalImage || !selectedImage)
+        return false;
+    for (Sprite* image : {normalImage, selectedImage})
+        image->setPosition(0, 0);
+    addStateImages(normalImage, selectedImage, type, kImageZ);
     return true;
 }
 
@@ -710,14 +698,18 @@ void PanelButton::onMouseMove(EventMouse* event)
 {
     if (!isMouseListening() || !isVisible() || !isAncestorsVisible())
         return;
+    hoverAtPointer(event, m_hoverCapture);
+}
+
+void PanelButton::hoverAtPointer(EventMouse* event, bool capture)
+{
     const Vec2 point(event->getCursorX(), event->getCursorY());
     if (!insideHitArea(point)) {
         if (isHovered())
             updateHover(kNowhere, kNowhere);
         return;
     }
-    hoverAt(int(point.x), int(point.y));
-    if (isHovered() && m_hoverCapture) {
+    if (hoverAt(int(point.x), int(point.y)) && capture) {
         setHoveredNode(this);
         event->stopPropagation();
     }

@@ -222,16 +222,33 @@ protected:
     bool initStretched(const std::string& normalName, const std::string& selectedName, const engine::Size& size);
     bool initWithCaption(engine::SpriteFrame* normal, engine::SpriteFrame* selected,
                          const engine::Color3B& captionColour, const engine::Size& captionSize);
+    // initWithCaption with the frames of the names, which the button keeps.
+    bool initWithCaptionNames(const std::string& normalName, const std::string& selectedName,
+                              const engine::Color3B& captionColour, const engine::Size& captionSize);
+    // initWithCaptionNames, then the type and the caption frame shown all
+    // the time.
+    bool initTagged(const std::string& normalName, const std::string& selectedName,
+                    const engine::Color3B& captionColour, const engine::Size& captionSize, ImageType type);
     bool initWithBackground(const std::string& normalName, const std::string& selectedName,
                             const std::string& backgroundName, const engine::Size& size);
     bool initFrameButton(const std::string& name, const engine::Size& size, const engine::Color3B& normalColour,
                          const engine::Color3B& selectedColour);
 
+    // Adds the two state images at the z-order, the selected one hidden, as
+    // the images of the type.
+    void addStateImages(engine::Node* normalImage, engine::Node* selectedImage, ImageType type, int z);
+    // Sprites of the two frames at the button's origin as the state images
+    // of the type; false when a frame is missing.
+    bool addFrameImages(engine::SpriteFrame* normal, engine::SpriteFrame* selected, ImageType type);
     // The skin images take the image's colour.
     void colourSkinImages(engine::Node* image);
     // Whether the point, truncated, lies inside the hit area (always without
     // one).
     bool insideHitArea(const engine::Vec2& point) const;
+    // The hover test at the pointer inside the hit area (outside it a
+    // hovered button leaves); a hovered button that captures becomes the
+    // program's hovered node and the move goes no further.
+    void hoverAtPointer(engine::EventMouse* event, bool capture);
     // Shown with its frame's size when it exists.
     void showCaptionFrame();
     void onDelayedTick(float elapsed);

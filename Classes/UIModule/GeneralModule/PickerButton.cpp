@@ -2,7 +2,9 @@
 
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/SoundEffects.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -12,7 +14,8 @@ constexpr int kFrameSkinSlot = 6;
 constexpr int kFrameHoverSkinSlot = 8;
 constexpr int kArrowSkinSlot = 5;
 constexpr int kPickerSkinSlot = 7;
-constexpr int kArrowZ = 10;
+// The arrow and the picture of the current choice.
+constexpr int kPictureZ = 10;
 
 }  // namespace
 
@@ -26,7 +29,7 @@ bool PickerButton::initPickerButton(const Size& size)
         return false;
     arrow->setPosition(size.width * 0.85f, size.height * 0.5f);
     arrow->setColor(skin[kArrowSkinSlot]);
-    addChild(arrow, kArrowZ);
+    addChild(arrow, kPictureZ);
     return true;
 }
 
@@ -38,4 +41,32 @@ Color3B PickerButton::pickerFrameColour()
 void PickerButton::playSound()
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
+}
+
+bool PickerButton::attachPicker(PickerPanel* picker, int z)
+{
+    if (!picker)
+        return false;
+    Node* node = picker->getNode();
+    node->setVisible(false);
+    node->setAnchorPoint(Vec2(0, 1));
+    picker->setOwnerButton(this);
+    addChild(node, z);
+    return true;
+}
+
+Sprite* PickerButton::addChoiceImage(const std::string& frameName, float x)
+{
+    Sprite* image = Sprite::createWithSpriteFrameName(frameName);
+    if (!image)
+        return nullptr;
+    image->setPosition(x, getContentSize().height / 2);
+    addChild(image, kPictureZ);
+    return image;
+}
+
+void PickerButton::showChoice(Sprite* image, const std::string& frameName)
+{
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
+        image->setSpriteFrame(frame);
 }

@@ -2,8 +2,6 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +11,6 @@ using namespace engine;
 namespace {
 
 constexpr int kPickerZ = 2;
-constexpr int kSwatchZ = 10;
 // The button's own z-order while its picker is open, and after.
 constexpr int kOpenZ = 100;
 constexpr int kClosedZ = 1;
@@ -41,19 +38,12 @@ bool SelectColorNode::initColorNode(const Size& size, const Choice& ownerCallbac
         const float scale = Quorvan::UIScale;
         m_picker = pickers->createColorPanel(pickerFrameColour(), Size(140 * scale, 164 * scale),
                                              [this](Node* item) { onChoice(item); });
-        if (!m_picker)
+        if (!attachPicker(m_picker, kPickerZ))
             return false;
-        Node* picker = m_picker->getNode();
-        picker->setVisible(false);
-        picker->setAnchorPoint(Vec2(0, 1));
-        m_picker->setOwnerButton(this);
-        addChild(picker, kPickerZ);
     }
-    m_swatch = Sprite::createWithSpriteFrameName("color_08.png");
+    m_swatch = addChoiceImage("color_08.png", 30 * Quorvan::UIScale);
     if (!m_swatch)
         return false;
-    m_swatch->setPosition(30 * Quorvan::UIScale, size.height / 2);
-    addChild(m_swatch, kSwatchZ);
     setColorIndex(0);
     return true;
 }
@@ -63,8 +53,7 @@ void SelectColorNode::setColorIndex(int index)
     m_colorIndex = std::clamp(index, 0, kColours - 1);
     char name[32];
     std::snprintf(name, sizeof name, "color_%02d.png", m_colorIndex + 1);
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-        m_swatch->setSpriteFrame(frame);
+    showChoice(m_swatch, name);
 }
 
 void SelectColorNode::setHoverLocked(bool locked)

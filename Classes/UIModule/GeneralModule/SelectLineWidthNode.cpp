@@ -2,8 +2,6 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +11,6 @@ using namespace engine;
 namespace {
 
 constexpr int kPickerZ = 110;
-constexpr int kWidthImageZ = 10;
 
 }  // namespace
 
@@ -40,19 +37,12 @@ bool SelectLineWidthNode::initLineWidthNode(const Size& size, const Choice& owne
         const float scale = Quorvan::UIScale;
         m_picker = pickers->createLineWidthPanel(pickerFrameColour(), Size(100 * scale, 164 * scale),
                                                  [this](Node* item) { onChoice(item); });
-        if (!m_picker)
+        if (!attachPicker(m_picker, kPickerZ))
             return false;
-        Node* picker = m_picker->getNode();
-        picker->setVisible(false);
-        picker->setAnchorPoint(Vec2(0, 1));
-        m_picker->setOwnerButton(this);
-        addChild(picker, kPickerZ);
     }
-    m_widthImage = Sprite::createWithSpriteFrameName("lineWidth_1.png");
+    m_widthImage = addChoiceImage("lineWidth_1.png", 36 * Quorvan::UIScale);
     if (!m_widthImage)
         return false;
-    m_widthImage->setPosition(36 * Quorvan::UIScale, size.height / 2);
-    addChild(m_widthImage, kWidthImageZ);
     setLineWidth(0);
     return true;
 }
@@ -60,9 +50,7 @@ bool SelectLineWidthNode::initLineWidthNode(const Size& size, const Choice& owne
 void SelectLineWidthNode::setLineWidth(int index)
 {
     m_widthIndex = std::clamp(index, 0, kWidths - 1);
-    const std::string name = "lineWidth_" + std::to_string(m_widthIndex + 1) + ".png";
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-        m_widthImage->setSpriteFrame(frame);
+    showChoice(m_widthImage, "lineWidth_" + std::to_string(m_widthIndex + 1) + ".png");
 }
 
 void SelectLineWidthNode::openPicker()

@@ -102,6 +102,16 @@ void inputText(WndWindow* window, XKeyEvent& event)
 
 void handleKey(WndWindow* window, XKeyEvent& event, bool press)
 {
+    // An input method hands over the text it composed as a key event of its
+    // own without a key (key code 0): only the text counts, a key press here
+    // would never be released. Such an event sent by another program is no
+    // input method's: asking the library's own input method for its text
+    // would read text it never composed (and can crash inside the library).
+    if (event.keycode == 0) {
+        if (press && !event.send_event)
+            inputText(window, event);
+        return;
+    }
     const int key = wndTranslateKey(event.keycode);
     const int mods = translateState(event.state);
     const int scancode = static_cast<int>(event.keycode);
@@ -301,6 +311,8 @@ void processEvent(XEvent& event)
     case PropertyNotify:
         if (event.xproperty.atom == wnd.atoms.WM_STATE)
             handleWmState(window);
+        else if (event.xproperty.atom == wnd.atoms.NET_WM_STATE)
+            window->knownMaximized = wndGetWindowAttrib(window, WND_MAXIMIZED) != 0;
         break;
     default: break;
     }

@@ -163,6 +163,11 @@ void wndSetCursorPos(WndWindow* window, double x, double y)
     XFlush(wnd.display);
 }
 
+int wndGetInputMode(WndWindow* window, int mode)
+{
+    return mode == WND_CURSOR ? window->cursorMode : 0;
+}
+
 void wndSetInputMode(WndWindow* window, int mode, int value)
 {
     if (!wndStarted())

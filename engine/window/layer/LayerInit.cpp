@@ -63,6 +63,7 @@ void internAtoms()
     a.NET_WM_PID = intern("_NET_WM_PID");
     a.NET_WM_NAME = intern("_NET_WM_NAME");
     a.NET_WM_ICON_NAME = intern("_NET_WM_ICON_NAME");
+    a.NET_WM_STATE = intern("_NET_WM_STATE");
     a.NET_WM_STATE_MAXIMIZED_VERT = intern("_NET_WM_STATE_MAXIMIZED_VERT");
     a.NET_WM_STATE_MAXIMIZED_HORZ = intern("_NET_WM_STATE_MAXIMIZED_HORZ");
     a.NET_WM_STATE_FULLSCREEN = intern("_NET_WM_STATE_FULLSCREEN");

@@ -153,6 +153,7 @@ struct WndWindow {
     bool ownMaximized = false;  // maximised by the layer itself (no window manager)
     int restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
     int x = 0, y = 0, width = 0, height = 0; // last known client geometry
+    bool knownMaximized = false;             // as the last _NET_WM_STATE change said
     int lastCursorX = 0, lastCursorY = 0;
     int shownHit = 0;                      // hit code whose cursor is shown
     unsigned nonClientButtons = 0;         // bits of buttons pressed outside the client area
@@ -175,7 +176,7 @@ struct WndMonitor {
 
 struct WndAtoms {
     Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_STATE, NET_WM_PING, NET_WM_PID,
-        NET_WM_NAME, NET_WM_ICON_NAME, NET_WM_STATE_MAXIMIZED_VERT,
+        NET_WM_NAME, NET_WM_ICON_NAME, NET_WM_STATE, NET_WM_STATE_MAXIMIZED_VERT,
         NET_WM_STATE_MAXIMIZED_HORZ, NET_WM_STATE_FULLSCREEN, NET_WM_STATE_ABOVE,
         NET_WM_MOVERESIZE, NET_ACTIVE_WINDOW, NET_WORKAREA, NET_CURRENT_DESKTOP,
         NET_WM_WINDOW_TYPE, NET_WM_WINDOW_TYPE_NORMAL, MOTIF_WM_HINTS, UTF8_STRING;

@@ -351,6 +351,13 @@ void wndSetWindowPos(WndWindow* window, int x, int y)
     XFlush(wnd.display);
 }
 
+void wndGetKnownWindowState(WndWindow* window, int* width, int* height, bool* maximized)
+{
+    *width = window->width;
+    *height = window->height;
+    *maximized = window->knownMaximized;
+}
+
 void wndGetWindowSize(WndWindow* window, int* width, int* height)
 {
     if (width)

@@ -213,6 +213,9 @@ void wndSetWindowTitle(WndWindow* window, const char* title);
 void wndGetWindowPos(WndWindow* window, int* x, int* y);
 void wndSetWindowPos(WndWindow* window, int x, int y);
 void wndGetWindowSize(WndWindow* window, int* width, int* height);
+// What the layer last heard of the window, without asking the server: its
+// client size and whether it is maximised.
+void wndGetKnownWindowState(WndWindow* window, int* width, int* height, bool* maximized);
 void wndSetWindowSize(WndWindow* window, int width, int height);
 void wndSetWindowSizeLimits(WndWindow* window, int minWidth, int minHeight, int maxWidth,
                             int maxHeight);
@@ -285,6 +288,8 @@ bool wndExtensionSupported(const char* name);
 
 // Input and cursors.
 void wndSetInputMode(WndWindow* window, int mode, int value);
+// The cursor mode (WND_CURSOR) of the window; 0 for any other mode.
+int wndGetInputMode(WndWindow* window, int mode);
 int wndGetMouseButton(WndWindow* window, int button);
 WndCursor* wndCreateStandardCursor(int shape);
 void wndDestroyCursor(WndCursor* cursor);

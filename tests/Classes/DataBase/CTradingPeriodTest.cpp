@@ -24,7 +24,7 @@ bool loadPeriods(const std::string& rows)
 // A record written by hand, for what the source refuses: its numbers as
 // given, the eight interval times, no weekdays.
 void writeProduct(CCmdPacket& packet, const char* name, uint16_t dstTable, uint16_t dailyCount,
-                  const std::vector<const char*>& times)
+                  const std::vector<const char*>& times, const char* monday = "")
 {
     packet.writeString16(name);
     packet.writeUInt16(0);
@@ -33,7 +33,7 @@ void writeProduct(CCmdPacket& packet, const char* name, uint16_t dstTable, uint1
     for (size_t i = 0; i < 8; ++i)
         packet.writeString16(i < times.size() ? times[i] : "");
     for (int day = 0; day < 7; ++day)
-        packet.writeString16("");
+        packet.writeString16(day == 1 ? monday : "");
 }
 
 // Every test runs under several machine time zones: exchange time is UTC+8
@@ -201,6 +201,37 @@ TEST_P(TradingPeriod, DamagedTablesAreRefusedWhole)
     PeriodConfig config;
     EXPECT_TRUE(periods.getPeriodConfig("KEEP", config));
     EXPECT_FALSE(periods.getPeriodConfig("GOODS", config));
+}
+
+TEST_P(TradingPeriod, TimesOutsideTheClockRefuseTheTable)
+{
+    ASSERT_TRUE(loadPeriods("KEEP 0 0 01:00-02:00 . . . . . . .\n"));
+    // The first came from a damaged table: its hours overflowed the seconds.
+    const struct {
+        std::vector<const char*> times;
+        const char* monday;
+    } cases[] = {
+        {{"09:00", "10:00"}, "743398741:00-01:00"}, {{"09:00", "10:00"}, "01:00-01:-5"},
+        {{"2147483647:00", "10:00"}, ""},            {{"09:00", "10:99"}, ""},
+        {{"-1:00", "10:00"}, ""},
+    };
+    for (const auto& c : cases) {
+        CCmdPacket packet(1024);
+        packet.writeUInt16(1);
+        writeProduct(packet, "BAD", 0, 1, c.times, c.monday);
+        CCmdPacket stream;
+        stream.initWithBuffer(packet.getData(), packet.getLength(), false);
+        EXPECT_FALSE(periods.loadConfig(stream)) << c.times[0] << " " << c.monday;
+    }
+    PeriodConfig config;
+    EXPECT_TRUE(periods.getPeriodConfig("KEEP", config));
+    // The largest times the tables use still load.
+    CCmdPacket packet(1024);
+    packet.writeUInt16(1);
+    writeProduct(packet, "LATE", 0, 1, {"21:00", "48:00"}, "21:30-02:30");
+    CCmdPacket stream;
+    stream.initWithBuffer(packet.getData(), packet.getLength(), false);
+    EXPECT_TRUE(periods.loadConfig(stream));
 }
 
 TEST_P(TradingPeriod, RealTradingHours)

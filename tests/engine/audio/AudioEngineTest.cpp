@@ -1,3 +1,4 @@
+#include "support/TestApplication.h"
 #include "AudioTestSupport.h"
 #include "SoundFiles.h"
 #include "support/TempFolder.h"
@@ -17,6 +18,7 @@ using namespace engine::experimental;
 
 // Every test runs in a process of its own: the engine keeps its tables and
 // its device for the life of the process, and looping sounds never end.
+// Tests that play sounds render them: their time passes step by step.
 
 namespace {
 
@@ -65,12 +67,14 @@ bool everyIdFreed(const std::string& badFile)
     return pumpUntil([&badFile]() { return freeSlots(badFile) == 32; });
 }
 
-// Runs the frame loop for about `duration` of real time.
-void playFor(std::chrono::milliseconds duration)
+// Runs the frame loop while `tenths` tenths of a second of sound are
+// rendered, each after the streamed sounds were refilled.
+void playFor(int tenths)
 {
-    for (auto slept = std::chrono::milliseconds(0); slept < duration; slept += std::chrono::milliseconds(50)) {
+    ASSERT_TRUE(RenderedOutput::active());
+    for (int i = 0; i < tenths; ++i) {
         pumpOnce();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(RenderedOutput::step(std::chrono::seconds(5))) << "no refill after " << i << " tenths";
     }
 }
 
@@ -172,6 +176,7 @@ TEST(AudioEngineTest, StartOfAMissingFileIsRefusedWithoutAMessage)
 TEST(AudioEngineTest, ThirtyTwoIdsFillTheEngineUntilAPassFreesThem)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string path = shortTone(folder);
         std::set<int> ids;
@@ -195,11 +200,13 @@ TEST(AudioEngineTest, ThirtyTwoIdsFillTheEngineUntilAPassFreesThem)
 TEST(AudioEngineTest, ALoopingSoundKeepsItsSlot)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         ASSERT_NE(AudioEngine::play2d(shortTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
+        ASSERT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
         // Several times the sound's length.
-        playFor(std::chrono::milliseconds(500));
+        playFor(5);
         EXPECT_EQ(freeSlots(bad), 31);
         EXPECT_EQ(playingGains().size(), 1u);
     });
@@ -210,8 +217,10 @@ TEST(AudioEngineTest, ProfilesLimitCountAndDelay)
     runInOwnProcess([]() {
         TempFolder folder;
         const std::string path = shortTone(folder);
-        double now = 100.0;
-        AudioEngine::setTimeSource([&now]() { return now; });
+        // The engine's clock in seconds: ten million ticks make one.
+        TenMillionClock clock;
+        InstalledClock installed(clock);
+        clock.now = 1000000000;
 
         AudioProfile counted;
         counted.name = "counted";
@@ -233,14 +242,14 @@ TEST(AudioEngineTest, ProfilesLimitCountAndDelay)
         paced.name = "paced";
         paced.minDelay = 1.0;
         EXPECT_NE(AudioEngine::play2d(path, false, 1.0f, &paced), AudioEngine::INVALID_AUDIO_ID);
-        now = 101.0;
+        clock.now = 1010000000;
         {
             OutputCapture output;
             EXPECT_EQ(AudioEngine::play2d(path, false, 1.0f, &paced), AudioEngine::INVALID_AUDIO_ID);
             EXPECT_NE(output.text().find("Fail to play " + path + " cause by limited minimum delay"),
                       std::string::npos);
         }
-        now = 101.001;
+        clock.now = 1010010000;
         EXPECT_NE(AudioEngine::play2d(path, false, 1.0f, &paced), AudioEngine::INVALID_AUDIO_ID);
 
         // A delay of 0.0001 or less never limits.
@@ -268,6 +277,7 @@ TEST(AudioEngineTest, ProfileCountFollowsTheSoundsThatAreStillRecorded)
 TEST(AudioEngineTest, VolumeIsClampedToZeroAndOne)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string path = shortTone(folder);
         ASSERT_NE(AudioEngine::play2d(path, true, -0.5f), AudioEngine::INVALID_AUDIO_ID);
@@ -280,6 +290,7 @@ TEST(AudioEngineTest, VolumeIsClampedToZeroAndOne)
 TEST(AudioEngineTest, SoundsThatEndAreFreedWhetherTheyStartedBeforeOrAfterDecoding)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         const std::string path = shortTone(folder);
@@ -309,8 +320,24 @@ TEST(AudioEngineTest, AFileThatFailsToDecodeStillGetsAnIdThatTheNextPassFrees)
     });
 }
 
+TEST(AudioEngineTest, ThePassRunsAgainAfterTheDirectorUnscheduledEverything)
+{
+    runInOwnProcess([]() {
+        TempFolder folder;
+        const std::string bad = knownBadFile(folder);
+        EXPECT_NE(AudioEngine::play2d(bad), AudioEngine::INVALID_AUDIO_ID);
+        // A reset of the Director drops every timer, the engine's pass too,
+        // while a player still waits for it: the next sounds schedule it
+        // again, and every id is freed.
+        engine::Director::getInstance()->getScheduler()->unscheduleAll();
+        EXPECT_EQ(freeSlots(bad), 31);
+        EXPECT_EQ(freeSlots(bad), 32);
+    });
+}
+
 TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
 {
+    // In real time: the sound may end before the engine first looks.
     runInOwnProcess([]() {
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
@@ -325,6 +352,7 @@ TEST(AudioEngineTest, AVeryShortSoundStartsAndIsFreed)
 TEST(AudioEngineTest, AStreamedSoundPlaysToItsEndAndIsFreed)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         const std::string bad = knownBadFile(folder);
         EXPECT_NE(AudioEngine::play2d(streamedTone(folder)), AudioEngine::INVALID_AUDIO_ID);
@@ -336,12 +364,13 @@ TEST(AudioEngineTest, AStreamedSoundPlaysToItsEndAndIsFreed)
 TEST(AudioEngineTest, ALoopingStreamKeepsPlayingPastItsQueuedChunks)
 {
     runInOwnProcess([]() {
+        RenderedOutput rendered;
         TempFolder folder;
         EXPECT_NE(AudioEngine::play2d(streamedTone(folder), true), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_TRUE(pumpUntil([]() { return playingGains().size() == 1; }));
         // The three queued chunks last 0.3 s; without refills the source
         // would have stopped long before.
-        playFor(std::chrono::milliseconds(1000));
+        playFor(10);
         EXPECT_EQ(playingGains().size(), 1u);
     });
 }

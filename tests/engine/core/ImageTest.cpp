@@ -181,7 +181,7 @@ TEST(ImageTga, IdentificationFieldIsSkipped)
     EXPECT_EQ(decoded.pixels(), (Bytes{7, 9}));
 }
 
-TEST(ImageTga, RunLengthPacketsAndAStreamThatEndsEarly)
+TEST(ImageTga, RunLengthPackets)
 {
     // A run of three copies of one pixel, then one literal pixel.
     const Bytes packets = {0x82, 1, 2, 3, 4, 0x00, 5, 6, 7, 8};
@@ -190,10 +190,40 @@ TEST(ImageTga, RunLengthPacketsAndAStreamThatEndsEarly)
     EXPECT_EQ(decoded.image->getRenderFormat(), PixelFormat::RGBA8888);
     EXPECT_EQ(decoded.pixels(), (Bytes{3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8}));
 
-    // The stream stops inside a literal packet: the rest stays black.
-    Decoded shortened(tgaBytes(10, 4, 1, 32, false, {0x03, 1, 2, 3, 4, 5}));
-    ASSERT_TRUE(shortened.ok);
-    EXPECT_EQ(shortened.pixels(), (Bytes{3, 2, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// Headers that name big pictures over a few bytes of data: each once asked
+// for up to 16 GiB, and a 23-byte run-length file decoded "successfully"
+// into 1 GiB.
+TEST(ImageTga, PicturesLargerThanTheirDataOrTheLimitAreRefused)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"run-length stream that ends inside a literal packet", tgaBytes(10, 4, 1, 32, false, {0x03, 1, 2, 3, 4, 5})},
+        {"run-length stream that ends after a run", tgaBytes(10, 4, 1, 32, false, {0x81, 1, 2, 3, 4})},
+        {"23-byte run-length file of 16384 x 16384", tgaBytes(10, 16384, 16384, 32, false, {0xFF, 1, 2, 3, 4})},
+        {"largest header over one pixel", tgaBytes(2, 65535, 65535, 32, false, {1, 2, 3, 4})},
+        {"wider than the limit with all its bytes", tgaBytes(3, Image::MAX_SIDE + 1, 1, 8, false,
+                                                             Bytes(size_t(Image::MAX_SIDE) + 1, 7))},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(Decoded(c.bytes).ok) << c.name;
+    // At the limit, with all its bytes, a picture decodes.
+    EXPECT_TRUE(Decoded(tgaBytes(3, Image::MAX_SIDE, 1, 8, false, Bytes(size_t(Image::MAX_SIDE), 7))).ok);
+}
+
+TEST(ImageSizeLimit, EveryDecoderRefusesSidesAboveTheLimit)
+{
+    PngPicture wide;
+    wide.width = Image::MAX_SIDE + 1;
+    wide.colorType = PNG_COLOR_TYPE_GRAY;
+    wide.rows = Bytes(size_t(wide.width), 0);
+    EXPECT_FALSE(Decoded(pngBytes(wide)).ok);
+    EXPECT_FALSE(Decoded(jpegBytes(Image::MAX_SIDE + 8, 1, 1, Bytes(size_t(Image::MAX_SIDE) + 8, 0))).ok);
+    EXPECT_FALSE(Decoded(tiffGreyBytes(Image::MAX_SIDE + 1, 1, Bytes(size_t(Image::MAX_SIDE) + 1, 0))).ok);
+    EXPECT_FALSE(Decoded(ddsBytes("DXT1", Image::MAX_SIDE * 2, 4, 1, Bytes(size_t(Image::MAX_SIDE) * 4, 0))).ok);
 }
 
 TEST(ImageTga, SixteenBitsKeepTheirBytes)
@@ -266,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Pvr3NoLevels", pvr3Bytes(pvr3ChannelFormat("rgba", {8, 8, 8, 8}), 1, 1, 0, Bytes(4, 0))},
         HostileCase{"Pvr3BgraWithoutSupport", pvr3Bytes(pvr3ChannelFormat("bgra", {8, 8, 8, 8}), 1, 1, 1, Bytes(4, 0))},
         HostileCase{"Pvr3PvrtcBlocksMissing", pvr3Bytes(2, 8, 8, 1, Bytes(24, 0))},
+        HostileCase{"Pvr3EtcBlocksMissing", pvr3Bytes(6, 8, 8, 1, Bytes(24, 0))},
         HostileCase{"PkmBlocksMissing", pkmBytes(8, 8, Bytes(16, 0))},
         HostileCase{"PkmZeroSize", pkmBytes(0, 0, Bytes(8, 0))},
         HostileCase{"Webp", Bytes{'R', 'I', 'F', 'F', 16, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '}},
@@ -356,6 +387,18 @@ TEST(ImagePvr, PvrtcIsDecodedIntoLevelsOfTheirOwn)
             red.insert(red.end(), {255, 0, 0, 255});
         return red;
     }());
+}
+
+TEST(ImagePvr, EtcLevelsAreDecodedToRGB888)
+{
+    // One 4 x 4 block of the colour the PKM test decodes, in a 3 x 2 picture.
+    Bytes block;
+    putBigEndian(block, 0xFF000000u, 4);
+    putBigEndian(block, 0, 4);
+    Decoded decoded(pvr3Bytes(6, 3, 2, 1, block));
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.image->getRenderFormat(), PixelFormat::RGB888);
+    EXPECT_EQ(decoded.pixels(), (Bytes{255, 2, 2, 255, 2, 2, 255, 2, 2, 255, 2, 2, 255, 2, 2, 255, 2, 2}));
 }
 
 // --- PKM

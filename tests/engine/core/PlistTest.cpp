@@ -92,6 +92,23 @@ TEST_F(PlistTest, DocumentsThatAreNotWhatWasAskedForDoNotFail)
     EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile(temp.path("missing.plist")).empty());
 }
 
+TEST_F(PlistTest, AContainerReplacedAfterItClosedIsNeverWrittenInto)
+{
+    // The array under "k" closes and a later string under "k" frees it; the
+    // second top-level array must not write into the freed one (ASan saw
+    // exactly that).
+    const std::string text = "<plist><dict><key>k</key><array><dict/></array><key>k</key><string>s</string></dict>"
+                             "<array><string>x</string></array></plist>";
+    ValueMap map = readMap(text);
+    ASSERT_EQ(map.count("k"), 1u);
+    EXPECT_EQ(map["k"].asString(), "s");
+
+    const std::string dicts = plist("<dict><key>k</key><dict><key>a</key><true/></dict><key>k</key><false/></dict>"
+                                    "<dict><key>b</key><string>y</string></dict>");
+    map = readMap(dicts);
+    EXPECT_FALSE(map["k"].asBool());
+}
+
 TEST_F(PlistTest, WrittenMapReadsBackTheSame)
 {
     ValueMap inner;
@@ -199,12 +216,26 @@ TEST(SAXParser, BothBackEndsDeliverTheSameEvents)
 
 TEST(SAXParser, RejectedMarkup)
 {
-    const std::string broken = "<font><b>open</font";
+    // The events before the fault arrive, then the parse fails: rich text
+    // shows what it could read.
+    const struct {
+        const char* markup;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"<font><b>open</font", {"<font", "<b", "'open'"}},
+        {"<font color='red'>a &amp; b<br/><i x=>", {"<font color red", "'a & b'", "<br", "/br"}},
+        {"<font>text", {"<font", "'text'"}},
+        {"stray <font/>", {}},
+        {"<a><![CDATA[raw", {"<a"}},
+        {"<!-- open comment", {}},
+    };
     engine::SAXParser parser;
-    Recorder fast;
-    parser.setDelegator(&fast);
-    EXPECT_FALSE(parser.parseIntrusive(broken.data(), broken.size()));
-    EXPECT_TRUE(fast.events.empty());
+    for (const auto& c : cases) {
+        Recorder fast;
+        parser.setDelegator(&fast);
+        EXPECT_FALSE(parser.parseIntrusive(c.markup, strlen(c.markup))) << c.markup;
+        EXPECT_EQ(fast.events, c.events) << c.markup;
+    }
 
     Recorder whole;
     parser.setDelegator(&whole);

@@ -1,3 +1,4 @@
+#include "engine/core/Clock.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Utils.h"
 
@@ -29,14 +30,33 @@ TEST(Utils, ParseFloatLimitedKeepsSevenDecimals)
     EXPECT_DOUBLE_EQ(engine::utils::parseFloatLimited(longNumber.c_str()), std::stod(std::string(250, '1') + ".5"));
 }
 
-TEST(Utils, MonotonicTimesAgree)
+// A clock of 1,000 ticks a second that stands where the test puts it.
+class MillisecondClock : public engine::Clock {
+public:
+    int64_t frequency() const override { return 1000; }
+    int64_t counter() override { return now; }
+    int64_t now = 0;
+};
+
+TEST(Utils, TimesComeFromTheEnginesClock)
 {
-    const int64_t before = engine::utils::getTimeInMilliseconds();
-    const double seconds = engine::utils::gettime();
-    const int64_t after = engine::utils::getTimeInMilliseconds();
-    EXPECT_LE(before, after);
-    EXPECT_LE(double(before), seconds * 1000 + 1);
-    EXPECT_GE(double(after) + 1, seconds * 1000);
+    MillisecondClock clock;
+    engine::Clock::set(&clock);
+    const struct {
+        int64_t ticks;
+        double seconds;
+        int64_t milliseconds;
+    } cases[] = {{0, 0, 0}, {1, 0.001, 1}, {1500, 1.5, 1500}, {86400123, 86400.123, 86400123}};
+    for (const auto& c : cases) {
+        clock.now = c.ticks;
+        EXPECT_DOUBLE_EQ(engine::utils::gettime(), c.seconds) << c.ticks;
+        EXPECT_EQ(engine::utils::getTimeInMilliseconds(), c.milliseconds) << c.ticks;
+        EXPECT_EQ(clock.nanoseconds(), c.ticks * 1000000) << c.ticks;
+    }
+    engine::Clock::set(nullptr);
+    // The system's clock again: a performance counter of its own.
+    EXPECT_NE(engine::Clock::get(), &clock);
+    EXPECT_GT(engine::Clock::get()->frequency(), 0);
 }
 
 TEST(Quaternion, ZeroStaysZeroWhenNormalized)

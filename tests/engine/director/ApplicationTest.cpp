@@ -20,13 +20,22 @@ using engine::Application;
 using engine::FramePacer;
 using engine::LanguageType;
 
-// A counter that moves on by a fixed step each time it is read.
+// The engine's clock for a run: time passes while the loop sleeps (100,000
+// ticks a sleep) and while a frame is drawn (50,000 ticks), as the frames'
+// polling notes them.
 class SteppingClock : public TenMillionClock {
 public:
-    int64_t counter() override { return now += step; }
-    void sleepOneMillisecond() override { events.push_back("sleep at " + std::to_string(now)); }
+    void sleepOneMillisecond() override
+    {
+        events.push_back("sleep at " + std::to_string(now));
+        now += 100000;
+    }
+    void frame()
+    {
+        events.push_back("frame at " + std::to_string(now));
+        now += 50000;
+    }
 
-    int64_t step = 100000;
     std::vector<std::string> events;
 };
 
@@ -34,9 +43,8 @@ public:
 class LaunchingApplication : public Application {
 public:
     LaunchingApplication(SteppingClock& clock, FakeGLView* view, bool launches)
-        : m_clock(clock), m_view(view), m_launches(launches)
+        : m_clock(clock), m_installed(clock), m_view(view), m_launches(launches)
     {
-        setFrameClock(&clock);
     }
 
     void initGLContextAttrs() override { m_clock.events.push_back("context attributes"); }
@@ -57,6 +65,7 @@ public:
 
 private:
     SteppingClock& m_clock;
+    InstalledClock m_installed;
     FakeGLView* m_view;
     bool m_launches;
 };
@@ -66,7 +75,7 @@ protected:
     void SetUp() override
     {
         view->reset();
-        view->onPoll = [this] { clock.events.push_back("frame at " + std::to_string(clock.now)); };
+        view->onPoll = [this] { clock.frame(); };
     }
     void TearDown() override
     {
@@ -84,15 +93,17 @@ TEST_F(ApplicationRunTest, FramesFollowTheGridUntilTheMainWindowCloses)
     LaunchingApplication application(clock, view, true);
     int frames = 0;
     view->onPoll = [&] {
-        clock.events.push_back("frame at " + std::to_string(clock.now));
+        clock.frame();
         view->shouldClose = ++frames == 3;
     };
     EXPECT_EQ(application.run(), 0);
-    // 333333 ticks a frame; the clock moves 100000 ticks a read.
-    EXPECT_EQ(clock.events, (std::vector<std::string>{"context attributes", "launch", "sleep at 200000",
-                                                      "sleep at 300000", "sleep at 400000", "frame at 500000",
-                                                      "sleep at 600000", "frame at 700000", "sleep at 800000",
-                                                      "sleep at 900000", "frame at 1000000"}));
+    // 333333 ticks a frame: a frame comes once the clock has passed the
+    // next multiple of the interval after the last frame's.
+    EXPECT_EQ(clock.events,
+              (std::vector<std::string>{"context attributes", "launch", "sleep at 0", "sleep at 100000",
+                                        "sleep at 200000", "sleep at 300000", "frame at 400000", "sleep at 450000",
+                                        "sleep at 550000", "sleep at 650000", "frame at 750000", "sleep at 800000",
+                                        "sleep at 900000", "frame at 1000000"}));
     // The last pass purged the Director, which ended the main view.
     EXPECT_EQ(view->calls.back(), "end");
     EXPECT_EQ(view->getReferenceCount(), 1u);
@@ -127,8 +138,8 @@ TEST(FramePacer, IntervalOfAThirtiethSecondAtTenMillionTicks)
     EXPECT_EQ(FramePacer::intervalInTicks(10000000, 0.25f), 2500000);
 
     TenMillionClock clock;
+    InstalledClock installed(clock);
     TestApplication application;
-    application.setFrameClock(&clock);
     application.setAnimationInterval(1 / 30.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
 }

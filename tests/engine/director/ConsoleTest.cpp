@@ -1,4 +1,7 @@
 #include "engine/director/Console.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/core/Touch.h"
 #include "engine/director/EngineFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
@@ -266,6 +269,66 @@ protected:
 
     SocketPair sockets;
 };
+
+TEST_F(ConsoleEngineTest, ResolutionIsSetOnTheMainThreadAndReported)
+{
+    mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
+    const Console::CommandEntry& resolution = command("resolution");
+    for (const char* refused : {"", "640 480", "640 x 2", "-640 480 1", "640 480 9"})
+        resolution.callback(sockets.console(), refused);
+    step();
+    EXPECT_TRUE(mainView->getDesignResolutionSize().equals(engine::Size(800, 600)));
+
+    resolution.callback(sockets.console(), "400 300 2");
+    EXPECT_TRUE(mainView->getDesignResolutionSize().equals(engine::Size(800, 600)));
+    step();
+    EXPECT_TRUE(mainView->getDesignResolutionSize().equals(engine::Size(400, 300)));
+    EXPECT_EQ(mainView->getResolutionPolicy(), engine::ResolutionPolicy::FitContain);
+
+    resolution.subCommands.at("").callback(sockets.console(), "");
+    EXPECT_EQ(sockets.text(), "Window Size:\n\t400 x 300 (points)\n\t400 x 300 (pixels)\n\t400 x 300 (design "
+                              "resolution)\nResolution Policy: 2\nVisible Rect:\n\torigin: 0 x 0\n\tsize: 400 x 300\n");
+}
+
+TEST_F(ConsoleEngineTest, SimulatedTouchesReachTheMainViewOnTheMainThread)
+{
+    std::vector<std::string> log;
+    auto* touches = engine::EventListenerTouchAllAtOnce::create(mainView);
+    const auto record = [&log](const char* what) {
+        return [&log, what](const std::vector<engine::Touch*>& list, engine::Event*) {
+            const engine::Vec2 at = list.front()->getLocationInView();
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %.2f %.2f", what, at.x, at.y);
+            log.push_back(line);
+        };
+    };
+    touches->onTouchesBegan = record("began");
+    touches->onTouchesMoved = record("moved");
+    touches->onTouchesEnded = record("ended");
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(mainView, touches, 1);
+    const auto& gestures = command("touch").subCommands;
+
+    for (const char* refused : {"tap 10", "tap x 20", "tap 10 20 30", "swipe 1 2 3", "swipe 1 2 3 y"}) {
+        gestures.at(std::string(refused).substr(0, std::string(refused).find(' '))).callback(sockets.console(),
+                                                                                            refused);
+        EXPECT_EQ(sockets.text(), "touch: invalid arguments.\n") << refused;
+    }
+    step();
+    EXPECT_TRUE(log.empty());
+
+    gestures.at("tap").callback(sockets.console(), "tap 10 20");
+    EXPECT_TRUE(log.empty());
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"began 10.00 20.00", "ended 10.00 20.00"}));
+
+    // Three units across and one down: a move per unit of the longer way,
+    // the shorter way in proportion, then the end at the last point.
+    log.clear();
+    gestures.at("swipe").callback(sockets.console(), "swipe 0 0 3 1");
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0.00 0.00", "moved 1.00 0.33", "moved 2.00 0.83",
+                                             "ended 3.00 1.00"}));
+}
 
 TEST_F(ConsoleEngineTest, ProjectionIsToldAtOnceAndChangedOnTheMainThread)
 {

@@ -1,32 +1,32 @@
 #include "EngineFixture.h"
 #include "engine/core/RefProbe.h"
+#include "support/TempFolder.h"
 #include "support/TestApplication.h"
 
+#include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
+#include "engine/core/FileUtilsLinux.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <iterator>
 
 namespace {
 
 using namespace engine;
-
-int64_t g_now = 0;
-
-int64_t testNow()
-{
-    return g_now;
-}
 
 // A scene that notes its life-cycle notifications.
 class ProbeScene : public Scene {
@@ -68,10 +68,12 @@ class DirectorTest : public EngineTest {
 protected:
     void SetUp() override
     {
+        clock.now = 10000000;
         EngineTest::SetUp();
-        g_now = 1000000000;
-        director->setTimeSource(testNow);
     }
+
+    // Moves the engine's clock on by that many nanoseconds.
+    void advance(int64_t nanoseconds) { clock.now += nanoseconds / 100; }
 
     // Notes each of the Director's frame events on the main view.
     void listenToFrameEvents()
@@ -87,25 +89,27 @@ protected:
 
     std::vector<std::string> log;
     std::vector<void*> userData;
+    TenMillionClock clock;
+    InstalledClock installed{clock};
 };
 
 TEST_F(DirectorTest, FirstFrameAfterStartHasNoDeltaTime)
 {
     director->runWithScene(Scene::create());
-    g_now += 5000000;
+    advance(5000000);
     director->drawScene();
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
 
     // Whole microseconds count.
-    g_now += 1234567;
+    advance(1234567);
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.001234f);
-    g_now += 16000000;
+    advance(16000000);
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.016f);
 
     // A clock that steps back gives no negative time.
-    g_now -= 1000000;
+    advance(-1000000);
     director->drawScene();
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     EXPECT_EQ(director->getTotalFrames(), 4u);
@@ -113,9 +117,7 @@ TEST_F(DirectorTest, FirstFrameAfterStartHasNoDeltaTime)
 
 TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
 {
-    TenMillionClock clock;
     TestApplication application;
-    application.setFrameClock(&clock);
     director->setAnimationInterval(1 / 30.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
     int updates = 0;
@@ -131,7 +133,7 @@ TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(log, std::vector<std::string>{"director_after_draw"});
 
-    g_now += 7000000;
+    advance(7000000);
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.007f);
     director->resume();
@@ -139,13 +141,13 @@ TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
     // The interval saved by the first pause comes back.
     EXPECT_EQ(director->getAnimationInterval(), 1 / 30.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 333333);
-    g_now += 7000000;
+    advance(7000000);
     director->drawScene();
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     EXPECT_EQ(updates, 1);
 
     // Resuming what is not paused changes nothing.
-    g_now += 7000000;
+    advance(7000000);
     director->resume();
     director->drawScene();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.007f);
@@ -154,9 +156,7 @@ TEST_F(DirectorTest, PauseSlowsFramesAndResumeRestartsTheDeltaTime)
 
 TEST_F(DirectorTest, IntervalSetWhileStoppedTakesEffectAtTheNextStart)
 {
-    TenMillionClock clock;
     TestApplication application;
-    application.setFrameClock(&clock);
     director->startAnimation();
     EXPECT_EQ(director->getAnimationInterval(), 1 / 60.0f);
     EXPECT_EQ(application.getAnimationIntervalTicks(), 166666);
@@ -323,6 +323,104 @@ TEST_F(DirectorTest, EndPurgesTheDirectorInTheNextPass)
     EXPECT_EQ(director->getOpenGLView(), nullptr);
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_TRUE(director->getAllViews().empty());
+}
+
+// File utilities whose reads wait until the Director's reset has begun, then
+// give the reset time to free them; they note a free that comes while a read
+// is still running.
+class SlowFiles : public FileUtilsLinux {
+public:
+    static SlowFiles* install()
+    {
+        FileUtils::destroyInstance();
+        auto* files = new SlowFiles();
+        files->init();
+        s_sharedFileUtils = files;
+        return files;
+    }
+    ~SlowFiles() override
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_freedDuringRead = s_reading;
+        s_freed = true;
+        s_changed.notify_all();
+        s_changed.wait(lock, [] { return !s_reading; });
+    }
+    Data getDataFromFile(const std::string&) override
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_reading = true;
+        s_changed.notify_all();
+        s_changed.wait(lock, [] { return s_resetBegun; });
+        // A reset that frees the files before ending this read does so now.
+        s_changed.wait_for(lock, std::chrono::milliseconds(300), [] { return s_freed; });
+        s_reading = false;
+        s_changed.notify_all();
+        return Data();
+    }
+    static void waitUntilReading()
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_changed.wait(lock, [] { return s_reading; });
+    }
+    static void resetBegins()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_resetBegun = true;
+        s_changed.notify_all();
+    }
+
+    static std::mutex s_mutex;
+    static std::condition_variable s_changed;
+    static bool s_reading, s_resetBegun, s_freed, s_freedDuringRead;
+};
+
+std::mutex SlowFiles::s_mutex;
+std::condition_variable SlowFiles::s_changed;
+bool SlowFiles::s_reading, SlowFiles::s_resetBegun, SlowFiles::s_freed, SlowFiles::s_freedDuringRead;
+
+TEST_F(DirectorTest, ResetLetsBackgroundReadsEndBeforeTheFilesGo)
+{
+    // A texture loading in the background and a task of the pool, each in
+    // the middle of a read when the purge comes.
+    TempFolder folder;
+    const std::string picture = folder.write("picture.png", "not read yet");
+    const std::vector<std::function<void()>> readers = {
+        [&] { director->getTextureCache()->addImageAsync(picture, [](Texture2D*) {}); },
+        [] {
+            AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, [](void*) {}, nullptr,
+                                                  [] { FileUtils::getInstance()->getDataFromFile("/any/file"); });
+        },
+    };
+    for (size_t i = 0; i < readers.size(); ++i) {
+        SlowFiles::s_reading = SlowFiles::s_resetBegun = SlowFiles::s_freed = SlowFiles::s_freedDuringRead = false;
+        SlowFiles::install();
+        director->getEventDispatcher()->addCustomEventListener(mainView, "director_reset",
+                                                               [](EventCustom*) { SlowFiles::resetBegins(); });
+        readers[i]();
+        SlowFiles::waitUntilReading();
+        director->end();
+        director->mainLoop();
+        EXPECT_TRUE(SlowFiles::s_freed) << i;
+        EXPECT_FALSE(SlowFiles::s_freedDuringRead) << i;
+        director = Director::getInstance();
+        mainView->reset();
+        director->setOpenGLView(mainView);
+        mainView->setFrameSize(800, 600);
+    }
+}
+
+TEST(DirectorFrameRate, RatesThatAreNoPositiveNumberTakeTheDefault)
+{
+    const struct {
+        double fps;
+        float interval;
+    } cases[] = {{60, 1 / 60.0f}, {120, 1 / 120.0f}, {0, 1 / 30.0f}, {-5, 1 / 30.0f},
+                 {std::nan(""), 1 / 30.0f}, {HUGE_VAL, 1 / 30.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Director::animationIntervalForRate(c.fps, 30), c.interval) << c.fps;
+    // Without a configured rate each kind of window takes its own default.
+    EXPECT_FLOAT_EQ(Director::configuredAnimationInterval(30), 1 / 30.0f);
 }
 
 TEST_F(DirectorTest, MainViewIsSetUpOnce)

@@ -1,3 +1,4 @@
+#include "engine/core/GeometryText.h"
 #include "engine/core/Image.h"
 #include "engine/core/NinePatchImageParser.h"
 #include "engine/director/Director.h"
@@ -116,10 +117,34 @@ TEST_F(NinePatch, RunReachingTheEdgeEndsThereAndFramesOutsideAreNotRead)
     picture.markColumn(0, 5, 9);
     Image* image = picture.image();
     expectRect(NinePatchImageParser(image, Rect(0, 0, 10, 10), false).parseCapInset(), 5, 5, 5, 5);
-    // A frame reaching past the picture is scanned only inside it.
-    expectRect(NinePatchImageParser(image, Rect(0, 0, 50, 50), false).parseCapInset(), 5, 5, 5, 5);
     expectRect(NinePatchImageParser(image, Rect(30, 30, 5, 5), false).parseCapInset(), 0, 0, 0, 0);
     expectRect(NinePatchImageParser(nullptr, Rect(0, 0, 5, 5), false).parseCapInset(), 0, 0, 0, 0);
+}
+
+TEST_F(NinePatch, FramesThatAreNotWhollyInsideThePictureGiveZero)
+{
+    Picture picture(10, 10);
+    picture.markRow(0, 2, 9);
+    picture.markColumn(0, 2, 9);
+    picture.markColumn(9, 2, 9);
+    Image* image = picture.image();
+    // Each of these once read outside the pixels (before them, for the
+    // rotated frames without height) or converted NaN to an integer.
+    const struct {
+        const char* text;
+        bool rotated;
+    } cases[] = {
+        {"{{0,0},{50,50}}", false},       {"{{0,0},{10,0}}", true},       {"{{0,0},{10,-4}}", true},
+        {"{{0,0},{0,10}}", false},        {"{{nan,0},{10,10}}", false},   {"{{0,nan},{10,10}}", true},
+        {"{{0,0},{inf,10}}", false},      {"{{0,0},{10,1e30}}", false},   {"{{-1,0},{10,10}}", false},
+        {"{{0,0},{-2147483648,10}}", true}, {"{{5,0},{10,6}}", true},
+    };
+    for (const auto& c : cases)
+        expectRect(NinePatchImageParser(image, engine::RectFromString(c.text), c.rotated).parseCapInset(), 0, 0, 0,
+                   0);
+    // The same picture with a frame that fits.
+    expectRect(NinePatchImageParser(image, engine::RectFromString("{{0,0},{10,10}}"), false).parseCapInset(), 2, 2, 8,
+               8);
 }
 
 }  // namespace

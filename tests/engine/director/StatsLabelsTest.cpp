@@ -1,5 +1,7 @@
 #include "engine/window/NativeViewFixture.h"
 
+#include "engine/core/Clock.h"
+
 #include "engine/core/Image.h"
 #include "engine/director/StatsLabels.h"
 #include "engine/director/SubWindow.h"
@@ -26,9 +28,14 @@ using engine::Size;
 using engine::StatsLabels;
 using engine::SubWindow;
 
-// The Director's clock: each frame of the test is 20 ms.
+// The engine's clock, in nanoseconds: each frame of the test is 20 ms.
 int64_t s_now = 0;
-int64_t fakeNow() { return s_now; }
+
+class TestClock : public engine::Clock {
+public:
+    int64_t frequency() const override { return 1000000000; }
+    int64_t counter() override { return s_now; }
+};
 
 class StatsLabelsTest : public NativeViewTest {
 protected:
@@ -37,7 +44,7 @@ protected:
         NativeViewTest::SetUp();
         ASSERT_NE(mainView = createView(200, 100), nullptr);
         s_now = 1000000000;
-        director->setTimeSource(fakeNow);
+        engine::Clock::set(&clock);
     }
 
     void TearDown() override
@@ -48,6 +55,7 @@ protected:
         engine::GLProgramStateCache::destroyInstance();
         engine::GLProgramCache::destroyInstance();
         NativeViewTest::TearDown();
+        engine::Clock::set(nullptr);
     }
 
     void frames(int count)
@@ -104,6 +112,8 @@ protected:
     engine::GLViewImpl* mainView = nullptr;
     std::vector<SubWindow*> windows;
     int green = 0;
+
+    TestClock clock;
 };
 
 TEST_F(StatsLabelsTest, TheMainWindowShowsFrameRateDrawCallsAndVerticesOverItsScene)

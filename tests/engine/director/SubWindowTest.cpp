@@ -149,7 +149,7 @@ protected:
     // The red of the middle of the window as the screen shows it.
     int shownRed(SubWindow* window)
     {
-        XImage* image = XGetImage(client->display(), window->getGLView()->getWin32Window(), 32, 32, 1, 1, AllPlanes,
+        XImage* image = XGetImage(client->display(), window->getGLView()->getNativeWindow(), 32, 32, 1, 1, AllPlanes,
                                   ZPixmap);
         if (!image)
             return -1;
@@ -161,7 +161,7 @@ protected:
     bool viewable(SubWindow* window)
     {
         XWindowAttributes attributes;
-        XGetWindowAttributes(client->display(), window->getGLView()->getWin32Window(), &attributes);
+        XGetWindowAttributes(client->display(), window->getGLView()->getNativeWindow(), &attributes);
         return attributes.map_state == IsViewable;
     }
 
@@ -222,7 +222,7 @@ TEST_F(SubWindowTest, ClosingTakesEffectAtTheNextFrame)
     ProbeWindow* window = createWindow<ProbeWindow>(&destroyed);
     ASSERT_NE(window, nullptr);
     window->show();
-    client->protocol(window->getGLView()->getWin32Window(), "WM_DELETE_WINDOW");
+    client->protocol(window->getGLView()->getNativeWindow(), "WM_DELETE_WINDOW");
     pump();
     // Asked, not yet closed.
     EXPECT_FALSE(destroyed);
@@ -327,7 +327,7 @@ TEST_F(SubWindowTest, NoTaskbarEntryAndOnTopOnRequest)
 {
     SubWindow* window = createWindow();
     ASSERT_NE(window, nullptr);
-    const Window handle = window->getGLView()->getWin32Window();
+    const Window handle = window->getGLView()->getNativeWindow();
     EXPECT_TRUE(client->hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
     window->show();
     ASSERT_TRUE(pumpUntil([&] { return viewable(window); }));

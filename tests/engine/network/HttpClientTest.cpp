@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/network/HttpClient.h"
@@ -74,6 +75,13 @@ void addRoutes(httplib::Server& server, Gate& gate)
         response.set_content(request.method + "|" + request.get_header_value("X-Test") + "|" + request.body,
                              "application/octet-stream");
     };
+    server.Get("/cookie/set", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Set-Cookie", "session=abc; Path=/");
+        response.set_content("set", "application/octet-stream");
+    });
+    server.Get("/cookie/get", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.get_header_value("Cookie"), "application/octet-stream");
+    });
     server.Get("/echo", echo);
     server.Post("/echo", echo);
     server.Put("/echo", echo);
@@ -181,6 +189,7 @@ protected:
         EXPECT_TRUE(runUntil([this] { return allClientsGone(); }));
         HttpClient::setTimeoutForConnect(m_connectLimit);
         HttpClient::setTimeoutForRead(m_readLimit);
+        HttpClient::setMillisecondsPerSecond(1000);
         engine::Director::destroyInstance();
     }
 
@@ -412,11 +421,12 @@ TEST_F(HttpClientTest, HttpsVerifiesThePeerAndItsName)
     }
 }
 
-// Costs about a second: the shared read limit is set to 1 s and one transfer
-// runs into it.
+// The limits' seconds last 50 ms here, so that a transfer runs into its
+// limit at once.
 TEST_F(HttpClientTest, TimeLimitsApplyFromTheNextTransferAndARequestMayCarryItsOwn)
 {
-    HttpClient::setTimeoutForRead(30);
+    HttpClient::setMillisecondsPerSecond(50);
+    HttpClient::setTimeoutForRead(400);
     HttpClient* running = makeClient();
     send(running, Type::Get, m_peer.httpAddress("/gate"), "running");
     ASSERT_TRUE(m_gate.waitForArrivals(1));
@@ -424,7 +434,7 @@ TEST_F(HttpClientTest, TimeLimitsApplyFromTheNextTransferAndARequestMayCarryItsO
     HttpClient::setTimeoutForRead(1);
     HttpClient* patient = makeClient();
     HttpRequest* request = makeRequest(Type::Get, m_peer.httpAddress("/gate"), "own limit");
-    request->setTimeoutForRead(30);
+    request->setTimeoutForRead(400);
     patient->send(request);
     request->release();
     ASSERT_TRUE(m_gate.waitForArrivals(2));
@@ -444,6 +454,32 @@ TEST_F(HttpClientTest, TimeLimitsApplyFromTheNextTransferAndARequestMayCarryItsO
         EXPECT_EQ(m_deliveries[i].body, "opened");
     }
     EXPECT_EQ(HttpClient::getTimeoutForRead(), 1);
+}
+
+TEST_F(HttpClientTest, CookiesAreKeptInTheCookieFileWhenOneIsGiven)
+{
+    HttpClient* client = makeClient();
+    EXPECT_EQ(client->getCookieFile(), "");
+    TempFolder folder;
+    const std::string jar = folder.path("cookies.txt");
+    client->setCookieFile(jar);
+    EXPECT_EQ(client->getCookieFile(), jar);
+    send(client, Type::Get, m_peer.httpAddress("/cookie/set"), "set");
+    send(client, Type::Get, m_peer.httpAddress("/cookie/get"), "get");
+    // Without a cookie file nothing is kept.
+    HttpClient* forgetful = makeClient();
+    send(forgetful, Type::Get, m_peer.httpAddress("/cookie/set"), "set elsewhere");
+    ASSERT_TRUE(waitForDeliveries(3));
+    send(forgetful, Type::Get, m_peer.httpAddress("/cookie/get"), "get elsewhere");
+    ASSERT_TRUE(waitForDeliveries(4));
+    for (const Delivery& delivery : m_deliveries) {
+        EXPECT_TRUE(delivery.succeeded) << delivery.tag;
+        if (delivery.tag == "get") {
+            EXPECT_EQ(delivery.body, "session=abc");
+        } else if (delivery.tag == "get elsewhere") {
+            EXPECT_EQ(delivery.body, "");
+        }
+    }
 }
 
 TEST_F(HttpClientTest, DownloadProgressOnlyWhenAskedAndTheLengthIsKnown)

@@ -56,11 +56,6 @@ protected:
 
 } // namespace
 
-TEST(DesktopHelpers, EveryDesktopIsOfTheCurrentGeneration)
-{
-    EXPECT_EQ(getWindowsVersionKind(), 7);
-}
-
 TEST_F(DesktopTest, WithoutAWindowManagerTheWindowStatesItself)
 {
     EXPECT_TRUE(showInTaskbar(window_, false));

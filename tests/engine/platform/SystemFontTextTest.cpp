@@ -2,6 +2,7 @@
 #include "engine/platform/BitmapDC.h"
 #include "engine/platform/Device.h"
 
+#include "support/PrivateXServer.h"
 #include "support/ReleaseFontConfiguration.h"
 #include "support/TempFolder.h"
 
@@ -17,7 +18,7 @@ using engine::Size;
 using Align = Device::TextAlign;
 
 constexpr const char* kFullBlock = "\u2588";
-constexpr const char* kDejaVuFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuMonoFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // Where ink lies in the bitmap: the first and last rows and columns with
 // coverage, and the left-most inked column of a band of rows.
@@ -149,22 +150,37 @@ TEST_F(SystemFontText, AmpersandIsDrawnAsItself)
 
 TEST_F(SystemFontText, FontFromAFileInASubFolder)
 {
+    // A monospaced face under a name of its own: only a font loaded from
+    // that file gives narrow and wide letters the same width (the default
+    // font does not).
     TempFolder folder;
     std::filesystem::create_directories(folder.path("fonts"));
-    std::filesystem::copy_file(kDejaVuFile, folder.path("fonts/Custom.ttf"));
-    const int expected = width(U"Hello");
+    std::filesystem::copy_file(kDejaVuMonoFile, folder.path("fonts/Custom.ttf"));
+    ASSERT_NE(width(U"iiii"), width(U"MMMM"));
     ASSERT_TRUE(dc.setFont(folder.path("fonts/Custom.ttf"), 20));
-    EXPECT_EQ(width(U"Hello"), expected);
+    const int narrow = width(U"iiii");
+    EXPECT_EQ(narrow, width(U"MMMM"));
     // A different size of the same font measures differently.
     ASSERT_TRUE(dc.setFont(folder.path("fonts/Custom.ttf"), 40));
-    EXPECT_GT(width(U"Hello"), expected);
+    EXPECT_GT(width(U"iiii"), narrow);
+    EXPECT_EQ(width(U"iiii"), width(U"MMMM"));
 }
 
-TEST_F(SystemFontText, UnknownFacesAreSubstituted)
+TEST_F(SystemFontText, FacesAreInUseOnlyUnderTheirOwnFamily)
 {
-    EXPECT_TRUE(dc.setFont("No Such Face", 20));
-    EXPECT_GT(width(U"Hello"), 0);
-    EXPECT_TRUE(dc.setFont("No Such Face", 20));
+    const struct {
+        const char* face;
+        bool inUse;
+    } cases[] = {{"DejaVu Sans Mono", true}, {"dejavu serif", true}, {"No Such Face", false}, {"Arial Unicode X", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dc.setFont(c.face, 20), c.inUse) << c.face;
+        // Text is drawn all the same, in the default font when the face is
+        // not there.
+        EXPECT_GT(width(U"Hello"), 0) << c.face;
+    }
+    EXPECT_FALSE(dc.setFont("No Such Face", 20));
+    ASSERT_TRUE(dc.setFont("DejaVu Sans Mono", 20));
+    EXPECT_EQ(width(U"iiii"), width(U"MMMM"));
 }
 
 TEST(DeviceText, FillColourWithTheCoverageTimesAlpha)
@@ -209,9 +225,12 @@ TEST(DeviceText, BoxOfTheDefinitionAndEmptyText)
     EXPECT_TRUE(Device::getTextureDataForText("", definition, Align::CENTER, width, height, premultiplied).isNull());
 }
 
-TEST(DeviceScreen, DotsPerInch)
+TEST(DeviceScreen, DotsPerInchOfTheScreen)
 {
-    EXPECT_GT(Device::getDPI(), 0);
+    // A screen 1500 pixels wide at 150 dots per inch: 254 millimetres.
+    PrivateXServer server("1500x1000x24", {"-dpi", "150"});
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(Device::getDPI(), 150);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/Configuration.h"
 #include "RendererFixture.h"
 
 #include "engine/core/EventDispatcher.h"
@@ -268,7 +269,8 @@ TEST_F(GLProgramTest, LitProgramsAreRebuiltInPlaceWhenTheConfigurationIsLoaded)
     GLProgram* skybox = GLProgramCache::getInstance()->getGLProgram("Shader3DSkybox");
     const GLuint skyboxName = skybox->getProgram();
 
-    director->getEventDispatcher()->dispatchCustomEvent(nullptr, "config_file_loaded");
+    director->getEventDispatcher()->dispatchEvent(Configuration::getInstance()->getLoadedEvent(),
+                                                  director->getOpenGLView());
 
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram(lit[i]), before[i]);

@@ -332,11 +332,20 @@ TEST_F(BatchingTest, GroupIdsAreReusedLastInFirstOut)
 
 TEST_F(BatchingTest, AGroupCommandOutlivingItsRendererGivesItsIdBackSafely)
 {
+    GroupCommandManager* manager = renderer->getGroupCommandManager();
+    manager->retain();
     auto group = std::make_unique<GroupCommand>();
-    EXPECT_GT(group->getRenderQueueID(), 0);
+    const int id = group->getRenderQueueID();
+    EXPECT_GT(id, 0);
     subWindow->renderer = nullptr;
     renderer.reset();
+    // The group keeps the renderer's id manager alive...
+    EXPECT_EQ(manager->getReferenceCount(), 2u);
     group.reset();
+    // ...and gives its id back to it, which hands that id out first again.
+    EXPECT_EQ(manager->getReferenceCount(), 1u);
+    EXPECT_EQ(manager->getGroupID(), id);
+    manager->release();
     renderer = std::make_unique<Renderer>();
 }
 

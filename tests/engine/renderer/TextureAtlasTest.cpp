@@ -174,6 +174,12 @@ TEST_F(TextureAtlasTest, QuadsMoveWithInsertRemoveAndResize)
          {9, 1, 2}, 3},
         {"resize to nothing", 4, {1, 2}, [](TextureAtlas& a, const Quad&) { EXPECT_TRUE(a.resizeCapacity(0)); },
          {}, 0},
+        // Vertices beyond 65,536 cannot be numbered by the 16-bit indices.
+        {"resize past what can be drawn", 4, {1, 2},
+         [](TextureAtlas& a, const Quad&) { EXPECT_FALSE(a.resizeCapacity(TextureAtlas::MAX_QUADS + 1)); }, {1, 2}, 4},
+        {"resize to the most that can be drawn", 4, {1, 2},
+         [](TextureAtlas& a, const Quad&) { EXPECT_TRUE(a.resizeCapacity(TextureAtlas::MAX_QUADS)); }, {1, 2},
+         TextureAtlas::MAX_QUADS},
     };
     for (const auto& c : cases) {
         Held<TextureAtlas> atlas = makeAtlas(nullptr, c.capacity);
@@ -221,6 +227,15 @@ TEST_F(TextureAtlasTest, ABatchCommandSplitsTheQuadsAroundIt)
     EXPECT_EQ(pixelAt(15, 5), kGreen);
     EXPECT_EQ(pixelAt(25, 5), (Pixel{{0, 0, 255, 255}}));
     EXPECT_EQ(pixelAt(45, 45), (Pixel{{255, 255, 255, 255}}));
+}
+
+TEST_F(TextureAtlasTest, CapacitiesBeyondSixteenBitIndicesAreRefused)
+{
+    Held<TextureAtlas> atlas(new TextureAtlas());
+    EXPECT_FALSE(atlas->initWithTexture(nullptr, TextureAtlas::MAX_QUADS + 1));
+    EXPECT_EQ(atlas->getCapacity(), 0);
+    EXPECT_TRUE(atlas->initWithTexture(nullptr, TextureAtlas::MAX_QUADS));
+    EXPECT_EQ(atlas->getCapacity(), TextureAtlas::MAX_QUADS);
 }
 
 TEST_F(TextureAtlasTest, ABatchCommandWithoutAtlasDrawsNothing)

@@ -51,6 +51,21 @@ TEST_F(CameraTest, TwoDimensionalDefaultCameraCoversTheWindow)
     EXPECT_NEAR(back.y, 150, 1e-3);
 }
 
+TEST_F(CameraTest, FurtherWindowsCamerasProjectIntoTheirOwnWindow)
+{
+    FakeSubWindow sub(fakeView(1));
+    sub.winSize = Size(200, 100);
+    director->addSubWindow(&sub);
+    Camera* camera = Camera::createDefaultCamera(sub.view);
+    const Vec2 corner = camera->projectGL(Vec3(200, 100, 0));
+    EXPECT_NEAR(corner.x, 200, 1e-3);
+    EXPECT_NEAR(corner.y, 100, 1e-3);
+    const Vec3 back = camera->unprojectGL(Vec3(50, 25, 0));
+    EXPECT_NEAR(back.x, 50, 1e-3);
+    EXPECT_NEAR(back.y, 25, 1e-3);
+    director->removeSubWindow(&sub);
+}
+
 TEST_F(CameraTest, ThreeDimensionalDefaultCameraLooksDownOnTheWindowCentre)
 {
     FakeSubWindow sub(fakeView(1));
@@ -73,10 +88,14 @@ TEST_F(CameraTest, ThreeDimensionalDefaultCameraLooksDownOnTheWindowCentre)
     Mat4::createTranslation(0, 0, -100, &farther);
     EXPECT_NEAR(camera->getDepthInView(farther), zeye + 100, 1e-3);
 
-    // The view centre projects to the middle of the main window.
+    // The view centre projects to the middle of the camera's own window,
+    // not of the main window.
     const Vec2 centre = camera->projectGL(Vec3(200, 150, 0));
-    EXPECT_NEAR(centre.x, 400, 1e-2);
-    EXPECT_NEAR(centre.y, 300, 1e-2);
+    EXPECT_NEAR(centre.x, 200, 1e-2);
+    EXPECT_NEAR(centre.y, 150, 1e-2);
+    const Vec3 back = camera->unprojectGL(Vec3(200, 150, 0.5f));
+    EXPECT_NEAR(back.x, 200, 1e-1);
+    EXPECT_NEAR(back.y, 150, 1e-1);
     director->removeSubWindow(&sub);
 }
 

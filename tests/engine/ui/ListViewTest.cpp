@@ -1,4 +1,5 @@
 #include "engine/ui/WidgetFixture.h"
+#include "support/TestApplication.h"
 
 #include "engine/ui/LinearLayoutParameter.h"
 #include "engine/ui/ListView.h"
@@ -13,23 +14,17 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-int64_t s_nowNs = 0;
-int64_t testNow() { return s_nowNs; }
-
-class ListViewTest : public WidgetTest {
+class ListViewTest : public TimedWidgetTest {
 protected:
     // A vertical list 300 x 100 at the scene's origin.
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        s_nowNs = 0;
-        director->setTimeSource(testNow);
+        TimedWidgetTest::SetUp();
         list = ListView::create();
         list->setContentSize(Size(300, 100));
         scene->addChild(list);
     }
 
-    void at(int milliseconds) { s_nowNs = int64_t(milliseconds) * 1000000; }
 
     // Items 100 wide and of the given heights, named "item<i>", touchable.
     void addItems(const std::vector<float>& heights, float width = 100)

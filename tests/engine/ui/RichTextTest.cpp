@@ -1,5 +1,7 @@
 #include "engine/ui/WidgetFixture.h"
 
+#include "engine/scene/LabelFixture.h"
+
 #include "engine/core/FileUtils.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/scene/FontAtlasCache.h"
@@ -22,23 +24,16 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Every glyph of this font is a block: at size s it is s wide and s high,
-// the space included (advance only), and the CJK characters of "中文".
+// The label tests' block font (every glyph s wide and s high at size s, the
+// space advance only, the CJK characters of "中文" too) with '(' and '-' as
+// blocks as well, under a name of its own.
 constexpr const char* kBlocks = "mem/richblocks.ttf";
 
 TinyFontSpec blockSpec()
 {
-    TinyFontSpec spec;
-    spec.ascender = 1000;
-    spec.descender = 0;
-    auto block = [&spec](uint32_t code) { spec.glyphs.push_back({code, 0, 0, 1000, 1000, 1000}); };
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        block(c);
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        block(c);
-    for (uint32_t code : {uint32_t('('), uint32_t('-'), 0x4E2Du, 0x6587u})
-        block(code);
-    spec.glyphs.push_back({u' ', 0, 0, 0, 0, 1000});
+    TinyFontSpec spec = labelBlockSpec();
+    for (uint32_t code : {uint32_t('('), uint32_t('-')})
+        spec.glyphs.push_back({code, 0, 0, 1000, 1000, 1000});
     return spec;
 }
 
@@ -71,6 +66,16 @@ protected:
         }
         text->setPosition(Vec2(100, 100));
         scene->addChild(text);
+        return text;
+    }
+
+    // As richText, wrapping by character.
+    RichText* charWrapped(float width, float height)
+    {
+        RichText* text = richText(width, height);
+        ValueMap defaults;
+        defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
+        text->setDefaults(defaults);
         return text;
     }
 
@@ -293,30 +298,21 @@ TEST_F(RichTextTest, AWordThatBeginsWithPunctuationAtTheStartOfARowIsNotBrokenBe
 
 TEST_F(RichTextTest, CharacterWrappingFillsEachRow)
 {
-    RichText* text = richText(35, 50);
-    ValueMap defaults;
-    defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
-    text->setDefaults(defaults);
+    RichText* text = charWrapped(35, 50);
     text->pushBackElement(run("abcdefgh"));
     EXPECT_EQ(placed(text), (Log{"abc@0,40", "def@0,30", "gh@0,20"}));
 }
 
 TEST_F(RichTextTest, CharacterWrappingNarrowerThanOneCharacterPlacesOnePerRowAndEnds)
 {
-    RichText* text = richText(5, 50);
-    ValueMap defaults;
-    defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
-    text->setDefaults(defaults);
+    RichText* text = charWrapped(5, 50);
     text->pushBackElement(run("abc"));
     EXPECT_EQ(placed(text), (Log{"a@0,40", "b@0,30", "c@0,20"}));
 }
 
 TEST_F(RichTextTest, WrappingCountsChineseCharactersNotBytes)
 {
-    RichText* byChar = richText(25, 50);
-    ValueMap defaults;
-    defaults[RichText::KEY_WRAP_MODE] = Value(RichText::WRAP_PER_CHAR);
-    byChar->setDefaults(defaults);
+    RichText* byChar = charWrapped(25, 50);
     byChar->pushBackElement(run("中文中文中"));
     EXPECT_EQ(placed(byChar), (Log{"中文@0,40", "中文@0,30", "中@0,20"}));
 

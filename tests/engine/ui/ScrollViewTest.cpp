@@ -1,4 +1,5 @@
 #include "engine/ui/WidgetFixture.h"
+#include "support/TestApplication.h"
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ScrollViewBar.h"
@@ -14,16 +15,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-int64_t s_nowNs = 0;
-int64_t testNow() { return s_nowNs; }
-
-class ScrollViewTest : public WidgetTest {
+class ScrollViewTest : public TimedWidgetTest {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        s_nowNs = 0;
-        director->setTimeSource(testNow);
+        TimedWidgetTest::SetUp();
         view = ScrollView::create();
         view->setContentSize(Size(300, 300));
         view->setInnerContainerSize(Size(300, 3000));
@@ -31,7 +27,6 @@ protected:
         view->addEventListener([this](Ref*, ScrollView::EventType type) { events.push_back(int(type)); });
     }
 
-    void at(int milliseconds) { s_nowNs = int64_t(milliseconds) * 1000000; }
     float innerY() const { return view->getInnerContainerPosition().y; }
 
     // A drag of the finger through the GL points, at the times given.

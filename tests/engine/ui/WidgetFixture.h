@@ -6,6 +6,7 @@
 // coordinates (origin lower left).
 
 #include "engine/scene/SpriteFixture.h"
+#include "support/TestApplication.h"
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventTouch.h"
@@ -86,6 +87,16 @@ protected:
     engine::Scene* scene = nullptr;
     // Kept until the end of the test: the dispatcher remembers claimed touches.
     std::vector<std::unique_ptr<engine::Touch, ReleaseTouch>> fingers;
+};
+
+// Widget tests whose clock stands at 0 until the test moves it with at().
+class TimedWidgetTest : public WidgetTest {
+protected:
+    TenMillionClock clock;
+    InstalledClock installed{clock};
+
+    // The engine's clock, in ticks of 100 ns.
+    void at(int milliseconds) { clock.now = int64_t(milliseconds) * 10000; }
 };
 
 // Records the touch events a widget reports, as "began", "moved", "ended",

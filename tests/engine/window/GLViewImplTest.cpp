@@ -1,6 +1,9 @@
 #include "NativeViewFixture.h"
 
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/IMEDelegate.h"
+#include "engine/platform/DesktopHelpers.h"
+#include "engine/window/GLViewLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/EventListenerMouse.h"
@@ -9,8 +12,11 @@
 #include "engine/core/Touch.h"
 #include "engine/window/CopyDataRecord.h"
 #include "support/SpawnedProgram.h"
+#include "support/TestApplication.h"
 
 #include <GL/gl.h>
+
+#include <cfloat>
 
 namespace {
 
@@ -36,8 +42,12 @@ TEST_F(NativeViewTest, HitTestMakesCaptionBandAndResizeBorders)
         {3, 3, 13},   {3, 15, 2},    {997, 15, 11}, {500, 3, 12},  {500, 26, 0}, {870, 20, 0},
         {500, 698, 15}, {3, 698, 16}, {997, 3, 14}, {997, 698, 17}, {3, 300, 10}, {500, 25, 2},
     };
+    // Asked on every pointer motion: answered from what the window layer
+    // knows, without a request to the server.
+    const unsigned long nextRequest = XNextRequest(wndGetNativeDisplay());
     for (const Point& point : points)
         EXPECT_EQ(view->hitTest(point.x, point.y), point.code) << point.x << "," << point.y;
+    EXPECT_EQ(XNextRequest(wndGetNativeDisplay()), nextRequest);
 
     // Maximised, only the caption band remains.
     view->maximize();
@@ -104,7 +114,7 @@ void CaptionDoubleClickTest::doubleClicksToggleMaximise()
     if (withWindowManager) {
         ASSERT_TRUE(server.startWindowManager());
     }
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600 && managed(handle); }));
     const std::vector<int> before = geometry(handle);
     Time time = 1000;
@@ -133,7 +143,7 @@ TEST_F(NativeViewTest, ResizeAndCloseReachTheListenersAndTheWindowStays)
     for (const char* name : {"glview_window_resized", "glview_window_resized_connect", "glview_window_onClose",
                              "glview_sub_window_resized", "glview_sub_window_onClose"})
         listen(view, name);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     XResizeWindow(client->display(), handle, 800, 500);
     XSync(client->display(), False);
     ASSERT_TRUE(pumpUntil([&] { return events.size() >= 2; }));
@@ -155,6 +165,38 @@ TEST_F(NativeViewTest, ResizeAndCloseReachTheListenersAndTheWindowStays)
     EXPECT_EQ(events, std::vector<std::string>{"glview_window_onClose"});
 }
 
+// Notes what the engine tells the application of the main window.
+class NotedApplication : public TestApplication {
+public:
+    void applicationDidEnterBackground() override { log.push_back("background"); }
+    void applicationWillEnterForeground() override { log.push_back("foreground"); }
+    std::vector<std::string> log;
+};
+
+TEST_F(NativeViewTest, MinimisingAndRestoringTheMainWindowReachTheApplication)
+{
+    NotedApplication application;
+    GLViewImpl* main = createView(600, 400);
+    GLViewImpl* further = createView(300, 200);
+    ASSERT_NE(further, nullptr);
+    for (const char* name : {"glview_sub_window_min", "glview_sub_window_max"}) {
+        listen(main, name);
+        listen(further, name);
+    }
+    main->minimize();
+    ASSERT_TRUE(pumpUntil([&] { return !application.log.empty(); }));
+    main->restore();
+    ASSERT_TRUE(pumpUntil([&] { return application.log.size() >= 2; }));
+    EXPECT_EQ(application.log, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_TRUE(events.empty());
+
+    // A further window's minimise stays with its own view.
+    further->minimize();
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<std::string>{"glview_sub_window_min"});
+    EXPECT_EQ(application.log.size(), 2u);
+}
+
 TEST_F(NativeViewTest, AFurtherWindowsCloseAndResizeReachOnlyItsView)
 {
     GLViewImpl* main = createView(600, 400);
@@ -170,7 +212,7 @@ TEST_F(NativeViewTest, AFurtherWindowsCloseAndResizeReachOnlyItsView)
             main, name, [&mainEvents, name](engine::EventCustom*) { mainEvents.push_back(name); });
     }
     wndShowWindow(sub->getWindow());
-    const Window handle = sub->getWin32Window();
+    const Window handle = sub->getNativeWindow();
     client->protocol(handle, "WM_DELETE_WINDOW");
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
     XResizeWindow(client->display(), handle, 350, 250);
@@ -279,7 +321,7 @@ TEST_F(NativeViewTest, MouseButtonsMakeTouchesAndMouseEvents)
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(view, mouse, 2);
 
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     client->motion(handle, 100, 50, 100, 50);
     client->button(handle, Button3, true, 100, 50, 1000);
     client->motion(handle, 120, 60, 120, 60, Button3Mask);
@@ -311,7 +353,7 @@ TEST_F(NativeViewTest, ThePointerLeavingTheWindowMovesItOutsideEveryNode)
         log.push_back(describe("mouse move", event->getMouseButton(), event->getCursorX(), event->getCursorY()));
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(view, mouse, 1);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     client->motion(handle, 100, 50, 100, 50);
     client->crossing(handle, false);
     // Out of a child window the pointer stays inside.
@@ -348,7 +390,7 @@ TEST_F(NativeViewTest, KeysReachTheViewsListeners)
         log.push_back("released " + std::to_string(int(code)));
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(view, keyboard, 1);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     client->key(handle, "AC01", true);
     client->key(handle, "AC01", true); // held: a repeat makes no second event
     client->key(handle, "AC01", false);
@@ -356,6 +398,173 @@ TEST_F(NativeViewTest, KeysReachTheViewsListeners)
     client->key(handle, "KP7", false);
     ASSERT_TRUE(pumpUntil([&] { return log.size() >= 4; }));
     EXPECT_EQ(log, (std::vector<std::string>{"pressed 124", "released 124", "pressed 83", "released 83"}));
+}
+
+// An attached text field that notes what the input-method dispatcher gives
+// it.
+class NotedField : public engine::IMEDelegate {
+public:
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const char* text, size_t length) override
+    {
+        const std::string typed(text, length);
+        log.push_back(typed == "\n" ? "text \\n" : typed == "\t" ? "text \\t" : "text " + typed);
+    }
+    void deleteBackward() override { log.push_back("backspace"); }
+    void controlKey(engine::EventKeyboard::KeyCode code) override
+    {
+        log.push_back("control " + std::to_string(int(code)));
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(NativeViewTest, KeysBecomeTextAndEditingForTheAttachedField)
+{
+    GLViewImpl* view = createView(400, 300);
+    ASSERT_NE(view, nullptr);
+    NotedField field;
+    ASSERT_TRUE(field.attachWithIME());
+    const Window handle = view->getNativeWindow();
+    const struct {
+        const char* key;
+        std::vector<std::string> typed;
+    } cases[] = {
+        {"RTRN", {"text \\n"}},
+        {"KPEN", {"text \\n"}},
+        {"TAB", {"text \\t"}},
+        {"BKSP", {"backspace"}},
+        {"ESC", {"control 6"}},
+        {"HOME", {"control 21"}},
+        {"DELE", {"control 23"}},
+        {"END", {"control 24"}},
+        {"LEFT", {"control 26"}},
+        {"RGHT", {"control 27"}},
+        {"AC01", {"text a"}},
+        {"UP", {}},
+        {"FK01", {}},
+    };
+    for (const auto& c : cases) {
+        field.log.clear();
+        client->key(handle, c.key, true);
+        client->key(handle, c.key, false);
+        pump();
+        EXPECT_EQ(field.log, c.typed) << c.key;
+    }
+    // A held key repeats into the field; listeners see one press.
+    field.log.clear();
+    client->key(handle, "BKSP", true);
+    client->key(handle, "BKSP", true);
+    client->key(handle, "BKSP", true);
+    client->key(handle, "BKSP", false);
+    pump();
+    EXPECT_EQ(field.log, (std::vector<std::string>{"backspace", "backspace", "backspace"}));
+    field.detachWithIME();
+}
+
+TEST_F(NativeViewTest, FocusGainedAndLostReachTheViewsListeners)
+{
+    GLViewImpl* view = createView(400, 300);
+    ASSERT_NE(view, nullptr);
+    listen(view, "glview_window_focused");
+    listen(view, "glview_window_unfocused");
+    const Window handle = view->getNativeWindow();
+    XSetInputFocus(client->display(), handle, RevertToParent, CurrentTime);
+    XSync(client->display(), False);
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+    XSetInputFocus(client->display(), DefaultRootWindow(client->display()), RevertToNone, CurrentTime);
+    XSync(client->display(), False);
+    ASSERT_TRUE(pumpUntil([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"glview_window_focused", "glview_window_unfocused"}));
+}
+
+TEST_F(NativeViewTest, InputHandlersRunWithTheirOwnViewCurrent)
+{
+    GLViewImpl* main = createView(400, 300);
+    GLViewImpl* further = createView(200, 150);
+    ASSERT_NE(further, nullptr);
+    engine::GLView::setCurrentGLView(main);
+    std::vector<engine::GLView*> current;
+    auto* mouse = engine::EventListenerMouse::create(further);
+    mouse->onMouseDown = [&current](engine::EventMouse*) { current.push_back(engine::GLView::getCurrentGLView()); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(further, mouse, 1);
+    // In the client area, away from the caption band.
+    client->button(further->getNativeWindow(), Button1, true, 100, 100, 1000);
+    ASSERT_TRUE(pumpUntil([&] { return !current.empty(); }));
+    EXPECT_EQ(current, std::vector<engine::GLView*>{further});
+    // The view that was current before is current again.
+    EXPECT_EQ(engine::GLView::getCurrentGLView(), main);
+    // The touch the press began ends (touches are counted process-wide).
+    client->button(further->getNativeWindow(), Button1, false, 100, 100, 1100);
+    pump();
+}
+
+TEST_F(NativeViewTest, TheFrameZoomScalesTheWindowAndThePointer)
+{
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    view->setFrameZoomFactor(2.0f);
+    XSync(wndGetNativeDisplay(), False);
+    EXPECT_TRUE(view->getWindowSize().equals(engine::Size(400, 200)));
+    EXPECT_EQ(view->getFrameZoomFactor(), 2.0f);
+    // A change too small to count changes nothing.
+    view->setFrameZoomFactor(2.0f + FLT_EPSILON / 2);
+    EXPECT_EQ(view->getFrameZoomFactor(), 2.0f);
+
+    std::vector<engine::Vec2> moves;
+    auto* mouse = engine::EventListenerMouse::create(view);
+    mouse->onMouseMove = [&moves](engine::EventMouse* event) {
+        moves.push_back(engine::Vec2(event->getCursorX(), event->getCursorY()));
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(view, mouse, 1);
+    client->motion(view->getNativeWindow(), 100, 50, 100, 50);
+    ASSERT_TRUE(pumpUntil([&] { return !moves.empty(); }));
+    // Window pixels over the zoom give the view's own pixels (y up).
+    EXPECT_TRUE(moves[0].equals(engine::Vec2(50, 75))) << moves[0].x << "," << moves[0].y;
+}
+
+TEST_F(NativeViewTest, CursorShapesAreMadeOnceAndTheCursorCanHide)
+{
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    WndCursor* hand = engine::GLViewLayer::standardCursor(WND_HAND_CURSOR);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(engine::GLViewLayer::standardCursor(WND_HAND_CURSOR), hand);
+    EXPECT_NE(engine::GLViewLayer::standardCursor(WND_IBEAM_CURSOR), hand);
+    view->setCursorShape(WND_HAND_CURSOR);
+    view->setCursorVisible(false);
+    EXPECT_EQ(wndGetInputMode(view->getWindow(), WND_CURSOR), WND_CURSOR_HIDDEN);
+    view->setCursorVisible(true);
+    EXPECT_EQ(wndGetInputMode(view->getWindow(), WND_CURSOR), WND_CURSOR_NORMAL);
+}
+
+TEST_F(NativeViewTest, LayerErrorsAreKeptForTheFailureBox)
+{
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    wndWindowHint(0x7FFF0001, 1);  // no such hint
+    EXPECT_EQ(view->getLastError().rfind("MORVIKError #", 0), 0u) << view->getLastError();
+    EXPECT_NE(view->getLastError().find("Happen, "), std::string::npos);
+    wndDefaultWindowHints();
+
+    // The texts of the boxes a failed start-up shows.
+    EXPECT_EQ(engine::GLViewLayer::noWindowText(""), "无法创建窗口:\n");
+    EXPECT_EQ(engine::GLViewLayer::noWindowText("MORVIKError #65544 Happen, no display\n"),
+              "无法创建窗口!因为:\nMORVIKError #65544 Happen, no display\n");
+    EXPECT_EQ(engine::GLViewLayer::oldGLText("1.4 Mesa"),
+              "本程序需要 OpenGL 1.5 或以上版本才能运行 (当前显卡 OpenGL 版本是 1.4 Mesa). 请尝试升级显卡驱动后以解决此问题.");
+}
+
+TEST_F(NativeViewTest, TheMainWindowHasItsShadowAndIsNoWindowsXP)
+{
+    // Every desktop the program runs on is of the current generation: the
+    // main window gets a drop shadow and the application's XP handling stays
+    // off.
+    GLViewImpl* view = createView(200, 100);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(getWindowsVersionKind(), 7);
+    EXPECT_NE(view->getShadow(), nullptr);
+    EXPECT_FALSE(director->isWindowsXP());
 }
 
 TEST_F(NativeViewTest, ScissorInPointsReadsBack)
@@ -375,7 +584,7 @@ TEST_F(NativeViewTest, WindowOperationsPlaceTheWindow)
 {
     GLViewImpl* view = createView(400, 300);
     ASSERT_NE(view, nullptr);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     // Centred on the 1280 x 800 screen from the start.
     ASSERT_TRUE(pumpUntil([&] { return geometry(handle) == std::vector<int>({440, 250, 400, 300}); }));
     EXPECT_TRUE(GLViewImpl::getMonitorSize().equals(engine::Size(1280, 800)));

@@ -29,7 +29,7 @@ public:
     bool isOpenGLReady() override { return false; }
     void swapBuffers() override {}
     void setIMEKeyboardState(bool) override {}
-    os::NativeWindow getWin32Window() override { return 0; }
+    os::NativeWindow getNativeWindow() override { return 0; }
 };
 
 // A plain view as the Director's main view, with its touches recorded as
@@ -186,12 +186,3 @@ TEST_F(GLViewTest, RightButtonTouchesReportTheButtonOnBeginAndEndOnly)
                                              "began 1: 0(10,10)", "cancelled 1: 0(1,1)"}));
 }
 
-TEST_F(GLViewTest, TheCurrentViewIsTheEnginesOne)
-{
-    GLView::setCurrentGLView(nullptr);
-    EXPECT_EQ(engine::getCurrentGLView(), nullptr);
-    GLView::setCurrentGLView(view);
-    EXPECT_EQ(engine::getCurrentGLView(), view);
-    engine::setCurrentGLView(nullptr);
-    EXPECT_EQ(GLView::getCurrentGLView(), nullptr);
-}

@@ -56,7 +56,7 @@ TEST_F(WindowShadowTest, WithoutACompositorTheProgramRunsWithoutShadow)
     GLViewImpl* view = createView(400, 300);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getShadow()->getWindow(), 0u);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     wndSetWindowPos(view->getWindow(), 100, 80);
     ASSERT_TRUE(pumpUntil([&] { return geometry(handle) == std::vector<int>({100, 80, 400, 300}); }));
     XResizeWindow(client->display(), handle, 500, 350);
@@ -73,7 +73,7 @@ TEST_F(WindowShadowTest, TheShadowFollowsItsWindowWhereACompositorRuns)
     ASSERT_NE(view, nullptr);
     const Window shadow = view->getShadow()->getWindow();
     ASSERT_NE(shadow, 0u);
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     EXPECT_EQ(client->windowClass(shadow), "QuorvanSubWindow/QuorvanSubWindow");
     EXPECT_EQ(attributes(shadow).depth, 32);
     EXPECT_TRUE(attributes(shadow).override_redirect);
@@ -100,7 +100,7 @@ TEST_F(WindowShadowTest, ShadowIsDarkerWhileItsWindowHasTheFocus)
     GLViewImpl* view = createView(400, 300);
     ASSERT_NE(view, nullptr);
     const Window shadow = view->getShadow()->getWindow();
-    const Window handle = view->getWin32Window();
+    const Window handle = view->getNativeWindow();
     client->focus(handle, true);
     ASSERT_TRUE(pumpUntil([&] { return alphaAt(shadow, 5, 160) > 0 && alphaAt(shadow, 5, 160) < 256; }));
     const unsigned focused = alphaAt(shadow, 5, 160);

@@ -47,8 +47,27 @@ protected:
         scene = engine::Scene::create(view);
         director->pushScene(scene);
         director->setNextScene();
-        handle = view->getWin32Window();
+        handle = view->getNativeWindow();
         return view;
+    }
+
+    // A 600 x 400 main view under the window manager, once the manager has
+    // placed it; null when there is none or it has not.
+    GLViewImpl* openManagedWindow()
+    {
+        GLViewImpl* view = openWindow(600, 400);
+        if (!view || !server.startWindowManager() || !pumpUntil([&] { return geometry(handle)[2] == 600; }))
+            return nullptr;
+        return view;
+    }
+
+    // A caption panel in the scene of a 600 x 400 window, placed as below.
+    CaptionPanel* addCaption()
+    {
+        CaptionPanel* caption = CaptionPanel::create();
+        placeCaption(caption, 600, 400);
+        scene->addChild(caption);
+        return caption;
     }
 
     // Presses and releases the left button at a point of the window (pixels
@@ -164,13 +183,9 @@ TEST_F(WindowWidgetsTest, TheCaptionButtonsStandInARowFromTheRightEnd)
 
 TEST_F(WindowWidgetsTest, CaptionButtonsChangeTheWindowsState)
 {
-    GLViewImpl* view = openWindow(600, 400);
+    GLViewImpl* view = openManagedWindow();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(server.startWindowManager());
-    ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600; }));
-    CaptionPanel* caption = CaptionPanel::create();
-    placeCaption(caption, 600, 400);
-    scene->addChild(caption);
+    CaptionPanel* caption = addCaption();
     PanelButton* maximize = caption->getButton(CaptionPanel::kMaximize);
     PanelButton* restore = caption->getButton(CaptionPanel::kRestore);
 
@@ -195,10 +210,8 @@ TEST_F(WindowWidgetsTest, CaptionButtonsChangeTheWindowsState)
 
 TEST_F(WindowWidgetsTest, TheCaptionFollowsAMaximiseMadeElsewhereWhenItEnters)
 {
-    GLViewImpl* view = openWindow(600, 400);
+    GLViewImpl* view = openManagedWindow();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(server.startWindowManager());
-    ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600; }));
     view->maximize();
     ASSERT_TRUE(pumpUntil([&] { return view->isMaximized(); }));
     CaptionPanel* caption = CaptionPanel::create();
@@ -210,13 +223,9 @@ TEST_F(WindowWidgetsTest, TheCaptionFollowsAMaximiseMadeElsewhereWhenItEnters)
 
 TEST_F(WindowWidgetsTest, KeepOnTopAndItsRelease)
 {
-    GLViewImpl* view = openWindow(600, 400);
+    GLViewImpl* view = openManagedWindow();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(server.startWindowManager());
-    ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600; }));
-    CaptionPanel* caption = CaptionPanel::create();
-    placeCaption(caption, 600, 400);
-    scene->addChild(caption);
+    CaptionPanel* caption = addCaption();
 
     clickCaption(CaptionPanel::kKeepOnTop, 600);
     EXPECT_FALSE(caption->getButton(CaptionPanel::kKeepOnTop)->isVisible());
@@ -242,9 +251,7 @@ TEST_F(WindowWidgetsTest, ReleasingKeepOnTopPutsTheShadowBackDirectlyBehindTheWi
     const Window shadow = view->getShadow()->getWindow();
     ASSERT_NE(shadow, 0u);
     ASSERT_TRUE(pumpUntil([&] { return below(handle) == shadow; }));
-    CaptionPanel* caption = CaptionPanel::create();
-    placeCaption(caption, 600, 400);
-    scene->addChild(caption);
+    addCaption();
 
     clickCaption(CaptionPanel::kKeepOnTop, 600);
     // Something comes between the window and its shadow.
@@ -278,9 +285,7 @@ TEST_F(WindowWidgetsTest, TheCloseButtonAsksTheWindowToClose)
     GLViewImpl* view = openWindow(600, 400);
     ASSERT_NE(view, nullptr);
     listen(view, "glview_window_onClose");
-    CaptionPanel* caption = CaptionPanel::create();
-    placeCaption(caption, 600, 400);
-    scene->addChild(caption);
+    addCaption();
     clickCaption(CaptionPanel::kClose, 600);
     EXPECT_EQ(events, (std::vector<std::string>{"glview_window_onClose"}));
 }

@@ -94,6 +94,27 @@ TEST_F(InputTest, PrintScreenIsPressedAndReleasedAtOnce)
     EXPECT_EQ(take(), Events{});
 }
 
+TEST_F(InputTest, KeyEventsWithoutAKeyAreNoKeyPresses)
+{
+    // An input method hands its composed text over as a key event without a
+    // key (key code 0): it must not look like a key pressed and never
+    // released. Sent by another program, such an event is no input method's
+    // and is dropped whole (the library's own input method once read text
+    // it never composed from it, and crashed under ASan).
+    for (bool press : {true, false}) {
+        XEvent event{};
+        event.xkey.type = press ? KeyPress : KeyRelease;
+        event.xkey.root = DefaultRootWindow(client->display());
+        event.xkey.keycode = 0;
+        event.xkey.same_screen = True;
+        client->send(handle_, event);
+    }
+    EXPECT_EQ(take(), Events{});
+    // Real keys still arrive.
+    client->key(handle_, "AC01", true);
+    EXPECT_EQ(take(), (Events{"key 65 1 0", "char 61"}));
+}
+
 TEST_F(InputTest, ModifiersAndCharacters)
 {
     client->key(handle_, "AC01", true, ShiftMask);

@@ -1,0 +1,278 @@
+// Writes the first corpus of every fuzz target, each file made by our own
+// writers: fuzz_seeds <corpus folder> <generated resources folder>.
+#include "engine/audio/SoundFiles.h"
+#include "support/GeneratedSymbolList.h"
+#include "support/Gzip.h"
+#include "support/PackBytes.h"
+#include "support/PictureBytes.h"
+
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/LayoutTemplateJson.h"
+#include "Classes/DataBase/SettingData.h"
+#include "engine/core/PlistWriter.h"
+#include "engine/core/Value.h"
+#include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
+#include "netcore/packer.h"
+
+#include <minizip/zip.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path s_corpus;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(s_corpus / target);
+    std::ofstream(s_corpus / target / name, std::ios::binary) << bytes;
+}
+
+void seed(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    seed(target, name, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string bodyOf(const MsgPacket& packet)
+{
+    return std::string(reinterpret_cast<const char*>(packet.data()), packet.length());
+}
+
+void gatewaySeeds()
+{
+    const std::string key = "3141592653";
+    MsgPacket quote;
+    quote.resetCmd16(2001);
+    quote.writeString("EURUSD");
+    quote.writeDouble(1.0825);
+    quote.writeInt64(1700000000);
+    quote.writeUInt32(7);
+    MsgPacket wide;
+    wide.resetCmd32(70001);
+    wide.writeUInt8(1);
+    wide.writeUInt16(500);
+    wide.writeString("text");
+    std::string stream;
+    for (const MsgPacket* packet : {&quote, &wide}) {
+        std::string body = bodyOf(*packet);
+        xorBuffer(reinterpret_cast<uint8_t*>(body.data()), uint32_t(body.size()), key);
+        stream += sockfw::ext::packer::pack(reinterpret_cast<const uint8_t*>(body.data()), uint32_t(body.size()));
+    }
+    stream += sockfw::ext::packer::idleFrame();
+    seed("GatewayFrames", "two-messages-and-idle", stream);
+}
+
+void cmdPacketSeeds()
+{
+    CCmdPacket stream(256);
+    stream.writeUInt8(3);
+    stream.writeUInt16(300);
+    stream.writeUInt32(70000);
+    stream.writeString8("name");
+    stream.writeString16("a longer text");
+    stream.writeUInt64(1);
+    seed("CmdPacket", "records", std::string(1, '\0') +
+                                     std::string(reinterpret_cast<const char*>(stream.getData()), stream.getLength()));
+}
+
+void packSeeds()
+{
+    std::string pack;
+    putPackNumber(pack, 2, 4);
+    putPackEntry(pack, "a", "abc");
+    putPackEntry(pack, "res/database/config.xc", "hi");
+    seed("ExtendFile", "two-entries", pack);
+}
+
+void databaseSeeds(const fs::path& generated)
+{
+    const struct {
+        char reader;
+        const char* file;
+    } tables[] = {{0, "config.xc"}, {1, "config.xc"}, {2, "language.xc"}, {3, "SkinColor.xc"},
+                  {4, "TradingPeriodConfig.xc"}, {5, "tcCode.xc"}};
+    for (const auto& table : tables)
+        seed("DataBases", std::to_string(int(table.reader)) + "-" + table.file,
+             std::string(1, table.reader) + fileBytes(generated / "database" / table.file));
+    seed("DataBases", "6-articles",
+         std::string(1, 6) + "<?xml version=\"1.0\"?><root><article id=\"1\" title=\"Gold\">up</article></root>");
+}
+
+void pictureSeeds()
+{
+    PngPicture rgba;
+    rgba.width = 2;
+    rgba.height = 2;
+    rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba.rows = Bytes(16, 0x80);
+    const Bytes png = pngBytes(rgba);
+    seed("Picture", "rgba.png", png);
+    const std::string pngText(png.begin(), png.end());
+    seed("Picture", "rgba.png.gz", compressed(pngText));
+    seed("Picture", "grey.jpg", jpegBytes(4, 4, 1, Bytes(16, 0x40), 90));
+    seed("Picture", "grey.tif", tiffGreyBytes(2, 2, Bytes(4, 0x10)));
+    seed("Picture", "rgb.tga", tgaBytes(2, 2, 2, 24, true, Bytes(12, 0x20)));
+    seed("Picture", "rle.tga", tgaBytes(10, 2, 2, 32, false, Bytes{0x83, 1, 2, 3, 4}));
+    seed("Picture", "dxt1.dds", ddsBytes("DXT1", 4, 4, 1, Bytes(8, 0x55)));
+    seed("Picture", "rgba.pvr", pvr3Bytes(pvr3ChannelFormat("rgba", {8, 8, 8, 8}), 2, 2, 1, Bytes(16, 0x7F)));
+    seed("Picture", "etc.pkm", pkmBytes(4, 4, Bytes(8, 0x33)));
+    seed("Picture", "atc.ktx", ktxBytes(0x8C92, 4, 4, {Bytes(8, 0x11)}));
+
+    seed("NinePatch", "inner", std::string("\x0A\x08\x00", 3) + "{{1,1},{6,6}}");
+    seed("NinePatch", "whole", std::string("\x0A\x08\x00", 3) + "{{0,0},{10,8}}");
+    seed("NinePatch", "rotated", std::string("\x0C\x06\x01", 3) + "{{2,1},{5,8}}");
+}
+
+void compressedSeeds()
+{
+    const std::string text(200, 'q');
+    const Bytes gzip = compressed(text);
+    seed("Compressed", "text.gz", gzip);
+    const Bytes zlib = compressed(text, true);
+    seed("Compressed", "text.zlib", zlib);
+    // The ccz container: "CCZ!", compression type 0 (zlib), version 2,
+    // reserved, then the big-endian length and the zlib stream.
+    Bytes ccz;
+    appendText(ccz, "CCZ!");
+    putBigEndian(ccz, 0, 2);
+    putBigEndian(ccz, 2, 2);
+    putBigEndian(ccz, 0, 4);
+    putBigEndian(ccz, text.size(), 4);
+    append(ccz, zlib);
+    seed("Compressed", "text.ccz", ccz);
+}
+
+void propertyListSeeds()
+{
+    using namespace engine;
+    ValueMap frame;
+    frame["frame"] = Value("{{0,0},{16,16}}");
+    frame["rotated"] = Value(false);
+    frame["count"] = Value(3);
+    frame["scale"] = Value(1.5);
+    ValueMap frames;
+    frames["a.png"] = Value(frame);
+    ValueMap root;
+    root["frames"] = Value(frames);
+    root["list"] = Value(ValueVector{Value(1), Value("two"), Value(true)});
+    seed("PropertyList", "sheet.plist", plistTextForMap(root));
+    seed("PropertyList", "list.plist", std::string("\x01") + plistTextForVector(ValueVector{Value(1), Value(2.5)}));
+}
+
+void settingsSeeds()
+{
+    seed("Settings", "settings.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n    <user>trader</user>\n"
+         "    <count>3</count>\n    <remember>true</remember>\n    <blob>aGk=</blob>\n</userDefaultRoot>\n");
+}
+
+void zipSeeds()
+{
+    const fs::path path = s_corpus / "entries.zip";
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    for (const char* name : {"a.txt", "folder/", "folder/b.txt"}) {
+        zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+        const std::string content = std::string(name).back() == '/' ? "" : "content of " + std::string(name);
+        zipWriteInFileInZip(zip, content.data(), unsigned(content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    seed("ZipEntries", "three-entries.zip", fileBytes(path));
+    fs::remove(path);
+}
+
+void soundSeeds(const fs::path& generated)
+{
+    for (const char* name : {"click.mp3", "alert.mp3"})
+        seed("SoundMp3", name, fileBytes(generated / "audio" / name));
+    const fs::path mp3 = s_corpus / "silent.mp3";
+    writeSilentMp3(mp3, 4, true);
+    seed("SoundMp3", "silent-stereo.mp3", fileBytes(mp3));
+    fs::remove(mp3);
+    const fs::path ogg = s_corpus / "tone.ogg";
+    for (int channels : {1, 2}) {
+        writeOggTone(ogg, channels, 22050, 3000);
+        seed("SoundOgg", "tone" + std::to_string(channels) + ".ogg", fileBytes(ogg));
+    }
+    fs::remove(ogg);
+}
+
+void jsonSeeds()
+{
+    SettingData::getInstance()->initItems();
+    seed("JsonReplies", "settings.json", SettingData::getInstance()->toJsonText(true));
+    rapidjson::Document root;
+    root.SetObject();
+    std::vector<ChartLayoutTemplate> templates(2);
+    templates[0].code = "EURUSD";
+    templates[1].code = "XAUUSD";
+    serializeLayoutTemplates("layouts", root, templates);
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    root.Accept(writer);
+    seed("JsonReplies", "layouts.json", std::string(text.GetString(), text.GetSize()));
+    // A few symbols are enough to show the fuzzer the list's shape.
+    std::vector<GeneratedSymbol> symbols = generatedSymbols(0);
+    symbols.resize(std::min<size_t>(symbols.size(), 6));
+    seed("JsonReplies", "symbols.json", symbolListJson(symbols));
+    seed("JsonReplies", "hot-symbols.json", R"({"data":[{"code":"600000","exchange":"SH"},{"code":"EURUSD","exchange":"FX"}]})");
+}
+
+void channelSeeds()
+{
+    // One message in host byte order: kind, id (or data word), byte count,
+    // the bytes.
+    auto message = [](uint32_t kind, uint32_t id, const std::string& bytes) {
+        std::string out;
+        for (uint32_t word : {kind, id, uint32_t(bytes.size())})
+            out.append(reinterpret_cast<const char*>(&word), sizeof word);
+        return out + bytes;
+    };
+    seed("MessageChannel", "window-message", message(1, 0x8001, ""));
+    seed("MessageChannel", "copy-data", message(2, 1, std::string("log line\0", 9)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s <corpus folder> <generated resources folder>\n", argv[0]);
+        return 2;
+    }
+    s_corpus = argv[1];
+    fs::create_directories(s_corpus);
+    const fs::path generated = argv[2];
+    gatewaySeeds();
+    cmdPacketSeeds();
+    packSeeds();
+    databaseSeeds(generated);
+    pictureSeeds();
+    compressedSeeds();
+    propertyListSeeds();
+    settingsSeeds();
+    zipSeeds();
+    soundSeeds(generated);
+    channelSeeds();
+    jsonSeeds();
+    return 0;
+}

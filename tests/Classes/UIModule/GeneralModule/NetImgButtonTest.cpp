@@ -301,6 +301,8 @@ TEST_F(NetImgButtonTest, TouchesOutsideTheHitAreaAreNotTaken)
     EXPECT_EQ(clicks, 0);
     click(50, 50);
     EXPECT_EQ(clicks, 1);
+    // The press zoom runs out.
+    advance(0.2f);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -54,8 +54,8 @@ bool RoundedButton::initRounded(const std::string& frameName, const Size& size, 
 
 Label* RoundedButton::addCaption(const std::string& key, const Size& size)
 {
-    Label* caption = Label::create(LanguageDataBase::getText(key), kFont, float(m_fontSize), Size::ZERO,
-                                   TextHAlignment::CENTER, TextVAlignment::TOP);
+    // Language captions: they follow a change of language.
+    Label* caption = LangLabelTTF::create(key, kFont, float(m_fontSize));
     if (!caption)
         return nullptr;
     caption->setColor(SkinDataBase::getInstance()->getCurSkinColor()[kCaptionSkinSlot]);

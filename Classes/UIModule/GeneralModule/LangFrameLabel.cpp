@@ -1,0 +1,47 @@
+#include "Classes/UIModule/GeneralModule/LangFrameLabel.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+
+using namespace engine;
+
+LangFrameLabel::LangFrameLabel()
+{
+    m_marginX = 8 * Quorvan::UIScale;
+    m_marginY = 6 * Quorvan::UIScale;
+}
+
+LangFrameLabel* LangFrameLabel::create(const std::string& key, const std::string& frameName, const Size& size,
+                                       float fontSize)
+{
+    auto* frame = new LangFrameLabel();
+    if (!frame->initWithKey(key, frameName, size, fontSize)) {
+        frame->release();
+        return nullptr;
+    }
+    frame->autorelease();
+    return frame;
+}
+
+bool LangFrameLabel::initWithKey(const std::string& key, const std::string& frameName, const Size& size,
+                                 float fontSize)
+{
+    if (!initFrame(frameName, size))
+        return false;
+    LangLabelTTF* label = LangLabelTTF::create(key, LangLabelTTF::kFont, fontSize);
+    if (!label)
+        return false;
+    placeLabel(label);
+    return true;
+}
+
+LangLabelTTF* LangFrameLabel::getLangLabel() const
+{
+    return static_cast<LangLabelTTF*>(m_label);
+}
+
+void LangFrameLabel::setLangKey(const std::string& key, bool reload)
+{
+    getLangLabel()->setLangKey(key, reload);
+    fitToLabel();
+}

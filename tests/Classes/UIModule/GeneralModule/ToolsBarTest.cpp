@@ -1,0 +1,147 @@
+#include "WidgetFixture.h"
+
+#include "Classes/DataBase/LangData.h"
+#include "Classes/UIModule/GeneralModule/ToolsBar.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class ToolsBarTest : public WidgetTest {
+protected:
+    ToolsBar* addBar(const Size& size, int orientation)
+    {
+        ToolsBar* bar = ToolsBar::create(size, orientation);
+        scene->addChild(bar);
+        return bar;
+    }
+
+    void addTools(ToolsBar* bar, const std::vector<Size>& sizes)
+    {
+        for (const Size& size : sizes)
+            bar->addTool("btnTop.png", "btnTop_sel.png", Color3B(1, 2, 3), size,
+                         [this](PanelButton* tool) { clicked.push_back(tool->getTag()); }, "openFolder");
+    }
+
+    static Scale9Sprite* stencilImage(ToolsBar* bar)
+    {
+        return static_cast<Scale9Sprite*>(bar->getStencil()->getChildren().at(0));
+    }
+
+    std::vector<int> clicked;
+};
+
+TEST_F(ToolsBarTest, AColumnGrowsDownwardsFromTheTop)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    ASSERT_NE(bar, nullptr);
+    addTools(bar, {Size(40, 40), Size(40, 40), Size(40, 40)});
+    EXPECT_TRUE(bar->getContentSize().equals(Size(40, 120)));
+    EXPECT_TRUE(bar->getBarSize().equals(Size(40, 200)));
+    EXPECT_TRUE(stencilImage(bar)->getContentSize().equals(Size(40, 120)));
+    EXPECT_TRUE(bar->getBackground()->getContentSize().equals(Size(40, 120)));
+    const float ys[] = {100, 60, 20};
+    for (int i = 0; i < 3; ++i) {
+        PanelButton* tool = bar->getItem(i);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->getTag(), i + 1);
+        EXPECT_TRUE(tool->getPosition().equals(Vec2(20, ys[i])));
+    }
+    // Tools are centred on their places: the middle one answers at its
+    // centre.
+    bar->setPosition(300, 200);
+    click(320, 260);
+    EXPECT_EQ(clicked, (std::vector<int>{2}));
+}
+
+TEST_F(ToolsBarTest, ARowGrowsRightwardsFromTheLeft)
+{
+    ToolsBar* bar = addBar(Size(300, 30), ToolsBar::kRow);
+    addTools(bar, {Size(30, 30), Size(50, 30)});
+    EXPECT_TRUE(bar->getContentSize().equals(Size(80, 30)));
+    EXPECT_TRUE(bar->getItem(0)->getPosition().equals(Vec2(15, 15)));
+    EXPECT_TRUE(bar->getItem(1)->getPosition().equals(Vec2(55, 15)));
+}
+
+TEST_F(ToolsBarTest, ItemsOutOfRangeAreNull)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    addTools(bar, {Size(40, 40), Size(40, 40), Size(40, 40)});
+    EXPECT_EQ(bar->getItem(-1), nullptr);
+    EXPECT_EQ(bar->getItem(3), nullptr);
+    EXPECT_EQ(bar->getTools().size(), 3u);
+    bar->appendTool(nullptr, nullptr, "");
+    EXPECT_EQ(bar->getTools().size(), 3u);
+}
+
+TEST_F(ToolsBarTest, TheBarsOpacityLeavesTheButtons)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    addTools(bar, {Size(40, 40)});
+    bar->setOpacity(100);
+    EXPECT_EQ(bar->getBackground()->getOpacity(), 100);
+    EXPECT_EQ(bar->getItem(0)->getOpacity(), 255);
+    EXPECT_EQ(bar->getItem(0)->getDisplayedOpacity(), 255);
+}
+
+TEST_F(ToolsBarTest, EverythingIsClippedToTheRoundedShape)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    EXPECT_FALSE(bar->isInverted());
+    EXPECT_FLOAT_EQ(bar->getAlphaThreshold(), 0.5f);
+    ASSERT_NE(bar->getStencil(), nullptr);
+    EXPECT_TRUE(stencilImage(bar)->getAnchorPoint().equals(Vec2::ZERO));
+    EXPECT_EQ(ToolsBar::create(Size(1, 1), 1)->isSecondFlag(), true);
+}
+
+TEST_F(ToolsBarTest, ToolsShowTheirTooltipWhenTipsAreOn)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    addTools(bar, {Size(40, 40)});
+    bar->setTipsShown(0);
+    addTools(bar, {Size(40, 40)});
+    EXPECT_EQ(bar->getItem(0)->getTipsMode(), 1);
+    ASSERT_NE(bar->getItem(0)->getTipsEntry(), nullptr);
+    EXPECT_EQ(bar->getItem(0)->getTipsEntry()->getKey(), "openFolder");
+    EXPECT_EQ(bar->getItem(1)->getTipsMode(), 0);
+    EXPECT_EQ(bar->getItem(1)->getTipsEntry(), nullptr);
+}
+
+TEST_F(ToolsBarTest, HidingTheBarSwitchesItsButtonsOff)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    addTools(bar, {Size(40, 40), Size(40, 40)});
+    bar->hideBar();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->isButtonsEnabled());
+    EXPECT_FALSE(bar->getItem(1)->isTouchListening());
+    bar->showBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->getItem(1)->isTouchListening());
+    EXPECT_TRUE(bar->getItem(1)->isMouseListening());
+}
+
+TEST_F(ToolsBarTest, TheSkinColoursBackgroundFramesAndImages)
+{
+    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
+    addTools(bar, {Size(40, 40)});
+    PanelButton* plain = PanelButton::createWithFiles("btnTop.png", "btnTop_sel.png", Color3B(1, 2, 3), Size(40, 40));
+    plain->setImageColor(Color3B(9, 9, 9));
+    bar->appendTool(plain, nullptr, "");
+    SkinNode::applySkinToAll();
+    const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
+    EXPECT_TRUE(bar->getBackground()->getColor() == skin[7]);
+    for (PanelButton* tool : bar->getTools())
+        EXPECT_TRUE(tool->getCaptionNode()->getColor() == skin[8]);
+    EXPECT_TRUE(bar->getItem(0)->getNormalImage()->getColor() == skin[5]);
+    EXPECT_TRUE(bar->getItem(0)->getSelectedImage()->getColor() == skin[5]);
+    // Only the bar's own buttons follow the skin with their images.
+    EXPECT_TRUE(plain->getNormalImage()->getColor() == Color3B(9, 9, 9));
+    EXPECT_EQ(bar->getColoredTools().size(), 1u);
+}
+
+}  // namespace

@@ -124,6 +124,7 @@ public:
     // opener (which opens web addresses only). True when it was handed over
     // and accepted.
     bool openUrl(const std::string& url);
+    void setOpenUrlHandler(const OpenUrlHandler& handler) { m_handleOpenUrl = handler; }
 
     // "#rgb", "#rrggbb" or "#rrggbbaa" (alpha dropped); anything else white.
     static Color3B color3BWithString(const std::string& text);

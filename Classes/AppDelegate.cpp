@@ -1,14 +1,16 @@
 #include "Classes/AppDelegate.h"
 
+#include "Classes/BackgroundLayer.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/MainScene.h"
 #include "Classes/Quorvan.h"
 #include "Classes/ResourcesMgr.h"
+#include "Classes/ShellNeighbours.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/window/GLViewImpl.h"
 
 #include <cstdio>
@@ -26,6 +28,9 @@ const engine::Size kMinWindowSize(940, 520);
 const engine::Size kMaxWindowSize(8000, 6000);
 
 constexpr float kFrameInterval = 1.0f / 30.0f;
+
+// Above everything the world scene and the popup layer bring.
+constexpr int kConnectingZOrder = 9991;
 
 }  // namespace
 
@@ -68,7 +73,8 @@ bool AppDelegate::applicationDidFinishLaunching()
         return false;
     }
 
-    runFirstScene();
+    if (!runFirstScene())
+        return false;
     APPLOG(applog::LOG_LEVEL_DEBUG, "quorvan running..............");
 
     const engine::Size monitor = engine::GLViewImpl::getMonitorSize();
@@ -97,11 +103,22 @@ engine::GLViewImpl* AppDelegate::createMainView()
     return view;
 }
 
-void AppDelegate::runFirstScene()
+bool AppDelegate::runFirstScene()
 {
-    // The main scene with its connecting and background layers takes this
-    // place once it is built; until then the window shows an empty scene.
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    MainScene* scene = MainScene::getInstance();
+    BackgroundLayer* background = BackgroundLayer::getInstance();
+    if (scene == nullptr || background == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "the main scene could not be made");
+        return false;
+    }
+    // The version check and sign-in come first, over everything else.
+    if (ConnectingStage* connecting = ShellNeighbours::connecting()) {
+        if (engine::Node* layer = connecting->getConnectingLayer())
+            scene->addChild(layer, kConnectingZOrder);
+    }
+    scene->addChild(background, 0);
+    engine::Director::getInstance()->runWithScene(scene);
+    return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {}

@@ -32,7 +32,9 @@ public:
 
 private:
     engine::GLViewImpl* createMainView();
-    void runFirstScene();
+    // The main scene with the connecting layer (once it exists) and the
+    // background layer; false when the scene cannot be made.
+    bool runFirstScene();
 };
 
 // Makes the window's present size the design resolution (the scene follows

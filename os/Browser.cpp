@@ -3,6 +3,7 @@
 #include "os/ProgramStart.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -35,25 +36,38 @@ void collectEndedOpeners()
     openers.erase(std::remove_if(openers.begin(), openers.end(), programEnded), openers.end());
 }
 
-}  // namespace
-
-bool openWebAddress(const std::string& address)
+bool isFolder(const std::string& path)
 {
-    collectEndedOpeners();
-    if (!hasWebScheme(address))
-        return false;
+    struct stat status;
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
+bool startOpener(std::string argument)
+{
     // The opener gets the standard streams only, none of the program's
     // sockets or files.
     static const ProgramStarter starter;
     char opener[] = "xdg-open";
-    std::string argument = address;
     char* arguments[] = {opener, argument.data(), nullptr};
     const pid_t pid = starter.start(opener, arguments);
     if (pid < 0)
         return false;
     runningOpeners().push_back(pid);
     return true;
+}
+
+}  // namespace
+
+bool openWebAddress(const std::string& address)
+{
+    collectEndedOpeners();
+    return hasWebScheme(address) && startOpener(address);
+}
+
+bool openLocalFolder(const std::string& folder)
+{
+    collectEndedOpeners();
+    return isFolder(folder) && startOpener(folder);
 }
 
 }  // namespace os

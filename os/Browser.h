@@ -10,4 +10,9 @@ namespace os {
 // when the opener was started.
 bool openWebAddress(const std::string& address);
 
+// Hands a folder of this machine to the same opener, which shows it in the
+// user's file manager. Only an absolute path of an existing folder is
+// opened, as one argument. True when the opener was started.
+bool openLocalFolder(const std::string& folder);
+
 }  // namespace os

@@ -73,10 +73,23 @@ std::vector<std::string> configuredCodes(const char* key)
 
 } // namespace
 
+namespace {
+
+StockData* s_instance = nullptr;
+
+}  // namespace
+
 StockData* StockData::getInstance()
 {
-    static StockData* instance = new StockData();
-    return instance;
+    if (s_instance == nullptr)
+        s_instance = new StockData();
+    return s_instance;
+}
+
+void StockData::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
 }
 
 StockData::~StockData() = default;

@@ -49,6 +49,8 @@ public:
     static constexpr int kSearchBatch = 2000;
 
     static StockData* getInstance();
+    // Forgets the store: the next getInstance starts empty (tests).
+    static void destroyInstance();
 
     ~StockData() override;
     virtual std::string getFavoriteTypeName() const { return m_favoriteTypeName; }

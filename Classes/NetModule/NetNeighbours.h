@@ -31,7 +31,10 @@ public:
     virtual void showLoginView() = 0;
     virtual void closeLoginView() = 0;
     virtual void setConnectDone(bool done) = 0;
+    // The user's settings are in place (downloaded, or the local file once
+    // the download timed out or for a visitor).
     virtual void setSettingsReady(bool ready) = 0;
+    virtual bool isSettingsReady() const = 0;
     // The end of the connect sequence: layout and subscriptions the first
     // time, the K-lines again later.
     virtual void isConnectedFinisded() = 0;

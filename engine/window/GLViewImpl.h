@@ -89,6 +89,10 @@ public:
     // The system's hit-test code of a client point: caption band, resize
     // borders and corners, or 0 for the client area.
     int hitTest(int x, int y);
+    // The part of the caption band, in pixels from the right edge, that does
+    // not drag the window (where the caption buttons lie); 140 at first.
+    void setCaptionRightMargin(int pixels) { m_captionRightMargin = pixels; }
+    int getCaptionRightMargin() const { return m_captionRightMargin; }
 
     WndWindow* getWindow() const { return m_window; }
     // The window layer's errors as the start-up failure box shows them:
@@ -150,7 +154,7 @@ private:
     bool m_isSubWindow = false;
     const int m_borderWidth = 5;
     const int m_captionHeight = 25;
-    const int m_captionRightMargin = 140;
+    int m_captionRightMargin = 140;
     std::unique_ptr<os::MessageChannel> m_channel;
 };
 

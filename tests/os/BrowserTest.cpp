@@ -1,39 +1,14 @@
 #include "os/Browser.h"
+#include "support/FakeOpener.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
 namespace {
-
-// An opener on PATH that writes its argument count and each argument on a
-// line of its own into a file.
-class FakeOpener {
-public:
-    FakeOpener() : path_("PATH", folder_.path().c_str())
-    {
-        const std::string script = "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"" +
-                                   folder_.path("seen.tmp") + "\"\n/bin/mv \"" + folder_.path("seen.tmp") + "\" \"" +
-                                   folder_.path("seen") + "\"\n";
-        chmod(folder_.write("xdg-open", script).c_str(), 0700);
-    }
-
-    // What the opener was given; empty if it never ran.
-    std::string seen()
-    {
-        for (int i = 0; i < 1000 && access(folder_.path("seen").c_str(), F_OK) != 0; ++i)
-            usleep(5000);
-        return readWholeFile(folder_.path("seen"));
-    }
-
-private:
-    TempFolder folder_;
-    ScopedEnv path_;
-};
 
 TEST(Browser, WebAddressReachesTheOpenerAsOneArgument)
 {
@@ -63,6 +38,26 @@ TEST(Browser, MissingOpenerIsAFailure)
     TempFolder empty;
     ScopedEnv path("PATH", empty.path().c_str());
     EXPECT_FALSE(os::openWebAddress("https://example.com/"));
+}
+
+TEST(Browser, LocalFolderReachesTheOpenerAsOneArgument)
+{
+    FakeOpener opener;
+    TempFolder shots;
+    const std::string folder = shots.path("Quorvan shots; $(id)");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_TRUE(os::openLocalFolder(folder));
+    EXPECT_EQ(opener.seen(), "1\n" + folder + "\n");
+}
+
+TEST(Browser, OnlyExistingAbsoluteFoldersAreOpened)
+{
+    FakeOpener opener;
+    TempFolder shots;
+    const std::string file = shots.write("shot.png", "png");
+    for (const std::string& path : {std::string(), std::string("relative"), std::string("-h"), file,
+                                    shots.path("missing"), std::string("https://example.com/")})
+        EXPECT_FALSE(os::openLocalFolder(path)) << path;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ namespace fs = std::filesystem;
 
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
+// The caption band at the window's top, at interface scale 1.
+constexpr int kCaptionBand = 25;
 
 std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -126,6 +129,14 @@ protected:
     }
 
     std::string program() const { return home.path("program/Quorvan"); }
+    // Everything the program logged so far.
+    std::string programLog()
+    {
+        std::string log;
+        for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
+            log += readWholeFile(file.path().string());
+        return log;
+    }
     void usePack(const std::string& bytes) { writeWholeFile(home.path("program/res.ext"), bytes); }
 
     // The user defaults the program finds at its start.
@@ -229,19 +240,47 @@ protected:
         return Geometry{x, y, attributes.width, attributes.height};
     }
 
-    // Whether every pixel of the window's (or the root's) rectangle is black.
-    bool allBlack(Window window, int width, int height)
+    // Whether every pixel of the window's (or the root's) rows from `top` on
+    // is black.
+    bool allBlack(Window window, int width, int height, int top = 0)
     {
-        XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (height <= top)
+            return false;
+        XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height - top), AllPlanes, ZPixmap);
         if (image == nullptr)
             return false;
         bool black = image->bits_per_pixel == 32;
-        for (int y = 0; y < height && black; ++y) {
+        for (int y = 0; y < height - top && black; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
             black = std::all_of(row, row + width, [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
         }
         XDestroyImage(image);
         return black;
+    }
+
+    // A white root: a window that nothing drew does not look black.
+    void whitenRoot()
+    {
+        const Window root = DefaultRootWindow(display);
+        XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
+        XClearWindow(display, root);
+        XSync(display, False);
+        ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
+    }
+
+    // Whether the program draws its first frame into the window within 30
+    // seconds: the main scene cleared to black, but for the caption buttons
+    // in the band at the top.
+    bool waitForDrawnFrame(SpawnedProgram& run, Window window)
+    {
+        for (int round = 0; round < 3000 && !run.finished(); ++round) {
+            const Geometry shown = geometry(window);
+            if (allBlack(window, shown.width, shown.height, kCaptionBand) &&
+                !allBlack(window, shown.width, kCaptionBand))
+                return true;
+            usleep(10000);
+        }
+        return false;
     }
 
     PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
@@ -250,17 +289,15 @@ protected:
 };
 
 // Against the market peer, the window comes up with the title of the
-// language table and shows what the program draws: a cleared frame. The root
-// is white first, so a window that nothing drew would not look black.
+// language table and shows what the program draws: the main scene with its
+// caption buttons, whose background layer is invisible, on a cleared frame.
+// The root is white first, so a window that nothing drew would not look
+// black.
 TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
     const std::string title = titleOfLanguageTable();
     ASSERT_FALSE(title.empty());
-    const Window root = DefaultRootWindow(display);
-    XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
-    XClearWindow(display, root);
-    XSync(display, False);
-    ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
 
     const uint16_t web = freePort(), quote = freePort(), trade = freePort();
@@ -276,23 +313,58 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     ASSERT_NE(window, 0u) << run->output();
     EXPECT_EQ(utf8Property(window, "_NET_WM_NAME"), title);
 
-    bool drawn = false;
-    for (int round = 0; round < 3000 && !drawn && !run->finished(); ++round) {
-        const Geometry shown = geometry(window);
-        drawn = allBlack(window, shown.width, shown.height);
-        if (!drawn)
-            usleep(10000);
-    }
-    EXPECT_TRUE(drawn) << run->output();
+    EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();
     EXPECT_FALSE(peer.finished()) << peer.output();
 
+    // The first scene's background layer fetched the peer's symbol list and
+    // cached it for the next start.
+    const auto listParsed = [&] { return programLog().find("parse symble list success.") != std::string::npos; };
+    for (int round = 0; round < 3000 && !listParsed() && !run->finished(); ++round)
+        usleep(10000);
+    EXPECT_TRUE(listParsed()) << programLog();
+    const std::string cache = home.path("data/Quorvan/symbolist_300.bin");
+    EXPECT_TRUE(fs::exists(cache) && fs::file_size(cache) > 0);
+
     // The program took the overrides that point it at the peer.
-    std::string log;
-    for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
-        log += readWholeFile(file.path().string());
+    const std::string log = programLog();
     EXPECT_NE(log.find("exconfig data count:"), std::string::npos) << log;
     EXPECT_EQ(log.find("damaged exconfig"), std::string::npos) << log;
+}
+
+// Before anyone signed in there is no world scene to ask: the window's close
+// button ends the program at once, in order.
+TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
+    usePack(builtPack());
+    // Under the address checker: the GL driver leaks a block when the display
+    // closes and is unloaded before the leak check could name it, so this
+    // run's end is not leak-checked (the test programs are).
+    const char* checker = std::getenv("ASAN_OPTIONS");
+    const std::string checkerOptions = checker != nullptr ? checker : "";
+    if (checker != nullptr)
+        setenv("ASAN_OPTIONS", (checkerOptions + ":detect_leaks=0").c_str(), 1);
+    auto run = start();
+    if (checker != nullptr)
+        setenv("ASAN_OPTIONS", checkerOptions.c_str(), 1);
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    // The window shows before the scene that answers its close button: the
+    // first drawn frame comes after it.
+    ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 
 struct WindowCase {

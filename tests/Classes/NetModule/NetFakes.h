@@ -48,7 +48,12 @@ public:
     void showLoginView() override { calls.push_back("showLoginView"); }
     void closeLoginView() override { calls.push_back("closeLoginView"); }
     void setConnectDone(bool done) override { calls.push_back("setConnectDone " + std::to_string(done)); }
-    void setSettingsReady(bool ready) override { calls.push_back("setSettingsReady " + std::to_string(ready)); }
+    void setSettingsReady(bool ready) override
+    {
+        calls.push_back("setSettingsReady " + std::to_string(ready));
+        settingsReady = ready;
+    }
+    bool isSettingsReady() const override { return settingsReady; }
     void isConnectedFinisded() override
     {
         calls.push_back("isConnectedFinisded");
@@ -83,6 +88,7 @@ public:
         std::string code;
     };
     bool loadingShown = false;
+    bool settingsReady = false;
     std::function<void()> onConnectedFinished;
     std::vector<std::string> calls;
     std::vector<ChartData> chartData;

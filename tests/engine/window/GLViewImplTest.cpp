@@ -49,6 +49,11 @@ TEST_F(NativeViewTest, HitTestMakesCaptionBandAndResizeBorders)
         EXPECT_EQ(view->hitTest(point.x, point.y), point.code) << point.x << "," << point.y;
     EXPECT_EQ(XNextRequest(wndGetNativeDisplay()), nextRequest);
 
+    // Wider caption buttons take more of the band's right end.
+    view->setCaptionRightMargin(180);
+    EXPECT_EQ(view->hitTest(830, 20), 0);
+    EXPECT_EQ(view->hitTest(810, 20), 2);
+
     // Maximised, only the caption band remains.
     view->maximize();
     ASSERT_TRUE(pumpUntil([&] { return view->isMaximized(); }));

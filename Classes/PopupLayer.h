@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Classes/ReSizeNode.h"
+#include "engine/scene/Layer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class PopupPanels;
+enum class PopupKind;
+struct QuoteRecord;
+namespace engine {
+class EventCustom;
+class EventListenerCustom;
+class Sprite;
+}  // namespace engine
+
+// The layer above the world scene in the main scene that hosts the main
+// window's popups: the add-symbol popup, the chart menu, the price-alert
+// list and the add-alert popup, the chart pickers, the indicator settings,
+// the jump-to-time, layout, contract, information, ranking and user-news
+// popups and the favourites-group picker. One shared dimmer darkens what lies
+// under the popup on top; the popups that asked for it are remembered in the
+// order they were shown, so that closing the top one puts the dimmer back
+// under the next.
+//
+// The popups come from the parts of the program that build them
+// (ShellNeighbours::popups, charts); while those are missing the layer shows
+// none of them.
+class PopupLayer : public engine::Layer, public ReSizeNode {
+public:
+    // What the event "updateEarlyWarning" carries: a reply of the alert
+    // service.
+    struct WarnReply {
+        int kind = 0;        // 1 list, 2 set, 3 delete, 4 delete all, 50 not signed in
+        uint16_t result = 0;
+        std::string code;    // the symbol's full code, when the reply names one
+    };
+
+    static constexpr int kPopupZOrder = 8880;
+    static constexpr int kAddAlertZOrder = 8879;
+    static constexpr int kAlertListZOrder = 8878;
+    static constexpr int kPickerZOrder = 8881;
+    static constexpr int kChartMenuZOrder = 9990;
+    static constexpr int kIndicatorSettingTag = 1005;
+    static constexpr uint8_t kDimmerOpacity = 160;
+    static constexpr int kPickerTouchPriority = -150;
+
+    // Made and initialised on first use; the connecting stage puts it into
+    // the main scene.
+    static PopupLayer* getInstance();
+    static bool exists();
+    // Releases the instance (tests).
+    static void destroyInstance();
+
+    bool init() override;
+    void onWindowResized(float width, float height) override;
+
+    // The shared dimmer under the popup at the z-order (show), or released
+    // by it (hide).
+    void setDimmer(bool show, int zOrder);
+    // A popup that takes replies closed: the world scene takes input again.
+    void onPopupClosed();
+    void hideInfoPanels();
+
+    virtual void postUpdateRanking(int value);
+    virtual void refreshUserNews();
+
+    // The add-symbol popup with its left edge at the point; the symbol
+    // chosen there opens in the target chart window.
+    void showAddStockPanel(engine::Node* targetChart, const engine::Vec2& point);
+    void openSymbolInChart(const std::string& code);
+    void refreshAddStockPanel(std::vector<std::string>& codes);
+    void resetChartDrawingState(engine::Node* chartWindow);
+
+    void showChartPopuMenu(engine::Node* chartWindow, const engine::Vec2& point);
+    void hideChartPopuMenuFor(const std::string& code);
+    // 1 chart type, 2 drawing tool, 3 indicator, 4 period.
+    void showSelectPanel(int type, engine::Node* chartWindow, const engine::Vec2& point);
+    void showIndicatorSettingPanel(engine::Node* chartWindow, engine::Node* indicator, int type);
+
+    // Price alerts: the add-alert popup (null when it cannot be made), and
+    // the alert service's replies.
+    engine::Node* showAddEarlyWarnPanel(const std::string& code);
+    void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId);
+    void forwardToCurrentPanel(const std::string& code, const QuoteRecord& quote);
+    void getActiveOrders(std::vector<std::string>& codes);
+
+    void showContractInfo(const std::string& code, const std::string& exchange);
+    void showUserNewsView();
+    void showInformationPanel();
+    void showRankingPanel();
+    void showJumpToTimePanel(engine::Node* chartWindow);
+    void showLayoutInfoPanel();
+    void showStockLayoutInfoPanel();
+
+    engine::Sprite* getDimmer() const { return m_dimmer; }
+    engine::Node* getAddStockPanel() const { return m_addStockPanel; }
+    engine::Node* getUserNewsView() const { return m_userNewsView; }
+    engine::Node* getContractInfoPanel() const { return m_contractInfoPanel; }
+    engine::Node* getDrawingToolPicker() const { return m_pickers[1]; }
+    engine::Node* getChartTypePicker() const { return m_pickers[0]; }
+    engine::Node* getIndicatorPicker() const { return m_pickers[2]; }
+    engine::Node* getPeriodPicker() const { return m_pickers[3]; }
+    engine::Node* getChartMenu() const { return m_chartMenu; }
+    engine::Node* getCurrentPopup() const { return m_currentPopup; }
+    engine::Node* getEarlyWarningPanel() const { return m_earlyWarningPanel; }
+    const std::vector<int>& getDimmerStack() const { return m_dimmerStack; }
+
+private:
+    PopupLayer() = default;
+    ~PopupLayer() override;
+
+    // A popup made with the skin's panel colour and its size times the
+    // interface scale, added at the z-order; null when it cannot be made.
+    engine::Node* addPopup(PopupKind kind, float width, float height, int zOrder);
+    void centre(engine::Node* popup);
+    // The middle of the layer, less the caption band.
+    engine::Vec2 panelCentre() const;
+    void setCurrentPopup(engine::Node* popup);
+    // The current popup while it is still in the layer.
+    engine::Node* liveCurrentPopup();
+    void showLayoutPanel(PopupKind kind, float height);
+    void onShowSelectGroupPanel(engine::EventCustom* event);
+
+    engine::Sprite* m_dimmer = nullptr;
+    engine::Node* m_addStockPanel = nullptr;
+    engine::Node* m_userNewsView = nullptr;
+    engine::Node* m_contractInfoPanel = nullptr;
+    // Chart type, drawing tool, indicator, period.
+    engine::Node* m_pickers[4] = {};
+    engine::Node* m_chartMenu = nullptr;
+    // The add-alert popup that takes quotes and replies; retained while
+    // remembered.
+    engine::Node* m_currentPopup = nullptr;
+    engine::Node* m_earlyWarningPanel = nullptr;
+    std::vector<int> m_dimmerStack;
+    engine::EventListenerCustom* m_groupListener = nullptr;
+};

@@ -1,0 +1,463 @@
+#include "ShellFixture.h"
+
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/DataBase/WarnInfo.h"
+#include "Classes/DataBase/TC_Code.h"
+#include "Classes/DataBase/UserData.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using engine::Node;
+using engine::Size;
+using engine::Vec2;
+
+class PopupLayerTest : public ShellTest {
+protected:
+    PopupLayer* layer()
+    {
+        PopupLayer* popupLayer = PopupLayer::getInstance();
+        EXPECT_NE(popupLayer, nullptr);
+        return popupLayer;
+    }
+
+    // A chart window of the given name, held by the test.
+    Node* chart(const char* name)
+    {
+        Node* node = m_charts.make();
+        node->setName(name);
+        return node;
+    }
+
+    // The technical-analysis code table: {feed code, symbol code} records.
+    static void loadTechnicalAnalysisCodes(const std::vector<std::pair<std::string, std::string>>& records)
+    {
+        CCmdPacket packet;
+        packet.initEmpty();
+        packet.writeUInt16(uint16_t(records.size()));
+        for (const auto& record : records) {
+            packet.writeString16(record.first);
+            packet.writeString16(record.second);
+        }
+        packet.seek(0);
+        ASSERT_TRUE(TC_Code::loadCodes(packet));
+    }
+
+    HeldNodes m_charts;
+};
+
+TEST_F(PopupLayerTest, ItsPopupsAreMadeAtInitHiddenAtTheirPlaces)
+{
+    fakes.popups.touchPriority = -140;
+    Quorvan::UIScale = 1.5f;
+    PopupLayer* popups = layer();
+    ASSERT_NE(popups->getAddStockPanel(), nullptr);
+    EXPECT_EQ(popups->getAddStockPanel()->getContentSize(), Size(1050, 900));
+    EXPECT_EQ(popups->getAddStockPanel()->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_EQ(popups->getAddStockPanel()->getLocalZOrder(), 8880);
+    EXPECT_EQ(popups->getChartMenu()->getContentSize(), Size(300, 54));
+    EXPECT_EQ(popups->getChartMenu()->getLocalZOrder(), 9990);
+    EXPECT_EQ(popups->getEarlyWarningPanel()->getContentSize(), Size(660, 810));
+    EXPECT_EQ(popups->getEarlyWarningPanel()->getLocalZOrder(), 8878);
+    for (Node* popup : {popups->getAddStockPanel(), popups->getChartMenu(), popups->getEarlyWarningPanel(),
+                        static_cast<Node*>(popups->getDimmer())})
+        EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(popups->getDimmer()->getContentSize(), Size(800, 600));
+    EXPECT_EQ(popups->getContentSize(), Size(800, 600));
+}
+
+TEST_F(PopupLayerTest, WithoutThePopupsItsPartsTheLayerStillWorks)
+{
+    ShellNeighbours::setPopups(nullptr);
+    ShellNeighbours::setCharts(nullptr);
+    PopupLayer* popups = layer();
+    EXPECT_EQ(popups->getAddStockPanel(), nullptr);
+    popups->showAddStockPanel(nullptr, Vec2(10, 10));
+    popups->showSelectPanel(1, chart("a"), Vec2());
+    popups->updateEarlyWarning(4, 1, "", -1);
+    popups->onWindowResized(900, 700);
+    popups->hideInfoPanels();
+    popups->refreshUserNews();
+    EXPECT_EQ(popups->showAddEarlyWarnPanel("XAUUSD.GOODS"), nullptr);
+    EXPECT_EQ(popups->getContentSize(), Size(900, 700));
+}
+
+TEST_F(PopupLayerTest, TheDimmerGoesBackUnderThePopupBelow)
+{
+    PopupLayer* popups = layer();
+    engine::Sprite* dimmer = popups->getDimmer();
+    popups->setDimmer(true, 8880);
+    popups->setDimmer(true, 9000);
+    EXPECT_TRUE(dimmer->isVisible());
+    EXPECT_EQ(dimmer->getLocalZOrder(), 9000);
+    EXPECT_EQ(dimmer->getOpacity(), 160);
+
+    popups->setDimmer(false, 9000);
+    EXPECT_TRUE(dimmer->isVisible());
+    EXPECT_EQ(dimmer->getLocalZOrder(), 8880);
+    EXPECT_TRUE(fakes.world.calls.empty());
+
+    popups->setDimmer(false, 8880);
+    EXPECT_FALSE(dimmer->isVisible());
+    EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"setHidden 0"});
+}
+
+TEST_F(PopupLayerTest, TheDimmerStaysUnderTheTopPopupWhenALowerOneCloses)
+{
+    PopupLayer* popups = layer();
+    engine::Sprite* dimmer = popups->getDimmer();
+    popups->setDimmer(true, 8880);
+    popups->setDimmer(true, 9000);
+    popups->setDimmer(false, 8880);
+    EXPECT_EQ(popups->getDimmerStack(), std::vector<int>{9000});
+    EXPECT_TRUE(dimmer->isVisible());
+    EXPECT_EQ(dimmer->getLocalZOrder(), 9000);
+
+    // A z-order that never asked changes nothing.
+    popups->setDimmer(false, 7000);
+    EXPECT_EQ(popups->getDimmerStack(), std::vector<int>{9000});
+    EXPECT_TRUE(dimmer->isVisible());
+    EXPECT_TRUE(fakes.world.calls.empty());
+
+    // The same z-order twice is released once per request.
+    popups->setDimmer(true, 9000);
+    popups->setDimmer(false, 9000);
+    EXPECT_TRUE(dimmer->isVisible());
+    popups->setDimmer(false, 9000);
+    EXPECT_FALSE(dimmer->isVisible());
+}
+
+TEST_F(PopupLayerTest, HidingTheInformationPopupsForgetsTheDimmerRequests)
+{
+    PopupLayer* popups = layer();
+    Node* information = m_charts.make();
+    fakes.popups.existing[PopupKind::Information] = information;
+    popups->setDimmer(true, 8880);
+    popups->setDimmer(true, 9000);
+    popups->hideInfoPanels();
+    EXPECT_TRUE(popups->getDimmerStack().empty());
+    EXPECT_EQ(fakes.popups.hidden, (std::vector<Node*>{information, popups->getChartMenu()}));
+}
+
+TEST_F(PopupLayerTest, TheLayerNeverGetsSmallerThanTheSmallestWindow)
+{
+    PopupLayer* popups = layer();
+    popups->getAddStockPanel()->setVisible(true);
+    struct Case {
+        float width, height;
+        Size expected;
+    };
+    const Case cases[] = {
+        {500, 400, Size(680, 520)},
+        {1000.7f, 300, Size(1000, 520)},
+        {600, 900.9f, Size(680, 900)},
+    };
+    for (const Case& c : cases) {
+        ReSizeNode::notifyAll(c.width, c.height);
+        EXPECT_EQ(popups->getContentSize(), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(popups->getDimmer()->getContentSize(), c.expected);
+        EXPECT_EQ(popups->getPosition(), Vec2(0, 0));
+    }
+    // A resize closes the add-symbol popup.
+    EXPECT_FALSE(popups->getAddStockPanel()->isVisible());
+}
+
+TEST_F(PopupLayerTest, AResizeFitsTheWindowWidePopups)
+{
+    PopupLayer* popups = layer();
+    Node* ranking = m_charts.make();
+    fakes.popups.existing[PopupKind::Ranking] = ranking;
+    popups->showUserNewsView();
+    popups->showContractInfo("XAUUSD", "GOODS");
+    popups->onWindowResized(1200, 900);
+    for (Node* popup : {ranking, popups->getUserNewsView(), popups->getContractInfoPanel()})
+        EXPECT_EQ(popup->getContentSize(), Size(1200, 900));
+}
+
+TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
+{
+    PopupLayer* popups = layer();
+    std::vector<PopupLayer::WarnReply> replies;
+    EventProbe probe("updateEarlyWarning");
+    probe.onEvent = [&](engine::EventCustom* event) {
+        replies.push_back(*static_cast<PopupLayer::WarnReply*>(event->getUserData()));
+    };
+
+    struct Case {
+        int kind, result;
+        int64_t warnId;
+        std::vector<std::string> panelCalls;
+        std::vector<std::string> tips;
+        int cleared;  // 1: the stored alerts are gone
+    };
+    const Case cases[] = {
+        {1, 1, -1, {}, {}, 0},
+        {2, 1, 7, {"updateWarnRow 7"}, {}, 0},
+        {2, 3, 0, {}, {}, 0},
+        {3, 1, -1, {}, {}, 0},
+        {4, 1, -1, {"clearList"}, {"allWarningDelete 5"}, 1},
+        {4, 0, -1, {}, {"WarningDeleted1 5"}, 0},
+        {50, 0, -1, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        fakes.popups.calls.clear();
+        fakes.widgets.tips.clear();
+        replies.clear();
+        WarnInfo alert;
+        alert.warnId = 3;
+        alert.code = "XAUUSD.GOODS";
+        FavoritesData::getInstance()->addWarning(alert);
+        popups->updateEarlyWarning(c.kind, c.result, "XAUUSD.GOODS", c.warnId);
+        EXPECT_EQ(fakes.popups.calls, c.panelCalls) << "kind " << c.kind << " result " << c.result;
+        EXPECT_EQ(fakes.widgets.tips, c.tips) << "kind " << c.kind;
+        EXPECT_EQ(FavoritesData::getInstance()->getWarnings().size(), c.cleared == 1 ? 0u : 1u) << "kind " << c.kind;
+        ASSERT_EQ(replies.size(), 1u) << "kind " << c.kind;
+        EXPECT_EQ(replies[0].kind, c.kind);
+        EXPECT_EQ(replies[0].result, c.result);
+        EXPECT_EQ(replies[0].code, "XAUUSD.GOODS");
+    }
+}
+
+TEST_F(PopupLayerTest, PickersAreMadeOnceAndOnlyForAChartWindow)
+{
+    PopupLayer* popups = layer();
+    Node* window = chart("w");
+    popups->showSelectPanel(5, window, Vec2(10, 10));
+    popups->showSelectPanel(0, window, Vec2(10, 10));
+    popups->showSelectPanel(1, nullptr, Vec2(10, 10));
+    EXPECT_EQ(fakes.popups.madeOf(PopupKind::ChartTypePicker), 0u);
+    EXPECT_TRUE(fakes.popups.openedFor.empty());
+
+    struct Case {
+        int type;
+        PopupKind kind;
+        Size size;
+    };
+    const Case cases[] = {
+        {1, PopupKind::ChartTypePicker, Size(420, 230)},
+        {2, PopupKind::DrawingToolPicker, Size(380, 330)},
+        {3, PopupKind::IndicatorPicker, Size(460, 430)},
+        {4, PopupKind::PeriodPicker, Size(300, 280)},
+    };
+    for (const Case& c : cases) {
+        fakes.popups.touchPriority = -140;
+        popups->showSelectPanel(c.type, window, Vec2(30, 40));
+        popups->showSelectPanel(c.type, window, Vec2(50, 60));
+        ASSERT_EQ(fakes.popups.madeOf(c.kind), 1u) << c.type;
+        const FakePopups::Made& made = fakes.popups.made.back();
+        EXPECT_EQ(made.size, c.size);
+        EXPECT_EQ(made.touchPriority, -150);
+        Node* picker = fakes.popups.popupOf(c.kind);
+        EXPECT_EQ(picker->getLocalZOrder(), 8881);
+        EXPECT_EQ(picker->getAnchorPoint(), Vec2(0, 0));
+        EXPECT_EQ(picker->getPosition(), Vec2(50, 60));
+        EXPECT_EQ(fakes.popups.openedFor[picker], window);
+    }
+    EXPECT_EQ(popups->getChartTypePicker(), fakes.popups.popupOf(PopupKind::ChartTypePicker));
+    EXPECT_EQ(popups->getPeriodPicker(), fakes.popups.popupOf(PopupKind::PeriodPicker));
+}
+
+TEST_F(PopupLayerTest, IndicatorsWithoutSettingsAreAddedAtOnce)
+{
+    PopupLayer* popups = layer();
+    Node* window = chart("w");
+    loadTechnicalAnalysisCodes({{"GOLD", "XAUUSD.GOODS"}});
+
+    popups->showIndicatorSettingPanel(nullptr, nullptr, 7);
+    popups->showIndicatorSettingPanel(window, nullptr, 2);
+    fakes.charts.symbolKey = "BTCUSD.RCT";
+    popups->showIndicatorSettingPanel(window, nullptr, 26);
+    EXPECT_EQ(fakes.widgets.tips, std::vector<std::string>{"tcNotSupport 5"});
+    fakes.charts.symbolKey = "XAUUSD.GOODS";
+    popups->showIndicatorSettingPanel(window, nullptr, 26);
+    EXPECT_EQ(fakes.charts.calls, (std::vector<std::string>{"addIndicator w 2", "addIndicator w 26"}));
+
+    // Other types open their settings popup, once each time.
+    Node* indicator = chart("pane");
+    popups->showIndicatorSettingPanel(nullptr, indicator, 7);
+    Node* setting = popups->getChildByTag(PopupLayer::kIndicatorSettingTag);
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(setting->getLocalZOrder(), 8880);
+    EXPECT_EQ(fakes.popups.shown, std::vector<Node*>{setting});
+    // A type without one: nothing shown.
+    popups->showIndicatorSettingPanel(window, nullptr, 99);
+    EXPECT_EQ(fakes.popups.shown.size(), 1u);
+    loadTechnicalAnalysisCodes({});
+}
+
+TEST_F(PopupLayerTest, TheChosenSymbolOpensInTheTargetWindow)
+{
+    PopupLayer* popups = layer();
+    Node* addStock = popups->getAddStockPanel();
+    addStock->setContentSize(Size(700, 600));
+    // The target lives only as long as the popup keeps it.
+    Node* target = Node::create();
+    target->setName("target");
+    popups->showAddStockPanel(target, Vec2(20, 300));
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(addStock->getPosition(), Vec2(370, 300));
+    ASSERT_TRUE(addStock->isVisible());
+    ASSERT_TRUE(fakes.popups.chosen);
+
+    // While it is shown it is not placed again.
+    popups->showAddStockPanel(nullptr, Vec2(400, 300));
+    EXPECT_EQ(addStock->getUserObject(), target);
+
+    std::vector<std::string> codes;
+    fakes.popups.visibleCodes = {"A.X", "B.Y"};
+    popups->refreshAddStockPanel(codes);
+    EXPECT_EQ(codes, (std::vector<std::string>{"A.X", "B.Y"}));
+
+    fakes.popups.chosen("XAUUSD.GOODS");
+    EXPECT_EQ(fakes.charts.calls, (std::vector<std::string>{"saveDrawingTools target", "resetDrawingState target",
+                                                            "addStock XAUUSD.GOODS target"}));
+    EXPECT_EQ(addStock->getUserObject(), nullptr);
+
+    // Without a target the symbol goes to the active window.
+    fakes.charts.calls.clear();
+    popups->openSymbolInChart("EURUSD.FXCM");
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock EURUSD.FXCM"});
+}
+
+TEST_F(PopupLayerTest, TheChartMenuActivatesItsWindowAndClosesForItsSymbol)
+{
+    PopupLayer* popups = layer();
+    Node* active = chart("active");
+    Node* other = chart("other");
+    fakes.charts.current = active;
+    popups->showChartPopuMenu(active, Vec2(5, 5));
+    EXPECT_TRUE(fakes.world.shownCharts.empty());
+    popups->showChartPopuMenu(other, Vec2(5, 5));
+    EXPECT_EQ(fakes.world.shownCharts, std::vector<Node*>{other});
+    EXPECT_EQ(fakes.popups.menuChart, other);
+
+    fakes.popups.menuSymbol = "XAUUSD.GOODS";
+    popups->hideChartPopuMenuFor("EURUSD.FXCM");
+    EXPECT_TRUE(popups->getChartMenu()->isVisible());
+    popups->hideChartPopuMenuFor("XAUUSD.GOODS");
+    EXPECT_FALSE(popups->getChartMenu()->isVisible());
+}
+
+TEST_F(PopupLayerTest, TheAddAlertPopupTakesQuotesUntilItLeaves)
+{
+    PopupLayer* popups = layer();
+    EXPECT_EQ(popups->showAddEarlyWarnPanel(""), nullptr);
+    EXPECT_EQ(popups->getCurrentPopup(), nullptr);
+
+    Node* alert = popups->showAddEarlyWarnPanel("XAUUSD.GOODS");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getLocalZOrder(), 8879);
+    EXPECT_EQ(alert->getPosition(), Vec2(400, 300));
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(popups->getCurrentPopup(), alert);
+
+    QuoteRecord quote;
+    popups->forwardToCurrentPanel("XAUUSD.GOODS", quote);
+    std::vector<std::string> codes;
+    popups->getActiveOrders(codes);
+    EXPECT_EQ(codes, std::vector<std::string>{"ALERT.CODE"});
+
+    // Closed and removed without telling the layer: it is forgotten, never
+    // used after it went.
+    alert->removeFromParent();
+    fakes.popups.calls.clear();
+    codes.clear();
+    popups->forwardToCurrentPanel("XAUUSD.GOODS", quote);
+    popups->getActiveOrders(codes);
+    EXPECT_TRUE(fakes.popups.calls.empty());
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(popups->getCurrentPopup(), nullptr);
+
+    popups->showAddEarlyWarnPanel("EURUSD.FXCM");
+    popups->onPopupClosed();
+    EXPECT_EQ(popups->getCurrentPopup(), nullptr);
+    EXPECT_EQ(fakes.world.calls.back(), "setSceneInputEnabled 1");
+}
+
+TEST_F(PopupLayerTest, VisitorsGetANoticeInsteadOfTheirInformation)
+{
+    PopupLayer* popups = layer();
+    UserData* user = UserData::getInstance();
+    const int loginType = user->getLoginType();
+    user->setLoginType(1);
+    popups->showInformationPanel();
+    popups->showRankingPanel();
+    EXPECT_EQ(fakes.widgets.tips, std::vector<std::string>{"noInformation 5"});
+    EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"showNoInformationTip"});
+    EXPECT_EQ(fakes.popups.madeOf(PopupKind::Information) + fakes.popups.madeOf(PopupKind::Ranking), 0u);
+
+    user->setLoginType(0);
+    popups->showInformationPanel();
+    popups->showRankingPanel();
+    Node* ranking = fakes.popups.popupOf(PopupKind::Ranking);
+    ASSERT_NE(ranking, nullptr);
+    // Taller than the 800 x 600 window: made to fit.
+    EXPECT_EQ(ranking->getContentSize(), Size(800, 600));
+    EXPECT_EQ(ranking->getPosition(), Vec2(400, 275));
+    EXPECT_TRUE(fakes.popups.popupOf(PopupKind::Information)->isVisible());
+    user->setLoginType(loginType);
+}
+
+TEST_F(PopupLayerTest, LayoutPopupsNeedAChartWindowAndNoOpenTemplateList)
+{
+    PopupLayer* popups = layer();
+    popups->showLayoutInfoPanel();
+    EXPECT_EQ(fakes.popups.madeOf(PopupKind::LayoutTemplates), 0u);
+
+    fakes.charts.current = chart("w");
+    fakes.popups.layoutListOpen = true;
+    popups->showStockLayoutInfoPanel();
+    EXPECT_EQ(fakes.popups.madeOf(PopupKind::SaveLayout), 0u);
+
+    fakes.popups.layoutListOpen = false;
+    popups->showLayoutInfoPanel();
+    popups->showStockLayoutInfoPanel();
+    Node* templates = fakes.popups.popupOf(PopupKind::LayoutTemplates);
+    Node* save = fakes.popups.popupOf(PopupKind::SaveLayout);
+    ASSERT_NE(templates, nullptr);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(templates->getContentSize(), Size(360, 455));
+    EXPECT_EQ(save->getContentSize(), Size(360, 430));
+    EXPECT_EQ(fakes.popups.openedFor[templates], fakes.charts.current);
+    EXPECT_EQ(fakes.popups.openedFor[save], fakes.charts.current);
+}
+
+TEST_F(PopupLayerTest, UserNewsWaitWhileTheirViewIsShown)
+{
+    PopupLayer* popups = layer();
+    popups->refreshUserNews();
+    popups->showUserNewsView();
+    Node* view = popups->getUserNewsView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getPosition(), Vec2(400, 275));
+    EXPECT_EQ(view->getContentSize(), Size(800, 575));
+    popups->refreshUserNews();
+    EXPECT_EQ(fakes.popups.calls,
+              (std::vector<std::string>{"showNextBulletin", "refreshUserNews", "clearWaitingBulletins"}));
+}
+
+TEST_F(PopupLayerTest, AFavouritesGroupRequestOpensAPicker)
+{
+    PopupLayer* popups = layer();
+    std::string request = "XAUUSD.GOODS";
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", &request);
+    EXPECT_EQ(fakes.popups.calls, std::vector<std::string>{"favGroup XAUUSD.GOODS"});
+    ASSERT_EQ(fakes.popups.shown.size(), 1u);
+    EXPECT_EQ(fakes.popups.shown[0]->getParent(), popups);
+    EXPECT_EQ(fakes.popups.shown[0]->getLocalZOrder(), 8880);
+}
+
+TEST_F(PopupLayerTest, RankingUpdatesReachEveryWindow)
+{
+    PopupLayer* popups = layer();
+    int value = 0;
+    EventProbe probe("onUpdateRanking");
+    probe.onEvent = [&](engine::EventCustom* event) { value = *static_cast<int*>(event->getUserData()); };
+    popups->postUpdateRanking('W');
+    EXPECT_EQ(probe.count, 1);
+    EXPECT_EQ(value, 'W');
+}
+
+}  // namespace

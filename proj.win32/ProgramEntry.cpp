@@ -2,6 +2,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
 
@@ -25,6 +26,9 @@ int quorvanMain(int argc, char** argv)
     }
     readStartArguments(std::vector<std::string>(argv, argv + argc));
 
+    // The widgets that ask the widget kit for a text field get the cursor
+    // text field.
+    CursorTextFields::install();
     AppDelegate application;
     return application.run();
 }

@@ -68,7 +68,7 @@ public:
     int getMouseState() const { return m_mouseState; }
     void setMouseState(int state) { m_mouseState = state; }
     bool getStateFlag() const { return m_stateFlag; }
-    int getTouchPriority() const { return m_touchPriority; }
+    virtual int getTouchPriority() const { return m_touchPriority; }
     bool isSwallowTouches() const { return m_swallowTouches; }
     bool isMouseListening() const { return m_mouseListening; }
     bool isTouchListening() const { return m_touchListening; }

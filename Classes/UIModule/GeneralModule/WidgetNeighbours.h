@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,10 +13,9 @@ class PanelButton;
 class ShowTipsNode;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the mini window, the picker
-// popups and the number box's text field. Each part registers itself here
-// when it exists (WidgetNeighbours::set...); until then the widgets go
-// without it.
+// or come later: the scenes' tooltip and cursor, the mini window, the
+// chart's text drawings, the picker popups and the number box's text field. Each part registers itself here when it exists
+// (WidgetNeighbours::set...); until then the widgets go without it.
 
 // The main window's world scene (WorldScene).
 class WidgetWorld {
@@ -24,6 +24,11 @@ public:
     // Sets the main window's cursor when the shape differs from the current
     // one, and remembers the node as the one under the pointer.
     virtual void setCursor(int shape, engine::Node* node) = 0;
+    // The scene's own key handling runs only while this and the scene-input
+    // switch are on: a text field takes the keys while it edits.
+    virtual void setKeyboardInputEnabled(bool enabled) = 0;
+    // The scene's input as a whole (off while the drawing-text popup shows).
+    virtual void setSceneInputEnabled(bool enabled) = 0;
 };
 
 // The mini window (MiniWindow).
@@ -32,6 +37,23 @@ public:
     virtual ~WidgetMiniWindow() = default;
     // The mini window's own close operation.
     virtual void close() = 0;
+    // Darkens the mini window under a popup shown there (true), or lifts it.
+    virtual void setDimmed(bool dimmed) = 0;
+};
+
+// A chart text drawing (DrawingBase) as the drawing-text popup edits it.
+class WidgetTextDrawing {
+public:
+    virtual ~WidgetTextDrawing() = default;
+    virtual std::string getText() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    // The pair of values saved with the drawing after its text.
+    virtual void setStoredValues(int32_t first, int32_t second) = 0;
+    // Editing the text was cancelled.
+    virtual void onTextEditCancelled() = 0;
+    // Marks the drawing-tool manager of the chart view it is drawn on as
+    // changed.
+    virtual void setToolsChanged() = 0;
 };
 
 // A picker popup that a colour or line-width button opens (SelectColorPanel

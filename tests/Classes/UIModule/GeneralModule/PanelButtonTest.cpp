@@ -51,6 +51,8 @@ public:
         cursor = shape;
         underPointer = node;
     }
+    void setKeyboardInputEnabled(bool) override {}
+    void setSceneInputEnabled(bool) override {}
     int cursor = 0;
     Node* underPointer = nullptr;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+// The popups' neighbours as tests see them: the main scene and the mini
+// window write what they are asked into one log; the main window's popup
+// layer is the real one, made for the test.
+
+#include "Classes/PopupLayer.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+
+#include <string>
+#include <vector>
+
+using PopupLog = std::vector<std::string>;
+
+class PopupWorld : public WidgetWorld {
+public:
+    explicit PopupWorld(PopupLog& log) : m_log(log) {}
+    void setCursor(int shape, engine::Node*) override { m_log.push_back(shape == 0x36004 ? "hand" : "arrow"); }
+    void setKeyboardInputEnabled(bool enabled) override { m_log.push_back(enabled ? "keys on" : "keys off"); }
+    void setSceneInputEnabled(bool enabled) override { m_log.push_back(enabled ? "scene on" : "scene off"); }
+
+private:
+    PopupLog& m_log;
+};
+
+class PopupMiniWindow : public WidgetMiniWindow {
+public:
+    explicit PopupMiniWindow(PopupLog& log) : m_log(log) {}
+    void close() override { m_log.push_back("mini close"); }
+    void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
+
+private:
+    PopupLog& m_log;
+};
+
+// Registers the fakes for the test's life.
+class PopupNeighboursScope {
+public:
+    PopupNeighboursScope() : world(log), mini(log)
+    {
+        WidgetNeighbours::setWorld(&world);
+        WidgetNeighbours::setMiniWindow(&mini);
+    }
+    ~PopupNeighboursScope()
+    {
+        WidgetNeighbours::setWorld(nullptr);
+        WidgetNeighbours::setMiniWindow(nullptr);
+    }
+
+    // The popup layer's dimmer requests in order, the z-order of each.
+    static std::vector<int> dimmerStack() { return PopupLayer::getInstance()->getDimmerStack(); }
+
+    PopupLog log;
+    PopupWorld world;
+    PopupMiniWindow mini;
+};

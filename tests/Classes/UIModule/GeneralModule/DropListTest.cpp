@@ -192,14 +192,20 @@ TEST_F(DropListTest, DisablingTheListClosesAnOpenListAndLeavesAClosedOneQuiet)
     EXPECT_TRUE(list->getListPanel()->isVisible());
 }
 
-TEST_F(DropListTest, APressOutsideClosesTheListWithoutAChoice)
+// Anywhere else, the button included (which must not open it again).
+TEST_F(DropListTest, APressOutsideTheListClosesItWithoutAChoice)
 {
-    DropList* list = addList();
-    open();
-    click(100, 100);
-    EXPECT_FALSE(list->getListPanel()->isVisible());
-    EXPECT_EQ(log, (std::vector<std::string>{"shown", "hidden"}));
-    EXPECT_TRUE(PopuPanelBase::getOpenPopups().empty());
+    for (const Vec2& point : {Vec2(100, 100), Vec2(kCentreX, kCentreY)}) {
+        SCOPED_TRACE(std::to_string(point.x));
+        log.clear();
+        DropList* list = addList();
+        open();
+        click(point.x, point.y);
+        EXPECT_FALSE(list->getListPanel()->isVisible());
+        EXPECT_EQ(log, (std::vector<std::string>{"shown", "hidden"}));
+        EXPECT_TRUE(PopuPanelBase::getOpenPopups().empty());
+        list->removeFromParent();
+    }
 }
 
 TEST_F(DropListTest, RowsStackDownFromTheTopUnderTheButton)

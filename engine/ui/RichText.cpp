@@ -257,7 +257,11 @@ bool RichText::initWithXML(const std::string& xml, const ValueMap& defaults, con
         return false;
     setDefaults(defaults);
     m_handleOpenUrl = handleOpenUrl;
+    return appendXML(xml);
+}
 
+bool RichText::appendXML(const std::string& xml)
+{
     std::string text = "<font face=\"" + getFontFace() + "\" size=\"" + shortestNumber(getFontSize()) +
                        "\" color=\"" + getFontColor() + "\">" + xml + "</font>";
     MyXMLVisitor visitor(this);

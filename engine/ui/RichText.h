@@ -81,6 +81,10 @@ public:
     // when the widget cannot start or the mark-up does not parse.
     bool initWithXML(const std::string& xml, const ValueMap& defaults = ValueMap(),
                      const OpenUrlHandler& handleOpenUrl = nullptr);
+    // Reads the mark-up, inside a font element made from the defaults, into
+    // elements after those there are. False when it does not parse (the
+    // elements read before the fault stay).
+    bool appendXML(const std::string& xml);
 
     virtual float getTextHeight() const { return m_textHeight; }
     virtual void setTextHeight(float height) { m_textHeight = height; }
@@ -120,6 +124,7 @@ public:
     // opener (which opens web addresses only). True when it was handed over
     // and accepted.
     bool openUrl(const std::string& url);
+    void setOpenUrlHandler(const OpenUrlHandler& handler) { m_handleOpenUrl = handler; }
 
     // "#rgb", "#rrggbb" or "#rrggbbaa" (alpha dropped); anything else white.
     static Color3B color3BWithString(const std::string& text);

@@ -683,13 +683,6 @@ void MyScrollView::removeNextFrame(Node* row)
     row->runAction(Sequence::createWithTwoActions(DelayTime::create(0), RemoveSelf::create()));
 }
 
-ScrollViewItem* MyScrollView::addStockItem(StockInfo* /*symbol*/, const RowCallback& /*click*/,
-                                           const ButtonCallback& /*button*/, const ButtonCallback& /*secondButton*/,
-                                           bool /*addToList*/)
-{
-    return nullptr;
-}
-
 bool MyScrollView::removeStockItem(StockInfo* symbol)
 {
     if (!symbol || m_items.empty())

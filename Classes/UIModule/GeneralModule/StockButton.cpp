@@ -1,0 +1,241 @@
+#include "Classes/UIModule/GeneralModule/StockButton.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/StockButtonNeighbours.h"
+#include "engine/scene/Label.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+const Color3B StockButton::kLineColour(210, 210, 210);
+
+namespace {
+
+// Skin slots of the tab's looks.
+constexpr int kRiseSlot = 1;
+constexpr int kFallSlot = 2;
+constexpr int kActiveLineSlot = 4;
+constexpr int kTextSlot = 5;
+constexpr int kNormalSlot = 7;
+constexpr int kLineModeSlot = 8;
+constexpr int kFrameSlot = 10;
+constexpr int kHoverSlot = 16;
+
+const Color3B& skinColour(int slot)
+{
+    return SkinDataBase::getInstance()->getCurSkinColor()[slot];
+}
+
+// The frame that the tab's parts take, selected or not.
+std::string frameName(const char* part, bool selected)
+{
+    return std::string("stockFrame") + part + (selected ? "2.png" : ".png");
+}
+
+}  // namespace
+
+StockButton* StockButton::create()
+{
+    auto* button = new StockButton();
+    if (!button->init()) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+bool StockButton::init()
+{
+    const float scale = Quorvan::UIScale;
+    if (!initWithSpriteFrameName(frameName("Sel", false)))
+        return false;
+    m_normalFrame = Sprite::createWithSpriteFrameName(frameName("Nor", false));
+    m_line = Sprite::createWithSpriteFrameName(frameName("Line", false));
+    m_light = Sprite::createWithSpriteFrameName(frameName("Light", false));
+    if (!m_normalFrame || !m_line || !m_light)
+        return false;
+    m_line->setVisible(false);
+    m_line->setColor(kLineColour);
+    for (Sprite* part : {m_normalFrame, m_line, m_light}) {
+        part->setAnchorPoint(Vec2::ZERO);
+        part->setPosition(0, 0);
+        addChild(part, 1);
+    }
+
+    PanelButton::setDefaultTouchPriority(-140);
+    m_closeButton = PanelButton::create("close_small_sel.png", "close_small_sel.png");
+    if (!m_closeButton)
+        return false;
+    const Size& size = getContentSize();
+    m_closeButton->setPosition(8 * scale, size.height - 10 * scale);
+    m_closeButton->setVisible(false);
+    m_closeButton->setTouchEnabled(false);
+    m_closeButton->clickCallback = [this](PanelButton*) {
+        if (StockButtonWorld* world = StockButtonNeighbours::world())
+            world->confirmCloseChartWindow(m_chartWindow);
+    };
+    addChild(m_closeButton, 5);
+
+    m_nameLabel = addLabel("", Vec2(0, 0.5f), Vec2(40 * scale, 32 * scale), 100);
+    m_changeLabel = addLabel("--", Vec2(1, 0), Vec2(size.width - 5 * scale, 3 * scale), 6);
+    m_priceLabel = addLabel("--", Vec2::ZERO, Vec2(8 * scale, 3 * scale), 6);
+    if (!m_nameLabel || !m_changeLabel || !m_priceLabel)
+        return false;
+    m_changeLabel->setColor(skinColour(kRiseSlot));
+    m_priceLabel->setColor(skinColour(kRiseSlot));
+    applySkin();
+    return true;
+}
+
+Label* StockButton::addLabel(const std::string& text, const Vec2& anchor, const Vec2& position, int zOrder)
+{
+    Label* label = Label::create(text, kFont, 14 * Quorvan::UIScale);
+    if (!label)
+        return nullptr;
+    label->setAnchorPoint(anchor);
+    label->setPosition(position.x, position.y);
+    addChild(label, zOrder);
+    return label;
+}
+
+bool StockButton::hitTest(int x, int y)
+{
+    const Vec2 point = convertToNodeSpace(Vec2(float(x), float(y)));
+    return Rect(Vec2::ZERO, m_hitSize).containsPoint(point);
+}
+
+void StockButton::setChartWindow(StockButtonChart* window)
+{
+    m_chartWindow = window;
+    if (window)
+        window->registerStockButton(this);
+}
+
+void StockButton::setQuote(double price, double change)
+{
+    m_rise = change >= 0;
+    char text[64];
+    if (change == 0)
+        snprintf(text, sizeof text, "--");
+    else
+        snprintf(text, sizeof text, "%0.2f%%", change);
+    m_changeLabel->setString(text);
+    const std::string format = m_chartWindow ? m_chartWindow->getPriceFormat() : "%.2f";
+    snprintf(text, sizeof text, format.c_str(), price);
+    m_priceLabel->setString(text);
+    updateRiseFallColor(m_chartWindow && m_chartWindow->isColorInverted());
+}
+
+void StockButton::updateRiseFallColor(bool inverted)
+{
+    const Color3B& colour = skinColour(m_rise != inverted ? kRiseSlot : kFallSlot);
+    m_light->setColor(colour);
+    m_changeLabel->setColor(colour);
+    m_priceLabel->setColor(colour);
+}
+
+void StockButton::showFrames(bool selected)
+{
+    setSpriteFrame(frameName("Sel", selected));
+    m_normalFrame->setSpriteFrame(frameName("Nor", selected));
+    m_light->setSpriteFrame(frameName("Light", selected));
+    m_line->setSpriteFrame(frameName("Line", selected));
+}
+
+void StockButton::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    showFrames(selected);
+}
+
+void StockButton::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active) {
+        m_line->setColor(skinColour(kActiveLineSlot));
+        m_normalFrame->setVisible(false);
+        setColor(skinColour(kLineModeSlot));
+    } else if (m_lineMode) {
+        setColor(skinColour(kLineModeSlot));
+        m_line->setColor(kLineColour);
+        m_line->setVisible(true);
+        m_normalFrame->setVisible(false);
+    } else {
+        setColor(skinColour(kNormalSlot));
+        m_line->setVisible(false);
+        m_normalFrame->setVisible(true);
+    }
+}
+
+void StockButton::setLineMode(bool lineMode)
+{
+    m_lineMode = lineMode;
+    m_line->setVisible(lineMode);
+    m_normalFrame->setVisible(!lineMode);
+    if (lineMode) {
+        setColor(skinColour(kLineModeSlot));
+    } else {
+        setColor(skinColour(kNormalSlot));
+        m_line->setColor(kLineColour);
+    }
+}
+
+void StockButton::onMouseEnter()
+{
+    if (m_pointerOver)
+        return;
+    m_pointerOver = true;
+    m_normalFrame->setVisible(false);
+    setColor(skinColour(kHoverSlot));
+    if (m_showClose) {
+        m_closeButton->setVisible(true);
+        m_closeButton->setTouchEnabled(true);
+    }
+}
+
+void StockButton::onMouseLeave()
+{
+    if (!m_pointerOver)
+        return;
+    m_pointerOver = false;
+    if (m_lineMode) {
+        setColor(skinColour(kLineModeSlot));
+    } else {
+        m_normalFrame->setVisible(true);
+        setColor(skinColour(kNormalSlot));
+    }
+    m_closeButton->setVisible(false);
+    m_closeButton->setTouchEnabled(false);
+}
+
+void StockButton::onDoubleClick(float, float)
+{
+    StockButtonWorld* world = StockButtonNeighbours::world();
+    if (!m_chartWindow || !world || world->isPopupShowing())
+        return;
+    world->removeChartSymbol(m_chartWindow, true);
+}
+
+void StockButton::setOpacity(uint8_t opacity)
+{
+    Sprite::setOpacity(opacity);
+    if (m_changeLabel)
+        m_changeLabel->setOpacity(opacity);
+}
+
+void StockButton::applySkin()
+{
+    setColor(skinColour(m_lineMode ? kLineModeSlot : kNormalSlot));
+    m_normalFrame->setColor(skinColour(kFrameSlot));
+    m_nameLabel->setColor(skinColour(kTextSlot));
+    m_closeButton->setNormalImageColor(skinColour(kFrameSlot));
+    m_closeButton->setSelectedImageColor(skinColour(kTextSlot));
+}

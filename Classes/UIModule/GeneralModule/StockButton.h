@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Classes/UIModule/GeneralModule/SkinNode.h"
+#include "engine/scene/Sprite.h"
+
+#include <string>
+
+namespace engine {
+class Label;
+}
+class PanelButton;
+class StockButtonChart;
+
+// The tab of one chart window in the main scene's row of symbol tabs: the
+// symbol's name, its last price and change in the rise or fall colour,
+// selected, active and hover looks, and a small close mark shown on hover.
+// The tab row drives the hover and the double-click. Main thread only.
+class StockButton : public engine::Sprite, public SkinNode {
+public:
+    static constexpr const char* kFont = "res/fonts/pheav.ttf";
+    // The line drawn under an inactive tab in line mode.
+    static const engine::Color3B kLineColour;
+
+    // Autoreleased; null when a frame is missing.
+    static StockButton* create();
+
+    // Called by the tab row on a double-click over this tab: removes the
+    // chart window's symbol, unless a popup is showing.
+    virtual void onDoubleClick(float x, float y);
+    // Kept for the owner.
+    virtual bool isHovered() const { return m_ownerHovered; }
+    virtual void setHovered(bool hovered) { m_ownerHovered = hovered; }
+    virtual int getUserInt() const { return m_userInt; }
+    virtual void setUserInt(int value) { m_userInt = value; }
+    virtual bool isUserFlag() const { return m_userFlag; }
+    virtual void setUserFlag(bool flag) { m_userFlag = flag; }
+    virtual StockButtonChart* getChartWindow() const { return m_chartWindow; }
+    virtual bool isSelected() const { return m_selected; }
+    // The tab answers hit tests in (0, 0) to this size.
+    virtual const engine::Size& getHitSize() const { return m_hitSize; }
+    virtual void setHitSize(const engine::Size& size) { m_hitSize = size; }
+    virtual bool isActive() const { return m_active; }
+    virtual void setActive(bool active);
+
+    bool init() override;
+    bool hitTest(int x, int y) override;
+    void onMouseEnter() override;
+    void onMouseLeave() override;
+    // The change label follows the tab's opacity.
+    void setOpacity(uint8_t opacity) override;
+    void applySkin() override;
+
+    // Stores the window and registers the tab with it.
+    void setChartWindow(StockButtonChart* window);
+    void setShowClose(bool show) { m_showClose = show; }
+    void setSelected(bool selected);
+    void setLineMode(bool lineMode);
+    // The last price, in the window's price format, and the change in
+    // percent ("--" when exactly 0, which counts as a rise).
+    void setQuote(double price, double change);
+    void updateRiseFallColor(bool inverted);
+
+    engine::Label* getNameLabel() const { return m_nameLabel; }
+    engine::Label* getPriceLabel() const { return m_priceLabel; }
+    engine::Label* getChangeLabel() const { return m_changeLabel; }
+    PanelButton* getCloseButton() const { return m_closeButton; }
+    engine::Sprite* getNormalFrame() const { return m_normalFrame; }
+    engine::Sprite* getLine() const { return m_line; }
+    engine::Sprite* getLight() const { return m_light; }
+    const std::string& getOwnerText() const { return m_ownerText; }
+    void setOwnerText(const std::string& text) { m_ownerText = text; }
+    bool isLineMode() const { return m_lineMode; }
+    bool isRise() const { return m_rise; }
+    bool isPointerOver() const { return m_pointerOver; }
+
+protected:
+    StockButton() = default;
+
+private:
+    engine::Label* addLabel(const std::string& text, const engine::Vec2& anchor, const engine::Vec2& position,
+                            int zOrder);
+    // The frames of the look, selected or not.
+    void showFrames(bool selected);
+
+    bool m_ownerHovered = false;
+    int m_userInt = 0;
+    bool m_userFlag = false;
+    StockButtonChart* m_chartWindow = nullptr;
+    bool m_selected = false;
+    engine::Size m_hitSize;
+    bool m_active = false;
+    PanelButton* m_closeButton = nullptr;
+    engine::Sprite* m_normalFrame = nullptr;
+    engine::Sprite* m_line = nullptr;
+    engine::Sprite* m_light = nullptr;
+    engine::Label* m_changeLabel = nullptr;
+    engine::Label* m_priceLabel = nullptr;
+    engine::Label* m_nameLabel = nullptr;
+    std::string m_ownerText;
+    bool m_lineMode = false;
+    bool m_rise = false;
+    bool m_showClose = true;
+    bool m_pointerOver = false;
+};

@@ -23,7 +23,7 @@ enum class PopupKind {
     AddStock,           // the add-symbol popup
     ChartMenu,          // the chart context menu (the size of one item)
     AlertList,          // the price-alert list
-    ContractInfo,       // the contract specification
+    ContractInfo,       // the contract details
     UserNews,           // the user-news view
     Ranking,            // the profit ranking
     Information,        // the personal information (its own size)
@@ -83,7 +83,7 @@ public:
     // subscriptions.
     virtual void onPriceUpdate(engine::Node* addAlert, const std::string& code, const QuoteRecord& quote) = 0;
     virtual void getActiveOrder(engine::Node* addAlert, std::vector<std::string>& codes) = 0;
-    // The contract popup loads the symbol's specification.
+    // The contract popup loads the symbol's contract details.
     virtual void requestInformation(engine::Node* contract, const std::string& code, const std::string& exchange) = 0;
     // The user-news view shows the latest list.
     virtual void refreshUserNews(engine::Node* view) = 0;

@@ -53,7 +53,7 @@ inline TinyFontSpec blockSpec()
     return spec;
 }
 
-// Registers the spec's font under the name (once per FreeType start).
+// Registers the described font under the name (once per FreeType start).
 inline std::string registerFont(const std::string& name, const TinyFontSpec& spec)
 {
     const std::string bytes = makeTinyFont(spec);

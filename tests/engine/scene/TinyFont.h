@@ -84,7 +84,7 @@ inline void searchFields(Bytes& out, unsigned count, unsigned unit)
 }  // namespace tinyfont
 
 // The font file's bytes. Glyph 0 is an empty ".notdef" with no advance;
-// the spec's glyphs follow in order.
+// the described glyphs follow in order.
 inline std::string makeTinyFont(const TinyFontSpec& spec)
 {
     using tinyfont::Bytes;

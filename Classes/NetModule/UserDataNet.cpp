@@ -72,6 +72,26 @@ bool decodeRecord(const rapidjson::Value& value, std::string& record)
     return Base64Encode(reinterpret_cast<const uint8_t*>(record.data()), record.size()) == text;
 }
 
+// The reply to an added or deleted favourite (result, kind, key), handed to
+// the store's callback; true when the server took it.
+std::function<bool(const std::string*)> favoriteReply(void (FavoritesData::*callback)(uint16_t, int,
+                                                                                    const std::string&))
+{
+    return [callback](const std::string* reply) {
+        MsgPacket packet;
+        if (!loadReply(reply, packet))
+            return false;
+        uint16_t result = 0;
+        uint8_t kind = 0;
+        std::string key;
+        packet.readUInt16(result).readUInt8(kind).readString(key);
+        if (packet.readFailed())
+            return false;
+        (FavoritesData::getInstance()->*callback)(result, kind, key);
+        return result == 1;
+    };
+}
+
 }  // namespace
 
 UserDataNet* UserDataNet::getInstance()
@@ -385,19 +405,7 @@ void UserDataNet::requestFavoriteAdd(uint8_t kind, const std::string& key, const
     request.key = key;
     request.name = kFavoriteAdd;
     request.body = body.str();
-    request.handle = [](const std::string* reply) {
-        MsgPacket packet;
-        if (!loadReply(reply, packet))
-            return false;
-        uint16_t result = 0;
-        uint8_t kind = 0;
-        std::string key;
-        packet.readUInt16(result).readUInt8(kind).readString(key);
-        if (packet.readFailed())
-            return false;
-        FavoritesData::getInstance()->addFavoritesCallback(result, kind, key);
-        return result == 1;
-    };
+    request.handle = favoriteReply(&FavoritesData::addFavoritesCallback);
     m_queue.submit(std::move(request));
 }
 
@@ -411,19 +419,7 @@ void UserDataNet::requestFavoriteDelete(uint8_t kind, const std::string& key)
     request.key = key;
     request.name = kFavoriteDelete;
     request.body = body.str();
-    request.handle = [](const std::string* reply) {
-        MsgPacket packet;
-        if (!loadReply(reply, packet))
-            return false;
-        uint16_t result = 0;
-        uint8_t kind = 0;
-        std::string key;
-        packet.readUInt16(result).readUInt8(kind).readString(key);
-        if (packet.readFailed())
-            return false;
-        FavoritesData::getInstance()->deleteFavoritesCallback(result, kind, key);
-        return result == 1;
-    };
+    request.handle = favoriteReply(&FavoritesData::deleteFavoritesCallback);
     m_queue.submit(std::move(request));
 }
 

@@ -291,6 +291,9 @@ protected:
     MyScrollView();
     ~MyScrollView() override;
 
+    // A row of the view's width and the row height, centred, in the
+    // container, with the skin's highlight; null when it cannot be made.
+    ScrollViewItem* addSkinnedRow(int tag, const RowCallback& click);
     // Half-second ticks while a row is held: the third one long-presses it.
     void onLongPressTick(float dt);
     // Moves the dragged copy of edit mode; scrolls by a row at the edges.

@@ -394,10 +394,8 @@ ScrollViewItem* MyScrollView::addNameItem(const std::string& text, const RowCall
     return row;
 }
 
-ScrollViewItem* MyScrollView::addLabelItem(int tag, bool isLanguageKey, const std::string& text,
-                                           const RowCallback& click)
+ScrollViewItem* MyScrollView::addSkinnedRow(int tag, const RowCallback& click)
 {
-    const float s = scale();
     const Size size(m_viewSize.width, float(m_rowHeight));
     ScrollViewItem* row = ScrollViewItem::create(size);
     if (!row)
@@ -406,10 +404,21 @@ ScrollViewItem* MyScrollView::addLabelItem(int tag, bool isLanguageKey, const st
     row->setAnchorPoint(Vec2(0.5f, 0.5f));
     row->setClickCallback(click);
     m_container->addChild(row);
-    // The text lives as long as the row: the row keeps a copy.
-    row->setSubText(text);
     row->setTag(tag);
     row->useSkinHighlight();
+    return row;
+}
+
+ScrollViewItem* MyScrollView::addLabelItem(int tag, bool isLanguageKey, const std::string& text,
+                                           const RowCallback& click)
+{
+    const float s = scale();
+    ScrollViewItem* row = addSkinnedRow(tag, click);
+    if (!row)
+        return nullptr;
+    const Size size = row->getContentSize();
+    // The text lives as long as the row: the row keeps a copy.
+    row->setSubText(text);
     Node* label = nullptr;
     if (isLanguageKey)
         label = LangLabelTTF::create(text, kFont, 14 * s);
@@ -431,16 +440,10 @@ ScrollViewItem* MyScrollView::addIconItem(int tag, const std::string& text, cons
                                           const RowCallback& click)
 {
     const float s = scale();
-    const Size size(m_viewSize.width, float(m_rowHeight));
-    ScrollViewItem* row = ScrollViewItem::create(size);
+    ScrollViewItem* row = addSkinnedRow(tag, click);
     if (!row)
         return nullptr;
-    row->setPosition(size.width / 2, 0);
-    row->setAnchorPoint(Vec2(0.5f, 0.5f));
-    row->setClickCallback(click);
-    m_container->addChild(row);
-    row->setTag(tag);
-    row->useSkinHighlight();
+    const Size size = row->getContentSize();
     if (Sprite* icon = Sprite::createWithSpriteFrameName(frameName)) {
         icon->setAnchorPoint(Vec2(0, 0.5f));
         icon->setPosition(10 * s, size.height / 2);
@@ -562,16 +565,10 @@ ScrollViewItem* MyScrollView::addTextLinesItem(const std::vector<std::string>& t
 ScrollViewItem* MyScrollView::addTimeZoneItem(int index, const std::string& flagFrame, const RowCallback& click)
 {
     const float s = scale();
-    const Size size(m_viewSize.width, float(m_rowHeight));
-    ScrollViewItem* row = ScrollViewItem::create(size);
+    ScrollViewItem* row = addSkinnedRow(index, click);
     if (!row)
         return nullptr;
-    row->setPosition(size.width / 2, 0);
-    row->setAnchorPoint(Vec2(0.5f, 0.5f));
-    row->setClickCallback(click);
-    m_container->addChild(row);
-    row->setTag(index);
-    row->useSkinHighlight();
+    const Size size = row->getContentSize();
     if (Sprite* flag = Sprite::createWithSpriteFrameName(flagFrame)) {
         flag->setAnchorPoint(Vec2(0, 0.5f));
         flag->setPosition(15 * s, size.height / 2);

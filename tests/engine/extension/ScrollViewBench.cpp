@@ -6,20 +6,9 @@
 // submits them to GL.
 // Run by hand under an X server: DISPLAY=... build/tests/engine/extension/engine_extension_bench
 
-#include "engine/core/CurrentGLView.h"
-#include "engine/director/Director.h"
 #include "engine/extension/ScrollView.h"
-#include "engine/renderer/GLProgram.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/Renderer.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/window/layer/WindowLayer.h"
-#include "support/FakeGLView.h"
-
-#include <GL/gl.h>
-#include <benchmark/benchmark.h>
+#include "support/ListBench.h"
 
 using namespace engine;
 using engine::extension::ScrollView;
@@ -28,30 +17,14 @@ namespace {
 
 constexpr int kRows = 2000;
 constexpr float kRowHeight = 20;
-constexpr int kWidth = 320;
-constexpr int kHeight = 480;
 
 // One window with the list in its running scene, made once for all runs.
 struct Setup {
     Setup()
     {
-        if (!wndInit())
+        if (!bench.open())
             return;
-        window = wndCreateWindow(kWidth, kHeight, "bench", nullptr, nullptr);
-        if (!window)
-            return;
-        wndMakeContextCurrent(window);
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        view->setFrameSize(kWidth, kHeight);
-        director->setWinSizeForView(view, kWidth, kHeight);
-        Camera::setDefaultViewport(view, Viewport{0, 0, kWidth, kHeight});
-        GLProgramState* sprites =
-            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-        sprites->setUniformFloat("u_saturation", 1);
-        sprites->setUniformFloat("u_brightness", 1);
-
-        scene = Scene::create();
+        Scene* scene = Scene::create();
         list = ScrollView::create(Size(300, 400), nullptr);
         list->setPosition(10, 40);
         list->setDirection(ScrollView::Direction::VERTICAL);
@@ -68,29 +41,11 @@ struct Setup {
             list->addChild(row);
         }
         scene->addChild(list);
-        director->pushScene(scene);
-        // Running, so that its camera culls.
-        director->drawScene();
-        renderer = director->getRendererForView(view);
-        ready = true;
+        bench.run(scene);
     }
 
-    // The next row's offset, back to the top after the last.
-    void scrollOneRow()
-    {
-        float y = list->getContentOffset().y + kRowHeight;
-        if (y > 0)
-            y = list->minContainerOffset().y;
-        list->setContentOffset(Vec2(0, y), false);
-    }
-
-    bool ready = false;
-    WndWindow* window = nullptr;
-    FakeGLView* view = fakeView(0);
-    Director* director = nullptr;
-    Scene* scene = nullptr;
+    listbench::BenchWindow bench;
     ScrollView* list = nullptr;
-    Renderer* renderer = nullptr;
 };
 
 Setup& setup()
@@ -102,24 +57,7 @@ Setup& setup()
 void scrolledFrames(benchmark::State& state, bool rendered)
 {
     Setup& s = setup();
-    if (!s.ready) {
-        state.SkipWithError("no GL window (is DISPLAY set?)");
-        return;
-    }
-    for (auto _ : state) {
-        s.scrollOneRow();
-        s.renderer->clearDrawStats();
-        s.view->renderScene(s.scene, s.renderer);
-        if (rendered)
-            s.renderer->render();
-        else
-            s.renderer->clean();
-    }
-    if (rendered) {
-        glFinish();
-        state.counters["drawCalls"] = double(s.renderer->getDrawnBatches());
-        state.counters["vertices"] = double(s.renderer->getDrawnVertices());
-    }
+    listbench::scrolledFrames(state, s.bench, rendered, [&s] { listbench::scrollOneRow(s.list, kRowHeight); });
 }
 
 void visitAndCull(benchmark::State& state)

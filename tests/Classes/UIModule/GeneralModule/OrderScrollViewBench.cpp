@@ -11,19 +11,10 @@
 
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
-#include "engine/director/Director.h"
-#include "engine/renderer/GLProgram.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/Renderer.h"
-#include "engine/scene/Camera.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/window/layer/WindowLayer.h"
-#include "support/FakeGLView.h"
+#include "support/ListBench.h"
 
-#include <GL/gl.h>
-#include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
@@ -34,8 +25,6 @@ namespace {
 
 constexpr int kRecords = 10000;
 constexpr unsigned kRowHeight = 20;
-constexpr int kWidth = 320;
-constexpr int kHeight = 480;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kCodeTag = 1;
 constexpr int kPriceTag = 2;
@@ -95,23 +84,9 @@ public:
 struct Setup {
     Setup()
     {
-        if (!wndInit())
+        if (!bench.open())
             return;
-        window = wndCreateWindow(kWidth, kHeight, "bench", nullptr, nullptr);
-        if (!window)
-            return;
-        wndMakeContextCurrent(window);
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        view->setFrameSize(kWidth, kHeight);
-        director->setWinSizeForView(view, kWidth, kHeight);
-        Camera::setDefaultViewport(view, Viewport{0, 0, kWidth, kHeight});
-        GLProgramState* sprites =
-            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-        sprites->setUniformFloat("u_saturation", 1);
-        sprites->setUniformFloat("u_brightness", 1);
-
-        scene = Scene::create();
+        Scene* scene = Scene::create();
         list = BenchOrders::create();
         list->setPosition(10, 40);
         for (int i = 0; i < kRecords; ++i)
@@ -119,29 +94,11 @@ struct Setup {
         scene->addChild(list);
         list->reload(false);
         list->setContentOffset(Vec2(0, list->minContainerOffset().y), false);
-        director->pushScene(scene);
-        // Running, so that its camera culls.
-        director->drawScene();
-        renderer = director->getRendererForView(view);
-        ready = true;
+        bench.run(scene);
     }
 
-    // The next row's offset, back to the top after the last.
-    void scrollOneRow()
-    {
-        float y = list->getContentOffset().y + float(kRowHeight);
-        if (y > 0)
-            y = list->minContainerOffset().y;
-        list->setContentOffset(Vec2(0, y), false);
-    }
-
-    bool ready = false;
-    WndWindow* window = nullptr;
-    FakeGLView* view = fakeView(0);
-    Director* director = nullptr;
-    Scene* scene = nullptr;
+    listbench::BenchWindow bench;
     BenchOrders* list = nullptr;
-    Renderer* renderer = nullptr;
 };
 
 Setup& setup()
@@ -153,25 +110,9 @@ Setup& setup()
 void scrolledFrames(benchmark::State& state, bool submitted)
 {
     Setup& s = setup();
-    if (!s.ready) {
-        state.SkipWithError("no GL window (is DISPLAY set?)");
-        return;
-    }
-    for (auto _ : state) {
-        s.scrollOneRow();
-        s.renderer->clearDrawStats();
-        s.view->renderScene(s.scene, s.renderer);
-        if (submitted)
-            s.renderer->render();
-        else
-            s.renderer->clean();
-    }
-    state.counters["rowNodes"] = double(s.list->getItems().size());
-    if (submitted) {
-        glFinish();
-        state.counters["drawCalls"] = double(s.renderer->getDrawnBatches());
-        state.counters["vertices"] = double(s.renderer->getDrawnVertices());
-    }
+    listbench::scrolledFrames(state, s.bench, submitted, [&s] { listbench::scrollOneRow(s.list, float(kRowHeight)); });
+    if (s.bench.ready)
+        state.counters["rowNodes"] = double(s.list->getItems().size());
 }
 
 void visitCullQueue(benchmark::State& state)

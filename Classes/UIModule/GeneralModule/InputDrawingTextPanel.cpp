@@ -58,13 +58,9 @@ bool InputDrawingTextPanel::initInput(const Size& size)
     addChild(frame);
     m_frame = frame;
 
-    const Size frameSize = frame->getContentSize();
-    m_textField = CCCursorTextField::create("", LangLabelTTF::kFont, kFontSize * scale,
-                                            Size(frameSize.width - 10 * scale, frameSize.height - 10 * scale));
+    m_textField = createFieldOver(frame, kFontSize * scale);
     if (!m_textField)
         return false;
-    m_textField->setPosition(frame->getPosition());
-    m_textField->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_textField->setMaxLines(kMaxLines);
     m_textField->maxLength = kMaxLength;
     m_textField->setOwner(this);

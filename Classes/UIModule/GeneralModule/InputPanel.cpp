@@ -75,13 +75,9 @@ bool InputPanel::initInput(const Size& size, const std::string& titleKey, int ma
     frame->setColor(skin[6]);
     addChild(frame);
 
-    const Size frameSize = frame->getContentSize();
-    m_textField = CCCursorTextField::create("", LangLabelTTF::kFont, kFontSize * scale,
-                                            Size(frameSize.width - 10 * scale, frameSize.height - 10 * scale));
+    m_textField = createFieldOver(frame, kFontSize * scale);
     if (!m_textField)
         return false;
-    m_textField->setPosition(frame->getPosition());
-    m_textField->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_textField->setNewlineRefused(true);
     m_textField->maxLength = maxLength;
     m_textField->setTouchEnabled(true);

@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -579,4 +580,17 @@ void PopuPanelBase::applySkin()
         m_closeButton->setNormalImageColor(skin[12]);
         m_closeButton->setSelectedImageColor(skin[13]);
     }
+}
+
+CCCursorTextField* PopuPanelBase::createFieldOver(const Node* frame, float fontSize)
+{
+    const float inset = 10 * Quorvan::UIScale;
+    const Size frameSize = frame->getContentSize();
+    CCCursorTextField* field = CCCursorTextField::create("", LangLabelTTF::kFont, fontSize,
+                                                         Size(frameSize.width - inset, frameSize.height - inset));
+    if (!field)
+        return nullptr;
+    field->setPosition(frame->getPosition());
+    field->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return field;
 }

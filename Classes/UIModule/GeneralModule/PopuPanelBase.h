@@ -16,6 +16,7 @@ class Scale9Sprite;
 class Sprite;
 class TextFieldTTF;
 }  // namespace engine
+class CCCursorTextField;
 class LangLabelTTF;
 class PanelButton;
 
@@ -167,6 +168,9 @@ protected:
 
     void playShowAction();
     void playHideAction();
+    // A text field over the frame, 5 points of the interface scale inside
+    // each edge and centred on it; not yet added; null when it cannot be made.
+    static CCCursorTextField* createFieldOver(const engine::Node* frame, float fontSize);
 
 private:
     // Whether the popup takes input at the window point by the swallow mode.

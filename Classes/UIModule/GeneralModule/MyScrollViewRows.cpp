@@ -8,7 +8,6 @@
 #include "Classes/Common/NumberText.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
-#include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -710,10 +709,7 @@ void MyScrollView::fillPositionRecordRow(const PositionRecordRow& record, Scroll
 
     const TradingRecordValues* values = TradingRecordValues::get();
     const double expected = values ? values->getValueByCode(record.valueKey) : 0;
-    const StockInfo* symbol = StockData::getInstance()->getStockInfo(record.symbolKey);
-    const std::string profit = symbol ? FormatDoubleDigits(expected, symbol->getPriceFormat().c_str(),
-                                                           symbol->getDecimals())
-                                      : FormatDoubleDigits(expected, "%.2f", 2);
+    const std::string profit = formatExpectedProfit(expected, record.symbolKey);
     if (Label* income = slots.keyThenValue("recordTitle_3_1", profit, 3, signedColour(expected), !traded))
         income->setName("pExpectIncomeLab");
     slots.keyThenValue("orderRankingTitle_0_4", record.rankingText, 3, signedColour(record.signedNumber), traded);

@@ -219,6 +219,7 @@ void TipFrameLabel::hideTips(bool detach)
     if (detach) {
         m_frame->removeAllChildren();
         m_label = nullptr;
+        forgetList();
     }
 }
 

@@ -9,13 +9,17 @@ struct Color3B;
 class Node;
 class Size;
 }  // namespace engine
+class MyScrollView;
 class PanelButton;
+class ScrollViewItem;
 class ShowTipsNode;
+struct DataNewsItem;
 
 // What the widget kit asks of the parts of the program that stand above it
 // or come later: the scenes' tooltip and cursor, the mini window, the
-// chart's text drawings, the picker popups and the number box's text field. Each part registers itself here when it exists
-// (WidgetNeighbours::set...); until then the widgets go without it.
+// chart's text drawings, the picker popups, the number box's text field and
+// the news list's release rows. Each part registers itself here when it
+// exists (WidgetNeighbours::set...); until then the widgets go without it.
 
 // The main window's world scene (WorldScene).
 class WidgetWorld {
@@ -121,6 +125,17 @@ public:
     virtual int getFieldCount() const = 0;
 };
 
+// The news list's rows of data releases (NewsScrollView::createNewsItem),
+// which a tooltip lists for the releases marked on a chart.
+class WidgetNewsRows {
+public:
+    virtual ~WidgetNewsRows() = default;
+    // The row of one release for the list, as wide as its view; not yet
+    // added to it. The style is the one of the symbol's release marks (2:
+    // effects shown inverted). Autoreleased; null when it cannot be made.
+    virtual ScrollViewItem* createNewsItem(MyScrollView* list, const DataNewsItem& release, int style) = 0;
+};
+
 // The registry. Owners register on the main thread and unregister (null)
 // before they go.
 class WidgetNeighbours {
@@ -137,6 +152,8 @@ public:
     static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
     static WidgetTextFields* textFields() { return s_textFields; }
     static void setTextFields(WidgetTextFields* fields) { s_textFields = fields; }
+    static WidgetNewsRows* newsRows() { return s_newsRows; }
+    static void setNewsRows(WidgetNewsRows* rows) { s_newsRows = rows; }
 
 private:
     static inline ShowTipsNode* s_mainTips = nullptr;
@@ -144,4 +161,5 @@ private:
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;
+    static inline WidgetNewsRows* s_newsRows = nullptr;
 };

@@ -24,6 +24,8 @@ namespace {
 class FakeValues : public TradingRecordValues {
 public:
     double getValueByCode(const std::string& text) const override { return text == "C1EX" ? -12.5 : 0; }
+    std::vector<PositionProfitRecord*> getRecordsOfCode(const std::string&) override { return {}; }
+    void formatProfit(PositionProfitRecord&, const QuoteRecord&) override {}
 };
 
 class RowBuildersTest : public WidgetTest {

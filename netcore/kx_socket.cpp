@@ -98,9 +98,16 @@ void kx_socket::checkLogin(const uint8_t* body, uint32_t size)
     MsgPacket reply;
     reply.resetCmd16(uint16_t(login.getCmd()));
     reply.writeInt16(accepted ? settings().loginAcceptCode : kLoginRefused);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     sendDirect(reply);
     if (accepted)
         m_loginState = kLoginAccepted;
+}
+
+bool kx_socket::sendIfLoggedIn(const MsgPacket& packet)
+{
+    std::lock_guard<std::mutex> lock(m_loginMutex);
+    return isLoggedIn() && sendDirect(packet);
 }
 
 void kx_socket::afterClose() { m_server.onLinkClosed(*this); }

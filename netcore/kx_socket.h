@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class st_listen_server;
@@ -21,6 +22,9 @@ public:
     bool sendDirect(const MsgPacket& packet) { return sendPacket(packet, false); }
     bool sendBlocking(const MsgPacket& packet) { return sendPacket(packet, true); }
     bool isLoggedIn() const { return m_loginState != kLoginWaiting; }
+    // sendDirect unless the link still waits for its login. A login accepted
+    // meanwhile has its reply out first: the client drops what comes before.
+    bool sendIfLoggedIn(const MsgPacket& packet);
     // Link time at which the link was accepted.
     int64_t acceptTime() const { return m_acceptTime; }
 
@@ -59,5 +63,9 @@ private:
     std::string m_keyText;
     std::string m_greeting;
     std::atomic<int> m_loginState{kNoLogin};
+    // Held while the login reply goes out and the login state changes, so
+    // that a message to logged-in links neither misses a link whose client
+    // already has its reply nor overtakes that reply.
+    std::mutex m_loginMutex;
     std::atomic<int64_t> m_acceptTime{0};
 };

@@ -294,11 +294,9 @@ void st_listen_server::broadcast(const MsgPacket& packet)
     std::vector<std::shared_ptr<kx_socket>> links;
     {
         std::lock_guard<std::mutex> lock(m_liveMutex);
-        for (auto& [id, link] : m_live) {
-            if (link->isLoggedIn())
-                links.push_back(link);
-        }
+        for (auto& [id, link] : m_live)
+            links.push_back(link);
     }
     for (auto& link : links)
-        link->sendDirect(packet);
+        link->sendIfLoggedIn(packet);
 }

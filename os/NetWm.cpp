@@ -90,9 +90,10 @@ void sendMessage(Display* display, Window window, Atom type, long a, long b, lon
 void setState(Display* display, Window window, Atom first, Atom second, bool on)
 {
     const Atom netWmState = XInternAtom(display, "_NET_WM_STATE", False);
-    if (mapped(display, window) && supported(display, netWmState)) {
-        sendMessage(display, window, netWmState, on ? NET_WM_STATE_ADD : NET_WM_STATE_REMOVE,
-                    static_cast<long>(first), static_cast<long>(second), 1, 0);
+    const bool managed = supported(display, netWmState);
+    const long action = on ? NET_WM_STATE_ADD : NET_WM_STATE_REMOVE;
+    if (managed && mapped(display, window)) {
+        sendMessage(display, window, netWmState, action, static_cast<long>(first), static_cast<long>(second), 1, 0);
         XFlush(display);
         return;
     }
@@ -108,6 +109,11 @@ void setState(Display* display, Window window, Atom first, Atom second, bool on)
     }
     XChangeProperty(display, window, netWmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(state.data()), static_cast<int>(state.size()));
+    // A window whose mapping the manager has not finished may have had its
+    // property read already, and the manager writes its own state when it
+    // maps it: the request reaches it after the mapping and settles it.
+    if (managed)
+        sendMessage(display, window, netWmState, action, static_cast<long>(first), static_cast<long>(second), 1, 0);
     XFlush(display);
 }
 

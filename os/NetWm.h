@@ -18,7 +18,8 @@ bool supported(Display* display, Atom atom);
 // A client message about the window, to the window manager on the root.
 void sendMessage(Display* display, Window window, Atom type, long a, long b, long c, long d, long e);
 // Adds or removes one or two (second may be None) _NET_WM_STATE atoms: asks
-// the window manager for a mapped window, else writes the property itself.
+// the window manager for a mapped window, else writes the property itself
+// and, with a manager running, asks it as well (it may be mapping the window).
 void setState(Display* display, Window window, Atom first, Atom second, bool on);
 bool hasState(Display* display, Window window, Atom atom);
 // The property's items when it has the type (AnyPropertyType for any);

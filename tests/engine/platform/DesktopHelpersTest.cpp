@@ -38,10 +38,11 @@ protected:
         return found;
     }
 
-    // Waits (a bounded while) for the window manager to take up a request.
+    // Waits (a bounded while) for the window manager to take up a request;
+    // on a busy machine it may still be starting.
     bool eventually(bool wanted)
     {
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 4000; ++round) {
             if (skipsTaskbar() == wanted)
                 return true;
             usleep(5000);

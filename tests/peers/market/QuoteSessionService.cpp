@@ -41,14 +41,16 @@ void QuoteSessionService::gatewayLogin(GatewayPeer& gateway, uint64_t link, MsgP
     uint64_t settingsVersion = 0;
     request.readString(token).readUInt8(zero).readString(empty).readString(device);
     request.readUInt32(build).readUInt32(random).readUInt64(settingsVersion);
-    // Recorded after reading, so that a test that waits for the record sees
-    // the reply's effects in the script.
+    // Recorded after the script's own effects, so that a test that waits for
+    // the record sees them, and before the reply, so that a client that has
+    // the reply finds its request on record.
     std::optional<std::string> account = request.readFailed() ? std::nullopt : m_script.sessionAccount(token);
     uint16_t result = account ? 1 : kRefusedSession;
     if (std::optional<uint16_t> scripted = m_script.takeResult(kGatewayLogin))
         result = *scripted;
     const bool accepted = result == 1 || result == 15;
     uint64_t previous = accepted && account ? m_script.bindLink(*account, link) : 0;
+    recordGatewayMessage(m_script, link, request);
     MsgPacket reply;
     reply.resetCmd16(kGatewayLogin);
     reply.writeUInt16(result);
@@ -60,7 +62,6 @@ void QuoteSessionService::gatewayLogin(GatewayPeer& gateway, uint64_t link, MsgP
     }
     if (accepted && account)
         m_script.notifyLogin(*account);
-    recordGatewayMessage(m_script, link, request);
 }
 
 }  // namespace peers

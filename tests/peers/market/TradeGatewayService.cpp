@@ -95,8 +95,8 @@ void TradeGatewayService::login(GatewayPeer& gateway, uint64_t link, MsgPacket& 
     reply.resetCmd16(kTradeLogin);
     reply.writeUInt16(result);
     if (result != 1 || !account) {
-        gateway.send(link, reply);
         recordTradeMessage(m_script, link, request);
+        gateway.send(link, reply);
         return;
     }
     const uint32_t demoAccount = account->visitor ? account->guestNumber : account->userId;
@@ -106,10 +106,10 @@ void TradeGatewayService::login(GatewayPeer& gateway, uint64_t link, MsgPacket& 
         m_accountLinks[demoAccount] = link;
     }
     m_demo.openAccount(demoAccount, account->name);
+    recordTradeMessage(m_script, link, request);
     gateway.send(link, reply);
     sendAll(gateway, link, m_demo.snapshot(demoAccount));
     sendAll(gateway, link, m_bank.onTradeLogin(link, account->name));
-    recordTradeMessage(m_script, link, request);
 }
 
 uint32_t TradeGatewayService::linkAccount(uint64_t link) const
@@ -193,15 +193,17 @@ void TradeGatewayService::demoRequest(GatewayPeer& gateway, uint64_t link, MsgPa
             break;
         }
     }
-    sendAll(gateway, link, out);
     recordTradeMessage(m_script, link, request);
+    sendAll(gateway, link, out);
 }
 
 void TradeGatewayService::bankRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
 {
+    std::vector<MsgPacket> out;
     if (linkAccount(link) != 0)
-        sendAll(gateway, link, m_bank.handle(link, request));
+        out = m_bank.handle(link, request);
     recordTradeMessage(m_script, link, request);
+    sendAll(gateway, link, out);
 }
 
 void TradeGatewayService::deliver(const std::map<uint32_t, std::vector<MsgPacket>>& outboxes)

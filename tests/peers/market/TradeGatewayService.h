@@ -27,7 +27,8 @@ class MarketScript;
 // accepted login the link gets its demo tickets, positions and account data
 // and the bank login state. While a tick interval is set the engine's quotes
 // move on their own and what they fill or stop reaches the accounts' links.
-// Records each message, without its opcode, as service "trade/<opcode>".
+// Records each message, without its opcode, as service "trade/<opcode>",
+// before its replies go out.
 class TradeGatewayService : public MarketService {
 public:
     static constexpr uint16_t kTradeLogin = 21108;

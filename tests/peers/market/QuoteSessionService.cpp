@@ -41,15 +41,15 @@ void QuoteSessionService::gatewayLogin(GatewayPeer& gateway, uint64_t link, MsgP
     uint64_t settingsVersion = 0;
     request.readString(token).readUInt8(zero).readString(empty).readString(device);
     request.readUInt32(build).readUInt32(random).readUInt64(settingsVersion);
-    // Recorded after the script's own effects, so that a test that waits for
-    // the record sees them, and before the reply, so that a client that has
-    // the reply finds its request on record.
     std::optional<std::string> account = request.readFailed() ? std::nullopt : m_script.sessionAccount(token);
     uint16_t result = account ? 1 : kRefusedSession;
     if (std::optional<uint16_t> scripted = m_script.takeResult(kGatewayLogin))
         result = *scripted;
     const bool accepted = result == 1 || result == 15;
     uint64_t previous = accepted && account ? m_script.bindLink(*account, link) : 0;
+    // Recorded after the script's own effects, so that a test that waits for
+    // the record sees them, and before the reply, so that a client that has
+    // the reply finds its request on record.
     recordGatewayMessage(m_script, link, request);
     MsgPacket reply;
     reply.resetCmd16(kGatewayLogin);

@@ -507,8 +507,13 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        Node* child = m_children.at(i);
+    detachAll(m_children, cleanup);
+}
+
+void Node::detachAll(Vector<Node*>& children, bool cleanup)
+{
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node* child = children.at(i);
         if (m_running) {
             child->onExitTransitionDidStart();
             child->onExit();
@@ -517,7 +522,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
             child->cleanup();
         child->setParent(nullptr);
     }
-    m_children.clear();
+    children.clear();
 }
 
 void Node::detachChild(Node* child, bool doCleanup)

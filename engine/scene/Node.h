@@ -359,6 +359,9 @@ protected:
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool doCleanup);
+    // Takes every node of the list out of this node (leaving the scene when
+    // it runs, cleaned up when asked) and empties the list.
+    void detachAll(Vector<Node*>& children, bool cleanup);
     void updateRotationQuat();
     void updateRotation3D();
     // A change of position, rotation, scale, skew or anchor.

@@ -88,17 +88,7 @@ void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup)
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup)
 {
-    for (size_t i = 0; i < m_protectedChildren.size(); ++i) {
-        Node* child = m_protectedChildren.at(i);
-        if (m_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
-    m_protectedChildren.clear();
+    detachAll(m_protectedChildren, cleanup);
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder)

@@ -1,7 +1,7 @@
 #include "engine/scene/Sequence.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/ExtraAction.h"
+#include "engine/scene/ActionFold.h"
 
 namespace engine {
 
@@ -18,15 +18,7 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTime
 
 Sequence* Sequence::createWithList(std::initializer_list<FiniteTimeAction*> actions)
 {
-    auto it = actions.begin();
-    if (*it == nullptr)
-        return nullptr;
-    FiniteTimeAction* result = *it++;
-    if (it == actions.end() || *it == nullptr)
-        return createWithTwoActions(result, ExtraAction::create());
-    for (; it != actions.end() && *it; ++it)
-        result = createWithTwoActions(result, *it);
-    return static_cast<Sequence*>(result);
+    return foldActions<Sequence>(actions);
 }
 
 Sequence::~Sequence()

@@ -1,8 +1,8 @@
 #include "engine/scene/Spawn.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ActionFold.h"
 #include "engine/scene/DelayTime.h"
-#include "engine/scene/ExtraAction.h"
 #include "engine/scene/Sequence.h"
 
 #include <algorithm>
@@ -22,15 +22,7 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction
 
 Spawn* Spawn::createWithList(std::initializer_list<FiniteTimeAction*> actions)
 {
-    auto it = actions.begin();
-    if (*it == nullptr)
-        return nullptr;
-    FiniteTimeAction* result = *it++;
-    if (it == actions.end() || *it == nullptr)
-        return createWithTwoActions(result, ExtraAction::create());
-    for (; it != actions.end() && *it; ++it)
-        result = createWithTwoActions(result, *it);
-    return static_cast<Spawn*>(result);
+    return foldActions<Spawn>(actions);
 }
 
 Spawn::~Spawn()

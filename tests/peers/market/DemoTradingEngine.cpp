@@ -266,6 +266,17 @@ DemoTradingEngine::Outbox DemoTradingEngine::placeOrder(uint32_t account, const 
     return out;
 }
 
+void DemoTradingEngine::refuse(uint32_t account, Book& book, const std::string& id, uint16_t errorCode, Outbox& out)
+{
+    auto found = book.tickets.find(id);
+    DemoTicket refused = found != book.tickets.end() ? found->second : DemoTicket();
+    refused.id = id;
+    refused.errorCode = found != book.tickets.end() ? errorCode : kUnknownTicket;
+    if (found == book.tickets.end())
+        refused.status = '5';
+    reportChange(account, book, refused, out);
+}
+
 DemoTradingEngine::Outbox DemoTradingEngine::closeTicket(uint32_t account, const std::string& id)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -273,12 +284,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::closeTicket(uint32_t account, const
     Outbox out;
     auto found = accountBook.tickets.find(id);
     if (found == accountBook.tickets.end() || !isOpen(found->second)) {
-        DemoTicket refused = found != accountBook.tickets.end() ? found->second : DemoTicket();
-        refused.id = id;
-        refused.errorCode = found != accountBook.tickets.end() ? kNotOpen : kUnknownTicket;
-        if (found == accountBook.tickets.end())
-            refused.status = '5';
-        reportChange(account, accountBook, refused, out);
+        refuse(account, accountBook, id, kNotOpen, out);
         return out;
     }
     DemoTicket& ticket = found->second;
@@ -296,12 +302,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::cancelTicket(uint32_t account, cons
     Outbox out;
     auto found = accountBook.tickets.find(id);
     if (found == accountBook.tickets.end() || !isPending(found->second)) {
-        DemoTicket refused = found != accountBook.tickets.end() ? found->second : DemoTicket();
-        refused.id = id;
-        refused.errorCode = found != accountBook.tickets.end() ? kNotPending : kUnknownTicket;
-        if (found == accountBook.tickets.end())
-            refused.status = '5';
-        reportChange(account, accountBook, refused, out);
+        refuse(account, accountBook, id, kNotPending, out);
         return out;
     }
     found->second.status = '4';
@@ -318,12 +319,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::setStops(uint32_t account, const st
     Outbox out;
     auto found = accountBook.tickets.find(id);
     if (found == accountBook.tickets.end() || !(isOpen(found->second) || isPending(found->second))) {
-        DemoTicket refused = found != accountBook.tickets.end() ? found->second : DemoTicket();
-        refused.id = id;
-        refused.errorCode = found != accountBook.tickets.end() ? kNotOpen : kUnknownTicket;
-        if (found == accountBook.tickets.end())
-            refused.status = '5';
-        reportChange(account, accountBook, refused, out);
+        refuse(account, accountBook, id, kNotOpen, out);
         return out;
     }
     found->second.stopLoss = stopLoss;

@@ -119,6 +119,9 @@ private:
     void close(Book& book, DemoTicket& ticket, double price);
     // Reports, position and account data after a ticket changed.
     void reportChange(uint32_t account, Book& book, const DemoTicket& ticket, Outbox& out);
+    // Reports a refused request about the ticket: the error code when the
+    // ticket exists, else an unknown ticket with status '5'.
+    void refuse(uint32_t account, Book& book, const std::string& id, uint16_t errorCode, Outbox& out);
     void appendPosition(uint32_t account, Book& book, const std::string& code, const std::string& exchange, char side,
                         Outbox& out);
     void appendAccountData(uint32_t account, Book& book, Outbox& out);

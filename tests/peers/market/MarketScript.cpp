@@ -224,6 +224,39 @@ std::optional<uint16_t> MarketScript::takeResult(uint16_t opcode)
     return result;
 }
 
+void MarketScript::queueHistoryFault(const std::string& fileName, HistoryFault fault, size_t count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_historyFaults[fileName].insert(m_historyFaults[fileName].end(), count, fault);
+}
+
+std::optional<HistoryFault> MarketScript::takeHistoryFault(const std::string& fileName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_historyFaults.find(fileName);
+    if (found == m_historyFaults.end() || found->second.empty())
+        return std::nullopt;
+    HistoryFault fault = found->second.front();
+    found->second.pop_front();
+    return fault;
+}
+
+void MarketScript::queueHistoryNames(const std::vector<std::string>& names)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_historyNames.push_back(names);
+}
+
+std::optional<std::vector<std::string>> MarketScript::takeHistoryNames()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_historyNames.empty())
+        return std::nullopt;
+    std::vector<std::string> names = m_historyNames.front();
+    m_historyNames.pop_front();
+    return names;
+}
+
 uint64_t MarketScript::bindLink(const std::string& account, uint64_t link)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

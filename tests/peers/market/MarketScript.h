@@ -48,6 +48,14 @@ struct ScriptedAnswer {
     bool withoutGateway = false;
 };
 
+// A fault of the history files' web route, for one GET of a file.
+enum class HistoryFault {
+    EmptyBody,   // HTTP 200 with no body at all
+    BrokenGzip,  // the file with a byte in the middle of its gzip stream inverted
+    CutGzip,     // the first half of the file
+    NotFound,    // HTTP 404
+};
+
 // What a client sent: the service ("account/login", "quote/21100", ...), the
 // body (unscrambled, without any opcode) and, for gateway messages, the link.
 struct PeerRequest {
@@ -111,6 +119,15 @@ public:
     void queueResult(uint16_t opcode, uint16_t result);
     std::optional<uint16_t> takeResult(uint16_t opcode);
 
+    // The next `count` GETs of the history file of that name (its first
+    // part) get the fault, after the faults queued before.
+    void queueHistoryFault(const std::string& fileName, HistoryFault fault, size_t count = 1);
+    std::optional<HistoryFault> takeHistoryFault(const std::string& fileName);
+    // The names that the next history-file reply (10006) carries instead of
+    // the board's files, each list used once, in the order queued.
+    void queueHistoryNames(const std::vector<std::string>& names);
+    std::optional<std::vector<std::string>> takeHistoryNames();
+
     // The gateway link an account is logged in on; binding a new link gives
     // the previous one (0 when none).
     uint64_t bindLink(const std::string& account, uint64_t link);
@@ -151,6 +168,8 @@ private:
     uint16_t m_tradePort = 0;
     std::map<std::string, std::deque<ScriptedAnswer>> m_answers;
     std::map<uint16_t, std::deque<uint16_t>> m_results;
+    std::map<std::string, std::deque<HistoryFault>> m_historyFaults;
+    std::deque<std::vector<std::string>> m_historyNames;
     std::map<std::string, uint64_t> m_links;
     std::vector<PeerRequest> m_requests;
     std::vector<std::function<void(const std::string&)>> m_loginListeners;

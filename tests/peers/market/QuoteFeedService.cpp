@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace peers {
@@ -98,13 +99,20 @@ void QuoteFeedService::addRoutes(httplib::Server& server)
                                                          httplib::Response& response) {
         const GeneratedSymbol* symbol = m_board.find(decoded(request.matches[1]));
         const int period = std::atoi(request.matches[2].str().c_str());
-        const std::string body =
-            symbol != nullptr ? m_board.historyFile(*symbol, period, request.matches[3], now()) : std::string();
+        const std::string name = request.matches[3];
+        std::string body = symbol != nullptr ? m_board.historyFile(*symbol, period, name, now()) : std::string();
         m_script.record(PeerRequest{"history", request.path, 0});
-        if (body.empty()) {
+        const std::optional<HistoryFault> fault = m_script.takeHistoryFault(name);
+        if (body.empty() || fault == HistoryFault::NotFound) {
             response.status = 404;
             return;
         }
+        if (fault == HistoryFault::EmptyBody)
+            body.clear();
+        else if (fault == HistoryFault::BrokenGzip)
+            body[body.size() / 2] = char(~body[body.size() / 2]);
+        else if (fault == HistoryFault::CutGzip)
+            body.resize(body.size() / 2);
         response.set_content(body, "application/octet-stream");
     });
 }
@@ -223,7 +231,9 @@ void QuoteFeedService::historyFile(GatewayPeer& gateway, uint64_t link, MsgPacke
     uint8_t marker = 0;
     request.readString(code).readUInt8(period).readUInt64(time).readUInt16(pane).readUInt8(marker);
     std::vector<std::string> names;
-    if (const GeneratedSymbol* symbol = m_board.find(code))
+    if (std::optional<std::vector<std::string>> scripted = m_script.takeHistoryNames())
+        names = *scripted;
+    else if (const GeneratedSymbol* symbol = m_board.find(code))
         names = m_board.historyFiles(*symbol, period, int64_t(time), marker, now());
     MsgPacket reply;
     reply.resetCmd16(kHistoryFile);

@@ -26,9 +26,10 @@ class MarketScript;
 // block of its kind), short quotes (10021) or bar lists (10007) at once;
 // afterwards a pusher sends moving quotes and the current bars (10004) every
 // interval of the subscription, divided by the peer's time scale. History
-// file queries (10006) are answered with the board's files, which GET
-// "/history/<code>/<period>/<name>" serves. Records every message as
-// "quote/<opcode>".
+// file queries (10006) are answered with the board's files (or the script's
+// names), which GET "/history/<code>/<period>/<name>" serves with the
+// script's faults per file. Records every message as "quote/<opcode>" and
+// every file GET as "history".
 class QuoteFeedService : public MarketService {
 public:
     static constexpr const char* kHistoryPath = "/history/";

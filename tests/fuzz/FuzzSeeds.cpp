@@ -253,6 +253,18 @@ void channelSeeds()
 
 }  // namespace
 
+// Two bar records, packed as a history file; a file name of the gateway's reply.
+void historyFileSeeds()
+{
+    std::string records;
+    for (int64_t value : {1700000000ll, 2010000000ll, 2000000000ll, 1990000000ll, 2005000000ll, 1200ll,
+                          1700000060ll, 2020000000ll, 2005000000ll, 2000000000ll, 2015000000ll, 900ll})
+        for (int byte = 0; byte < 8; ++byte)
+            records.push_back(char(uint64_t(value) >> (8 * byte)));
+    seed("HistoryFile", "two-bars.gz", compressed(records));
+    seed("HistoryFile", "name", std::string("f3.1.1700000000.1700000060.3"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -274,5 +286,6 @@ int main(int argc, char** argv)
     soundSeeds(generated);
     channelSeeds();
     jsonSeeds();
+    historyFileSeeds();
     return 0;
 }

@@ -103,7 +103,6 @@ public:
     void setAllHours(bool allHours) { m_allHours = allHours; }
     // Older history is asked for from just before this time.
     uint32_t oldestAskedTime() const { return m_oldestAsked; }
-    void setOldestAskedTime(uint32_t time) { m_oldestAsked = time; }
 
 private:
     bool passesSessions(uint32_t time) const;

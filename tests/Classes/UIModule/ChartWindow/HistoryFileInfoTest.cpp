@@ -1,6 +1,8 @@
 #include "Classes/UIModule/ChartWindow/HistoryFileInfo.h"
 
 #include "Classes/DataBase/ConfigDataBase.h"
+#include "TestPane.h"
+#include "engine/core/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,21 @@ TEST(HistoryFileInfo, NamesThatAreRefused)
     EXPECT_TRUE(HistoryFileInfo::isSafePathPart("Au(T+D).ICBCM"));
     for (const char* code : {"", "..", "a/b.SH", "a\\b.SH", "..SH"})
         EXPECT_FALSE(HistoryFileInfo::isSafePathPart(code)) << code;
+}
+
+TEST(HistoryFileInfo, ACodeThatCouldLeaveTheCacheFolderHasNoCachePath)
+{
+    TestPane pane;
+    HistoryFileInfo info;
+    ASSERT_TRUE(HistoryFileInfo::fromName("abc.7.1700000000.1700086400.12", info));
+    info.buildUrl("Au(T+D).ICBCM", 1, false);
+    pane.store.setCode("Au(T+D).ICBCM");
+    EXPECT_EQ(pane.history.cachePath(info),
+              engine::FileUtils::getInstance()->getWritablePath() + "hCache/Au(T+D).ICBCM/abc.7");
+    for (const char* code : {"../b.SH", "a/b.SH", "a\\b.SH", ""}) {
+        pane.store.setCode(code);
+        EXPECT_EQ(pane.history.cachePath(info), "") << code;
+    }
 }
 
 } // namespace

@@ -68,14 +68,13 @@ protected:
         return pane;
     }
 
-    // The peer's name of a full 1-minute file: age 0 is the third newest,
-    // higher ages are older.
+    // The peer's name of a full 1-minute file: age 0 is the third newest
+    // when the test started, higher ages are older.
     std::string fileName(int age) const
     {
-        const int64_t now = std::time(nullptr);
-        const int64_t file = peers::MarketBoard::barIndex(1, now) / peers::MarketBoard::kFileBars - 2 - age;
+        const int64_t file = peers::MarketBoard::barIndex(1, m_start) / peers::MarketBoard::kFileBars - 2 - age;
         const int64_t last = (file + 1) * peers::MarketBoard::kFileBars - 1;
-        return m_peer.board().historyFiles(*m_peer.board().find(kGold), 1, last * 60, 255, now).front();
+        return m_peer.board().historyFiles(*m_peer.board().find(kGold), 1, last * 60, 255, m_start).front();
     }
     static std::string firstPart(const std::string& name) { return name.substr(0, name.find('.')); }
 
@@ -97,6 +96,7 @@ protected:
         return bytesOf(message).substr(2);
     }
 
+    const int64_t m_start = std::time(nullptr);
     LogCapture m_log;
     TempFolder m_writable; // a cache of each test's own
     PaneRouter m_router;

@@ -50,15 +50,6 @@ public:
     std::vector<engine::Node*> shownCharts;
 };
 
-class FakeWidgets : public ShellWidgets {
-public:
-    struct Message {
-        std::string text;
-        std::string linkKey;
-        float seconds;
-        std::function<void()> onLink;
-    };
-
     void showTip(const std::string& key, float seconds) override
     {
         tips.push_back(key + " " + std::to_string(int(seconds)));
@@ -230,14 +221,12 @@ struct ShellFakes {
     ShellFakes()
     {
         ShellNeighbours::setWorld(&world);
-        ShellNeighbours::setWidgets(&widgets);
         ShellNeighbours::setPopups(&popups);
         ShellNeighbours::setCharts(&charts);
     }
     ~ShellFakes()
     {
         ShellNeighbours::setWorld(nullptr);
-        ShellNeighbours::setWidgets(nullptr);
         ShellNeighbours::setPopups(nullptr);
         ShellNeighbours::setCharts(nullptr);
     }
@@ -245,7 +234,6 @@ struct ShellFakes {
     ShellFakes& operator=(const ShellFakes&) = delete;
 
     FakeWorld world;
-    FakeWidgets widgets;
     FakePopups popups;
     FakeCharts charts;
 };

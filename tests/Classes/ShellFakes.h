@@ -50,20 +50,6 @@ public:
     std::vector<engine::Node*> shownCharts;
 };
 
-    void showTip(const std::string& key, float seconds) override
-    {
-        tips.push_back(key + " " + std::to_string(int(seconds)));
-    }
-    void showMessageWithButton(const std::string& text, const engine::Color3B&, const std::string& linkKey,
-                               float seconds, const std::function<void()>& onLink) override
-    {
-        messages.push_back({text, linkKey, seconds, onLink});
-    }
-
-    std::vector<std::string> tips;
-    std::vector<Message> messages;
-};
-
 // Popups are plain nodes; what the layer asks of them is noted as text.
 class FakePopups : public PopupPanels {
 public:

@@ -60,7 +60,7 @@ std::string fillIn(std::string format, const std::string& value)
     return format;
 }
 
-} // namespace
+}  // namespace
 
 MessageBoxExW* MessageBoxExW::getInstance()
 {
@@ -79,8 +79,7 @@ void MessageBoxExW::remember(FrameLabel* toast)
 
 void MessageBoxExW::showMessage(const std::string& key, const Color3B& colour, float seconds)
 {
-    const std::string text = LanguageDataBase::getText(key);
-    showFramedMessage(text == "null" ? key : text, colour, seconds);
+    showFramedMessage(LanguageDataBase::getTextOr(key, key), colour, seconds);
 }
 
 FrameLabel* MessageBoxExW::addToast(const std::string& text, const Color3B& colour, const Size& frameSize,

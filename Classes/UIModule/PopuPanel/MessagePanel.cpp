@@ -42,7 +42,7 @@ const SkinColorRecord& skin()
     return SkinDataBase::getInstance()->getCurSkinColor();
 }
 
-} // namespace
+}  // namespace
 
 MessagePanel* MessagePanel::create(const Color3B& colour, const Size& size, const std::string& messageKey,
                                    const std::string& leftKey, const std::string& rightKey, Ref* owner,

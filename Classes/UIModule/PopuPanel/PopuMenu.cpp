@@ -47,7 +47,7 @@ uint8_t captionOpacity(const PopuMenuItem* item)
     return item->isEnabled() ? 255 : kDisabledCaption;
 }
 
-} // namespace
+}  // namespace
 
 PopuMenu* PopuMenu::create(const Size& itemSize)
 {

@@ -17,7 +17,7 @@ RemindManagerPanel* stack(bool mini)
     return miniStack ? miniStack : RemindManagerPanel::getInstance();
 }
 
-} // namespace
+}  // namespace
 
 void PopupNotices::showTextNotice(const std::string& text, float seconds, bool mini)
 {

@@ -23,7 +23,7 @@ constexpr float kFontSize = 14;
 constexpr float kHeaderHeight = 30;
 constexpr int kCaptionZ = 10;
 
-} // namespace
+}  // namespace
 
 ReconnectPanel* ReconnectPanel::create(const Color3B& colour, const Size& size)
 {

@@ -33,7 +33,7 @@ constexpr float kEntryRise = 50;
 constexpr float kMoveSeconds = 0.1f;
 constexpr float kExitSeconds = 0.15f;
 
-} // namespace
+}  // namespace
 
 RemindManagerPanel* RemindManagerPanel::s_instance = nullptr;
 

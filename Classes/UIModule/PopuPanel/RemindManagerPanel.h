@@ -79,7 +79,8 @@ protected:
     bool attachTo(engine::Scene* scene);
     // The stack made and put into the scene for the window's instance
     // pointer; null without a scene.
-    template <class Stack> static Stack* instanceIn(Stack*& instance, engine::Scene* scene);
+    template <class Stack>
+    static Stack* instanceIn(Stack*& instance, engine::Scene* scene);
 
 private:
     // A tip titled "rili_show_tip" whose key is its text.
@@ -93,7 +94,8 @@ private:
     ReconnectPanel* m_reconnect = nullptr;
 };
 
-template <class Stack> Stack* RemindManagerPanel::instanceIn(Stack*& instance, engine::Scene* scene)
+template <class Stack>
+Stack* RemindManagerPanel::instanceIn(Stack*& instance, engine::Scene* scene)
 {
     if (instance || !scene)
         return instance;

@@ -17,7 +17,7 @@ constexpr float kWidth = 300;
 constexpr float kBodyWidth = 220;
 const Color3B kStripColour(251, 181, 25);
 
-} // namespace
+}  // namespace
 
 RemindMessagePanel* RemindMessagePanel::create(const std::string& text, bool isKey, const std::string& titleKey)
 {

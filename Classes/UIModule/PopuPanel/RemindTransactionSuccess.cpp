@@ -21,7 +21,7 @@ constexpr float kHeaderHeight = 30;
 constexpr int kHeaderZ = 1;
 constexpr float kRowHeights[] = {55, 35, 15};
 
-} // namespace
+}  // namespace
 
 RemindTransactionSuccess* RemindTransactionSuccess::create(const std::string& title, const std::string& message,
                                                            const Rows& rows)
@@ -41,7 +41,7 @@ bool RemindTransactionSuccess::initHeader(const std::string& title)
     m_header->setPosition(0, kHeight * scale);
     addChild(m_header, kHeaderZ);
 
-    if (LanguageDataBase::getText(title) != "null")
+    if (!LanguageDataBase::getTextOr(title, "").empty())
         m_title = LangLabelTTF::createFull(title, LangLabelTTF::kFont, kFontSize * scale, Size(280 * scale, 0),
                                            TextHAlignment::LEFT, TextVAlignment::TOP);
     else

@@ -10,6 +10,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/PopuPanel/EventMessage.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "engine/core/Color4B.h"
 #include "engine/director/Director.h"
@@ -22,8 +23,6 @@
 #include "engine/scene/ScaleTo.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sequence.h"
-
-#include <rapidjson/document.h>
 
 using namespace engine;
 
@@ -164,30 +163,9 @@ void MessageBoxExW::showConfirm(const std::string& messageKey)
     MessagePanel::showCentered(messageKey, Size(300 * scale, 220 * scale));
 }
 
-std::string MessageBoxExW::liveTitle(const std::string& json)
-{
-    rapidjson::Document document;
-    // Iterative: however deep the nesting, the parse takes no stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError()) {
-        APPLOG(applog::LOG_LEVEL_WARN, "json Parse failed!!!");
-        return std::string();
-    }
-    if (!document.IsObject())
-        return std::string();
-    const auto title = document.FindMember("title");
-    const auto live = document.FindMember("is_live");
-    // A number read as an integer: 1 whatever its fraction.
-    const bool isLive = live != document.MemberEnd() && live->value.IsNumber() && live->value.GetDouble() >= 1 &&
-                        live->value.GetDouble() < 2;
-    if (!isLive || title == document.MemberEnd() || !title->value.IsString())
-        return std::string();
-    return std::string(title->value.GetString(), title->value.GetStringLength());
-}
-
 void MessageBoxExW::showEventMessage(const std::string& json, float seconds)
 {
-    const std::string title = liveTitle(json);
+    const std::string title = EventMessage::liveTitle(json);
     if (title.empty())
         return;
     const float scale = Quorvan::UIScale;

@@ -39,8 +39,8 @@ public:
     // A one-button ("ok") dialog of the message key, 300 x 220 points of the
     // interface scale, centred over everything; it goes once answered.
     void showConfirm(const std::string& messageKey);
-    // A broadcast's event message (JSON with "title" and "is_live"): when it
-    // is live and titled, a toast whose click opens the live page.
+    // A broadcast's event message (EventMessage): when it is live and
+    // titled, a toast whose click opens the live page.
     void showEventMessage(const std::string& json, float seconds);
     // The newest toast goes at once.
     void closeMessage();
@@ -48,9 +48,6 @@ public:
     void onWindowResized();
 
     FrameLabel* getCurrentToast() const { return m_current; }
-    // The title an event message shows: empty for one that is not live,
-    // has no title or does not parse (logged).
-    static std::string liveTitle(const std::string& json);
 
 private:
     MessageBoxExW() = default;

@@ -1,7 +1,7 @@
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/Scale9Sprite.h"
 

@@ -196,10 +196,6 @@ public:
     std::vector<std::string> ratios;
 };
 
-    std::vector<std::string> keyNotices;
-    std::vector<TradeNotice> tradeNotices;
-};
-
 class FakeWaiting : public WaitingOverlay {
 public:
     void showLoading(float seconds) override { shown.push_back(seconds); }

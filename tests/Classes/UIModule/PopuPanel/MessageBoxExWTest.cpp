@@ -39,16 +39,6 @@ protected:
         }
         return found;
     }
-
-    template <class T>
-    static T* childOf(Node* parent)
-    {
-        for (Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ToastTest, AKeyTheTableLacksIsShownAsItStands)

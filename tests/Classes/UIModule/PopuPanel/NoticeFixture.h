@@ -65,6 +65,16 @@ protected:
         const engine::Vec2 point = centreOf(node);
         click(point.x, point.y);
     }
+    // The parent's first child of the kind; null for none.
+    template <class T>
+    static T* childOf(engine::Node* parent)
+    {
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+        }
+        return nullptr;
+    }
 
     PopupNeighboursScope neighbours;
     LoggingNoticeWorld world{neighbours.log};

@@ -2,7 +2,7 @@
 
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
-#include "Classes/NetModule/GatewayFixture.h"
+#include "SignInPeer.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
@@ -27,16 +27,6 @@ protected:
     }
 
     const std::vector<RemindPanel*>& reminds() { return RemindManagerPanel::getInstance()->getReminds(); }
-
-    template <class T>
-    T* childOf(Node* parent)
-    {
-        for (Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        }
-        return nullptr;
-    }
 
     PopupNotices notices;
 };
@@ -103,28 +93,21 @@ protected:
     void SetUp() override
     {
         PopupNoticesTest::SetUp();
-        ASSERT_TRUE(m_peer.isRunning());
-        m_peer.script().addMember("trader", "secret-pw");
-        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
-        NetClient::init(3);
-        CHandleMsg::setLinkSettings(fastLink());
+        ASSERT_NO_FATAL_FAILURE(m_signIn.start());
         NetNeighbours::setNotices(&notices);
     }
     void TearDown() override
     {
-        CHandleMsg::getInstance()->shutdown();
-        CHandleMsg::destroyInstance();
-        NetClient::release();
+        m_signIn.stop();
         PopupNoticesTest::TearDown();
     }
 
-    peers::MarketPeer m_peer{fastPeer()};
-    ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
+    SignInPeer m_signIn;
 };
 
 TEST_F(RefusedSignInTest, AWrongPasswordIsToldInAYellowToast)
 {
-    CHandleMsg::getInstance()->startLogin("trader", "wrong");
+    CHandleMsg::getInstance()->startLogin(SignInPeer::kAccount, "wrong");
     ASSERT_TRUE(runFramesUntil([] { return MessageBoxExW::getInstance()->getCurrentToast() != nullptr; }));
     FrameLabel* toast = MessageBoxExW::getInstance()->getCurrentToast();
     const std::string shown = toast->getLabel()->getString();

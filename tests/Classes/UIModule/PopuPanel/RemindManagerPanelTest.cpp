@@ -2,7 +2,7 @@
 
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/UserData.h"
-#include "Classes/NetModule/GatewayFixture.h"
+#include "SignInPeer.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/MiniRemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/ReconnectPanel.h"
@@ -356,22 +356,15 @@ protected:
     void SetUp() override
     {
         RemindTest::SetUp();
-        ASSERT_TRUE(m_peer.isRunning());
-        m_peer.script().addMember("trader", "secret-pw");
-        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
-        NetClient::init(3);
-        CHandleMsg::setLinkSettings(fastLink());
+        ASSERT_NO_FATAL_FAILURE(m_signIn.start());
     }
     void TearDown() override
     {
-        CHandleMsg::getInstance()->shutdown();
-        CHandleMsg::destroyInstance();
-        NetClient::release();
+        m_signIn.stop();
         RemindTest::TearDown();
     }
 
-    peers::MarketPeer m_peer{fastPeer()};
-    ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
+    SignInPeer m_signIn;
     NetFakes m_fakes;
 };
 
@@ -379,13 +372,14 @@ TEST_F(ReconnectSignInTest, AMembersReconnectButtonSignsInAgainWithTheSavedAccou
 {
     UserData* user = UserData::getInstance();
     user->setLoginType(0);
-    user->setAccount("trader");
-    user->setPassword("secret-pw");
+    user->setAccount(SignInPeer::kAccount);
+    user->setPassword(SignInPeer::kPassword);
     ReconnectPanel* notice = stack()->showReconnect();
     advance(20.5f, 0.5f);
     clickOn(notice->getButton());
-    ASSERT_TRUE(runFramesUntil([&] { return !m_peer.script().requests("account/login").empty(); }));
-    EXPECT_NE(m_peer.script().requests("account/login")[0].body.find("trader"), std::string::npos);
+    peers::MarketScript& peer = m_signIn.peer.script();
+    ASSERT_TRUE(runFramesUntil([&] { return !peer.requests("account/login").empty(); }));
+    EXPECT_NE(peer.requests("account/login")[0].body.find(SignInPeer::kAccount), std::string::npos);
     EXPECT_EQ(std::find(neighbours.log.begin(), neighbours.log.end(), "login panel"), neighbours.log.end());
 }
 

@@ -156,6 +156,20 @@ bool MessagePanel::addOneButton(const std::string& key)
     return true;
 }
 
+LangLabelTTF* MessagePanel::addMessage(const std::string& key, const Size& box, TextHAlignment hAlignment,
+                                      TextVAlignment vAlignment, const Vec2& anchor)
+{
+    LangLabelTTF* message =
+        LangLabelTTF::createFull(key, LangLabelTTF::kFont, kFontSize * Quorvan::UIScale, box, hAlignment, vAlignment);
+    if (!message)
+        return nullptr;
+    message->setAnchorPoint(anchor);
+    message->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    message->setName(kMessageName);
+    addChild(message);
+    return message;
+}
+
 bool MessagePanel::initDialog(const Color3B& colour, const Size& size, const std::string& messageKey,
                               const std::string& leftKey, const std::string& rightKey, Ref* owner,
                               const Callback& callback)
@@ -163,16 +177,11 @@ bool MessagePanel::initDialog(const Color3B& colour, const Size& size, const std
     if (!initFrame(colour, size, owner, callback))
         return false;
     const float scale = Quorvan::UIScale;
-    LangLabelTTF* message = LangLabelTTF::createFull(messageKey, LangLabelTTF::kFont, kFontSize * scale,
-                                                     Size(size.width - 60 * scale, 100 * scale), TextHAlignment::CENTER,
-                                                     TextVAlignment::CENTER);
+    LangLabelTTF* message = addMessage(messageKey, Size(size.width - 60 * scale, 100 * scale), TextHAlignment::CENTER,
+                                       TextVAlignment::CENTER, Vec2(0.5f, 0.4f));
     if (!message)
         return false;
-    message->setAnchorPoint(Vec2(0.5f, 0.4f));
-    message->setPosition(size.width / 2, size.height / 2);
-    message->setName(kMessageName);
     message->setColor(skin()[5]);
-    addChild(message);
     return addTwoButtons(50 * scale, leftKey, rightKey);
 }
 
@@ -182,16 +191,9 @@ bool MessagePanel::initWithText(const Color3B& colour, const Size& size, const s
     if (!initFrame(colour, size, owner, callback))
         return false;
     const float scale = Quorvan::UIScale;
-    LangLabelTTF* message =
-        LangLabelTTF::createFull(messageKey, LangLabelTTF::kFont, kFontSize * scale,
-                                 Size(size.width - 60 * scale, std::max(0.0f, size.height - 140 * scale)),
-                                 TextHAlignment::CENTER, TextVAlignment::CENTER);
-    if (!message)
+    const Size box(size.width - 60 * scale, std::max(0.0f, size.height - 140 * scale));
+    if (!addMessage(messageKey, box, TextHAlignment::CENTER, TextVAlignment::CENTER, Vec2(0.5f, 0.5f)))
         return false;
-    message->setAnchorPoint(Vec2(0.5f, 0.5f));
-    message->setPosition(size.width / 2, size.height / 2);
-    message->setName(kMessageName);
-    addChild(message);
     return addOneButton(buttonKey);
 }
 
@@ -203,19 +205,13 @@ bool MessagePanel::initTitled(const Color3B& colour, const Size& size, const std
         return false;
     const float scale = Quorvan::UIScale;
     LangLabelTTF* title = LangLabelTTF::create(titleKey, LangLabelTTF::kFont, kFontSize * scale);
-    LangLabelTTF* message =
-        LangLabelTTF::createFull(messageKey, LangLabelTTF::kFont, kFontSize * scale, Size(size.width - 60 * scale, 0),
-                                 TextHAlignment::LEFT, TextVAlignment::TOP);
-    if (!title || !message)
+    if (!title || !addMessage(messageKey, Size(size.width - 60 * scale, 0), TextHAlignment::LEFT, TextVAlignment::TOP,
+                              Vec2(0.5f, 0.5f)))
         return false;
     title->setAnchorPoint(Vec2(0.5f, 0.5f));
     title->setPosition(size.width / 2, size.height - 30 * scale);
     title->setColor(skin()[5]);
     addChild(title, kFrontZ);
-    message->setAnchorPoint(Vec2(0.5f, 0.5f));
-    message->setPosition(size.width / 2, size.height / 2);
-    message->setName(kMessageName);
-    addChild(message);
     return addTwoButtons(30 * scale, leftKey, rightKey);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/PopuPanel/BusinessEventControl.h"
+#include "engine/core/TextAlignment.h"
 
 #include <functional>
 #include <string>
@@ -117,6 +118,10 @@ private:
     // missing.
     bool addTwoButtons(float y, const std::string& leftKey, const std::string& rightKey);
     bool addOneButton(const std::string& key);
+    // The message of the language key, wrapped in the box, its anchor at
+    // the dialog's centre, named kMessageName.
+    LangLabelTTF* addMessage(const std::string& key, const engine::Size& box, engine::TextHAlignment hAlignment,
+                             engine::TextVAlignment vAlignment, const engine::Vec2& anchor);
     void onButton(PanelButton* button);
     void onCountdownTick(float elapsed);
     LangLabelTTF* rightCaption() const;

@@ -213,12 +213,16 @@ void BusinessManager::onCustomerStatusReply(const rapidjson::Value& json)
 {
     if (!json.IsObject())
         return;
-    m_customerStatus = getJsonNumber(json, "customer_status", 0);
+    const int32_t customerStatus = getJsonNumber(json, "customer_status", 0);
+    m_customerStatus = customerStatus;
     postCustomEventToMainView("onUpdateBusinessCustomerStatus");
     m_loginState = getJsonNumber(json, "status", 0);
     if (m_loginState != kLoggedOutByBank)
         return;
     clearLoginData();
+    // The reset forgets the states; those the bank just sent stay.
+    m_customerStatus = customerStatus;
+    m_loginState = kLoggedOutByBank;
     m_needsBinding = false;
     m_accountState = kAccountNotReady;
     postCustomEventToMainView("onBusinessLogout");

@@ -82,6 +82,14 @@ peers::BankAccount demoCustomer(const std::string& owner)
     customer.cash = 50000000;
     customer.cardBalance = 100000000;
     customer.electronicBalance = 1234500;
+    customer.mediumId = "6212880012345678";
+    // Seven days of fees and transfers: two pages of each.
+    for (int day = 1; day <= 7; ++day) {
+        const std::string date = "2024-03-0" + std::to_string(day);
+        customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}, {"storage_fee", 300}}});
+        customer.transfers.push_back(
+            {"S20240300" + std::to_string(day), date, "10.00.00", day % 2, 100000LL * day, "transfer"});
+    }
     return customer;
 }
 

@@ -171,9 +171,10 @@ public:
     void onCustomerStatusReply(const rapidjson::Value& json) override;
     // 4011.
     void onSmsCodeReply(const rapidjson::Value& json) override;
-    // 4028, 4033, 4045, 4509, 4510.
+    // 4028, 4033, 4045, 4509, 4510, and 4046 (which shows no notice): an
+    // accepted sign-in posts "onBusinessLoginSuccess" with a byte 1 as its
+    // data, a refused one with a byte 0.
     void onSwitchAccountReply(const rapidjson::Value& json) override;
-    // 4046.
     void onLoginSuccessReply(const rapidjson::Value& json) override;
     // Reads the customer detail: client id, card, media, margin rates,
     // login and account state.

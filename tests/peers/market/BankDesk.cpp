@@ -152,6 +152,28 @@ void now(std::string& date, std::string& time)
 
 } // namespace
 
+BankAccount demoBankCustomer(const std::string& owner)
+{
+    BankAccount customer;
+    customer.owner = owner;
+    customer.transactionCode = "600100";
+    customer.password = "bank1234";
+    customer.idNumber = "110101199003070011";
+    customer.cardNo = "6222020200112233445";
+    customer.clientId = 880001;
+    customer.cash = 50000000;
+    customer.cardBalance = 100000000;
+    customer.electronicBalance = 1234500;
+    customer.mediumId = "6212880012345678";
+    for (int day = 1; day <= 7; ++day) {
+        const std::string date = "2024-03-0" + std::to_string(day);
+        customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}, {"storage_fee", 300}}});
+        customer.transfers.push_back(
+            {"S20240300" + std::to_string(day), date, "10.00.00", day % 2, 100000LL * day, "transfer"});
+    }
+    return customer;
+}
+
 BankDesk::BankDesk()
 {
     m_contracts["Au(T+D)"] = BankContractQuote{"Au(T+D)", 2, 1000LL * 1000000000, 1, 45990, 46010, 1500};

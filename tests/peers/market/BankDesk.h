@@ -116,6 +116,12 @@ struct BankAccount {
     std::vector<BankTransfer> transfers;
 };
 
+// The bank customer "600100" (password "bank1234", client id 880001) of the
+// market account `owner`, with funds, an electronic account and seven days
+// of fees and transfers (2024-03-01 to 2024-03-07): the local run's, and the
+// tests'.
+BankAccount demoBankCustomer(const std::string& owner);
+
 // The bank behind the trade gateway: a few contracts at fixed prices and a
 // small script of customers. It answers every bank request with the JSON
 // replies the bank pages read, fills market orders and marketable limit

@@ -69,30 +69,6 @@ void readConfigPorts(const std::string& path, peers::MarketPeer::Options& option
     readPort(source.variable("tradeGatewayPort").c_str(), options.tradePort);
 }
 
-// The bank customer of the local run.
-peers::BankAccount demoCustomer(const std::string& owner)
-{
-    peers::BankAccount customer;
-    customer.owner = owner;
-    customer.transactionCode = "600100";
-    customer.password = "bank1234";
-    customer.idNumber = "110101199003070011";
-    customer.cardNo = "6222020200112233445";
-    customer.clientId = 880001;
-    customer.cash = 50000000;
-    customer.cardBalance = 100000000;
-    customer.electronicBalance = 1234500;
-    customer.mediumId = "6212880012345678";
-    // Seven days of fees and transfers: two pages of each.
-    for (int day = 1; day <= 7; ++day) {
-        const std::string date = "2024-03-0" + std::to_string(day);
-        customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}, {"storage_fee", 300}}});
-        customer.transfers.push_back(
-            {"S20240300" + std::to_string(day), date, "10.00.00", day % 2, 100000LL * day, "transfer"});
-    }
-    return customer;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -151,7 +127,7 @@ int main(int argc, char** argv)
     }
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
-    const peers::BankAccount customer = demoCustomer(accounts.front().first);
+    const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));

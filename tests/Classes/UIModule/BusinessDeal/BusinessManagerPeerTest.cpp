@@ -22,8 +22,8 @@ constexpr int64_t kClientId = 880001;
 constexpr int64_t kCash = 50000000;
 
 // The bank account manager on the market peer's trade gateway, logged in
-// with the trade token of the member "trader", who owns a bound bank
-// customer with seven days of fees and transfers.
+// with the trade token of the member "trader", who owns the peer's demo bank
+// customer: bound, with seven days of fees and transfers.
 class BusinessManagerPeerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,22 +31,8 @@ protected:
         TradeNeighbours::setBank(&manager);
         manager.setBalanceWanted(BusinessManager::kTopBar, true);
         peer.script().addMember("trader", "secret-1");
-        peers::BankAccount customer;
-        customer.owner = "trader";
-        customer.transactionCode = kBankCode;
-        customer.password = kBankPassword;
-        customer.idNumber = "110101199003070011";
-        customer.cardNo = "6222020200112233445";
-        customer.clientId = kClientId;
-        customer.cash = kCash;
-        customer.electronicBalance = 1234500;
-        customer.mediumId = "6212880012345678";
-        customer.boundMedia = {"6222020200112233445", "6212880099990000"};
-        for (int day = 1; day <= 7; ++day) {
-            const std::string date = "2024-03-0" + std::to_string(day);
-            customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}}});
-            customer.transfers.push_back({"S" + std::to_string(day), date, "10.00.00", day % 2, 100000LL * day, ""});
-        }
+        peers::BankAccount customer = peers::demoBankCustomer("trader");
+        customer.boundMedia = {customer.cardNo, "6212880099990000"};
         peer.bank().addAccount(customer);
         peer.script().openSession("trader", tradeToken);
         trade = CHandleTransactionMsg::getInstance();
@@ -132,14 +118,16 @@ TEST_F(BusinessManagerPeerTest, TransferRecordsPageByActualRow)
     signIn();
     manager.requestTransferRecords("2024-03-01", "2024-03-31");
     ASSERT_TRUE(runFramesUntil([&] { return !manager.getTransfers().empty(); }));
-    EXPECT_EQ(serials(manager.getTransfers()), (std::vector<std::string>{"S7", "S6", "S5", "S4", "S3", "S3+"}));
+    EXPECT_EQ(serials(manager.getTransfers()), (std::vector<std::string>{"S202403007", "S202403006", "S202403005",
+                                                                         "S202403004", "S202403003", "S202403003+"}));
     EXPECT_EQ(manager.getTransfers()[0].amount, 700000);
 
     const BankTransferRecord marker = manager.getTransfers().back();
     manager.requestTransferRecordsPage("", marker.serialNo, marker.tradeDate);
     ASSERT_TRUE(runFramesUntil([&] { return manager.getTransfers().size() == 8; }));
     EXPECT_EQ(serials(manager.getTransfers()),
-              (std::vector<std::string>{"S7", "S6", "S5", "S4", "S3", "S2", "S1", ""}));
+              (std::vector<std::string>{"S202403007", "S202403006", "S202403005", "S202403004", "S202403003",
+                                        "S202403002", "S202403001", ""}));
     EXPECT_EQ(fakes.waiting.shown, (std::vector<float>{4, 4}));
     EXPECT_TRUE(fakes.notices.keyNotices.size() == 1);
 

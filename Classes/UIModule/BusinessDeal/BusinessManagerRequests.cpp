@@ -24,7 +24,7 @@ constexpr double kSilverProfitEpsilon = 1e-6;
 void BusinessManager::requestBalance()
 {
     const bool wanted = std::any_of(m_balanceWanted.begin(), m_balanceWanted.end(), [](bool on) { return on; });
-    if (m_clientId != 0 && isLogin() && wanted)
+    if (isLogin() && wanted)
         HandleIcbcMetalMsg::getInstance()->requestBalance();
 }
 
@@ -98,13 +98,13 @@ double BusinessManager::computePositionProfit(BankPosition& position) const
     if (symbol == nullptr)
         return 0;
     // The last price in hundredths; the quote's float is rounded, not cut,
-    // so that 460.01 stays 46001.
-    const int64_t last = std::llround(double(symbol->quote.last) * 100);
+    // so that 460.01 stays 46001. Doubles hold any quote without overflow.
+    const double last = std::round(double(symbol->quote.last) * 100);
     if (last == 0)
         return 0;
-    const int64_t perLot = (position.isLong ? last - position.averagePrice : position.averagePrice - last) *
-                           getHandUnit(position.contractId);
-    const int64_t gross = perLot * position.position;
+    const double perLot = (position.isLong ? last - position.averagePrice : position.averagePrice - last) *
+                          double(getHandUnit(position.contractId));
+    const double gross = perLot * position.position;
     position.loss = gross <= 0;
     double profit = gross * 0.01 * getPriceStep(position.contractId);
     if (isSilverContract(position.contractId)) {

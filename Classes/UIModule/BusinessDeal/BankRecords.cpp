@@ -7,31 +7,85 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <cstdio>
 
 const std::array<const char*, BankDailyStatement::kAmountCount> BankDailyStatement::kAmountKeys = {
-    "trading_amount",          "current_draw_amonut",   "next_draw_amount",      "last_position_margin",
-    "current_position_margin", "settlement_margin",     "debt",                  "deposit",
-    "today_profit",            "spot_delivery_amount",  "defer_delivery_amount", "forward_delivery_amount",
-    "last_platinum_freeze",    "today_platinum_freeze", "platinum_freeze_margin", "today_package_margin",
-    "package_amount",          "trading_fee",           "storage_fee",           "expiration_fee",
-    "defer_fee",               "delivery_fee",          "transport_fee",         "penalty",
-    "diff",                    "pledge_fee",            "rent_fee",              "variety_premium",
-    "slice_premium",           "etf_fee",               "etf_amount",            "message_fee",
-    "total_amount",            "liquidation_amount",    "last_trading_balance",  "current_balance",
-    "current_incomings",       "current_withdrawal",    "capital_adequacy_ratio", "icbc_trade_fee",
-    "ex_trade_fee",            "fine",
-};
+    "trading_amount",
+    "current_draw_amonut",
+    "next_draw_amount",
+    "last_position_margin",
+    "current_position_margin",
+    "settlement_margin",
+    "debt",
+    "deposit",
+    "today_profit",
+    "spot_delivery_amount",
+    "defer_delivery_amount",
+    "forward_delivery_amount",
+    "last_platinum_freeze",
+    "today_platinum_freeze",
+    "platinum_freeze_margin",
+    "today_package_margin",
+    "package_amount",
+    "trading_fee",
+    "storage_fee",
+    "expiration_fee",
+    "defer_fee",
+    "delivery_fee",
+    "transport_fee",
+    "penalty",
+    "diff",
+    "pledge_fee",
+    "rent_fee",
+    "variety_premium",
+    "slice_premium",
+    "etf_fee",
+    "etf_amount",
+    "message_fee",
+    "total_amount",
+    "liquidation_amount",
+    "last_trading_balance",
+    "current_balance",
+    "current_incomings",
+    "current_withdrawal",
+    "capital_adequacy_ratio",
+    "icbc_trade_fee",
+    "ex_trade_fee",
+    "fine"};
 
-const std::array<const char*, BankFeeRecord::kAmountCount> BankFeeRecord::kAmountKeys = {
-    "open_account_fee", "bank_trading_fee", "exchange_trading_fee", "delivery_fee",  "storage_fee",
-    "transport_fee",    "expiration_fee",   "pledge_fee",           "rent_fee",      "penalty",
-    "defer_fee",        "today_profit",     "diff",                 "variety_premium", "slice_premium",
-    "sum_premium",      "platinum_freeze_amount", "etf_fee",        "etf_amount",    "asking_fee",
-    "ex_delivery_penalty", "offset_penalty", "late_fee",            "borrow_interest", "match_fee",
-    "transfer_fee",     "io_fee",           "carry_fee",            "keep_fee",      "derate_fee",
-    "tn_fee",           "out_fee",          "swap_fee",             "depot_interest",
-};
+const std::array<const char*, BankFeeRecord::kAmountCount> BankFeeRecord::kAmountKeys = {"open_account_fee",
+                                                                                         "bank_trading_fee",
+                                                                                         "exchange_trading_fee",
+                                                                                         "delivery_fee",
+                                                                                         "storage_fee",
+                                                                                         "transport_fee",
+                                                                                         "expiration_fee",
+                                                                                         "pledge_fee",
+                                                                                         "rent_fee",
+                                                                                         "penalty",
+                                                                                         "defer_fee",
+                                                                                         "today_profit",
+                                                                                         "diff",
+                                                                                         "variety_premium",
+                                                                                         "slice_premium",
+                                                                                         "sum_premium",
+                                                                                         "platinum_freeze_amount",
+                                                                                         "etf_fee",
+                                                                                         "etf_amount",
+                                                                                         "asking_fee",
+                                                                                         "ex_delivery_penalty",
+                                                                                         "offset_penalty",
+                                                                                         "late_fee",
+                                                                                         "borrow_interest",
+                                                                                         "match_fee",
+                                                                                         "transfer_fee",
+                                                                                         "io_fee",
+                                                                                         "carry_fee",
+                                                                                         "keep_fee",
+                                                                                         "derate_fee",
+                                                                                         "tn_fee",
+                                                                                         "out_fee",
+                                                                                         "swap_fee",
+                                                                                         "depot_interest"};
 
 namespace {
 
@@ -199,8 +253,8 @@ BankDailyStatement readBankDailyStatement(const rapidjson::Value& json)
     readAmounts(json, BankDailyStatement::kAmountKeys, statement.amounts);
     statement.deliveryLines = readStatementLines(json, "delivery_detail", "delivery_id", "delivery_name",
                                                  "total_storage", "available_storage");
-    statement.contractLines = readStatementLines(json, "contract_detail", "contract_id", "contract_name",
-                                                 "long_position", "short_position");
+    statement.contractLines =
+        readStatementLines(json, "contract_detail", "contract_id", "contract_name", "long_position", "short_position");
     return statement;
 }
 

@@ -294,7 +294,8 @@ void BusinessManager::parseCustomerDetail(const rapidjson::Value& json)
     m_cardTag = getJsonNumber(json, "card_tag", 0);
     m_electronicAccountId = getJsonString(json, "medium_id");
     m_boundMedia.clear();
-    if (const rapidjson::Value* media = findJsonMember(json, "bindMediumIdList"); media != nullptr && media->IsArray()) {
+    if (const rapidjson::Value* media = findJsonMember(json, "bindMediumIdList");
+        media != nullptr && media->IsArray()) {
         for (const rapidjson::Value& medium : media->GetArray())
             m_boundMedia.push_back(getJsonString(medium, "bind_medium"));
     }

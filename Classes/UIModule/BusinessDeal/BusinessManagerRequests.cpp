@@ -132,8 +132,8 @@ double BusinessManager::updateProfitAndLoss()
 
 void BusinessManager::updateMarginTotal()
 {
-    const double held = double(m_balance.positionMargin) + double(m_balance.transactionBalance) +
-                        double(m_balance.freezeBalance);
+    const double held =
+        double(m_balance.positionMargin) + double(m_balance.transactionBalance) + double(m_balance.freezeBalance);
     m_equityTotal = held * 0.01 + m_floatProfitTotal;
 }
 

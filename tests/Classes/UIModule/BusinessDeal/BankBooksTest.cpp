@@ -122,8 +122,8 @@ TEST_F(BankPositionBookTest, RowsByTypeWithTheMoreRow)
     // which carries that position's contract.
     book.setAnchor("Au(T+D)_1");
     const BankPositionBook::Rows& rows = book.buildPositionList(5, true);
-    EXPECT_EQ(rowKeys(rows), (std::vector<std::string>{"Ag(T+D)_0", "Au(T+D)_0", "Au(T+D)_1", "Cu_0",
-                                                       "bPositionMore"}));
+    EXPECT_EQ(rowKeys(rows),
+              (std::vector<std::string>{"Ag(T+D)_0", "Au(T+D)_0", "Au(T+D)_1", "Cu_0", "bPositionMore"}));
     EXPECT_EQ(rows.back().record->contractId, "Au(T+D)");
     book.setAnchor("nothing");
     EXPECT_EQ(book.buildPositionList(5, true).back().key, "Cu_0");

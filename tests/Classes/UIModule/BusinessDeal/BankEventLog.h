@@ -48,11 +48,11 @@ public:
 
 private:
     static constexpr const char* kNames[] = {
-        "onBusinessLoginSuccess", "onBusinessLogout", "updateBusinessStatus", "onUpdateBusinessCustomerStatus",
-        "onResetTransaction",     "switchBusiness",   "updateBOrder",         "updateProfitAndLoss",
-        "discrepancyInfoCall",    "updateBusinessBalance", "updateElectronic", "bindElectronic",
-        "updateContract",         "updateBusinessCrashFlow", "updateBusinessDaily", "onHideBusinessLogin",
-        "onHideTransactionInfo",  "onShowBusinessLogin", "clearDataCache",
+        "onBusinessLoginSuccess", "onBusinessLogout",        "updateBusinessStatus", "onUpdateBusinessCustomerStatus",
+        "onResetTransaction",     "switchBusiness",          "updateBOrder",         "updateProfitAndLoss",
+        "discrepancyInfoCall",    "updateBusinessBalance",   "updateElectronic",     "bindElectronic",
+        "updateContract",         "updateBusinessCrashFlow", "updateBusinessDaily",  "onHideBusinessLogin",
+        "onHideTransactionInfo",  "onShowBusinessLogin",     "clearDataCache",
     };
 
     void listen(engine::GLView* view, const std::string& name, std::vector<std::string>& log)

@@ -14,9 +14,9 @@ TEST(BankRecords, PositionRowReadsBothSidesWithTheirStopEntries)
     EXPECT_TRUE(buy.isLong);
     EXPECT_EQ(buy.contractId, "Au(T+D)");
     EXPECT_EQ(buy.key, "Au(T+D)_0");
-    EXPECT_EQ((std::vector<int32_t>{buy.position, buy.lastPosition, buy.todayPosition, buy.offsetPosition,
-                                    buy.turnOver, buy.deliveryApplyFrozen, buy.deliveryApply, buy.limitFrozen,
-                                    buy.offsetFrozen, buy.averagePrice, buy.positionMargin, buy.positionLimit}),
+    EXPECT_EQ((std::vector<int32_t>{buy.position, buy.lastPosition, buy.todayPosition, buy.offsetPosition, buy.turnOver,
+                                    buy.deliveryApplyFrozen, buy.deliveryApply, buy.limitFrozen, buy.offsetFrozen,
+                                    buy.averagePrice, buy.positionMargin, buy.positionLimit}),
               (std::vector<int32_t>{2, 1, 1, 4, 5, 6, 7, 8, 1, 46012, 1380360, 100}));
     // Truncated toward zero.
     EXPECT_EQ(buy.floatProfit, -2400);
@@ -137,10 +137,10 @@ TEST(BankRecords, ContractAndMarginRates)
             "bank_fee_rate":10,"lowest_quantity":1,"highest_quantity":100,"enable_sign":1})J"));
     EXPECT_EQ(contract.contractId, "Au(T+D)");
     EXPECT_EQ(contract.unitHand, 1000000000000);
-    EXPECT_EQ((std::vector<int32_t>{contract.tradingLimit, contract.priceUnit, contract.exchangeFeeRate,
-                                    contract.bankFeeRate, contract.lowestQuantity, contract.highestQuantity,
-                                    contract.enableSign}),
-              (std::vector<int32_t>{1, 1, 6, 10, 1, 100, 1}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{contract.tradingLimit, contract.priceUnit, contract.exchangeFeeRate, contract.bankFeeRate,
+                              contract.lowestQuantity, contract.highestQuantity, contract.enableSign}),
+        (std::vector<int32_t>{1, 1, 6, 10, 1, 100, 1}));
     EXPECT_EQ(readBankContract(parseJson(R"J({"contract_id":"Au99.99"})J")).priceUnit, 0);
 
     const rapidjson::Document detail = fixture("customer_detail.json");
@@ -156,9 +156,8 @@ TEST(BankRecords, ReadersToleratePoorValues)
 {
     const BankBalance none = readBankBalance(parseJson("[1, 2]"));
     EXPECT_EQ(none.balance, 0);
-    const BankPosition odd =
-        readBankPosition(parseJson(R"J({"contract_id":7,"long_position":"3","stop_loss_and_profits":{"id":1}})J"),
-                         true, 1.0);
+    const BankPosition odd = readBankPosition(
+        parseJson(R"J({"contract_id":7,"long_position":"3","stop_loss_and_profits":{"id":1}})J"), true, 1.0);
     EXPECT_EQ(odd.contractId, "");
     EXPECT_EQ(odd.position, 0);
     EXPECT_EQ(odd.stopId, 0);

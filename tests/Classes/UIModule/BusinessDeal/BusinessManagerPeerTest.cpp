@@ -185,8 +185,8 @@ TEST_F(BusinessManagerPeerTest, BankLogoutAndReLogin)
     signIn();
     peer.trade().signOutBankCustomer(kBankCode);
     ASSERT_TRUE(runFramesUntil([&] { return !manager.isLogin(); }));
-    EXPECT_EQ(events.main, (std::vector<std::string>{"onUpdateBusinessCustomerStatus", "onBusinessLogout",
-                                                     "updateBusinessStatus"}));
+    EXPECT_EQ(events.main,
+              (std::vector<std::string>{"onUpdateBusinessCustomerStatus", "onBusinessLogout", "updateBusinessStatus"}));
     EXPECT_EQ(manager.getAccountState(), BusinessManager::kAccountNotReady);
     EXPECT_EQ(manager.getClientId(), kClientId);
     EXPECT_EQ(manager.getBalance().balance, 0);

@@ -162,7 +162,7 @@ TEST_F(BusinessManagerTest, LoggedInRule)
         bool loggedIn;
     };
     const Case cases[] = {
-        {2, 1, kClient, true}, {2, 1, 0, false}, {1, 1, kClient, false},
+        {2, 1, kClient, true},  {2, 1, 0, false},       {1, 1, kClient, false},
         {2, 2, kClient, false}, {2, 0, kClient, false}, {0, 1, kClient, false},
     };
     for (const Case& c : cases) {
@@ -187,10 +187,9 @@ TEST_F(BusinessManagerTest, AccountStateRule)
         {0, 0, 1, 0}, {0, 3, 2, 0}, {1, 3, 1, 1}, {1, 0, 2, 1}, {1, 8, 1, 2}, {1, 0, 1, 2}, {1, 0, 0, 2},
     };
     for (const Case& c : cases) {
-        manager.parseCustomerDetail(parseJson(detailWith(R"J("open_account_flag":)J" + std::to_string(c.openFlag) +
-                                                         R"J(,"customer_status":)J" +
-                                                         std::to_string(c.customerStatus) + R"J(,"status":)J" +
-                                                         std::to_string(c.status))));
+        manager.parseCustomerDetail(
+            parseJson(detailWith(R"J("open_account_flag":)J" + std::to_string(c.openFlag) + R"J(,"customer_status":)J" +
+                                 std::to_string(c.customerStatus) + R"J(,"status":)J" + std::to_string(c.status))));
         EXPECT_EQ(manager.getAccountState(), c.accountState) << c.openFlag << c.customerStatus << c.status;
         EXPECT_EQ(manager.isTradingReady(), c.accountState == 2 && c.status != 2);
     }
@@ -324,8 +323,8 @@ TEST_F(BusinessManagerTest, SignInRequestsAndReplies)
     manager.onLoginSuccessReply(parseJson(R"J({"return_code":0})J"));
     EXPECT_FALSE(manager.isRelogin());
     EXPECT_EQ(SettingData::getInstance()->loginOpenGestureCount.get(), 5);
-    EXPECT_EQ(events.main, (std::vector<std::string>{"onBusinessLoginSuccess 1", "onHideBusinessLogin",
-                                                     "switchBusiness"}));
+    EXPECT_EQ(events.main,
+              (std::vector<std::string>{"onBusinessLoginSuccess 1", "onHideBusinessLogin", "switchBusiness"}));
     EXPECT_EQ(events.further, (std::vector<std::string>{"onBusinessLoginSuccess 1", "onHideBusinessLogin"}));
     EXPECT_TRUE(fakes.notices.keyNotices.empty());
 
@@ -397,8 +396,8 @@ TEST_F(BusinessManagerTest, BankLogoutKeepsOnlyTheClientId)
 
     events.clear();
     manager.onCustomerStatusReply(parseJson(R"J({"customer_status":0,"status":2})J"));
-    EXPECT_EQ(events.main, (std::vector<std::string>{"onUpdateBusinessCustomerStatus", "onBusinessLogout",
-                                                     "updateBusinessStatus"}));
+    EXPECT_EQ(events.main,
+              (std::vector<std::string>{"onUpdateBusinessCustomerStatus", "onBusinessLogout", "updateBusinessStatus"}));
     EXPECT_TRUE(events.further.empty());
     EXPECT_EQ(manager.getClientId(), kClient);
     EXPECT_EQ(manager.getClientIdText(), "880001");
@@ -489,8 +488,8 @@ TEST_F(BusinessManagerTest, ContractsAndPriceSteps)
         R"J({"actual_row":3,"contract_detail":[{"contract_id":"Au(T+D)","unit_hand":1000000000000,"price_unit":1},
             {"contract_id":"Au99.99","unit_hand":10000000},{"contract_id":"","unit_hand":5}]})J"));
     EXPECT_EQ(manager.getContracts().size(), 2u);
-    EXPECT_EQ(events.further, (std::vector<std::string>{"updateProfitAndLoss", "updateBOrder 0 -1 0",
-                                                        "updateContract"}));
+    EXPECT_EQ(events.further,
+              (std::vector<std::string>{"updateProfitAndLoss", "updateBOrder 0 -1 0", "updateContract"}));
     struct Case {
         const char* contract;
         int32_t unit;
@@ -498,7 +497,10 @@ TEST_F(BusinessManagerTest, ContractsAndPriceSteps)
         int64_t handUnit;
     };
     const Case cases[] = {
-        {"Au(T+D)", 1, 1.0, 1000}, {"Au99.99", 0, 0.001, 10}, {"Ag(T+N1)", 1, 1.0, 0}, {"Pt99.95", 0, 0.001, 0},
+        {"Au(T+D)", 1, 1.0, 1000},
+        {"Au99.99", 0, 0.001, 10},
+        {"Ag(T+N1)", 1, 1.0, 0},
+        {"Pt99.95", 0, 0.001, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(manager.getPriceUnit(c.contract), c.unit) << c.contract;
@@ -583,8 +585,8 @@ TEST_F(BusinessManagerTest, StatementRepliesEndTheOverlay)
     manager.onTransferRecordsReply(fixture("transfers.json"));
     manager.onDailyStatementReply(fixture("daily_statement.json"));
     EXPECT_TRUE(fakes.notices.keyNotices.empty());
-    EXPECT_EQ(events.further, (std::vector<std::string>{"updateBusinessCrashFlow", "discrepancyInfoCall",
-                                                        "updateBusinessDaily"}));
+    EXPECT_EQ(events.further,
+              (std::vector<std::string>{"updateBusinessCrashFlow", "discrepancyInfoCall", "updateBusinessDaily"}));
     EXPECT_EQ(manager.getFeeFlow().size(), 4u);
     EXPECT_EQ(manager.getTransfers().size(), 3u);
     EXPECT_EQ(manager.getDailyStatement().amount("fine"), 42);

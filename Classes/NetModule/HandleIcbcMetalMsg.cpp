@@ -301,18 +301,18 @@ void HandleIcbcMetalMsg::HandleIcbcMetalSpotDeferrendOrder(MsgPacket& message)
     const rapidjson::Value* result = &nullJson();
     if (!text.empty()) {
         json.Parse(text.data(), text.size());
-        TradeNotices* notices = TradeNeighbours::notices();
+        NetNotices* notices = NetNeighbours::notices();
         if (json.HasParseError()) {
             APPLOG(applog::LOG_LEVEL_WARN, "GetJsonByPacket Parse failed!!!");
         } else if (json.IsNull()) {
             if (notices != nullptr)
-                notices->showKeyNotice("icbcErr_0", 5.0f);
+                notices->showKeyNotice("icbcErr_0", 5.0f, false);
         } else {
             const int code = getJsonNumber(json, "return_code", 0);
             APPLOG(applog::LOG_LEVEL_INFO, "HandleID: %d, return code %d", int(CMD_BANK_PLACE_ORDER), code);
             if (code != 0) {
                 if (notices != nullptr)
-                    notices->showTradeNotice(1, {getJsonString(json, "return_msg"), contractId, "", "", "", "", "", ""});
+                    notices->showTradeResult(1, getJsonString(json, "return_msg"), contractId, {});
             } else {
                 result = &json;
             }

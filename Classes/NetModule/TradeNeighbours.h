@@ -10,8 +10,8 @@ struct DemoOrderReport;
 // What the trade gateway's messages (the trade login, the bank messages and
 // the demo account) ask of the parts of the program that stand above them or
 // come later, beside what they share with the quote gateway's messages
-// (NetNeighbours: the network icons, toasts, switching the loading overlay
-// off). Each part registers itself here when it exists
+// (NetNeighbours: the network icons, the notices, switching the loading
+// overlay off). Each part registers itself here when it exists
 // (TradeNeighbours::set...); until then the messages go without it.
 
 // A demo position as the position lists show it.
@@ -111,21 +111,6 @@ public:
     virtual void refreshTradeState() = 0;
 };
 
-// Notifications (RemindManagerPanel).
-class TradeNotices {
-public:
-    virtual ~TradeNotices() = default;
-    // A notification with the text of the language key.
-    virtual void showKeyNotice(const std::string& key, float seconds) = 0;
-    // A notification with the text itself (a server's message).
-    virtual void showTextNotice(const std::string& text, float seconds) = 0;
-    // A notification of the mini window's stack with the text of the key.
-    virtual void showMiniKeyNotice(const std::string& key, float seconds) = 0;
-    // A trade-result notification (kind 1 failure, 0 otherwise) for 5 s: the
-    // message, the symbol text and three pairs of title key and value.
-    virtual void showTradeNotice(int kind, const std::vector<std::string>& texts) = 0;
-};
-
 // The loading overlay (WaitingView) shown for a while; it is switched off
 // through NetNeighbours' LoadingOverlay.
 class WaitingOverlay {
@@ -157,8 +142,6 @@ public:
     static void setScene(TradeScene* scene) { s_scene = scene; }
     static ChartPanes* charts() { return s_charts; }
     static void setCharts(ChartPanes* charts) { s_charts = charts; }
-    static TradeNotices* notices() { return s_notices; }
-    static void setNotices(TradeNotices* notices) { s_notices = notices; }
     static WaitingOverlay* waiting() { return s_waiting; }
     static void setWaiting(WaitingOverlay* waiting) { s_waiting = waiting; }
     static TradeUsageEvents* usage() { return s_usage; }
@@ -170,7 +153,6 @@ private:
     static inline RankingList* s_ranking = nullptr;
     static inline TradeScene* s_scene = nullptr;
     static inline ChartPanes* s_charts = nullptr;
-    static inline TradeNotices* s_notices = nullptr;
     static inline WaitingOverlay* s_waiting = nullptr;
     static inline TradeUsageEvents* s_usage = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/NetNotices.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/BusinessDeal/BankOrderLists.h"
@@ -71,16 +72,16 @@ void BusinessManager::postOrderUpdate(int32_t kind)
     postCustomEventToAllViews("updateBOrder", &event);
 }
 
-void BusinessManager::showKeyNotice(const std::string& key, float seconds)
+void BusinessManager::showKeyNotice(const std::string& key, float seconds, bool mini)
 {
-    if (TradeNotices* notices = TradeNeighbours::notices())
-        notices->showKeyNotice(key, seconds);
+    if (NetNotices* notices = NetNeighbours::notices())
+        notices->showKeyNotice(key, seconds, mini);
 }
 
 void BusinessManager::showTextNotice(const std::string& text, float seconds)
 {
-    if (TradeNotices* notices = TradeNeighbours::notices())
-        notices->showTextNotice(text, seconds);
+    if (NetNotices* notices = NetNeighbours::notices())
+        notices->showTextNotice(text, seconds, false);
 }
 
 void BusinessManager::showLoading()
@@ -142,9 +143,7 @@ bool BusinessManager::checkLoginWithTips(bool inMiniWindow)
         openLoginOrWarn();
         return false;
     }
-    if (TradeNotices* notices = TradeNeighbours::notices())
-        notices->showMiniKeyNotice(m_accountState == kNoAccount ? "pleaceLoginICBC" : "icbcAccountTradingText",
-                                   kNoticeSeconds);
+    showKeyNotice(m_accountState == kNoAccount ? "pleaceLoginICBC" : "icbcAccountTradingText", kNoticeSeconds, true);
     return false;
 }
 

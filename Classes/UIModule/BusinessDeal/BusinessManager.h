@@ -245,9 +245,9 @@ private:
 
     // Posts "updateBOrder" with the kind (0 positions, 1 storage).
     static void postOrderUpdate(int32_t kind);
-    // The notifications of the main window's stack: the text of a language
-    // key, or a server's text itself.
-    static void showKeyNotice(const std::string& key, float seconds);
+    // The notifications of the main window's stack (the mini window's when
+    // asked): the text of a language key, or a server's text itself.
+    static void showKeyNotice(const std::string& key, float seconds, bool mini = false);
     static void showTextNotice(const std::string& text, float seconds);
     // The loading overlay of the requests that wait for the bank.
     static void showLoading();

@@ -200,35 +200,6 @@ public:
     std::vector<std::string> ratios;
 };
 
-class FakeTradeNotices : public TradeNotices {
-public:
-    void showKeyNotice(const std::string& key, float seconds) override
-    {
-        keyNotices.push_back(key + " " + std::to_string(seconds).substr(0, 3));
-    }
-    void showTextNotice(const std::string& text, float seconds) override
-    {
-        textNotices.push_back(text + " " + std::to_string(seconds).substr(0, 3));
-    }
-    void showMiniKeyNotice(const std::string& key, float seconds) override
-    {
-        miniKeyNotices.push_back(key + " " + std::to_string(seconds).substr(0, 3));
-    }
-    void showTradeNotice(int kind, const std::vector<std::string>& texts) override
-    {
-        tradeNotices.push_back({kind, texts});
-    }
-
-    struct TradeNotice {
-        int kind;
-        std::vector<std::string> texts;
-    };
-    std::vector<std::string> keyNotices;
-    std::vector<std::string> textNotices;
-    std::vector<std::string> miniKeyNotices;
-    std::vector<TradeNotice> tradeNotices;
-};
-
 class FakeWaiting : public WaitingOverlay {
 public:
     void showLoading(float seconds) override { shown.push_back(seconds); }
@@ -264,7 +235,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(&ranking);
         TradeNeighbours::setScene(&scene);
         TradeNeighbours::setCharts(&charts);
-        TradeNeighbours::setNotices(&notices);
         TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
     }
@@ -275,7 +245,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(nullptr);
         TradeNeighbours::setScene(nullptr);
         TradeNeighbours::setCharts(nullptr);
-        TradeNeighbours::setNotices(nullptr);
         TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);
     }
@@ -288,7 +257,8 @@ struct TradeFakes {
     FakeRanking ranking;
     FakeTradeScene scene;
     FakeCharts charts;
-    FakeTradeNotices notices;
+    // The notices are the quote gateway's.
+    FakeNotices& notices = net.notices;
     FakeWaiting waiting;
     FakeUsage usage;
 };

@@ -347,24 +347,21 @@ TEST_F(BusinessManagerTest, CheckLoginWithTips)
         int32_t state;
         bool mini;
         bool ready;
-        std::vector<std::string> miniNotices;
         std::vector<std::string> notices;
     };
     const Case cases[] = {
-        {2, true, true, {}, {}},
-        {2, false, true, {}, {}},
-        {0, true, false, {"pleaceLoginICBC 5.0"}, {}},
-        {1, true, false, {"icbcAccountTradingText 5.0"}, {}},
-        {0, false, false, {}, {"loginMsg23 5.0"}},
-        {1, false, false, {}, {"loginMsg23 5.0"}},
-        {3, false, false, {}, {}},
+        {2, true, true, {}},
+        {2, false, true, {}},
+        {0, true, false, {"mini pleaceLoginICBC 5.0"}},
+        {1, true, false, {"mini icbcAccountTradingText 5.0"}},
+        {0, false, false, {"loginMsg23 5.0"}},
+        {1, false, false, {"loginMsg23 5.0"}},
+        {3, false, false, {}},
     };
     for (const Case& c : cases) {
-        fakes.notices.miniKeyNotices.clear();
         fakes.notices.keyNotices.clear();
         manager.setAccountState(c.state);
         EXPECT_EQ(manager.checkLoginWithTips(c.mini), c.ready) << c.state << c.mini;
-        EXPECT_EQ(fakes.notices.miniKeyNotices, c.miniNotices) << c.state << c.mini;
         EXPECT_EQ(fakes.notices.keyNotices, c.notices) << c.state << c.mini;
     }
     EXPECT_TRUE(BusinessManager::isSilverContract("Ag(T+D)"));

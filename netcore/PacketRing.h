@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -10,8 +11,10 @@
 //
 // Slots are written by one thread and read by another a whole lap later,
 // so the ones a next push or pop will reach are rarely in the cache: each
-// push and pop asks for the slots that a next one of its size reaches, to
-// be fetched while the threads do other work.
+// push asks for the free slots and each pop for the filled slots that a
+// next one of its size reaches, to be fetched while the threads do other
+// work. (Only those: a filled slot is not written again, nor a free one read,
+// before the next push or pop gets there.)
 template <typename Packet>
 class PacketRing {
 public:
@@ -27,7 +30,7 @@ public:
             m_slots[(m_head + m_size) & m_mask] = packets[i];
             m_size += packets[i] != nullptr;
         }
-        prefetchSlots(m_head + m_size, count);
+        prefetchSlots(m_head + m_size, std::min(count, m_capacity - m_size));
     }
 
     // Takes up to `most` packets from the front; how many it took.
@@ -38,7 +41,7 @@ public:
             packets[i] = m_slots[(m_head + i) & m_mask];
         m_head = (m_head + taken) & m_mask;
         m_size -= taken;
-        prefetchSlots(m_head, taken);
+        prefetchSlots(m_head, std::min(taken, m_size));
         return taken;
     }
 
@@ -57,9 +60,7 @@ private:
 
     void prefetchSlots(size_t first, size_t count) const
     {
-        if (m_capacity == 0)
-            return;
-        const size_t end = first + (count < kMostPrefetched ? count : kMostPrefetched);
+        const size_t end = first + std::min(count, kMostPrefetched);
         for (size_t slot = first; slot < end; slot += kSlotsPerLine)
             __builtin_prefetch(&m_slots[slot & m_mask], 1, 2);
     }

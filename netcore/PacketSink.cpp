@@ -45,23 +45,6 @@ void PacketSink::Batch::pushStatus(uint16_t tag, uint16_t status, const std::str
     m_ready.push_back(packet);
 }
 
-bool PacketSink::Batch::pushData(const uint8_t* body, uint32_t size, uint64_t sourceId, const KeyStream& key)
-{
-    if (m_manager == nullptr)
-        return false;
-    if (m_sink.m_dataMuted)
-        return true;
-    MsgPacket* packet = freePacket();
-    if (!packet->parseReceived(body, size, key)) {
-        // Not used: it is the next one handed out again.
-        --m_nextSpare;
-        return true;
-    }
-    packet->setSourceId(sourceId);
-    m_ready.push_back(packet);
-    return true;
-}
-
 void PacketSink::attach(PacketMgrBase<MsgPacket>* manager)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

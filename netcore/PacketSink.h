@@ -37,7 +37,22 @@ public:
         // A received body (at least 2 bytes, as it came: unscrambled with
         // `key` into its packet) as a data message. False when no queue is
         // attached (the caller may log the size instead).
-        bool pushData(const uint8_t* body, uint32_t size, uint64_t sourceId, const KeyStream& key);
+        bool pushData(const uint8_t* body, uint32_t size, uint64_t sourceId, const KeyStream& key)
+        {
+            if (m_manager == nullptr)
+                return false;
+            if (m_sink.m_dataMuted)
+                return true;
+            MsgPacket* packet = freePacket();
+            if (!packet->parseReceived(body, size, key)) {
+                // Not used: it is the next one handed out again.
+                --m_nextSpare;
+                return true;
+            }
+            packet->setSourceId(sourceId);
+            m_ready.push_back(packet);
+            return true;
+        }
 
     private:
         MsgPacket* freePacket()

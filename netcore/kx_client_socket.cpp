@@ -65,7 +65,7 @@ void kx_client_socket::dispatchBodies(sockfw::recv_block& block)
 {
     PacketSink::Batch batch(m_sink, block.bodies.size());
     m_batch = &batch;
-    client_socket_base::dispatchBodies(block);
+    handBodies(block, [this](uint8_t* body, uint32_t size) { onMessage(body, size); });
     m_batch = nullptr;
 }
 

@@ -7,12 +7,12 @@
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ReSizeNode.h"
-#include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/SelectNode.h"
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
@@ -141,8 +141,8 @@ void MainScene::onWindowResized()
 
 void MainScene::onWindowClose()
 {
-    if (ShellWorldScene* world = ShellNeighbours::world()) {
-        world->confirmExit();
+    if (WorldScene::exists()) {
+        WorldScene::getInstance()->confirmExit();
         return;
     }
     // The run loop ends the Director on its next pass and the program then

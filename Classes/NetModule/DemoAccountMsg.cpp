@@ -5,6 +5,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "netcore/MsgPacket.h"
@@ -57,7 +58,7 @@ RankingRecord rankingRecord(int64_t userId, const std::string& name, double a, d
 void DemoAccountMsg::sendOrder(const std::string& exchange, const std::string& code, double price, int64_t hands,
                                uint8_t side, uint8_t orderKind, double stopLoss, double takeProfit, int32_t value)
 {
-    TradeScene* scene = TradeNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (scene == nullptr || code.empty() || exchange.empty())
         return;
     showLoading();
@@ -103,7 +104,7 @@ void DemoAccountMsg::cancelOrder(const std::string& serial, const std::string& o
 
 void DemoAccountMsg::setStopPrices(const std::string& orderId, double stopLoss, double takeProfit)
 {
-    TradeScene* scene = TradeNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (scene == nullptr)
         return;
     showLoading();
@@ -173,7 +174,7 @@ void DemoAccountMsg::HandleSymbolStats(MsgPacket& message)
     uint32_t second = 0;
     message.readUInt32(unused).readString(key).readUInt32(first).readUInt32(second);
     ChartPanes* charts = TradeNeighbours::charts();
-    if (TradeNeighbours::scene() != nullptr && charts != nullptr)
+    if (NetNeighbours::scene() != nullptr && charts != nullptr)
         charts->setLongShortRatio(key, first, second);
 }
 
@@ -221,7 +222,7 @@ void DemoAccountMsg::HandleRankingList(MsgPacket& message)
         if (ranking != nullptr)
             ranking->setRankingList(std::to_string(place), rankingRecord(place, name, a, b, c), char(period), false);
     }
-    if (TradeNeighbours::scene() != nullptr && ranking != nullptr)
+    if (NetNeighbours::scene() != nullptr && ranking != nullptr)
         ranking->postUpdateRanking(period);
 }
 
@@ -382,7 +383,7 @@ void DemoAccountMsg::HandleMultiorderReport(MsgPacket& message)
         if (store->countClosedRecords() == 0)
             flags.historyComplete = true;
         setOrdersReady(1);
-        if (TradeScene* scene = TradeNeighbours::scene())
+        if (GatewayScene* scene = NetNeighbours::scene())
             scene->refreshOrderMarkers();
     }
     store->postUpdateOrder(true, "");

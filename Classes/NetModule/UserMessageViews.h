@@ -46,6 +46,8 @@ public:
     // The loading overlay for the given seconds.
     virtual void showLoading(float seconds) = 0;
 
+    // The information manager forgets the signed-out user's information.
+    virtual void clearInformation() = 0;
     // The information manager reads these messages itself (after the opcode).
     virtual void onSaveInfoResult(MsgPacket& message) = 0;
     virtual void updateInfoShow(MsgPacket& message) = 0;

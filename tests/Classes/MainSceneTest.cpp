@@ -1,5 +1,6 @@
 #define GL_GLEXT_PROTOTYPES
 #include "ShellFixture.h"
+#include "WorldFakes.h"
 
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
@@ -128,15 +129,22 @@ TEST_F(MainSceneTest, SelectionFramesFollowTheFocusOfEitherWindow)
 
 TEST_F(MainSceneTest, TheCloseButtonAsksTheWorldSceneWhenThereIsOne)
 {
-    scene();
+    FakeDialogs dialogs;
+    MainScene* mainScene = runningScene();
+    mainScene->addChild(WorldScene::getInstance());
     windowEvent("glview_window_onClose");
-    EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"confirmExit"});
+    ASSERT_EQ(dialogs.made.size(), 1u);
+    EXPECT_EQ(dialogs.made[0]->message, "confirmExit");
+    EXPECT_EQ(dialogs.made[0]->getParent(), mainScene);
+    EXPECT_TRUE(dialogs.made[0]->isVisible());
+    // A second click leaves the open dialog as it is.
+    windowEvent("glview_window_onClose");
+    EXPECT_EQ(dialogs.made.size(), 1u);
     EXPECT_TRUE(director->getOpenGLView() != nullptr);
 }
 
 TEST_F(MainSceneTest, WithoutAWorldSceneTheCloseButtonEndsTheProgram)
 {
-    ShellNeighbours::setWorld(nullptr);
     scene();
     windowEvent("glview_window_onClose");
     // The scene goes before the Director does (the program keeps it).

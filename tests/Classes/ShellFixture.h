@@ -9,16 +9,19 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/MainScene.h"
 #include "Classes/PopupLayer.h"
+#include "Classes/WorldScene.h"
 #include "ShellFakes.h"
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/core/Scheduler.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/FontFreeType.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <chrono>
@@ -68,6 +71,18 @@ inline void loadImageSheet()
         std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
 }
 
+// The pack's main face, as start-up registers it.
+inline void loadMainFont()
+{
+    static const char* kFont = "res/fonts/pheav.ttf";
+    CExtendFile pack;
+    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
+    const ExtenEntry* font = pack.findEntry(kFont);
+    ASSERT_NE(font, nullptr);
+    engine::FileUtils::addVirtualFile(kFont);
+    engine::FontFreeType::addFontData(kFont, font->data, font->length);
+}
+
 // Counts a custom event of the main window and keeps the byte it carried
 // last, while it lives.
 class EventProbe {
@@ -97,7 +112,7 @@ private:
 };
 
 // The main window as a Director over a real GL window of 800 x 600 points,
-// with the shell's neighbours replaced by fakes.
+// with the shell's neighbours that come later replaced by fakes.
 class ShellTest : public DirectorGLTest {
 protected:
     void SetUp() override
@@ -112,8 +127,10 @@ protected:
 
     void TearDown() override
     {
+        WorldScene::destroyInstance();
         PopupLayer::destroyInstance();
         MainScene::destroyInstance();
+        PopuPanelBase::setDefaultTouchPriority(PopuPanelBase::kInitialTouchPriority);
         engine::SpriteFrameCache::destroyInstance();
         engine::AsyncTaskPool::destroyInstance();
         engine::GLProgramStateCache::destroyInstance();

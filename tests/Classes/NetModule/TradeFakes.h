@@ -101,9 +101,16 @@ public:
         calls.push_back(name + " " + jsonText(json) + (extra.empty() ? "" : " " + extra));
     }
 
+    void clearDataCache() override { calls.push_back("clearDataCache"); }
+    void getPositionSymbols(std::vector<std::string>& codes) override
+    {
+        codes.insert(codes.end(), positionSymbols.begin(), positionSymbols.end());
+    }
+
     int64_t clientId = 0;
     std::vector<std::string> judged;
     std::vector<std::string> calls;
+    std::vector<std::string> positionSymbols;
 };
 
 class FakeOrders : public DemoOrderStore {
@@ -142,6 +149,18 @@ public:
         auto found = typeTags.find(code + "." + exchange);
         return found == typeTags.end() ? 0 : found->second;
     }
+    void refreshRecords() override { calls.push_back("refreshRecords"); }
+    void getPositionSymbols(std::vector<std::string>& codes) override
+    {
+        codes.insert(codes.end(), positionSymbols.begin(), positionSymbols.end());
+    }
+    void updateSymbolProfit(const std::string& code, const QuoteRecord&) override
+    {
+        calls.push_back("updateSymbolProfit " + code);
+    }
+    void sumFloatProfit() override { calls.push_back("sumFloatProfit"); }
+    void resetTotals() override { calls.push_back("resetTotals"); }
+    void clearAll() override { calls.push_back("clearAll"); }
 
     DemoOrderFlags storeFlags;
     std::vector<DemoOrderReport> reports;
@@ -155,6 +174,9 @@ public:
     std::vector<std::string> erased;
     int closedRecords = 0;
     std::map<std::string, int> typeTags;
+    std::vector<std::string> positionSymbols;
+    // What the main scene asked, in order.
+    std::vector<std::string> calls;
 };
 
 class FakeRanking : public RankingList {
@@ -170,18 +192,11 @@ public:
         entries.push_back({key, record, period, own});
     }
     void postUpdateRanking(int period) override { posted.push_back(period); }
+    void clear() override { ++clears; }
 
     std::vector<Entry> entries;
     std::vector<int> posted;
-};
-
-class FakeTradeScene : public TradeScene {
-public:
-    int nextSerial() override { return ++serial; }
-    void refreshOrderMarkers() override { ++markerRefreshes; }
-
-    int serial = 0;
-    int markerRefreshes = 0;
+    int clears = 0;
 };
 
 class FakeCharts : public ChartPanes {
@@ -248,7 +263,6 @@ struct TradeFakes {
         TradeNeighbours::setBank(&bank);
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
-        TradeNeighbours::setScene(&scene);
         TradeNeighbours::setCharts(&charts);
         TradeNeighbours::setNotices(&notices);
         TradeNeighbours::setWaiting(&waiting);
@@ -259,7 +273,6 @@ struct TradeFakes {
         TradeNeighbours::setBank(nullptr);
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
-        TradeNeighbours::setScene(nullptr);
         TradeNeighbours::setCharts(nullptr);
         TradeNeighbours::setNotices(nullptr);
         TradeNeighbours::setWaiting(nullptr);
@@ -272,7 +285,7 @@ struct TradeFakes {
     FakeBank bank;
     FakeOrders orders;
     FakeRanking ranking;
-    FakeTradeScene scene;
+    FakeScene& scene = net.scene;
     FakeCharts charts;
     FakeTradeNotices notices;
     FakeWaiting waiting;

@@ -27,6 +27,7 @@ public:
     }
     void removeUserNews(const std::string& id) override { calls.push_back("remove " + id); }
     void clearUserNews() override { calls.push_back("clear"); }
+    void clearInformation() override { calls.push_back("clearInformation"); }
     void sortUserNews() override { calls.push_back("sort"); }
     void markUserNewsRead(const std::string& id) override { calls.push_back("read " + id); }
     void refreshUserNewsPopup() override { calls.push_back("popup"); }

@@ -147,7 +147,7 @@ TEST_F(UserServicesPeerTest, TheUsersListsAndSettingsComeBackAfterSignIn)
     m_peer.userData().setList(user, FavoritesData::KindGroupNames, {{"metals", positionRecord(0)}});
     m_peer.userData().setList(user, FavoritesData::KindGroupMembers, {{"metals", keyListRecord({"XAUUSD.GOODS"})}});
     signIn();
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setSettingsReady 1"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setUserSettingsReady 1"); }));
     EXPECT_EQ(SettingData::getInstance()->getVersion(), 12);
     EXPECT_EQ(SettingData::getInstance()->skin.get(), 1);
     FavoritesData* favorites = FavoritesData::getInstance();
@@ -164,7 +164,7 @@ TEST_F(UserServicesPeerTest, ChangesReachTheServiceAndAFailureIsRetried)
 {
     signIn();
     const uint32_t user = userId();
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setSettingsReady 1"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setUserSettingsReady 1"); }));
     FavoritesData* favorites = FavoritesData::getInstance();
     favorites->applyDownloadedLists(); // nothing came: the defaults, as far as the symbols know them
 

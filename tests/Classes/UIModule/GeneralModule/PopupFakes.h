@@ -5,6 +5,8 @@
 // layer is the real one, made for the test.
 
 #include "Classes/PopupLayer.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "engine/core/Size.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
 #include <string>
@@ -16,8 +18,10 @@ class PopupWorld : public WidgetWorld {
 public:
     explicit PopupWorld(PopupLog& log) : m_log(log) {}
     void setCursor(int shape, engine::Node*) override { m_log.push_back(shape == 0x36004 ? "hand" : "arrow"); }
-    void setKeyboardInputEnabled(bool enabled) override { m_log.push_back(enabled ? "keys on" : "keys off"); }
+    void setKeysEnabled(bool enabled) override { m_log.push_back(enabled ? "keys on" : "keys off"); }
     void setSceneInputEnabled(bool enabled) override { m_log.push_back(enabled ? "scene on" : "scene off"); }
+    void confirmCloseChartWindow(ChartPane*) override { m_log.push_back("confirm close"); }
+    void removeChartSymbol(ChartPane*, bool save) override { m_log.push_back(save ? "remove, saved" : "remove"); }
 
 private:
     PopupLog& m_log;
@@ -28,6 +32,19 @@ public:
     explicit PopupMiniWindow(PopupLog& log) : m_log(log) {}
     void close() override { m_log.push_back("mini close"); }
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
+    void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
+    void hide() override { m_log.push_back("mini hide"); }
+    engine::Size getSize() const override { return size; }
+    void resize(const engine::Size& newSize) override { size = newSize; }
+    void addPopup(PopuPanelBase* popup, int zOrder) override
+    {
+        m_log.push_back("mini popup " + std::to_string(zOrder));
+        scene->addChild(popup, zOrder);
+    }
+
+    engine::Size size;
+    // The mini window's scene, set by the test.
+    engine::Node* scene = nullptr;
 
 private:
     PopupLog& m_log;

@@ -11,6 +11,7 @@
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/EventCustom.h"
@@ -60,8 +61,8 @@ engine::Color3B panelColour()
 
 void showTip(const char* key)
 {
-    if (ShellWidgets* widgets = ShellNeighbours::widgets())
-        widgets->showTip(key, kTipSeconds);
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kTipSeconds);
 }
 
 }  // namespace
@@ -77,6 +78,7 @@ PopupLayer* PopupLayer::getInstance()
     }
     // The instance holds its own reference for the rest of the run.
     s_instance = layer;
+    WidgetNeighbours::setPopupLayer(layer);
     return layer;
 }
 
@@ -91,6 +93,7 @@ void PopupLayer::destroyInstance()
         return;
     PopupLayer* layer = s_instance;
     s_instance = nullptr;
+    WidgetNeighbours::setPopupLayer(nullptr);
     layer->removeFromParent();
     layer->release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/ReSizeNode.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class Sprite;
 // (ShellNeighbours::popups): the layer makes the ones it keeps when it is
 // made, or on their first use when their makers came later; while those are
 // missing the layer shows none of them.
-class PopupLayer : public engine::Layer, public ReSizeNode {
+class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer {
 public:
     // What the event "updateEarlyWarning" carries: a reply of the alert
     // service.
@@ -63,8 +64,9 @@ public:
     void onWindowResized(float width, float height) override;
 
     // The shared dimmer under the popup at the z-order (show), or released
-    // by it (hide).
-    void setDimmer(bool show, int zOrder);
+    // by it (hide). The popups of the widget kit reach it while the layer
+    // exists.
+    void setDimmer(bool show, int zOrder) override;
     // A popup that takes replies closed: the world scene takes input again
     // once no other popup shows.
     void onPopupClosed();

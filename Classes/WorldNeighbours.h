@@ -176,7 +176,7 @@ public:
                                   uint32_t value) = 0;
 };
 
-// ---- popups and dialogs
+// ---- popups
 
 // The sign-in popup (LoginPanel).
 class LoginPopup {
@@ -271,28 +271,6 @@ public:
     virtual void closeCurrent() = 0;
 };
 
-// The modal dialogs (MessagePanel): a message with one or two buttons, or a
-// note with a title. The callback gets the pressed button's tag (1 the
-// left or single button, 2 the right one); the dialog has hidden itself.
-class Dialogs {
-public:
-    using Result = std::function<void(int tag)>;
-
-    virtual ~Dialogs() = default;
-    // Two buttons with the captions of the keys.
-    virtual PopuPanelBase* createDialog(const engine::Color3B& colour, const engine::Size& size,
-                                        const std::string& messageKey, const std::string& leftKey,
-                                        const std::string& rightKey, const Result& result) = 0;
-    // One button.
-    virtual PopuPanelBase* createWithText(const engine::Color3B& colour, const engine::Size& size,
-                                          const std::string& messageKey, const std::string& buttonKey,
-                                          const Result& result) = 0;
-    // A note with a title, an optional picture and a second text.
-    virtual PopuPanelBase* createWithNote(const engine::Color3B& colour, const engine::Size& size,
-                                          const std::string& title, const std::string& imageUrl,
-                                          const std::string& subText, const Result& result) = 0;
-};
-
 // ---- requests
 
 // The calendar service (CalendarNet).
@@ -347,8 +325,6 @@ public:
     static void setCharts(ChartWindows* charts) { s_charts = charts; }
     static LoginPopup* login() { return s_login; }
     static void setLogin(LoginPopup* login) { s_login = login; }
-    static Dialogs* dialogs() { return s_dialogs; }
-    static void setDialogs(Dialogs* dialogs) { s_dialogs = dialogs; }
     static OrderConfirmations* confirmations() { return s_confirmations; }
     static void setConfirmations(OrderConfirmations* confirmations) { s_confirmations = confirmations; }
     static CalendarRequests* calendar() { return s_calendar; }
@@ -360,7 +336,6 @@ private:
     static inline QuoteWall* s_quoteWall = nullptr;
     static inline ChartWindows* s_charts = nullptr;
     static inline LoginPopup* s_login = nullptr;
-    static inline Dialogs* s_dialogs = nullptr;
     static inline OrderConfirmations* s_confirmations = nullptr;
     static inline CalendarRequests* s_calendar = nullptr;
     static inline NewsHistory* s_newsHistory = nullptr;

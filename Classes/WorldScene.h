@@ -248,7 +248,9 @@ public:
     // Makes the settings dialog once; false only refreshes its values, true
     // hides it when shown, else shows it under the top bar at the right.
     void toggleSettingPanel(bool show);
-    void showNewsImage(const std::string& link, const std::string& imageUrl);
+    // The picture large in the window that shows the news; the text is its
+    // link, opened when the picture cannot be shown.
+    void showNewsImage(const std::string& link, const std::string& imageUrl) override;
     void showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text);
     void showBankOrderEntry(const std::vector<std::string>& symbols, bool onMainWindow, const std::string& code);
     void showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow);
@@ -308,6 +310,8 @@ private:
     // node at the z-order; centred in its window.
     void placePopup(PopuPanelBase* popup, engine::Node* parent, int zOrder, bool mainWindow);
     void showDialog(PopuPanelBase* dialog);
+    // The dialog leaves its parent that long after it closes.
+    static void removeOnClose(PopuPanelBase* dialog, float delay);
     void onCloseDialogResult(int result);
     // The held order entries while they live.
     DemoOrderEntry* liveDemoOrder();

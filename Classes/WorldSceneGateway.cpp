@@ -16,14 +16,14 @@
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/scene/DelayTime.h"
-#include "engine/scene/RemoveSelf.h"
-#include "engine/scene/Sequence.h"
 
 namespace {
 
@@ -39,12 +39,6 @@ const engine::Color3B& panelColour()
 engine::Size scaled(float width, float height)
 {
     return engine::Size(width * Quorvan::UIScale, height * Quorvan::UIScale);
-}
-
-void removeSoon(PopuPanelBase* dialog)
-{
-    dialog->runAction(engine::Sequence::create(engine::DelayTime::create(kDialogRemoveDelay),
-                                               engine::RemoveSelf::create(), nullptr));
 }
 
 }  // namespace
@@ -76,18 +70,18 @@ void WorldScene::refreshNetState()
 
 void WorldScene::SetKlineSocketConnectEvent(int state)
 {
-    ShellWidgets* widgets = ShellNeighbours::widgets();
+    RemindManagerPanel* notices = RemindManagerPanel::getInstance();
     if (state == 1) {
-        if (widgets != nullptr)
-            widgets->hideReconnect();
+        if (notices != nullptr)
+            notices->hideReconnect();
         APPLOG(applog::LOG_LEVEL_INFO, "quote socket on connect!!!!!!!!!!!!!!!!!!!!!");
         if (NewsHistory* news = WorldNeighbours::newsHistory())
             news->reloadFirstPage();
         if (ChartWindows* charts = WorldNeighbours::charts())
             charts->requestAllLatestHistory();
     } else if (state == 4) {
-        if (widgets != nullptr)
-            widgets->showReconnect();
+        if (notices != nullptr)
+            notices->showReconnect();
         APPLOG(applog::LOG_LEVEL_INFO, "quote socket on close !!!!!!!!!!!!!!!!!!!!!");
     }
 }
@@ -110,38 +104,29 @@ void WorldScene::closeLoginPanel()
 
 void WorldScene::showKickOff()
 {
-    Dialogs* dialogs = WorldNeighbours::dialogs();
-    if (dialogs == nullptr || windowScene()->getChildByName("kickOffLog") != nullptr)
+    if (windowScene()->getChildByName("kickOffLog") != nullptr)
         return;
-    PopuPanelBase* dialog = dialogs->createDialog(panelColour(), scaled(300, 200), "kickOffLog", "cancel", "ok",
-                                                  [](int tag) { CHandleMsg::getInstance()->sendLandingPacket(tag == 2); });
+    MessagePanel* dialog =
+        MessagePanel::create(panelColour(), scaled(300, 200), "kickOffLog", "cancel", "ok", this,
+                             [](MessagePanel*, int tag) { CHandleMsg::getInstance()->sendLandingPacket(tag == 2); });
     if (dialog == nullptr)
         return;
     dialog->setName("kickOffLog");
-    // The answer takes the dialog away.
-    dialog->setCloseCallback([dialog] { removeSoon(dialog); });
+    removeOnClose(dialog, 0);
     showDialog(dialog);
 }
 
 void WorldScene::showDisconnectDialog(int code)
 {
     signOutAndRefresh();
-    Dialogs* dialogs = WorldNeighbours::dialogs();
-    if (code != 1 || dialogs == nullptr)
-        return;
-    PopuPanelBase* dialog =
-        dialogs->createWithText(panelColour(), scaled(380, 220), "callDisconnect", "ok", nullptr);
-    if (dialog == nullptr)
-        return;
-    dialog->setCloseCallback([dialog] { removeSoon(dialog); });
-    showDialog(dialog);
+    if (code == 1)
+        MessagePanel::showCentered("callDisconnect", scaled(380, 220));
 }
 
 void WorldScene::showServerMessage(const std::string& text)
 {
-    ShellWidgets* widgets = ShellNeighbours::widgets();
-    if (!text.empty() && widgets != nullptr)
-        widgets->showMessage(text, engine::Color3B::WHITE, kServerMessageSeconds);
+    if (!text.empty())
+        MessageBoxExW::getInstance()->showMessage(text, engine::Color3B::WHITE, kServerMessageSeconds);
 }
 
 // ---- pushes
@@ -254,11 +239,8 @@ void WorldScene::confirmExit()
 {
     if (m_exitDialog != nullptr || m_logoutDialogOpen)
         return;
-    Dialogs* dialogs = WorldNeighbours::dialogs();
-    PopuPanelBase* dialog =
-        dialogs != nullptr ? dialogs->createDialog(panelColour(), scaled(300, 200), "confirmExit", "cancel", "exit",
-                                                   [this](int tag) { onCloseDialogResult(tag); })
-                           : nullptr;
+    MessagePanel* dialog = MessagePanel::create(panelColour(), scaled(300, 200), "confirmExit", "cancel", "exit",
+                                                this, [this](MessagePanel*, int tag) { onCloseDialogResult(tag); });
     if (dialog == nullptr) {
         // Nobody to ask: the close goes ahead rather than doing nothing.
         refreshView();
@@ -276,9 +258,8 @@ void WorldScene::onCloseDialogResult(int result)
         return;
     PopuPanelBase* dialog = m_exitDialog;
     m_exitDialog = nullptr;
-    if (dialog->isVisible())
-        dialog->hidePanel();
-    removeSoon(dialog);
+    removeOnClose(dialog, 0);
+    dialog->hidePanel();
     if (result == 2)
         refreshView();
 }
@@ -306,23 +287,21 @@ bool WorldScene::showChartWindow(ChartPane* pane, bool /*placeIfHidden*/)
 
 void WorldScene::confirmCloseChartWindow(ChartPane* pane)
 {
-    Dialogs* dialogs = WorldNeighbours::dialogs();
-    if (dialogs == nullptr || pane == nullptr)
+    if (pane == nullptr)
         return;
     m_paneToClose = pane;
-    PopuPanelBase* dialog =
-        dialogs->createDialog(panelColour(), scaled(300, 200), "chartWindowClose", "noTrade", "yesTrade",
-                              [this](int tag) {
-                                  ChartPane* closing = m_paneToClose;
-                                  m_paneToClose = nullptr;
-                                  if (tag == 2)
-                                      removeChartSymbol(closing, true);
-                              });
+    MessagePanel* dialog = MessagePanel::create(panelColour(), scaled(300, 200), "chartWindowClose", "noTrade",
+                                                "yesTrade", this, [this](MessagePanel*, int tag) {
+                                                    ChartPane* closing = m_paneToClose;
+                                                    m_paneToClose = nullptr;
+                                                    if (tag == 2)
+                                                        removeChartSymbol(closing, true);
+                                                });
     if (dialog == nullptr) {
         m_paneToClose = nullptr;
         return;
     }
-    dialog->setCloseCallback([dialog] { removeSoon(dialog); });
+    removeOnClose(dialog, kDialogRemoveDelay);
     showDialog(dialog);
 }
 

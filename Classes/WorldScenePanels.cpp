@@ -4,7 +4,8 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/PopupLayer.h"
-#include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/WorldNeighbours.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RemoveSelf.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sequence.h"
 
 namespace {
@@ -135,10 +137,11 @@ void WorldScene::onHideAllLeftPanel()
 void WorldScene::placePopup(PopuPanelBase* popup, engine::Node* parent, int zOrder, bool mainWindow)
 {
     WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
-    if (!mainWindow && mini != nullptr) {
+    engine::Scene* miniScene = mini != nullptr ? mini->getScene() : nullptr;
+    if (!mainWindow && miniScene != nullptr) {
         popup->setInMainWindow(false);
         if (popup->getParent() == nullptr)
-            mini->addPopup(popup, zOrder);
+            miniScene->addChild(popup, zOrder);
         const engine::Size size = mini->getSize();
         popup->centerInWindow(int(size.width), int(size.height));
         return;
@@ -150,6 +153,14 @@ void WorldScene::placePopup(PopuPanelBase* popup, engine::Node* parent, int zOrd
     popup->centerInWindow(int(window.width), int(window.height));
 }
 
+void WorldScene::removeOnClose(PopuPanelBase* dialog, float delay)
+{
+    dialog->setCloseCallback([dialog, delay] {
+        dialog->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::RemoveSelf::create(), nullptr));
+    });
+}
+
 void WorldScene::showDialog(PopuPanelBase* dialog)
 {
     placePopup(dialog, windowScene(), kDialogZOrder, true);
@@ -158,8 +169,8 @@ void WorldScene::showDialog(PopuPanelBase* dialog)
 
 void WorldScene::showNoInformationTip()
 {
-    if (ShellWidgets* widgets = ShellNeighbours::widgets())
-        widgets->showTip("noInformation", kNoticeSeconds);
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip("noInformation", kNoticeSeconds);
 }
 
 void WorldScene::showBindAccountPanel()
@@ -250,7 +261,8 @@ void WorldScene::showNewsImage(const std::string& link, const std::string& image
     if (!WorldNeighbours::newsImage)
         return;
     WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
-    const bool inMini = SettingData::getInstance()->miniWindowOpen.get() && mini != nullptr;
+    const bool inMini =
+        SettingData::getInstance()->miniWindowOpen.get() && mini != nullptr && mini->getScene() != nullptr;
     const engine::Size window = inMini ? mini->getSize() : m_director->getWinSizeForView(nullptr);
     NewsImagePopup* popup = WorldNeighbours::newsImage(window);
     if (popup == nullptr)
@@ -262,9 +274,6 @@ void WorldScene::showNewsImage(const std::string& link, const std::string& image
 
 void WorldScene::showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text)
 {
-    Dialogs* dialogs = WorldNeighbours::dialogs();
-    if (dialogs == nullptr)
-        return;
     const float scale = Quorvan::UIScale;
     engine::Label* titleLabel =
         engine::Label::createWithTTF(title, kFont, 14 * scale, engine::Size(320 * scale, 0));
@@ -274,18 +283,16 @@ void WorldScene::showNoteDialog(const std::string& title, const std::string& ima
     float height = 140 * scale + titleLabel->getContentSize().height;
     if (!text.empty())
         height += 80 * scale;
-    PopuPanelBase* dialog =
-        dialogs->createWithNote(skinColour(7), engine::Size(width, height), "", imageUrl, text, nullptr);
+    MessagePanel* dialog =
+        MessagePanel::createWithNote(skinColour(7), engine::Size(width, height), "", imageUrl, text, nullptr);
     if (dialog == nullptr)
         return;
     titleLabel->setAnchorPoint(engine::Vec2(0.5f, 1));
     titleLabel->setPosition(width / 2, height - 70 * scale);
     titleLabel->setColor(skinColour(5));
     dialog->addChild(titleLabel);
-    dialog->setCloseCallback([dialog] {
-        // A note is made for one reading.
-        dialog->runAction(engine::Sequence::create(engine::DelayTime::create(0), engine::RemoveSelf::create(), nullptr));
-    });
+    // A note is made for one reading.
+    removeOnClose(dialog, 0);
     showDialog(dialog);
 }
 

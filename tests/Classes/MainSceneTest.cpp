@@ -1,6 +1,5 @@
 #define GL_GLEXT_PROTOTYPES
 #include "ShellFixture.h"
-#include "WorldFakes.h"
 
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
@@ -129,17 +128,17 @@ TEST_F(MainSceneTest, SelectionFramesFollowTheFocusOfEitherWindow)
 
 TEST_F(MainSceneTest, TheCloseButtonAsksTheWorldSceneWhenThereIsOne)
 {
-    FakeDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+    ASSERT_NO_FATAL_FAILURE(loadMainFont());
     MainScene* mainScene = runningScene();
     mainScene->addChild(WorldScene::getInstance());
     windowEvent("glview_window_onClose");
-    ASSERT_EQ(dialogs.made.size(), 1u);
-    EXPECT_EQ(dialogs.made[0]->message, "confirmExit");
-    EXPECT_EQ(dialogs.made[0]->getParent(), mainScene);
-    EXPECT_TRUE(dialogs.made[0]->isVisible());
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Leave Quorvan?");
+    EXPECT_TRUE(shownDialogs()[0]->isVisible());
     // A second click leaves the open dialog as it is.
     windowEvent("glview_window_onClose");
-    EXPECT_EQ(dialogs.made.size(), 1u);
+    EXPECT_EQ(shownDialogs().size(), 1u);
     EXPECT_TRUE(director->getOpenGLView() != nullptr);
 }
 

@@ -18,6 +18,15 @@ using engine::Vec2;
 
 class PopupLayerTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The notification stack shows its tips in the running scene.
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        director->pushScene(MainScene::getInstance());
+        director->drawScene();
+    }
+
     PopupLayer* layer()
     {
         PopupLayer* popupLayer = PopupLayer::getInstance();
@@ -258,7 +267,7 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
     };
     for (const Case& c : cases) {
         fakes.popups.calls.clear();
-        fakes.widgets.tips.clear();
+        takeTips();
         replies.clear();
         WarnInfo alert;
         alert.warnId = 3;
@@ -266,7 +275,7 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
         FavoritesData::getInstance()->addWarning(alert);
         popups->updateEarlyWarning(c.kind, c.result, "XAUUSD.GOODS", c.warnId);
         EXPECT_EQ(fakes.popups.calls, c.panelCalls) << "kind " << c.kind << " result " << c.result;
-        EXPECT_EQ(fakes.widgets.tips, c.tips) << "kind " << c.kind;
+        EXPECT_EQ(takeTips(), c.tips) << "kind " << c.kind;
         EXPECT_EQ(FavoritesData::getInstance()->getWarnings().size(), c.cleared == 1 ? 0u : 1u) << "kind " << c.kind;
         ASSERT_EQ(replies.size(), 1u) << "kind " << c.kind;
         EXPECT_EQ(replies[0].kind, c.kind);
@@ -324,7 +333,7 @@ TEST_F(PopupLayerTest, IndicatorsWithoutSettingsAreAddedAtOnce)
     popups->showIndicatorSettingPanel(window, nullptr, 2);
     window->symbol = "BTCUSD.RCT";
     popups->showIndicatorSettingPanel(window, nullptr, 26);
-    EXPECT_EQ(fakes.widgets.tips, std::vector<std::string>{"tcNotSupport 5"});
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"tcNotSupport 5"});
     window->symbol = "XAUUSD.GOODS";
     popups->showIndicatorSettingPanel(window, nullptr, 26);
     EXPECT_EQ(window->calls, (std::vector<std::string>{"addIndicator w 2", "addIndicator w 26"}));
@@ -450,10 +459,10 @@ TEST_F(PopupLayerTest, VisitorsGetANoticeInsteadOfTheirInformation)
     user->setLoginType(1);
     popups->showInformationPanel();
     popups->showRankingPanel();
-    EXPECT_EQ(fakes.widgets.tips, std::vector<std::string>{"noInformation 5"}) << "the ranking's needs the scene";
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"noInformation 5"}) << "the ranking's needs the world scene";
     WorldScene::getInstance();
     popups->showRankingPanel();
-    EXPECT_EQ(fakes.widgets.tips, (std::vector<std::string>{"noInformation 5", "noInformation 5"}));
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"noInformation 5"});
     EXPECT_EQ(fakes.popups.madeOf(PopupKind::Information) + fakes.popups.madeOf(PopupKind::Ranking), 0u);
 
     user->setLoginType(0);

@@ -17,36 +17,6 @@
 // layer, the popup layer and the world scene call; each notes what it was
 // asked, in order.
 
-class FakeWidgets : public ShellWidgets {
-public:
-    struct Message {
-        std::string text;
-        std::string linkKey;
-        float seconds;
-        std::function<void()> onLink;
-    };
-
-    void showTip(const std::string& key, float seconds) override
-    {
-        tips.push_back(key + " " + std::to_string(int(seconds)));
-    }
-    void showReconnect() override { reconnect.push_back("show"); }
-    void hideReconnect() override { reconnect.push_back("hide"); }
-    void showMessage(const std::string& text, const engine::Color3B&, float seconds) override
-    {
-        messages.push_back({text, "", seconds, nullptr});
-    }
-    void showMessageWithButton(const std::string& text, const engine::Color3B&, const std::string& linkKey,
-                               float seconds, const std::function<void()>& onLink) override
-    {
-        messages.push_back({text, linkKey, seconds, onLink});
-    }
-
-    std::vector<std::string> tips;
-    std::vector<std::string> reconnect;
-    std::vector<Message> messages;
-};
-
 // Popups are plain popup bases; what the layer asks of them is noted as
 // text.
 class FakePopups : public PopupPanels {
@@ -214,20 +184,17 @@ public:
 struct ShellFakes {
     ShellFakes()
     {
-        ShellNeighbours::setWidgets(&widgets);
         ShellNeighbours::setPopups(&popups);
         WorldNeighbours::setCharts(&charts);
     }
     ~ShellFakes()
     {
-        ShellNeighbours::setWidgets(nullptr);
         ShellNeighbours::setPopups(nullptr);
         WorldNeighbours::setCharts(nullptr);
     }
     ShellFakes(const ShellFakes&) = delete;
     ShellFakes& operator=(const ShellFakes&) = delete;
 
-    FakeWidgets widgets;
     FakePopups popups;
     FakePanePool charts;
 };

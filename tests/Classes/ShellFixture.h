@@ -9,6 +9,10 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/MainScene.h"
 #include "Classes/PopupLayer.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldScene.h"
 #include "ShellFakes.h"
 #include "engine/core/AsyncTaskPool.h"
@@ -22,6 +26,7 @@
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/FontFreeType.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <chrono>
@@ -37,7 +42,17 @@ inline void loadShellTexts()
     const std::vector<std::pair<const char*, const char*>> texts = {
         {"QuorvanScreenshot", "Quorvan screenshots"},
         {"screenshotSavedIn", "Screenshot saved"},
+        {"openFolder", "Open folder"},
         {"showFloatingWindow", "Show the floating window"},
+        {"confirmExit", "Leave Quorvan?"},
+        {"kickOffLog", "Signed in elsewhere"},
+        {"chartWindowClose", "Close the chart?"},
+        {"callDisconnect", "Disconnected"},
+        {"cancel", "Cancel"},
+        {"exit", "Exit"},
+        {"ok", "OK"},
+        {"noTrade", "No"},
+        {"yesTrade", "Yes"},
     };
     CCmdPacket packet;
     packet.initEmpty();
@@ -81,6 +96,47 @@ inline void loadMainFont()
     ASSERT_NE(font, nullptr);
     engine::FileUtils::addVirtualFile(kFont);
     engine::FontFreeType::addFontData(kFont, font->data, font->length);
+}
+
+// The tips of the main window's notification stack as "<key> <seconds>";
+// the stack goes with them.
+inline std::vector<std::string> takeTips()
+{
+    std::vector<std::string> tips;
+    if (!RemindManagerPanel::exists())
+        return tips;
+    RemindManagerPanel* stack = RemindManagerPanel::getInstance();
+    for (size_t i = 0; i < stack->getReminds().size(); ++i)
+        tips.push_back(stack->getReminds()[i]->getKey() + " " + std::to_string(int(stack->getRemainingSeconds(i))));
+    stack->removeFromParent();
+    return tips;
+}
+
+// The message dialogs over the main window, in the order they came.
+inline std::vector<MessagePanel*> shownDialogs()
+{
+    std::vector<MessagePanel*> dialogs;
+    for (engine::Node* child : MainScene::getInstance()->getChildren()) {
+        if (auto* dialog = dynamic_cast<MessagePanel*>(child))
+            dialogs.push_back(dialog);
+    }
+    return dialogs;
+}
+
+// A dialog's message as shown.
+inline std::string messageOf(MessagePanel* dialog)
+{
+    auto* label = dynamic_cast<engine::Label*>(dialog->getChildByName(MessagePanel::kMessageName));
+    return label != nullptr ? label->getString() : std::string();
+}
+
+// Presses a dialog's button: 1 the left (or only) one, 2 the right one.
+inline void press(MessagePanel* dialog, int tag)
+{
+    PanelButton* button = tag == MessagePanel::kRightTag || dialog->getLeftButton() == nullptr
+                              ? dialog->getRightButton()
+                              : dialog->getLeftButton();
+    button->clickCallback(button);
 }
 
 // Counts a custom event of the main window and keeps the byte it carried

@@ -49,6 +49,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
         ShellNeighbours::setPopups(nullptr);
         NetClient::init(1);
         Quorvan::InitServices();
@@ -176,8 +178,8 @@ TEST_P(StartupScenesTest, NothingTheRunningProgramNeedsIsMissing)
 
     // The close button asks the world scene, which confirms.
     windowEvent("glview_window_onClose");
-    ASSERT_EQ(later.dialogs.made.size(), 1u);
-    EXPECT_EQ(later.dialogs.made[0]->message, "confirmExit");
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Leave Quorvan?");
 }
 
 std::vector<std::array<Step, 4>> startupOrders()

@@ -5,7 +5,9 @@
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Size.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <string>
 #include <vector>
@@ -228,65 +230,6 @@ public:
     std::string contract;
 };
 
-// A dialog: pressing a button hands its tag to the result, then hides.
-class FakeDialog : public PopuPanelBase {
-public:
-    void press(int tag)
-    {
-        if (result)
-            result(tag);
-        hidePanel();
-    }
-
-    std::string message;
-    std::string left;
-    std::string right;
-    Dialogs::Result result;
-};
-
-class FakeDialogs : public Dialogs {
-public:
-    FakeDialogs() { WorldNeighbours::setDialogs(this); }
-    ~FakeDialogs() override { WorldNeighbours::setDialogs(nullptr); }
-
-    PopuPanelBase* createDialog(const engine::Color3B& colour, const engine::Size& size, const std::string& messageKey,
-                                const std::string& leftKey, const std::string& rightKey, const Result& result) override
-    {
-        return make(colour, size, messageKey, leftKey, rightKey, result);
-    }
-    PopuPanelBase* createWithText(const engine::Color3B& colour, const engine::Size& size,
-                                  const std::string& messageKey, const std::string& buttonKey,
-                                  const Result& result) override
-    {
-        return make(colour, size, messageKey, "", buttonKey, result);
-    }
-    PopuPanelBase* createWithNote(const engine::Color3B& colour, const engine::Size& size, const std::string& title,
-                                  const std::string& imageUrl, const std::string& subText,
-                                  const Result& result) override
-    {
-        return make(colour, size, title + "|" + imageUrl + "|" + subText, "", "", result);
-    }
-
-    FakeDialog* make(const engine::Color3B& colour, const engine::Size& size, const std::string& message,
-                     const std::string& left, const std::string& right, const Result& result)
-    {
-        auto* dialog = new FakeDialog();
-        dialog->initPanel(colour, size, true);
-        dialog->setAutoClose(false);
-        dialog->autorelease();
-        dialog->message = message;
-        dialog->left = left;
-        dialog->right = right;
-        dialog->result = result;
-        made.push_back(dialog);
-        return dialog;
-    }
-
-    // The dialogs made, in order; a test holds them no longer than their
-    // parents do.
-    std::vector<FakeDialog*> made;
-};
-
 class FakeConfirmations : public OrderConfirmations {
 public:
     void show(const OrderRequest& request, const engine::Size& size) override
@@ -322,13 +265,13 @@ public:
     int reloads = 0;
 };
 
-// The mini window: what it is asked goes into the log; popups go into its
-// own scene.
+// The mini window: what it is asked goes into the log; it draws a scene of
+// its own.
 class FakeMiniWindow : public WidgetMiniWindow {
 public:
     explicit FakeMiniWindow(WorldLog& log) : m_log(log)
     {
-        scene = engine::Node::create();
+        scene = engine::Scene::create(engine::Director::getInstance()->getOpenGLView());
         scene->retain();
     }
     ~FakeMiniWindow() override { scene->release(); }
@@ -344,10 +287,10 @@ public:
         m_log.push_back("mini resize " + std::to_string(int(newSize.width)) + "x" +
                         std::to_string(int(newSize.height)));
     }
-    void addPopup(PopuPanelBase* popup, int zOrder) override { scene->addChild(popup, zOrder); }
+    engine::Scene* getScene() override { return scene; }
 
     engine::Size size{500, 400};
-    engine::Node* scene = nullptr;
+    engine::Scene* scene = nullptr;
 
 private:
     WorldLog& m_log;
@@ -456,7 +399,6 @@ struct WorldFakes {
     FakeBankEntry* bankEntry = nullptr;
     FakeQuoteWall* quoteWall = nullptr;
     FakeLogin* login = nullptr;
-    FakeDialogs dialogs;
     FakeConfirmations confirmations;
     FakeCalendarRequests calendar;
     FakeNewsHistory newsHistory;

@@ -16,9 +16,11 @@
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "NetModule/TradeFakes.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/EventTouch.h"
@@ -54,6 +56,7 @@ protected:
     {
         ShellTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
         SettingData::getInstance()->initItems();
         UserData::getInstance()->resetUser();
         TradeNeighbours::setBank(&bank);
@@ -506,22 +509,23 @@ TEST_F(WorldSceneTest, ReloadingTheSettingsKeepsTheLayoutFromBeingStoredMeanwhil
     EXPECT_EQ(later.log, WorldLog{"settings refreshValues"}) << "the main window shows: the mini window keeps its size";
 }
 
-TEST_F(WorldSceneTest, ANoteDialogGrowsWithItsTitleAndSecondText)
+TEST_F(WorldSceneTest, ANoteDialogGrowsWithItsTitleAndSecondTextAndGoesOnceRead)
 {
-    ASSERT_NO_FATAL_FAILURE(loadMainFont());
     WorldScene* world = start();
     world->showNoteDialog("A title", "", "");
-    world->showNoteDialog("A title", "http://img", "more");
-    ASSERT_EQ(later.dialogs.made.size(), 2u);
-    const float shortOne = later.dialogs.made[0]->getContentSize().height;
-    const float longOne = later.dialogs.made[1]->getContentSize().height;
-    EXPECT_EQ(later.dialogs.made[0]->getContentSize().width, 380);
+    world->showNoteDialog("A title", "", "more");
+    const std::vector<MessagePanel*> notes = shownDialogs();
+    ASSERT_EQ(notes.size(), 2u);
+    const float shortOne = notes[0]->getContentSize().height;
+    const float longOne = notes[1]->getContentSize().height;
+    EXPECT_EQ(notes[0]->getContentSize().width, 380);
     EXPECT_GT(shortOne, 140);
     EXPECT_FLOAT_EQ(longOne - shortOne, 80);
-    EXPECT_EQ(later.dialogs.made[1]->message, "|http://img|more");
-    EXPECT_EQ(later.dialogs.made[1]->getLocalZOrder(), 9999);
-    EXPECT_TRUE(later.dialogs.made[1]->isVisible());
-    (void)world;
+    EXPECT_EQ(notes[1]->getLocalZOrder(), 9999);
+    EXPECT_TRUE(notes[1]->isVisible());
+    press(notes[0], 1);
+    advance(0.1f);
+    EXPECT_EQ(shownDialogs(), std::vector<MessagePanel*>{notes[1]});
 }
 
 TEST_F(WorldSceneTest, TheNewsPictureGoesIntoTheWindowThatShowsTheNews)
@@ -603,8 +607,8 @@ TEST_F(WorldSceneTest, ASkinChangeColoursTheExitDialogAndTheWindowsBackground)
 {
     WorldScene* world = start();
     world->confirmExit();
-    ASSERT_EQ(later.dialogs.made.size(), 1u);
-    FakeDialog* dialog = later.dialogs.made[0];
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    MessagePanel* dialog = shownDialogs()[0];
     SkinDataBase::getInstance()->setCurSkin(1);
     world->applySkin();
     const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
@@ -741,9 +745,13 @@ TEST_F(WorldSceneTest, TheQuoteLinkShowsAndHidesTheReconnectNotice)
 {
     WorldScene* world = start();
     world->SetKlineSocketConnectEvent(4);
+    ASSERT_TRUE(RemindManagerPanel::exists());
+    EXPECT_NE(RemindManagerPanel::getInstance()->getReconnectPanel(), nullptr);
+    EXPECT_EQ(later.newsHistory.reloads, 0);
     world->SetKlineSocketConnectEvent(1);
+    EXPECT_EQ(RemindManagerPanel::getInstance()->getReconnectPanel(), nullptr);
     world->SetKlineSocketConnectEvent(2);
-    EXPECT_EQ(fakes.widgets.reconnect, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_EQ(RemindManagerPanel::getInstance()->getReconnectPanel(), nullptr);
     EXPECT_EQ(later.newsHistory.reloads, 1);
     EXPECT_EQ(fakes.charts.calls.back(), "requestAllLatestHistory");
     world->refreshNetState();
@@ -755,17 +763,17 @@ TEST_F(WorldSceneTest, ATakeOverShowsOneDialogAtATime)
     WorldScene* world = start();
     world->showKickOff();
     world->showKickOff();
-    ASSERT_EQ(later.dialogs.made.size(), 1u);
-    FakeDialog* dialog = later.dialogs.made[0];
-    EXPECT_EQ(dialog->message, "kickOffLog");
-    EXPECT_EQ(dialog->left, "cancel");
-    EXPECT_EQ(dialog->right, "ok");
-    EXPECT_EQ(dialog->getParent(), MainScene::getInstance());
-    dialog->press(2);
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    MessagePanel* dialog = shownDialogs()[0];
+    EXPECT_EQ(messageOf(dialog), "Signed in elsewhere");
+    EXPECT_EQ(dialog->getName(), "kickOffLog");
+    EXPECT_EQ(dialog->getLocalZOrder(), 9999);
+    EXPECT_EQ(dialog->getContentSize(), Size(300, 200));
+    press(dialog, 2);
     advance(0.1f);
-    EXPECT_EQ(MainScene::getInstance()->getChildByName("kickOffLog"), nullptr);
+    EXPECT_TRUE(shownDialogs().empty());
     world->showKickOff();
-    EXPECT_EQ(later.dialogs.made.size(), 2u) << "answered, the next push shows again";
+    EXPECT_EQ(shownDialogs().size(), 1u) << "answered, the next push shows again";
 }
 
 TEST_F(WorldSceneTest, ALostSessionSignsOutAndExplainsCodeOne)
@@ -776,16 +784,19 @@ TEST_F(WorldSceneTest, ALostSessionSignsOutAndExplainsCodeOne)
     EXPECT_FALSE(world->isGatewayLoggedIn());
     EXPECT_TRUE(logged(later.log, "login show"));
     EXPECT_EQ(later.login->getParent(), MainScene::getInstance());
-    EXPECT_TRUE(later.dialogs.made.empty());
+    EXPECT_TRUE(shownDialogs().empty());
     world->showDisconnectDialog(1);
-    ASSERT_EQ(later.dialogs.made.size(), 1u);
-    EXPECT_EQ(later.dialogs.made[0]->message, "callDisconnect");
-    EXPECT_EQ(later.dialogs.made[0]->getContentSize(), Size(380, 220));
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Disconnected");
+    EXPECT_EQ(shownDialogs()[0]->getContentSize(), Size(380, 220));
+
     world->showServerMessage("");
+    EXPECT_EQ(MessageBoxExW::getInstance()->getCurrentToast(), nullptr);
     world->showServerMessage("maintenance at 3");
-    ASSERT_EQ(fakes.widgets.messages.size(), 1u);
-    EXPECT_EQ(fakes.widgets.messages[0].text, "maintenance at 3");
-    EXPECT_EQ(fakes.widgets.messages[0].seconds, 10.0f);
+    FrameLabel* toast = MessageBoxExW::getInstance()->getCurrentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->getLabel()->getString(), "maintenance at 3");
+    MessageBoxExW::getInstance()->closeMessage();
 }
 
 TEST_F(WorldSceneTest, TheExitIsConfirmedOnceAndNotWhileTheSignOutIsAsked)
@@ -793,17 +804,19 @@ TEST_F(WorldSceneTest, TheExitIsConfirmedOnceAndNotWhileTheSignOutIsAsked)
     WorldScene* world = start();
     world->setLogoutDialogOpen(true);
     world->confirmExit();
-    EXPECT_TRUE(later.dialogs.made.empty());
+    EXPECT_TRUE(shownDialogs().empty());
     world->setLogoutDialogOpen(false);
     world->confirmExit();
     world->confirmExit();
-    ASSERT_EQ(later.dialogs.made.size(), 1u);
-    EXPECT_EQ(later.dialogs.made[0]->message, "confirmExit");
-    EXPECT_EQ(later.dialogs.made[0]->right, "exit");
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    MessagePanel* dialog = shownDialogs()[0];
+    EXPECT_EQ(messageOf(dialog), "Leave Quorvan?");
     EXPECT_TRUE(world->isInputEnabled()) << "Esc reaches the scene again";
-    later.dialogs.made[0]->press(1);
+    press(dialog, 1);
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty()) << "cancelled, it goes";
     world->confirmExit();
-    EXPECT_EQ(later.dialogs.made.size(), 2u);
+    EXPECT_EQ(shownDialogs().size(), 1u);
 }
 
 TEST_F(WorldSceneTest, ClosingAPaneIsConfirmedAndRenewsTheSubscription)
@@ -811,15 +824,17 @@ TEST_F(WorldSceneTest, ClosingAPaneIsConfirmedAndRenewsTheSubscription)
     WorldScene* world = start();
     FakePane pane("p");
     world->confirmCloseChartWindow(&pane);
-    ASSERT_EQ(later.dialogs.made.size(), 1u);
-    EXPECT_EQ(later.dialogs.made[0]->message, "chartWindowClose");
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Close the chart?");
     EXPECT_EQ(world->getPaneToClose(), &pane);
-    later.dialogs.made[0]->press(1);
+    press(shownDialogs()[0], 1);
     EXPECT_EQ(world->getPaneToClose(), nullptr);
     EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"createWindowPool"});
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty());
 
     world->confirmCloseChartWindow(&pane);
-    later.dialogs.made[1]->press(2);
+    press(shownDialogs()[0], 2);
     EXPECT_EQ(fakes.charts.calls.back(), "removeStock p saved");
     fakes.charts.refuseRemoval = true;
     world->removeChartSymbol(&pane, false);

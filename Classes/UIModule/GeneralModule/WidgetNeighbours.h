@@ -7,22 +7,22 @@
 namespace engine {
 struct Color3B;
 class Node;
+class Scene;
 class Size;
 }  // namespace engine
 class ChartPane;
 class MyScrollView;
 class PanelButton;
-class PopuPanelBase;
 class ScrollViewItem;
 class ShowTipsNode;
 struct DataNewsItem;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the main scenes' tooltip, the world scene, the mini
-// window, the chart's text drawings, the picker popups, the number box's
-// text field and the news list's release rows. Each part registers itself
-// here when it exists (WidgetNeighbours::set...); until then the widgets go
-// without it.
+// or come later: the main scenes' tooltip, the world scene, the main
+// window's popup layer, the mini window, the chart's text drawings, the
+// picker popups, the number box's text field and the news list's release
+// rows. Each part registers itself here when it exists
+// (WidgetNeighbours::set...); until then the widgets go without it.
 
 // The main window's world scene (WorldScene), which registers itself while
 // it exists.
@@ -41,6 +41,17 @@ public:
     virtual void confirmCloseChartWindow(ChartPane* pane) = 0;
     // Removes the symbol from the chart pane and renews the subscription.
     virtual void removeChartSymbol(ChartPane* pane, bool save) = 0;
+    // The picture of a note or news item shown large, with its text.
+    virtual void showNewsImage(const std::string& text, const std::string& imageAddress) = 0;
+};
+
+// The main window's popup layer (PopupLayer) as its popups use it.
+class WidgetPopupLayer {
+public:
+    virtual ~WidgetPopupLayer() = default;
+    // The shared dimmer under the popup at the z-order (show), or released
+    // by it (hide).
+    virtual void setDimmer(bool show, int zOrder) = 0;
 };
 
 // The mini window (MiniWindow), as the widget kit and the main scene use it.
@@ -58,8 +69,9 @@ public:
     // The mini window's size in points; resizing keeps it on its monitor.
     virtual engine::Size getSize() const = 0;
     virtual void resize(const engine::Size& size) = 0;
-    // A popup of the main scene that goes into the mini window instead.
-    virtual void addPopup(PopuPanelBase* popup, int zOrder) = 0;
+    // The scene that the mini window draws, where its popups and notices go;
+    // null while it has none.
+    virtual engine::Scene* getScene() = 0;
 };
 
 // A chart text drawing (DrawingBase) as the drawing-text popup edits it.
@@ -161,6 +173,8 @@ public:
     static void setMainTips(ShowTipsNode* tips) { s_mainTips = tips; }
     static WidgetWorld* world() { return s_world; }
     static void setWorld(WidgetWorld* world) { s_world = world; }
+    static WidgetPopupLayer* popupLayer() { return s_popupLayer; }
+    static void setPopupLayer(WidgetPopupLayer* layer) { s_popupLayer = layer; }
     static WidgetMiniWindow* miniWindow() { return s_miniWindow; }
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
     static PickerPanels* pickers() { return s_pickers; }
@@ -173,6 +187,7 @@ public:
 private:
     static inline ShowTipsNode* s_mainTips = nullptr;
     static inline WidgetWorld* s_world = nullptr;
+    static inline WidgetPopupLayer* s_popupLayer = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;

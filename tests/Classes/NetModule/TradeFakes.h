@@ -211,25 +211,6 @@ public:
     std::vector<std::string> ratios;
 };
 
-class FakeTradeNotices : public TradeNotices {
-public:
-    void showKeyNotice(const std::string& key, float seconds) override
-    {
-        keyNotices.push_back(key + " " + std::to_string(seconds).substr(0, 3));
-    }
-    void showTradeNotice(int kind, const std::vector<std::string>& texts) override
-    {
-        tradeNotices.push_back({kind, texts});
-    }
-
-    struct TradeNotice {
-        int kind;
-        std::vector<std::string> texts;
-    };
-    std::vector<std::string> keyNotices;
-    std::vector<TradeNotice> tradeNotices;
-};
-
 class FakeWaiting : public WaitingOverlay {
 public:
     void showLoading(float seconds) override { shown.push_back(seconds); }
@@ -264,7 +245,6 @@ struct TradeFakes {
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
         TradeNeighbours::setCharts(&charts);
-        TradeNeighbours::setNotices(&notices);
         TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
     }
@@ -274,7 +254,6 @@ struct TradeFakes {
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
         TradeNeighbours::setCharts(nullptr);
-        TradeNeighbours::setNotices(nullptr);
         TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);
     }
@@ -287,7 +266,8 @@ struct TradeFakes {
     FakeRanking ranking;
     FakeScene& scene = net.scene;
     FakeCharts charts;
-    FakeTradeNotices notices;
+    // The notices are the quote gateway's.
+    FakeNotices& notices = net.notices;
     FakeWaiting waiting;
     FakeUsage usage;
 };

@@ -29,6 +29,7 @@ public:
     void setSceneInputEnabled(bool enabled) override { log.push_back(enabled ? "scene on" : "scene off"); }
     void confirmCloseChartWindow(ChartPane*) override {}
     void removeChartSymbol(ChartPane*, bool) override {}
+    void showNewsImage(const std::string&, const std::string&) override {}
     Log log;
 };
 

@@ -55,6 +55,7 @@ public:
     void setSceneInputEnabled(bool) override {}
     void confirmCloseChartWindow(ChartPane*) override {}
     void removeChartSymbol(ChartPane*, bool) override {}
+    void showNewsImage(const std::string&, const std::string&) override {}
     int cursor = 0;
     Node* underPointer = nullptr;
 };

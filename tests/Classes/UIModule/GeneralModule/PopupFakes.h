@@ -5,7 +5,6 @@
 // layer is the real one, made for the test.
 
 #include "Classes/PopupLayer.h"
-#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "engine/core/Size.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
@@ -22,6 +21,10 @@ public:
     void setSceneInputEnabled(bool enabled) override { m_log.push_back(enabled ? "scene on" : "scene off"); }
     void confirmCloseChartWindow(ChartPane*) override { m_log.push_back("confirm close"); }
     void removeChartSymbol(ChartPane*, bool save) override { m_log.push_back(save ? "remove, saved" : "remove"); }
+    void showNewsImage(const std::string& text, const std::string& imageAddress) override
+    {
+        m_log.push_back("image " + text + " " + imageAddress);
+    }
 
 private:
     PopupLog& m_log;
@@ -36,15 +39,11 @@ public:
     void hide() override { m_log.push_back("mini hide"); }
     engine::Size getSize() const override { return size; }
     void resize(const engine::Size& newSize) override { size = newSize; }
-    void addPopup(PopuPanelBase* popup, int zOrder) override
-    {
-        m_log.push_back("mini popup " + std::to_string(zOrder));
-        scene->addChild(popup, zOrder);
-    }
+    engine::Scene* getScene() override { return scene; }
 
     engine::Size size;
     // The mini window's scene, set by the test.
-    engine::Node* scene = nullptr;
+    engine::Scene* scene = nullptr;
 
 private:
     PopupLog& m_log;

@@ -25,6 +25,7 @@ public:
     {
         log.push_back(pane == chart && save ? "remove saved" : "?");
     }
+    void showNewsImage(const std::string&, const std::string&) override {}
 
     ChartPane* chart = nullptr;
     std::vector<std::string> log;

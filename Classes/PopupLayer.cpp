@@ -79,6 +79,7 @@ PopupLayer* PopupLayer::getInstance()
     // The instance holds its own reference for the rest of the run.
     s_instance = layer;
     WidgetNeighbours::setPopupLayer(layer);
+    NetNeighbours::setPopups(layer);
     return layer;
 }
 
@@ -94,6 +95,7 @@ void PopupLayer::destroyInstance()
     PopupLayer* layer = s_instance;
     s_instance = nullptr;
     WidgetNeighbours::setPopupLayer(nullptr);
+    NetNeighbours::setPopups(nullptr);
     layer->removeFromParent();
     layer->release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"
@@ -34,7 +35,7 @@ class Sprite;
 // (ShellNeighbours::popups): the layer makes the ones it keeps when it is
 // made, or on their first use when their makers came later; while those are
 // missing the layer shows none of them.
-class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer {
+class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer, public GatewayPopups {
 public:
     // What the event "updateEarlyWarning" carries: a reply of the alert
     // service.
@@ -72,7 +73,7 @@ public:
     void onPopupClosed();
     void hideInfoPanels();
 
-    virtual void postUpdateRanking(int value);
+    void postUpdateRanking(int value) override;
     virtual void refreshUserNews();
 
     // The add-symbol popup with its left edge at the point; the symbol
@@ -91,7 +92,7 @@ public:
     // Price alerts: the add-alert popup (null when it cannot be made), and
     // the alert service's replies.
     PopuPanelBase* showAddEarlyWarnPanel(const std::string& code);
-    void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId);
+    void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId) override;
     // Every row of the alert list gone.
     void resetAlertList();
     void forwardToCurrentPanel(const std::string& code, const QuoteRecord& quote);

@@ -48,12 +48,17 @@ constexpr float kTip3Room = 280;
 constexpr float kTip3Shift = 20;
 constexpr uint8_t kDialogOpacity = 200;
 
-const engine::Color3B& skinColour(int slot)
+}  // namespace
+
+const engine::Color3B& WorldScene::skinColour(int slot)
 {
     return SkinDataBase::getInstance()->getCurSkinColor()[slot];
 }
 
-}  // namespace
+engine::Size WorldScene::scaled(float width, float height)
+{
+    return engine::Size(width * Quorvan::UIScale, height * Quorvan::UIScale);
+}
 
 WorldScene* WorldScene::getInstance()
 {

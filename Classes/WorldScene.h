@@ -89,6 +89,8 @@ public:
     // Posted after every short quote, with the symbol's full key (a
     // std::string).
     static constexpr const char* kShortQuoteEvent = "updateShortQuote";
+    static constexpr const char* kAddUserNewsEvent = "onAddUserNews";
+    static constexpr const char* kRemoveUserNewsEvent = "onRemoveUserNews";
     struct AdvanceUpdate {
         uint8_t kind = 0;
         std::string code;
@@ -212,7 +214,11 @@ public:
     void showKickOff() override;
     void showDisconnectDialog(int code) override;
     void showServerMessage(const std::string& text) override;
-    void recvNews(const std::string& json);
+    void recvNews(const std::string& json) override;
+    // The user-news manager takes the message, then "onAddUserNews" is
+    // posted with its id (a std::string); "onRemoveUserNews" after a removal.
+    void addUserNews(const UserNewsItem& item) override;
+    void removeUserNews(const std::string& id) override;
     void dispatchChartData(const TickPanelList& first, const TickPanelList& second, uint32_t value,
                            const std::string& code) override;
     void onUpdateAdvance(const std::string& code, const QuoteRecord& quote, uint32_t time, uint8_t kind,
@@ -239,8 +245,8 @@ public:
 
     void showNoInformationTip();
     void showBindAccountPanel();
-    void refreshBindAccountPanel();
-    void onBindSuccess();
+    void refreshBindAccountPanel() override;
+    void onBindSuccess() override;
     void showDrawingTextInput(WidgetTextDrawing* drawing);
     // Hides the drawing-text input; whether it was shown.
     bool closeDrawingTextInput();
@@ -302,6 +308,10 @@ private:
 
     // The main window's running scene, where tooltips and dialogs go.
     engine::Node* windowScene();
+    // Colour k of the current skin; a size in points of interface scale 1
+    // at the interface scale.
+    static const engine::Color3B& skinColour(int slot);
+    static engine::Size scaled(float width, float height);
     // The docked panel of a type; null for the quote wall or a panel that
     // does not exist.
     DockedPanel* dockedPanel(int type) const;

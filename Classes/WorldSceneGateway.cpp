@@ -6,7 +6,6 @@
 #include "Classes/DataBase/H5FutureData.h"
 #include "Classes/DataBase/IcbcData.h"
 #include "Classes/DataBase/SettingData.h"
-#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleMsg.h"
@@ -14,6 +13,8 @@
 #include "Classes/NetModule/QuoteMessages.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/TradeNeighbours.h"
+#include "Classes/NetModule/UserMessageViews.h"
+#include "Classes/NetModule/UserMessages.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
@@ -30,16 +31,6 @@ namespace {
 constexpr float kServerMessageSeconds = 10;
 // A dialog that closed leaves its parent this long after.
 constexpr float kDialogRemoveDelay = 0.01f;
-
-const engine::Color3B& panelColour()
-{
-    return SkinDataBase::getInstance()->getCurSkinColor()[7];
-}
-
-engine::Size scaled(float width, float height)
-{
-    return engine::Size(width * Quorvan::UIScale, height * Quorvan::UIScale);
-}
 
 }  // namespace
 
@@ -107,7 +98,7 @@ void WorldScene::showKickOff()
     if (windowScene()->getChildByName("kickOffLog") != nullptr)
         return;
     MessagePanel* dialog =
-        MessagePanel::create(panelColour(), scaled(300, 200), "kickOffLog", "cancel", "ok", this,
+        MessagePanel::create(skinColour(7), scaled(300, 200), "kickOffLog", "cancel", "ok", this,
                              [](MessagePanel*, int tag) { CHandleMsg::getInstance()->sendLandingPacket(tag == 2); });
     if (dialog == nullptr)
         return;
@@ -135,6 +126,22 @@ void WorldScene::recvNews(const std::string& json)
 {
     if (!json.empty() && m_newsPanel != nullptr)
         m_newsPanel->recvNews(json);
+}
+
+void WorldScene::addUserNews(const UserNewsItem& item)
+{
+    if (UserMessageViews* news = UserMessages::getInstance()->getViews())
+        news->storeUserNews(item);
+    std::string id = item.id;
+    m_eventDispatcher->dispatchCustomEvent(nullptr, kAddUserNewsEvent, &id);
+}
+
+void WorldScene::removeUserNews(const std::string& id)
+{
+    if (UserMessageViews* news = UserMessages::getInstance()->getViews())
+        news->deleteUserNews(id);
+    std::string removed = id;
+    m_eventDispatcher->dispatchCustomEvent(nullptr, kRemoveUserNewsEvent, &removed);
 }
 
 void WorldScene::dispatchChartData(const TickPanelList& first, const TickPanelList& second, uint32_t value,
@@ -239,7 +246,7 @@ void WorldScene::confirmExit()
 {
     if (m_exitDialog != nullptr || m_logoutDialogOpen)
         return;
-    MessagePanel* dialog = MessagePanel::create(panelColour(), scaled(300, 200), "confirmExit", "cancel", "exit",
+    MessagePanel* dialog = MessagePanel::create(skinColour(7), scaled(300, 200), "confirmExit", "cancel", "exit",
                                                 this, [this](MessagePanel*, int tag) { onCloseDialogResult(tag); });
     if (dialog == nullptr) {
         // Nobody to ask: the close goes ahead rather than doing nothing.
@@ -290,7 +297,7 @@ void WorldScene::confirmCloseChartWindow(ChartPane* pane)
     if (pane == nullptr)
         return;
     m_paneToClose = pane;
-    MessagePanel* dialog = MessagePanel::create(panelColour(), scaled(300, 200), "chartWindowClose", "noTrade",
+    MessagePanel* dialog = MessagePanel::create(skinColour(7), scaled(300, 200), "chartWindowClose", "noTrade",
                                                 "yesTrade", this, [this](MessagePanel*, int tag) {
                                                     ChartPane* closing = m_paneToClose;
                                                     m_paneToClose = nullptr;

@@ -2,11 +2,11 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
-#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/director/Director.h"
@@ -19,17 +19,6 @@
 namespace {
 
 constexpr float kNoticeSeconds = 5;
-constexpr const char* kFont = "res/fonts/pheav.ttf";
-
-const engine::Color3B& skinColour(int slot)
-{
-    return SkinDataBase::getInstance()->getCurSkinColor()[slot];
-}
-
-engine::Size scaled(float width, float height)
-{
-    return engine::Size(width * Quorvan::UIScale, height * Quorvan::UIScale);
-}
 
 // The setting that remembers whether a docked panel of the type shows.
 SettingItem<bool>* panelSetting(int type)
@@ -276,7 +265,7 @@ void WorldScene::showNoteDialog(const std::string& title, const std::string& ima
 {
     const float scale = Quorvan::UIScale;
     engine::Label* titleLabel =
-        engine::Label::createWithTTF(title, kFont, 14 * scale, engine::Size(320 * scale, 0));
+        engine::Label::createWithTTF(title, LangLabelTTF::kFont, 14 * scale, engine::Size(320 * scale, 0));
     if (titleLabel == nullptr)
         return;
     const float width = 380 * scale;

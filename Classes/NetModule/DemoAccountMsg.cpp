@@ -222,8 +222,9 @@ void DemoAccountMsg::HandleRankingList(MsgPacket& message)
         if (ranking != nullptr)
             ranking->setRankingList(std::to_string(place), rankingRecord(place, name, a, b, c), char(period), false);
     }
-    if (NetNeighbours::scene() != nullptr && ranking != nullptr)
-        ranking->postUpdateRanking(period);
+    GatewayPopups* popups = NetNeighbours::popups();
+    if (NetNeighbours::scene() != nullptr && popups != nullptr)
+        popups->postUpdateRanking(period);
 }
 
 void DemoAccountMsg::transactionDataCallback(MsgPacket& message)

@@ -9,6 +9,7 @@
 class ClientBase;
 struct QuoteRecord;
 struct ShortQuote;
+struct UserNewsItem;
 
 // What the gateway and sign-in messages ask of the parts of the program that
 // stand above them or come later. Each part registers itself here when it
@@ -70,6 +71,27 @@ public:
     virtual void refreshOrderMarkers() = 0;
     // Ends the program: 1 at once, 0 after the last settings went out.
     virtual void froceShutDown(int code) = 0;
+    // A live news item (JSON text) for the news flash.
+    virtual void recvNews(const std::string& json) = 0;
+    // A message of the user's list or trade news came, or went.
+    virtual void addUserNews(const UserNewsItem& item) = 0;
+    virtual void removeUserNews(const std::string& id) = 0;
+    // The binding of an account succeeded, or its popup reads its state
+    // again.
+    virtual void onBindSuccess() = 0;
+    virtual void refreshBindAccountPanel() = 0;
+};
+
+// The main window's popup layer (PopupLayer) as the alert and ranking
+// messages see it; it registers itself while it exists.
+class GatewayPopups {
+public:
+    virtual ~GatewayPopups() = default;
+    // A reply of the alert service for the alert panels: kind 1 list, 2 set,
+    // 3 delete, 4 clear; warn id -1 for none.
+    virtual void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId) = 0;
+    // The ranking panel draws the period's list again.
+    virtual void postUpdateRanking(int period) = 0;
 };
 
 // The loading overlay (WaitingView).
@@ -126,6 +148,8 @@ class NetNeighbours {
 public:
     static GatewayScene* scene() { return s_scene; }
     static void setScene(GatewayScene* scene) { s_scene = scene; }
+    static GatewayPopups* popups() { return s_popups; }
+    static void setPopups(GatewayPopups* popups) { s_popups = popups; }
     static LoadingOverlay* loading() { return s_loading; }
     static void setLoading(LoadingOverlay* loading) { s_loading = loading; }
     static SettingsDownloadStage* settingsDownload() { return s_settingsDownload; }
@@ -142,6 +166,7 @@ public:
 
 private:
     static inline GatewayScene* s_scene = nullptr;
+    static inline GatewayPopups* s_popups = nullptr;
     static inline LoadingOverlay* s_loading = nullptr;
     static inline SettingsDownloadStage* s_settingsDownload = nullptr;
     static inline NetNotices* s_notices = nullptr;

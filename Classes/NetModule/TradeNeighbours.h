@@ -148,16 +148,14 @@ struct RankingRecord {
     std::vector<std::string> texts;
 };
 
-// The ranking store (RankingStore) and the event that redraws the ranking
-// panel (PopupLayer::postUpdateRanking).
+// The ranking store (RankingStore); the ranking panel is redrawn through
+// NetNeighbours' GatewayPopups.
 class RankingList {
 public:
     virtual ~RankingList() = default;
     // Stores the user's own entry of a period (own) or adds an entry to the
     // period's list.
     virtual void setRankingList(const std::string& key, const RankingRecord& record, char period, bool own) = 0;
-    // Posts "onUpdateRanking" with the period (PopupLayer::postUpdateRanking).
-    virtual void postUpdateRanking(int period) = 0;
     // Every entry forgotten (a sign-out).
     virtual void clear() = 0;
 };

@@ -123,6 +123,8 @@ TEST_P(StartupScenesTest, NothingTheRunningProgramNeedsIsMissing)
         {"the widget kit's world", WidgetNeighbours::world(), static_cast<WidgetWorld*>(m_world)},
         {"the main window's tooltip", WidgetNeighbours::mainTips(), mainScene->getTips()},
         {"the gateways' scene", NetNeighbours::scene(), static_cast<GatewayScene*>(m_world)},
+        {"the gateways' popup layer", NetNeighbours::popups(), static_cast<GatewayPopups*>(m_layer)},
+        {"the widget kit's popup layer", WidgetNeighbours::popupLayer(), static_cast<WidgetPopupLayer*>(m_layer)},
         {"the settings download", NetNeighbours::settingsDownload(),
          static_cast<SettingsDownloadStage*>(BackgroundLayer::getInstance())},
         {"the trade gateway", NetNeighbours::trade(), static_cast<TradeGateway*>(CHandleTransactionMsg::getInstance())},

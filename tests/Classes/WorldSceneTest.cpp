@@ -14,6 +14,7 @@
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserDataNet.h"
+#include "Classes/NetModule/UserMessages.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
@@ -720,6 +721,31 @@ TEST_F(WorldSceneTest, AnAdvancedQuoteIsStoredByItsKindAndAnnounced)
     shortProbe.onEvent = [&](engine::EventCustom* event) { shortCode = *static_cast<std::string*>(event->getUserData()); };
     world->onUpdateShortQuote("BTCUSD.RCT", ShortQuote());
     EXPECT_EQ(shortCode, "BTCUSD.RCT");
+}
+
+TEST_F(WorldSceneTest, AUserMessageGoesToTheNewsManagerAndItsComingAndGoingIsAnnounced)
+{
+    WorldScene* world = start();
+    FakeUserMessageViews news;
+    UserMessages::getInstance()->setViews(&news);
+    std::vector<std::string> announced;
+    EventProbe added(WorldScene::kAddUserNewsEvent);
+    added.onEvent = [&](engine::EventCustom* event) {
+        announced.push_back("added " + *static_cast<std::string*>(event->getUserData()));
+    };
+    EventProbe removed(WorldScene::kRemoveUserNewsEvent);
+    removed.onEvent = [&](engine::EventCustom* event) {
+        announced.push_back("removed " + *static_cast<std::string*>(event->getUserData()));
+    };
+    UserNewsItem item;
+    item.id = "m7";
+    world->addUserNews(item);
+    world->removeUserNews("m7");
+    UserMessages::getInstance()->setViews(nullptr);
+    world->addUserNews(item);
+    EXPECT_EQ(news.calls, (std::vector<std::string>{"store m7", "delete m7"}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"added m7", "removed m7", "added m7"}))
+        << "announced with or without the manager";
 }
 
 TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)

@@ -6,6 +6,8 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/QuoteMessages.h"
+#include "Classes/NetModule/UserMessageViews.h"
+#include "netcore/MsgPacket.h"
 
 #include <functional>
 #include <string>
@@ -136,6 +138,11 @@ public:
     int nextSerial() override { return ++serial; }
     void refreshOrderMarkers() override { ++markerRefreshes; }
     void froceShutDown(int code) override { calls.push_back("shutdown " + std::to_string(code)); }
+    void recvNews(const std::string& json) override { calls.push_back("recvNews " + json); }
+    void addUserNews(const UserNewsItem& item) override { calls.push_back("addUserNews " + item.id); }
+    void removeUserNews(const std::string& id) override { calls.push_back("removeUserNews " + id); }
+    void onBindSuccess() override { calls.push_back("onBindSuccess"); }
+    void refreshBindAccountPanel() override { calls.push_back("refreshBindAccountPanel"); }
 
     // Whether a call was made, anywhere in the record.
     bool called(const std::string& call) const
@@ -227,6 +234,32 @@ class FakeUserDataRequests : public UserDataRequests {
 public:
     void requestAllDownload() override { ++downloads; }
     int downloads = 0;
+};
+
+// The user-news manager and pop-up, the loading overlay and the information
+// manager.
+class FakeUserMessageViews : public UserMessageViews {
+public:
+    void storeUserNews(const UserNewsItem& item) override { calls.push_back("store " + item.id); }
+    void deleteUserNews(const std::string& id) override { calls.push_back("delete " + id); }
+    void clearUserNews() override { calls.push_back("clear"); }
+    void clearInformation() override { calls.push_back("clearInformation"); }
+    void sortUserNews() override { calls.push_back("sort"); }
+    void markUserNewsRead(const std::string& id) override { calls.push_back("read " + id); }
+    void refreshUserNewsPopup() override { calls.push_back("popup"); }
+    void showLoading(float seconds) override { calls.push_back("loading " + std::to_string(seconds).substr(0, 3)); }
+    void onSaveInfoResult(MsgPacket& message) override { calls.push_back("saveInfo " + readText(message)); }
+    void updateInfoShow(MsgPacket& message) override { calls.push_back("info " + readText(message)); }
+    void onResetPasswordComplete() override { calls.push_back("passwordReset"); }
+
+    static std::string readText(MsgPacket& message)
+    {
+        std::string text;
+        message.readString(text);
+        return text;
+    }
+
+    std::vector<std::string> calls;
 };
 
 // Registers every fake for the life of the object.

@@ -179,7 +179,8 @@ public:
     std::vector<std::string> calls;
 };
 
-class FakeRanking : public RankingList {
+// The ranking store, and the popup layer that redraws its panel.
+class FakeRanking : public RankingList, public GatewayPopups {
 public:
     struct Entry {
         std::string key;
@@ -192,6 +193,7 @@ public:
         entries.push_back({key, record, period, own});
     }
     void postUpdateRanking(int period) override { posted.push_back(period); }
+    void updateEarlyWarning(int, int, const std::string&, int64_t) override {}
     void clear() override { ++clears; }
 
     std::vector<Entry> entries;
@@ -244,6 +246,7 @@ struct TradeFakes {
         TradeNeighbours::setBank(&bank);
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
+        NetNeighbours::setPopups(&ranking);
         TradeNeighbours::setCharts(&charts);
         TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
@@ -253,6 +256,7 @@ struct TradeFakes {
         TradeNeighbours::setBank(nullptr);
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
+        NetNeighbours::setPopups(nullptr);
         TradeNeighbours::setCharts(nullptr);
         TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);

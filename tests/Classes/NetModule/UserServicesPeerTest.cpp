@@ -18,8 +18,9 @@
 
 namespace {
 
-class RecordingAlertViews : public AlertViews {
+class RecordingAlertViews : public AlertViews, public GatewayPopups {
 public:
+    void postUpdateRanking(int) override {}
     void updateEarlyWarning(int kind, int result, const std::string&, int64_t) override
     {
         add("panels " + std::to_string(kind) + " " + std::to_string(result));
@@ -63,11 +64,13 @@ protected:
         SettingData::getInstance()->initItems();
         registerUserServices();
         WarnMessages::getInstance()->setViews(&m_alertViews);
+        NetNeighbours::setPopups(&m_alertViews);
     }
 
     void TearDown() override
     {
         WarnMessages::getInstance()->setViews(nullptr);
+        NetNeighbours::setPopups(nullptr);
         GatewayTest::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
@@ -195,8 +196,7 @@ void WorldScene::collectSubscribedSymbols(std::vector<std::string>& codes)
     codes.clear();
     if (DemoOrderStore* orders = TradeNeighbours::orders())
         orders->getPositionSymbols(codes);
-    if (BankAccountManager* bank = TradeNeighbours::bank())
-        bank->getPositionSymbols(codes);
+    BusinessManager::getInstance()->getPositionSymbols(codes);
     if (m_tradingPanel != nullptr && m_tradingPanel->getNode()->isVisible())
         m_tradingPanel->collectSymbols(codes);
     if (m_quoteWall != nullptr && m_quoteWall->getPanel()->isVisible())

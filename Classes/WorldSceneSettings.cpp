@@ -16,6 +16,7 @@
 #include "Classes/NetModule/UserMessageViews.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/PopupLayer.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/WorldNeighbours.h"
@@ -88,8 +89,7 @@ void WorldScene::clearUserState()
         PopupLayer::getInstance()->hideInfoPanels();
         PopupLayer::getInstance()->resetAlertList();
     }
-    if (BankAccountManager* bank = TradeNeighbours::bank())
-        bank->clearDataCache();
+    BusinessManager::getInstance()->clearDataCache();
     if (ChartWindows* charts = WorldNeighbours::charts())
         charts->resetAllWindows();
     if (m_topBar != nullptr)

@@ -11,6 +11,7 @@
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/Quorvan.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/TempHome.h"
@@ -130,12 +131,12 @@ TEST_P(StartupScenesTest, NothingTheRunningProgramNeedsIsMissing)
         {"the trade gateway", NetNeighbours::trade(), static_cast<TradeGateway*>(CHandleTransactionMsg::getInstance())},
         {"the user-data requests", NetNeighbours::userData(), static_cast<UserDataRequests*>(UserDataNet::getInstance())},
         {"the session reports", NetNeighbours::reporter(), static_cast<SessionReporter*>(SessionMgr::getInstance())},
+        {"the bank account", TradeNeighbours::bank(), static_cast<BankAccountManager*>(BusinessManager::getInstance())},
         // The loading overlay, the toasts and dialogs, the chart panes, the
-        // bank and demo accounts, the ranking, the mini window, the pickers
-        // and the news rows come with their own classes.
+        // demo account, the ranking, the mini window, the pickers and the
+        // news rows come with their own classes.
         {"the loading overlay", NetNeighbours::loading(), nullptr},
         {"the quote charts", QuoteNeighbours::charts(), nullptr},
-        {"the bank account", TradeNeighbours::bank(), nullptr},
         {"the demo orders", TradeNeighbours::orders(), nullptr},
         {"the mini window", WidgetNeighbours::miniWindow(), &later.mini},
     };

@@ -16,6 +16,7 @@
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/NetModule/UserServices.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
@@ -23,6 +24,7 @@
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "NetModule/TradeFakes.h"
+#include "UIModule/BusinessDeal/BankTestSupport.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/EventTouch.h"
 #include "engine/core/Touch.h"
@@ -60,14 +62,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         SettingData::getInstance()->initItems();
         UserData::getInstance()->resetUser();
-        TradeNeighbours::setBank(&bank);
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
     }
 
     void TearDown() override
     {
-        TradeNeighbours::setBank(nullptr);
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
         engine::Director::getInstance()->setMainViewShown(true);
@@ -132,7 +132,6 @@ protected:
     }
 
     WorldFakes later;
-    FakeBank bank;
     FakeOrders orders;
     FakeRanking ranking;
 };
@@ -653,6 +652,7 @@ TEST_F(WorldSceneTest, ASignOutReturnsTheSceneToBeforeItsFirstConnect)
     user->setUserId(42);
     world->setGatewayLoggedIn(true);
     world->setUserSettingsReady(true);
+    BusinessManager::getInstance()->setClientId(7);
     ASSERT_TRUE(world->isConnectedFinisded());
     world->switchLeftPanel(WorldScene::kTrading, true);
     world->switchLeftPanel(WorldScene::kNews, true);
@@ -671,7 +671,7 @@ TEST_F(WorldSceneTest, ASignOutReturnsTheSceneToBeforeItsFirstConnect)
                               "watchList clearList"})
         EXPECT_TRUE(logged(later.log, entry)) << entry;
     EXPECT_EQ(orders.calls, (std::vector<std::string>{"resetTotals", "clearAll"}));
-    EXPECT_EQ(bank.calls, std::vector<std::string>{"clearDataCache"});
+    EXPECT_EQ(BusinessManager::getInstance()->getClientId(), 0) << "the bank account signed out too";
     EXPECT_EQ(ranking.clears, 1);
     EXPECT_NE(std::find(fakes.charts.calls.begin(), fakes.charts.calls.end(), "resetAllWindows"),
               fakes.charts.calls.end());
@@ -752,7 +752,9 @@ TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)
 {
     WorldScene* world = start();
     orders.positionSymbols = {"XAUUSD.GOODS"};
-    bank.positionSymbols = {"Au(T+D).ICBCM"};
+    BusinessManager* bank = BusinessManager::getInstance();
+    bank->addPositionData(
+        parseJson(R"J({"actual_row":1,"position_detail":[{"contract_id":"Au(T+D)","long_position":2}]})J"));
     std::vector<std::string> codes = {"STALE.X"};
     world->collectSubscribedSymbols(codes);
     EXPECT_EQ(codes, (std::vector<std::string>{"XAUUSD.GOODS", "Au(T+D).ICBCM"}));
@@ -765,6 +767,7 @@ TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)
     world->collectSubscribedSymbols(codes);
     EXPECT_EQ(codes, (std::vector<std::string>{"XAUUSD.GOODS", "Au(T+D).ICBCM", "TRADE.X", "WALL.X", "ALERT.CODE",
                                                "Ag(T+D)", "EURUSD.FXCM"}));
+    bank->clearPositionData();
 }
 
 TEST_F(WorldSceneTest, TheQuoteLinkShowsAndHidesTheReconnectNotice)

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "WorldFakes.h"
 
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoriteSymbolLists.h"
@@ -6,7 +7,6 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/NetClient.h"
-#include "Classes/NetModule/NetFakes.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
@@ -57,7 +57,6 @@ protected:
         NetClient::init(3);
         StockData::destroyInstance();
         std::filesystem::remove(StockData::getCacheFilePath());
-        NetNeighbours::setScene(&m_scene);
     }
 
     void TearDown() override
@@ -117,7 +116,6 @@ protected:
 
     peers::MarketPeer m_peer;
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
-    FakeScene m_scene;
     BackgroundLayer* m_layer = nullptr;
 };
 
@@ -276,9 +274,16 @@ protected:
         m_folder = home + "/My Desk/Quorvan screenshots/";
         std::filesystem::remove_all(m_folder);
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
-        m_world = m_nodes.make();
+    }
+
+    // The world scene in the running main scene, small so that its
+    // picture is quick to take.
+    engine::Node* world()
+    {
+        m_world = WorldScene::getInstance();
         m_world->setContentSize(engine::Size(64, 64));
-        fakes.world.node = m_world;
+        MainScene::getInstance()->addChild(m_world);
+        return m_world;
     }
 
     std::vector<std::string> screenshots() const
@@ -302,7 +307,6 @@ protected:
         return !m_layer->isCapturing();
     }
 
-    HeldNodes m_nodes;
     engine::Node* m_world = nullptr;
     std::string m_folder;
 };
@@ -310,7 +314,7 @@ protected:
 TEST_F(ScreenshotTest, AnotherKeyBetweenCtrlAndGraveTakesNone)
 {
     BackgroundLayer* layer = start();
-    MainScene::getInstance()->addChild(m_world);
+    world();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_A, true);
     key(Key::KEY_GRAVE, true);
@@ -327,7 +331,7 @@ TEST_F(ScreenshotTest, AnotherKeyBetweenCtrlAndGraveTakesNone)
 TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
 {
     BackgroundLayer* layer = start();
-    MainScene::getInstance()->addChild(m_world);
+    world();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_GRAVE, true);
     ASSERT_TRUE(layer->isCapturing());
@@ -383,7 +387,6 @@ TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
 
 TEST_F(ScreenshotTest, WithoutAWorldSceneNothingIsTaken)
 {
-    fakes.world.node = nullptr;
     BackgroundLayer* layer = start();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_GRAVE, true);
@@ -393,35 +396,45 @@ TEST_F(ScreenshotTest, WithoutAWorldSceneNothingIsTaken)
 TEST_F(BackgroundLayerTest, TheSettingsDownloadGivesUpAfterTenSeconds)
 {
     BackgroundLayer* layer = start();
+    WorldScene* world = WorldScene::getInstance();
     EXPECT_EQ(NetNeighbours::settingsDownload(), layer);
     EventProbe loaded("onSettingLoadSuccess");
 
     layer->setDownloadSettingTimeout(true);
     advance(9.9f);
-    EXPECT_TRUE(m_scene.calls.empty());
+    EXPECT_FALSE(world->isUserSettingsReady());
     advance(0.2f);
-    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"setSettingsReady 1"});
+    EXPECT_TRUE(world->isUserSettingsReady());
     EXPECT_EQ(loaded.count, 1);
 
     // Cancelled in time, it never fires.
-    m_scene.calls.clear();
+    world->setUserSettingsReady(false);
     layer->setDownloadSettingTimeout(true);
     advance(5);
     layer->setDownloadSettingTimeout(false);
     advance(20);
-    EXPECT_TRUE(m_scene.calls.empty());
+    EXPECT_FALSE(world->isUserSettingsReady());
+    EXPECT_EQ(loaded.count, 1);
 }
 
-TEST_F(BackgroundLayerTest, AFinishedSettingsDownloadAppliesTheLocalSettingsOnlyAfterATimeOut)
+TEST_F(BackgroundLayerTest, AFinishedSettingsDownloadAppliesTheSettingsAndEndsTheConnectStepOnceTheyAreReady)
 {
+    WorldFakes later;
     BackgroundLayer* layer = start();
+    WorldScene* world = WorldScene::getInstance();
+    ASSERT_TRUE(framesUntil([] { return StockData::getInstance()->isLoaded(); }));
+    world->setGatewayLoggedIn(true);
     layer->finishSettingDownload();
-    EXPECT_TRUE(m_scene.calls.empty());
+    EXPECT_EQ(world->getConnectCount(), 0);
+    EXPECT_EQ(later.settings, nullptr);
 
-    m_scene.setSettingsReady(true);
-    m_scene.calls.clear();
+    world->setUserSettingsReady(true);
     layer->finishSettingDownload();
-    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"reloadSettings", "isConnectedFinisded"}));
+    // The settings dialog read them again, and the last step of the
+    // sequence completed it.
+    ASSERT_NE(later.settings, nullptr);
+    EXPECT_EQ(std::count(later.log.begin(), later.log.end(), "settings refreshValues"), 1);
+    EXPECT_EQ(world->getConnectCount(), 1);
 }
 
 TEST_F(BackgroundLayerTest, FinishingTheSettingsKeepsAPendingSymbolListRetry)
@@ -430,15 +443,16 @@ TEST_F(BackgroundLayerTest, FinishingTheSettingsKeepsAPendingSymbolListRetry)
     answer.fault = peers::ScriptedAnswer::HttpError;
     m_peer.script().queueAnswer("symbolist", answer);
     EventProbe failed(BackgroundLayer::kParseFailedEvent);
+    EventProbe loaded("onSettingLoadSuccess");
     BackgroundLayer* layer = start();
     ASSERT_TRUE(framesUntil([&] { return failed.count == 1; }));
-    m_scene.setSettingsReady(true);
+    WorldScene::getInstance()->setUserSettingsReady(true);
     layer->setDownloadSettingTimeout(true);
     layer->finishSettingDownload();
     advance(11);
     ASSERT_TRUE(framesUntil([&] { return downloads() == 2; }));
     // The time limit went with the finish.
-    EXPECT_EQ(std::count(m_scene.calls.begin(), m_scene.calls.end(), "setSettingsReady 1"), 1);
+    EXPECT_EQ(loaded.count, 0);
 }
 
 TEST_F(BackgroundLayerTest, TheLayerGoesWithItsRegistration)

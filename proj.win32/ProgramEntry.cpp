@@ -2,6 +2,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
@@ -28,9 +29,11 @@ int quorvanMain(int argc, char** argv)
     readStartArguments(std::vector<std::string>(argv, argv + argc));
 
     // The widgets that ask the widget kit for a text field get the cursor
-    // text field; the stores and gateway handlers get the notices.
+    // text field; the stores and gateway handlers get the notices; the
+    // gateways, the user-data replies and the main scene get the chart panes.
     CursorTextFields::install();
     PopupNotices::install();
+    ChartWindowManager::install();
     AppDelegate application;
     return application.run();
 }

@@ -9,8 +9,8 @@
 #include "engine/scene/MoveTo.h"
 #include "engine/scene/Sequence.h"
 #include "engine/window/GLView.h"
+#include "engine/window/ScissorClip.h"
 
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -567,40 +567,14 @@ void ScrollView::afterDraw(Renderer* renderer)
 
 void ScrollView::onBeforeDraw()
 {
-    GLView* view = ownView();
-    if (!m_clippingToBounds || !view)
-        return;
-    m_scissorRestored = false;
-    const Rect frame = getViewRect();
-    if (view->isScissorEnabled()) {
-        m_scissorRestored = true;
-        m_parentScissorRect = view->getScissorRect();
-        // Outside the outer box nothing of the view shows: the outer box
-        // stays in force.
-        if (!frame.intersectsRect(m_parentScissorRect))
-            return;
-        const float left = std::max(frame.origin.x, m_parentScissorRect.origin.x);
-        const float bottom = std::max(frame.origin.y, m_parentScissorRect.origin.y);
-        const float right = std::min(frame.getMaxX(), m_parentScissorRect.getMaxX());
-        const float top = std::min(frame.getMaxY(), m_parentScissorRect.getMaxY());
-        view->setScissorInPoints(left, bottom, right - left, top - bottom);
-    } else {
-        glEnable(GL_SCISSOR_TEST);
-        view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-    }
+    if (m_clippingToBounds)
+        m_clip.begin(ownView(), getViewRect());
 }
 
 void ScrollView::onAfterDraw()
 {
-    GLView* view = ownView();
-    if (!m_clippingToBounds || !view)
-        return;
-    if (m_scissorRestored) {
-        view->setScissorInPoints(m_parentScissorRect.origin.x, m_parentScissorRect.origin.y,
-                                 m_parentScissorRect.size.width, m_parentScissorRect.size.height);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    if (m_clippingToBounds)
+        m_clip.end(ownView());
 }
 
 }  // namespace engine::extension

@@ -3,6 +3,8 @@
 #include "netcore/MsgPacket.h"
 #include "peers/market/MarketScript.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <httplib.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -80,6 +82,51 @@ void UserDataService::addRoutes(httplib::Server& server)
     route(server, "favorite-add", &UserDataService::favoriteAdd);
     route(server, "favorite-delete", &UserDataService::favoriteDelete);
     route(server, "favorite-upload", &UserDataService::favoriteUpload);
+    // The server copy of a chart's drawings under the settings storage of a
+    // user's folder (the decimal user id).
+    server.Get(R"(/userSetting/(\d+)/drawing/([^/]+)/draw(\d+))",
+               [this](const httplib::Request& http, httplib::Response& response) {
+                   const std::string code = http.matches[2];
+                   const uint64_t user = std::strtoull(http.matches[1].str().c_str(), nullptr, 10);
+                   const auto periodKey = uint32_t(std::strtoul(http.matches[3].str().c_str(), nullptr, 10));
+                   const std::string body = drawingFile(user, code, periodKey);
+                   // As sent, before the path was decoded.
+                   m_script.record(PeerRequest{"drawing-file", http.target, 0});
+                   if (body.empty()) {
+                       response.status = 404;
+                       return;
+                   }
+                   response.set_content(body, "application/octet-stream");
+               });
+}
+
+void UserDataService::setDrawings(uint64_t user, const std::string& code, uint32_t period, uint64_t version,
+                                  const std::map<uint64_t, std::string>& drawings)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Chart& chart = m_users[user].charts[chartKey(code, period)];
+    chart.version = version;
+    chart.drawings = drawings;
+    m_nextDrawingId = std::max(m_nextDrawingId, drawings.empty() ? 0 : drawings.rbegin()->first + 1);
+}
+
+std::string UserDataService::drawingFile(uint64_t user, const std::string& code, uint32_t periodKey) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_users.find(user);
+    if (found == m_users.end())
+        return std::string();
+    const auto chart = found->second.charts.find(chartKey(code, periodKey));
+    if (chart == found->second.charts.end())
+        return std::string();
+    MsgPacket file;
+    file.setBounded(false);
+    file.writeInt32(int32_t(periodKey));
+    file.writeInt32(int32_t(chart->second.version));
+    file.writeUInt16(uint16_t(chart->second.drawings.size()));
+    for (const auto& [id, bytes] : chart->second.drawings)
+        file.writeBytes(bytes.data(), uint32_t(bytes.size()));
+    return bytesOf(file);
 }
 
 void UserDataService::route(httplib::Server& server, const std::string& name, Handler handler)
@@ -287,10 +334,12 @@ bool UserDataService::drawingDownload(MsgPacket& request, MsgPacket& reply, uint
         return false;
     const Chart& chart = m_users[userId].charts[chartKey(code, period)];
     const bool behind = result == 1 && localVersion < chart.version;
-    reply.writeUInt16(behind ? 1 : 0);
+    // Kind 1 carries the list, kind 2 says the local file is current; then
+    // the period key and the version.
+    reply.writeUInt16(behind ? 1 : 2);
     reply.writeString(code);
+    reply.writeUInt32(period);
     reply.writeUInt32(uint32_t(chart.version));
-    reply.writeUInt32(0);
     reply.writeUInt32(behind ? uint32_t(chart.drawings.size()) : 0);
     if (behind) {
         for (const auto& [id, bytes] : chart.drawings) {

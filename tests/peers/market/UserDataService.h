@@ -20,7 +20,8 @@ class MarketScript;
 // and each chart's drawings; "all-download" gives them back as one JSON
 // document whose list entries are Base64 texts of the records. Records each
 // request as service "userdata/<name>"; the script's answers for that service
-// replace the reply (a result, or a fault).
+// replace the reply (a result, or a fault). The server copies of the drawings
+// are served by GET and recorded as "drawing-file".
 class UserDataService : public MarketService {
 public:
     static constexpr const char* kPath = "/userdata/";
@@ -37,6 +38,12 @@ public:
     void setSettings(uint64_t user, const std::string& document, int64_t version);
     // The drawings of a chart: drawing id -> the bytes uploaded with it.
     std::map<uint64_t, std::string> drawings(uint64_t user, const std::string& code, uint32_t period) const;
+    void setDrawings(uint64_t user, const std::string& code, uint32_t period, uint64_t version,
+                     const std::map<uint64_t, std::string>& drawings);
+    // The server copy that GET "/userSetting/<user>/drawing/<code>/draw<key>"
+    // serves: int32 period key, int32 version, uint16 count, the drawings'
+    // bytes one after another; empty for a chart never stored.
+    std::string drawingFile(uint64_t user, const std::string& code, uint32_t periodKey) const;
 
 private:
     struct Chart {

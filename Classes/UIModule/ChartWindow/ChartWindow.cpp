@@ -1,0 +1,472 @@
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/LayoutCell.h"
+#include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/StockButton.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/FadeIn.h"
+#include "engine/scene/Scale9Sprite.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+std::vector<ChartWindow*>& panes()
+{
+    static std::vector<ChartWindow*> list;
+    return list;
+}
+
+uint16_t nextPaneId()
+{
+    static uint16_t counter = 0;
+    return counter++;
+}
+
+// Tools of the drawing-tool manager are 1 to 30.
+constexpr int kLastTool = 30;
+constexpr float kClosedFadeSeconds = 0.3f;
+constexpr uint8_t kBackgroundOpacity = 20;
+
+}  // namespace
+
+ChartWindow::ChartWindow()
+    : SelectNode(this), m_paneId(nextPaneId()), m_store(*this), m_history(m_store, *this, m_paneId)
+{
+    panes().push_back(this);
+    m_beginClip.func = [this](GLView*) { onBeginClip(); };
+    m_endClip.func = [this](GLView*) { onEndClip(); };
+}
+
+ChartWindow::~ChartWindow()
+{
+    panes().erase(std::remove(panes().begin(), panes().end(), this), panes().end());
+    ChartWindowManager::forgetWindow(this);
+    unregisterListeners();
+}
+
+const std::vector<ChartWindow*>& ChartWindow::registry()
+{
+    return panes();
+}
+
+ChartWindow* ChartWindow::create(const std::string& code, const std::string& /*name*/, const Size& size)
+{
+    auto* pane = new ChartWindow();
+    if (!pane->init(code, size)) {
+        delete pane;
+        return nullptr;
+    }
+    pane->autorelease();
+    return pane;
+}
+
+bool ChartWindow::init(const std::string& code, const Size& size)
+{
+    if (!Sprite::init())
+        return false;
+    setContentSize(size);
+    m_code = code;
+    setTextureRect(Rect(0, 0, size.width, size.height));
+
+    m_background = Sprite::create("res/bg/chart_bg0.png");
+    if (m_background != nullptr) {
+        m_background->setAnchorPoint(Vec2::ZERO);
+        m_background->setOpacity(kBackgroundOpacity);
+        addChild(m_background, 1);
+    }
+    buildParts(size);
+    buildLoadingOverlay(size);
+    if (m_klineView != nullptr)
+        m_klineView->setCrosshairEnabled(SettingData::getInstance()->mCross.get());
+    setColourSwapped(SettingData::getInstance()->inverColor.get());
+    buildOverlays(size);
+    buildDrawingTip();
+
+    refreshTradeState();
+    resetView();
+    changePeriod(1, true);
+    setChartType(0);
+    registerListeners();
+    applySkin();
+    return true;
+}
+
+void ChartWindow::addPart(Node* node, int zOrder)
+{
+    if (node == nullptr)
+        return;
+    node->setAnchorPoint(Vec2::ZERO);
+    addChild(node, zOrder);
+}
+
+void ChartWindow::buildParts(const Size& size)
+{
+    const float scale = Quorvan::UIScale;
+    if (ChartNeighbours::klineView && (m_klineView = ChartNeighbours::klineView(*this)) != nullptr) {
+        addPart(m_klineView->getNode(), 1);
+        m_klineView->setNodes(m_store.nodes());
+        m_klineView->setViewSize(Size(size.width, size.height - kBottomHeight * scale));
+    }
+    if (ChartNeighbours::gauge && (m_gauge = ChartNeighbours::gauge(*this)) != nullptr) {
+        addPart(m_gauge->getNode(), 20);
+        m_gauge->getNode()->setAnchorPoint(Vec2(0, 0.5f));
+        m_gauge->setTradeable(m_tradeable);
+        m_gauge->refresh();
+    }
+    if (ChartNeighbours::leftPanel && (m_leftPanel = ChartNeighbours::leftPanel(*this)) != nullptr)
+        addPart(m_leftPanel->getNode(), 50);
+    if (ChartNeighbours::topPanel && (m_topPanel = ChartNeighbours::topPanel(*this)) != nullptr)
+        addPart(m_topPanel->getNode(), 50);
+    if (ChartNeighbours::bottomPanel && (m_bottomPanel = ChartNeighbours::bottomPanel(*this)) != nullptr)
+        addPart(m_bottomPanel->getNode(), 50);
+    if (ChartNeighbours::rightPanel && (m_rightPanel = ChartNeighbours::rightPanel(*this)) != nullptr)
+        addPart(m_rightPanel->getNode(), 50);
+    if (ChartNeighbours::features)
+        m_features = ChartNeighbours::features(*this);
+}
+
+void ChartWindow::buildLoadingOverlay(const Size& size)
+{
+    const float scale = Quorvan::UIScale;
+    m_loading = Sprite::create();
+    m_loading->setTextureRect(Rect(0, 0, size.width, size.height));
+    m_loading->setAnchorPoint(Vec2::ZERO);
+    m_loading->setVisible(false);
+    m_loading->setOpacity(150);
+    addChild(m_loading, 2);
+    if (LangLabelTTF* label = LangLabelTTF::create("dataLoading", LangLabelTTF::kFont, 11 * scale)) {
+        m_loadingLabel = label;
+        label->setName("name");
+        m_loading->addChild(label);
+        if ((m_loadingAnim = Sprite::createWithSpriteFrameName("topLogin01.png")) != nullptr) {
+            m_loadingAnim->setAnchorPoint(Vec2(0.5f, 0.5f));
+            m_loadingAnim->setPosition(label->getContentSize().width * 0.5f, 35 * scale);
+            m_loadingAnim->setName("anim");
+            label->addChild(m_loadingAnim);
+        }
+    }
+}
+
+void ChartWindow::buildOverlays(const Size& size)
+{
+    m_closedBackground = Sprite::create("res/bg/closedBg.png");
+    Scale9Sprite* frame = Scale9Sprite::createWithSpriteFrameName("whiteFrame.png");
+    if (frame != nullptr) {
+        if (m_closedBackground != nullptr) {
+            frame->setPreferredSize(m_closedBackground->getContentSize());
+            m_closedBackground->setAnchorPoint(Vec2::ZERO);
+            frame->addChild(m_closedBackground);
+        }
+        m_closedOverlay = frame;
+    } else {
+        m_closedOverlay = Node::create();
+        m_closedOverlay->setContentSize(size);
+    }
+    m_closedOverlay->setAnchorPoint(Vec2::ZERO);
+    m_closedOverlay->setName(kClosedOverlayName);
+    m_closedOverlay->setVisible(false);
+    addChild(m_closedOverlay, 300);
+}
+
+void ChartWindow::buildDrawingTip()
+{
+    const float scale = Quorvan::UIScale;
+    m_drawingTip = PanelButton::createWithSize("whiteFrame.png", "whiteFrame.png", Size(50 * scale, 32 * scale));
+    if (m_drawingTip == nullptr)
+        return;
+    m_drawingTip->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_drawingTip->setEventsEnabled(false);
+    m_drawingTip->setVisible(false);
+    m_drawingTip->setImageColor(SkinDataBase::getInstance()->getCurSkinColor()[0]);
+    m_drawingTip->clickCallback = [this](PanelButton* tip) {
+        if (tip != nullptr && m_klineView != nullptr)
+            m_klineView->onToolBarButton(tip->getTag());
+    };
+    addChild(m_drawingTip, 50);
+    if (LangLabelTTF* label = LangLabelTTF::create("end", LangLabelTTF::kFont, 14 * scale)) {
+        label->setColor(SkinDataBase::getInstance()->getCurSkinColor()[5]);
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(m_drawingTip->getContentSize().width / 2, m_drawingTip->getContentSize().height / 2);
+        label->setName("labText");
+        m_drawingTip->addChild(label, 5);
+    }
+}
+
+// ---- lifecycle
+
+void ChartWindow::setInUse(bool inUse)
+{
+    m_inUse = inUse;
+    if (inUse) {
+        showWindow();
+        m_closedOverlay->setVisible(false);
+        if (m_topPanel != nullptr)
+            m_topPanel->refresh();
+        armTimer();
+        return;
+    }
+    const bool wasVisible = isVisible();
+    hideWindow();
+    setVisible(wasVisible);
+    setSelected(false);
+    m_code.clear();
+    m_symbolCode.clear();
+    m_symbolName.clear();
+    m_symbol = nullptr;
+    m_store.setCode(m_code);
+    m_closedOverlay->setVisible(true);
+    m_closedOverlay->setOpacity(0);
+    m_closedOverlay->stopAllActions();
+    m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
+    if (m_klineView != nullptr)
+        m_klineView->getNode()->stopActionByTag(kVerticalTweenTag);
+    if (m_topPanel != nullptr)
+        m_topPanel->refresh();
+    stopTimer();
+}
+
+void ChartWindow::showWindow()
+{
+    setVisible(true);
+    if (!m_inUse)
+        return;
+    if (m_klineView != nullptr)
+        m_klineView->showView();
+    if (m_topPanel != nullptr)
+        m_topPanel->getNode()->setVisible(true);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->getNode()->setVisible(true);
+    for (IndicatorBase* indicator : m_indicators)
+        indicator->onShow();
+    if (m_drawingTip != nullptr && m_drawingTip->isVisible())
+        m_drawingTip->setEventsEnabled(true);
+    armTimer();
+    if (m_gauge != nullptr)
+        m_gauge->refresh();
+    if (m_rightPanel != nullptr)
+        m_rightPanel->resize(m_rightPanel->getNode()->getContentSize());
+    if (m_topPanel != nullptr)
+        m_topPanel->refresh();
+    setTouchSelect(true);
+}
+
+void ChartWindow::hideWindow()
+{
+    setVisible(false);
+    if (!m_inUse)
+        stopTimer();
+    setMaximized(false);
+    if (m_cell != nullptr) {
+        setPosition(m_cell->x, m_cell->y);
+        layoutChildren(int(m_cell->width), int(m_cell->height));
+    }
+    if (m_gauge != nullptr)
+        m_gauge->setEventsEnabled(false);
+    if (m_drawingTip != nullptr)
+        m_drawingTip->setEventsEnabled(false);
+    if (m_klineView != nullptr)
+        m_klineView->hideView();
+    for (IndicatorBase* indicator : m_indicators)
+        indicator->onHide();
+    if (m_rightPanel != nullptr)
+        m_rightPanel->clear();
+    if (m_topPanel != nullptr)
+        m_topPanel->clear();
+    setTouchSelect(false);
+}
+
+void ChartWindow::setInLayout(bool inLayout)
+{
+    m_inLayout = inLayout;
+    if (m_button != nullptr)
+        m_button->setActive(inLayout);
+}
+
+void ChartWindow::setSelected(bool selected)
+{
+    m_selected = selected;
+    setNodeSelected(selected);
+    if (selected && m_inUse && m_button != nullptr)
+        if (StockButtonPanel* tabs = ChartNeighbours::tabs())
+            tabs->selectButton(m_button);
+    if (m_klineView != nullptr)
+        m_klineView->setSelected(selected);
+}
+
+void ChartWindow::setMaximized(bool maximized)
+{
+    if (m_maximized == maximized)
+        return;
+    m_maximized = maximized;
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setMaximized(maximized);
+}
+
+void ChartWindow::setChartType(int type)
+{
+    if (m_chartType == type)
+        return;
+    m_chartType = type;
+    if (m_klineView != nullptr)
+        m_klineView->setChartType(type);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setChartType(type);
+}
+
+void ChartWindow::setPanelsVisible(bool visible)
+{
+    if (m_klineView != nullptr)
+        m_klineView->setEventsEnabled(visible && m_inUse);
+    if (m_topPanel != nullptr)
+        m_topPanel->getNode()->setVisible(visible);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->getNode()->setVisible(visible);
+    setTouchSelect(visible && m_inUse);
+}
+
+void ChartWindow::setRightPanelHidden(bool hidden)
+{
+    if (m_rightPanel == nullptr)
+        return;
+    m_rightPanel->getNode()->setVisible(!hidden);
+    layoutChildren(int(getContentSize().width), int(getContentSize().height));
+}
+
+void ChartWindow::setBackgroundVisible(bool visible)
+{
+    if (m_background != nullptr)
+        m_background->setVisible(visible);
+}
+
+void ChartWindow::setWindowButtonsAllowed(bool allowed)
+{
+    m_windowButtonsAllowed = allowed;
+    if (m_features != nullptr)
+        m_features->setWindowButtonsAllowed(allowed);
+}
+
+void ChartWindow::setInfoAnchor(float x, float y)
+{
+    m_infoAnchorX = x;
+    m_infoAnchorY = y;
+}
+
+bool ChartWindow::wantsTickData() const
+{
+    return m_rightPanel != nullptr && m_rightPanel->isTickPanelShown() && isVisible();
+}
+
+void ChartWindow::setShowTickPanel(bool show)
+{
+    if (m_rightPanel != nullptr)
+        m_rightPanel->setShowTickPanel(show);
+    layoutChildren(int(getContentSize().width), int(getContentSize().height));
+}
+
+void ChartWindow::refreshTexts()
+{
+    if (m_klineView != nullptr)
+        m_klineView->loadInfoTemplates();
+    if (m_topPanel != nullptr)
+        m_topPanel->refreshStock();
+}
+
+// ---- parts and features
+
+DrawingToolManager* ChartWindow::getDrawingToolManager() const
+{
+    return m_klineView != nullptr ? m_klineView->getDrawingToolManager() : nullptr;
+}
+
+bool ChartWindow::addIndicatorPane(IndicatorBase* indicator)
+{
+    if (indicator == nullptr || m_indicators.size() >= kMaxIndicators)
+        return false;
+    m_indicators.push_back(indicator);
+    addPart(indicator->getNode(), 1);
+    layoutChildren(int(getContentSize().width), int(getContentSize().height));
+    return true;
+}
+
+void ChartWindow::addIndicator(int type)
+{
+    if (ChartNeighbours::indicator)
+        addIndicatorPane(ChartNeighbours::indicator(*this, type));
+}
+
+void ChartWindow::removeSuperimposed()
+{
+    for (ChartWindow* pane : m_superimposed)
+        pane->removeFromParent();
+    m_superimposed.clear();
+}
+
+void ChartWindow::saveDrawingTools()
+{
+    if (DrawingToolManager* tools = getDrawingToolManager())
+        tools->saveDrawingTools(true);
+}
+
+void ChartWindow::resetDrawingState()
+{
+    if (m_drawingTip != nullptr) {
+        m_drawingTip->setVisible(false);
+        m_drawingTip->setEventsEnabled(false);
+    }
+}
+
+void ChartWindow::startDrawingToolWithSound(int type)
+{
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
+    DrawingToolManager* tools = getDrawingToolManager();
+    if (type >= 1 && type <= kLastTool && tools != nullptr)
+        tools->startDrawing(type);
+}
+
+void ChartWindow::onKey(int keyCode, int flags)
+{
+    if (m_klineView != nullptr)
+        m_klineView->onKey(keyCode, flags);
+}
+
+void ChartWindow::flashAlert()
+{
+    if (m_features != nullptr)
+        m_features->flashAlert();
+}
+
+void ChartWindow::fillLayoutTemplate(ChartLayoutTemplate& record)
+{
+    record.code = m_code;
+    record.chartT = m_chartType;
+    record.timeT = m_chartPeriod;
+    record.inUse = m_inUse;
+    record.infoPosAnchX = m_infoAnchorX;
+    record.infoPosAnchY = m_infoAnchorY;
+}
+
+std::string ChartWindow::getPriceFormat() const
+{
+    return m_symbol != nullptr ? m_symbol->getPriceFormat() : "%.2f";
+}
+
+void ChartWindow::activate()
+{
+    if (!m_selected && WorldScene::exists())
+        WorldScene::getInstance()->showChartWindow(this, true);
+}

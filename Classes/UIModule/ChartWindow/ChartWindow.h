@@ -1,0 +1,325 @@
+#pragma once
+
+#include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/UIModule/ChartWindow/BankOrderBook.h"
+#include "Classes/UIModule/ChartWindow/BarStore.h"
+#include "Classes/UIModule/ChartWindow/BarStoreClient.h"
+#include "Classes/UIModule/ChartWindow/HistoryFileClient.h"
+#include "Classes/UIModule/ChartWindow/HistoryFileLoader.h"
+#include "Classes/UIModule/GeneralModule/ChartPane.h"
+#include "Classes/UIModule/GeneralModule/SelectNode.h"
+#include "Classes/UIModule/GeneralModule/SkinNode.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/scene/Sprite.h"
+#include "engine/window/ScissorClip.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class EventCustom;
+class EventListenerCustom;
+class Label;
+}  // namespace engine
+class ChartBottomPanel;
+class ChartLeftPanel;
+class ChartPaneFeatures;
+class ChartRightPanel;
+class ChartTopPanel;
+class DrawingKLine;
+class DrawingToolManager;
+class EmptyPercentage;
+class IndicatorBase;
+class PanelButton;
+class StockButton;
+class StockInfo;
+struct LayoutCell;
+
+// One chart pane of the main window: one symbol at one chart period, its bar
+// store and history files, its K-line view with the indicator sub-panes, side
+// panels and gauge (each as it exists), the loading animation and the
+// market-closed overlay. Every pane made enters a process-wide registry with
+// a 16-bit id counted from 0, by which history replies find it. The pane
+// moves a K-line subscription of the quote gateway with each symbol and
+// period change and follows the quote and order events. Main thread only.
+class ChartWindow : public engine::Sprite,
+                    public SkinNode,
+                    public SelectNode,
+                    public ChartPane,
+                    public BarStoreClient,
+                    public HistoryFileClient {
+public:
+    static constexpr int kMoveActionTag = 984210;
+    static constexpr int kVerticalTweenTag = 15751;
+    static constexpr float kMoveSeconds = 0.15f;
+    static constexpr float kTimerSeconds = 2;
+    static constexpr int kJumpAttempts = 4;
+    static constexpr size_t kMaxIndicators = 10;
+    // Points of interface scale 1.
+    static constexpr float kRightPanelWidth = 150;
+    static constexpr float kBottomHeight = 36;
+    static constexpr float kLeftWidth = 46;
+    static constexpr float kTopOffset = 105;
+    // The TCPOINT indicator and the alert line.
+    static constexpr int kAlertTool = 28;
+    static constexpr const char* kBankExchange = "ICBCM";
+    static constexpr const char* kClosedOverlayName = "closedOverlay";
+
+    // Autoreleased; null when it cannot be made. The name is not used.
+    static ChartWindow* create(const std::string& code, const std::string& name, const engine::Size& size);
+    // Every pane alive (main and superimposed), in the order made.
+    static const std::vector<ChartWindow*>& registry();
+
+    // ---- layout
+
+    // layoutViews, then layoutPanels.
+    void layoutChildren(int width, int height);
+    virtual void layoutViews(int width, int height);
+    void layoutPanels();
+    // The K-line view was resized: every superimposed pane follows it.
+    virtual void syncSuperimposed(int width, int height);
+    // Binds the pane to a cell (null unbinds); with a cell and animated it
+    // moves there in 0.15 s, else it lays out at the cell's size at once.
+    void setLayoutCell(LayoutCell* cell, bool animated);
+    LayoutCell* getLayoutCell() const { return m_cell; }
+    void storeLayoutCell(LayoutCell* cell) { m_cell = cell; }
+    void animateTo(float seconds, const engine::Vec2& position, const engine::Size& size);
+    bool isAnimating() const { return m_animating; }
+    const engine::Size& getLaidOutSize() const { return m_laidOut; }
+
+    // ---- lifecycle
+
+    void showWindow() override;
+    virtual void hideWindow();
+    bool isShown() const override { return isVisible(); }
+    bool isInUse() const { return m_inUse; }
+    void setInUse(bool inUse);
+    bool isInLayout() const { return m_inLayout; }
+    void setInLayout(bool inLayout);
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) override;
+    bool isMaximized() const { return m_maximized; }
+    void setMaximized(bool maximized);
+    uint16_t getPaneId() const { return m_paneId; }
+    StockButton* getStockButton() const { return m_button; }
+    void setStockButton(StockButton* button) { m_button = button; }
+    void setPanelsVisible(bool visible);
+    void setRightPanelHidden(bool hidden);
+    void setBackgroundVisible(bool visible);
+    // The main scene shows the pane as the current one, unless it is.
+    void activate();
+
+    // ---- symbol and period
+
+    virtual void setStock(StockInfo* symbol, bool request);
+    StockInfo* getStockInfo() const { return m_symbol; }
+    const std::string& getCode() const { return m_code; }
+    const std::string& getExchange() const { return m_exchange; }
+    const std::string& getSymbolCode() const { return m_symbolCode; }
+    const std::string& getSymbolName() const { return m_symbolName; }
+    // Moves the K-line subscription with request, then applies the period;
+    // ids above 22 are ignored.
+    void changePeriod(int period, bool request);
+    // The period picker's choice: the drawings saved, the period applied to
+    // the pane and its superimposed panes.
+    void setChartPeriod(int period);
+    // A news or calendar link: period 0 stands for time-sharing.
+    void showPeriod(int value, int period);
+    int getChartPeriod() const { return m_chartPeriod; }
+    int getDataPeriod() const { return m_store.dataPeriod(); }
+    int getMinutesPerBar() const { return m_store.minutesPerBar(); }
+    virtual void setTitle(const std::string& title);
+    void setShowName(bool show);
+    int getChartType() const { return m_chartType; }
+    void setChartType(int type);
+
+    // ---- bars and history
+
+    BarStore& getStore() { return m_store; }
+    HistoryFileLoader& getHistory() { return m_history; }
+    void clearNodes();
+    void resetView();
+    void onKLineList(const std::vector<KLineBar>& bars);
+    void onKLinePush(const KLineBar& bar);
+    void onGetHistoryFileName(const std::vector<std::string>& names, bool allGot, uint64_t time, uint8_t mode);
+    void requestHistoryFileOfTime(uint32_t time, uint8_t direction);
+    void requestLatestHistoryFile();
+    bool isHistoryComplete() const { return m_store.isHistoryComplete(); }
+    bool isKLineListReceived() const { return m_store.isKLineListReceived(); }
+    // The next 2-second tick looks for a missing history file in view.
+    void setGapCheckArmed(bool armed) { m_history.setGapCheckArmed(armed); }
+    uint8_t getHistoryMode() const { return m_history.historyMode(); }
+    void setHistoryMode(uint8_t mode) { m_history.setHistoryMode(mode); }
+    uint32_t getOldestAskedTime() const { return m_store.oldestAskedTime(); }
+    KLineNode* findNode(uint32_t time) const { return m_store.findNode(time); }
+    // The view is re-centred on the time every 2 seconds, four times.
+    void jumpToTime(uint32_t time);
+    uint32_t getJumpTarget() const { return m_jumpTarget; }
+    int getJumpAttempts() const { return m_jumpAttempts; }
+    // The user moved the view: no jump pending.
+    void cancelJump();
+    void showLoading(bool show);
+    bool isLoadingShown() const;
+
+    // ---- quotes, orders and trading
+
+    void applyQuote(const QuoteRecord& quote, int kind);
+    const QuoteRecord& getLastQuote() const { return m_quote; }
+    const BankOrderBook& getOrderBook() const { return m_orderBook; }
+    void setOrderBook(const BankOrderBook& book) { m_orderBook = book; }
+    void refreshTradeState();
+    bool isTradeable() const { return m_tradeable; }
+    int getTradeKind() const { return m_tradeKind; }
+    bool canShowGauge() const;
+    bool isGaugeEnabled() const { return m_gaugeEnabled; }
+    void setGaugeEnabled(bool enabled);
+    void setLongShortRatio(uint32_t first, uint32_t second);
+    void setColourSwapped(bool swapped);
+    bool isColourSwapped() const { return m_store.isColourSwapped(); }
+    void registerListeners();
+    void unregisterListeners();
+
+    // ---- parts and features
+
+    DrawingKLine* getKLineView() const { return m_klineView; }
+    DrawingToolManager* getDrawingToolManager() const;
+    ChartLeftPanel* getLeftPanel() const { return m_leftPanel; }
+    ChartTopPanel* getTopPanel() const { return m_topPanel; }
+    ChartBottomPanel* getBottomPanel() const { return m_bottomPanel; }
+    ChartRightPanel* getRightPanel() const { return m_rightPanel; }
+    EmptyPercentage* getGauge() const { return m_gauge; }
+    PanelButton* getDrawingTip() const { return m_drawingTip; }
+    const std::vector<IndicatorBase*>& getIndicators() const { return m_indicators; }
+    // A sub-pane in stacking order from the bottom; false at the limit.
+    bool addIndicatorPane(IndicatorBase* indicator);
+    std::vector<ChartWindow*>& getSuperimposed() { return m_superimposed; }
+    // Every superimposed pane leaves the pane.
+    void removeSuperimposed();
+    bool wantsDrawingTools() const { return m_wantsDrawingTools; }
+    void setWantsDrawingTools(bool wants) { m_wantsDrawingTools = wants; }
+    bool areWindowButtonsAllowed() const { return m_windowButtonsAllowed; }
+    void setWindowButtonsAllowed(bool allowed);
+    bool wantsTickData() const;
+    void setShowTickPanel(bool show);
+    void refreshTexts();
+    // Plays the click and starts the drawing tool; ids above 30 name none.
+    void startDrawingToolWithSound(int type);
+    void onKey(int keyCode, int flags);
+    void flashAlert();
+    float getInfoAnchorX() const { return m_infoAnchorX; }
+    float getInfoAnchorY() const { return m_infoAnchorY; }
+    void setInfoAnchor(float x, float y);
+    bool isClipping() const { return m_clipping; }
+    void setClipping(bool clipping) { m_clipping = clipping; }
+
+    // ---- what the tab, the popup layer and the layout records ask
+
+    std::string getPriceFormat() const override;
+    bool isColorInverted() const override { return isColourSwapped(); }
+    void registerStockButton(StockButton* button) override { m_button = button; }
+    std::string getSymbolKey() const override { return m_code; }
+    void saveDrawingTools() override;
+    void resetDrawingState() override;
+    void addIndicator(int type) override;
+    void fillLayoutTemplate(ChartLayoutTemplate& record) override;
+    bool isSelectedWindow() const override { return m_selected; }
+
+    // ---- the store's and the history's calls
+
+    void requestNewestHistory() override;
+    void reapplyPeriod() override;
+    void onBarsFinished(int addedCount, bool partial) override;
+    void onBarPushed(KLineNode* node, bool appended) override;
+    void onStoreReplaced(std::vector<KLineNode*>* nodes) override;
+    void onHistoryNamesReceived(bool allGot) override;
+
+    void applySkin() override;
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+
+protected:
+    ChartWindow();
+    ~ChartWindow() override;
+    bool init(const std::string& code, const engine::Size& size);
+
+private:
+    void buildOverlays(const engine::Size& size);
+    void buildLoadingOverlay(const engine::Size& size);
+    void buildDrawingTip();
+    // The parts that the registered makers give.
+    void buildParts(const engine::Size& size);
+    void addPart(engine::Node* node, int zOrder);
+    // Applies the period; with request the K-line subscription moves from
+    // the old code and data period to the pane's code at the new one.
+    void applyPeriod(int period, bool request, const std::string& oldCode, int oldDataPeriod);
+    void onTimer(float elapsed);
+    void armTimer();
+    void stopTimer();
+    void onUpdateAdvance(engine::EventCustom* event);
+    void onUpdateOrder(engine::EventCustom* event);
+    void onUpdateBOrder(engine::EventCustom* event);
+    // The tab shows the symbol's price.
+    void showTabQuote();
+    void fillBankOrderBook(const QuoteRecord& quote);
+    // The pane on the screen, and the view it draws in.
+    engine::Rect screenRect() const;
+    engine::GLView* clipView() const;
+    void onBeginClip();
+    void onEndClip();
+
+    bool m_selected = false;
+    int m_chartType = -1;
+    bool m_maximized = false;
+    bool m_inUse = true;
+    const uint16_t m_paneId;
+    bool m_wantsDrawingTools = true;
+    bool m_inLayout = false;
+    StockButton* m_button = nullptr;
+    LayoutCell* m_cell = nullptr;
+    DrawingKLine* m_klineView = nullptr;
+    std::string m_code;
+    std::string m_exchange;
+    std::string m_symbolCode;
+    std::string m_symbolName;
+    PanelButton* m_drawingTip = nullptr;
+    int m_tradeKind = 2;
+    bool m_tradeable = false;
+    bool m_animating = false;
+    float m_infoAnchorX = -1;
+    float m_infoAnchorY = -1;
+    bool m_gaugeEnabled = true;
+    StockInfo* m_symbol = nullptr;
+    uint32_t m_jumpTarget = 0;
+    int m_jumpAttempts = 0;
+    ChartLeftPanel* m_leftPanel = nullptr;
+    ChartTopPanel* m_topPanel = nullptr;
+    ChartBottomPanel* m_bottomPanel = nullptr;
+    ChartRightPanel* m_rightPanel = nullptr;
+    ChartPaneFeatures* m_features = nullptr;
+    BankOrderBook m_orderBook;
+    bool m_clipping = true;
+    engine::ScissorClip m_clip;
+    engine::CustomCommand m_beginClip;
+    engine::CustomCommand m_endClip;
+    std::vector<IndicatorBase*> m_indicators;
+    BarStore m_store;
+    HistoryFileLoader m_history;
+    engine::Node* m_closedOverlay = nullptr;
+    engine::Sprite* m_closedBackground = nullptr;
+    engine::Sprite* m_background = nullptr;
+    engine::Sprite* m_loading = nullptr;
+    engine::Label* m_loadingLabel = nullptr;
+    engine::Sprite* m_loadingAnim = nullptr;
+    QuoteRecord m_quote;
+    bool m_showName = false;
+    EmptyPercentage* m_gauge = nullptr;
+    int m_chartPeriod = 14;
+    bool m_windowButtonsAllowed = true;
+    engine::EventListenerCustom* m_advanceListener = nullptr;
+    engine::EventListenerCustom* m_orderListener = nullptr;
+    engine::EventListenerCustom* m_bankOrderListener = nullptr;
+    bool m_periodApplied = false;
+    engine::Size m_laidOut;
+    std::vector<ChartWindow*> m_superimposed;
+    bool m_timerArmed = false;
+};

@@ -1,0 +1,192 @@
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+
+#include "Classes/Actions/ExScaleWindows.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/LayoutCell.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/Sequence.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+void ChartWindow::layoutChildren(int width, int height)
+{
+    layoutViews(width, height);
+    layoutPanels();
+}
+
+void ChartWindow::layoutViews(int width, int height)
+{
+    const float scale = Quorvan::UIScale;
+    const float w = float(width);
+    const float h = float(height);
+    if (getFrame() != nullptr)
+        drawSelectionFrame();
+    setTextureRect(Rect(0, 0, w, h));
+
+    if (m_leftPanel != nullptr)
+        m_leftPanel->layout(w, h);
+    if (m_topPanel != nullptr)
+        m_topPanel->getNode()->setPosition(kLeftWidth * scale, h - kTopOffset * scale);
+    if (m_rightPanel != nullptr)
+        m_rightPanel->getNode()->setPosition(w - kRightPanelWidth * scale, 5 * scale);
+    if (m_bottomPanel != nullptr)
+        m_bottomPanel->getNode()->setPosition(kLeftWidth * scale, 0);
+    const Size previous = m_laidOut;
+    m_laidOut = Size(w, h);
+
+    // The sub-panes stack from the bottom in list order; the K-line view
+    // takes what they leave.
+    const bool rightShown = m_rightPanel != nullptr && m_rightPanel->getNode()->isVisible();
+    const float viewWidth = rightShown ? w - kRightPanelWidth * scale : w;
+    const float bottom = kBottomHeight * scale;
+    float total = 0;
+    IndicatorBase* below = nullptr;
+    for (size_t i = 0; i < m_indicators.size(); ++i) {
+        IndicatorBase* indicator = m_indicators[i];
+        if (indicator->isOverlay())
+            continue;
+        const float ratio = indicator->getHeightRatio();
+        indicator->setViewSize(Size(viewWidth, ratio * h));
+        indicator->getNode()->setPosition(0, total * h + bottom);
+        IndicatorBase* above = nullptr;
+        for (size_t j = i + 1; j < m_indicators.size() && above == nullptr; ++j)
+            if (!m_indicators[j]->isOverlay())
+                above = m_indicators[j];
+        indicator->setNeighbours(below, above);
+        below = indicator;
+        total += ratio;
+    }
+    if (m_klineView != nullptr) {
+        m_klineView->getNode()->setPosition(0, total * h + bottom);
+        m_klineView->setViewSize(Size(viewWidth, (1 - total) * h - bottom));
+        m_klineView->setTopIndicator(below);
+    }
+    if (m_gauge != nullptr)
+        m_gauge->layout(w, h);
+    if (previous.width != w || previous.height != h) {
+        if (m_features != nullptr)
+            m_features->placeSuperimposedLabels();
+        for (ChartWindow* pane : m_superimposed)
+            pane->layoutViews(width, height);
+    }
+}
+
+void ChartWindow::layoutPanels()
+{
+    const float scale = Quorvan::UIScale;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    if (!m_maximized && m_cell != nullptr)
+        setPosition(m_cell->x, m_cell->y);
+    m_animating = false;
+    if (m_background != nullptr) {
+        const Size& picture = m_background->getContentSize();
+        if (picture.width > 0 && picture.height > 0)
+            m_background->setScale(std::max(w / picture.width, h / picture.height));
+    }
+    const bool rightShown = m_rightPanel != nullptr && m_rightPanel->getNode()->isVisible();
+    if (m_rightPanel != nullptr) {
+        m_rightPanel->getNode()->setPosition(w - kRightPanelWidth * scale, 5 * scale);
+        m_rightPanel->resize(Size(kRightPanelWidth * scale, h - 10 * scale));
+    }
+    if (m_bottomPanel != nullptr)
+        m_bottomPanel->layout(w - (rightShown ? kRightPanelWidth * scale : 3 * scale) - kLeftWidth * scale, h);
+    if (m_topPanel != nullptr)
+        m_topPanel->layout(w, h);
+    Size viewSize(w, h - kBottomHeight * scale);
+    if (m_klineView != nullptr)
+        viewSize = m_klineView->getNode()->getContentSize();
+    m_loading->setTextureRect(Rect(0, 0, viewSize.width, viewSize.height));
+    if (m_loadingLabel != nullptr) {
+        m_loadingLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        m_loadingLabel->setPosition(viewSize.width / 2, viewSize.height / 2);
+    }
+    layoutViews(int(w), int(h));
+    if (m_klineView != nullptr && m_klineView->isShowingLatestBar())
+        m_klineView->scrollToFraction(0.8f);
+}
+
+void ChartWindow::syncSuperimposed(int width, int height)
+{
+    for (ChartWindow* pane : m_superimposed)
+        pane->syncSuperimposed(width, height);
+}
+
+void ChartWindow::setLayoutCell(LayoutCell* cell, bool animated)
+{
+    m_cell = cell;
+    if (cell == nullptr)
+        return;
+    if (animated)
+        animateTo(kMoveSeconds, Vec2(cell->x, cell->y), Size(cell->width, cell->height));
+    else
+        layoutChildren(int(cell->width), int(cell->height));
+}
+
+void ChartWindow::animateTo(float seconds, const Vec2& position, const Size& size)
+{
+    stopActionByTag(kMoveActionTag);
+    m_animating = true;
+    ExScaleWindows* move =
+        ExScaleWindows::create(seconds, getPosition(), position, getContentSize(), size,
+                               [this](const Vec2& at, const Size& stepSize) {
+                                   setPosition(at);
+                                   setContentSize(stepSize);
+                                   layoutViews(int(stepSize.width), int(stepSize.height));
+                               });
+    if (move == nullptr) {
+        m_animating = false;
+        return;
+    }
+    Action* action = Sequence::createWithTwoActions(move, CallFunc::create([this]() { layoutPanels(); }));
+    action->setTag(kMoveActionTag);
+    runAction(action);
+}
+
+// ---- clipping
+
+void ChartWindow::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!isVisible())
+        return;
+    if (!m_clipping) {
+        Sprite::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    m_beginClip.init(getGlobalZOrder(), getGLView());
+    renderer->addCommand(&m_beginClip);
+    Sprite::visit(renderer, parentTransform, parentFlags);
+    m_endClip.init(getGlobalZOrder(), getGLView());
+    renderer->addCommand(&m_endClip);
+}
+
+Rect ChartWindow::screenRect() const
+{
+    const Vec2 origin = convertToWorldSpace(Vec2::ZERO);
+    const Vec2 corner = convertToWorldSpace(Vec2(getContentSize().width, getContentSize().height));
+    return Rect(std::min(origin.x, corner.x), std::min(origin.y, corner.y), std::abs(corner.x - origin.x),
+                std::abs(corner.y - origin.y));
+}
+
+void ChartWindow::onBeginClip()
+{
+    m_clip.begin(clipView(), screenRect());
+}
+
+void ChartWindow::onEndClip()
+{
+    m_clip.end(clipView());
+}
+
+GLView* ChartWindow::clipView() const
+{
+    if (GLView* view = getGLView())
+        return view;
+    return m_director != nullptr ? m_director->getOpenGLView() : nullptr;
+}

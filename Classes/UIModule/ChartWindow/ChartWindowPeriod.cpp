@@ -1,0 +1,286 @@
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/NetModule/QuoteRequests.h"
+#include "Classes/NetModule/SessionMgr.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartPeriods.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/GeneralModule/StockButton.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/RepeatForever.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kTimeSharingMarker(240, 180, 30);
+constexpr int kLoadingFrames = 4;
+constexpr float kLoadingFrameSeconds = 0.2f;
+
+}  // namespace
+
+void ChartWindow::setStock(StockInfo* symbol, bool request)
+{
+    if (symbol == nullptr || symbol == m_symbol)
+        return;
+    const std::string oldCode = m_code;
+    const int oldDataPeriod = getDataPeriod();
+    m_symbol = symbol;
+    if (m_rightPanel != nullptr)
+        m_rightPanel->setStock(symbol);
+    if (m_topPanel != nullptr)
+        m_topPanel->setStock(symbol);
+    resetView();
+    m_code = symbol->fullKey;
+    m_exchange = symbol->exchange;
+    m_symbolCode = symbol->code;
+    m_symbolName = symbol->name;
+    m_store.setCode(m_code);
+    // The period is applied again, so that the new symbol subscribes even
+    // when the period stays.
+    const int period = m_chartPeriod;
+    m_chartPeriod = -1;
+    applyPeriod(period, request, oldCode, oldDataPeriod);
+    if (m_features != nullptr)
+        m_features->onSymbolChanged(m_symbolCode);
+    if (m_klineView != nullptr) {
+        const SettingData* settings = SettingData::getInstance();
+        m_klineView->applyViewSettings(settings->flashP.get(), settings->cross.get(), settings->grid.get());
+    }
+    refreshTradeState();
+    if (!m_symbolCode.empty())
+        ChartWindowManager::getInstance()->sendOpenCodesToTradeServer();
+}
+
+void ChartWindow::changePeriod(int period, bool request)
+{
+    applyPeriod(period, request, m_code, getDataPeriod());
+}
+
+void ChartWindow::applyPeriod(int period, bool request, const std::string& oldCode, int oldDataPeriod)
+{
+    if (!ChartPeriods::isValid(period))
+        return;
+    if (m_klineView != nullptr) {
+        if (period < 10)
+            m_klineView->setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[3]);
+        else if (period == ChartPeriods::kTimeSharing)
+            m_klineView->setLoadingMarkerColour(kTimeSharingMarker);
+    }
+    if (request && period != m_chartPeriod && !m_code.empty()) {
+        showLoading(true);
+        // A pane that showed nothing has no subscription to give up.
+        QuoteRequests::changeRequestKline(m_paneId, oldCode, uint16_t(oldCode.empty() ? 0 : oldDataPeriod), m_code,
+                                          uint16_t(ChartPeriods::dataPeriod(period)));
+    }
+    m_chartPeriod = period;
+    m_store.setPeriod(period);
+    if (m_klineView != nullptr) {
+        m_klineView->setMinutesPerBar(m_store.minutesPerBar());
+        m_klineView->setChartPeriod(period);
+    }
+    m_periodApplied = true;
+    clearNodes();
+    setTitle(m_showName ? m_symbolName : m_symbolCode);
+    if (m_klineView != nullptr)
+        m_klineView->onPeriodChanged();
+    requestHistoryFileOfTime(BarStore::kNewestTime, HistoryFileLoader::kBackward);
+    if (!m_code.empty())
+        SessionMgr::getInstance()->addPeriodEvent(m_code, period);
+}
+
+void ChartWindow::setChartPeriod(int period)
+{
+    if (period == m_chartPeriod)
+        return;
+    if (m_features != nullptr) {
+        if (period == ChartPeriods::kTimeSharing)
+            m_features->setTimeSharingMode(true);
+        else if (m_chartPeriod == ChartPeriods::kTimeSharing)
+            m_features->setTimeSharingMode(false);
+    }
+    saveDrawingTools();
+    changePeriod(period, true);
+    resetDrawingState();
+    for (ChartWindow* pane : m_superimposed)
+        pane->changePeriod(period, true);
+}
+
+void ChartWindow::showPeriod(int value, int period)
+{
+    if (period == 0)
+        period = ChartPeriods::kTimeSharing;
+    if (period == m_chartPeriod)
+        return;
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setValue(value);
+    changePeriod(period, true);
+}
+
+void ChartWindow::setTitle(const std::string& title)
+{
+    armTimer();
+    if (m_bottomPanel != nullptr)
+        m_bottomPanel->setTitle(title);
+    if (m_button != nullptr && m_button->getNameLabel() != nullptr)
+        m_button->getNameLabel()->setString(title);
+}
+
+void ChartWindow::setShowName(bool show)
+{
+    m_showName = show;
+    if (m_symbol != nullptr)
+        setTitle(LanguageDataBase::getCurLanguage() == 1 ? m_symbolName : m_symbolCode);
+}
+
+// ---- bars and history
+
+void ChartWindow::clearNodes()
+{
+    m_store.clear();
+    m_history.clear();
+}
+
+void ChartWindow::resetView()
+{
+    if (m_klineView != nullptr)
+        m_klineView->resetView();
+}
+
+void ChartWindow::onKLineList(const std::vector<KLineBar>& bars)
+{
+    showLoading(false);
+    m_store.onKLineList(bars);
+}
+
+void ChartWindow::onKLinePush(const KLineBar& bar)
+{
+    m_store.onKLinePush(bar);
+}
+
+void ChartWindow::onGetHistoryFileName(const std::vector<std::string>& names, bool allGot, uint64_t time,
+                                       uint8_t mode)
+{
+    m_history.onGetHistoryFileName(names, allGot, time, mode);
+}
+
+void ChartWindow::requestHistoryFileOfTime(uint32_t time, uint8_t direction)
+{
+    m_history.requestHistoryFileOfTime(time, direction);
+}
+
+void ChartWindow::requestLatestHistoryFile()
+{
+    m_history.requestLatestHistoryFile();
+}
+
+void ChartWindow::requestNewestHistory()
+{
+    requestHistoryFileOfTime(BarStore::kNewestTime, HistoryFileLoader::kBackward);
+}
+
+void ChartWindow::reapplyPeriod()
+{
+    clearNodes();
+    requestNewestHistory();
+}
+
+void ChartWindow::onBarsFinished(int addedCount, bool partial)
+{
+    if (m_klineView != nullptr)
+        m_klineView->onBarsAdded(addedCount, partial);
+}
+
+void ChartWindow::onBarPushed(KLineNode* node, bool appended)
+{
+    if (m_klineView != nullptr)
+        m_klineView->onBarPushed(node, appended);
+}
+
+void ChartWindow::onStoreReplaced(std::vector<KLineNode*>* nodes)
+{
+    if (m_klineView != nullptr)
+        m_klineView->setNodes(nodes);
+}
+
+void ChartWindow::onHistoryNamesReceived(bool allGot)
+{
+    showLoading(false);
+    if (allGot && m_klineView != nullptr)
+        m_klineView->setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[4]);
+}
+
+void ChartWindow::jumpToTime(uint32_t time)
+{
+    m_jumpTarget = time;
+    m_jumpAttempts = 0;
+    APPLOG(applog::LOG_LEVEL_INFO, "[%s] jump to :%u", m_code.c_str(), time);
+    requestHistoryFileOfTime(time, HistoryFileLoader::kBackward);
+}
+
+void ChartWindow::cancelJump()
+{
+    m_jumpTarget = 0;
+    m_jumpAttempts = 0;
+}
+
+// ---- the loading animation and the timer
+
+void ChartWindow::showLoading(bool show)
+{
+    m_loading->setVisible(show);
+    if (m_loadingAnim == nullptr)
+        return;
+    m_loadingAnim->stopAllActions();
+    if (!show) {
+        m_loadingAnim->setSpriteFrame("topLogin01.png");
+        return;
+    }
+    Vector<SpriteFrame*> frames;
+    for (int i = 1; i <= kLoadingFrames; ++i)
+        if (SpriteFrame* frame =
+                SpriteFrameCache::getInstance()->getSpriteFrameByName("topLogin0" + std::to_string(i) + ".png"))
+            frames.pushBack(frame);
+    Animation* animation = Animation::createWithSpriteFrames(frames, kLoadingFrameSeconds);
+    animation->setRestoreOriginalFrame(true);
+    m_loadingAnim->runAction(RepeatForever::create(Animate::create(animation)));
+}
+
+bool ChartWindow::isLoadingShown() const
+{
+    return m_loading->isVisible();
+}
+
+void ChartWindow::armTimer()
+{
+    if (m_timerArmed)
+        return;
+    m_timerArmed = true;
+    schedule(scheduleSelector(&ChartWindow::onTimer), kTimerSeconds);
+}
+
+void ChartWindow::stopTimer()
+{
+    if (!m_timerArmed)
+        return;
+    m_timerArmed = false;
+    unschedule(scheduleSelector(&ChartWindow::onTimer));
+}
+
+void ChartWindow::onTimer(float /*elapsed*/)
+{
+    if (m_klineView == nullptr)
+        return;
+    m_history.checkHistoryGaps(m_klineView->getVisibleNodes());
+    if (m_jumpTarget != 0 && m_klineView->jumpToTime(m_jumpTarget) && ++m_jumpAttempts >= kJumpAttempts)
+        cancelJump();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ChartFakes.h"
+#include "Classes/DataBase/SymbolTestSupport.h"
+#include "Classes/ShellFixture.h"
+
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/WorldNeighbours.h"
+#include "support/GeneratedSymbolList.h"
+
+#include <memory>
+
+// Chart panes in the running main scene over a real GL window, with the
+// pictures, the main face, the real skins and texts and the made-up symbol
+// list; the parts of a pane that come later are fakes.
+class ChartTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadRealTables());
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        SettingData::getInstance()->initItems();
+        UserData::getInstance()->resetUser();
+        ASSERT_TRUE(installSymbolList(symbolListJson(generatedSymbols(2))));
+        scene = MainScene::getInstance();
+        director->pushScene(scene);
+        director->drawScene();
+        scheduler()->update(0);
+    }
+
+    void TearDown() override
+    {
+        WorldNeighbours::setCharts(nullptr);
+        // The panes go before the fakes they point at.
+        const std::vector<ChartWindow*> panes = ChartWindow::registry();
+        for (ChartWindow* pane : panes)
+            pane->removeFromParent();
+        parts.reset();
+        ShellTest::TearDown();
+    }
+
+    static StockInfo* symbol(const std::string& code) { return StockData::getInstance()->getStockInfo(code); }
+
+    // A pane in the scene, in use, showing nothing yet.
+    ChartWindow* newPane(float width = 800, float height = 500)
+    {
+        ChartWindow* pane = ChartWindow::create("", "", engine::Size(width, height));
+        scene->addChild(pane, ChartWindowManager::kPaneZOrder);
+        return pane;
+    }
+
+    // Frames that start what the last ones scheduled, then the seconds.
+    void advance(float seconds)
+    {
+        scheduler()->update(0);
+        scheduler()->update(0);
+        scheduler()->update(seconds);
+    }
+
+    std::unique_ptr<FakeChartParts> parts = std::make_unique<FakeChartParts>();
+    engine::Scene* scene = nullptr;
+};

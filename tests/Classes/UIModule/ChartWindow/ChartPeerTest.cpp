@@ -1,0 +1,167 @@
+#include "ChartFixture.h"
+
+#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/Opcodes.h"
+#include "Classes/NetModule/QuoteMessages.h"
+#include "Classes/NetModule/QuoteNeighbours.h"
+#include "Classes/NetModule/UserServices.h"
+#include "Classes/NetModule/GatewayFixture.h"
+#include "peers/market/UserDataService.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kGold = "XAUUSD.GOODS";
+const std::string kEuro = "EURUSD.FXCM";
+
+// Panes whose requests reach the market peer over a signed-in quote link
+// and its web side; the manager hands the replies back to them.
+class ChartPeerTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        ASSERT_TRUE(m_peer.isRunning());
+        engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
+        m_peer.script().addMember(kAccount, kPassword);
+        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
+        ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
+        ASSERT_TRUE(ConfigDataBase::applyExconfig(
+            *streamOf(databaseOf(XcKind::Config, "settingUrl = " + m_peer.webAddress("/userSetting/") + "\n"))));
+        NetClient::init(3);
+        registerUserServices();
+        CHandleMsg::setLinkSettings(fastLink());
+        QuoteNeighbours::setCharts(ChartWindowManager::getInstance());
+        CHandleMsg* handler = CHandleMsg::getInstance();
+        handler->startLogin(kAccount, kPassword);
+        ASSERT_TRUE(framesUntil([&] { return handler->isSignedIn(); }));
+    }
+
+    void TearDown() override
+    {
+        QuoteNeighbours::setCharts(nullptr);
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+        ChartTest::TearDown();
+    }
+
+    // The bodies of the K-line moves that reached the peer so far.
+    std::vector<std::string> moves()
+    {
+        std::vector<std::string> bodies;
+        for (const peers::PeerRequest& request : m_peer.script().requests("quote/" + std::to_string(CMD_CHANGE_KLINE)))
+            bodies.push_back(request.body);
+        return bodies;
+    }
+
+    static std::string move(const std::string& oldCode, uint16_t oldPeriod, const std::string& newCode,
+                            uint16_t newPeriod)
+    {
+        MsgPacket message;
+        QuoteMessages::writeChangeKLine(message, uint32_t(SettingData::getInstance()->quoteInterval.get()), oldCode,
+                                        oldPeriod, newCode, newPeriod);
+        return bytesOf(message).substr(2);
+    }
+
+    // Frames until the peer has the n-th K-line move (n counts from 1).
+    bool movesReach(size_t n)
+    {
+        return framesUntil([&] { return moves().size() >= n; });
+    }
+
+    static constexpr const char* kAccount = "trader";
+    static constexpr const char* kPassword = "secret-pw";
+    peers::MarketPeer m_peer{fastPeer()};
+    ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
+    TempFolder m_writable;
+};
+
+TEST_F(ChartPeerTest, APaneWithoutASymbolNeverMovesASubscription)
+{
+    ChartWindow* pane = newPane();
+    pane->setInUse(true);
+    pane->setChartPeriod(5);
+    pane->setChartPeriod(7);
+    // A symbol afterwards is the first move the peer sees.
+    pane->setStock(symbol(kGold), true);
+    ASSERT_TRUE(movesReach(1));
+    EXPECT_EQ(moves(), std::vector<std::string>{move("", 0, kGold, 7)});
+}
+
+TEST_F(ChartPeerTest, ASymbolChangeMovesTheSubscriptionFromTheOldCodeEvenAtTheSamePeriod)
+{
+    ChartWindow* pane = newPane();
+    pane->setInUse(true);
+    pane->setStock(symbol(kGold), true);
+    pane->setStock(symbol(kEuro), true);
+    ASSERT_TRUE(movesReach(2));
+    EXPECT_EQ(moves()[1], move(kGold, 1, kEuro, 1));
+    // The same symbol again moves nothing.
+    pane->setStock(symbol(kEuro), true);
+    pane->setChartPeriod(5);
+    ASSERT_TRUE(movesReach(3));
+    EXPECT_EQ(moves(), (std::vector<std::string>{move("", 0, kGold, 1), move(kGold, 1, kEuro, 1),
+                                                 move(kEuro, 1, kEuro, 5)}));
+}
+
+TEST_F(ChartPeerTest, AnOldSubscriptionThatAnotherPaneStillShowsIsKept)
+{
+    ChartWindow* first = newPane();
+    ChartWindow* second = newPane();
+    first->setInUse(true);
+    second->setInUse(true);
+    first->setStock(symbol(kGold), true);
+    second->setStock(symbol(kGold), true);
+    second->setStock(symbol(kEuro), true);
+    ASSERT_TRUE(movesReach(3));
+    EXPECT_EQ(moves()[2], move("", 0, kEuro, 1));
+}
+
+TEST_F(ChartPeerTest, TheBarListOfTheNewSymbolFillsThePaneAndEndsTheLoadingAnimation)
+{
+    ChartWindow* pane = newPane();
+    pane->setInUse(true);
+    pane->getStore().setAllHours(true);
+    pane->setStock(symbol(kGold), true);
+    EXPECT_TRUE(pane->isLoadingShown());
+    ASSERT_TRUE(framesUntil([&] { return pane->isKLineListReceived() && !pane->getStore().empty(); }));
+    EXPECT_FALSE(pane->isLoadingShown());
+    EXPECT_GT(parts->viewOf(pane).loads, 0);
+}
+
+TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUp)
+{
+    const std::string code = "Au(T+D).ICBCM";
+    const uint64_t user = m_peer.script().findAccount(kAccount)->userId;
+    m_peer.userData().setDrawings(user, code, 1, 4, {{1, "abc"}});
+    ChartWindowManager* manager = ChartWindowManager::getInstance();
+    WorldNeighbours::setCharts(manager);
+    WorldScene* world = WorldScene::getInstance();
+    scene->addChild(world);
+    ChartWindow* pane = manager->addStock(symbol(code), engine::Vec2(), true, nullptr, false);
+    ASSERT_NE(pane, nullptr);
+    FakeDrawingTools& tools = parts->viewOf(pane).tools;
+    parts->viewOf(pane).minutes = 1;
+    tools.changed = "new drawing";
+    tools.changedCount = 1;
+    const std::string serverCopy = m_peer.userData().drawingFile(user, code, 1);
+
+    manager->onDrawingServerReply(3, code, 1, 0, {});
+    ASSERT_TRUE(framesUntil([&] { return !m_peer.script().requests("userdata/drawing-upload").empty(); }));
+    ASSERT_EQ(m_peer.script().requests("drawing-file").size(), 1u);
+    EXPECT_EQ(m_peer.script().requests("drawing-file")[0].body,
+              "/userSetting/" + std::to_string(user) + "/drawing/Au(T%2BD).ICBCM/draw1");
+    ASSERT_EQ(tools.serverFiles.size(), 1u);
+    EXPECT_EQ(tools.serverFiles[0], serverCopy);
+    // What the pane wrote went up as its drawings.
+    const std::map<uint64_t, std::string> stored = m_peer.userData().drawings(user, code, 1);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.rbegin()->second, "new drawing");
+    manager->resetAllWindows();
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include "ChartFixture.h"
+
+#include "Classes/Common/GlobalTables.h"
+#include "Classes/DataBase/FavoritesData.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/WorldScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using engine::Vec2;
+
+// The manager with its pool made by the world scene.
+class ChartWindowManagerTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        FavoritesData::getInstance()->clearLists();
+        WorldNeighbours::setCharts(manager);
+        WorldScene* world = WorldScene::getInstance();
+        ASSERT_NE(world, nullptr);
+        scene->addChild(world);
+        scheduler()->update(0);
+    }
+
+    void TearDown() override
+    {
+        manager->resetAllWindows();
+        FavoritesData::getInstance()->clearLists();
+        ChartTest::TearDown();
+    }
+
+    ChartWindow* open(const std::string& code, ChartWindow* target = nullptr)
+    {
+        return manager->addStock(symbol(code), Vec2(50, 560), true, target, false);
+    }
+
+    std::vector<std::string> shownCodes() const
+    {
+        std::vector<std::string> codes;
+        for (const ChartWindow* pane : manager->getShownWindows())
+            codes.push_back(pane->getCode());
+        return codes;
+    }
+
+    bool poolSorted() const
+    {
+        const std::vector<ChartWindow*>& pool = manager->getPooledWindows();
+        return std::is_sorted(pool.begin(), pool.end(), [](const ChartWindow* a, const ChartWindow* b) {
+            return a->getPaneId() < b->getPaneId();
+        });
+    }
+
+    ChartWindowManager* manager = ChartWindowManager::getInstance();
+};
+
+TEST_F(ChartWindowManagerTest, ThePoolOfNineWaitsHiddenAndOutOfUse)
+{
+    const std::vector<ChartWindow*>& pool = manager->getPooledWindows();
+    ASSERT_EQ(pool.size(), 9u);
+    EXPECT_TRUE(poolSorted());
+    for (const ChartWindow* pane : pool) {
+        EXPECT_FALSE(pane->isVisible());
+        EXPECT_FALSE(pane->isInUse());
+        EXPECT_EQ(pane->getParent(), WorldScene::getInstance());
+    }
+}
+
+TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyOneIsRefused)
+{
+    const uint16_t lowest = manager->getPooledWindows().front()->getPaneId();
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->getPaneId(), lowest);
+    EXPECT_TRUE(gold->isInUse());
+    EXPECT_TRUE(gold->isVisible());
+    EXPECT_EQ(manager->getSelectedWindow(), gold);
+    EXPECT_EQ(parts->tabs.added, std::vector<std::string>{symbol("XAUUSD.GOODS")->name});
+    EXPECT_FALSE(gold->areWindowButtonsAllowed());
+
+    EXPECT_FALSE(manager->removeStock(gold, true));
+    EXPECT_EQ(shownCodes(), std::vector<std::string>{"XAUUSD.GOODS"});
+    EXPECT_TRUE(gold->isInUse());
+
+    ChartWindow* euro = open("EURUSD.FXCM");
+    ChartWindow* silver = open("XAGUSD.GOODS");
+    EXPECT_TRUE(gold->areWindowButtonsAllowed());
+    EXPECT_TRUE(manager->removeStock(euro, true));
+    EXPECT_TRUE(poolSorted());
+    EXPECT_EQ(manager->getPooledWindows().front(), euro);
+    EXPECT_FALSE(euro->isInUse());
+    EXPECT_EQ(euro->getStockButton(), nullptr);
+    EXPECT_EQ(parts->tabs.removed, 1);
+
+    // The selected pane closes: the first one left is shown instead; the
+    // last one left may not close and fills the chart area.
+    EXPECT_TRUE(manager->removeStock(gold, true));
+    EXPECT_TRUE(poolSorted());
+    EXPECT_EQ(shownCodes(), std::vector<std::string>{"XAGUSD.GOODS"});
+    EXPECT_EQ(manager->getSelectedWindow(), silver);
+    EXPECT_EQ(parts->layouts.fullScreen, std::vector<ChartWindow*>{silver});
+    EXPECT_FALSE(silver->areWindowButtonsAllowed());
+}
+
+TEST_F(ChartWindowManagerTest, WithThePoolEmptyTheLastShownPaneTakesTheSymbol)
+{
+    for (size_t i = 0; i < 9; ++i)
+        open(Quorvan::DefaultSymbolList[i]);
+    ASSERT_TRUE(manager->getPooledWindows().empty());
+    ChartWindow* last = manager->getShownWindows().back();
+    EXPECT_EQ(open("USDJPY.FXCM"), last);
+    EXPECT_EQ(last->getCode(), "USDJPY.FXCM");
+    EXPECT_EQ(manager->getShownWindows().size(), 9u);
+    EXPECT_EQ(manager->getShownWindows().front()->getCode(), Quorvan::DefaultSymbolList[0]);
+}
+
+TEST_F(ChartWindowManagerTest, AnUnknownSymbolOpensNothing)
+{
+    EXPECT_EQ(manager->addStock(nullptr, Vec2(), true, nullptr, true), nullptr);
+    EXPECT_TRUE(manager->getShownWindows().empty());
+    EXPECT_EQ(manager->getPooledWindows().size(), 9u);
+}
+
+TEST_F(ChartWindowManagerTest, ALayoutIsFilledFromTheFavouritesThenTheDefaultsSkippingShownCodes)
+{
+    FavoritesData::getInstance()->addFavorites(symbol("EURUSD.FXCM"), false);
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    gold->setInLayout(true);
+    manager->showLayoutWindows(4, true);
+    EXPECT_EQ(shownCodes(), (std::vector<std::string>{"XAUUSD.GOODS", "EURUSD.FXCM", Quorvan::DefaultSymbolList[1],
+                                                      Quorvan::DefaultSymbolList[2]}));
+    // Without fill the layout shows fewer.
+    manager->showLayoutWindows(2, false);
+    EXPECT_EQ(manager->countHiddenWindows(), 2);
+}
+
+TEST_F(ChartWindowManagerTest, DigitAndLetterKeysStartTheirToolsOnTheSelectedPane)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    FakeDrawingTools& tools = parts->viewOf(gold).tools;
+    tools.calls.clear();
+    for (int key : {80, 124, 76, 85, 141, 142, 154, 75, 155})
+        manager->onDrawingToolKey(key);
+    // 142 and 154 would be tools 29 and 41: only ids up to 30 name a tool.
+    EXPECT_EQ(tools.calls, (std::vector<std::string>{"start 5", "start 11", "start 1", "start 10", "start 28",
+                                                     "start 29"}));
+}
+
+TEST_F(ChartWindowManagerTest, CopyPutsTheVisibleRangeOnTheClipboardForServedPeriods)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    FakeKLineView& view = parts->viewOf(gold);
+    KLineNode first(uint32_t(1700000000));
+    KLineNode last(uint32_t(1700003540));
+    view.visible = {&first, &last};
+    manager->copyChartInfo();
+    EXPECT_EQ(CCCursorTextField::getClipboardText(),
+              R"({"code":"XAUUSD.GOODS", "time":1, "start":1700000000, "end":1700003540})");
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"Code XAUUSD.GOODS info copy to clipboard! 5"});
+
+    gold->changePeriod(11, false);
+    manager->copyChartInfo();
+    EXPECT_EQ(CCCursorTextField::getClipboardText(),
+              R"({"code":"XAUUSD.GOODS", "time":1, "start":1700000000, "end":1700003540})");
+    EXPECT_EQ(takeTips(),
+              std::vector<std::string>{"Copy [XAUUSD.GOODS] info failed! Unsupported K-line period! \nOnly:1min,5min,"
+                                       "30min,1hour,daily,weekly,monthly,quarterly,annual 6"});
+
+    // No bar in view: the range is 0 to 0.
+    gold->changePeriod(7, false);
+    view.visible.clear();
+    manager->copyChartInfo();
+    EXPECT_EQ(CCCursorTextField::getClipboardText(), R"({"code":"XAUUSD.GOODS", "time":7, "start":0, "end":0})");
+}
+
+TEST_F(ChartWindowManagerTest, PushesGoByCodeAndDataPeriodAndHistoryRepliesByPaneId)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    ChartWindow* goldDaily = open("EURUSD.FXCM");
+    goldDaily->setStock(symbol("XAUUSD.GOODS"), false);
+    goldDaily->changePeriod(7, false);
+    for (ChartWindow* pane : {gold, goldDaily})
+        pane->getStore().setAllHours(true);
+    KLineBar bar;
+    bar.time = 1700000040;
+    bar.open = bar.high = bar.low = bar.close = 2300;
+    manager->onKLinePush("XAUUSD.GOODS", bar, 1);
+    EXPECT_EQ(gold->getStore().sortedNodes().size(), 1u);
+    EXPECT_TRUE(goldDaily->getStore().empty());
+    manager->onKLinePush("XAUUSD.GOODS", bar, 5);
+    EXPECT_TRUE(goldDaily->getStore().empty());
+
+    manager->onGetHistoryFileName("XAUUSD.GOODS", goldDaily->getPaneId(), 0, 0xFF, {}, true);
+    EXPECT_TRUE(goldDaily->isHistoryComplete());
+    EXPECT_FALSE(gold->isHistoryComplete());
+}
+
+TEST_F(ChartWindowManagerTest, ResetReturnsEveryPaneToTheSortedPool)
+{
+    open("XAUUSD.GOODS");
+    open("EURUSD.FXCM");
+    manager->resetAllWindows();
+    EXPECT_TRUE(manager->getShownWindows().empty());
+    EXPECT_EQ(manager->getPooledWindows().size(), 9u);
+    EXPECT_TRUE(poolSorted());
+    EXPECT_EQ(manager->getSelectedWindow(), nullptr);
+}
+
+TEST_F(ChartWindowManagerTest, DrawingRepliesReachThePaneOfTheirCodeAndPeriodKey)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    ChartWindow* euro = open("EURUSD.FXCM");
+    FakeDrawingTools& goldTools = parts->viewOf(gold).tools;
+    FakeDrawingTools& euroTools = parts->viewOf(euro).tools;
+    goldTools.calls.clear();
+    euroTools.calls.clear();
+    manager->onDrawingServerReply(1, "XAUUSD.GOODS", 1, 9, {{4, "x"}});
+    manager->onDrawingServerReply(2, "XAUUSD.GOODS", 5, 9, {});
+    manager->onDrawingUploadReply(1, 10, "XAUUSD.GOODS", 1);
+    manager->onDrawingModifyReply(0, 11, "XAUUSD.GOODS", 1);
+    manager->onDrawingDeleteReply(1, 12, "EURUSD.FXCM", 1);
+    EXPECT_EQ(goldTools.calls, (std::vector<std::string>{"list 9 1", "uploaded 10"}));
+    EXPECT_EQ(euroTools.calls, std::vector<std::string>{"deleted 12"});
+
+    // Shared drawings ignore the period key.
+    SettingData::getInstance()->sameDrawTool.set(true);
+    manager->onDrawingServerReply(2, "XAUUSD.GOODS", 5, 9, {});
+    SettingData::getInstance()->sameDrawTool.set(false);
+    EXPECT_EQ(goldTools.calls.back(), "local");
+}
+
+}  // namespace

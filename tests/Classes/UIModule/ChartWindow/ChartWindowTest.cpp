@@ -1,0 +1,244 @@
+#include "ChartFixture.h"
+
+#include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/LayoutCell.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/ChartWindow/ChartPeriods.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/PoolManager.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+using ChartWindowTest = ChartTest;
+
+TEST_F(ChartWindowTest, PanesTakeIdsInTheOrderMadeAndLeaveTheRegistryWhenTheyGo)
+{
+    ChartWindow* first = newPane();
+    ChartWindow* second = newPane();
+    EXPECT_EQ(second->getPaneId(), uint16_t(first->getPaneId() + 1));
+    const std::vector<ChartWindow*>& registry = ChartWindow::registry();
+    EXPECT_NE(std::find(registry.begin(), registry.end(), first), registry.end());
+    first->removeFromParent();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(std::find(registry.begin(), registry.end(), first), registry.end());
+    EXPECT_NE(std::find(registry.begin(), registry.end(), second), registry.end());
+}
+
+TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip)
+{
+    struct Case {
+        bool rightPanelShown;
+        float viewWidth;
+    };
+    for (const Case& c : {Case{true, 800 - 150}, Case{false, 800}}) {
+        ChartWindow* pane = newPane();
+        FakeKLineView& view = parts->viewOf(pane);
+        FakeIndicator lower(0.2f, false);
+        FakeIndicator overlay(0.5f, true);
+        FakeIndicator upper(0.1f, false);
+        pane->getRightPanel()->getNode()->setVisible(c.rightPanelShown);
+        pane->layoutChildren(800, 500);
+        EXPECT_EQ(view.viewSize, Size(c.viewWidth, 500 - 36));
+        EXPECT_EQ(view.getNode()->getPosition(), Vec2(0, 36));
+        EXPECT_EQ(pane->getRightPanel()->getNode()->getPosition(), Vec2(800 - 150, 5));
+        EXPECT_EQ(pane->getRightPanel()->getNode()->getContentSize(), Size(150, 490));
+
+        ASSERT_TRUE(pane->addIndicatorPane(&lower));
+        ASSERT_TRUE(pane->addIndicatorPane(&overlay));
+        ASSERT_TRUE(pane->addIndicatorPane(&upper));
+        EXPECT_EQ(lower.viewSize, Size(c.viewWidth, 100));
+        EXPECT_EQ(lower.getNode()->getPosition(), Vec2(0, 36));
+        EXPECT_EQ(upper.viewSize, Size(c.viewWidth, 50));
+        EXPECT_EQ(upper.getNode()->getPosition(), Vec2(0, 100 + 36));
+        EXPECT_EQ(overlay.viewSize, Size()); // draws on the K-line view
+        EXPECT_EQ(lower.below, nullptr);
+        EXPECT_EQ(lower.above, &upper);
+        EXPECT_EQ(upper.below, &lower);
+        EXPECT_EQ(upper.above, nullptr);
+        EXPECT_EQ(view.top, &upper);
+        EXPECT_EQ(view.getNode()->getPosition(), Vec2(0, 150 + 36));
+        EXPECT_EQ(view.viewSize, Size(c.viewWidth, 350 - 36));
+        // The panes go before the fakes they hold.
+        pane->removeFromParent();
+    }
+}
+
+TEST_F(ChartWindowTest, AnOutOfUsePaneStaysAsVisibleAsItWasForgetsItsSymbolAndFadesInTheClosedOverlay)
+{
+    for (const bool visible : {true, false}) {
+        ChartWindow* pane = newPane();
+        pane->setStock(symbol("XAUUSD.GOODS"), false);
+        pane->setInUse(true);
+        pane->setVisible(visible);
+        pane->setInUse(false);
+        EXPECT_EQ(pane->isVisible(), visible);
+        EXPECT_FALSE(pane->isInUse());
+        EXPECT_EQ(pane->getCode(), "");
+        EXPECT_EQ(pane->getSymbolCode(), "");
+        EXPECT_EQ(pane->getStockInfo(), nullptr);
+        engine::Node* overlay = pane->getChildByName(ChartWindow::kClosedOverlayName);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_EQ(overlay->getOpacity(), 0);
+        advance(0.31f);
+        EXPECT_EQ(overlay->getOpacity(), 255);
+        pane->removeFromParent();
+    }
+}
+
+TEST_F(ChartWindowTest, APaneMovesToItsCellUnderOneTaggedAnimation)
+{
+    ChartWindow* pane = newPane(400, 200);
+    pane->setPosition(0, 0);
+    LayoutCell cell;
+    cell.x = 100;
+    cell.y = 50;
+    cell.width = 600;
+    cell.height = 300;
+    pane->setLayoutCell(&cell, true);
+    EXPECT_TRUE(pane->isAnimating());
+    EXPECT_NE(pane->getActionByTag(ChartWindow::kMoveActionTag), nullptr);
+    // A second move replaces the first.
+    pane->setLayoutCell(&cell, true);
+    EXPECT_EQ(pane->getNumberOfRunningActions(), 1);
+    advance(0.2f);
+    EXPECT_FALSE(pane->isAnimating());
+    EXPECT_EQ(pane->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(pane->getContentSize(), Size(600, 300));
+    EXPECT_EQ(parts->viewOf(pane).viewSize, Size(600 - 150, 300 - 36));
+
+    // Without animation the pane lays out at the cell's size at once.
+    cell.width = 500;
+    pane->setLayoutCell(&cell, false);
+    EXPECT_EQ(pane->getContentSize(), Size(500, 300));
+    pane->removeFromParent();
+}
+
+TEST_F(ChartWindowTest, SameSizeLaysOutTheSuperimposedPanesOnlyOnce)
+{
+    ChartWindow* host = newPane();
+    ChartWindow* superimposed = newPane(100, 100);
+    host->getSuperimposed().push_back(superimposed);
+    host->layoutViews(640, 480);
+    EXPECT_EQ(superimposed->getLaidOutSize(), Size(640, 480));
+    superimposed->layoutViews(10, 10);
+    host->layoutViews(640, 480);
+    EXPECT_EQ(superimposed->getLaidOutSize(), Size(10, 10));
+    host->getSuperimposed().clear();
+}
+
+// Bank symbols trade while the bank account is signed in, the others by
+// their trading flag; the gauge shows for demo trading outside the bank.
+TEST_F(ChartWindowTest, TradeStateAndGaugeFollowTheSymbolTheBankAndTheUser)
+{
+    struct Case {
+        const char* code;
+        bool bankSignedIn;
+        bool visitor;
+        bool gaugeEnabled;
+        bool tradeable;
+        int kind;
+        bool gauge;
+    };
+    const Case cases[] = {
+        {"XAUUSD.GOODS", false, false, true, true, 1, true},
+        {"XAUUSD.GOODS", false, true, true, true, 1, false},
+        {"XAUUSD.GOODS", false, false, false, true, 1, false},
+        {"DXY.NYF", false, false, true, false, 2, false},
+        {"Au(T+D).ICBCM", false, false, true, false, 2, false},
+        {"Au(T+D).ICBCM", true, false, true, true, 1, false},
+    };
+    BusinessManager* bank = BusinessManager::getInstance();
+    for (const Case& c : cases) {
+        rapidjson::Document detail;
+        detail.Parse(c.bankSignedIn ? R"({"status":1,"trade_no":77})" : R"({"status":0,"trade_no":0})");
+        bank->businessLoginDealWith(detail);
+        bank->setAccountState(BusinessManager::kAccountReady);
+        ASSERT_EQ(bank->isLogin(), c.bankSignedIn);
+        UserData::getInstance()->setLoginType(c.visitor ? 1 : 0);
+        ChartWindow* pane = newPane();
+        pane->setGaugeEnabled(c.gaugeEnabled);
+        pane->setStock(symbol(c.code), false);
+        EXPECT_EQ(pane->isTradeable(), c.tradeable) << c.code;
+        EXPECT_EQ(pane->getTradeKind(), c.kind) << c.code;
+        EXPECT_EQ(pane->canShowGauge(), c.gauge) << c.code << c.visitor << c.gaugeEnabled;
+        EXPECT_EQ(parts->gaugeOf(pane).getNode()->isVisible(), c.gauge) << c.code;
+        pane->removeFromParent();
+    }
+    bank->setAccountState(0);
+    UserData::getInstance()->setLoginType(0);
+}
+
+TEST_F(ChartWindowTest, ChineseStocksThatTradeHaveKindZero)
+{
+    StockInfo* stock = symbol("000001.SH");
+    ASSERT_NE(stock, nullptr);
+    stock->isTrade = true;
+    ChartWindow* pane = newPane();
+    pane->setStock(stock, false);
+    EXPECT_TRUE(pane->isTradeable());
+    EXPECT_EQ(pane->getTradeKind(), 0);
+    EXPECT_FALSE(pane->canShowGauge());
+    stock->isTrade = false;
+}
+
+TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestCloseAndFillsTheBankBook)
+{
+    ChartWindow* pane = newPane();
+    pane->setStock(symbol("XAUUSD.GOODS"), false);
+    pane->setInUse(true);
+    KLineBar bar;
+    bar.time = 1700000040;
+    bar.open = bar.high = bar.low = bar.close = 2300;
+    pane->getStore().setAllHours(true);
+    pane->onKLineList({bar});
+    ASSERT_FALSE(pane->getStore().empty());
+
+    StockInfo* gold = symbol("XAUUSD.GOODS");
+    gold->quote.last = 2310;
+    WorldScene::AdvanceUpdate update{1, "XAUUSD.GOODS", 1700000050};
+    engine::EventCustom other(WorldScene::kAdvanceEvent);
+    WorldScene::AdvanceUpdate elsewhere{1, "EURUSD.FXCM", 1700000050};
+    other.setUserData(&elsewhere);
+    director->getEventDispatcher()->dispatchEvent(&other, mainView);
+    EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2300);
+    engine::EventCustom event(WorldScene::kAdvanceEvent);
+    event.setUserData(&update);
+    director->getEventDispatcher()->dispatchEvent(&event, mainView);
+    EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2310);
+    EXPECT_EQ(parts->viewOf(pane).lastPrice, 2310);
+    EXPECT_EQ(pane->getLastQuote().last, 2310);
+}
+
+TEST_F(ChartWindowTest, PeriodsOutsideTheTableAndTheSamePickerChoiceChangeNothing)
+{
+    ChartWindow* pane = newPane();
+    pane->setStock(symbol("XAUUSD.GOODS"), false);
+    FakeKLineView& view = parts->viewOf(pane);
+    pane->changePeriod(23, true);
+    EXPECT_EQ(pane->getChartPeriod(), 1);
+    view.tools.calls.clear();
+    pane->setChartPeriod(1);
+    EXPECT_TRUE(view.tools.calls.empty()); // not even the drawings saved
+    pane->setChartPeriod(5);
+    EXPECT_EQ(view.tools.calls, std::vector<std::string>{"save server"});
+    EXPECT_EQ(pane->getChartPeriod(), 5);
+    EXPECT_EQ(pane->getDataPeriod(), 5);
+    EXPECT_EQ(view.minutes, ChartPeriods::minutes(5));
+    // A news link's period 0 stands for time-sharing.
+    pane->showPeriod(0, 0);
+    EXPECT_EQ(pane->getChartPeriod(), ChartPeriods::kTimeSharing);
+    EXPECT_EQ(view.marker, engine::Color3B(240, 180, 30));
+}
+
+}  // namespace

@@ -568,13 +568,13 @@ void ScrollView::afterDraw(Renderer* renderer)
 void ScrollView::onBeforeDraw()
 {
     if (m_clippingToBounds)
-        m_clip.begin(ownView(), getViewRect());
+        beginScissorClip(ownView(), getViewRect(), m_parentScissorRect, m_scissorRestored);
 }
 
 void ScrollView::onAfterDraw()
 {
     if (m_clippingToBounds)
-        m_clip.end(ownView());
+        endScissorClip(ownView(), m_parentScissorRect, m_scissorRestored);
 }
 
 }  // namespace engine::extension

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/ReSizeNode.h"
+#include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"
 
@@ -62,6 +62,7 @@ public:
     // by it (hide). The popups of the widget kit reach it while the layer
     // exists.
     void setDimmer(bool show, int zOrder) override;
+    void hostPopup(engine::Node* popup) override;
     // A popup that takes replies closed: the world scene takes input again.
     void onPopupClosed();
     void hideInfoPanels();

@@ -85,6 +85,7 @@ protected:
 // signed in, the current orders of both lists arrive.
 TEST_F(BusinessLogin2PeerTest, UnboundCustomerBindsAndTheOrdersArrive)
 {
+    LogWatch log;
     BusinessLogin2::openPanel();
     BusinessLogin2* popup = BusinessLogin2::getInstance();
     ASSERT_NE(popup, nullptr);
@@ -110,6 +111,9 @@ TEST_F(BusinessLogin2PeerTest, UnboundCustomerBindsAndTheOrdersArrive)
     for (const auto& row : deferred->buildShowList(0, true))
         keys.push_back(row.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"20240305000002", "20240304000001"}));
+    // The password, the code and the document number stay out of the log.
+    for (const char* secret : {"newpass99", "246810", "110101199003070011"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
 // A cancelled order is pushed (4505); the client answers and the order shows

@@ -471,7 +471,8 @@ std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request)
     std::vector<std::string> rows;
     bool started = direction != 3;
     for (auto trade = account.trades.rbegin(); trade != account.trades.rend(); ++trade) {
-        if (trade->orderType != orderType)
+        const BankOrder& order = trade->order;
+        if (order.orderType != orderType)
             continue;
         if (!started) {
             started = trade->matchNo == anchorMatch;
@@ -479,19 +480,19 @@ std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request)
         }
         rows.push_back(JsonObject()
                            .text("match_no", trade->matchNo)
-                           .num("business_direction", trade->direction)
-                           .text("contract_id", trade->contract)
-                           .text("match_date", trade->date)
-                           .text("match_time", trade->time)
-                           .num("match_price", trade->price)
+                           .num("business_direction", order.direction)
+                           .text("contract_id", order.contract)
+                           .text("match_date", order.date)
+                           .text("match_time", order.time)
+                           .num("match_price", order.price)
                            .num("match_quantity", trade->quantity)
-                           .num("match_hand", trade->lots)
+                           .num("match_hand", order.lots)
                            .num("amount", trade->amount)
-                           .num("order_no", trade->orderNo)
-                           .num("order_type", trade->orderType)
-                           .num("position_flag", trade->closeFlag)
+                           .num("order_no", order.orderNo)
+                           .num("order_type", order.orderType)
+                           .num("position_flag", order.closeFlag)
                            .num("trading_type", 1)
-                           .num("icbc_close_flag", trade->closeFlag)
+                           .num("icbc_close_flag", order.closeFlag)
                            .num("transaction_fee", trade->amount * 16 / 10000)
                            .num("basic_margin_rate", 1500)
                            .str());
@@ -633,17 +634,9 @@ void BankDesk::execute(BankAccount& account, BankOrder& order)
     order.status = BankOrder::kFilled;
     BankTrade trade;
     trade.matchNo = "M" + std::to_string(m_nextMatchNo++);
-    trade.orderNo = order.orderNo;
-    trade.contract = order.contract;
-    trade.orderType = order.orderType;
-    trade.direction = order.direction;
-    trade.closeFlag = order.closeFlag;
-    trade.price = order.price;
-    trade.lots = order.lots;
+    trade.order = order;
     trade.quantity = order.lots * unit * 1000000000;
     trade.amount = contract.kind == 1 ? order.price / 1000 * order.lots * unit : order.price * order.lots * unit;
-    trade.date = order.date;
-    trade.time = order.time;
     account.trades.push_back(trade);
     if (contract.kind == 1) {
         const int64_t grams = order.lots * unit;

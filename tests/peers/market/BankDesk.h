@@ -59,23 +59,14 @@ struct BankOrder {
     static constexpr int kCancelled = 5;
 };
 
-// A fill of an order.
+// A fill of an order: the order as it was filled, under its match number.
 struct BankTrade {
     std::string matchNo;
-    int64_t orderNo = 0;
-    std::string contract;
-    // 1 deferred, 2 spot.
-    int orderType = 1;
-    int direction = 1;
-    int closeFlag = 0;
-    int64_t price = 0;
-    int64_t lots = 0;
+    BankOrder order;
     // Billionths of a gram.
     int64_t quantity = 0;
     // Hundredths.
     int64_t amount = 0;
-    std::string date;
-    std::string time;
 };
 
 // A day of the customer's fee flow: its fees by their reply keys

@@ -207,6 +207,11 @@ void PopupLayer::onWindowResized(float width, float height)
 
 // ---- the dimmer
 
+void PopupLayer::hostPopup(engine::Node* popup)
+{
+    addChild(popup, kPopupZOrder);
+}
+
 void PopupLayer::setDimmer(bool show, int zOrder)
 {
     if (show) {

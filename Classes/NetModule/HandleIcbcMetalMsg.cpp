@@ -14,6 +14,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -358,8 +359,9 @@ void HandleIcbcMetalMsg::requestOrders(uint8_t listType, const std::string& begi
 void HandleIcbcMetalMsg::requestMoreOrders(uint8_t listType, const std::string& begin, const std::string& end,
                                            int loaded, int extra)
 {
+    // The count byte asks for as many as it can hold, never a wrapped few.
     sendOrderQuery(CMD_BANK_MORE_ORDERS, listType, begin, end, kFirstQuery, kFirstOrderAnchor, end, kLastTimeOfDay,
-                   uint8_t(loaded + extra));
+                   uint8_t(std::clamp(loaded + extra, 0, 255)));
 }
 
 void HandleIcbcMetalMsg::requestTransfer(int64_t amount, uint8_t direction)

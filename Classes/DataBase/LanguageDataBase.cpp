@@ -114,6 +114,12 @@ std::string LanguageDataBase::getTextByIndex(const std::string& key, int index)
     return entry != nullptr ? entry->getTextByIndex(index) : LangData::nullText();
 }
 
+void LanguageDataBase::forEachEntry(const std::function<void(const LangData& entry)>& visit)
+{
+    for (const auto& entry : languages().table)
+        visit(entry.second);
+}
+
 int LanguageDataBase::getCurLanguage()
 {
     return languages().current;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CCmdPacket;
@@ -36,6 +37,8 @@ public:
     // there is no entry or it has no text in that language.
     static std::string getText(const std::string& key);
     static std::string getTextByIndex(const std::string& key, int index);
+    // Every entry of the table, in no particular order.
+    static void forEachEntry(const std::function<void(const LangData& entry)>& visit);
 
     // Starts at 1 (English); only 0 and 1 are stored, other values ignored.
     static int getCurLanguage();

@@ -295,6 +295,7 @@ void Scale9Sprite::copyTo(Scale9Sprite* other) const
     other->setScale9Enabled(m_renderingType);
     other->setNineSliceMode(m_renderingType == RenderingType::SLICE);
     other->m_isPatch9 = m_isPatch9;
+    other->m_brightState = m_brightState;
     other->setContentSize(getContentSize());
     other->setPosition(getPosition());
     other->setScaleX(getScaleX());

@@ -1,5 +1,7 @@
 #include "Classes/UIModule/GeneralModule/RichTextCustomize.h"
 
+#include "Classes/Common/FontFiles.h"
+#include "Classes/Common/TextChecks.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/BinaryReader.h"
@@ -26,11 +28,6 @@ namespace {
 
 // The skin slot of text.
 constexpr int kTextSlot = 5;
-
-bool isWebAddress(const std::string& address)
-{
-    return address.compare(0, 7, "http://") == 0 || address.compare(0, 8, "https://") == 0;
-}
 
 }  // namespace
 
@@ -76,7 +73,7 @@ bool RichTextCustomize::prepare(const std::string& markup, float width, float fo
 {
     const float scale = Quorvan::UIScale;
     ValueMap defaults;
-    defaults[KEY_FONT_FACE] = Value(kFont);
+    defaults[KEY_FONT_FACE] = Value(Quorvan::MainFontFile);
     defaults[KEY_WRAP_MODE] = Value(int(WRAP_PER_CHAR));
     defaults[KEY_FONT_COLOR_STRING] =
         Value(s_defaultColour.empty() ? SkinDataBase::getInstance()->getRichTextColor() : s_defaultColour);
@@ -105,7 +102,7 @@ bool RichTextCustomize::prepare(const std::string& markup, float width, float fo
         auto* image = static_cast<RichElementImage*>(element);
         const std::string address = TrimSpaces(image->getFilePath());
         image->setFilePath(address);
-        if (!isWebAddress(address)) {
+        if (!IsWebAddress(address)) {
             applyImageSize(image, localImageSize(address));
             continue;
         }

@@ -66,6 +66,17 @@ TEST(TextChecks, Mobile)
     EXPECT_FALSE(IsMobileValid("1381234567a"));
 }
 
+TEST(TextChecks, WebAddress)
+{
+    EXPECT_TRUE(IsWebAddress("http://example.com/a.png"));
+    EXPECT_TRUE(IsWebAddress("https://example.com"));
+    EXPECT_FALSE(IsWebAddress("ftp://example.com"));
+    EXPECT_FALSE(IsWebAddress("HTTP://example.com"));
+    EXPECT_FALSE(IsWebAddress("http:/example.com"));
+    EXPECT_FALSE(IsWebAddress("res/bg/login_bg.png"));
+    EXPECT_FALSE(IsWebAddress(""));
+}
+
 TEST(TextChecks, RegexReplace)
 {
     EXPECT_EQ(RegexReplace("a1b22c", "[0-9]+", "#"), "a#b#c");

@@ -12,13 +12,7 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& callable)
 
 CallFuncN* CallFuncN::createWithSelector(Ref* selectorTarget, SEL_CallFuncN member)
 {
-    if (!selectorTarget || !member)
-        return nullptr;
-    auto* action = new CallFuncN();
-    action->initWithTarget(selectorTarget);
-    action->m_callFuncN = member;
-    action->autorelease();
-    return action;
+    return createCalling(selectorTarget, member, &CallFuncN::m_callFuncN);
 }
 
 void CallFuncN::execute()

@@ -29,6 +29,9 @@ public:
     CallFuncN* clone() const override;
 
 protected:
+    // Makes its actions through CallFunc::createCalling.
+    friend class CallFunc;
+
     CallFuncN() = default;
 
     static CallFuncN* createWithSelector(Ref* selectorTarget, SEL_CallFuncN member);

@@ -55,6 +55,18 @@ Label* addLabel(Node* parent, const std::string& text, const char* font, float s
     return label;
 }
 
+// A sprite of the frame at the row's left, x points in, centred on the
+// row's height; null when the frame is missing.
+Sprite* addLeftIcon(Node* row, const std::string& frameName, float x)
+{
+    Sprite* icon = Sprite::createWithSpriteFrameName(frameName);
+    if (!icon)
+        return nullptr;
+    icon->setAnchorPoint(Vec2(0, 0.5f));
+    icon->setPosition(x, row->getContentSize().height / 2);
+    return icon;
+}
+
 // The bottom line of a row: a plain sprite of the width and 1 point high.
 Sprite* addBottomLine(Node* row, float width, int skinSlot, int zOrder)
 {
@@ -424,9 +436,7 @@ ScrollViewItem* RowBuilder::addIconItem(int tag, const std::string& text, const 
     if (!row)
         return nullptr;
     const Size size = row->getContentSize();
-    if (Sprite* icon = Sprite::createWithSpriteFrameName(frameName)) {
-        icon->setAnchorPoint(Vec2(0, 0.5f));
-        icon->setPosition(10 * s, size.height / 2);
+    if (Sprite* icon = addLeftIcon(row, frameName, 10 * s)) {
         row->addChild(icon, 0, "Icon");
         addLabel(icon, text, Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
                  Vec2(30 * s, icon->getContentSize().height / 2), 5, 0, RowTag::MainLabel);
@@ -545,9 +555,7 @@ ScrollViewItem* RowBuilder::addTimeZoneItem(int index, const std::string& flagFr
     if (!row)
         return nullptr;
     const Size size = row->getContentSize();
-    if (Sprite* flag = Sprite::createWithSpriteFrameName(flagFrame)) {
-        flag->setAnchorPoint(Vec2(0, 0.5f));
-        flag->setPosition(15 * s, size.height / 2);
+    if (Sprite* flag = addLeftIcon(row, flagFrame, 15 * s)) {
         row->addChild(flag, 0, RowTag::MainLabel);
         char key[32];
         snprintf(key, sizeof key, "country%d", index);

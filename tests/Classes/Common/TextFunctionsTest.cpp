@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -68,13 +69,13 @@ TEST(TextChecks, Mobile)
 
 TEST(TextChecks, WebAddress)
 {
-    EXPECT_TRUE(IsWebAddress("http://example.com/a.png"));
-    EXPECT_TRUE(IsWebAddress("https://example.com"));
-    EXPECT_FALSE(IsWebAddress("ftp://example.com"));
-    EXPECT_FALSE(IsWebAddress("HTTP://example.com"));
-    EXPECT_FALSE(IsWebAddress("http:/example.com"));
-    EXPECT_FALSE(IsWebAddress("res/bg/login_bg.png"));
-    EXPECT_FALSE(IsWebAddress(""));
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.com/a.png", true}, {"https://example.com", true}, {"ftp://example.com", false},
+        {"HTTP://example.com", false},      {"http:/example.com", false},  {"res/bg/login_bg.png", false},
+        {"", false},
+    };
+    for (const auto& [text, web] : cases)
+        EXPECT_EQ(IsWebAddress(text), web) << text;
 }
 
 TEST(TextChecks, RegexReplace)

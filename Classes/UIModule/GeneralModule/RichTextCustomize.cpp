@@ -34,21 +34,16 @@ constexpr int kTextSlot = 5;
 RichTextCustomize* RichTextCustomize::create(const std::string& markup, float width, Node* owner, float fontSize)
 {
     auto* text = new RichTextCustomize();
-    if (!text->init()) {
-        delete text;
-        return nullptr;
-    }
-    if (text->prepare(markup, width, fontSize)) {
+    bool ready = text->init() && text->prepare(markup, width, fontSize);
+    if (ready) {
         text->m_owner = owner;
     } else {
-        delete text;
+        text->release();
         text = new RichTextCustomize();
-        if (!text->init() || !text->prepare(kWrongXml, width, kWrongXmlFontSize)) {
-            delete text;
-            return nullptr;
-        }
+        ready = text->init() && text->prepare(kWrongXml, width, kWrongXmlFontSize);
     }
-    text->autorelease();
+    if (!autoreleasedIf(text, ready))
+        return nullptr;
     text->ignoreContentAdaptWithSize(false);
     text->setContentSize(Size(width, 0));
     text->formatText();

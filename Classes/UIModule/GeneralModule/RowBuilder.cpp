@@ -55,8 +55,8 @@ Label* addLabel(Node* parent, const std::string& text, const char* font, float s
     return label;
 }
 
-// A sprite of the frame at the row's left, x points in, centred on the
-// row's height; null when the frame is missing.
+// A sprite of the frame added at the row's left, x points in, centred on
+// the row's height; null when the frame is missing.
 Sprite* addLeftIcon(Node* row, const std::string& frameName, float x)
 {
     Sprite* icon = Sprite::createWithSpriteFrameName(frameName);
@@ -64,6 +64,7 @@ Sprite* addLeftIcon(Node* row, const std::string& frameName, float x)
         return nullptr;
     icon->setAnchorPoint(Vec2(0, 0.5f));
     icon->setPosition(x, row->getContentSize().height / 2);
+    row->addChild(icon);
     return icon;
 }
 
@@ -403,6 +404,30 @@ ScrollViewItem* RowBuilder::addSkinnedRow(int tag, const RowCallback& click)
     return row;
 }
 
+ScrollViewItem* RowBuilder::newClearRow()
+{
+    ScrollViewItem* row = ScrollViewItem::create(Size(m_list->getViewSize().width, float(m_list->getRowHeight())));
+    if (row) {
+        row->setOpacity(0);
+        row->setTag(itemCount());
+        row->useSkinHighlight();
+    }
+    return row;
+}
+
+ScrollViewItem* RowBuilder::addShadedRow()
+{
+    ScrollViewItem* row = ScrollViewItem::create(Size(m_list->getViewSize().width, float(m_list->getRowHeight())));
+    if (!row)
+        return nullptr;
+    row->setOpacity(100);
+    row->setAnchorPoint(Vec2(0, 0.5f));
+    row->setColor(SkinDataBase::getCurColor(7));
+    row->setClickable(false);
+    place(row, true);
+    return row;
+}
+
 ScrollViewItem* RowBuilder::addLabelItem(int tag, bool isLanguageKey, const std::string& text, const RowCallback& click)
 {
     const float s = scale();
@@ -435,13 +460,12 @@ ScrollViewItem* RowBuilder::addIconItem(int tag, const std::string& text, const 
     ScrollViewItem* row = addSkinnedRow(tag, click);
     if (!row)
         return nullptr;
-    const Size size = row->getContentSize();
     if (Sprite* icon = addLeftIcon(row, frameName, 10 * s)) {
-        row->addChild(icon, 0, "Icon");
+        icon->setName("Icon");
         addLabel(icon, text, Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
                  Vec2(30 * s, icon->getContentSize().height / 2), 5, 0, RowTag::MainLabel);
     }
-    addBottomLine(row, size.width, 7, 0);
+    addBottomLine(row, row->getContentSize().width, 7, 0);
     row->setItemType(4);
     return row;
 }
@@ -449,13 +473,10 @@ ScrollViewItem* RowBuilder::addIconItem(int tag, const std::string& text, const 
 ScrollViewItem* RowBuilder::addCloseableItem(const std::string& text, const ButtonCallback& close, float fontSize)
 {
     const float s = scale();
-    const Size size(m_list->getViewSize().width, float(m_list->getRowHeight()));
-    ScrollViewItem* row = ScrollViewItem::create(size);
+    ScrollViewItem* row = newClearRow();
     if (!row)
         return nullptr;
-    row->setOpacity(0);
-    row->setTag(itemCount());
-    row->useSkinHighlight();
+    const Size size = row->getContentSize();
     row->setAnchorPoint(Vec2(0.5f, 0.5f));
     row->setPositionX(size.width / 2);
     row->setClickable(false);
@@ -497,14 +518,11 @@ ScrollViewItem* RowBuilder::addCloseableItemWithCallback(const std::string& text
 ScrollViewItem* RowBuilder::addTextItem(const std::string& text, const RowCallback& click, float fontSize,
                                         const Color3B& colour)
 {
-    const Size size(m_list->getViewSize().width, float(m_list->getRowHeight()));
-    ScrollViewItem* row = ScrollViewItem::create(size);
+    ScrollViewItem* row = newClearRow();
     if (!row)
         return nullptr;
-    row->setOpacity(0);
-    row->setTag(itemCount());
+    const Size size = row->getContentSize();
     row->setClickCallback(click);
-    row->useSkinHighlight();
     row->setAnchorPoint(Vec2(0, 0.5f));
     place(row, true);
     if (Label* label = Label::create(text, Quorvan::MainFontFile, fontSize)) {
@@ -519,14 +537,9 @@ ScrollViewItem* RowBuilder::addTextLinesItem(const std::vector<std::string>& tex
 {
     const float s = scale();
     const float width = m_list->getViewSize().width;
-    ScrollViewItem* row = ScrollViewItem::create(Size(width, float(m_list->getRowHeight())));
+    ScrollViewItem* row = addShadedRow();
     if (!row)
         return nullptr;
-    row->setOpacity(100);
-    row->setAnchorPoint(Vec2(0, 0.5f));
-    row->setColor(SkinDataBase::getCurColor(7));
-    row->setClickable(false);
-    place(row, true);
     std::vector<Label*> labels;
     float height = 0;
     for (const std::string& text : texts) {
@@ -556,7 +569,7 @@ ScrollViewItem* RowBuilder::addTimeZoneItem(int index, const std::string& flagFr
         return nullptr;
     const Size size = row->getContentSize();
     if (Sprite* flag = addLeftIcon(row, flagFrame, 15 * s)) {
-        row->addChild(flag, 0, RowTag::MainLabel);
+        flag->setTag(RowTag::MainLabel);
         char key[32];
         snprintf(key, sizeof key, "country%d", index);
         if (LangLabelTTF* country = LangLabelTTF::create(key, Quorvan::MainFontFile, 11 * s)) {
@@ -671,14 +684,9 @@ ScrollViewItem* RowBuilder::addRecordItem(const TradingRecordPair& pair)
 {
     if (!pair.position && !pair.order)
         return nullptr;
-    ScrollViewItem* row = ScrollViewItem::create(Size(m_list->getViewSize().width, float(m_list->getRowHeight())));
+    ScrollViewItem* row = addShadedRow();
     if (!row)
         return nullptr;
-    row->setOpacity(100);
-    row->setAnchorPoint(Vec2(0, 0.5f));
-    row->setColor(SkinDataBase::getCurColor(7));
-    row->setClickable(false);
-    place(row, true);
     if (pair.position)
         fillPositionRecordRow(*pair.position, row);
     else

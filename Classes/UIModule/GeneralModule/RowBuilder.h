@@ -85,6 +85,13 @@ private:
     // A row of the list's width and row height, centred, appended with the
     // tag and the skin's highlight; null when it cannot be made.
     ScrollViewItem* addSkinnedRow(int tag, const RowCallback& click);
+    // A row of the list's width and row height, anchored at its left, in
+    // skin colour 7 at opacity 100, not clickable, appended; null when it
+    // cannot be made.
+    ScrollViewItem* addShadedRow();
+    // A transparent row of the list's width and row height, tagged with the
+    // next row's index, with the skin's highlight; not yet in the list.
+    ScrollViewItem* newClearRow();
     // A row in the container: appended to the list too, or not.
     void place(ScrollViewItem* row, bool append);
     int itemCount() const { return int(m_list->getItems().size()); }

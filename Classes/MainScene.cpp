@@ -43,7 +43,7 @@ MainScene* MainScene::getInstance()
         return s_instance;
     MainScene* scene = new MainScene();
     if (!scene->init()) {
-        delete scene;
+        scene->release();
         return nullptr;
     }
     // The instance holds its own reference for the rest of the run.

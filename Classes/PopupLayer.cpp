@@ -73,7 +73,7 @@ PopupLayer* PopupLayer::getInstance()
         return s_instance;
     auto* layer = new PopupLayer();
     if (!layer->init()) {
-        delete layer;
+        layer->release();
         return nullptr;
     }
     // The instance holds its own reference for the rest of the run.

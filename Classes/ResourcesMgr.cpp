@@ -1,20 +1,25 @@
 #include "Classes/ResourcesMgr.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CExtendFile.h"
+#include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
+#include "engine/core/StringUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/FontFreeType.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <cstring>
+#include <set>
 #include <limits>
 
 namespace {
@@ -23,7 +28,7 @@ const char* const kPackName = "res.ext";
 
 const char* const kSounds[] = {"res/audio/mouseHover.mp3", "res/audio/alert.mp3", "res/audio/newNotice.mp3",
                                "res/audio/click.mp3"};
-const char* const kFonts[] = {"res/fonts/pheav.ttf", "res/fonts/betnum.ttf"};
+const char* const kFonts[] = {Quorvan::MainFontFile, Quorvan::NumberFontFile};
 // Base names: the interface scale adds the suffix.
 const char* const kNumberAtlases[] = {"res/number/quoteNumber", "res/number/smallNumber",
                                       "res/number/cleanModeNumber"};
@@ -31,6 +36,43 @@ const char* const kBackgrounds[] = {"res/bg/closedBg.png",   "res/bg/lineTypeBg.
                                     "res/bg/login_bg.png",   "res/bg/chart_bg0.png",  "res/bg/chart_bg1.png",
                                     "res/bg/chart_bg2.png",  "res/bg/update_bg.png",  "res/particle/flower.png"};
 const char* const kSheets[] = {"image", "colorPicker", "flags", "loading", "businessOpen"};
+
+// Whether the main face has a glyph for every character of the language
+// table's texts, in both languages: a text it cannot draw would show empty
+// boxes. Logs the first character it lacks.
+bool mainFaceCoversLanguage()
+{
+    std::set<char32_t> characters;
+    LanguageDataBase::forEachEntry([&characters](const LangData& entry) {
+        for (int language = 0; language < 2; ++language) {
+            std::u32string text;
+            if (!engine::StringUtils::UTF8ToUTF32(entry.getTextByIndex(language), text))
+                continue;
+            for (char32_t character : text) {
+                // Line breaks and tabs are laid out, not drawn.
+                if (character >= 0x20)
+                    characters.insert(character);
+            }
+        }
+    });
+    engine::FontFreeType* face =
+        engine::FontFreeType::create(Quorvan::MainFontFile, 12, engine::GlyphCollection::DYNAMIC, nullptr);
+    if (face == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s", Quorvan::MainFontFile);
+        return false;
+    }
+    bool covered = true;
+    for (char32_t character : characters) {
+        if (!face->hasGlyph(character)) {
+            APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s has no glyph for U+%04X of the language table",
+                   Quorvan::MainFontFile, unsigned(character));
+            covered = false;
+            break;
+        }
+    }
+    face->release();
+    return covered;
+}
 
 }  // namespace
 
@@ -168,6 +210,8 @@ bool ResourcesMgr::initResources()
         // Labels name the font as a file; its face is read from these bytes.
         engine::FontFreeType::addFontData(font, entry->data, entry->length);
     }
+    if (fontsFound && !mainFaceCoversLanguage())
+        fontsFound = false;
 
     for (const char* atlas : kNumberAtlases)
         addImageFormExtenFile(GetImageNameByScale(atlas));

@@ -56,8 +56,9 @@ public:
     // folder (the three played most preloaded), the fonts, the number
     // atlases at the interface scale, the backgrounds, the sprite sheets of
     // the interface scale and then the frame animations. Missing pictures,
-    // sheets and sounds are logged and skipped; a missing font is logged and
-    // makes the result false once everything else is loaded.
+    // sheets and sounds are logged and skipped; a missing font, or a main
+    // face without a glyph for a character of the language table, is logged
+    // and makes the result false once everything else is loaded.
     bool initResources();
 
     // The folder of the sprite sheets at an interface scale: "res/plist/",

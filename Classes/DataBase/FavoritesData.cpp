@@ -14,6 +14,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/StoreNotices.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DataBase/WirePrice.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "os/FileIO.h"
@@ -720,7 +721,7 @@ void FavoritesData::onWarningTriggered(uint32_t warnId)
     record->state = 1;
     if (const StockInfo* symbol = StockData::getInstance()->getStockInfo(record->code)) {
         const int64_t wire = record->more != WarnInfo::kPriceUnset ? record->more : record->less;
-        const float price = float(double(wire)) * 0.000001f;
+        const float price = wirePriceToFloat(wire);
         const std::string text = symbol->name + "(" + record->code + ")" + LanguageDataBase::getText("earlyText10") +
                                  " " + symbol->formatPrice(price);
         // It stays until the user closes it.

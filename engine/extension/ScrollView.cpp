@@ -62,12 +62,7 @@ ScrollView* ScrollView::create()
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithViewSize(viewSize, container));
 }
 
 bool ScrollView::init()

@@ -148,6 +148,7 @@ void Renderer::setDepthTest(bool enabled)
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 {
+    ++m_visibilityChecks;
     // Only the main scene under its own default camera is culled.
     ViewCamera* camera = ViewCamera::getVisiting(m_glView);
     if (!camera || !camera->isRunningSceneDefaultCamera())

@@ -64,6 +64,8 @@ public:
 
     // Whether a node with this transform and content size can be seen.
     bool checkVisibility(const Mat4& transform, const Size& size);
+    // The visibility checks asked since the last reset of the statistics.
+    size_t getVisibilityChecks() const { return m_visibilityChecks; }
 
     // Draw calls and vertices (indices for indexed draws) since the last
     // reset; drawing outside the renderer adds to them too.
@@ -71,7 +73,7 @@ public:
     void addDrawnBatches(size_t number) { m_drawnBatches += number; }
     size_t getDrawnVertices() const { return m_drawnVertices; }
     void addDrawnVertices(size_t number) { m_drawnVertices += number; }
-    void clearDrawStats() { m_drawnBatches = m_drawnVertices = 0; }
+    void clearDrawStats() { m_drawnBatches = m_drawnVertices = m_visibilityChecks = 0; }
     // One draw call made outside a renderer, counted in the renderer of the
     // current view.
     static void countImmediateDraw(size_t vertices);
@@ -122,6 +124,7 @@ private:
     bool m_glViewAssigned = false;
     size_t m_drawnBatches = 0;
     size_t m_drawnVertices = 0;
+    size_t m_visibilityChecks = 0;
     bool m_isRendering = false;
     bool m_isDepthTestFor2D = false;
     GroupCommandManager* m_groupCommandManager;

@@ -14,12 +14,7 @@ CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(GLView* view, flo
 {
     auto* brush = new CameraBackgroundDepthBrush();
     brush->m_depth = depth;
-    if (!brush->init(view)) {
-        delete brush;
-        return nullptr;
-    }
-    brush->autorelease();
-    return brush;
+    return autoreleasedIf(brush, brush->init(view));
 }
 
 bool CameraBackgroundDepthBrush::init(GLView* view)

@@ -26,23 +26,13 @@ ClippingNode::~ClippingNode()
 ClippingNode* ClippingNode::create()
 {
     auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
     auto* node = new ClippingNode();
-    if (!node->init(stencil)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init(stencil));
 }
 
 bool ClippingNode::init() { return init(nullptr); }

@@ -44,12 +44,7 @@ DrawNode::DrawNode(float defaultLineWidth) : m_lineWidth(defaultLineWidth), m_de
 DrawNode* DrawNode::create(float defaultLineWidth)
 {
     auto* node = new DrawNode(defaultLineWidth);
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init());
 }
 
 bool DrawNode::init()

@@ -15,12 +15,7 @@ namespace engine {
 Scene* Scene::create(GLView* view)
 {
     auto* scene = new Scene();
-    if (!scene->initWithView(view)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleasedIf(scene, scene->initWithView(view));
 }
 
 Scene::Scene()

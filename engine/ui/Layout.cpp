@@ -53,12 +53,7 @@ Layout::~Layout()
 Layout* Layout::create()
 {
     auto* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return autoreleasedIf(layout, layout->init());
 }
 
 bool Layout::init()

@@ -29,12 +29,7 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
                                        bool resizable, const Size& maxSize, const Size& minSize)
 {
     auto* view = new GLViewImpl();
-    if (!view->initWithRect(viewName, rect, frameZoomFactor, resizable, maxSize, minSize)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithRect(viewName, rect, frameZoomFactor, resizable, maxSize, minSize));
 }
 
 GLViewImpl::GLViewImpl()

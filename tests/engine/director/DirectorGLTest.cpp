@@ -10,8 +10,10 @@
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <GL/gl.h>
 
@@ -79,6 +81,45 @@ TEST_F(DirectorGLTest, TheRunningSceneIsDrawnThroughTheMainWindowsRenderer)
     EXPECT_EQ(director->getRendererForView(mainView)->getDrawnBatches(), 1u);
     glDeleteTextures(1, &texture);
     // The programs go with this window's context.
+    GLProgramStateCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+}
+
+// The main scene's sprites are tested against the window once: while
+// neither they nor the camera move, the frames that follow reuse the answer.
+TEST_F(DirectorGLTest, StillFramesReuseTheCullingOfTheMainScene)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(white, sizeof white, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    // What the window shows: its 64 x 64 points.
+    mainView->setFrameSize(64, 64);
+    Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
+    Scene* scene = Scene::create();
+    Sprite* shown = Sprite::createWithTexture(texture);
+    Sprite* away = Sprite::createWithTexture(texture);
+    shown->setPosition(32, 32);
+    away->setPosition(5000, 32);
+    scene->addChild(shown);
+    scene->addChild(away);
+    director->pushScene(scene);
+    Renderer* renderer = director->getRendererForView(mainView);
+
+    director->drawScene();
+    EXPECT_EQ(renderer->getVisibilityChecks(), 2u);
+    for (int still = 0; still < 2; ++still) {
+        director->drawScene();
+        EXPECT_EQ(renderer->getVisibilityChecks(), 0u);
+        // The sprite away from the window stays left out.
+        EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    }
+    away->setPosition(20, 20);
+    director->drawScene();
+    EXPECT_EQ(renderer->getVisibilityChecks(), 1u);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_TRUE(away->isInsideBounds());
+
+    texture->release();
     GLProgramStateCache::destroyInstance();
     GLProgramCache::destroyInstance();
 }

@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/NetModule/InternetImageManager.h"
 #include "Classes/NetModule/MainThread.h"
 #include "Classes/NetModule/NetClient.h"
@@ -120,7 +121,7 @@ TEST_F(RichTextCustomizeTest, TextTakesTheScaledFontSizeTheFontAndTheSkinColour)
     for (RichElementText* element : texts(text)) {
         SCOPED_TRACE(element->getText());
         EXPECT_FLOAT_EQ(element->getFontSize(), 21);
-        EXPECT_EQ(element->getFontName(), RichTextCustomize::kFont);
+        EXPECT_EQ(element->getFontName(), Quorvan::MainFontFile);
         EXPECT_EQ(element->getColor(), skinText);
     }
     EXPECT_FLOAT_EQ(text->getFontSize(), 14);

@@ -9,6 +9,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/PopupNeighbours.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
@@ -55,8 +56,8 @@ engine::Color3B panelColour()
 
 void showTip(const char* key)
 {
-    if (ShellWidgets* widgets = ShellNeighbours::widgets())
-        widgets->showTip(key, kTipSeconds);
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kTipSeconds);
 }
 
 }  // namespace
@@ -72,6 +73,7 @@ PopupLayer* PopupLayer::getInstance()
     }
     // The instance holds its own reference for the rest of the run.
     s_instance = layer;
+    WidgetNeighbours::setPopupLayer(layer);
     return layer;
 }
 
@@ -86,6 +88,7 @@ void PopupLayer::destroyInstance()
         return;
     PopupLayer* layer = s_instance;
     s_instance = nullptr;
+    WidgetNeighbours::setPopupLayer(nullptr);
     layer->removeFromParent();
     layer->release();
 }

@@ -140,7 +140,7 @@ bool UserDataNet::onAllDownload(const std::string* reply)
         return false;
     }
     if (result != 1) {
-        if (LoginNotices* notices = NetNeighbours::notices())
+        if (NetNotices* notices = NetNeighbours::notices())
             notices->showMessage("errorUserID", engine::Color3B::YELLOW, kToastSeconds);
         return true;
     }

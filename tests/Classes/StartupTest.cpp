@@ -4,16 +4,18 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/SessionMgr.h"
+#include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
-#include "Classes/SoundEffects.h"
-#include "Classes/DataBase/SettingData.h"
 #include "Classes/ResourcesMgr.h"
+#include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
@@ -86,8 +88,8 @@ TEST(InitConfig, LoadsEverythingFromThePack)
 }
 
 // After the configuration the sign-in finds its trade gateway, its reports
-// and the user-data requests, and the settings reach the symbol store's
-// colours of rises and falls.
+// and the user-data requests, the bank messages their account, and the
+// settings reach the symbol store's colours of rises and falls.
 TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
 {
     Quorvan::InitServices();
@@ -95,6 +97,7 @@ TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
     EXPECT_EQ(NetNeighbours::trade(), CHandleTransactionMsg::getInstance());
     EXPECT_EQ(NetNeighbours::userData(), UserDataNet::getInstance());
     EXPECT_EQ(NetNeighbours::reporter(), SessionMgr::getInstance());
+    EXPECT_EQ(TradeNeighbours::bank(), BusinessManager::getInstance());
 
     SettingData* settings = SettingData::getInstance();
     for (const bool inverted : {true, false}) {

@@ -235,6 +235,25 @@ void jsonSeeds()
     symbols.resize(std::min<size_t>(symbols.size(), 6));
     seed("JsonReplies", "symbols.json", symbolListJson(symbols));
     seed("JsonReplies", "hot-symbols.json", R"({"data":[{"code":"600000","exchange":"SH"},{"code":"EURUSD","exchange":"FX"}]})");
+    seed("JsonReplies", "live-event.json", R"({"title": "Fed decision", "is_live": 1})");
+}
+
+void bankSeeds()
+{
+    seed("BankReplies", "customer.json",
+         R"J({"return_code":0,"open_account_flag":1,"customer_status":0,"trade_no":880001,"status":1,)J"
+         R"J("card_no":"6222","medium_id":"621","bindMediumIdList":[{"bind_medium":"6222"}],)J"
+         R"J("customer_detail":[{"contract_id":"Au(T+D)","icbc_long_margin_rate":1500}]})J");
+    seed("BankReplies", "positions.json",
+         R"J({"actual_row":2,"position_detail":[{"contract_id":"Au(T+D)","long_position":2,)J"
+         R"J("long_position_average":46012,"short_position":1,"stop_loss_and_profits":[{"tradeDirection":2,"id":7}]}]})J");
+    seed("BankReplies", "storage.json",
+         R"J({"actual_row":1,"storage_detail":[{"contract_id":"Au99.99","variety_id":"AU","total_storage":5}]})J");
+    seed("BankReplies", "transfers.json",
+         R"J({"actual_row":2,"discrepancy_detail":[{"client_id":1,"icbc_serial_no":"S1","amount":5000000000}]})J");
+    seed("BankReplies", "fees.json", R"J({"actual_row":2,"fee_detail":[{"trade_date":"2024-03-01","io_fee":3}]})J");
+    seed("BankReplies", "statement.json",
+         R"J({"debt":5,"delivery_detail":[{"delivery_id":"AU"}],"contract_detail":[{"contract_id":"Au(T+D)"}]})J");
 }
 
 void channelSeeds()
@@ -274,5 +293,6 @@ int main(int argc, char** argv)
     soundSeeds(generated);
     channelSeeds();
     jsonSeeds();
+    bankSeeds();
     return 0;
 }

@@ -126,7 +126,7 @@ protected:
     FakeFavoritesRequests requests;
     FakeAlertRequests alertRequests;
     FakeFavoriteUsage usage;
-    FakeFavoritesNotices notices;
+    FakeStoreNotices notices;
     FakeCalendarRows rows;
 };
 

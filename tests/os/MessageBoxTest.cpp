@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "os/MessageBox.h"
+#include "support/PressEnter.h"
 #include "support/PrivateXServer.h"
 #include "support/TempHome.h"
 
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
@@ -104,14 +104,7 @@ protected:
     // Presses Enter in the box and waits until it has returned.
     void answer(Window window)
     {
-        XEvent event{};
-        event.xkey.type = KeyPress;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
-        event.xkey.same_screen = True;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XSync(display, False);
+        pressEnter(display, window);
         box.join();
     }
 

@@ -3,9 +3,11 @@
 // program.
 #include "support/FreePort.h"
 #include "support/PackBytes.h"
+#include "support/PressEnter.h"
 #include "support/PrivateXServer.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/DataBaseFiles.h"
@@ -21,9 +23,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,15 +108,10 @@ protected:
     {
         ASSERT_TRUE(server.running());
         ASSERT_FALSE(home.path().empty());
-        fs::create_directories(home.path("run"));
-        ASSERT_EQ(chmod(home.path("run").c_str(), 0700), 0);
+        pointUserFoldersAt(home.path());
         fs::create_directories(home.path("data/Quorvan"));
         fs::create_directories(home.path("program"));
         fs::copy_file(QUORVAN_PROGRAM, program());
-        setenv("HOME", home.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.path("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.path("run").c_str(), 1);
         setenv("QUORVAN_HEADLESS", "1", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         display = XOpenDisplay(nullptr);
@@ -170,6 +165,16 @@ protected:
 
     Window shownWindowOfClass(const char* windowClass)
     {
+        return shownTopLevel([windowClass](Window, const char* shownClass) {
+            return shownClass != nullptr && std::string(shownClass) == windowClass;
+        });
+    }
+
+    // The first shown top-level window that the test takes, given the
+    // window and its class (null for a window without one); 0 when none.
+    template <typename Takes>
+    Window shownTopLevel(Takes takes)
+    {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
@@ -177,15 +182,17 @@ protected:
         if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
             return 0;
         for (unsigned int i = 0; i < count && found == 0; ++i) {
-            XClassHint hint{};
             XWindowAttributes attributes{};
-            if (!XGetClassHint(display, children[i], &hint))
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
                 continue;
-            if (hint.res_class && std::string(hint.res_class) == windowClass &&
-                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            XClassHint hint{};
+            const bool classed = XGetClassHint(display, children[i], &hint);
+            if (takes(children[i], classed ? hint.res_class : nullptr))
                 found = children[i];
-            XFree(hint.res_name);
-            XFree(hint.res_class);
+            if (classed) {
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
         }
         XFree(children);
         return found;
@@ -572,38 +579,9 @@ protected:
     // without the class of the program's own windows.
     Window shownBox()
     {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-            return 0;
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes attributes{};
-            XClassHint hint{};
-            const bool classed = XGetClassHint(display, children[i], &hint);
-            if (classed) {
-                XFree(hint.res_name);
-                XFree(hint.res_class);
-            }
-            if (!classed && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable && !utf8Property(children[i], "_NET_WM_NAME").empty())
-                found = children[i];
-        }
-        XFree(children);
-        return found;
-    }
-
-    void answer(Window box)
-    {
-        XEvent event{};
-        event.xkey.type = KeyPress;
-        event.xkey.window = box;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
-        event.xkey.same_screen = True;
-        XSendEvent(display, box, False, NoEventMask, &event);
-        XSync(display, False);
+        return shownTopLevel([this](Window window, const char* shownClass) {
+            return shownClass == nullptr && !utf8Property(window, "_NET_WM_NAME").empty();
+        });
     }
 };
 
@@ -625,7 +603,7 @@ TEST_P(FailureBoxes, EachBoxAloneThenACleanEnd)
         ++boxes;
         last = box;
         EXPECT_EQ(shownWindowOfClass("Quorvan"), 0u) << "a main window beside box " << boxes;
-        answer(box);
+        pressEnter(display, box);
     }
     ASSERT_TRUE(run->waitServing([] {})) << run->output();
     XSetErrorHandler(nullptr);

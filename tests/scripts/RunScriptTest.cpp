@@ -5,6 +5,7 @@
 #include "support/PrivateXServer.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,7 @@ protected:
         fs::copy_file(QUORVAN_PROGRAM, home.path("root/build/Quorvan"));
         fs::copy_file(QUORVAN_PACK_FILE, home.path("root/build/res.ext"));
         fs::create_symlink(MARKET_PEER, home.path("root/build/tests/peers/market/market_peer"));
-        fs::create_directories(home.path("run"));
-        ASSERT_EQ(chmod(home.path("run").c_str(), 0700), 0);
-        fs::create_directories(home.path("data"));
-        setenv("HOME", home.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.path("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.path("run").c_str(), 1);
+        pointUserFoldersAt(home.path());
         setenv("QUORVAN_HEADLESS", "1", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
     }

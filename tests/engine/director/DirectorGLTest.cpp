@@ -26,6 +26,25 @@ namespace {
 using namespace engine;
 using Pixel = std::array<unsigned char, 4>;
 
+// A running scene of one white 32-point square at (16, 16) in a 64-point
+// viewport; the square's texture, for the test to delete.
+GLuint pushWhiteSquareScene(Director* director, GLView* view, QuadNode** square)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    Camera::setDefaultViewport(view, Viewport{0, 0, 64, 64});
+    Scene* scene = Scene::create();
+    *square = QuadNode::create(texture, Size(32, 32));
+    (*square)->setPosition(16, 16);
+    scene->addChild(*square);
+    director->pushScene(scene);
+    return texture;
+}
+
 TEST_F(DirectorGLTest, MainViewBringsTheGPUFactsAndTheGLDefaults)
 {
     EXPECT_EQ(Configuration::getInstance()->getValue("gl.renderer").asString(),
@@ -59,19 +78,8 @@ TEST_F(DirectorGLTest, EveryFrameClearsTheMainWindowAndKeepsTheBinding)
 
 TEST_F(DirectorGLTest, TheRunningSceneIsDrawnThroughTheMainWindowsRenderer)
 {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
-
-    Scene* scene = Scene::create();
-    QuadNode* node = QuadNode::create(texture, Size(32, 32));
-    node->setPosition(16, 16);
-    scene->addChild(node);
-    director->pushScene(scene);
+    QuadNode* node = nullptr;
+    const GLuint texture = pushWhiteSquareScene(director, mainView, &node);
     director->drawScene();
 
     Pixel inside{};
@@ -92,18 +100,8 @@ TEST_F(DirectorGLTest, TheRunningSceneIsDrawnThroughTheMainWindowsRenderer)
 // visits. Back on the screen, its next frame is drawn.
 TEST_F(DirectorGLTest, AWindowOffTheScreenDrawsNothingWhileItsLoopRuns)
 {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
-    Scene* scene = Scene::create();
-    QuadNode* node = QuadNode::create(texture, Size(32, 32));
-    node->setPosition(16, 16);
-    scene->addChild(node);
-    director->pushScene(scene);
+    QuadNode* node = nullptr;
+    const GLuint texture = pushWhiteSquareScene(director, mainView, &node);
     int updates = 0;
     director->getScheduler()->schedulePerFrame([&updates](float) { ++updates; }, this, 0, false);
     TenMillionClock clock;

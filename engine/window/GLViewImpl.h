@@ -79,6 +79,9 @@ public:
     // Shown again when hidden, restored when minimised, then raised and
     // focused.
     void bringForward();
+    // Takes the window off the screen while the program still runs it as
+    // its main window (the last frames of an exit).
+    void realizeHidden();
     void centerWindow();
     void enterFullMonitor();
     void exitFullMonitor();

@@ -54,12 +54,14 @@ bool responseSucceeded(HttpResponse* response, bool withCode)
     }
     if (response->isSucceed())
         return true;
+    // The transfer's own words tell an unreachable server from one that is
+    // not trusted.
+    const char* error = response->getErrorBuffer();
     if (withCode)
-        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info: %ld", response->getResponseCode());
+        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info: %ld%s%s", response->getResponseCode(),
+               *error != '\0' ? ", " : "", error);
     else
-        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info:");
-    if (*response->getErrorBuffer() != '\0')
-        APPLOG(applog::LOG_LEVEL_DEBUG, "response error buffer: %s", response->getErrorBuffer());
+        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info: %s", error);
     return false;
 }
 

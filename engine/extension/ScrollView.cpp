@@ -4,6 +4,7 @@
 #include "engine/core/Touch.h"
 #include "engine/extension/ScrollViewDelegate.h"
 #include "engine/platform/Device.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/CallFuncN.h"
 #include "engine/scene/MoveTo.h"
@@ -41,6 +42,13 @@ ScrollView::ScrollView()
     m_touchMode = TouchMode::ONE_BY_ONE;
     m_beforeDrawCommand.func = [this](GLView*) { onBeforeDraw(); };
     m_afterDrawCommand.func = [this](GLView*) { onAfterDraw(); };
+    m_beforeDrawCommand.describer = [this](FrameRecord& record) {
+        record.add(m_clippingToBounds);
+        if (m_clippingToBounds)
+            record.add(getViewRect());
+    };
+    // It puts back what the first step found.
+    m_afterDrawCommand.describer = [](FrameRecord&) {};
 }
 
 ScrollView::~ScrollView()

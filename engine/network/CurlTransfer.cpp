@@ -5,6 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 namespace engine {
 namespace network {
 
@@ -77,8 +81,17 @@ bool CurlTransfer::setMethod(const char* method)
 
 bool CurlTransfer::perform()
 {
-    if (curl_easy_perform(m_handle) != CURLE_OK)
+    const CURLcode result = curl_easy_perform(m_handle);
+    if (result != CURLE_OK) {
+        // Some failures leave the buffer empty: the code's text says it. The
+        // system's own reason (a refused connection, say) goes after it.
+        std::string reason = m_errorBuffer[0] != '\0' ? m_errorBuffer : curl_easy_strerror(result);
+        long systemError = 0;
+        if (curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0)
+            reason += " (" + std::string(std::strerror(int(systemError))) + ")";
+        std::snprintf(m_errorBuffer, CURL_ERROR_SIZE, "%s", reason.c_str());
         return false;
+    }
     long code = -1;
     if (curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
         return false;

@@ -34,7 +34,8 @@ public:
     bool setMethod(const char* method);
 
     // Runs the transfer; true only when it completed with a status from 200
-    // to 299. The status, when one was read, goes to the transfer.
+    // to 299. The status, when one was read, goes to the transfer. A
+    // transfer that did not complete leaves its reason in the error buffer.
     bool perform();
 
 private:

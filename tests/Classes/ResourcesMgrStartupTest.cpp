@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -357,6 +359,8 @@ protected:
         engine::SpriteFrameCache::destroyInstance();
         TextureTest::TearDown();
         engine::FileUtils::destroyInstance();
+        // A font name keeps the first bytes registered under it.
+        engine::FontFreeType::shutdownFreeType();
     }
 
     static std::string picture()
@@ -372,15 +376,17 @@ protected:
     ResourcesMgr resources;
 };
 
-// A missing font is a failure of start-up, but it does not keep the rest
-// from loading; missing pictures and sounds are skipped.
-TEST_F(StartUpWithSmallPack, AMissingFontFailsStartUpAfterTheRest)
+// Any resource that cannot be had fails start-up (a font FreeType cannot
+// open, a missing one, a missing picture, sheet or sound), but it does not
+// keep the rest from loading, and the log names every one that failed.
+TEST_F(StartUpWithSmallPack, AResourceThatCannotBeHadFailsStartUpAfterTheRest)
 {
     folder.write("program/res.ext", packBytes({{Quorvan::MainFontFile, "font"},
                                                {"res/bg/login_bg.png", picture()},
                                                {"res/plist/image.plist", "<plist/>"},
                                                {"res/plist/image.png", picture()},
                                                {"res/audio/click.mp3", "click"}}));
+    AppLogCapture log;
     ASSERT_TRUE(resources.loadExtenData());
     EXPECT_FALSE(resources.initResources());
 
@@ -391,6 +397,23 @@ TEST_F(StartUpWithSmallPack, AMissingFontFailsStartUpAfterTheRest)
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
     EXPECT_EQ(readWholeFile(writable + "res/audio/click.mp3"), "click");
     EXPECT_FALSE(std::filesystem::exists(writable + "res/audio/alert.mp3"));
+
+    std::string failedLine;
+    for (int round = 0; round < 500 && failedLine.empty(); ++round) {
+        const std::string text = log.text();
+        const size_t failed = text.find("init resources failed!");
+        const size_t names = text.find("init resources failed at: ", failed == std::string::npos ? 0 : failed);
+        if (failed != std::string::npos && names != std::string::npos)
+            failedLine = text.substr(names, text.find('\n', names) - names);
+        else
+            usleep(10000);
+    }
+    for (const char* name : {"res/fonts/pheav.ttf", "res/fonts/betnum.ttf", "res/audio/alert.mp3",
+                             "res/bg/closedBg.png", "res/number/quoteNumber.png", "res/plist/image.plist",
+                             "res/plist/flags.plist"})
+        EXPECT_NE(failedLine.find(name), std::string::npos) << name << " in " << failedLine;
+    for (const char* name : {"res/bg/login_bg.png", "res/audio/click.mp3"})
+        EXPECT_EQ(failedLine.find(name), std::string::npos) << name << " in " << failedLine;
 }
 
 TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
@@ -418,7 +441,7 @@ TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
 }
 
 // A sheet whose description the sprite-frame cache refuses fails, and so
-// does the animation built from it; start-up goes on without them.
+// does the animation built from it; start-up fails with them.
 TEST_F(StartUpWithSmallPack, ADamagedSheetLeavesNoFramesAndNoAnimation)
 {
     const std::string frameOutside = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
@@ -436,7 +459,7 @@ TEST_F(StartUpWithSmallPack, ADamagedSheetLeavesNoFramesAndNoAnimation)
     ASSERT_TRUE(resources.loadExtenData());
     EXPECT_FALSE(resources.initSpriteFrame("res/plist/loading.plist", "res/plist/loading.png"));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading_00.png"), nullptr);
-    EXPECT_TRUE(resources.initResources());
+    EXPECT_FALSE(resources.initResources());
     EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation("loading"), nullptr);
     EXPECT_EQ(AnimationMgr::getAnimate("loading"), nullptr);
 }

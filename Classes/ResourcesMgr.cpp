@@ -206,12 +206,14 @@ bool ResourcesMgr::initResources()
 
     for (const char* font : kFonts)
         engine::FileUtils::addVirtualFile(font);
+    const std::size_t failedBeforeFonts = failed.size();
     for (const char* font : kFonts) {
         if (!initFont(font))
             failed.push_back(font);
     }
-    if (fontsFound && !mainFaceCoversLanguage())
-        fontsFound = false;
+    // Glyphs are looked up only in a face that opened.
+    if (failed.size() == failedBeforeFonts && !mainFaceCoversLanguage())
+        failed.push_back(Quorvan::MainFontFile);
 
     for (const char* atlas : kNumberAtlases) {
         const std::string name = GetImageNameByScale(atlas);

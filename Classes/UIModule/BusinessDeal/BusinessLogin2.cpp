@@ -1,5 +1,6 @@
 #include "Classes/UIModule/BusinessDeal/BusinessLogin2.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -14,7 +15,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
@@ -90,7 +91,8 @@ BusinessLogin2* BusinessLogin2::showWithCallback(const std::function<void()>& af
 
 BusinessLogin2* BusinessLogin2::create(const Color3B& colour, const Size& size)
 {
-    return initAutoreleased(new BusinessLogin2(), [&](BusinessLogin2* popup) { return popup->init(colour, size); });
+    auto* popup = new BusinessLogin2();
+    return engine::autoreleasedIf(popup, popup->init(colour, size));
 }
 
 BusinessLogin2::BusinessLogin2()
@@ -144,7 +146,7 @@ bool BusinessLogin2::init(const Color3B& colour, const Size& size)
         int colour;
     } titles[] = {{"BusinessTitle1", 14, 58, 5}, {"BusinessTitle2", 11, 80, 10}};
     for (const auto& title : titles) {
-        LangLabelTTF* label = LangLabelTTF::create(title.key, LangLabelTTF::kFont, title.fontSize * scale);
+        LangLabelTTF* label = LangLabelTTF::create(title.key, Quorvan::MainFontFile, title.fontSize * scale);
         if (label == nullptr)
             return false;
         label->setAnchorPoint(Vec2(0, 0.5f));
@@ -198,7 +200,7 @@ bool BusinessLogin2::addSmsButton(float y)
 {
     const float scale = Quorvan::UIScale;
     m_smsButton = PanelButton::createFrameButton("whiteFrame.png", Size(90 * scale, 26 * scale), skin()[5], skin()[5]);
-    m_smsCaption = LangLabelTTF::create(kSmsKey, LangLabelTTF::kFont, 11 * scale);
+    m_smsCaption = LangLabelTTF::create(kSmsKey, Quorvan::MainFontFile, 11 * scale);
     if (m_smsButton == nullptr || m_smsCaption == nullptr)
         return false;
     m_smsButton->setTag(kSmsTag);
@@ -216,7 +218,7 @@ bool BusinessLogin2::addSubmitButton()
 {
     const float scale = Quorvan::UIScale;
     m_submitButton = PanelButton::createColorFrame(skin()[0], skin()[0], Size(kRowWidth * scale, 36 * scale));
-    LangLabelTTF* caption = LangLabelTTF::create(m_binding ? "Binding" : "Login", LangLabelTTF::kFont, 14 * scale);
+    LangLabelTTF* caption = LangLabelTTF::create(m_binding ? "Binding" : "Login", Quorvan::MainFontFile, 14 * scale);
     if (m_submitButton == nullptr || caption == nullptr)
         return false;
     m_submitButton->setTag(kSubmitTag);

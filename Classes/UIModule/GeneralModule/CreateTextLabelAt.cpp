@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/scene/Label.h"
 
@@ -9,7 +10,7 @@ Label* createTextLabelAt(const std::string& text, float fontSize, const Color3B&
                          const Vec2& anchor, int tag, Node* parent, int zOrder)
 {
     // The pack's face when it is there, else the system's face of that name.
-    Label* label = Label::create(text, LangLabelTTF::kFont, fontSize);
+    Label* label = Label::create(text, Quorvan::MainFontFile, fontSize);
     if (label == nullptr)
         return nullptr;
     label->setColor(colour);

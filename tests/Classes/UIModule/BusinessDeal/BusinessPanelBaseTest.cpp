@@ -3,7 +3,6 @@
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
 #include "engine/scene/Label.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +19,17 @@ class TwoRowForm : public BusinessPanelBase {
 public:
     static TwoRowForm* create(bool withRows)
     {
-        return initAutoreleased(new TwoRowForm(), [&](TwoRowForm* form) {
-            if (!form->initPanel(Color3B::BLACK, Size(300, 200), false))
-                return false;
-            if (!withRows)
-                return true;
-            return form->createIconTitleInput("", "ok", "pleaseInputText", Size(200, 40), 8, Any) != nullptr &&
-                   form->createIconTitleInput("search.png", "", "", Size(200, 40), 8, Any, form->box()) != nullptr;
-        });
+        auto* form = new TwoRowForm();
+        return engine::autoreleasedIf(form, form->initRows(withRows));
+    }
+    bool initRows(bool withRows)
+    {
+        if (!initPanel(Color3B::BLACK, Size(300, 200), false))
+            return false;
+        if (!withRows)
+            return true;
+        return createIconTitleInput("", "ok", "pleaseInputText", Size(200, 40), 8, Any) != nullptr &&
+               createIconTitleInput("search.png", "", "", Size(200, 40), 8, Any, box()) != nullptr;
     }
     Node* box()
     {

@@ -256,10 +256,13 @@ bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t comm
         return false;
     }
     // Every received message passes here: the command is taken from the
-    // bytes as they are loaded, not read back through the codec.
+    // bytes it is loaded from, not read back through the codec (nor from the
+    // storage just written, which would wait for those writes).
+    uint8_t command[4];
+    for (uint32_t i = 0; i < commandWidth; ++i)
+        command[i] = bytes[i] ^ key.maskAt(i);
     load(bytes, count, key);
-    const uint8_t* loaded = m_bytes.data();
-    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(loaded) : decodeLittleEndian<uint32_t>(loaded);
+    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(command) : decodeLittleEndian<uint32_t>(command);
     m_readPos = int32_t(commandWidth);
     m_writePos = int32_t(commandWidth);
     return true;

@@ -87,11 +87,12 @@ public:
                 const uintptr_t start = reinterpret_cast<uintptr_t>(packet);
                 const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
                 const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
+                uintptr_t line = first & ~uintptr_t(kLine - 1);
                 // Lines of the packet itself are on their way already.
-                for (uintptr_t line = first & ~uintptr_t(kLine - 1); line < end; line += kLine) {
-                    if (line - start >= sizeof(MsgPacket))
-                        prefetchLine(reinterpret_cast<const char*>(line));
-                }
+                if (line - start < sizeof(MsgPacket))
+                    line = ((start + sizeof(MsgPacket) - 1) | (kLine - 1)) + 1;
+                for (; line < end; line += kLine)
+                    prefetchLine(reinterpret_cast<const char*>(line));
             }
         }
         // Takes pool packets for what the batch may still push.

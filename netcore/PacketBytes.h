@@ -14,7 +14,7 @@
 // message of the size the packet carried before writes just its bytes.
 class PacketBytes {
 public:
-    static constexpr size_t kInlineSize = 100;
+    static constexpr size_t kInlineSize = 88;
 
     PacketBytes() : m_data(m_inline) { memset(m_inline, 0, sizeof m_inline); }
     ~PacketBytes()
@@ -93,9 +93,9 @@ private:
     }
 
     uint8_t* m_data;
-    uint32_t m_size = 0;
-    uint32_t m_capacity = kInlineSize;
+    size_t m_size = 0;
+    size_t m_capacity = kInlineSize;
     // Every byte of the room from here on is zero.
-    uint32_t m_dirtyEnd = 0;
+    size_t m_dirtyEnd = 0;
     uint8_t m_inline[kInlineSize];
 };

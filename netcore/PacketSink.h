@@ -4,8 +4,8 @@
 #include "netcore/PacketMgrBase.h"
 #include "netcore/Prefetch.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>

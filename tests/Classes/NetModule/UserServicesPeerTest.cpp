@@ -18,8 +18,9 @@
 
 namespace {
 
-class RecordingAlertViews : public AlertViews {
+class RecordingAlertViews : public AlertViews, public GatewayPopups {
 public:
+    void postUpdateRanking(int) override {}
     void updateEarlyWarning(int kind, int result, const std::string&, int64_t) override
     {
         add("panels " + std::to_string(kind) + " " + std::to_string(result));
@@ -63,11 +64,13 @@ protected:
         SettingData::getInstance()->initItems();
         registerUserServices();
         WarnMessages::getInstance()->setViews(&m_alertViews);
+        NetNeighbours::setPopups(&m_alertViews);
     }
 
     void TearDown() override
     {
         WarnMessages::getInstance()->setViews(nullptr);
+        NetNeighbours::setPopups(nullptr);
         GatewayTest::TearDown();
     }
 
@@ -146,7 +149,7 @@ TEST_F(UserServicesPeerTest, TheUsersListsAndSettingsComeBackAfterSignIn)
     m_peer.userData().setList(user, FavoritesData::KindGroupNames, {{"metals", positionRecord(0)}});
     m_peer.userData().setList(user, FavoritesData::KindGroupMembers, {{"metals", keyListRecord({"XAUUSD.GOODS"})}});
     signIn();
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setSettingsReady 1"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setUserSettingsReady 1"); }));
     EXPECT_EQ(SettingData::getInstance()->getVersion(), 12);
     EXPECT_EQ(SettingData::getInstance()->skin.get(), 1);
     FavoritesData* favorites = FavoritesData::getInstance();
@@ -163,7 +166,7 @@ TEST_F(UserServicesPeerTest, ChangesReachTheServiceAndAFailureIsRetried)
 {
     signIn();
     const uint32_t user = userId();
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setSettingsReady 1"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setUserSettingsReady 1"); }));
     FavoritesData* favorites = FavoritesData::getInstance();
     favorites->applyDownloadedLists(); // nothing came: the defaults, as far as the symbols know them
 

@@ -10,6 +10,8 @@
 #include "Classes/NetModule/QuoteNeighbours.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "GatewayFixture.h"
+#include "peers/market/PricePath.h"
+#include "QuoteFakes.h"
 #include "engine/network/HttpResponse.h"
 
 #include <map>
@@ -18,45 +20,6 @@
 namespace {
 
 using Codes = std::vector<std::string>;
-
-// The main scene's quote path, as the main scene does it: quotes into the
-// symbol store, bank blocks into theirs; each call noted.
-class FakeQuoteScene : public QuoteScene {
-public:
-    struct Advance {
-        std::string code;
-        QuoteRecord quote;
-        uint8_t kind;
-        bool withBlock;
-    };
-
-    void onUpdateAdvance(const std::string& code, const QuoteRecord& quote, uint32_t, uint8_t kind,
-                         const uint8_t* extra) override
-    {
-        StockData::getInstance()->applyQuote(code, quote);
-        if (kind == QuoteMessages::kBankRecord)
-            IcbcData::getInstance()->addRecord(code, extra);
-        advances.push_back({code, quote, kind, extra != nullptr});
-    }
-    void onUpdateShortQuote(const std::string& code, const ShortQuote& quote) override
-    {
-        StockData::getInstance()->applyShortQuote(code, quote);
-        shorts.push_back(quote);
-    }
-    void collectSubscribedSymbols(std::vector<std::string>& codes) override { codes = shown; }
-
-    size_t advancesOf(const std::string& code) const
-    {
-        size_t count = 0;
-        for (const Advance& advance : advances)
-            count += advance.code == code;
-        return count;
-    }
-
-    std::vector<Advance> advances;
-    std::vector<ShortQuote> shorts;
-    Codes shown;
-};
 
 class FakeCharts : public QuoteCharts {
 public:
@@ -190,6 +153,7 @@ TEST_F(QuoteFeedTest, TheSymbolListComesOverHttps)
 TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
 {
     ASSERT_TRUE(loadSymbolList());
+    m_peer.prices().start(std::chrono::milliseconds(20));
     signIn();
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "Au(T+D).ICBCM"});
     ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("XAUUSD.GOODS") >= 3; }));

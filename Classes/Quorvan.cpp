@@ -15,6 +15,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TC_Code.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
@@ -46,15 +47,19 @@ std::unique_ptr<CCmdPacket> openPackEntry(const std::string& name, uint8_t key)
 // HTTP clients; the first that fails stops the start.
 bool loadDataBases()
 {
-    if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true) || !ConfigDataBase::init(DataBaseFiles::kConfig) ||
-        !SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor) ||
-        !CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods) ||
-        !TC_Code::init(DataBaseFiles::kTcCode) || !NetClient::init(kHttpClients))
-        return false;
+    return LanguageDataBase::init(DataBaseFiles::kLanguage, true) && ConfigDataBase::init(DataBaseFiles::kConfig) &&
+           SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor) &&
+           CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods) &&
+           TC_Code::init(DataBaseFiles::kTcCode) && NetClient::init(kHttpClients);
+}
+
+// The crash-upload addresses as the configuration has them once the
+// overrides are applied.
+void passUploadAddresses()
+{
     std::vector<std::string> uploadAddresses;
     BinaryReader::SplitStringNoEmpty(ConfigDataBase::getString("uploaddmp", ""), '|', uploadAddresses);
     setCrashUploadAddresses(uploadAddresses);
-    return true;
 }
 
 }  // namespace
@@ -89,6 +94,7 @@ bool InitConfig()
     logger->setAllOutputs(false, true);
 
     InstallCrashHandler(getAppVersionText().c_str());
+    UserData::getInstance()->setUserIdListener(setCrashUserId);
 
     const GetSysInfo system;
     setDeviceName(getComputerName());
@@ -103,6 +109,7 @@ bool InitConfig()
     }
 
     ConfigDataBase::initExconfig(writable + DataBaseFiles::kExconfig);
+    passUploadAddresses();
 
     engine::network::HttpClient::setTimeoutForConnect(kConnectTimeoutSeconds);
     engine::network::HttpClient::setTimeoutForRead(kTransferTimeoutSeconds);

@@ -72,6 +72,7 @@ PopupLayer* PopupLayer::getInstance()
     }
     // The instance holds its own reference for the rest of the run.
     s_instance = layer;
+    WidgetNeighbours::setPopupLayer(layer);
     return layer;
 }
 
@@ -86,6 +87,7 @@ void PopupLayer::destroyInstance()
         return;
     PopupLayer* layer = s_instance;
     s_instance = nullptr;
+    WidgetNeighbours::setPopupLayer(nullptr);
     layer->removeFromParent();
     layer->release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/ReSizeNode.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ class Sprite;
 // The popups come from the parts of the program that build them
 // (ShellNeighbours::popups, charts); while those are missing the layer shows
 // none of them.
-class PopupLayer : public engine::Layer, public ReSizeNode {
+class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer {
 public:
     // What the event "updateEarlyWarning" carries: a reply of the alert
     // service.
@@ -58,8 +59,9 @@ public:
     void onWindowResized(float width, float height) override;
 
     // The shared dimmer under the popup at the z-order (show), or released
-    // by it (hide).
-    void setDimmer(bool show, int zOrder);
+    // by it (hide). The popups of the widget kit reach it while the layer
+    // exists.
+    void setDimmer(bool show, int zOrder) override;
     // A popup that takes replies closed: the world scene takes input again.
     void onPopupClosed();
     void hideInfoPanels();

@@ -6,7 +6,7 @@
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DebugModule/ILogManager.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/renderer/Texture2D.h"

@@ -1,4 +1,4 @@
-#include "Classes/FloaterControl.h"
+#include "Classes/ShellServices/FloaterControl.h"
 #include "Common/AppLogCapture.h"
 #include "support/TempHome.h"
 

@@ -3,7 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/FloaterControl.h"
+#include "Classes/ShellServices/FloaterControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/window/GLViewImpl.h"

@@ -2,7 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/InputPopupButtons.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"

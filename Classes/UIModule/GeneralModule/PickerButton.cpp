@@ -1,7 +1,7 @@
 #include "Classes/UIModule/GeneralModule/PickerButton.h"
 
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"

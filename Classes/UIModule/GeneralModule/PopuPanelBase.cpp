@@ -4,8 +4,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
-#include "Classes/PopupLayer.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -273,8 +272,8 @@ void PopuPanelBase::setDimmed(bool dimmed)
     if (!m_dimmerInMainWindow) {
         if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
             mini->setDimmed(dimmed);
-    } else if (PopupLayer::exists()) {
-        PopupLayer::getInstance()->setDimmer(dimmed, m_dimmerZ);
+    } else if (WidgetPopupLayer* layer = WidgetNeighbours::popupLayer()) {
+        layer->setDimmer(dimmed, m_dimmerZ);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 #include "engine/core/Color4B.h"

@@ -16,8 +16,8 @@ class ShowTipsNode;
 struct DataNewsItem;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the mini window, the
-// chart's text drawings, the picker popups, the number box's text field and
+// or come later: the scenes' tooltip and cursor, the main window's popup
+// layer, the mini window, the chart's text drawings, the picker popups, the number box's text field and
 // the news list's release rows. Each part registers itself here when it
 // exists (WidgetNeighbours::set...); until then the widgets go without it.
 
@@ -33,6 +33,15 @@ public:
     virtual void setKeyboardInputEnabled(bool enabled) = 0;
     // The scene's input as a whole (off while the drawing-text popup shows).
     virtual void setSceneInputEnabled(bool enabled) = 0;
+};
+
+// The main window's popup layer (PopupLayer) as its popups use it.
+class WidgetPopupLayer {
+public:
+    virtual ~WidgetPopupLayer() = default;
+    // The shared dimmer under the popup at the z-order (show), or released
+    // by it (hide).
+    virtual void setDimmer(bool show, int zOrder) = 0;
 };
 
 // The mini window (MiniWindow).
@@ -146,6 +155,8 @@ public:
     static void setMainTips(ShowTipsNode* tips) { s_mainTips = tips; }
     static WidgetWorld* world() { return s_world; }
     static void setWorld(WidgetWorld* world) { s_world = world; }
+    static WidgetPopupLayer* popupLayer() { return s_popupLayer; }
+    static void setPopupLayer(WidgetPopupLayer* layer) { s_popupLayer = layer; }
     static WidgetMiniWindow* miniWindow() { return s_miniWindow; }
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
     static PickerPanels* pickers() { return s_pickers; }
@@ -158,6 +169,7 @@ public:
 private:
     static inline ShowTipsNode* s_mainTips = nullptr;
     static inline WidgetWorld* s_world = nullptr;
+    static inline WidgetPopupLayer* s_popupLayer = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
     static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;

@@ -1,4 +1,4 @@
-#include "Classes/FloaterControl.h"
+#include "Classes/ShellServices/FloaterControl.h"
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "os/Folders.h"

@@ -1,4 +1,4 @@
-#include "Classes/SoundEffects.h"
+#include "Classes/ShellServices/SoundEffects.h"
 
 #include "Classes/DataBase/SettingData.h"
 #include "engine/audio/AudioEngine.h"

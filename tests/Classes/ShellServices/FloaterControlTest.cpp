@@ -1,7 +1,7 @@
 // GoogleTest before Xlib, whose macros clash with it.
 #include <gtest/gtest.h>
 
-#include "Classes/FloaterControl.h"
+#include "Classes/ShellServices/FloaterControl.h"
 #include "os/MessageChannel.h"
 #include "support/PrivateXServer.h"
 #include "support/TempHome.h"

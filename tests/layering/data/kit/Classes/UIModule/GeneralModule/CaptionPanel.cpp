@@ -1,0 +1,2 @@
+#include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/MainScene.h"

@@ -639,10 +639,11 @@ void FavoritesData::applyDownloadedLists()
         m_listsFromService = true;
     }
 
-    // Defaults only for a list that the service gave empty: without its
-    // list the user's own may still come.
+    // Defaults only for a list that the service gave empty, or for a
+    // visitor, whose lists it does not keep: without the service's list a
+    // member's own may still come.
     if (m_favorites.empty()) {
-        if (m_listsFromService)
+        if (m_listsFromService || UserData::getInstance()->getLoginType() == 1)
             addDefaultFavorites();
         return;
     }

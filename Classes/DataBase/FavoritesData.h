@@ -128,10 +128,11 @@ public:
     // applyDownload): the next apply makes the lists the service's.
     void markDownloadReceived();
     // Moves what was downloaded into the lists (kinds that came, only). Once
-    // the service's lists are in and the favourites are empty, the default
-    // favourites are shown, without being sent. Applied before any download
-    // came (the settings download timed out or was given up), it leaves the
-    // favourites as they are, and a later download is applied in full.
+    // the service's lists are in (for a visitor at once) and the favourites
+    // are empty, the default favourites are shown, without being sent.
+    // Applied for a member before any download came (the settings download
+    // timed out or was given up), it leaves the favourites as they are, and
+    // a later download is applied in full.
     void applyDownloadedLists();
     // The service's answers. Listeners hear of a kind only when the service
     // took the change.

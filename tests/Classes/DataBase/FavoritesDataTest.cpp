@@ -480,9 +480,10 @@ TEST_F(FavoritesDataTest, TheDefaultsAreOnlyForAnEmptyListTheServiceGaveAndAreNo
     store->applyDownloadedLists();
     EXPECT_TRUE(store->getFavoriteList().empty()) << "no user folder: no defaults";
 
-    // Signed in, but the service's lists have not come (the settings
-    // download timed out): the user's own list may still come.
+    // A member signed in, but the service's lists have not come (the
+    // settings download timed out): the user's own list may still come.
     UserData::getInstance()->setUserId(42);
+    UserData::getInstance()->setLoginType(0);
     store->clearLists();
     store->applyDownloadedLists();
     EXPECT_TRUE(store->getFavoriteList().empty());
@@ -497,11 +498,19 @@ TEST_F(FavoritesDataTest, TheDefaultsAreOnlyForAnEmptyListTheServiceGaveAndAreNo
     EXPECT_NE(readFile(FavoritesData::getFavoriteFilePath()).find("NZDUSD"), std::string::npos);
     EXPECT_TRUE(requests.requests.empty()) << "the service's list stays the user's";
     EXPECT_TRUE(usage.events.empty());
+
+    // A visitor's lists are not kept by the service: the defaults at once.
+    UserData::getInstance()->setLoginType(1);
+    store->clearLists();
+    store->applyDownloadedLists();
+    EXPECT_EQ(store->getFavoriteList().size(), 8u);
+    EXPECT_TRUE(requests.requests.empty());
 }
 
 TEST_F(FavoritesDataTest, ALateDownloadBringsTheUsersListAndNothingIsSentOverIt)
 {
     UserData::getInstance()->setUserId(42);
+    UserData::getInstance()->setLoginType(0);
     store->clearLists();
     store->applyDownloadedLists();
     // Meanwhile the user adds a favourite: that one alone goes up.

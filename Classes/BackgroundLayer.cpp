@@ -12,6 +12,8 @@
 #include "Classes/DesktopPath.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
@@ -39,8 +41,15 @@ constexpr const char* kSymbolListTag = "stockList";
 constexpr const char* kSymbolListPath = "/symbolist_new.txt";
 constexpr int kLogoZOrder = 9999;
 constexpr uint8_t kLogoOpacity = 80;
-// The skin colour of the screenshot logo.
+// The skin colour of the screenshot logo, and of the link to the folder.
 constexpr int kLogoColourSlot = 5;
+constexpr int kLinkColourSlot = 4;
+
+void showScreenshotFailed()
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip("screenshotFailed", 5.0f);
+}
 
 // The whole file, or nothing when it cannot be read. Runs on the worker:
 // it asks the system directly, not the engine's shared file search.
@@ -233,8 +242,7 @@ void BackgroundLayer::captureScreen(engine::Node* node, float scale)
     const std::string folder = getScreenshotFolder();
     if (folder.empty() || !BinaryReader::MakeDirs(folder)) {
         APPLOG(applog::LOG_LEVEL_WARN, "screenshot folder missing: %s", folder.c_str());
-        if (ShellWidgets* widgets = ShellNeighbours::widgets())
-            widgets->showTip("screenshotFailed", 5.0f);
+        showScreenshotFailed();
         return;
     }
     char name[64];
@@ -289,22 +297,21 @@ void BackgroundLayer::onCaptured(bool success, const std::string& path)
 {
     removeLogo();
     m_capturing = false;
-    ShellWidgets* widgets = ShellNeighbours::widgets();
     if (!success) {
         APPLOG(applog::LOG_LEVEL_WARN, "screenshot failed: %s", path.c_str());
-        if (widgets != nullptr)
-            widgets->showTip("screenshotFailed", 5.0f);
+        showScreenshotFailed();
         return;
     }
     m_lastScreenshot = path;
     APPLOG(applog::LOG_LEVEL_INFO, "screenshot saved: %s", path.c_str());
-    if (widgets != nullptr) {
-        widgets->showMessageWithButton(LanguageDataBase::getText("screenshotSavedIn"), engine::Color3B::WHITE,
-                                       "openFolder", 5.0f, [] {
-                                           if (s_instance != nullptr)
-                                               s_instance->openScreenshotFolder();
-                                       });
-    }
+    MessageBoxExW::getInstance()->showMessageWithButton(
+        LanguageDataBase::getText("screenshotSavedIn"), engine::Color3B::WHITE, "openFolder",
+        SkinDataBase::getInstance()->getCurSkinColor()[kLinkColourSlot],
+        [] {
+            if (s_instance != nullptr)
+                s_instance->openScreenshotFolder();
+        },
+        5.0f);
 }
 
 void BackgroundLayer::openScreenshotFolder()

@@ -13,6 +13,8 @@
 #include "Classes/UIModule/GeneralModule/SelectNode.h"
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
@@ -137,6 +139,11 @@ void MainScene::onWindowResized()
         placeCaptionPanel();
         m_captionPanel->updateMaximizeButton();
     }
+    // The notices follow the window: the stack keeps to its corner, the
+    // newest toast moves to a quarter of the height.
+    if (RemindManagerPanel::exists())
+        RemindManagerPanel::getInstance()->placeInWindow();
+    MessageBoxExW::getInstance()->onWindowResized();
 }
 
 void MainScene::onWindowClose()

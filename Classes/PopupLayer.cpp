@@ -9,6 +9,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/PopupNeighbours.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
@@ -55,8 +56,8 @@ engine::Color3B panelColour()
 
 void showTip(const char* key)
 {
-    if (ShellWidgets* widgets = ShellNeighbours::widgets())
-        widgets->showTip(key, kTipSeconds);
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kTipSeconds);
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "engine/core/Color3B.h"
-
-#include <functional>
-#include <string>
-
 namespace engine {
 class Node;
 class Scene;
@@ -13,10 +8,10 @@ class ChartWindows;
 class PopupPanels;
 
 // What the main scene, the background layer and the popup layer ask of the
-// parts of the program that stand above them: the world scene, the widget
-// kit's tooltip and notices, and the connecting stage. Each part
-// registers itself here when it exists (ShellNeighbours::set...); until then
-// the shell goes without it.
+// parts of the program that stand above them: the world scene, the popups
+// and chart windows, and the connecting stage. Each part registers itself
+// here when it exists (ShellNeighbours::set...); until then the shell goes
+// without it.
 
 // The world scene: the main window's main layer. It exists from its
 // registration on.
@@ -37,20 +32,6 @@ public:
     virtual void showNoInformationTip() = 0;
 };
 
-// The widget kit's notices as the main window uses them.
-class ShellWidgets {
-public:
-    virtual ~ShellWidgets() = default;
-    // A notification of the stack with the text of the language key
-    // (RemindManagerPanel::showTip).
-    virtual void showTip(const std::string& key, float seconds) = 0;
-    // A toast with a link (the text of the language key) at its right end;
-    // pressing the link calls onLink (MessageBoxExW::showMessageWithButton).
-    virtual void showMessageWithButton(const std::string& text, const engine::Color3B& colour,
-                                       const std::string& linkKey, float seconds,
-                                       const std::function<void()>& onLink) = 0;
-};
-
 // The start-up layer of version check and sign-in (ConnectingLayer).
 class ConnectingStage {
 public:
@@ -65,8 +46,6 @@ class ShellNeighbours {
 public:
     static ShellWorldScene* world() { return s_world; }
     static void setWorld(ShellWorldScene* world) { s_world = world; }
-    static ShellWidgets* widgets() { return s_widgets; }
-    static void setWidgets(ShellWidgets* widgets) { s_widgets = widgets; }
     static ConnectingStage* connecting() { return s_connecting; }
     static void setConnecting(ConnectingStage* connecting) { s_connecting = connecting; }
     static PopupPanels* popups() { return s_popups; }
@@ -76,7 +55,6 @@ public:
 
 private:
     static inline ShellWorldScene* s_world = nullptr;
-    static inline ShellWidgets* s_widgets = nullptr;
     static inline ConnectingStage* s_connecting = nullptr;
     static inline PopupPanels* s_popups = nullptr;
     static inline ChartWindows* s_charts = nullptr;

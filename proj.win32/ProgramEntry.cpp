@@ -3,6 +3,7 @@
 #include "Classes/AppDelegate.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
+#include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
 
@@ -27,8 +28,9 @@ int quorvanMain(int argc, char** argv)
     readStartArguments(std::vector<std::string>(argv, argv + argc));
 
     // The widgets that ask the widget kit for a text field get the cursor
-    // text field.
+    // text field; the stores and gateway handlers get the notices.
     CursorTextFields::install();
+    PopupNotices::install();
     AppDelegate application;
     return application.run();
 }

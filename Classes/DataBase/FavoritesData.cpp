@@ -12,6 +12,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/StoreNotices.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
@@ -174,7 +175,7 @@ bool FavoritesData::addFavorites(StockInfo* symbol, bool toast)
     writeFavoriteJson();
     if (toast && m_notices != nullptr) {
         const std::string text = symbolText(symbol) + LanguageDataBase::getText("addFavoritesOK");
-        FavoritesNotices* notices = m_notices;
+        StoreNotices* notices = m_notices;
         m_notices->showMessageWithButton(text, SkinDataBase::getInstance()->getCurSkinColor()[4], "addFavToGroup",
                                          [notices, symbol]() {
                                              postCustomEventToAllViews("onShowSelectGroupPanel", symbol);

@@ -14,7 +14,7 @@
 class AlertRequests;
 class CalendarRows;
 class FavoriteUsage;
-class FavoritesNotices;
+class StoreNotices;
 class FavoritesRequests;
 class StockInfo;
 
@@ -55,7 +55,7 @@ public:
     void setRequests(FavoritesRequests* requests) { m_requests = requests; }
     void setAlertRequests(AlertRequests* requests) { m_alertRequests = requests; }
     void setUsage(FavoriteUsage* usage) { m_usage = usage; }
-    void setNotices(FavoritesNotices* notices) { m_notices = notices; }
+    void setNotices(StoreNotices* notices) { m_notices = notices; }
     void setCalendarRows(CalendarRows* rows) { m_calendarRows = rows; }
 
     virtual ~FavoritesData() = default;
@@ -208,6 +208,6 @@ private:
     FavoritesRequests* m_requests = nullptr;
     AlertRequests* m_alertRequests = nullptr;
     FavoriteUsage* m_usage = nullptr;
-    FavoritesNotices* m_notices = nullptr;
+    StoreNotices* m_notices = nullptr;
     CalendarRows* m_calendarRows = nullptr;
 };

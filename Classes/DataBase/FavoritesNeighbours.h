@@ -1,16 +1,13 @@
 #pragma once
 
-#include "engine/core/Color3B.h"
-
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 // What the favourites store asks of the parts of the program above it. Each
 // part registers itself with the store when it exists (FavoritesData::
-// setRequests, setAlertRequests, setUsage, setNotices, setCalendarRows);
-// until then the store goes without it.
+// setRequests, setAlertRequests, setUsage, setCalendarRows, and setNotices
+// for the notices of StoreNotices.h); until then the store goes without it.
 
 // The user-data requests of the watch-list kinds.
 class FavoritesRequests {
@@ -38,23 +35,6 @@ public:
     virtual ~FavoriteUsage() = default;
     // Event 7: a symbol was added to (add) or removed from the favourites.
     virtual void addFavoriteEvent(const std::string& fullKey, bool add) = 0;
-};
-
-// The notification stacks and the toast box.
-class FavoritesNotices {
-public:
-    virtual ~FavoritesNotices() = default;
-    // A notification with the text as it is; seconds -1 keeps it until the
-    // user closes it. mini: the mini window's stack, else the main one.
-    virtual void showTextNotice(const std::string& text, float seconds, bool mini) = 0;
-    // A notification with the text of the language key.
-    virtual void showKeyNotice(const std::string& key, float seconds, bool mini) = 0;
-    // A toast with a link (the text of the language key) at its right end;
-    // pressing the link calls the callback.
-    virtual void showMessageWithButton(const std::string& text, const engine::Color3B& color,
-                                       const std::string& linkKey, const std::function<void()>& callback,
-                                       float seconds) = 0;
-    virtual void closeMessage() = 0;
 };
 
 // The calendar page.

@@ -114,6 +114,15 @@ std::string LanguageDataBase::getTextByIndex(const std::string& key, int index)
     return entry != nullptr ? entry->getTextByIndex(index) : LangData::nullText();
 }
 
+std::string LanguageDataBase::getTextOr(const std::string& key, const std::string& fallback)
+{
+    const LangData* entry = getLangData(key, false);
+    if (entry == nullptr)
+        return fallback;
+    const std::string& text = entry->getText();
+    return &text == &LangData::nullText() ? fallback : text;
+}
+
 int LanguageDataBase::getCurLanguage()
 {
     return languages().current;

@@ -36,6 +36,9 @@ public:
     // there is no entry or it has no text in that language.
     static std::string getText(const std::string& key);
     static std::string getTextByIndex(const std::string& key, int index);
+    // The key's own text in the current language; the fallback when the
+    // table has none (no "default" entry stands in for it).
+    static std::string getTextOr(const std::string& key, const std::string& fallback);
 
     // Starts at 1 (English); only 0 and 1 are stored, other values ignored.
     static int getCurLanguage();

@@ -14,6 +14,7 @@
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/DataBase/SettingsNeighbours.h"
+#include "Classes/DataBase/StoreNotices.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DataBase/UserData.h"
@@ -548,7 +549,7 @@ bool SettingData::addWindowTemplate(const std::string& name, ChartLayoutSource* 
         return false;
     if (m_windowTemplates.size() >= kMaxTemplates) {
         if (m_notices)
-            m_notices->showKeyNotice("MAX_STOCK_NUM_ERR", 5.0f);
+            m_notices->showKeyNotice("MAX_STOCK_NUM_ERR", 5.0f, false);
         return false;
     }
     auto same = std::find_if(m_windowTemplates.begin(), m_windowTemplates.end(),

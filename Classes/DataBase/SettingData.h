@@ -12,7 +12,7 @@
 #include <vector>
 
 class ChartLayoutSource;
-class KeyNotices;
+class StoreNotices;
 class RiseColorTarget;
 class SettingsRequests;
 class SettingsScene;
@@ -34,7 +34,7 @@ public:
     void setScene(SettingsScene* scene) { m_scene = scene; }
     void setRequests(SettingsRequests* requests) { m_requests = requests; }
     void setRiseColors(RiseColorTarget* target) { m_riseColors = target; }
-    void setNotices(KeyNotices* notices) { m_notices = notices; }
+    void setNotices(StoreNotices* notices) { m_notices = notices; }
 
     // Every item back to its default, the change flags cleared, the chart
     // layout back to the default one, version 0, time zone 0. The layout
@@ -220,5 +220,5 @@ private:
     SettingsScene* m_scene = nullptr;
     SettingsRequests* m_requests = nullptr;
     RiseColorTarget* m_riseColors = nullptr;
-    KeyNotices* m_notices = nullptr;
+    StoreNotices* m_notices = nullptr;
 };

@@ -8,8 +8,8 @@ class ChartLayoutSource;
 
 // What the user settings ask of the parts of the program above them. Each
 // part registers itself with the settings store when it exists
-// (SettingData::setScene, setRequests, setRiseColors, setNotices); until
-// then the settings go without it.
+// (SettingData::setScene, setRequests, setRiseColors, and setNotices for the
+// notices of StoreNotices.h); until then the settings go without it.
 
 // The main scene.
 class SettingsScene {
@@ -40,12 +40,4 @@ public:
     virtual ~RiseColorTarget() = default;
     // 1 when rises and falls exchange their colours ("inverColor"), else 0.
     virtual void setRiseColorMode(uint8_t mode) = 0;
-};
-
-// The notification stack of the main window.
-class KeyNotices {
-public:
-    virtual ~KeyNotices() = default;
-    // Shows the language text of the key, white, for the given seconds.
-    virtual void showKeyNotice(const std::string& key, float seconds) = 0;
 };

@@ -7,9 +7,10 @@
 class WarnInfo;
 
 // What the price-alert messages ask of the parts of the program above them:
-// the alert panels of the popup layer, the alert lines of the chart windows
-// and the notification stack. They register one object (WarnMessages::
-// setViews) once they exist; until then the messages go without them.
+// the alert panels of the popup layer and the alert lines of the chart
+// windows (their notices go through NetNeighbours). They register one object
+// (WarnMessages::setViews) once they exist; until then the messages go
+// without them.
 class AlertViews {
 public:
     virtual ~AlertViews() = default;
@@ -21,6 +22,4 @@ public:
     virtual void updateWarnLines(const WarnInfo& alert) = 0;
     virtual void removeWarnLines(const std::vector<uint32_t>& warnIds) = 0;
     virtual void onWarnTriggered(const WarnInfo& alert) = 0;
-    // A notification with the text of the language key.
-    virtual void showKeyNotice(const std::string& key, float seconds) = 0;
 };

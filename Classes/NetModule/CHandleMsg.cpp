@@ -400,7 +400,7 @@ void CHandleMsg::HandleDisconnect(MsgPacket& message)
         return;
     }
     if (code == 1) {
-        if (LoginNotices* notices = NetNeighbours::notices())
+        if (NetNotices* notices = NetNeighbours::notices())
             notices->showCentered("callDisconnect", 380 * Quorvan::UIScale, 220 * Quorvan::UIScale);
     }
     closeGateway();
@@ -440,7 +440,7 @@ void CHandleMsg::showTipsMsg(int code)
         APPLOG(applog::LOG_LEVEL_WARN, "error msg:%d", code);
         return;
     }
-    if (LoginNotices* notices = NetNeighbours::notices())
+    if (NetNotices* notices = NetNeighbours::notices())
         notices->showFramedMessage(text, kYellow, 3.5f);
 }
 
@@ -455,7 +455,7 @@ bool CHandleMsg::showJsonMessage(const std::string& text)
         return false;
     if (message == json.MemberEnd() || !message->value.IsString() || message->value.GetStringLength() == 0)
         return false;
-    if (LoginNotices* notices = NetNeighbours::notices())
+    if (NetNotices* notices = NetNeighbours::notices())
         notices->showFramedMessage(
             std::string(message->value.GetString(), message->value.GetStringLength()), kYellow, 2.0f);
     return true;
@@ -570,7 +570,7 @@ void CHandleMsg::HandleFastRegisterCallBack(HttpClient*, HttpResponse* response)
     uint16_t result = 0;
     reply.readUInt16(result);
     switchLoadingOff();
-    LoginNotices* notices = NetNeighbours::notices();
+    NetNotices* notices = NetNeighbours::notices();
     if (result == 1) {
         std::string account;
         std::string password;
@@ -727,7 +727,7 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     if (result == 191) {
         if (GatewayScene* scene = NetNeighbours::scene())
             scene->showLoginView();
-        if (LoginNotices* notices = NetNeighbours::notices())
+        if (NetNotices* notices = NetNeighbours::notices())
             notices->showConfirm("notBetaUser");
         return;
     }
@@ -754,7 +754,7 @@ void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
     if (result == 200)
         result = 1;
     switchLoadingOff();
-    LoginNotices* notices = NetNeighbours::notices();
+    NetNotices* notices = NetNeighbours::notices();
     if (result == 1) {
         if (notices != nullptr)
             notices->showMessage("registrationSuccess", engine::Color3B::WHITE, 10.0f);

@@ -26,7 +26,7 @@ LinkSettings& linkSettings()
 // yellow of every sign-in and gateway result.
 void showLoginToast(const std::string& key)
 {
-    if (LoginNotices* notices = NetNeighbours::notices())
+    if (NetNotices* notices = NetNeighbours::notices())
         notices->showMessage(key, engine::Color3B(255, 255, 0), CHandleTransactionMsg::kToastSeconds);
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "netcore/MsgPacket.h"
@@ -161,8 +162,8 @@ void DemoAccountMsg::HandleApplyMoney(MsgPacket& message)
     uint32_t unused = 0;
     uint16_t result = 0;
     message.readUInt32(unused).readUInt16(result);
-    if (TradeNotices* notices = TradeNeighbours::notices())
-        notices->showKeyNotice("applyMoneyMsg" + std::to_string(std::min<int>(result, 3)), kNoticeSeconds);
+    if (NetNotices* notices = NetNeighbours::notices())
+        notices->showKeyNotice("applyMoneyMsg" + std::to_string(std::min<int>(result, 3)), kNoticeSeconds, false);
 }
 
 void DemoAccountMsg::HandleSymbolStats(MsgPacket& message)

@@ -324,19 +324,19 @@ void HandleIcbcMetalMsg::HandleIcbcMetalSpotDeferrendOrder(MsgPacket& message)
     const rapidjson::Value* result = &nullJson();
     if (!text.empty()) {
         const bool parsed = parseJson(json, text.data(), text.size());
-        TradeNotices* notices = TradeNeighbours::notices();
+        NetNotices* notices = NetNeighbours::notices();
         if (!parsed) {
             APPLOG(applog::LOG_LEVEL_WARN, "GetJsonByPacket Parse failed!!!");
         } else if (json.IsNull()) {
             if (notices != nullptr)
-                notices->showKeyNotice("icbcErr_0", 5.0f);
+                notices->showKeyNotice("icbcErr_0", 5.0f, false);
         } else {
             const int64_t code = returnCode(json);
             APPLOG(applog::LOG_LEVEL_INFO, "HandleID: %d, return code %lld", int(CMD_BANK_PLACE_ORDER),
                    static_cast<long long>(code));
             if (code != 0) {
                 if (notices != nullptr)
-                    notices->showTradeNotice(1, {stringMember(json, "return_msg"), contractId, "", "", "", "", "", ""});
+                    notices->showTradeResult(1, stringMember(json, "return_msg"), contractId, {});
             } else {
                 result = &json;
             }

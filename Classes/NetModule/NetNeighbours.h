@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Color3B.h"
+#include "Classes/NetModule/NetNotices.h"
 
 #include <cstdint>
 #include <string>
@@ -69,19 +69,6 @@ public:
     virtual void setDownloadSettingTimeout(bool armed) = 0;
 };
 
-// Toasts and dialogs of the widget kit (MessageBoxExW, MessagePanel).
-class LoginNotices {
-public:
-    virtual ~LoginNotices() = default;
-    // A toast with the text of the language key, or the text itself.
-    virtual void showMessage(const std::string& keyOrText, const engine::Color3B& color, float seconds) = 0;
-    virtual void showFramedMessage(const std::string& text, const engine::Color3B& color, float seconds) = 0;
-    // The confirmation panel of the language key.
-    virtual void showConfirm(const std::string& key) = 0;
-    // A plain dialog of the language key, centred, of the given size in points.
-    virtual void showCentered(const std::string& key, float width, float height) = 0;
-};
-
 // The usage and session reports (SessionMgr).
 class SessionReporter {
 public:
@@ -121,8 +108,9 @@ public:
     static void setLoading(LoadingOverlay* loading) { s_loading = loading; }
     static SettingsDownloadStage* settingsDownload() { return s_settingsDownload; }
     static void setSettingsDownload(SettingsDownloadStage* stage) { s_settingsDownload = stage; }
-    static LoginNotices* notices() { return s_notices; }
-    static void setNotices(LoginNotices* notices) { s_notices = notices; }
+    // The notices (NetNotices.h).
+    static NetNotices* notices() { return s_notices; }
+    static void setNotices(NetNotices* notices) { s_notices = notices; }
     static SessionReporter* reporter() { return s_reporter; }
     static void setReporter(SessionReporter* reporter) { s_reporter = reporter; }
     static TradeGateway* trade() { return s_trade; }
@@ -134,7 +122,7 @@ private:
     static inline GatewayScene* s_scene = nullptr;
     static inline LoadingOverlay* s_loading = nullptr;
     static inline SettingsDownloadStage* s_settingsDownload = nullptr;
-    static inline LoginNotices* s_notices = nullptr;
+    static inline NetNotices* s_notices = nullptr;
     static inline SessionReporter* s_reporter = nullptr;
     static inline TradeGateway* s_trade = nullptr;
     static inline UserDataRequests* s_userData = nullptr;

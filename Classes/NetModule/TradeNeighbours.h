@@ -11,8 +11,8 @@ struct DemoOrderReport;
 // What the trade gateway's messages (the trade login, the bank messages and
 // the demo account) ask of the parts of the program that stand above them or
 // come later, beside what they share with the quote gateway's messages
-// (NetNeighbours: the network icons, toasts, switching the loading overlay
-// off). Each part registers itself here when it exists
+// (NetNeighbours: the network icons, the notices, switching the loading
+// overlay off). Each part registers itself here when it exists
 // (TradeNeighbours::set...); until then the messages go without it.
 
 // The bank account (BusinessManager, with its order lists and its history of
@@ -164,17 +164,6 @@ public:
     virtual void setLongShortRatio(const std::string& key, uint32_t first, uint32_t second) = 0;
 };
 
-// Notifications (RemindManagerPanel).
-class TradeNotices {
-public:
-    virtual ~TradeNotices() = default;
-    // A notification with the text of the language key.
-    virtual void showKeyNotice(const std::string& key, float seconds) = 0;
-    // A trade-result notification (kind 1 failure, 0 otherwise) for 5 s: the
-    // message, the symbol text and three pairs of title key and value.
-    virtual void showTradeNotice(int kind, const std::vector<std::string>& texts) = 0;
-};
-
 // The loading overlay (WaitingView) shown for a while; it is switched off
 // through NetNeighbours' LoadingOverlay.
 class WaitingOverlay {
@@ -206,8 +195,6 @@ public:
     static void setScene(TradeScene* scene) { s_scene = scene; }
     static ChartPanes* charts() { return s_charts; }
     static void setCharts(ChartPanes* charts) { s_charts = charts; }
-    static TradeNotices* notices() { return s_notices; }
-    static void setNotices(TradeNotices* notices) { s_notices = notices; }
     static WaitingOverlay* waiting() { return s_waiting; }
     static void setWaiting(WaitingOverlay* waiting) { s_waiting = waiting; }
     static TradeUsageEvents* usage() { return s_usage; }
@@ -219,7 +206,6 @@ private:
     static inline RankingList* s_ranking = nullptr;
     static inline TradeScene* s_scene = nullptr;
     static inline ChartPanes* s_charts = nullptr;
-    static inline TradeNotices* s_notices = nullptr;
     static inline WaitingOverlay* s_waiting = nullptr;
     static inline TradeUsageEvents* s_usage = nullptr;
 };

@@ -180,7 +180,7 @@ bool UserDataNet::onAllDownload(const std::string* reply)
         return false;
     }
     if (result != 1) {
-        if (LoginNotices* notices = NetNeighbours::notices())
+        if (NetNotices* notices = NetNeighbours::notices())
             notices->showMessage("errorUserID", engine::Color3B::YELLOW, kToastSeconds);
         // Refused: the connect sequence goes on with the local settings, as
         // when the download is given up.

@@ -187,7 +187,7 @@ void UserMessages::HandleBindAccount(MsgPacket& message)
         UserData::getInstance()->setLoginType(0);
         if (m_views != nullptr)
             m_views->onBindSuccess();
-        if (LoginNotices* notices = NetNeighbours::notices())
+        if (NetNotices* notices = NetNeighbours::notices())
             notices->showMessage("bindSuccess", engine::Color3B::WHITE, 3.5f);
         return;
     }

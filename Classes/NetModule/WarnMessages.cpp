@@ -6,6 +6,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/AlertViews.h"
 #include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "netcore/MsgPacket.h"
@@ -42,8 +43,8 @@ void WarnMessages::send(const MsgPacket& message)
 
 void WarnMessages::keyNotice(const char* key)
 {
-    if (m_views != nullptr)
-        m_views->showKeyNotice(key, kNoticeSeconds);
+    if (NetNotices* notices = NetNeighbours::notices())
+        notices->showKeyNotice(key, kNoticeSeconds, false);
 }
 
 void WarnMessages::warnOpeartion(const WarnInfo& alert, uint16_t operation)

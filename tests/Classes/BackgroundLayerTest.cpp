@@ -7,6 +7,10 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/NetFakes.h"
+#include "Classes/UIModule/GeneralModule/FrameLabel.h"
+#include "Classes/UIModule/GeneralModule/LangLabelButton.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "engine/scene/Label.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/Image.h"
 #include "peers/market/MarketBoard.h"
@@ -357,13 +361,23 @@ TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
     EXPECT_NE(layer->getLastScreenshot(), first);
     EXPECT_EQ(layer->getLastScreenshot().rfind(m_folder, 0), 0u);
 
-    // Each was announced with a link to its folder.
-    ASSERT_EQ(fakes.widgets.messages.size(), 2u);
-    EXPECT_EQ(fakes.widgets.messages[1].text, "Screenshot saved");
-    EXPECT_EQ(fakes.widgets.messages[1].linkKey, "openFolder");
-    EXPECT_EQ(fakes.widgets.messages[1].seconds, 5.0f);
+    // Each was announced by a toast with a link to its folder.
+    size_t toasts = 0;
+    for (engine::Node* child : MainScene::getInstance()->getChildren())
+        toasts += dynamic_cast<FrameLabel*>(child) != nullptr;
+    EXPECT_EQ(toasts, 2u);
+    FrameLabel* toast = MessageBoxExW::getInstance()->getCurrentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->getLabel()->getString(), "Screenshot saved");
+    LangLabelButton* link = nullptr;
+    for (engine::Node* child : toast->getChildren()) {
+        if (auto* button = dynamic_cast<LangLabelButton*>(child))
+            link = button;
+    }
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->getCaption()->getString(), "Open folder");
     FakeOpener opener;
-    fakes.widgets.messages[1].onLink();
+    link->performClick();
     EXPECT_EQ(opener.seen(), "1\n" + m_folder.substr(0, m_folder.size() - 1) + "\n");
 }
 

@@ -6,6 +6,8 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -16,6 +18,29 @@ using engine::Vec2;
 
 class PopupLayerTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The notification stack shows its tips in the running scene.
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        director->pushScene(MainScene::getInstance());
+        director->drawScene();
+    }
+
+    // The tips of the notification stack as "<key> <seconds>"; the stack
+    // goes with them.
+    static std::vector<std::string> takeTips()
+    {
+        std::vector<std::string> tips;
+        if (!RemindManagerPanel::exists())
+            return tips;
+        RemindManagerPanel* stack = RemindManagerPanel::getInstance();
+        for (size_t i = 0; i < stack->getReminds().size(); ++i)
+            tips.push_back(stack->getReminds()[i]->getKey() + " " + std::to_string(int(stack->getRemainingSeconds(i))));
+        stack->removeFromParent();
+        return tips;
+    }
+
     PopupLayer* layer()
     {
         PopupLayer* popupLayer = PopupLayer::getInstance();
@@ -203,7 +228,7 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
     };
     for (const Case& c : cases) {
         fakes.popups.calls.clear();
-        fakes.widgets.tips.clear();
+        takeTips();
         replies.clear();
         WarnInfo alert;
         alert.warnId = 3;
@@ -211,7 +236,7 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
         FavoritesData::getInstance()->addWarning(alert);
         popups->updateEarlyWarning(c.kind, c.result, "XAUUSD.GOODS", c.warnId);
         EXPECT_EQ(fakes.popups.calls, c.panelCalls) << "kind " << c.kind << " result " << c.result;
-        EXPECT_EQ(fakes.widgets.tips, c.tips) << "kind " << c.kind;
+        EXPECT_EQ(takeTips(), c.tips) << "kind " << c.kind;
         EXPECT_EQ(FavoritesData::getInstance()->getWarnings().size(), c.cleared == 1 ? 0u : 1u) << "kind " << c.kind;
         ASSERT_EQ(replies.size(), 1u) << "kind " << c.kind;
         EXPECT_EQ(replies[0].kind, c.kind);
@@ -269,7 +294,7 @@ TEST_F(PopupLayerTest, IndicatorsWithoutSettingsAreAddedAtOnce)
     popups->showIndicatorSettingPanel(window, nullptr, 2);
     fakes.charts.symbolKey = "BTCUSD.RCT";
     popups->showIndicatorSettingPanel(window, nullptr, 26);
-    EXPECT_EQ(fakes.widgets.tips, std::vector<std::string>{"tcNotSupport 5"});
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"tcNotSupport 5"});
     fakes.charts.symbolKey = "XAUUSD.GOODS";
     popups->showIndicatorSettingPanel(window, nullptr, 26);
     EXPECT_EQ(fakes.charts.calls, (std::vector<std::string>{"addIndicator w 2", "addIndicator w 26"}));
@@ -384,7 +409,7 @@ TEST_F(PopupLayerTest, VisitorsGetANoticeInsteadOfTheirInformation)
     user->setLoginType(1);
     popups->showInformationPanel();
     popups->showRankingPanel();
-    EXPECT_EQ(fakes.widgets.tips, std::vector<std::string>{"noInformation 5"});
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"noInformation 5"});
     EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"showNoInformationTip"});
     EXPECT_EQ(fakes.popups.madeOf(PopupKind::Information) + fakes.popups.madeOf(PopupKind::Ranking), 0u);
 

@@ -50,29 +50,6 @@ public:
     std::vector<engine::Node*> shownCharts;
 };
 
-class FakeWidgets : public ShellWidgets {
-public:
-    struct Message {
-        std::string text;
-        std::string linkKey;
-        float seconds;
-        std::function<void()> onLink;
-    };
-
-    void showTip(const std::string& key, float seconds) override
-    {
-        tips.push_back(key + " " + std::to_string(int(seconds)));
-    }
-    void showMessageWithButton(const std::string& text, const engine::Color3B&, const std::string& linkKey,
-                               float seconds, const std::function<void()>& onLink) override
-    {
-        messages.push_back({text, linkKey, seconds, onLink});
-    }
-
-    std::vector<std::string> tips;
-    std::vector<Message> messages;
-};
-
 // Popups are plain nodes; what the layer asks of them is noted as text.
 class FakePopups : public PopupPanels {
 public:
@@ -230,14 +207,12 @@ struct ShellFakes {
     ShellFakes()
     {
         ShellNeighbours::setWorld(&world);
-        ShellNeighbours::setWidgets(&widgets);
         ShellNeighbours::setPopups(&popups);
         ShellNeighbours::setCharts(&charts);
     }
     ~ShellFakes()
     {
         ShellNeighbours::setWorld(nullptr);
-        ShellNeighbours::setWidgets(nullptr);
         ShellNeighbours::setPopups(nullptr);
         ShellNeighbours::setCharts(nullptr);
     }
@@ -245,7 +220,6 @@ struct ShellFakes {
     ShellFakes& operator=(const ShellFakes&) = delete;
 
     FakeWorld world;
-    FakeWidgets widgets;
     FakePopups popups;
     FakeCharts charts;
 };

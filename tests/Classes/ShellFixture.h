@@ -34,6 +34,7 @@ inline void loadShellTexts()
     const std::vector<std::pair<const char*, const char*>> texts = {
         {"QuorvanScreenshot", "Quorvan screenshots"},
         {"screenshotSavedIn", "Screenshot saved"},
+        {"openFolder", "Open folder"},
         {"showFloatingWindow", "Show the floating window"},
     };
     CCmdPacket packet;

@@ -237,6 +237,7 @@ void jsonSeeds()
     symbols.resize(std::min<size_t>(symbols.size(), 6));
     seed("JsonReplies", "symbols.json", symbolListJson(symbols));
     seed("JsonReplies", "hot-symbols.json", R"({"data":[{"code":"600000","exchange":"SH"},{"code":"EURUSD","exchange":"FX"}]})");
+    seed("JsonReplies", "live-event.json", R"({"title": "Fed decision", "is_live": 1})");
 }
 
 // A quote record: eight prices around the last one and two numbers.

@@ -1,8 +1,9 @@
-// JSON as the web services and the settings file give it: the settings
-// document (read as the file is, and as a downloaded reply), chart layout
-// templates, the symbol list (packed as it is downloaded) and the hot
-// symbols' reply, each through the readers' type and range checks. Replies
-// are far longer than the fuzzer's usual inputs: they may grow to a MiB.
+// JSON as the web services, the gateway and the settings file give it: the
+// settings document (read as the file is, and as a downloaded reply), chart
+// layout templates, the symbol list (packed as it is downloaded), the hot
+// symbols' reply and a broadcast's event message, each through the readers'
+// type and range checks. Replies are far longer than the fuzzer's usual
+// inputs: they may grow to a MiB.
 #include "support/Gzip.h"
 
 #include "Classes/Common/JsonParse.h"
@@ -12,6 +13,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/DataBase/SymbolListParser.h"
+#include "Classes/UIModule/PopuPanel/EventMessage.h"
 
 #include <rapidjson/document.h>
 
@@ -44,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> packed = compressed(text);
     SymbolListParser::parse(packed.data(), packed.size());
     SearchHistory::getInstance()->setHotSymbols(text);
+    EventMessage::liveTitle(text);
     if (!parseJson(document, text.data(), text.size()))
         return 0;
     settings->loadSettingFromData(&document);

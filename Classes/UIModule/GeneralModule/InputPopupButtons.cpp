@@ -21,7 +21,14 @@ PanelButton* InputPopupButtons::create(PopuPanelBase* popup, int tag, const Vec2
                                        const std::function<void(PanelButton*)>& onClick, LangLabelTTF** caption)
 {
     const float scale = Quorvan::UIScale;
-    const Size size(kWidth * scale, kHeight * scale);
+    return createSized(popup, tag, position, Size(kWidth * scale, kHeight * scale), captionKey, onClick, caption);
+}
+
+PanelButton* InputPopupButtons::createSized(PopuPanelBase* popup, int tag, const Vec2& position, const Size& size,
+                                            const std::string& captionKey,
+                                            const std::function<void(PanelButton*)>& onClick, LangLabelTTF** caption)
+{
+    const float scale = Quorvan::UIScale;
     PanelButton* button = PanelButton::createWithSize("whiteFrame.png", "whiteFrame.png", size);
     if (!button)
         return nullptr;

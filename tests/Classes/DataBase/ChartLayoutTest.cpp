@@ -43,7 +43,7 @@ protected:
 
     SettingData* settings = SettingData::getInstance();
     FakeScene scene;
-    FakeNotices notices;
+    FakeStoreNotices notices;
 };
 
 TEST_F(ChartLayoutTest, TheDefaultLayoutShowsTheConfiguredSymbols)
@@ -133,7 +133,7 @@ TEST_F(ChartLayoutTest, AtMostTenTemplatesWithUniqueNames)
 
     EXPECT_FALSE(settings->addWindowTemplate("t10", &window, true, false));
     EXPECT_FALSE(settings->addWindowTemplate("t3", &window, true, true)); // a full list refuses a replacement too
-    EXPECT_EQ(notices.shown, (std::vector<std::string>{"MAX_STOCK_NUM_ERR 5", "MAX_STOCK_NUM_ERR 5"}));
+    EXPECT_EQ(notices.shown, (std::vector<std::string>{"key MAX_STOCK_NUM_ERR 5", "key MAX_STOCK_NUM_ERR 5"}));
     EXPECT_EQ(settings->getWindowTemplates().size(), 10u);
 
     ASSERT_TRUE(settings->removeWindowTemplate("t3"));

@@ -129,7 +129,7 @@ protected:
     FakeFavoritesRequests requests;
     FakeAlertRequests alertRequests;
     FakeFavoriteUsage usage;
-    FakeFavoritesNotices notices;
+    FakeStoreNotices notices;
     FakeCalendarRows rows;
 };
 

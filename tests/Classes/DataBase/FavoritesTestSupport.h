@@ -2,6 +2,7 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/FavoritesNeighbours.h"
+#include "FakeStoreNotices.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,28 +63,6 @@ public:
         events.push_back(std::string(add ? "add " : "remove ") + fullKey);
     }
     std::vector<std::string> events;
-};
-
-class FakeFavoritesNotices : public FavoritesNotices {
-public:
-    void showTextNotice(const std::string& text, float seconds, bool mini) override
-    {
-        shown.push_back((mini ? "mini text " : "text ") + text + " " + std::to_string(int(seconds)));
-    }
-    void showKeyNotice(const std::string& key, float seconds, bool mini) override
-    {
-        shown.push_back((mini ? "mini key " : "key ") + key + " " + std::to_string(int(seconds)));
-    }
-    void showMessageWithButton(const std::string& text, const engine::Color3B&, const std::string& linkKey,
-                               const std::function<void()>& callback, float) override
-    {
-        shown.push_back("toast " + text + " link " + linkKey);
-        link = callback;
-    }
-    void closeMessage() override { shown.push_back("closed"); }
-
-    std::vector<std::string> shown;
-    std::function<void()> link;
 };
 
 class FakeCalendarRows : public CalendarRows {

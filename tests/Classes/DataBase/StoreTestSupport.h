@@ -7,6 +7,7 @@
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingsNeighbours.h"
+#include "FakeStoreNotices.h"
 #include "engine/director/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
@@ -152,15 +153,6 @@ class FakeRequests : public SettingsRequests {
 public:
     void requestSettingUpload() override { ++uploads; }
     int uploads = 0;
-};
-
-class FakeNotices : public KeyNotices {
-public:
-    void showKeyNotice(const std::string& key, float seconds) override
-    {
-        shown.push_back(key + " " + std::to_string(int(seconds)));
-    }
-    std::vector<std::string> shown;
 };
 
 class FakeRiseColors : public RiseColorTarget {

@@ -233,8 +233,7 @@ TEST_F(BankRepliesTest, OrderReplyRefusedAndAccepted)
     deliver(orderReply(accepted));
     ASSERT_EQ(fakes.notices.tradeNotices.size(), 1u);
     EXPECT_EQ(fakes.notices.tradeNotices[0].kind, 1);
-    EXPECT_EQ(fakes.notices.tradeNotices[0].texts,
-              (std::vector<std::string>{"insufficient margin", "Au(T+D)", "", "", "", "", "", ""}));
+    EXPECT_EQ(fakes.notices.tradeNotices[0].texts, (std::vector<std::string>{"insufficient margin", "Au(T+D)"}));
     EXPECT_EQ(fakes.bank.calls, (std::vector<std::string>{"spotDeferredCall null Au(T+D) 1 2 3",
                                                           "spotDeferredCall " + accepted + " Au(T+D) 1 2 3"}));
     EXPECT_TRUE(fakes.bank.judged.empty());

@@ -16,8 +16,23 @@ struct Toast {
     bool framed;
 };
 
-class FakeNotices : public LoginNotices {
+class FakeNotices : public NetNotices {
 public:
+    void showTextNotice(const std::string& text, float seconds, bool mini) override
+    {
+        textNotices.push_back((mini ? "mini " : "") + text + " " + std::to_string(seconds).substr(0, 3));
+    }
+    // As "<key> <seconds, one decimal>".
+    void showKeyNotice(const std::string& key, float seconds, bool mini) override
+    {
+        keyNotices.push_back((mini ? "mini " : "") + key + " " + std::to_string(seconds).substr(0, 3));
+    }
+    void showMessageWithButton(const std::string& text, const engine::Color3B& color, const std::string& linkKey,
+                               const std::function<void()>&, float seconds) override
+    {
+        toasts.push_back({text + " link " + linkKey, color, seconds, true});
+    }
+    void closeMessage() override { ++closedToasts; }
     void showMessage(const std::string& keyOrText, const engine::Color3B& color, float seconds) override
     {
         toasts.push_back({keyOrText, color, seconds, false});
@@ -31,10 +46,29 @@ public:
     {
         panels.push_back(key + " " + std::to_string(int(width)) + "x" + std::to_string(int(height)));
     }
+    // The texts as title, message, then each row's key and value.
+    void showTradeResult(int kind, const std::string& title, const std::string& message,
+                         const std::vector<std::pair<std::string, std::string>>& rows) override
+    {
+        std::vector<std::string> texts{title, message};
+        for (const auto& row : rows) {
+            texts.push_back(row.first);
+            texts.push_back(row.second);
+        }
+        tradeNotices.push_back({kind, texts});
+    }
 
+    struct TradeNotice {
+        int kind;
+        std::vector<std::string> texts;
+    };
     std::vector<Toast> toasts;
     std::vector<std::string> confirms;
     std::vector<std::string> panels;
+    std::vector<std::string> textNotices;
+    std::vector<std::string> keyNotices;
+    std::vector<TradeNotice> tradeNotices;
+    int closedToasts = 0;
 };
 
 class FakeScene : public GatewayScene {

@@ -196,25 +196,6 @@ public:
     std::vector<std::string> ratios;
 };
 
-class FakeTradeNotices : public TradeNotices {
-public:
-    void showKeyNotice(const std::string& key, float seconds) override
-    {
-        keyNotices.push_back(key + " " + std::to_string(seconds).substr(0, 3));
-    }
-    void showTradeNotice(int kind, const std::vector<std::string>& texts) override
-    {
-        tradeNotices.push_back({kind, texts});
-    }
-
-    struct TradeNotice {
-        int kind;
-        std::vector<std::string> texts;
-    };
-    std::vector<std::string> keyNotices;
-    std::vector<TradeNotice> tradeNotices;
-};
-
 class FakeWaiting : public WaitingOverlay {
 public:
     void showLoading(float seconds) override { shown.push_back(seconds); }
@@ -250,7 +231,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(&ranking);
         TradeNeighbours::setScene(&scene);
         TradeNeighbours::setCharts(&charts);
-        TradeNeighbours::setNotices(&notices);
         TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
     }
@@ -261,7 +241,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(nullptr);
         TradeNeighbours::setScene(nullptr);
         TradeNeighbours::setCharts(nullptr);
-        TradeNeighbours::setNotices(nullptr);
         TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);
     }
@@ -274,7 +253,8 @@ struct TradeFakes {
     FakeRanking ranking;
     FakeTradeScene scene;
     FakeCharts charts;
-    FakeTradeNotices notices;
+    // The notices are the quote gateway's.
+    FakeNotices& notices = net.notices;
     FakeWaiting waiting;
     FakeUsage usage;
 };

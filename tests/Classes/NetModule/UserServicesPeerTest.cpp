@@ -38,7 +38,6 @@ public:
     {
         add("triggered " + alert.code + " " + std::to_string(alert.warnId));
     }
-    void showKeyNotice(const std::string& key, float) override { add("notice " + key); }
 
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     void add(const std::string& call) { calls.push_back(call); }

@@ -6,6 +6,7 @@
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "MessageTestSupport.h"
+#include "NetFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,20 @@ public:
     {
         calls.push_back("triggered " + alert.code + " " + std::to_string(alert.warnId));
     }
-    void showKeyNotice(const std::string& key, float seconds) override
-    {
-        calls.push_back("notice " + key + " " + std::to_string(int(seconds)));
-    }
     std::vector<std::string> calls;
+};
+
+// The notices write into the views' record, so that their order shows.
+class AlertNotices : public FakeNotices {
+public:
+    explicit AlertNotices(std::vector<std::string>& calls) : m_calls(calls) {}
+    void showKeyNotice(const std::string& key, float seconds, bool) override
+    {
+        m_calls.push_back("notice " + key + " " + std::to_string(int(seconds)));
+    }
+
+private:
+    std::vector<std::string>& m_calls;
 };
 
 WarnInfo alertOf(const std::string& code, uint32_t warnId, int64_t more = WarnInfo::kPriceUnset,
@@ -86,17 +96,23 @@ protected:
         store->setDeleteTriggeredWarn(1);
         store->setAlertRequests(&warns);
         warns.setViews(&views);
+        NetNeighbours::setNotices(&notices);
         warns.setSender([this](const MsgPacket& message) { return sent.send(message); });
         warns.registerHandlers([this](uint16_t opcode, QuoteHandler handler) { table[opcode] = handler; });
         SessionMgr::getInstance()->clearEvents();
     }
-    void TearDown() override { store->setAlertRequests(nullptr); }
+    void TearDown() override
+    {
+        store->setAlertRequests(nullptr);
+        NetNeighbours::setNotices(nullptr);
+    }
 
     void dispatch(MsgPacket message) { table.at(uint16_t(message.getCmd()))(message); }
 
     FavoritesData* store = FavoritesData::getInstance();
     WarnMessages warns;
     FakeAlertViews views;
+    AlertNotices notices{views.calls};
     SentMessages sent;
     std::map<uint16_t, QuoteHandler> table;
 };

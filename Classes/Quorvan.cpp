@@ -21,6 +21,7 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/ResourcesMgr.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
@@ -122,6 +123,7 @@ void InitServices()
 {
     registerUserServices();
     CHandleTransactionMsg::getInstance();
+    BusinessManager::getInstance();
     SettingData::getInstance()->setRiseColors(StockData::getInstance());
 }
 

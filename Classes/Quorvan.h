@@ -18,8 +18,9 @@ bool InitDirector();
 bool InitConfig();
 
 // Once the configuration and its HTTP pool exist: the user services (reports
-// and user-data requests), the trade gateway's handler, and the symbol store
-// as the settings' target of the rise colours, before any settings load.
+// and user-data requests), the trade gateway's handler with the bank account
+// that its bank messages reach, and the symbol store as the settings' target
+// of the rise colours, before any settings load.
 void InitServices();
 
 }  // namespace Quorvan

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "netcore/PacketMgrBase.h"
+#include "netcore/PacketRing.h"
 
-#include <deque>
+#include <cstddef>
 #include <mutex>
 
 // The packet manager: a receive queue and a pool, each behind its own mutex,
-// held only for the list operation. Neither list allocates per packet.
+// held only for the list operation. Neither list allocates per packet, and
+// many packets move in or out under one lock.
 template <typename Packet, typename Base = PacketMgrBase<Packet>>
 class CPacketMgr : public Base {
 public:
@@ -19,18 +21,14 @@ public:
     // Packets still queued or pooled have no other owner.
     ~CPacketMgr() override
     {
-        for (Packet* packet : m_queue)
-            delete packet;
-        for (Packet* packet : m_pool)
-            delete packet;
+        m_queue.deleteAll();
+        m_pool.deleteAll();
     }
 
     void clearAll() override
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        for (Packet* packet : m_queue)
-            delete packet;
-        m_queue.clear();
+        m_queue.deleteAll();
     }
 
     Packet* getFreePacket() override
@@ -40,16 +38,18 @@ public:
         return packet;
     }
 
+    // The oldest pooled packets first; an empty pool grows by fifty new ones.
     void getFreePackets(Packet** packets, int count) override
     {
         std::lock_guard<std::mutex> lock(m_poolMutex);
-        for (int i = 0; i < count; ++i) {
+        for (size_t taken = 0; taken < counted(count);) {
             if (m_pool.empty()) {
-                for (int n = 0; n < kPoolGrowth; ++n)
-                    m_pool.push_back(new Packet());
+                Packet* fresh[kPoolGrowth];
+                for (Packet*& packet : fresh)
+                    packet = new Packet();
+                m_pool.push(fresh, kPoolGrowth);
             }
-            packets[i] = m_pool.front();
-            m_pool.pop_front();
+            taken += m_pool.pop(packets + taken, counted(count) - taken);
         }
     }
 
@@ -62,12 +62,7 @@ public:
     int popRecvPackets(Packet** packets, int most) override
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        int taken = 0;
-        for (; taken < most && !m_queue.empty(); ++taken) {
-            packets[taken] = m_queue.front();
-            m_queue.pop_front();
-        }
-        return taken;
+        return int(m_queue.pop(packets, counted(most)));
     }
 
     void freePacket(Packet* packet) override { freePackets(&packet, 1); }
@@ -75,10 +70,7 @@ public:
     void freePackets(Packet* const* packets, int count) override
     {
         std::lock_guard<std::mutex> lock(m_poolMutex);
-        for (int i = 0; i < count; ++i) {
-            if (packets[i] != nullptr)
-                m_pool.push_back(packets[i]);
-        }
+        m_pool.push(packets, counted(count));
     }
 
     void pushRecvPacket(Packet* packet) override { pushRecvPackets(&packet, 1); }
@@ -86,10 +78,7 @@ public:
     void pushRecvPackets(Packet* const* packets, int count) override
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        for (int i = 0; i < count; ++i) {
-            if (packets[i] != nullptr)
-                m_queue.push_back(packets[i]);
-        }
+        m_queue.push(packets, counted(count));
     }
 
     int getRecvCount() override
@@ -105,8 +94,11 @@ public:
     }
 
 private:
-    std::deque<Packet*> m_queue;
+    // A negative count asks for nothing.
+    static size_t counted(int count) { return count > 0 ? size_t(count) : 0; }
+
+    PacketRing<Packet> m_queue;
     std::mutex m_queueMutex;
-    std::deque<Packet*> m_pool;
+    PacketRing<Packet> m_pool;
     std::mutex m_poolMutex;
 };

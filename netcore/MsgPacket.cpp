@@ -244,7 +244,7 @@ void MsgPacket::resetCmd32(uint32_t cmd)
     writeUInt32(cmd);
 }
 
-bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth)
+bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth, const KeyStream& key)
 {
     if (bytes == nullptr || count < commandWidth)
         return false;
@@ -254,17 +254,23 @@ bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t comm
         return false;
     }
     // Every received message passes here: the command is taken from the
-    // bytes as they come, not read back through the codec.
-    load(bytes, count);
-    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(bytes) : decodeLittleEndian<uint32_t>(bytes);
+    // bytes as they are loaded, not read back through the codec.
+    load(bytes, count, key);
+    const uint8_t* loaded = m_bytes.data();
+    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(loaded) : decodeLittleEndian<uint32_t>(loaded);
     m_readPos = int32_t(commandWidth);
     m_writePos = int32_t(commandWidth);
     return true;
 }
 
-bool MsgPacket::parseCmd16(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 2); }
+bool MsgPacket::parseCmd16(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 2, KeyStream::plain()); }
 
-bool MsgPacket::parseCmd32(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 4); }
+bool MsgPacket::parseCmd32(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 4, KeyStream::plain()); }
+
+bool MsgPacket::parseReceived(const uint8_t* bytes, uint32_t count, const KeyStream& key)
+{
+    return parseCommand(bytes, count, 2, key);
+}
 
 bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
 {
@@ -274,11 +280,11 @@ bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
         unified_out::warning_out("buffer size > max len[%u]", m_maximum);
         return false;
     }
-    load(bytes, count);
+    load(bytes, count, KeyStream::plain());
     return true;
 }
 
-void MsgPacket::load(const void* bytes, uint32_t count)
+void MsgPacket::load(const void* bytes, uint32_t count, const KeyStream& key)
 {
     m_readPos = 0;
     m_writeFailed = false;
@@ -286,7 +292,7 @@ void MsgPacket::load(const void* bytes, uint32_t count)
     // The bytes, then as many zeros: the storage is twice the length.
     m_bytes.resize(size_t(count) * 2);
     if (count > 0) {
-        memcpy(m_bytes.data(), bytes, count);
+        key.apply(static_cast<const uint8_t*>(bytes), m_bytes.data(), count);
         memset(m_bytes.data() + count, 0, count);
     }
     m_writePos = int32_t(count);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class KeyStream;
+
 // One gateway message body: a command id followed by little-endian fields.
 //
 // Writes that do not fit the bound are refused and leave the packet as it
@@ -31,6 +33,9 @@ public:
     virtual void resetCmd32(uint32_t cmd);
     virtual bool parseCmd16(const uint8_t* bytes, uint32_t count);
     virtual bool parseCmd32(const uint8_t* bytes, uint32_t count);
+    // parseCmd16 of a body as it came over a link: the bytes are unscrambled
+    // with `key` while they are copied in, so that they are passed over once.
+    bool parseReceived(const uint8_t* bytes, uint32_t count, const KeyStream& key);
 
     void writeUInt8(uint8_t value);
     void writeInt8(int8_t value);
@@ -75,8 +80,9 @@ private:
     // Whether `width` more bytes fit the bound when the storage holds
     // `storageSize` bytes.
     bool fits(size_t storageSize, uint32_t width) const;
-    // Replaces the content with the bytes, as one write into an empty packet.
-    void load(const void* bytes, uint32_t count);
+    // Replaces the content with the bytes (unscrambled with the key), as one
+    // write into an empty packet.
+    void load(const void* bytes, uint32_t count, const KeyStream& key);
     bool append(const void* bytes, uint32_t width);
     bool readRaw(void* out, uint32_t width);
     template <typename T>
@@ -86,7 +92,7 @@ private:
     template <typename T>
     T peekValue(int32_t position);
     bool peekRaw(int32_t position, void* out, uint32_t width);
-    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth);
+    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth, const KeyStream& key);
 
     uint8_t m_flag = 1;
     uint32_t m_cmd = 0;

@@ -1,7 +1,5 @@
 #include "netcore/PacketSink.h"
 
-#include <algorithm>
-
 PacketSink::Batch::Batch(PacketSink& sink, size_t expected)
     : m_sink(sink),
       m_lock(sink.m_mutex),
@@ -20,23 +18,17 @@ PacketSink::Batch::~Batch()
         m_manager->pushRecvPackets(m_ready.data(), int(m_ready.size()));
     m_ready.clear();
     // Packets taken for the batch and not used go back to the pool.
-    for (MsgPacket* packet : m_spare)
-        m_manager->freePacket(packet);
+    if (m_nextSpare < m_spare.size())
+        m_manager->freePackets(m_spare.data() + m_nextSpare, int(m_spare.size() - m_nextSpare));
     m_spare.clear();
 }
 
-MsgPacket* PacketSink::Batch::freePacket()
+void PacketSink::Batch::takeSpares()
 {
-    if (m_spare.empty()) {
-        size_t count = m_expected > m_ready.size() ? m_expected - m_ready.size() : 1;
-        m_spare.resize(count);
-        m_manager->getFreePackets(m_spare.data(), int(count));
-        // Handed out from the back: reversed, the oldest comes first.
-        std::reverse(m_spare.begin(), m_spare.end());
-    }
-    MsgPacket* packet = m_spare.back();
-    m_spare.pop_back();
-    return packet;
+    const size_t count = m_expected > m_ready.size() ? m_expected - m_ready.size() : 1;
+    m_spare.resize(count);
+    m_manager->getFreePackets(m_spare.data(), int(count));
+    m_nextSpare = 0;
 }
 
 void PacketSink::Batch::pushStatus(uint16_t tag, uint16_t status, const std::string* address)
@@ -51,22 +43,6 @@ void PacketSink::Batch::pushStatus(uint16_t tag, uint16_t status, const std::str
         packet->writeString(*address);
     packet->setSourceId(tag);
     m_ready.push_back(packet);
-}
-
-bool PacketSink::Batch::pushData(const uint8_t* body, uint32_t size, uint64_t sourceId)
-{
-    if (m_manager == nullptr)
-        return false;
-    if (m_sink.m_dataMuted)
-        return true;
-    MsgPacket* packet = freePacket();
-    if (!packet->parseCmd16(body, size)) {
-        m_spare.push_back(packet);
-        return true;
-    }
-    packet->setSourceId(sourceId);
-    m_ready.push_back(packet);
-    return true;
 }
 
 void PacketSink::attach(PacketMgrBase<MsgPacket>* manager)
@@ -84,9 +60,4 @@ void PacketSink::muteData(bool muted)
 void PacketSink::pushStatus(uint16_t tag, uint16_t status, const std::string* address)
 {
     Batch(*this, 1).pushStatus(tag, status, address);
-}
-
-bool PacketSink::pushData(const uint8_t* body, uint32_t size, uint64_t sourceId)
-{
-    return Batch(*this, 1).pushData(body, size, sourceId);
 }

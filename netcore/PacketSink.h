@@ -3,10 +3,13 @@
 #include "netcore/MsgPacket.h"
 #include "netcore/PacketMgrBase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
+
+class KeyStream;
 
 // A link's way into the application's packet queue. The link's worker pushes
 // through it; the application's thread may detach the queue or mute data at
@@ -20,6 +23,8 @@ public:
     // there.
     class Batch {
     public:
+        static constexpr size_t kPrefetchDistance = 4;
+
         // `expected`: about how many messages will be pushed.
         Batch(PacketSink& sink, size_t expected);
         ~Batch();
@@ -29,17 +34,63 @@ public:
         // A status message: the tag as command, the status, then the address
         // text when given; the source id is the tag.
         void pushStatus(uint16_t tag, uint16_t status, const std::string* address = nullptr);
-        // A received body (at least 2 bytes) as a data message. False when no
-        // queue is attached (the caller may log the size instead).
-        bool pushData(const uint8_t* body, uint32_t size, uint64_t sourceId);
+        // A received body (at least 2 bytes, as it came: unscrambled with
+        // `key` into its packet) as a data message. False when no queue is
+        // attached (the caller may log the size instead).
+        bool pushData(const uint8_t* body, uint32_t size, uint64_t sourceId, const KeyStream& key)
+        {
+            if (m_manager == nullptr)
+                return false;
+            if (m_sink.m_dataMuted)
+                return true;
+            MsgPacket* packet = freePacket();
+            if (!packet->parseReceived(body, size, key)) {
+                // Not used: it is the next one handed out again.
+                --m_nextSpare;
+                return true;
+            }
+            packet->setSourceId(sourceId);
+            m_ready.push_back(packet);
+            return true;
+        }
 
     private:
-        MsgPacket* freePacket();
+        MsgPacket* freePacket()
+        {
+            if (m_nextSpare == m_spare.size())
+                takeSpares();
+            prefetchAhead();
+            return m_spare[m_nextSpare++];
+        }
+        // The pool hands out its oldest packets, which a long queue has long
+        // since pushed out of the cache: the ones handed out a few turns
+        // later are fetched meanwhile, first the packet, then its storage.
+        void prefetchAhead() const
+        {
+            const size_t packetAhead = m_nextSpare + 2 * kPrefetchDistance;
+            if (packetAhead < m_spare.size()) {
+                const char* packet = reinterpret_cast<const char*>(m_spare[packetAhead]);
+                __builtin_prefetch(packet, 1);
+                __builtin_prefetch(packet + sizeof(MsgPacket) - 1, 1);
+            }
+            const size_t storageAhead = m_nextSpare + kPrefetchDistance;
+            if (storageAhead < m_spare.size()) {
+                const MsgPacket* packet = m_spare[storageAhead];
+                if (packet->storageSize() > 0) {
+                    __builtin_prefetch(packet->data(), 1);
+                    __builtin_prefetch(packet->data() + packet->storageSize() - 1, 1);
+                }
+            }
+        }
+        // Takes pool packets for what the batch may still push.
+        void takeSpares();
 
         PacketSink& m_sink;
         std::lock_guard<std::mutex> m_lock;
         PacketMgrBase<MsgPacket>* m_manager;
         std::vector<MsgPacket*>& m_spare;
+        // The next of m_spare to hand out.
+        size_t m_nextSpare = 0;
         std::vector<MsgPacket*>& m_ready;
         size_t m_expected;
     };
@@ -48,16 +99,15 @@ public:
     // While muted, received bodies are dropped; statuses still pass.
     void muteData(bool muted);
 
-    // One message at once, as a batch of one.
+    // One status at once, as a batch of one.
     void pushStatus(uint16_t tag, uint16_t status, const std::string* address = nullptr);
-    bool pushData(const uint8_t* body, uint32_t size, uint64_t sourceId);
 
 private:
     std::mutex m_mutex;
     PacketMgrBase<MsgPacket>* m_manager = nullptr;
     bool m_dataMuted = false;
-    // Under the lock: pool packets taken and not yet used, and the packets
-    // of the batch in progress.
+    // Under the lock: pool packets taken for the batch in progress, oldest
+    // first, and the packets it queues.
     std::vector<MsgPacket*> m_spare;
     std::vector<MsgPacket*> m_ready;
 };

@@ -12,22 +12,45 @@ KeyStream::KeyStream(const std::string& key) : m_key(key), m_keySize(key.size())
         m_pattern += key;
 }
 
+const KeyStream& KeyStream::plain()
+{
+    static const KeyStream empty;
+    return empty;
+}
+
 namespace {
 
-// XORs `count` bytes with the pattern's first bytes, eight at a time.
-inline void xorWith(uint8_t* bytes, const uint8_t* pattern, size_t count)
+// Writes `count` bytes XORed with the pattern's first bytes, eight at a time.
+// The ranges are the same or apart, so no step depends on an earlier one:
+// the compiler is told so rather than checking for overlaps on every call.
+inline void xorWith(const uint8_t* from, uint8_t* to, const uint8_t* pattern, size_t count)
 {
     size_t i = 0;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC ivdep
+#endif
     for (; i + 8 <= count; i += 8) {
         uint64_t word;
         uint64_t mask;
-        memcpy(&word, bytes + i, 8);
+        memcpy(&word, from + i, 8);
         memcpy(&mask, pattern + i, 8);
         word ^= mask;
-        memcpy(bytes + i, &word, 8);
+        memcpy(to + i, &word, 8);
     }
     for (; i < count; ++i)
-        bytes[i] ^= pattern[i];
+        to[i] = from[i] ^ pattern[i];
+}
+
+// Inlined into both forms, so that the one in place knows its ranges are
+// the same.
+inline void xorPeriods(const uint8_t* from, uint8_t* to, const std::string& keyPattern, size_t count)
+{
+    const auto* pattern = reinterpret_cast<const uint8_t*>(keyPattern.data());
+    const size_t period = keyPattern.size();
+    size_t done = 0;
+    for (; done + period <= count; done += period)
+        xorWith(from + done, to + done, pattern, period);
+    xorWith(from + done, to + done, pattern, count - done);
 }
 
 }  // namespace
@@ -36,12 +59,19 @@ void KeyStream::apply(uint8_t* bytes, size_t count) const
 {
     if (m_keySize == 0 || bytes == nullptr)
         return;
-    const auto* pattern = reinterpret_cast<const uint8_t*>(m_pattern.data());
-    const size_t period = m_pattern.size();
-    size_t done = 0;
-    for (; done + period <= count; done += period)
-        xorWith(bytes + done, pattern, period);
-    xorWith(bytes + done, pattern, count - done);
+    xorPeriods(bytes, bytes, m_pattern, count);
+}
+
+void KeyStream::apply(const uint8_t* from, uint8_t* to, size_t count) const
+{
+    if (from == nullptr || to == nullptr || count == 0)
+        return;
+    if (m_keySize == 0) {
+        if (from != to)
+            memcpy(to, from, count);
+        return;
+    }
+    xorPeriods(from, to, m_pattern, count);
 }
 
 void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key)

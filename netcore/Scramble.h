@@ -17,12 +17,20 @@ class KeyStream {
 public:
     KeyStream() = default;
     explicit KeyStream(const std::string& key);
+    // The empty key, shared: what a plain body is loaded with.
+    static const KeyStream& plain();
 
     bool empty() const { return m_keySize == 0; }
     const std::string& key() const { return m_key; }
 
     // Scrambles (or unscrambles) the bytes, starting at key position 0.
     void apply(uint8_t* bytes, size_t count) const;
+    // The same, writing the result to `to` (a copy with an empty key): a
+    // body is unscrambled on its way out of the read buffer, in one pass.
+    // The ranges are the same or do not overlap.
+    void apply(const uint8_t* from, uint8_t* to, size_t count) const;
+    // What body byte `index` (below 256) is XORed with; 0 with an empty key.
+    uint8_t maskAt(size_t index) const { return m_keySize == 0 ? 0 : uint8_t(m_pattern[index]); }
 
 private:
     static constexpr size_t kBlock = 256;

@@ -65,7 +65,7 @@ void kx_client_socket::dispatchBodies(sockfw::recv_block& block)
 {
     PacketSink::Batch batch(m_sink, block.bodies.size());
     m_batch = &batch;
-    client_socket_base::dispatchBodies(block);
+    handBodies(block, [this](uint8_t* body, uint32_t size) { onMessage(body, size); });
     m_batch = nullptr;
 }
 
@@ -75,12 +75,15 @@ void kx_client_socket::onMessage(uint8_t* body, uint32_t size)
         onLinkKey(body, size);
         return;
     }
-    receiveKey().apply(body, size);
+    const KeyStream& key = receiveKey();
     if (m_loginState == kLoginWaiting) {
+        key.apply(body, size);
         onLoginReply(body, size);
         return;
     }
-    if (size >= 2 && body[0] == kCheckCommand && body[1] == 0) {
+    // A data message is unscrambled on its way into its packet; the command
+    // is read through the key.
+    if (size >= 2 && (body[0] ^ key.maskAt(0)) == kCheckCommand && (body[1] ^ key.maskAt(1)) == 0) {
         m_lastCheck = 0;
         stopTimer(kCheckReplyTimer);
         unified_out::info_out("server reply check connection.");
@@ -90,7 +93,7 @@ void kx_client_socket::onMessage(uint8_t* body, uint32_t size)
         unified_out::warning_out("dropped a message of %u byte.", size);
         return;
     }
-    if (!m_batch->pushData(body, size, m_tag))
+    if (!m_batch->pushData(body, size, m_tag, key))
         unified_out::debug_out("recv[%u]", size);
 }
 

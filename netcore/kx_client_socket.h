@@ -54,7 +54,7 @@ protected:
     bool startLink() override;
     void onConnected() override;
     void dispatchBodies(sockfw::recv_block& block) override;
-    void onMessage(uint8_t* body, uint32_t size) override;
+    void onMessage(uint8_t* body, uint32_t size) final;
     void onRecvError(const asio::error_code& error) override;
     void onUnpackError() override;
     void onClose() override;

@@ -2,6 +2,7 @@
 
 #include "netcore/MD5.h"
 #include "netcore/MsgPacket.h"
+#include "netcore/Scramble.h"
 #include "netcore/st_listen_server.h"
 #include "netcore/unified_out.h"
 
@@ -81,7 +82,7 @@ void kx_socket::onCheckConnection()
 
 void kx_socket::onData(const uint8_t* body, uint32_t size)
 {
-    if (!m_batch->pushData(body, size, id()))
+    if (!m_batch->pushData(body, size, id(), KeyStream::plain()))
         unified_out::debug_out("recv[%u]", size);
 }
 

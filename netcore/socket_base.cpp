@@ -386,11 +386,7 @@ void socket_base::dispatchNext()
 
 void socket_base::dispatchBodies(recv_block& block)
 {
-    for (const recv_block::body& body : block.bodies) {
-        if (!m_started)
-            return;
-        onMessage(block.bodyData(body), body.size);
-    }
+    handBodies(block, [this](uint8_t* body, uint32_t size) { onMessage(body, size); });
 }
 
 void socket_base::clearBuffers()

@@ -148,6 +148,18 @@ protected:
     // Dispatch strand. The bodies of one read, in arrival order; the default
     // hands each to onMessage while the link is started.
     virtual void dispatchBodies(recv_block& block);
+    // Hands the bodies of a block to `handle` in order while the link is
+    // started; a link that knows its own onMessage passes it here and saves a
+    // virtual call per body.
+    template <typename Handle>
+    void handBodies(recv_block& block, Handle handle)
+    {
+        for (const recv_block::body& body : block.bodies) {
+            if (!m_started)
+                return;
+            handle(block.bodyData(body), body.size);
+        }
+    }
     // One complete body (header removed, as on the wire).
     virtual void onMessage(uint8_t* body, uint32_t size) = 0;
 

@@ -10,27 +10,31 @@ unpacker::unpacker() : m_buffer(kBufferSize) {}
 
 bool unpacker::parse(size_t received, recv_block& block, size_t& idleFrames)
 {
-    m_unparsed += received;
+    // Locals, so that recording a body does not reload them.
+    const uint8_t* bytes = m_buffer.data();
+    const size_t unparsed = m_unparsed + received;
     size_t position = 0;
+    size_t bodyBytes = 0;
     bool valid = true;
-    while (m_unparsed - position >= packer::kHeaderSize) {
-        uint32_t total = uint32_t(m_buffer[position]) << 8 | m_buffer[position + 1];
+    while (unparsed - position >= packer::kHeaderSize) {
+        const uint32_t total = uint32_t(bytes[position]) << 8 | bytes[position + 1];
         if (total < packer::kHeaderSize || total > packer::kMaxFrame) {
             valid = false;
             break;
         }
-        if (m_unparsed - position < total)
+        if (unparsed - position < total)
             break;
-        uint32_t size = total - packer::kHeaderSize;
+        const uint32_t size = total - packer::kHeaderSize;
         if (size == 0) {
             ++idleFrames;
         } else {
             block.bodies.push_back(recv_block::body{uint32_t(position + packer::kHeaderSize), size});
-            block.bodyBytes += size;
+            bodyBytes += size;
         }
         position += total;
     }
-    const size_t rest = valid ? m_unparsed - position : 0;
+    block.bodyBytes += bodyBytes;
+    const size_t rest = valid ? unparsed - position : 0;
     if (!block.bodies.empty()) {
         // The frames leave with this buffer; the rest moves to the block's.
         m_buffer.swap(block.bytes);

@@ -9,3 +9,10 @@ void postCustomEventToAllViews(const std::string& name, void* userData)
     if (engine::DirectorServices* director = engine::getDirectorServices())
         director->getEventDispatcher()->dispatchCustomEvent(nullptr, name, userData);
 }
+
+void postCustomEventToMainView(const std::string& name, void* userData)
+{
+    engine::DirectorServices* director = engine::getDirectorServices();
+    if (director != nullptr && director->getOpenGLView() != nullptr)
+        director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), name, userData);
+}

@@ -52,8 +52,19 @@ const rapidjson::Value* findJsonMember(const rapidjson::Value& object, const cha
 
 void getJsonInt(const rapidjson::Value& object, const char* key, int& value, int defaultValue)
 {
+    value = getJsonNumber(object, key, defaultValue);
+}
+
+int getJsonNumber(const rapidjson::Value& object, const char* key, int defaultValue)
+{
     const rapidjson::Value* member = findJsonMember(object, key);
-    value = member ? jsonToInt(*member) : defaultValue;
+    return member ? jsonToInt(*member) : defaultValue;
+}
+
+int64_t getJsonInt64(const rapidjson::Value& object, const char* key)
+{
+    const rapidjson::Value* member = findJsonMember(object, key);
+    return member ? jsonToInt64(*member) : 0;
 }
 
 double getJsonDouble(const rapidjson::Value& object, const char* key, double defaultValue)

@@ -15,8 +15,12 @@ int jsonToInt(const rapidjson::Value& value);
 int64_t jsonToInt64(const rapidjson::Value& value);
 // The member read with jsonToInt.
 void getJsonInt(const rapidjson::Value& object, const char* key, int& value, int defaultValue);
+int getJsonNumber(const rapidjson::Value& object, const char* key, int defaultValue);
+// The member read with jsonToInt64; 0 when it is missing.
+int64_t getJsonInt64(const rapidjson::Value& object, const char* key);
 double getJsonDouble(const rapidjson::Value& object, const char* key, double defaultValue);
 bool jsonGetBool(const rapidjson::Value& object, const char* key, bool defaultValue);
-std::string getJsonString(const rapidjson::Value& object, const char* key, const std::string& defaultValue);
+std::string getJsonString(const rapidjson::Value& object, const char* key,
+                          const std::string& defaultValue = std::string());
 // The member when the object has it and it is not null; otherwise null.
 const rapidjson::Value* findJsonMember(const rapidjson::Value& object, const char* key);

@@ -2,7 +2,9 @@
 
 #include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/ClientInfo.h"
+#include "Classes/DataBase/SettingJson.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/NetModule/BankAccountManager.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/TradeNeighbours.h"
@@ -74,32 +76,6 @@ void hideLoading()
 {
     if (LoadingOverlay* loading = NetNeighbours::loading())
         loading->switchLoading(true);
-}
-
-// The "return_code" of an order reply, read as every bank reply's is: a
-// number truncated toward zero; a missing member or one that is no number
-// reads 0.
-int64_t returnCode(const rapidjson::Value& json)
-{
-    if (!json.IsObject())
-        return 0;
-    auto member = json.FindMember("return_code");
-    if (member == json.MemberEnd() || !member->value.IsNumber())
-        return 0;
-    if (member->value.IsInt64())
-        return member->value.GetInt64();
-    const double code = member->value.GetDouble();
-    return code > -9.2e18 && code < 9.2e18 ? int64_t(code) : 1;
-}
-
-std::string stringMember(const rapidjson::Value& json, const char* name)
-{
-    if (!json.IsObject())
-        return std::string();
-    auto member = json.FindMember(name);
-    if (member == json.MemberEnd() || !member->value.IsString())
-        return std::string();
-    return std::string(member->value.GetString(), member->value.GetStringLength());
 }
 
 // The order lists' query (4012, 4032): list types 2 and 6 ask for order
@@ -212,22 +188,22 @@ void HandleIcbcMetalMsg::registerHandlers()
     }
 
     // The electronic account's deposits and withdrawals: the reply to the
-    // request (0, which ends its overlay) and the later result push (1).
-    using Flagged = void (BankAccountManager::*)(const rapidjson::Value&, int);
+    // request (which ends its overlay) and the later result push.
+    using Flagged = void (BankAccountManager::*)(const rapidjson::Value&, bool);
     struct Electronic {
         uint16_t id;
         Flagged reply;
-        int pushed;
+        bool pushed;
     };
     const Electronic electronic[] = {
-        {CMD_BANK_E_DEPOSIT, &BankAccountManager::onElectronicInReply, 0},
-        {CMD_BANK_E_DEPOSIT_RESULT, &BankAccountManager::onElectronicInReply, 1},
-        {CMD_BANK_E_WITHDRAW, &BankAccountManager::onElectronicOutReply, 0},
-        {CMD_BANK_E_WITHDRAW_RESULT, &BankAccountManager::onElectronicOutReply, 1},
+        {CMD_BANK_E_DEPOSIT, &BankAccountManager::onElectronicInReply, false},
+        {CMD_BANK_E_DEPOSIT_RESULT, &BankAccountManager::onElectronicInReply, true},
+        {CMD_BANK_E_WITHDRAW, &BankAccountManager::onElectronicOutReply, false},
+        {CMD_BANK_E_WITHDRAW_RESULT, &BankAccountManager::onElectronicOutReply, true},
     };
     for (const Electronic& entry : electronic) {
         m_handlers[entry.id] = [entry](MsgPacket& message) {
-            if (entry.pushed == 0)
+            if (!entry.pushed)
                 hideLoading();
             rapidjson::Document json;
             GetJsonByPacket(message, json);
@@ -309,17 +285,18 @@ void HandleIcbcMetalMsg::HandleIcbcMetalUpdateCommission(MsgPacket& message, boo
         bank->handleCommissionMoreReply(json, listType);
 }
 
-// 4502: the contract id, three bytes for the caller, then the reply, which
-// the bank account manager's error judge does not see: a refusal is shown as
-// a trade notice here, and the manager gets the accepted document or null.
+// 4502: the contract id, the order's contract kind, direction and close flag,
+// then the reply, which the bank account manager's error judge does not see:
+// a refusal is shown as a trade notice here, and the manager gets the
+// accepted document or null.
 void HandleIcbcMetalMsg::HandleIcbcMetalSpotDeferrendOrder(MsgPacket& message)
 {
     std::string contractId;
-    uint8_t a = 0;
-    uint8_t b = 0;
-    uint8_t c = 0;
+    uint8_t kind = 0;
+    uint8_t direction = 0;
+    uint8_t closeFlag = 0;
     std::string text;
-    message.readString(contractId).readUInt8(a).readUInt8(b).readUInt8(c).readString(text);
+    message.readString(contractId).readUInt8(kind).readUInt8(direction).readUInt8(closeFlag).readString(text);
     rapidjson::Document json;
     const rapidjson::Value* result = &nullJson();
     if (!text.empty()) {
@@ -331,19 +308,18 @@ void HandleIcbcMetalMsg::HandleIcbcMetalSpotDeferrendOrder(MsgPacket& message)
             if (notices != nullptr)
                 notices->showKeyNotice("icbcErr_0", 5.0f, false);
         } else {
-            const int64_t code = returnCode(json);
-            APPLOG(applog::LOG_LEVEL_INFO, "HandleID: %d, return code %lld", int(CMD_BANK_PLACE_ORDER),
-                   static_cast<long long>(code));
+            const int code = getJsonNumber(json, "return_code", 0);
+            APPLOG(applog::LOG_LEVEL_INFO, "HandleID: %d, return code %d", int(CMD_BANK_PLACE_ORDER), code);
             if (code != 0) {
                 if (notices != nullptr)
-                    notices->showTradeResult(1, stringMember(json, "return_msg"), contractId, {});
+                    notices->showTradeResult(1, getJsonString(json, "return_msg"), contractId, {});
             } else {
                 result = &json;
             }
         }
     }
     if (BankAccountManager* bank = TradeNeighbours::bank())
-        bank->spotDeferredCall(*result, contractId, a, b, c);
+        bank->spotDeferredCall(*result, contractId, kind, direction, closeFlag);
 }
 
 // ---- requests ----

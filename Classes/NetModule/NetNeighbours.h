@@ -57,6 +57,8 @@ class LoadingOverlay {
 public:
     virtual ~LoadingOverlay() = default;
     virtual void switchLoading(bool off) = 0;
+    // Whether the overlay is shown.
+    virtual bool isLoading() const = 0;
 };
 
 // The settings download of the connect sequence (BackgroundLayer).

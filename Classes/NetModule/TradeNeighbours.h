@@ -1,11 +1,10 @@
 #pragma once
 
-#include <rapidjson/fwd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class BankAccountManager;
 struct DemoOrderReport;
 
 // What the trade gateway's messages (the trade login, the bank messages and
@@ -14,61 +13,6 @@ struct DemoOrderReport;
 // (NetNeighbours: the network icons, the notices, switching the loading
 // overlay off). Each part registers itself here when it exists
 // (TradeNeighbours::set...); until then the messages go without it.
-
-// The bank account (BusinessManager, with its order lists and its history of
-// matched trades). Every reply operation takes the reply's JSON document; a
-// reply that failed (no body, no JSON, refused by ErrJudge) is a null value.
-class BankAccountManager {
-public:
-    virtual ~BankAccountManager() = default;
-
-    // The bank client id that most requests carry.
-    virtual int64_t getClientId() = 0;
-    // Judges "return_code" and "return_msg" of the reply of `id` and reports
-    // errors itself; true when the reply may be used.
-    virtual bool ErrJudge(const rapidjson::Value& json, uint16_t id) = 0;
-
-    virtual void onDailyStatementReply(const rapidjson::Value& json) = 0;
-    virtual void onContractListReply(const rapidjson::Value& json) = 0;
-    virtual void onFeeFlowReply(const rapidjson::Value& json) = 0;
-    virtual void onLoginReply(const rapidjson::Value& json) = 0;
-    virtual void addPositionData(const rapidjson::Value& json) = 0;
-    virtual void onSmsCodeReply(const rapidjson::Value& json) = 0;
-    virtual void onTransferReply(const rapidjson::Value& json) = 0;
-    virtual void onBalanceReply(const rapidjson::Value& json) = 0;
-    virtual void onTransferRecordsReply(const rapidjson::Value& json) = 0;
-    virtual void businessLoginDealWith(const rapidjson::Value& json) = 0;
-    virtual void addStorage(const rapidjson::Value& json) = 0;
-    virtual void onElectronicBalanceReply(const rapidjson::Value& json) = 0;
-    // `pushed`: 0 for the reply to the request, 1 for the later result push.
-    virtual void onElectronicInReply(const rapidjson::Value& json, int pushed) = 0;
-    virtual void onElectronicOutReply(const rapidjson::Value& json, int pushed) = 0;
-    virtual void onBindElectronicReply(const rapidjson::Value& json) = 0;
-    virtual void onSwitchAccountReply(const rapidjson::Value& json) = 0;
-    virtual void onCustomerStatusReply(const rapidjson::Value& json) = 0;
-    virtual void onPwdResetReply(const rapidjson::Value& json) = 0;
-    virtual void onPwdSmsReply(const rapidjson::Value& json) = 0;
-    virtual void onPwdVerifyReply(const rapidjson::Value& json) = 0;
-    virtual void onOpenSmsReply(const rapidjson::Value& json) = 0;
-    virtual void onOpenStatusReply(const rapidjson::Value& json) = 0;
-    virtual void onOpenAccountReply(const rapidjson::Value& json) = 0;
-    virtual void onSecondClassDataReply(const rapidjson::Value& json) = 0;
-    virtual void onSecondClassVerifyReply(const rapidjson::Value& json) = 0;
-    virtual void onSecondClassResendReply(const rapidjson::Value& json) = 0;
-    virtual void onLoginSuccessReply(const rapidjson::Value& json) = 0;
-    virtual void onElectronicCardReply(const rapidjson::Value& json) = 0;
-    virtual void onCancelOrderReply(const rapidjson::Value& json) = 0;
-    // Answers with answerOrderStatus and asks for positions or storage again.
-    virtual void onOrderStatusPush(const rapidjson::Value& json) = 0;
-    // The end of an order reply: the accepted document, or null.
-    virtual void spotDeferredCall(const rapidjson::Value& result, const std::string& contractId, uint8_t a, uint8_t b,
-                                  uint8_t c) = 0;
-    // The order lists (BusinessCommissionManager): list type 2, 3, 6 or 7.
-    virtual void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) = 0;
-    virtual void handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType) = 0;
-    // The matched trades (BusinessHistoryManager).
-    virtual void onHistoryReply(const rapidjson::Value& json) = 0;
-};
 
 // A demo position as the position lists show it.
 struct DemoPositionRecord {
@@ -162,6 +106,9 @@ public:
     virtual void sendOpenCodesToTradeServer() = 0;
     // The long/short numbers of a symbol to every pane that shows it.
     virtual void setLongShortRatio(const std::string& key, uint32_t first, uint32_t second) = 0;
+    // Every pane reads its trading state again (the bank account's state
+    // changed).
+    virtual void refreshTradeState() = 0;
 };
 
 // The loading overlay (WaitingView) shown for a while; it is switched off

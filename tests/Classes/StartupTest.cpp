@@ -15,9 +15,11 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/SessionMgr.h"
+#include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/ResourcesMgr.h"
 #include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
@@ -120,8 +122,8 @@ TEST(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
 }
 
 // After the configuration the sign-in finds its trade gateway, its reports
-// and the user-data requests, and the settings reach the symbol store's
-// colours of rises and falls.
+// and the user-data requests, the bank messages their account, and the
+// settings reach the symbol store's colours of rises and falls.
 TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
 {
     Quorvan::InitServices();
@@ -129,6 +131,7 @@ TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
     EXPECT_EQ(NetNeighbours::trade(), CHandleTransactionMsg::getInstance());
     EXPECT_EQ(NetNeighbours::userData(), UserDataNet::getInstance());
     EXPECT_EQ(NetNeighbours::reporter(), SessionMgr::getInstance());
+    EXPECT_EQ(TradeNeighbours::bank(), BusinessManager::getInstance());
 
     SettingData* settings = SettingData::getInstance();
     for (const bool inverted : {true, false}) {

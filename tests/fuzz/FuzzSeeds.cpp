@@ -319,6 +319,24 @@ void signInReplySeeds()
     reply("favorite-add", 8, Fields().u16(1).u8(1).text("XAUUSD.GOODS"));
 }
 
+void bankSeeds()
+{
+    seed("BankReplies", "customer.json",
+         R"J({"return_code":0,"open_account_flag":1,"customer_status":0,"trade_no":880001,"status":1,)J"
+         R"J("card_no":"6222","medium_id":"621","bindMediumIdList":[{"bind_medium":"6222"}],)J"
+         R"J("customer_detail":[{"contract_id":"Au(T+D)","icbc_long_margin_rate":1500}]})J");
+    seed("BankReplies", "positions.json",
+         R"J({"actual_row":2,"position_detail":[{"contract_id":"Au(T+D)","long_position":2,)J"
+         R"J("long_position_average":46012,"short_position":1,"stop_loss_and_profits":[{"tradeDirection":2,"id":7}]}]})J");
+    seed("BankReplies", "storage.json",
+         R"J({"actual_row":1,"storage_detail":[{"contract_id":"Au99.99","variety_id":"AU","total_storage":5}]})J");
+    seed("BankReplies", "transfers.json",
+         R"J({"actual_row":2,"discrepancy_detail":[{"client_id":1,"icbc_serial_no":"S1","amount":5000000000}]})J");
+    seed("BankReplies", "fees.json", R"J({"actual_row":2,"fee_detail":[{"trade_date":"2024-03-01","io_fee":3}]})J");
+    seed("BankReplies", "statement.json",
+         R"J({"debt":5,"delivery_detail":[{"delivery_id":"AU"}],"contract_detail":[{"contract_id":"Au(T+D)"}]})J");
+}
+
 void channelSeeds()
 {
     // One message in host byte order: kind, id (or data word), byte count,
@@ -358,5 +376,6 @@ int main(int argc, char** argv)
     jsonSeeds();
     gatewayMessageSeeds();
     signInReplySeeds();
+    bankSeeds();
     return 0;
 }

@@ -9,7 +9,8 @@
 // as the application's pump may; it reads only the last one of each batch:
 // what is measured is the link, not the reading of the messages.
 //
-//   taskset -c 0,1 build-release/tests/netcore/netcore_link_bench
+// Built in Release and run on cores 0 and 1, best of three:
+//   scripts/bench netcore_link_bench --benchmark_repetitions=3
 #include "LinkTestKit.h"
 #include "netcore/Scramble.h"
 #include "netcore/unpacker.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -310,11 +311,68 @@ TEST(Scramble, KeyStreamMatchesThePlainDefinition)
             std::vector<uint8_t> viaBuffer = bytes;
             xorBuffer(viaBuffer.data() + 1, uint32_t(size), key);
             EXPECT_EQ(viaBuffer, expected);
+            // Written elsewhere, the source left as it was.
+            std::vector<uint8_t> copied(size + 3, 0xEE);
+            const std::vector<uint8_t> source = bytes;
+            stream.apply(source.data() + 1, copied.data() + 2, size);
+            EXPECT_EQ(source, bytes);
+            EXPECT_TRUE(std::equal(copied.begin() + 2, copied.begin() + 2 + long(size), expected.begin() + 1));
+            EXPECT_EQ(copied[1], 0xEE);
+            EXPECT_EQ(copied[size + 2], 0xEE);
+            if (size >= 2) {
+                EXPECT_EQ(stream.maskAt(0), uint8_t(key[0]));
+                EXPECT_EQ(stream.maskAt(1), uint8_t(key[1 % key.size()]));
+            }
         }
     }
     std::vector<uint8_t> untouched = {1, 2, 3};
     KeyStream().apply(untouched.data(), untouched.size());
     EXPECT_EQ(untouched, (std::vector<uint8_t>{1, 2, 3}));
+    // The empty key copies.
+    std::vector<uint8_t> copy(3);
+    KeyStream::plain().apply(untouched.data(), copy.data(), copy.size());
+    EXPECT_EQ(copy, untouched);
+    EXPECT_EQ(KeyStream::plain().maskAt(0), 0);
+}
+
+// A received body loads as parseCmd16 loads the body unscrambled: the same
+// command, positions, length and zero half of the storage; refused input
+// leaves the packet as it was.
+TEST(MsgPacket, ParseReceivedUnscramblesOnTheWayIn)
+{
+    const KeyStream key("4294967295");
+    std::string plain = std::string("\x58\x02", 2) + "quote body of some length";
+    std::string wire = plain;
+    key.apply(reinterpret_cast<uint8_t*>(&wire[0]), wire.size());
+    MsgPacket expected;
+    ASSERT_TRUE(expected.parseCmd16(reinterpret_cast<const uint8_t*>(plain.data()), uint32_t(plain.size())));
+
+    MsgPacket packet;
+    packet.resetCmd16(7);
+    packet.writeString(std::string(100, 'x'));  // a longer old body
+    packet.setSourceId(60002);
+    ASSERT_TRUE(packet.parseReceived(reinterpret_cast<const uint8_t*>(wire.data()), uint32_t(wire.size()), key));
+    EXPECT_EQ(payload(packet), payload(expected));
+    EXPECT_EQ(packet.getCmd(), 600u);
+    EXPECT_EQ(packet.getReadPos(), 2);
+    EXPECT_EQ(packet.getWritePos(), 2);
+    EXPECT_EQ(packet.storageSize(), 2 * plain.size());
+    EXPECT_TRUE(std::all_of(packet.data() + plain.size(), packet.data() + packet.storageSize(),
+                            [](uint8_t byte) { return byte == 0; }));
+    EXPECT_EQ(packet.getSourceId(), 60002u);  // left to the taker
+
+    MsgPacket plainLoad;
+    ASSERT_TRUE(plainLoad.parseReceived(reinterpret_cast<const uint8_t*>(plain.data()), uint32_t(plain.size()),
+                                        KeyStream::plain()));
+    EXPECT_EQ(payload(plainLoad), payload(expected));
+
+    LogCapture log;
+    const std::vector<uint8_t> before = payload(packet);
+    EXPECT_FALSE(packet.parseReceived(reinterpret_cast<const uint8_t*>(wire.data()), 1, key));
+    const std::vector<uint8_t> big(64000, 1);
+    EXPECT_FALSE(packet.parseReceived(big.data(), uint32_t(big.size()), key));
+    EXPECT_EQ(payload(packet), before);
+    EXPECT_EQ(log.count(), 1u);  // the bound's warning
 }
 
 TEST(MsgPacket, WriteStringRefusesTextsBeyondSixteenBits)

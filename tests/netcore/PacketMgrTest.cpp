@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -91,6 +92,37 @@ TEST(PacketMgr, PoolReusesOldestFirstAndKeepsOldFields)
     for (size_t i = 2; i < taken.size(); ++i)
         manager->freePacket(taken[i]);
     manager->freePacket(again);
+}
+
+// The queue keeps its order and skips null entries while it wraps around
+// its slots and grows in the middle of a lap.
+TEST(PacketMgr, QueueOrderHoldsAcrossWrapsAndGrowth)
+{
+    auto manager = makeManager();
+    std::vector<MsgPacket*> packets(300);
+    manager->getFreePackets(packets.data(), int(packets.size()));
+    size_t pushed = 0;
+    size_t popped = 0;
+    std::vector<MsgPacket*> taken(64);
+    // Pushes outrun pops by a few each round, so the queue wraps and grows.
+    for (int round = 0; pushed < packets.size(); ++round) {
+        const size_t count = std::min<size_t>(size_t(7 + round % 5), packets.size() - pushed);
+        std::vector<MsgPacket*> batch(packets.begin() + long(pushed), packets.begin() + long(pushed + count));
+        batch.insert(batch.begin() + long(count / 2), nullptr);
+        manager->pushRecvPackets(batch.data(), int(batch.size()));
+        pushed += count;
+        const int got = manager->popRecvPackets(taken.data(), 5);
+        for (int i = 0; i < got; ++i)
+            ASSERT_EQ(taken[size_t(i)], packets[popped++]);
+    }
+    EXPECT_EQ(manager->getRecvCount(), int(pushed - popped));
+    while (const int got = manager->popRecvPackets(taken.data(), int(taken.size()))) {
+        for (int i = 0; i < got; ++i)
+            ASSERT_EQ(taken[size_t(i)], packets[popped++]);
+    }
+    EXPECT_EQ(popped, packets.size());
+    EXPECT_EQ(manager->popRecvPackets(taken.data(), -1), 0);
+    manager->freePackets(packets.data(), int(packets.size()));
 }
 
 TEST(PacketMgr, ClearAllEmptiesOnlyTheQueue)

@@ -2,7 +2,7 @@
 // the tests: how long 200 clients take to connect and learn their keys, and
 // how many requests and answers per second pass while all 200 talk at once.
 //
-//   taskset -c 0,1 build-release/tests/netcore/netcore_server_bench
+//   scripts/bench netcore_server_bench
 #include "LinkTestKit.h"
 #include "netcore/kx_client_socket.h"
 #include "netcore/st_listen_server.h"

@@ -130,8 +130,15 @@ public:
 
 class FakeLoading : public LoadingOverlay {
 public:
-    void switchLoading(bool off) override { switches.push_back(off); }
+    void switchLoading(bool off) override
+    {
+        switches.push_back(off);
+        if (off)
+            shown = false;
+    }
+    bool isLoading() const override { return shown; }
     std::vector<bool> switches;
+    bool shown = false;
 };
 
 class FakeSettingsStage : public SettingsDownloadStage {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/NetModule/BankAccountManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "NetFakes.h"
@@ -27,7 +28,7 @@ inline std::string jsonText(const rapidjson::Value& json)
 // arguments behind.
 class FakeBank : public BankAccountManager {
 public:
-    int64_t getClientId() override { return clientId; }
+    int64_t getClientId() const override { return clientId; }
     bool ErrJudge(const rapidjson::Value& json, uint16_t id) override
     {
         judged.push_back(std::to_string(id) + " " + jsonText(json));
@@ -73,19 +74,20 @@ public:
     FAKE_BANK_REPLY(onHistoryReply)
 #undef FAKE_BANK_REPLY
 
-    void onElectronicInReply(const rapidjson::Value& json, int pushed) override
+    void onElectronicInReply(const rapidjson::Value& json, bool pushed) override
     {
         record("onElectronicInReply", json, std::to_string(pushed));
     }
-    void onElectronicOutReply(const rapidjson::Value& json, int pushed) override
+    void onElectronicOutReply(const rapidjson::Value& json, bool pushed) override
     {
         record("onElectronicOutReply", json, std::to_string(pushed));
     }
-    void spotDeferredCall(const rapidjson::Value& result, const std::string& contractId, uint8_t a, uint8_t b,
-                          uint8_t c) override
+    void spotDeferredCall(const rapidjson::Value& result, const std::string& contractId, uint8_t kind,
+                          uint8_t direction, uint8_t closeFlag) override
     {
         record("spotDeferredCall", result,
-               contractId + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+               contractId + " " + std::to_string(kind) + " " + std::to_string(direction) + " " +
+                   std::to_string(closeFlag));
     }
     void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) override
     {
@@ -191,8 +193,10 @@ public:
     {
         ratios.push_back(key + " " + std::to_string(first) + " " + std::to_string(second));
     }
+    void refreshTradeState() override { ++tradeStateRefreshes; }
 
     int openCodeSends = 0;
+    int tradeStateRefreshes = 0;
     std::vector<std::string> ratios;
 };
 

@@ -25,6 +25,7 @@ enum : uint16_t {
     kMatchedTrades = 4019,
     kElectronicBalance = 4021,
     kContracts = 4027,
+    kCustomerStatus = 4029,
     kPushId = 4030,
     kMoreOrders = 4032,
     kLoginConfirm = 4046,
@@ -102,6 +103,40 @@ std::string accepted()
     return JsonObject().num("return_code", 0).str();
 }
 
+// The customer status of a customer whom the bank signed out.
+std::string signedOutStatus()
+{
+    return JsonObject().num("return_code", 0).num("customer_status", 0).num("status", kSignedOut).str();
+}
+
+// One page of a list whose rows the caller gives newest first, from where
+// the request continues: the first `pageSize` rows under `listKey`;
+// "actual_row" one above the rows sent says that more follow.
+std::string pageJson(const char* listKey, std::vector<std::string> rows, size_t pageSize)
+{
+    const bool more = rows.size() > pageSize;
+    if (more)
+        rows.resize(pageSize);
+    const int64_t actualRow = int64_t(rows.size() + (more ? 1 : 0));
+    return JsonObject().num("return_code", 0).num("actual_row", actualRow).array(listKey, rows).str();
+}
+
+// The body of a fault.
+std::string faultBody(const BankFault& fault)
+{
+    switch (fault.kind) {
+    case BankFault::EmptyBody:
+        return "";
+    case BankFault::NullBody:
+        return "null";
+    case BankFault::Unparsable:
+        return "{\"return_code\":0,\"actual_row\":";
+    case BankFault::Refusal:
+        break;
+    }
+    return refusal(fault.returnCode, fault.message);
+}
+
 // Today's date and time as the bank writes them ("2024-03-05", "10.11.12").
 void now(std::string& date, std::string& time)
 {
@@ -116,6 +151,28 @@ void now(std::string& date, std::string& time)
 }
 
 } // namespace
+
+BankAccount demoBankCustomer(const std::string& owner)
+{
+    BankAccount customer;
+    customer.owner = owner;
+    customer.transactionCode = "600100";
+    customer.password = "bank1234";
+    customer.idNumber = "110101199003070011";
+    customer.cardNo = "6222020200112233445";
+    customer.clientId = 880001;
+    customer.cash = 50000000;
+    customer.cardBalance = 100000000;
+    customer.electronicBalance = 1234500;
+    customer.mediumId = "6212880012345678";
+    for (int day = 1; day <= 7; ++day) {
+        const std::string date = "2024-03-0" + std::to_string(day);
+        customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}, {"storage_fee", 300}}});
+        customer.transfers.push_back(
+            {"S20240300" + std::to_string(day), date, "10.00.00", day % 2, 100000LL * day, "transfer"});
+    }
+    return customer;
+}
 
 BankDesk::BankDesk()
 {
@@ -169,6 +226,43 @@ void BankDesk::dropLink(uint64_t link)
     m_sessions.erase(link);
 }
 
+void BankDesk::queueFault(uint16_t id, const BankFault& fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults[id].push_back(fault);
+}
+
+std::optional<MsgPacket> BankDesk::takeFault(uint16_t id)
+{
+    auto queued = m_faults.find(id);
+    if (queued == m_faults.end() || queued->second.empty())
+        return std::nullopt;
+    const BankFault fault = queued->second.front();
+    queued->second.pop_front();
+    MsgPacket answer;
+    answer.resetCmd16(id);
+    // The order lists' replies carry their list type first.
+    if (id == kOrders || id == kMoreOrders)
+        answer.writeUInt8(0);
+    answer.writeString(faultBody(fault));
+    return answer;
+}
+
+std::vector<std::pair<uint64_t, MsgPacket>> BankDesk::signOutCustomer(const std::string& transactionCode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<uint64_t, MsgPacket>> out;
+    for (auto session = m_sessions.begin(); session != m_sessions.end();) {
+        if (session->second != transactionCode) {
+            ++session;
+            continue;
+        }
+        out.emplace_back(session->first, reply(kCustomerStatus, signedOutStatus()));
+        session = m_sessions.erase(session);
+    }
+    return out;
+}
+
 std::string BankDesk::customerDetail(const BankAccount& account, int status) const
 {
     std::vector<std::string> rates;
@@ -185,19 +279,23 @@ std::string BankDesk::customerDetail(const BankAccount& account, int status) con
                             .str());
     }
     const std::string last4 = account.cardNo.size() >= 4 ? account.cardNo.substr(account.cardNo.size() - 4) : "";
+    std::vector<std::string> media;
+    for (const std::string& medium : account.boundMedia.empty() ? std::vector<std::string>{account.cardNo}
+                                                                 : account.boundMedia)
+        media.push_back(JsonObject().text("bind_medium", medium).str());
     return JsonObject()
         .num("return_code", 0)
-        .num("open_account_flag", 1)
-        .num("customer_status", 0)
+        .num("open_account_flag", account.openAccountFlag)
+        .num("customer_status", account.customerStatus)
         .num("trade_no", account.clientId)
         .text("last_4_digits", last4)
-        .text("medium_id", "")
+        .text("medium_id", account.mediumId)
         .text("open_date", "2023-05-06")
         .text("open_institute_flag", "1")
         .num("status", status)
         .text("card_no", account.cardNo)
         .num("card_tag", 1)
-        .array("bindMediumIdList", {JsonObject().text("bind_medium", account.cardNo).str()})
+        .array("bindMediumIdList", media)
         .array("customer_detail", rates)
         .str();
 }
@@ -306,21 +404,14 @@ std::string BankDesk::contractsJson() const
 }
 
 // The orders of one type, newest first; a further page continues below the
-// anchor's order number. "actual_row" one above the rows sent says that
-// more follow.
+// anchor's order number.
 std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
                                  size_t pageSize) const
 {
-    std::vector<const BankOrder*> matching;
-    for (auto order = account.orders.rbegin(); order != account.orders.rend(); ++order) {
-        if (order->orderType == orderType && (direction == 1 || order->orderNo < anchor))
-            matching.push_back(&*order);
-    }
-    const bool more = matching.size() > pageSize;
-    if (more)
-        matching.resize(pageSize);
     std::vector<std::string> rows;
-    for (const BankOrder* order : matching) {
+    for (auto order = account.orders.rbegin(); order != account.orders.rend(); ++order) {
+        if (order->orderType != orderType || (direction != 1 && order->orderNo >= anchor))
+            continue;
         rows.push_back(JsonObject()
                            .num("trading_type", 1)
                            .num("order_no", order->orderNo)
@@ -343,11 +434,73 @@ std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint
                            .text("inser_time", order->date + " " + order->time)
                            .str());
     }
-    return JsonObject()
-        .num("return_code", 0)
-        .num("actual_row", int64_t(rows.size() + (more ? 1 : 0)))
-        .array("delegation_detail", rows)
-        .str();
+    return pageJson("delegation_detail", rows, pageSize);
+}
+
+// 4007: client id; begin; end; direction (1 first, 3 next); page size; the
+// end date again, or the date of the last day sent. Newest day first.
+std::string BankDesk::feeFlowJson(const BankAccount& account, MsgPacket& request) const
+{
+    int64_t clientId = 0;
+    std::string begin;
+    std::string end;
+    uint8_t direction = 0;
+    uint8_t pageSize = 0;
+    std::string anchor;
+    request.readInt64(clientId).readString(begin).readString(end).readUInt8(direction).readUInt8(pageSize);
+    request.readString(anchor);
+    std::vector<std::string> rows;
+    for (auto day = account.feeFlow.rbegin(); day != account.feeFlow.rend(); ++day) {
+        if (day->date < begin || day->date > end || (direction == 3 && day->date >= anchor))
+            continue;
+        JsonObject row;
+        row.text("trade_date", day->date);
+        for (const auto& fee : day->fees)
+            row.num(fee.first.c_str(), fee.second);
+        rows.push_back(row.str());
+    }
+    return pageJson("fee_detail", rows, pageSize);
+}
+
+// 4016: client id; direction (1 first, 3 next); page size; 9; begin; end;
+// filter; the serial number and date of the last transfer sent (first query
+// "", "", "9999-12-31"). Newest first; rows carry the customer's client id.
+std::string BankDesk::transfersJson(const BankAccount& account, MsgPacket& request) const
+{
+    int64_t clientId = 0;
+    uint8_t direction = 0;
+    uint8_t pageSize = 0;
+    uint8_t kind = 0;
+    std::string begin;
+    std::string end;
+    std::string filter;
+    std::string serialNo;
+    std::string date;
+    request.readInt64(clientId).readUInt8(direction).readUInt8(pageSize).readUInt8(kind);
+    request.readString(begin).readString(end).readString(filter).readString(serialNo).readString(date);
+    std::vector<std::string> rows;
+    // A further page starts after the anchor's transfer.
+    bool started = direction != 3;
+    for (auto transfer = account.transfers.rbegin(); transfer != account.transfers.rend(); ++transfer) {
+        if (!started) {
+            started = transfer->serialNo == serialNo;
+            continue;
+        }
+        if (transfer->date < begin || transfer->date > end)
+            continue;
+        rows.push_back(JsonObject()
+                           .num("client_id", account.clientId)
+                           .text("icbc_serial_no", transfer->serialNo)
+                           .num("transfer_type", transfer->direction)
+                           .text("trade_date", transfer->date)
+                           .text("trade_time", transfer->time)
+                           .num("deposit_flag", transfer->direction == 0 ? 1 : 0)
+                           .num("amount", transfer->amount)
+                           .num("business_type", 1)
+                           .text("summary", transfer->summary)
+                           .str());
+    }
+    return pageJson("discrepancy_detail", rows, pageSize);
 }
 
 std::vector<MsgPacket> BankDesk::onTradeLogin(uint64_t link, const std::string& owner)
@@ -515,6 +668,12 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     std::lock_guard<std::mutex> lock(m_mutex);
     const uint16_t id = uint16_t(request.getCmd());
     Outbox out;
+    if (id != kPlaceOrder) {
+        if (std::optional<MsgPacket> fault = takeFault(id)) {
+            out.push_back(*fault);
+            return out;
+        }
+    }
     switch (id) {
     case kPushId:
     case kOrderStatus:
@@ -655,6 +814,13 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         } else {
             from -= amount;
             to += amount;
+            BankTransfer transfer;
+            transfer.serialNo = "T" + std::to_string(m_nextTransferNo++);
+            now(transfer.date, transfer.time);
+            transfer.direction = direction == 0 ? 0 : 1;
+            transfer.amount = amount;
+            transfer.summary = direction == 0 ? "card to account" : "account to card";
+            account->transfers.push_back(transfer);
             out.push_back(reply(id, accepted()));
         }
         break;
@@ -679,12 +845,15 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     }
     case kLogout:
         m_sessions.erase(link);
-        out.push_back(
-            reply(id, JsonObject().num("return_code", 0).num("customer_status", 0).num("status", kSignedOut).str()));
+        out.push_back(reply(id, signedOutStatus()));
+        break;
+    case kFeeFlow:
+        out.push_back(reply(id, feeFlowJson(*account, request)));
+        break;
+    case kTransferRecords:
+        out.push_back(reply(id, transfersJson(*account, request)));
         break;
     case kDailyStatement:
-    case kFeeFlow:
-    case kTransferRecords:
     case kMatchedTrades:
         out.push_back(reply(id, JsonObject().num("return_code", 0).num("actual_row", 0).str()));
         break;

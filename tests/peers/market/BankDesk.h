@@ -3,10 +3,12 @@
 #include "netcore/MsgPacket.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace peers {
@@ -53,6 +55,35 @@ struct BankOrder {
     std::string time;
 };
 
+// A day of the customer's fee flow: its fees by their reply keys
+// ("bank_trading_fee", ...), in hundredths.
+struct BankFeeDay {
+    std::string date;
+    std::map<std::string, int64_t> fees;
+};
+
+// A transfer between the bank card and the account.
+struct BankTransfer {
+    std::string serialNo;
+    std::string date;
+    std::string time;
+    // 0 from the card into the account, 1 out of it.
+    int direction = 0;
+    // Hundredths.
+    int64_t amount = 0;
+    std::string summary;
+};
+
+// A fault that the desk answers instead of its reply to the next request of
+// an id: a refusal ("return_code" with "return_msg"), an empty body, the body
+// "null" or a body that is no JSON. Order replies (4502) are not faulted.
+struct BankFault {
+    enum Kind { Refusal, EmptyBody, NullBody, Unparsable };
+    Kind kind = Refusal;
+    int returnCode = 1;
+    std::string message;
+};
+
 // One customer of the bank, known by the transaction code the bank login
 // asks for, and visible to the trade links of one market account.
 struct BankAccount {
@@ -65,6 +96,13 @@ struct BankAccount {
     // Whether the customer has bound the account; an unbound one signs in
     // with the binding login (a verification code and the identity number).
     bool bound = true;
+    // The customer detail: 0 when no account was opened; the customer's
+    // state (0 and 8 are ready for trading); the electronic account bound
+    // ("" for none) and the media bound (the card when empty).
+    int openAccountFlag = 1;
+    int customerStatus = 0;
+    std::string mediumId;
+    std::vector<std::string> boundMedia;
     // Hundredths.
     int64_t cash = 0;
     int64_t cardBalance = 0;
@@ -73,7 +111,16 @@ struct BankAccount {
     // Spot storage by contract, in grams.
     std::map<std::string, int64_t> storage;
     std::vector<BankOrder> orders;
+    // Oldest first; transfers made through the desk join them.
+    std::vector<BankFeeDay> feeFlow;
+    std::vector<BankTransfer> transfers;
 };
+
+// The bank customer "600100" (password "bank1234", client id 880001) of the
+// market account `owner`, with funds, an electronic account and seven days
+// of fees and transfers (2024-03-01 to 2024-03-07): the local run's, and the
+// tests'.
+BankAccount demoBankCustomer(const std::string& owner);
 
 // The bank behind the trade gateway: a few contracts at fixed prices and a
 // small script of customers. It answers every bank request with the JSON
@@ -97,6 +144,11 @@ public:
     // One bank request (ids 4001 to 4999) of a link: its replies and pushes.
     std::vector<MsgPacket> handle(uint64_t link, MsgPacket& request);
     void dropLink(uint64_t link);
+    // The next request of the id gets the fault; faults queue per id.
+    void queueFault(uint16_t id, const BankFault& fault);
+    // The bank ends the customer's sessions: each link that was signed in
+    // gets the customer status push (4029) with status 2.
+    std::vector<std::pair<uint64_t, MsgPacket>> signOutCustomer(const std::string& transactionCode);
 
 private:
     using Outbox = std::vector<MsgPacket>;
@@ -108,6 +160,9 @@ private:
     std::string positionsJson(const BankAccount& account) const;
     std::string storageJson(const BankAccount& account) const;
     std::string contractsJson() const;
+    std::string feeFlowJson(const BankAccount& account, MsgPacket& request) const;
+    std::string transfersJson(const BankAccount& account, MsgPacket& request) const;
+    std::optional<MsgPacket> takeFault(uint16_t id);
     std::string ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
                            size_t pageSize) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
@@ -121,6 +176,8 @@ private:
     std::map<std::string, BankContractQuote> m_contracts;
     std::map<std::string, BankAccount> m_accounts;
     std::map<uint64_t, std::string> m_sessions;
+    std::map<uint16_t, std::deque<BankFault>> m_faults;
+    int64_t m_nextTransferNo = 1;
     int64_t m_nextOrderNo = 20240305000001;
 };
 

@@ -69,22 +69,6 @@ void readConfigPorts(const std::string& path, peers::MarketPeer::Options& option
     readPort(source.variable("tradeGatewayPort").c_str(), options.tradePort);
 }
 
-// The bank customer of the local run.
-peers::BankAccount demoCustomer(const std::string& owner)
-{
-    peers::BankAccount customer;
-    customer.owner = owner;
-    customer.transactionCode = "600100";
-    customer.password = "bank1234";
-    customer.idNumber = "110101199003070011";
-    customer.cardNo = "6222020200112233445";
-    customer.clientId = 880001;
-    customer.cash = 50000000;
-    customer.cardBalance = 100000000;
-    customer.electronicBalance = 1234500;
-    return customer;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -143,7 +127,7 @@ int main(int argc, char** argv)
     }
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
-    const peers::BankAccount customer = demoCustomer(accounts.front().first);
+    const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));

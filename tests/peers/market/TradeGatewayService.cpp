@@ -183,6 +183,14 @@ void TradeGatewayService::demoRequest(GatewayPeer& gateway, uint64_t link, MsgPa
     sendAll(gateway, link, out);
 }
 
+void TradeGatewayService::signOutBankCustomer(const std::string& transactionCode)
+{
+    if (m_gateway == nullptr)
+        return;
+    for (const auto& push : m_bank.signOutCustomer(transactionCode))
+        m_gateway->send(push.first, push.second);
+}
+
 void TradeGatewayService::bankRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
 {
     std::vector<MsgPacket> out;

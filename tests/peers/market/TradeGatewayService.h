@@ -43,6 +43,9 @@ public:
     // The demo account of the market account logged in on a link; 0 when
     // none.
     uint32_t linkAccount(uint64_t link) const;
+    // The bank signs the customer out: its signed-in links get the customer
+    // status 2.
+    void signOutBankCustomer(const std::string& transactionCode);
 
 private:
     struct Trader {

@@ -1,0 +1,148 @@
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+
+#include "Classes/Common/NumberText.h"
+#include "Classes/DataBase/CustomEvents.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/NetModule/HandleIcbcMetalMsg.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The requests, the contracts' price rules, the totals and the display rows.
+
+namespace {
+
+// The market of the bank's quotes: a contract's symbol is "<contract>.ICBCM".
+constexpr const char* kBankMarketSuffix = ".ICBCM";
+
+// Below this a silver profit counts as none.
+constexpr double kSilverProfitEpsilon = 1e-6;
+
+} // namespace
+
+void BusinessManager::requestBalance()
+{
+    const bool wanted = std::any_of(m_balanceWanted.begin(), m_balanceWanted.end(), [](bool on) { return on; });
+    if (isLogin() && wanted)
+        HandleIcbcMetalMsg::getInstance()->requestBalance();
+}
+
+bool BusinessManager::requestPositionsAgain()
+{
+    if (m_clientId == 0)
+        return false;
+    HandleIcbcMetalMsg::getInstance()->requestPositions("", HandleIcbcMetalMsg::kFirstQuery);
+    return true;
+}
+
+bool BusinessManager::requestStorageAgain()
+{
+    if (m_clientId == 0)
+        return false;
+    HandleIcbcMetalMsg::getInstance()->requestStorage("", HandleIcbcMetalMsg::kFirstQuery);
+    return true;
+}
+
+void BusinessManager::requestTransferRecords(const std::string& start, const std::string& end)
+{
+    if (m_clientId == 0)
+        return;
+    m_transferStart = start;
+    m_transferEnd = end;
+    if (start.empty() || isLoadingShown())
+        return;
+    showLoading();
+    HandleIcbcMetalMsg::getInstance()->requestTransferRecords(HandleIcbcMetalMsg::kFirstQuery, start, end, "", "",
+                                                              HandleIcbcMetalMsg::kLastTransferDate);
+}
+
+void BusinessManager::requestTransferRecordsPage(const std::string& filter, const std::string& serialNo,
+                                                 const std::string& date)
+{
+    if (m_clientId == 0 || isLoadingShown())
+        return;
+    showLoading();
+    HandleIcbcMetalMsg::getInstance()->requestTransferRecords(HandleIcbcMetalMsg::kPreviousPage, m_transferStart,
+                                                              m_transferEnd, filter, serialNo, date);
+}
+
+int32_t BusinessManager::getPriceUnit(const std::string& contractId) const
+{
+    auto contract = m_contracts.find(contractId);
+    if (contract != m_contracts.end())
+        return contract->second.priceUnit;
+    return isSilverContract(contractId) ? 1 : 0;
+}
+
+double BusinessManager::getPriceStep(const std::string& contractId) const
+{
+    return getPriceUnit(contractId) != 0 ? 1.0 : 0.001;
+}
+
+// The lot size: "unit_hand" is scaled by 10^9 for contracts with a price
+// unit, by 10^6 for the others.
+int64_t BusinessManager::getHandUnit(const std::string& contractId) const
+{
+    auto contract = m_contracts.find(contractId);
+    if (contract == m_contracts.end())
+        return 0;
+    return contract->second.unitHand / (contract->second.priceUnit != 0 ? 1000000000 : 1000000);
+}
+
+double BusinessManager::computePositionProfit(BankPosition& position) const
+{
+    if (m_contracts.count(position.contractId) == 0)
+        return 0;
+    const StockInfo* symbol = StockData::getInstance()->getStockInfo(position.contractId + kBankMarketSuffix);
+    if (symbol == nullptr)
+        return 0;
+    // The last price in hundredths; the quote's float is rounded, not cut,
+    // so that 460.01 stays 46001. Doubles hold any quote without overflow.
+    const double last = std::round(double(symbol->quote.last) * 100);
+    if (last == 0)
+        return 0;
+    const double perLot = (position.isLong ? last - position.averagePrice : position.averagePrice - last) *
+                          double(getHandUnit(position.contractId));
+    const double gross = perLot * position.position;
+    position.loss = gross <= 0;
+    double profit = gross * 0.01 * getPriceStep(position.contractId);
+    if (isSilverContract(position.contractId)) {
+        if (profit > kSilverProfitEpsilon)
+            profit = std::ceil(profit);
+        else if (profit < -kSilverProfitEpsilon)
+            profit = std::floor(profit);
+        else
+            profit = 0;
+    }
+    position.profitText = FormatDouble2(profit, true);
+    return profit;
+}
+
+double BusinessManager::updateProfitAndLoss()
+{
+    double total = 0;
+    for (auto& entry : m_positions.positions())
+        total += computePositionProfit(entry.second);
+    m_floatProfitTotal = total;
+    updateMarginTotal();
+    postCustomEventToAllViews("updateProfitAndLoss");
+    return total;
+}
+
+void BusinessManager::updateMarginTotal()
+{
+    const double held =
+        double(m_balance.positionMargin) + double(m_balance.transactionBalance) + double(m_balance.freezeBalance);
+    m_equityTotal = held * 0.01 + m_floatProfitTotal;
+}
+
+const BankPositionBook::Rows& BusinessManager::buildPositionList(int type, bool force)
+{
+    return m_positions.buildPositionList(type, force);
+}
+
+const BankStorageBook::Rows& BusinessManager::buildStorageList(int param, bool force)
+{
+    return m_storage.buildStorageList(param, force);
+}

@@ -138,8 +138,9 @@ TEST_F(UserServicesPeerTest, AnAlertFiresWhenThePushedQuotesCrossIt)
         ASSERT_TRUE(runFramesUntil([&] {
             return quotes.advancesOf("XAUUSD.GOODS") > pushed && quotes.lastOf("XAUUSD.GOODS")->last == price;
         }));
-        if (step < rise)
+        if (step < rise) {
             EXPECT_FALSE(m_alertViews.has(trigger));
+        }
     }
     ASSERT_TRUE(runFramesUntil([&] { return m_alertViews.has(trigger); }));
     EXPECT_EQ(favorites->findWarning(alert.warnId)->state, 1);

@@ -14,6 +14,7 @@
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
@@ -264,8 +265,7 @@ void BackgroundLayer::captureScreen(engine::Node* node, float scale)
 
 void BackgroundLayer::captureWorldScene()
 {
-    ShellWorldScene* world = ShellNeighbours::world();
-    captureScreen(world != nullptr ? world->getNode() : nullptr, 1.0f);
+    captureScreen(WorldScene::exists() ? WorldScene::getInstance() : nullptr, 1.0f);
 }
 
 void BackgroundLayer::addLogo(engine::Node* node, float scale)
@@ -358,17 +358,17 @@ void BackgroundLayer::checkSkipDownSettingCallback()
 {
     APPLOG(applog::LOG_LEVEL_WARN, "Download Setting timeout!!!");
     SettingData::getInstance()->loadSetting();
-    if (GatewayScene* scene = NetNeighbours::scene())
-        scene->setSettingsReady(true);
+    if (WorldScene::exists())
+        WorldScene::getInstance()->setUserSettingsReady(true);
 }
 
 void BackgroundLayer::finishSettingDownload()
 {
-    GatewayScene* scene = NetNeighbours::scene();
-    if (scene == nullptr || !scene->isSettingsReady())
+    if (!WorldScene::exists() || !WorldScene::getInstance()->isUserSettingsReady())
         return;
     // Only the time limit goes: a pending symbol-list retry stays.
     stopActionByTag(kSettingTimeoutTag);
-    scene->reloadSettings();
-    scene->isConnectedFinisded();
+    WorldScene* world = WorldScene::getInstance();
+    world->reloadSettings();
+    world->isConnectedFinisded();
 }

@@ -71,7 +71,7 @@ public:
     // The settings download was handled: once the settings are in place
     // (downloaded, or the local file after the time limit), the world scene
     // applies them again and finishes its connect sequence.
-    void finishSettingDownload();
+    void finishSettingDownload() override;
 
     void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;

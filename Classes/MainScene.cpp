@@ -7,7 +7,6 @@
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ReSizeNode.h"
-#include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/SelectNode.h"
@@ -15,6 +14,7 @@
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
@@ -148,8 +148,8 @@ void MainScene::onWindowResized()
 
 void MainScene::onWindowClose()
 {
-    if (ShellWorldScene* world = ShellNeighbours::world()) {
-        world->confirmExit();
+    if (WorldScene::exists()) {
+        WorldScene::getInstance()->confirmExit();
         return;
     }
     // The run loop ends the Director on its next pass and the program then

@@ -9,7 +9,11 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/PopupNeighbours.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/GeneralModule/ChartPane.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
@@ -17,6 +21,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,6 +79,7 @@ PopupLayer* PopupLayer::getInstance()
     // The instance holds its own reference for the rest of the run.
     s_instance = layer;
     WidgetNeighbours::setPopupLayer(layer);
+    NetNeighbours::setPopups(layer);
     return layer;
 }
 
@@ -89,6 +95,7 @@ void PopupLayer::destroyInstance()
     PopupLayer* layer = s_instance;
     s_instance = nullptr;
     WidgetNeighbours::setPopupLayer(nullptr);
+    NetNeighbours::setPopups(nullptr);
     layer->removeFromParent();
     layer->release();
 }
@@ -107,11 +114,7 @@ bool PopupLayer::init()
         return false;
     const engine::Size window = m_director->getWinSizeForView(nullptr);
 
-    m_addStockPanel = addPopup(PopupKind::AddStock, 700, 600, kPopupZOrder);
-    if (m_addStockPanel != nullptr) {
-        m_addStockPanel->setAnchorPoint(engine::Vec2(0.5f, 1));
-        m_addStockPanel->setVisible(false);
-    }
+    getAddStockPanel();
 
     m_dimmer = engine::Sprite::create();
     if (m_dimmer == nullptr)
@@ -122,15 +125,8 @@ bool PopupLayer::init()
     m_dimmer->setVisible(false);
     addChild(m_dimmer);
 
-    m_chartMenu = addPopup(PopupKind::ChartMenu, 200, 36, kChartMenuZOrder);
-    if (m_chartMenu != nullptr)
-        m_chartMenu->setVisible(false);
-
-    m_earlyWarningPanel = addPopup(PopupKind::AlertList, 440, 540, kAlertListZOrder);
-    if (m_earlyWarningPanel != nullptr) {
-        m_earlyWarningPanel->setAnchorPoint(engine::Vec2(0.5f, 1));
-        m_earlyWarningPanel->setVisible(false);
-    }
+    getChartMenu();
+    getEarlyWarningPanel();
 
     m_groupListener = m_eventDispatcher->addCustomEventListener(
         m_director->getOpenGLView(), "onShowSelectGroupPanel",
@@ -139,22 +135,51 @@ bool PopupLayer::init()
     return true;
 }
 
-engine::Node* PopupLayer::addPopup(PopupKind kind, float width, float height, int zOrder)
+PopuPanelBase* PopupLayer::addPopup(PopupKind kind, float width, float height, int zOrder)
 {
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups == nullptr)
         return nullptr;
     const float scale = Quorvan::UIScale;
-    engine::Node* popup = popups->createPopup(kind, panelColour(), engine::Size(width * scale, height * scale));
+    PopuPanelBase* popup = popups->createPopup(kind, panelColour(), engine::Size(width * scale, height * scale));
     if (popup != nullptr)
         addChild(popup, zOrder);
     return popup;
 }
 
-void PopupLayer::centre(engine::Node* popup)
+PopuPanelBase* PopupLayer::keptPopup(PopuPanelBase*& slot, PopupKind kind, float width, float height, int zOrder,
+                                     const std::optional<engine::Vec2>& anchor)
+{
+    if (slot != nullptr)
+        return slot;
+    slot = addPopup(kind, width, height, zOrder);
+    if (slot != nullptr) {
+        if (anchor)
+            slot->setAnchorPoint(*anchor);
+        slot->setVisible(false);
+    }
+    return slot;
+}
+
+PopuPanelBase* PopupLayer::getAddStockPanel()
+{
+    return keptPopup(m_addStockPanel, PopupKind::AddStock, 700, 600, kPopupZOrder, engine::Vec2(0.5f, 1));
+}
+
+PopuPanelBase* PopupLayer::getChartMenu()
+{
+    return keptPopup(m_chartMenu, PopupKind::ChartMenu, 200, 36, kChartMenuZOrder, std::nullopt);
+}
+
+PopuPanelBase* PopupLayer::getEarlyWarningPanel()
+{
+    return keptPopup(m_earlyWarningPanel, PopupKind::AlertList, 440, 540, kAlertListZOrder, engine::Vec2(0.5f, 1));
+}
+
+void PopupLayer::centre(PopuPanelBase* popup)
 {
     const engine::Size window = m_director->getWinSizeForView(nullptr);
-    ShellNeighbours::popups()->centerInWindow(popup, int(window.width), int(window.height));
+    popup->centerInWindow(int(window.width), int(window.height));
 }
 
 engine::Vec2 PopupLayer::panelCentre() const
@@ -169,11 +194,11 @@ void PopupLayer::onWindowResized(float width, float height)
     setPosition(0, 0);
     setContentSize(size);
 
+    if (m_addStockPanel != nullptr && m_addStockPanel->isVisible())
+        m_addStockPanel->hidePanel();
     PopupPanels* popups = ShellNeighbours::popups();
-    if (popups != nullptr && m_addStockPanel != nullptr && m_addStockPanel->isVisible())
-        popups->hidePanel(m_addStockPanel);
-    engine::Node* ranking = popups != nullptr ? popups->findPopup(PopupKind::Ranking) : nullptr;
-    for (engine::Node* popup : {ranking, m_userNewsView, m_contractInfoPanel}) {
+    PopuPanelBase* ranking = popups != nullptr ? popups->findPopup(PopupKind::Ranking) : nullptr;
+    for (PopuPanelBase* popup : {ranking, m_userNewsView, m_contractInfoPanel}) {
         if (popup != nullptr)
             popup->setContentSize(size);
     }
@@ -198,8 +223,8 @@ void PopupLayer::setDimmer(bool show, int zOrder)
     if (m_dimmerStack.empty()) {
         m_dimmer->stopAllActions();
         m_dimmer->setVisible(false);
-        if (ShellWorldScene* world = ShellNeighbours::world())
-            world->setHidden(false);
+        if (WorldScene::exists())
+            WorldScene::getInstance()->setHidden(false);
         return;
     }
     m_dimmer->setVisible(true);
@@ -208,12 +233,12 @@ void PopupLayer::setDimmer(bool show, int zOrder)
 
 void PopupLayer::onPopupClosed()
 {
-    if (ShellWorldScene* world = ShellNeighbours::world())
-        world->setSceneInputEnabled(true);
+    if (WorldScene::exists() && !PopuPanelBase::hasShownPopups())
+        WorldScene::getInstance()->setSceneInputEnabled(true);
     setCurrentPopup(nullptr);
 }
 
-void PopupLayer::setCurrentPopup(engine::Node* popup)
+void PopupLayer::setCurrentPopup(PopuPanelBase* popup)
 {
     if (popup != nullptr)
         popup->retain();
@@ -228,10 +253,10 @@ void PopupLayer::hideInfoPanels()
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups == nullptr)
         return;
-    for (engine::Node* popup : {popups->findPopup(PopupKind::Information), popups->findPopup(PopupKind::Ranking),
-                                m_userNewsView, m_contractInfoPanel, m_chartMenu}) {
+    for (PopuPanelBase* popup : {popups->findPopup(PopupKind::Information), popups->findPopup(PopupKind::Ranking),
+                                 m_userNewsView, m_contractInfoPanel, m_chartMenu}) {
         if (popup != nullptr)
-            popups->hidePanel(popup);
+            popup->hidePanel();
     }
 }
 
@@ -240,133 +265,129 @@ void PopupLayer::postUpdateRanking(int value)
     m_eventDispatcher->dispatchCustomEvent(nullptr, "onUpdateRanking", &value);
 }
 
-// ---- the add-symbol popup and the chart windows
+// ---- the add-symbol popup and the chart panes
 
-void PopupLayer::showAddStockPanel(engine::Node* targetChart, const engine::Vec2& point)
+void PopupLayer::showAddStockPanel(ChartPane* targetChart, const engine::Vec2& point)
 {
-    if (m_addStockPanel == nullptr || m_addStockPanel->isVisible())
-        return;
     PopupPanels* popups = ShellNeighbours::popups();
-    m_addStockPanel->setUserObject(targetChart);
-    const float width = m_addStockPanel->getContentSize().width;
-    popups->setPositionInWindow(m_addStockPanel,
-                                engine::Vec2(point.x + m_addStockPanel->getAnchorPoint().x * width, point.y));
-    popups->showWithCallback(m_addStockPanel, [this](const std::string& code) { openSymbolInChart(code); });
+    PopuPanelBase* panel = getAddStockPanel();
+    if (panel == nullptr || popups == nullptr || panel->isVisible())
+        return;
+    m_addStockTarget = targetChart;
+    const float width = panel->getContentSize().width;
+    panel->setPositionInWindow(engine::Vec2(point.x + panel->getAnchorPoint().x * width, point.y));
+    popups->showWithCallback(panel, [this](const std::string& code) { openSymbolInChart(code); });
 }
 
 void PopupLayer::openSymbolInChart(const std::string& code)
 {
-    ChartWindows* charts = ShellNeighbours::charts();
+    ChartWindows* charts = WorldNeighbours::charts();
     if (charts == nullptr)
         return;
-    engine::Node* target =
-        m_addStockPanel != nullptr ? dynamic_cast<engine::Node*>(m_addStockPanel->getUserObject()) : nullptr;
+    ChartPane* target = m_addStockTarget;
+    m_addStockTarget = nullptr;
     if (target != nullptr) {
-        // Forgetting the target below must not free it before its use.
-        target->retain();
-        charts->saveDrawingTools(target);
+        target->saveDrawingTools();
         resetChartDrawingState(target);
-        m_addStockPanel->setUserObject(nullptr);
     }
     charts->addStock(code, target);
-    if (target != nullptr)
-        target->release();
     SettingData::getInstance()->saveWindowsLayout();
 }
 
 void PopupLayer::refreshAddStockPanel(std::vector<std::string>& codes)
 {
-    if (m_addStockPanel != nullptr && m_addStockPanel->isVisible())
-        ShellNeighbours::popups()->getVisibleCodes(m_addStockPanel, codes);
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (popups != nullptr && m_addStockPanel != nullptr && m_addStockPanel->isVisible())
+        popups->getVisibleCodes(m_addStockPanel, codes);
 }
 
-void PopupLayer::resetChartDrawingState(engine::Node* chartWindow)
+void PopupLayer::resetChartDrawingState(ChartPane* pane)
 {
-    if (ChartWindows* charts = ShellNeighbours::charts())
-        charts->resetDrawingState(chartWindow);
+    if (pane != nullptr)
+        pane->resetDrawingState();
 }
 
-void PopupLayer::showChartPopuMenu(engine::Node* chartWindow, const engine::Vec2& point)
+void PopupLayer::showChartPopuMenu(ChartPane* pane, const engine::Vec2& point)
 {
-    if (m_chartMenu == nullptr || chartWindow == nullptr)
+    PopupPanels* popups = ShellNeighbours::popups();
+    PopuPanelBase* menu = getChartMenu();
+    if (menu == nullptr || popups == nullptr || pane == nullptr)
         return;
-    ChartWindows* charts = ShellNeighbours::charts();
-    ShellWorldScene* world = ShellNeighbours::world();
-    if (charts != nullptr && world != nullptr && charts->getCurrentChartWindow() != chartWindow)
-        world->showChartWindow(chartWindow);
-    ShellNeighbours::popups()->showChartMenu(m_chartMenu, chartWindow, point);
+    ChartWindows* charts = WorldNeighbours::charts();
+    if (charts != nullptr && WorldScene::exists() && charts->getCurrentChartWindow() != pane)
+        WorldScene::getInstance()->showChartWindow(pane, true);
+    popups->showChartMenu(menu, pane, point);
 }
 
 void PopupLayer::hideChartPopuMenuFor(const std::string& code)
 {
-    if (m_chartMenu == nullptr || !m_chartMenu->isVisible())
-        return;
     PopupPanels* popups = ShellNeighbours::popups();
+    if (m_chartMenu == nullptr || popups == nullptr || !m_chartMenu->isVisible())
+        return;
     if (popups->getChartMenuSymbol(m_chartMenu) == code)
-        popups->hidePanel(m_chartMenu);
+        m_chartMenu->hidePanel();
 }
 
-void PopupLayer::showSelectPanel(int type, engine::Node* chartWindow, const engine::Vec2& point)
+void PopupLayer::showSelectPanel(int type, ChartPane* pane, const engine::Vec2& point)
 {
     PopupPanels* popups = ShellNeighbours::popups();
-    if (type < 1 || type > 4 || chartWindow == nullptr || popups == nullptr)
+    if (type < 1 || type > 4 || pane == nullptr || popups == nullptr)
         return;
-    engine::Node*& picker = m_pickers[type - 1];
+    PopuPanelBase*& picker = m_pickers[type - 1];
     if (picker == nullptr) {
         const PickerShape& shape = kPickers[type - 1];
-        popups->setDefaultTouchPriority(kPickerTouchPriority);
+        PopuPanelBase::setDefaultTouchPriority(kPickerTouchPriority);
         picker = addPopup(shape.kind, shape.width, shape.height, kPickerZOrder);
         if (picker == nullptr)
             return;
         picker->setAnchorPoint(engine::Vec2(0, 0));
     }
-    popups->setPositionInWindow(picker, point);
-    popups->openForChart(picker, chartWindow);
+    picker->setPositionInWindow(point);
+    popups->openForChart(picker, pane);
 }
 
-void PopupLayer::showIndicatorSettingPanel(engine::Node* chartWindow, engine::Node* indicator, int type)
+void PopupLayer::showIndicatorSettingPanel(ChartPane* pane, IndicatorBase* indicator, int type)
 {
-    if (chartWindow == nullptr && indicator == nullptr)
+    if (pane == nullptr && indicator == nullptr)
         return;
-    ChartWindows* charts = ShellNeighbours::charts();
     if (type == kTradingIndicator) {
-        if (chartWindow != nullptr && charts != nullptr)
-            charts->addIndicator(chartWindow, type);
+        if (pane != nullptr)
+            pane->addIndicator(type);
         return;
     }
     if (type == kTechnicalAnalysisIndicator) {
-        if (chartWindow == nullptr || charts == nullptr)
+        if (pane == nullptr)
             return;
-        if (TC_Code::getCode(charts->getSymbolKey(chartWindow)).empty())
+        if (TC_Code::getCode(pane->getSymbolKey()).empty())
             showTip("tcNotSupport");
         else
-            charts->addIndicator(chartWindow, type);
+            pane->addIndicator(type);
         return;
     }
     PopupPanels* popups = ShellNeighbours::popups();
-    engine::Node* setting = popups != nullptr ? popups->createIndicatorSetting(chartWindow, indicator, type) : nullptr;
+    PopuPanelBase* setting = popups != nullptr ? popups->createIndicatorSetting(pane, indicator, type) : nullptr;
     if (setting == nullptr) {
         APPLOG(applog::LOG_LEVEL_INFO, "show indicator setting failed:%d", type);
         return;
     }
     addChild(setting, kPopupZOrder, kIndicatorSettingTag);
-    popups->showPanel(setting);
+    setting->showPanel();
 }
 
 // ---- price alerts
 
-engine::Node* PopupLayer::showAddEarlyWarnPanel(const std::string& code)
+PopuPanelBase* PopupLayer::showAddEarlyWarnPanel(const std::string& code)
 {
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups == nullptr)
         return nullptr;
     const float scale = Quorvan::UIScale;
-    engine::Node* panel = popups->createAddAlertPanel(panelColour(), engine::Size(480 * scale, 540 * scale), code);
+    PopuPanelBase* panel = popups->createAddAlertPanel(panelColour(), engine::Size(480 * scale, 540 * scale), code);
     if (panel == nullptr)
         return nullptr;
     addChild(panel, kAddAlertZOrder);
     centre(panel);
-    popups->showPanel(panel);
+    panel->showPanel();
     setCurrentPopup(panel);
     return panel;
 }
@@ -383,7 +404,7 @@ void PopupLayer::updateEarlyWarning(int kind, int result, const std::string& cod
         APPLOG(applog::LOG_LEVEL_DEBUG, "WarnCodeGetList");
         break;
     case 2:
-        if (m_earlyWarningPanel != nullptr && warnId > 0)
+        if (popups != nullptr && m_earlyWarningPanel != nullptr && warnId > 0)
             popups->updateWarnRow(m_earlyWarningPanel, uint32_t(warnId));
         APPLOG(applog::LOG_LEVEL_DEBUG, "WarnCodeSet");
         break;
@@ -392,8 +413,7 @@ void PopupLayer::updateEarlyWarning(int kind, int result, const std::string& cod
             APPLOG(applog::LOG_LEVEL_DEBUG, "WarnCodeDelUser");
             FavoritesData::getInstance()->clearWarnings();
             showTip("allWarningDelete");
-            if (m_earlyWarningPanel != nullptr)
-                popups->clearList(m_earlyWarningPanel);
+            resetAlertList();
         } else {
             showTip("WarningDeleted1");
         }
@@ -407,7 +427,14 @@ void PopupLayer::updateEarlyWarning(int kind, int result, const std::string& cod
     m_eventDispatcher->dispatchCustomEvent(nullptr, "updateEarlyWarning", &reply);
 }
 
-engine::Node* PopupLayer::liveCurrentPopup()
+void PopupLayer::resetAlertList()
+{
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (popups != nullptr && m_earlyWarningPanel != nullptr)
+        popups->clearList(m_earlyWarningPanel);
+}
+
+PopuPanelBase* PopupLayer::liveCurrentPopup()
 {
     // A popup that closed and left the layer takes nothing more.
     if (m_currentPopup != nullptr && m_currentPopup->getParent() != this)
@@ -417,20 +444,25 @@ engine::Node* PopupLayer::liveCurrentPopup()
 
 void PopupLayer::forwardToCurrentPanel(const std::string& code, const QuoteRecord& quote)
 {
-    if (engine::Node* popup = liveCurrentPopup())
-        ShellNeighbours::popups()->onPriceUpdate(popup, code, quote);
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (PopuPanelBase* popup = liveCurrentPopup(); popup != nullptr && popups != nullptr)
+        popups->onPriceUpdate(popup, code, quote);
 }
 
 void PopupLayer::getActiveOrders(std::vector<std::string>& codes)
 {
-    if (engine::Node* popup = liveCurrentPopup())
-        ShellNeighbours::popups()->getActiveOrder(popup, codes);
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (PopuPanelBase* popup = liveCurrentPopup(); popup != nullptr && popups != nullptr)
+        popups->getActiveOrder(popup, codes);
 }
 
 // ---- information popups
 
 void PopupLayer::showContractInfo(const std::string& code, const std::string& exchange)
 {
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (popups == nullptr)
+        return;
     if (m_contractInfoPanel == nullptr) {
         m_contractInfoPanel = addPopup(PopupKind::ContractInfo, 640, 560, kPopupZOrder);
         if (m_contractInfoPanel == nullptr)
@@ -439,11 +471,14 @@ void PopupLayer::showContractInfo(const std::string& code, const std::string& ex
     }
     m_contractInfoPanel->setContentSize(getContentSize());
     centre(m_contractInfoPanel);
-    ShellNeighbours::popups()->requestInformation(m_contractInfoPanel, code, exchange);
+    popups->requestInformation(m_contractInfoPanel, code, exchange);
 }
 
 void PopupLayer::showUserNewsView()
 {
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (popups == nullptr)
+        return;
     if (m_userNewsView == nullptr) {
         m_userNewsView = addPopup(PopupKind::UserNews, 460, 500, kPopupZOrder);
         if (m_userNewsView == nullptr)
@@ -452,9 +487,8 @@ void PopupLayer::showUserNewsView()
     const engine::Size& size = getContentSize();
     m_userNewsView->setPosition(panelCentre());
     m_userNewsView->setContentSize(engine::Size(size.width, size.height - kCaptionHeight * Quorvan::UIScale));
-    PopupPanels* popups = ShellNeighbours::popups();
     popups->refreshUserNews(m_userNewsView);
-    popups->showPanel(m_userNewsView);
+    m_userNewsView->showPanel();
 }
 
 void PopupLayer::refreshUserNews()
@@ -477,26 +511,26 @@ void PopupLayer::showInformationPanel()
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups == nullptr)
         return;
-    engine::Node* panel = popups->findPopup(PopupKind::Information);
+    PopuPanelBase* panel = popups->findPopup(PopupKind::Information);
     if (panel == nullptr)
         panel = addPopup(PopupKind::Information, 0, 0, kPopupZOrder);
     if (panel == nullptr)
         return;
     panel->setPosition(panelCentre());
-    popups->showPanel(panel);
+    panel->showPanel();
 }
 
 void PopupLayer::showRankingPanel()
 {
     if (UserData::getInstance()->getLoginType() != 0) {
-        if (ShellWorldScene* world = ShellNeighbours::world())
-            world->showNoInformationTip();
+        if (WorldScene::exists())
+            WorldScene::getInstance()->showNoInformationTip();
         return;
     }
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups == nullptr)
         return;
-    engine::Node* panel = popups->findPopup(PopupKind::Ranking);
+    PopuPanelBase* panel = popups->findPopup(PopupKind::Ranking);
     if (panel == nullptr)
         panel = addPopup(PopupKind::Ranking, 600, 760, kPopupZOrder);
     if (panel == nullptr)
@@ -506,16 +540,19 @@ void PopupLayer::showRankingPanel()
     const engine::Size& size = panel->getContentSize();
     if (size.width > window.width || size.height > window.height)
         panel->setContentSize(window);
-    popups->showPanel(panel);
+    panel->showPanel();
 }
 
-void PopupLayer::showJumpToTimePanel(engine::Node* chartWindow)
+void PopupLayer::showJumpToTimePanel(ChartPane* pane)
 {
-    engine::Node* panel = addPopup(PopupKind::JumpToTime, 0, 0, kPopupZOrder);
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (popups == nullptr)
+        return;
+    PopuPanelBase* panel = addPopup(PopupKind::JumpToTime, 0, 0, kPopupZOrder);
     if (panel == nullptr)
         return;
     centre(panel);
-    ShellNeighbours::popups()->openForChart(panel, chartWindow);
+    popups->openForChart(panel, pane);
 }
 
 void PopupLayer::showLayoutInfoPanel()
@@ -530,25 +567,26 @@ void PopupLayer::showStockLayoutInfoPanel()
 
 void PopupLayer::showLayoutPanel(PopupKind kind, float height)
 {
-    ChartWindows* charts = ShellNeighbours::charts();
+    ChartWindows* charts = WorldNeighbours::charts();
     PopupPanels* popups = ShellNeighbours::popups();
-    engine::Node* chartWindow = charts != nullptr ? charts->getCurrentChartWindow() : nullptr;
-    if (chartWindow == nullptr || popups == nullptr || popups->isLayoutTemplateListOpen())
+    ChartPane* pane = charts != nullptr ? charts->getCurrentChartWindow() : nullptr;
+    if (pane == nullptr || popups == nullptr || popups->isLayoutTemplateListOpen())
         return;
-    engine::Node* panel = addPopup(kind, 360, height, kPopupZOrder);
+    PopuPanelBase* panel = addPopup(kind, 360, height, kPopupZOrder);
     if (panel == nullptr)
         return;
     centre(panel);
-    popups->openForChart(panel, chartWindow);
+    popups->openForChart(panel, pane);
 }
 
 void PopupLayer::onShowSelectGroupPanel(engine::EventCustom* event)
 {
     PopupPanels* popups = ShellNeighbours::popups();
-    engine::Node* picker = popups != nullptr ? popups->createFavGroupPicker(event->getUserData()) : nullptr;
+    auto* symbol = static_cast<StockInfo*>(event->getUserData());
+    PopuPanelBase* picker = popups != nullptr && symbol != nullptr ? popups->createFavGroupPicker(symbol) : nullptr;
     if (picker == nullptr)
         return;
     centre(picker);
     addChild(picker, kPopupZOrder);
-    popups->showPanel(picker);
+    picker->showPanel();
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class ChartPane;
+class IndicatorBase;
+class PopuPanelBase;
 class PopupPanels;
 enum class PopupKind;
 struct QuoteRecord;
@@ -27,9 +32,10 @@ class Sprite;
 // under the next.
 //
 // The popups come from the parts of the program that build them
-// (ShellNeighbours::popups, charts); while those are missing the layer shows
-// none of them.
-class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer {
+// (ShellNeighbours::popups): the layer makes the ones it keeps when it is
+// made, or on their first use when their makers came later; while those are
+// missing the layer shows none of them.
+class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer, public GatewayPopups {
 public:
     // What the event "updateEarlyWarning" carries: a reply of the alert
     // service.
@@ -62,30 +68,33 @@ public:
     // by it (hide). The popups of the widget kit reach it while the layer
     // exists.
     void setDimmer(bool show, int zOrder) override;
-    // A popup that takes replies closed: the world scene takes input again.
+    // A popup that takes replies closed: the world scene takes input again
+    // once no other popup shows.
     void onPopupClosed();
     void hideInfoPanels();
 
-    virtual void postUpdateRanking(int value);
+    void postUpdateRanking(int value) override;
     virtual void refreshUserNews();
 
     // The add-symbol popup with its left edge at the point; the symbol
-    // chosen there opens in the target chart window.
-    void showAddStockPanel(engine::Node* targetChart, const engine::Vec2& point);
+    // chosen there opens in the target chart pane (null: the selected one).
+    void showAddStockPanel(ChartPane* targetChart, const engine::Vec2& point);
     void openSymbolInChart(const std::string& code);
     void refreshAddStockPanel(std::vector<std::string>& codes);
-    void resetChartDrawingState(engine::Node* chartWindow);
+    void resetChartDrawingState(ChartPane* pane);
 
-    void showChartPopuMenu(engine::Node* chartWindow, const engine::Vec2& point);
+    void showChartPopuMenu(ChartPane* pane, const engine::Vec2& point);
     void hideChartPopuMenuFor(const std::string& code);
     // 1 chart type, 2 drawing tool, 3 indicator, 4 period.
-    void showSelectPanel(int type, engine::Node* chartWindow, const engine::Vec2& point);
-    void showIndicatorSettingPanel(engine::Node* chartWindow, engine::Node* indicator, int type);
+    void showSelectPanel(int type, ChartPane* pane, const engine::Vec2& point);
+    void showIndicatorSettingPanel(ChartPane* pane, IndicatorBase* indicator, int type);
 
     // Price alerts: the add-alert popup (null when it cannot be made), and
     // the alert service's replies.
-    engine::Node* showAddEarlyWarnPanel(const std::string& code);
-    void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId);
+    PopuPanelBase* showAddEarlyWarnPanel(const std::string& code);
+    void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId) override;
+    // Every row of the alert list gone.
+    void resetAlertList();
     void forwardToCurrentPanel(const std::string& code, const QuoteRecord& quote);
     void getActiveOrders(std::vector<std::string>& codes);
 
@@ -93,21 +102,23 @@ public:
     void showUserNewsView();
     void showInformationPanel();
     void showRankingPanel();
-    void showJumpToTimePanel(engine::Node* chartWindow);
+    void showJumpToTimePanel(ChartPane* pane);
     void showLayoutInfoPanel();
     void showStockLayoutInfoPanel();
 
     engine::Sprite* getDimmer() const { return m_dimmer; }
-    engine::Node* getAddStockPanel() const { return m_addStockPanel; }
-    engine::Node* getUserNewsView() const { return m_userNewsView; }
-    engine::Node* getContractInfoPanel() const { return m_contractInfoPanel; }
-    engine::Node* getDrawingToolPicker() const { return m_pickers[1]; }
-    engine::Node* getChartTypePicker() const { return m_pickers[0]; }
-    engine::Node* getIndicatorPicker() const { return m_pickers[2]; }
-    engine::Node* getPeriodPicker() const { return m_pickers[3]; }
-    engine::Node* getChartMenu() const { return m_chartMenu; }
-    engine::Node* getCurrentPopup() const { return m_currentPopup; }
-    engine::Node* getEarlyWarningPanel() const { return m_earlyWarningPanel; }
+    // The popups the layer keeps, made on first use when they could not be
+    // made with the layer; null while they cannot be made.
+    PopuPanelBase* getAddStockPanel();
+    PopuPanelBase* getChartMenu();
+    PopuPanelBase* getEarlyWarningPanel();
+    PopuPanelBase* getUserNewsView() const { return m_userNewsView; }
+    PopuPanelBase* getContractInfoPanel() const { return m_contractInfoPanel; }
+    PopuPanelBase* getChartTypePicker() const { return m_pickers[0]; }
+    PopuPanelBase* getDrawingToolPicker() const { return m_pickers[1]; }
+    PopuPanelBase* getIndicatorPicker() const { return m_pickers[2]; }
+    PopuPanelBase* getPeriodPicker() const { return m_pickers[3]; }
+    PopuPanelBase* getCurrentPopup() const { return m_currentPopup; }
     const std::vector<int>& getDimmerStack() const { return m_dimmerStack; }
 
 private:
@@ -116,27 +127,33 @@ private:
 
     // A popup made with the skin's panel colour and its size times the
     // interface scale, added at the z-order; null when it cannot be made.
-    engine::Node* addPopup(PopupKind kind, float width, float height, int zOrder);
-    void centre(engine::Node* popup);
+    PopuPanelBase* addPopup(PopupKind kind, float width, float height, int zOrder);
+    // The popup kept in the slot, made (hidden) when it is missing.
+    PopuPanelBase* keptPopup(PopuPanelBase*& slot, PopupKind kind, float width, float height, int zOrder,
+                             const std::optional<engine::Vec2>& anchor);
+    void centre(PopuPanelBase* popup);
     // The middle of the layer, less the caption band.
     engine::Vec2 panelCentre() const;
-    void setCurrentPopup(engine::Node* popup);
+    void setCurrentPopup(PopuPanelBase* popup);
     // The current popup while it is still in the layer.
-    engine::Node* liveCurrentPopup();
+    PopuPanelBase* liveCurrentPopup();
     void showLayoutPanel(PopupKind kind, float height);
     void onShowSelectGroupPanel(engine::EventCustom* event);
 
     engine::Sprite* m_dimmer = nullptr;
-    engine::Node* m_addStockPanel = nullptr;
-    engine::Node* m_userNewsView = nullptr;
-    engine::Node* m_contractInfoPanel = nullptr;
+    PopuPanelBase* m_addStockPanel = nullptr;
+    // Where the symbol chosen in the add-symbol popup opens; the panes live
+    // as long as the program.
+    ChartPane* m_addStockTarget = nullptr;
+    PopuPanelBase* m_userNewsView = nullptr;
+    PopuPanelBase* m_contractInfoPanel = nullptr;
     // Chart type, drawing tool, indicator, period.
-    engine::Node* m_pickers[4] = {};
-    engine::Node* m_chartMenu = nullptr;
+    PopuPanelBase* m_pickers[4] = {};
+    PopuPanelBase* m_chartMenu = nullptr;
     // The add-alert popup that takes quotes and replies; retained while
     // remembered.
-    engine::Node* m_currentPopup = nullptr;
-    engine::Node* m_earlyWarningPanel = nullptr;
+    PopuPanelBase* m_currentPopup = nullptr;
+    PopuPanelBase* m_earlyWarningPanel = nullptr;
     std::vector<int> m_dimmerStack;
     engine::EventListenerCustom* m_groupListener = nullptr;
 };

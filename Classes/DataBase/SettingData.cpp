@@ -517,7 +517,7 @@ void SettingData::saveWindowsLayout()
         return;
     std::vector<ChartLayoutSource*> windows;
     m_scene->getAllChartWindows(windows);
-    setWindowsLayout(&windows, m_scene->getCurrentLayoutId());
+    setWindowsLayout(&windows, m_scene->getLayoutId());
 }
 
 void SettingData::resetToDefaultLayout()

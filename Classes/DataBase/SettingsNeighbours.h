@@ -11,7 +11,7 @@ class ChartLayoutSource;
 // (SettingData::setScene, setRequests, setRiseColors, and setNotices for the
 // notices of StoreNotices.h); until then the settings go without it.
 
-// The main scene.
+// The main scene (WorldScene), which registers itself while it exists.
 class SettingsScene {
 public:
     virtual ~SettingsScene() = default;
@@ -23,7 +23,7 @@ public:
     // Every chart window, the shown ones first, then the pooled ones.
     virtual void getAllChartWindows(std::vector<ChartLayoutSource*>& windows) = 0;
     // The id of the chart layout shown now.
-    virtual int getCurrentLayoutId() const = 0;
+    virtual int getLayoutId() const = 0;
 };
 
 // The user-data requests.

@@ -326,7 +326,7 @@ void CHandleMsg::switchLoadingOff()
 {
     GatewayScene* scene = NetNeighbours::scene();
     LoadingOverlay* loading = NetNeighbours::loading();
-    if (scene != nullptr && loading != nullptr && scene->isLoadingShown())
+    if (scene != nullptr && loading != nullptr && scene->isLoginPanelOpen())
         loading->switchLoading(true);
 }
 
@@ -357,7 +357,7 @@ void CHandleMsg::HandleLoginGateway(MsgPacket& message)
             settingsDownload->setDownloadSettingTimeout(true);
     }
     if (GatewayScene* scene = NetNeighbours::scene()) {
-        scene->setConnectDone(true);
+        scene->setGatewayLoggedIn(true);
         // No sound plays while the connect sequence restores the layout.
         SettingItem<bool>& sound = SettingData::getInstance()->sound;
         const bool soundOn = sound.get();
@@ -365,7 +365,7 @@ void CHandleMsg::HandleLoginGateway(MsgPacket& message)
         scene->isConnectedFinisded();
         sound.set(soundOn);
         scene->SetKlineSocketConnectEvent(1);
-        scene->closeLoginView();
+        scene->closeLoginPanel();
     }
     if (SessionReporter* reporter = NetNeighbours::reporter())
         reporter->sendUserSessionInfo(user->getUserId(), getInstallSource(), getDeviceType(), getSystemVersion(),
@@ -466,7 +466,7 @@ void CHandleMsg::onLoginFailed(int code, const std::string& text)
     switchLoadingOff();
     GatewayScene* scene = NetNeighbours::scene();
     if (!m_signedIn && scene != nullptr)
-        scene->showLoginView();
+        scene->showLoginPanel();
     if (!os::connectedToNetwork()) {
         showTipsMsg(500);
         return;
@@ -675,7 +675,7 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
             SettingData::getInstance()->loadSetting();
             if (GatewayScene* scene = NetNeighbours::scene()) {
                 scene->reloadSettings();
-                scene->setSettingsReady(true);
+                scene->setUserSettingsReady(true);
             }
         }
         if (!user->getAccount().empty() && !user->getPassword().empty()) {
@@ -726,7 +726,7 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     }
     if (result == 191) {
         if (GatewayScene* scene = NetNeighbours::scene())
-            scene->showLoginView();
+            scene->showLoginPanel();
         if (NetNotices* notices = NetNeighbours::notices())
             notices->showConfirm("notBetaUser");
         return;

@@ -58,7 +58,7 @@ RankingRecord rankingRecord(int64_t userId, const std::string& name, double a, d
 void DemoAccountMsg::sendOrder(const std::string& exchange, const std::string& code, double price, int64_t hands,
                                uint8_t side, uint8_t orderKind, double stopLoss, double takeProfit, int32_t value)
 {
-    TradeScene* scene = TradeNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (scene == nullptr || code.empty() || exchange.empty())
         return;
     showLoading();
@@ -104,7 +104,7 @@ void DemoAccountMsg::cancelOrder(const std::string& serial, const std::string& o
 
 void DemoAccountMsg::setStopPrices(const std::string& orderId, double stopLoss, double takeProfit)
 {
-    TradeScene* scene = TradeNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (scene == nullptr)
         return;
     showLoading();
@@ -174,7 +174,7 @@ void DemoAccountMsg::HandleSymbolStats(MsgPacket& message)
     uint32_t second = 0;
     message.readUInt32(unused).readString(key).readUInt32(first).readUInt32(second);
     ChartPanes* charts = TradeNeighbours::charts();
-    if (TradeNeighbours::scene() != nullptr && charts != nullptr)
+    if (NetNeighbours::scene() != nullptr && charts != nullptr)
         charts->setLongShortRatio(key, first, second);
 }
 
@@ -222,8 +222,9 @@ void DemoAccountMsg::HandleRankingList(MsgPacket& message)
         if (ranking != nullptr)
             ranking->setRankingList(std::to_string(place), rankingRecord(place, name, a, b, c), char(period), false);
     }
-    if (TradeNeighbours::scene() != nullptr && ranking != nullptr)
-        ranking->postUpdateRanking(period);
+    GatewayPopups* popups = NetNeighbours::popups();
+    if (NetNeighbours::scene() != nullptr && popups != nullptr)
+        popups->postUpdateRanking(period);
 }
 
 void DemoAccountMsg::transactionDataCallback(MsgPacket& message)
@@ -383,7 +384,7 @@ void DemoAccountMsg::HandleMultiorderReport(MsgPacket& message)
         if (store->countClosedRecords() == 0)
             flags.historyComplete = true;
         setOrdersReady(1);
-        if (TradeScene* scene = TradeNeighbours::scene())
+        if (GatewayScene* scene = NetNeighbours::scene())
             scene->refreshOrderMarkers();
     }
     store->postUpdateOrder(true, "");

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/QuoteMessages.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
@@ -30,7 +31,7 @@ void handleKLineList(MsgPacket& message)
 void handleQuoteSnapshot(MsgPacket& message)
 {
     const QuoteSnapshot snapshot = QuoteMessages::readQuoteSnapshot(message);
-    QuoteScene* scene = QuoteNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (snapshot.complete && scene != nullptr)
         scene->onUpdateAdvance(snapshot.code, snapshot.quote, snapshot.type, snapshot.kind, snapshot.extra);
 }
@@ -38,7 +39,7 @@ void handleQuoteSnapshot(MsgPacket& message)
 void handleShortQuotePush(MsgPacket& message)
 {
     ShortQuote quote;
-    QuoteScene* scene = QuoteNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (QuoteMessages::readShortQuote(message, quote) && scene != nullptr)
         scene->onUpdateShortQuote(quote.code, quote);
 }

@@ -6,12 +6,11 @@
 #include <vector>
 
 struct KLineBar;
-struct QuoteRecord;
-struct ShortQuote;
 
-// What the quote and K-line messages hand to the parts of the program above
-// them. Each part registers itself here when it exists (QuoteNeighbours::
-// set...); until then its messages are read and dropped.
+// What the quote and K-line messages hand to the chart panes, beside what
+// the main scene takes (NetNeighbours' GatewayScene). The panes' manager
+// registers itself here when it exists (QuoteNeighbours::setCharts); until
+// then its messages are read and dropped.
 
 // The chart windows (ChartWindowManager).
 class QuoteCharts {
@@ -31,29 +30,13 @@ public:
     virtual bool isShownElsewhere(int paneId, const std::string& code, uint16_t period) = 0;
 };
 
-// The main scene's quote path (WorldScene).
-class QuoteScene {
-public:
-    virtual ~QuoteScene() = default;
-    // Stores the quote in the symbol store and hands the block after it
-    // (null when there is none) to the trading stores by kind.
-    virtual void onUpdateAdvance(const std::string& code, const QuoteRecord& quote, uint32_t type, uint8_t kind,
-                                 const uint8_t* extra) = 0;
-    virtual void onUpdateShortQuote(const std::string& code, const ShortQuote& quote) = 0;
-    // The symbols of the order records, trading panels and quote wall.
-    virtual void collectSubscribedSymbols(std::vector<std::string>& codes) = 0;
-};
-
 // The registry. Owners register on the main thread and unregister (null)
 // before they go.
 class QuoteNeighbours {
 public:
     static QuoteCharts* charts() { return s_charts; }
     static void setCharts(QuoteCharts* charts) { s_charts = charts; }
-    static QuoteScene* scene() { return s_scene; }
-    static void setScene(QuoteScene* scene) { s_scene = scene; }
 
 private:
     static inline QuoteCharts* s_charts = nullptr;
-    static inline QuoteScene* s_scene = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/QuoteMessages.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
@@ -41,7 +42,7 @@ void QuoteRequests::requestAdvancedQuote(const std::vector<std::string>& codes)
 
 void QuoteRequests::refreshAdvancedQuotes()
 {
-    QuoteScene* scene = QuoteNeighbours::scene();
+    GatewayScene* scene = NetNeighbours::scene();
     if (scene == nullptr)
         return;
     std::vector<std::string> codes;

@@ -6,6 +6,7 @@
 
 class BankAccountManager;
 struct DemoOrderReport;
+struct QuoteRecord;
 
 // What the trade gateway's messages (the trade login, the bank messages and
 // the demo account) ask of the parts of the program that stand above them or
@@ -65,6 +66,18 @@ public:
     // The quantity-rule type of a symbol; 1: hand counts with five implied
     // decimals.
     virtual int getTransactionTypeTag(const std::string& exchange, const std::string& code) = 0;
+
+    // The records' texts again, once the symbol list is in.
+    virtual void refreshRecords() = 0;
+    // Appends the symbols of the open positions.
+    virtual void getPositionSymbols(std::vector<std::string>& codes) = 0;
+    // The floating profit of the symbol's positions with the new quote,
+    // then the account's totals.
+    virtual void updateSymbolProfit(const std::string& code, const QuoteRecord& quote) = 0;
+    virtual void sumFloatProfit() = 0;
+    // The totals back to zero; every record forgotten.
+    virtual void resetTotals() = 0;
+    virtual void clearAll() = 0;
 };
 
 // One entry of the profit ranking: the user id and its five texts (id,
@@ -74,27 +87,16 @@ struct RankingRecord {
     std::vector<std::string> texts;
 };
 
-// The ranking store (RankingStore) and the event that redraws the ranking
-// panel (PopupLayer::postUpdateRanking).
+// The ranking store (RankingStore); the ranking panel is redrawn through
+// NetNeighbours' GatewayPopups.
 class RankingList {
 public:
     virtual ~RankingList() = default;
     // Stores the user's own entry of a period (own) or adds an entry to the
     // period's list.
     virtual void setRankingList(const std::string& key, const RankingRecord& record, char period, bool own) = 0;
-    // Posts "onUpdateRanking" with the period (PopupLayer::postUpdateRanking).
-    virtual void postUpdateRanking(int period) = 0;
-};
-
-// The main scene (WorldScene). Registered while it exists.
-class TradeScene {
-public:
-    virtual ~TradeScene() = default;
-    // A process-wide counter, one higher on each call: the demo requests'
-    // serial numbers.
-    virtual int nextSerial() = 0;
-    // Has the chart windows redraw their order marks.
-    virtual void refreshOrderMarkers() = 0;
+    // Every entry forgotten (a sign-out).
+    virtual void clear() = 0;
 };
 
 // The chart windows (ChartWindowManager).
@@ -138,8 +140,6 @@ public:
     static void setOrders(DemoOrderStore* orders) { s_orders = orders; }
     static RankingList* ranking() { return s_ranking; }
     static void setRanking(RankingList* ranking) { s_ranking = ranking; }
-    static TradeScene* scene() { return s_scene; }
-    static void setScene(TradeScene* scene) { s_scene = scene; }
     static ChartPanes* charts() { return s_charts; }
     static void setCharts(ChartPanes* charts) { s_charts = charts; }
     static WaitingOverlay* waiting() { return s_waiting; }
@@ -151,7 +151,6 @@ private:
     static inline BankAccountManager* s_bank = nullptr;
     static inline DemoOrderStore* s_orders = nullptr;
     static inline RankingList* s_ranking = nullptr;
-    static inline TradeScene* s_scene = nullptr;
     static inline ChartPanes* s_charts = nullptr;
     static inline WaitingOverlay* s_waiting = nullptr;
     static inline TradeUsageEvents* s_usage = nullptr;

@@ -215,9 +215,9 @@ bool UserDataNet::onAllDownload(const std::string* reply)
     }
     favorites->markDownloadReceived();
     if (GatewayScene* scene = NetNeighbours::scene())
-        scene->setSettingsReady(true);
-    if (m_scene != nullptr)
-        m_scene->finishSettingDownload();
+        scene->setUserSettingsReady(true);
+    if (SettingsDownloadStage* stage = NetNeighbours::settingsDownload())
+        stage->finishSettingDownload();
     return true;
 }
 
@@ -300,8 +300,8 @@ bool UserDataNet::endIfExiting()
 {
     if (!CHandleMsg::getInstance()->isExitPending())
         return false;
-    if (m_scene != nullptr)
-        m_scene->froceShutDown(1);
+    if (GatewayScene* scene = NetNeighbours::scene())
+        scene->froceShutDown(1);
     return true;
 }
 

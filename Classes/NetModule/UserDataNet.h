@@ -10,7 +10,6 @@
 
 class DrawingReplies;
 class UserDataPoster;
-class UserDataScene;
 
 // The signed-in user's data on the user-data service: the settings, the
 // watch-list kinds with the calendar reminders, and the chart drawings.
@@ -29,7 +28,6 @@ public:
     explicit UserDataNet(UserDataPoster* poster = nullptr);
 
     void setPoster(UserDataPoster* poster) { m_queue.setPoster(poster); }
-    void setScene(UserDataScene* scene) { m_scene = scene; }
     void setDrawings(DrawingReplies* drawings) { m_drawings = drawings; }
     // The retries' clock.
     void update(float seconds) { m_queue.update(seconds); }
@@ -82,6 +80,5 @@ private:
     bool onDrawingDownload(const std::string* reply);
 
     UserDataQueue m_queue;
-    UserDataScene* m_scene = nullptr;
     DrawingReplies* m_drawings = nullptr;
 };

@@ -4,21 +4,10 @@
 #include <map>
 #include <string>
 
-// What the user-data requests ask of the parts of the program above them
-// besides the gateway's neighbours (NetNeighbours). They register themselves
-// (UserDataNet::setScene, setDrawings) once they exist; until then the
-// requests go without them.
-
-// The main scene's end of the settings download and the program's orderly
-// exit.
-class UserDataScene {
-public:
-    virtual ~UserDataScene() = default;
-    // The downloaded settings are in: the connect sequence goes on.
-    virtual void finishSettingDownload() = 0;
-    // Ends the program.
-    virtual void froceShutDown(int code) = 0;
-};
+// What the user-data requests ask of the chart panes, besides the gateway's
+// neighbours (NetNeighbours). The panes' manager registers itself
+// (UserDataNet::setDrawings) once it exists; until then the requests go
+// without it.
 
 // The chart windows, which hand each reply to the drawing-tool manager of
 // the pane that shows the symbol at the period.

@@ -20,32 +20,30 @@ struct UserNewsItem {
     uint8_t tradeFlag = 0;
 };
 
-// What the news, user-message, binding and personal-information messages
-// ask of the parts of the program above them: the main scene, its user-news
-// manager and pop-up, the loading overlay and the user centre's information
-// manager (toasts and result texts go the way of the gateway's own). They register one object (UserMessages::
+// What the user-message and personal-information messages ask of the
+// parts of the program above them besides the main scene (NetNeighbours'
+// GatewayScene): its user-news manager and pop-up, the loading overlay and
+// the user centre's information manager (toasts and result texts go the
+// way of the gateway's own). They register one object (UserMessages::
 // setViews) once they exist; until then the messages go without them.
 class UserMessageViews {
 public:
     virtual ~UserMessageViews() = default;
 
-    // A live news item (JSON text) for the news flash.
-    virtual void recvNews(const std::string& json) = 0;
-    virtual void addUserNews(const UserNewsItem& item) = 0;
-    virtual void removeUserNews(const std::string& id) = 0;
     // The user-news manager.
+    virtual void storeUserNews(const UserNewsItem& item) = 0;
+    virtual void deleteUserNews(const std::string& id) = 0;
     virtual void clearUserNews() = 0;
     virtual void sortUserNews() = 0;
     virtual void markUserNewsRead(const std::string& id) = 0;
     // Shows the user-news pop-up again.
     virtual void refreshUserNewsPopup() = 0;
 
-    virtual void onBindSuccess() = 0;
-    virtual void refreshBindAccountPanel() = 0;
-
     // The loading overlay for the given seconds.
     virtual void showLoading(float seconds) = 0;
 
+    // The information manager forgets the signed-out user's information.
+    virtual void clearInformation() = 0;
     // The information manager reads these messages itself (after the opcode).
     virtual void onSaveInfoResult(MsgPacket& message) = 0;
     virtual void updateInfoShow(MsgPacket& message) = 0;

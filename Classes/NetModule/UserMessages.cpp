@@ -64,8 +64,9 @@ void UserMessages::HandleNewsPush(MsgPacket& message)
 {
     std::string text;
     message.readString(text);
-    if (m_views != nullptr && !message.readFailed())
-        m_views->recvNews(text);
+    GatewayScene* scene = NetNeighbours::scene();
+    if (scene != nullptr && !message.readFailed())
+        scene->recvNews(text);
 }
 
 bool UserMessages::readUserNews(MsgPacket& message, uint8_t tradeFlag, uint16_t& count)
@@ -84,8 +85,8 @@ bool UserMessages::readUserNews(MsgPacket& message, uint8_t tradeFlag, uint16_t&
             continue;
         item.tradeFlag = tradeFlag;
         popup = popup || (item.flagA == 0 && item.flagB == 1);
-        if (m_views != nullptr)
-            m_views->addUserNews(item);
+        if (GatewayScene* scene = NetNeighbours::scene())
+            scene->addUserNews(item);
     }
     return popup;
 }
@@ -170,8 +171,8 @@ void UserMessages::HandleMessageDelete(MsgPacket& message)
         return;
     }
     for (const std::string& id : ids) {
-        if (m_views != nullptr)
-            m_views->removeUserNews(id);
+        if (GatewayScene* scene = NetNeighbours::scene())
+            scene->removeUserNews(id);
     }
 }
 
@@ -185,14 +186,14 @@ void UserMessages::HandleBindAccount(MsgPacket& message)
         store->flush();
         // A member now.
         UserData::getInstance()->setLoginType(0);
-        if (m_views != nullptr)
-            m_views->onBindSuccess();
+        if (GatewayScene* scene = NetNeighbours::scene())
+            scene->onBindSuccess();
         if (NetNotices* notices = NetNeighbours::notices())
             notices->showMessage("bindSuccess", engine::Color3B::WHITE, 3.5f);
         return;
     }
-    if (m_views != nullptr)
-        m_views->refreshBindAccountPanel();
+    if (GatewayScene* scene = NetNeighbours::scene())
+        scene->refreshBindAccountPanel();
     CHandleMsg::getInstance()->showTipsMsg(result);
     APPLOG(applog::LOG_LEVEL_INFO, "callBindAccount:%d", int(result));
 }

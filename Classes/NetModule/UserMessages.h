@@ -21,6 +21,7 @@ public:
     // Where requests go; the quote dispatcher's link unless one is set.
     void setSender(QuoteSender sender) { m_sender = std::move(sender); }
     void setViews(UserMessageViews* views) { m_views = views; }
+    UserMessageViews* getViews() const { return m_views; }
     // Puts every handler of this group into a dispatcher's table (the quote
     // dispatcher puts them into its own when it is made).
     void registerHandlers(const QuoteRegistrar& registrar);

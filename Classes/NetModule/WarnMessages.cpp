@@ -115,10 +115,10 @@ void WarnMessages::HandleWarn(MsgPacket& message)
         }
         APPLOG(applog::LOG_LEVEL_DEBUG, "warn list count:%d, cur max warn id:%u", int(count), largest);
         store->setWarningsLoaded(1);
-        if (m_views != nullptr) {
-            m_views->updateEarlyWarning(1, 0, "", -1);
+        if (GatewayPopups* popups = NetNeighbours::popups())
+            popups->updateEarlyWarning(1, 0, "", -1);
+        if (m_views != nullptr)
             m_views->initWarnLines();
-        }
         break;
     }
     case kSetResult: {
@@ -131,10 +131,10 @@ void WarnMessages::HandleWarn(MsgPacket& message)
                int(result), alert.warnId, int(alert.state), alert.code.c_str(), alert.time,
                static_cast<unsigned long long>(alert.more), static_cast<unsigned long long>(alert.less));
         store->addWarning(alert);
-        if (m_views != nullptr) {
-            m_views->updateEarlyWarning(2, result, alert.code, alert.warnId);
+        if (GatewayPopups* popups = NetNeighbours::popups())
+            popups->updateEarlyWarning(2, result, alert.code, alert.warnId);
+        if (m_views != nullptr)
             m_views->updateWarnLines(alert);
-        }
         break;
     }
     case kDeleted: {
@@ -150,10 +150,10 @@ void WarnMessages::HandleWarn(MsgPacket& message)
         }
         if (ids.empty())
             break;
-        if (m_views != nullptr) {
+        if (m_views != nullptr)
             m_views->removeWarnLines(ids);
-            m_views->updateEarlyWarning(3, 1, "", -1);
-        }
+        if (GatewayPopups* popups = NetNeighbours::popups())
+            popups->updateEarlyWarning(3, 1, "", -1);
         keyNotice("WarningDeleted");
         break;
     }
@@ -161,8 +161,8 @@ void WarnMessages::HandleWarn(MsgPacket& message)
         uint16_t result = 0;
         message.readUInt16(result);
         APPLOG(applog::LOG_LEVEL_DEBUG, "clear warn result:%d", int(result));
-        if (m_views != nullptr)
-            m_views->updateEarlyWarning(4, result, "", -1);
+        if (GatewayPopups* popups = NetNeighbours::popups())
+            popups->updateEarlyWarning(4, result, "", -1);
         break;
     }
     case kTriggered: {

@@ -105,6 +105,10 @@ public:
     // Set by the main native view on systems without drop-shadow windows.
     bool isWindowsXP() const { return m_isWindowsXP; }
     void setWindowsXP(bool isWindowsXP) { m_isWindowsXP = isWindowsXP; }
+    // Whether the main window shows in its normal form; clear while the
+    // program runs as the mini window only.
+    bool isMainViewShown() const { return m_mainViewShown; }
+    void setMainViewShown(bool shown) { m_mainViewShown = shown; }
     // The push-service registration; empty until a push service sets it.
     std::string getPushId() const { return m_pushId; }
     void setPushId(const std::string& id) { m_pushId = id; }
@@ -283,6 +287,7 @@ private:
     os::NativeWindow m_previousWindow = 0;
     GLView* m_previousView = nullptr;
     bool m_isWindowsXP = false;
+    bool m_mainViewShown = true;
     std::string m_pushId;
 };
 

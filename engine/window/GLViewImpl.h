@@ -73,6 +73,9 @@ public:
     bool isMaximized();
     void showMaximized();
     void minimizeAndHide();
+    // Takes the window off the screen while the program still runs it as
+    // its main window (the last frames of an exit).
+    void realizeHidden();
     void centerWindow();
     void enterFullMonitor();
     void exitFullMonitor();

@@ -1,6 +1,7 @@
 #include "engine/window/GLViewImpl.h"
 
 #include "engine/window/GLViewLayer.h"
+#include "engine/window/WindowShadow.h"
 #include "engine/window/layer/WindowLayer.h"
 
 // Where the view's window is: placed, centred, maximised, minimised, full
@@ -81,6 +82,15 @@ void GLViewImpl::minimizeAndHide()
         return;
     wndIconifyWindow(m_window);
     wndHideWindow(m_window);
+}
+
+void GLViewImpl::realizeHidden()
+{
+    if (!m_window)
+        return;
+    wndHideWindow(m_window);
+    if (m_shadow)
+        m_shadow->hide();
 }
 
 void GLViewImpl::centerWindow()

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "WorldFakes.h"
 
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoriteSymbolLists.h"
@@ -6,7 +7,6 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/NetClient.h"
-#include "Classes/NetModule/NetFakes.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
@@ -57,7 +57,6 @@ protected:
         NetClient::init(3);
         StockData::destroyInstance();
         std::filesystem::remove(StockData::getCacheFilePath());
-        NetNeighbours::setScene(&m_scene);
     }
 
     void TearDown() override
@@ -88,18 +87,6 @@ protected:
 
     size_t downloads() { return m_peer.script().requests("symbolist").size(); }
 
-    // Every request handed to the pool before this call has reached the
-    // peer: each client takes one more request, in order, and answers it.
-    void drainRequests()
-    {
-        size_t answered = 0;
-        const size_t clients = NetClient::clients().size();
-        for (size_t i = 0; i < clients; ++i)
-            NetClient::sendGet(m_peer.webAddress("/nothing"), "drain",
-                               [&answered](NetClient::HttpClient*, NetClient::HttpResponse*) { ++answered; });
-        ASSERT_TRUE(framesUntil([&] { return answered == clients; }));
-    }
-
     // Frames that start what the last ones scheduled (an action's first
     // step only starts its clock), then `seconds` of frame time at once.
     void advance(float seconds)
@@ -117,7 +104,6 @@ protected:
 
     peers::MarketPeer m_peer;
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
-    FakeScene m_scene;
     BackgroundLayer* m_layer = nullptr;
 };
 
@@ -139,7 +125,7 @@ TEST_F(BackgroundLayerTest, FirstStartDownloadsParsesOnTheWorkerAndCaches)
     EXPECT_EQ(fileText(StockData::getCacheFilePath()), m_peer.board().compressedList());
 
     // One download, no second one.
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(downloads(), 1u);
 }
 
@@ -159,7 +145,7 @@ TEST_F(BackgroundLayerTest, ACachedListIsUsedAndTheDownloadOnlyRefreshesTheFile)
     // Then one download, written over the cache for the next start.
     const std::string fresh = m_peer.board().compressedList();
     ASSERT_TRUE(framesUntil([&] { return fileText(StockData::getCacheFilePath()) == fresh; }));
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     for (int frame = 0; frame < 5; ++frame)
         scheduler()->update(0);
     EXPECT_EQ(downloads(), 1u);
@@ -178,7 +164,7 @@ TEST_F(BackgroundLayerTest, ACorruptCacheFailsAndIsDownloadedAgainAfterThreeSeco
     EXPECT_FALSE(StockData::getInstance()->isLoaded());
 
     advance(2.9f);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(downloads(), 0u);
     advance(0.2f);
     ASSERT_TRUE(framesUntil([&] { return parsed.count > 0; }));
@@ -203,7 +189,7 @@ TEST_F(BackgroundLayerTest, AFailingServerIsAskedLessAndLessOften)
     for (size_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(framesUntil([&] { return failed.count == int(i + 1); })) << i;
         advance(waits[i] - 0.1f);
-        drainRequests();
+        drainRequests(m_peer.webAddress("/nothing"));
         EXPECT_EQ(downloads(), i + 1) << "before the wait of " << waits[i] << " s";
         advance(0.2f);
         ASSERT_TRUE(framesUntil([&] { return downloads() == i + 2; })) << "after the wait of " << waits[i] << " s";
@@ -218,12 +204,12 @@ TEST_F(BackgroundLayerTest, TheWaitBetweenRetriesStopsGrowingAtFiveMinutes)
     EventProbe parsed(BackgroundLayer::kParsedEvent);
     BackgroundLayer* layer = start();
     ASSERT_TRUE(framesUntil([&] { return parsed.count == 1; }));
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     // Eight failures in a row: 3, 6, ... 192 s, then 384 s held to 300 s.
     for (int failure = 0; failure < 8; ++failure)
         layer->parseSymbleListFailCallback(nullptr);
     advance(299.9f);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(downloads(), 1u);
     advance(0.2f);
     ASSERT_TRUE(framesUntil([&] { return downloads() == 2; }));
@@ -276,9 +262,16 @@ protected:
         m_folder = home + "/My Desk/Quorvan screenshots/";
         std::filesystem::remove_all(m_folder);
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
-        m_world = m_nodes.make();
+    }
+
+    // The world scene in the running main scene, small so that its
+    // picture is quick to take.
+    engine::Node* world()
+    {
+        m_world = WorldScene::getInstance();
         m_world->setContentSize(engine::Size(64, 64));
-        fakes.world.node = m_world;
+        MainScene::getInstance()->addChild(m_world);
+        return m_world;
     }
 
     std::vector<std::string> screenshots() const
@@ -302,7 +295,6 @@ protected:
         return !m_layer->isCapturing();
     }
 
-    HeldNodes m_nodes;
     engine::Node* m_world = nullptr;
     std::string m_folder;
 };
@@ -310,7 +302,7 @@ protected:
 TEST_F(ScreenshotTest, AnotherKeyBetweenCtrlAndGraveTakesNone)
 {
     BackgroundLayer* layer = start();
-    MainScene::getInstance()->addChild(m_world);
+    world();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_A, true);
     key(Key::KEY_GRAVE, true);
@@ -327,7 +319,7 @@ TEST_F(ScreenshotTest, AnotherKeyBetweenCtrlAndGraveTakesNone)
 TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
 {
     BackgroundLayer* layer = start();
-    MainScene::getInstance()->addChild(m_world);
+    world();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_GRAVE, true);
     ASSERT_TRUE(layer->isCapturing());
@@ -383,7 +375,6 @@ TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
 
 TEST_F(ScreenshotTest, WithoutAWorldSceneNothingIsTaken)
 {
-    fakes.world.node = nullptr;
     BackgroundLayer* layer = start();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_GRAVE, true);
@@ -393,35 +384,45 @@ TEST_F(ScreenshotTest, WithoutAWorldSceneNothingIsTaken)
 TEST_F(BackgroundLayerTest, TheSettingsDownloadGivesUpAfterTenSeconds)
 {
     BackgroundLayer* layer = start();
+    WorldScene* world = WorldScene::getInstance();
     EXPECT_EQ(NetNeighbours::settingsDownload(), layer);
     EventProbe loaded("onSettingLoadSuccess");
 
     layer->setDownloadSettingTimeout(true);
     advance(9.9f);
-    EXPECT_TRUE(m_scene.calls.empty());
+    EXPECT_FALSE(world->isUserSettingsReady());
     advance(0.2f);
-    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"setSettingsReady 1"});
+    EXPECT_TRUE(world->isUserSettingsReady());
     EXPECT_EQ(loaded.count, 1);
 
     // Cancelled in time, it never fires.
-    m_scene.calls.clear();
+    world->setUserSettingsReady(false);
     layer->setDownloadSettingTimeout(true);
     advance(5);
     layer->setDownloadSettingTimeout(false);
     advance(20);
-    EXPECT_TRUE(m_scene.calls.empty());
+    EXPECT_FALSE(world->isUserSettingsReady());
+    EXPECT_EQ(loaded.count, 1);
 }
 
-TEST_F(BackgroundLayerTest, AFinishedSettingsDownloadAppliesTheLocalSettingsOnlyAfterATimeOut)
+TEST_F(BackgroundLayerTest, AFinishedSettingsDownloadAppliesTheSettingsAndEndsTheConnectStepOnceTheyAreReady)
 {
+    WorldFakes later;
     BackgroundLayer* layer = start();
+    WorldScene* world = WorldScene::getInstance();
+    ASSERT_TRUE(framesUntil([] { return StockData::getInstance()->isLoaded(); }));
+    world->setGatewayLoggedIn(true);
     layer->finishSettingDownload();
-    EXPECT_TRUE(m_scene.calls.empty());
+    EXPECT_EQ(world->getConnectCount(), 0);
+    EXPECT_EQ(later.settings, nullptr);
 
-    m_scene.setSettingsReady(true);
-    m_scene.calls.clear();
+    world->setUserSettingsReady(true);
     layer->finishSettingDownload();
-    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"reloadSettings", "isConnectedFinisded"}));
+    // The settings dialog read them again, and the last step of the
+    // sequence completed it.
+    ASSERT_NE(later.settings, nullptr);
+    EXPECT_EQ(std::count(later.log.begin(), later.log.end(), "settings refreshValues"), 1);
+    EXPECT_EQ(world->getConnectCount(), 1);
 }
 
 TEST_F(BackgroundLayerTest, FinishingTheSettingsKeepsAPendingSymbolListRetry)
@@ -430,15 +431,16 @@ TEST_F(BackgroundLayerTest, FinishingTheSettingsKeepsAPendingSymbolListRetry)
     answer.fault = peers::ScriptedAnswer::HttpError;
     m_peer.script().queueAnswer("symbolist", answer);
     EventProbe failed(BackgroundLayer::kParseFailedEvent);
+    EventProbe loaded("onSettingLoadSuccess");
     BackgroundLayer* layer = start();
     ASSERT_TRUE(framesUntil([&] { return failed.count == 1; }));
-    m_scene.setSettingsReady(true);
+    WorldScene::getInstance()->setUserSettingsReady(true);
     layer->setDownloadSettingTimeout(true);
     layer->finishSettingDownload();
     advance(11);
     ASSERT_TRUE(framesUntil([&] { return downloads() == 2; }));
     // The time limit went with the finish.
-    EXPECT_EQ(std::count(m_scene.calls.begin(), m_scene.calls.end(), "setSettingsReady 1"), 1);
+    EXPECT_EQ(loaded.count, 0);
 }
 
 TEST_F(BackgroundLayerTest, TheLayerGoesWithItsRegistration)

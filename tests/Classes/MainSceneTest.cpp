@@ -128,15 +128,22 @@ TEST_F(MainSceneTest, SelectionFramesFollowTheFocusOfEitherWindow)
 
 TEST_F(MainSceneTest, TheCloseButtonAsksTheWorldSceneWhenThereIsOne)
 {
-    scene();
+    ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+    ASSERT_NO_FATAL_FAILURE(loadMainFont());
+    MainScene* mainScene = runningScene();
+    mainScene->addChild(WorldScene::getInstance());
     windowEvent("glview_window_onClose");
-    EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"confirmExit"});
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Leave Quorvan?");
+    EXPECT_TRUE(shownDialogs()[0]->isVisible());
+    // A second click leaves the open dialog as it is.
+    windowEvent("glview_window_onClose");
+    EXPECT_EQ(shownDialogs().size(), 1u);
     EXPECT_TRUE(director->getOpenGLView() != nullptr);
 }
 
 TEST_F(MainSceneTest, WithoutAWorldSceneTheCloseButtonEndsTheProgram)
 {
-    ShellNeighbours::setWorld(nullptr);
     scene();
     windowEvent("glview_window_onClose");
     // The scene goes before the Director does (the program keeps it).

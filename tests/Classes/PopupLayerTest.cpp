@@ -6,9 +6,9 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/UserData.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "engine/scene/Sprite.h"
+
+#include <memory>
 
 namespace {
 
@@ -27,20 +27,6 @@ protected:
         director->drawScene();
     }
 
-    // The tips of the notification stack as "<key> <seconds>"; the stack
-    // goes with them.
-    static std::vector<std::string> takeTips()
-    {
-        std::vector<std::string> tips;
-        if (!RemindManagerPanel::exists())
-            return tips;
-        RemindManagerPanel* stack = RemindManagerPanel::getInstance();
-        for (size_t i = 0; i < stack->getReminds().size(); ++i)
-            tips.push_back(stack->getReminds()[i]->getKey() + " " + std::to_string(int(stack->getRemainingSeconds(i))));
-        stack->removeFromParent();
-        return tips;
-    }
-
     PopupLayer* layer()
     {
         PopupLayer* popupLayer = PopupLayer::getInstance();
@@ -48,12 +34,11 @@ protected:
         return popupLayer;
     }
 
-    // A chart window of the given name, held by the test.
-    Node* chart(const char* name)
+    // A chart pane of the given name, held by the test.
+    FakePane* chart(const char* name)
     {
-        Node* node = m_charts.make();
-        node->setName(name);
-        return node;
+        m_panes.push_back(std::make_unique<FakePane>(name));
+        return m_panes.back().get();
     }
 
     // The technical-analysis code table: {feed code, symbol code} records.
@@ -70,12 +55,11 @@ protected:
         ASSERT_TRUE(TC_Code::loadCodes(packet));
     }
 
-    HeldNodes m_charts;
+    std::vector<std::unique_ptr<FakePane>> m_panes;
 };
 
 TEST_F(PopupLayerTest, ItsPopupsAreMadeAtInitHiddenAtTheirPlaces)
 {
-    fakes.popups.touchPriority = -140;
     Quorvan::UIScale = 1.5f;
     PopupLayer* popups = layer();
     ASSERT_NE(popups->getAddStockPanel(), nullptr);
@@ -86,8 +70,8 @@ TEST_F(PopupLayerTest, ItsPopupsAreMadeAtInitHiddenAtTheirPlaces)
     EXPECT_EQ(popups->getChartMenu()->getLocalZOrder(), 9990);
     EXPECT_EQ(popups->getEarlyWarningPanel()->getContentSize(), Size(660, 810));
     EXPECT_EQ(popups->getEarlyWarningPanel()->getLocalZOrder(), 8878);
-    for (Node* popup : {popups->getAddStockPanel(), popups->getChartMenu(), popups->getEarlyWarningPanel(),
-                        static_cast<Node*>(popups->getDimmer())})
+    for (Node* popup : {static_cast<Node*>(popups->getAddStockPanel()), static_cast<Node*>(popups->getChartMenu()),
+                        static_cast<Node*>(popups->getEarlyWarningPanel()), static_cast<Node*>(popups->getDimmer())})
         EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(popups->getDimmer()->getContentSize(), Size(800, 600));
     EXPECT_EQ(popups->getContentSize(), Size(800, 600));
@@ -96,17 +80,66 @@ TEST_F(PopupLayerTest, ItsPopupsAreMadeAtInitHiddenAtTheirPlaces)
 TEST_F(PopupLayerTest, WithoutThePopupsItsPartsTheLayerStillWorks)
 {
     ShellNeighbours::setPopups(nullptr);
-    ShellNeighbours::setCharts(nullptr);
+    WorldNeighbours::setCharts(nullptr);
     PopupLayer* popups = layer();
     EXPECT_EQ(popups->getAddStockPanel(), nullptr);
+    EXPECT_EQ(popups->getChartMenu(), nullptr);
+    EXPECT_EQ(popups->getEarlyWarningPanel(), nullptr);
+    FakePane* pane = chart("a");
     popups->showAddStockPanel(nullptr, Vec2(10, 10));
-    popups->showSelectPanel(1, chart("a"), Vec2());
+    popups->openSymbolInChart("XAUUSD.GOODS");
+    std::vector<std::string> codes;
+    popups->refreshAddStockPanel(codes);
+    popups->getActiveOrders(codes);
+    popups->showChartPopuMenu(pane, Vec2());
+    popups->hideChartPopuMenuFor("XAUUSD.GOODS");
+    popups->showSelectPanel(1, pane, Vec2());
+    popups->showIndicatorSettingPanel(pane, nullptr, 7);
+    popups->showJumpToTimePanel(pane);
+    popups->showLayoutInfoPanel();
+    popups->showStockLayoutInfoPanel();
+    popups->updateEarlyWarning(2, 1, "", 7);
     popups->updateEarlyWarning(4, 1, "", -1);
+    popups->resetAlertList();
+    QuoteRecord quote;
+    popups->forwardToCurrentPanel("XAUUSD.GOODS", quote);
+    popups->showContractInfo("XAUUSD", "GOODS");
+    popups->showUserNewsView();
+    popups->showInformationPanel();
+    popups->showRankingPanel();
     popups->onWindowResized(900, 700);
     popups->hideInfoPanels();
     popups->refreshUserNews();
     EXPECT_EQ(popups->showAddEarlyWarnPanel("XAUUSD.GOODS"), nullptr);
     EXPECT_EQ(popups->getContentSize(), Size(900, 700));
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(PopupLayerTest, PopupsWhoseMakersComeLaterAreMadeOnFirstUse)
+{
+    ShellNeighbours::setPopups(nullptr);
+    PopupLayer* popups = layer();
+    EXPECT_EQ(popups->getAddStockPanel(), nullptr);
+    ShellNeighbours::setPopups(&fakes.popups);
+
+    popups->showAddStockPanel(nullptr, Vec2(20, 300));
+    PopuPanelBase* addStock = popups->getAddStockPanel();
+    ASSERT_NE(addStock, nullptr);
+    EXPECT_EQ(addStock->getParent(), popups);
+    EXPECT_EQ(addStock->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_TRUE(addStock->isVisible());
+    popups->showChartPopuMenu(chart("w"), Vec2(5, 5));
+    ASSERT_NE(popups->getChartMenu(), nullptr);
+    EXPECT_EQ(popups->getChartMenu()->getLocalZOrder(), 9990);
+    EXPECT_TRUE(popups->getChartMenu()->isVisible());
+    ASSERT_NE(popups->getEarlyWarningPanel(), nullptr);
+    EXPECT_FALSE(popups->getEarlyWarningPanel()->isVisible());
+    // Each is made once.
+    popups->getAddStockPanel();
+    popups->getChartMenu();
+    popups->getEarlyWarningPanel();
+    for (PopupKind kind : {PopupKind::AddStock, PopupKind::ChartMenu, PopupKind::AlertList})
+        EXPECT_EQ(fakes.popups.madeOf(kind), 1u);
 }
 
 TEST_F(PopupLayerTest, TheDimmerGoesBackUnderThePopupBelow)
@@ -119,14 +152,17 @@ TEST_F(PopupLayerTest, TheDimmerGoesBackUnderThePopupBelow)
     EXPECT_EQ(dimmer->getLocalZOrder(), 9000);
     EXPECT_EQ(dimmer->getOpacity(), 160);
 
+    WorldScene* world = WorldScene::getInstance();
+    world->setHidden(true);
     popups->setDimmer(false, 9000);
     EXPECT_TRUE(dimmer->isVisible());
     EXPECT_EQ(dimmer->getLocalZOrder(), 8880);
-    EXPECT_TRUE(fakes.world.calls.empty());
+    EXPECT_TRUE(world->isHidden());
 
     popups->setDimmer(false, 8880);
     EXPECT_FALSE(dimmer->isVisible());
-    EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"setHidden 0"});
+    EXPECT_FALSE(world->isHidden());
+    EXPECT_TRUE(world->isVisible());
 }
 
 TEST_F(PopupLayerTest, TheDimmerStaysUnderTheTopPopupWhenALowerOneCloses)
@@ -144,7 +180,6 @@ TEST_F(PopupLayerTest, TheDimmerStaysUnderTheTopPopupWhenALowerOneCloses)
     popups->setDimmer(false, 7000);
     EXPECT_EQ(popups->getDimmerStack(), std::vector<int>{9000});
     EXPECT_TRUE(dimmer->isVisible());
-    EXPECT_TRUE(fakes.world.calls.empty());
 
     // The same z-order twice is released once per request.
     popups->setDimmer(true, 9000);
@@ -157,13 +192,18 @@ TEST_F(PopupLayerTest, TheDimmerStaysUnderTheTopPopupWhenALowerOneCloses)
 TEST_F(PopupLayerTest, HidingTheInformationPopupsForgetsTheDimmerRequests)
 {
     PopupLayer* popups = layer();
-    Node* information = m_charts.make();
-    fakes.popups.existing[PopupKind::Information] = information;
+    PopuPanelBase* information = fakes.popups.makeExisting(PopupKind::Information);
+    PopuPanelBase* ranking = fakes.popups.makeExisting(PopupKind::Ranking);
+    for (PopuPanelBase* popup : {information, ranking, popups->getChartMenu()}) {
+        popup->setMaskShown(false);
+        popup->showPanel();
+    }
     popups->setDimmer(true, 8880);
     popups->setDimmer(true, 9000);
     popups->hideInfoPanels();
     EXPECT_TRUE(popups->getDimmerStack().empty());
-    EXPECT_EQ(fakes.popups.hidden, (std::vector<Node*>{information, popups->getChartMenu()}));
+    for (PopuPanelBase* popup : {information, ranking, popups->getChartMenu()})
+        EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(PopupLayerTest, TheLayerNeverGetsSmallerThanTheSmallestWindow)
@@ -192,12 +232,11 @@ TEST_F(PopupLayerTest, TheLayerNeverGetsSmallerThanTheSmallestWindow)
 TEST_F(PopupLayerTest, AResizeFitsTheWindowWidePopups)
 {
     PopupLayer* popups = layer();
-    Node* ranking = m_charts.make();
-    fakes.popups.existing[PopupKind::Ranking] = ranking;
+    PopuPanelBase* ranking = fakes.popups.makeExisting(PopupKind::Ranking);
     popups->showUserNewsView();
     popups->showContractInfo("XAUUSD", "GOODS");
     popups->onWindowResized(1200, 900);
-    for (Node* popup : {ranking, popups->getUserNewsView(), popups->getContractInfoPanel()})
+    for (PopuPanelBase* popup : {ranking, popups->getUserNewsView(), popups->getContractInfoPanel()})
         EXPECT_EQ(popup->getContentSize(), Size(1200, 900));
 }
 
@@ -248,7 +287,7 @@ TEST_F(PopupLayerTest, AnAlertReplyIsAnnouncedWhateverItsKind)
 TEST_F(PopupLayerTest, PickersAreMadeOnceAndOnlyForAChartWindow)
 {
     PopupLayer* popups = layer();
-    Node* window = chart("w");
+    FakePane* window = chart("w");
     popups->showSelectPanel(5, window, Vec2(10, 10));
     popups->showSelectPanel(0, window, Vec2(10, 10));
     popups->showSelectPanel(1, nullptr, Vec2(10, 10));
@@ -267,18 +306,18 @@ TEST_F(PopupLayerTest, PickersAreMadeOnceAndOnlyForAChartWindow)
         {4, PopupKind::PeriodPicker, Size(300, 280)},
     };
     for (const Case& c : cases) {
-        fakes.popups.touchPriority = -140;
+        PopuPanelBase::setDefaultTouchPriority(-140);
         popups->showSelectPanel(c.type, window, Vec2(30, 40));
         popups->showSelectPanel(c.type, window, Vec2(50, 60));
         ASSERT_EQ(fakes.popups.madeOf(c.kind), 1u) << c.type;
         const FakePopups::Made& made = fakes.popups.made.back();
         EXPECT_EQ(made.size, c.size);
         EXPECT_EQ(made.touchPriority, -150);
-        Node* picker = fakes.popups.popupOf(c.kind);
+        PopuPanelBase* picker = fakes.popups.popupOf(c.kind);
         EXPECT_EQ(picker->getLocalZOrder(), 8881);
         EXPECT_EQ(picker->getAnchorPoint(), Vec2(0, 0));
         EXPECT_EQ(picker->getPosition(), Vec2(50, 60));
-        EXPECT_EQ(fakes.popups.openedFor[picker], window);
+        EXPECT_EQ(fakes.popups.openedFor[picker], static_cast<ChartPane*>(window));
     }
     EXPECT_EQ(popups->getChartTypePicker(), fakes.popups.popupOf(PopupKind::ChartTypePicker));
     EXPECT_EQ(popups->getPeriodPicker(), fakes.popups.popupOf(PopupKind::PeriodPicker));
@@ -287,48 +326,46 @@ TEST_F(PopupLayerTest, PickersAreMadeOnceAndOnlyForAChartWindow)
 TEST_F(PopupLayerTest, IndicatorsWithoutSettingsAreAddedAtOnce)
 {
     PopupLayer* popups = layer();
-    Node* window = chart("w");
+    FakePane* window = chart("w");
     loadTechnicalAnalysisCodes({{"GOLD", "XAUUSD.GOODS"}});
 
     popups->showIndicatorSettingPanel(nullptr, nullptr, 7);
     popups->showIndicatorSettingPanel(window, nullptr, 2);
-    fakes.charts.symbolKey = "BTCUSD.RCT";
+    window->symbol = "BTCUSD.RCT";
     popups->showIndicatorSettingPanel(window, nullptr, 26);
     EXPECT_EQ(takeTips(), std::vector<std::string>{"tcNotSupport 5"});
-    fakes.charts.symbolKey = "XAUUSD.GOODS";
+    window->symbol = "XAUUSD.GOODS";
     popups->showIndicatorSettingPanel(window, nullptr, 26);
-    EXPECT_EQ(fakes.charts.calls, (std::vector<std::string>{"addIndicator w 2", "addIndicator w 26"}));
+    EXPECT_EQ(window->calls, (std::vector<std::string>{"addIndicator w 2", "addIndicator w 26"}));
 
-    // Other types open their settings popup, once each time.
-    Node* indicator = chart("pane");
-    popups->showIndicatorSettingPanel(nullptr, indicator, 7);
-    Node* setting = popups->getChildByTag(PopupLayer::kIndicatorSettingTag);
+    // Other types open their settings popup, once each time; the layer only
+    // passes the indicator on.
+    int indicatorStandIn = 0;
+    popups->showIndicatorSettingPanel(nullptr, reinterpret_cast<IndicatorBase*>(&indicatorStandIn), 7);
+    auto* setting = dynamic_cast<PopuPanelBase*>(popups->getChildByTag(PopupLayer::kIndicatorSettingTag));
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->getLocalZOrder(), 8880);
-    EXPECT_EQ(fakes.popups.shown, std::vector<Node*>{setting});
+    EXPECT_TRUE(setting->isVisible());
     // A type without one: nothing shown.
     popups->showIndicatorSettingPanel(window, nullptr, 99);
-    EXPECT_EQ(fakes.popups.shown.size(), 1u);
+    EXPECT_EQ(fakes.popups.calls, std::vector<std::string>{"indicatorSetting 7"});
     loadTechnicalAnalysisCodes({});
 }
 
-TEST_F(PopupLayerTest, TheChosenSymbolOpensInTheTargetWindow)
+TEST_F(PopupLayerTest, TheChosenSymbolOpensInTheTargetPane)
 {
     PopupLayer* popups = layer();
-    Node* addStock = popups->getAddStockPanel();
-    addStock->setContentSize(Size(700, 600));
-    // The target lives only as long as the popup keeps it.
-    Node* target = Node::create();
-    target->setName("target");
+    PopuPanelBase* addStock = popups->getAddStockPanel();
+    addStock->setContentSize(Size(700, 200));
+    FakePane* target = chart("target");
     popups->showAddStockPanel(target, Vec2(20, 300));
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(addStock->getPosition(), Vec2(370, 300));
     ASSERT_TRUE(addStock->isVisible());
     ASSERT_TRUE(fakes.popups.chosen);
 
-    // While it is shown it is not placed again.
-    popups->showAddStockPanel(nullptr, Vec2(400, 300));
-    EXPECT_EQ(addStock->getUserObject(), target);
+    // While it is shown it is neither placed again nor given another target.
+    popups->showAddStockPanel(chart("other"), Vec2(400, 300));
+    EXPECT_EQ(addStock->getPosition(), Vec2(370, 300));
 
     std::vector<std::string> codes;
     fakes.popups.visibleCodes = {"A.X", "B.Y"};
@@ -336,27 +373,30 @@ TEST_F(PopupLayerTest, TheChosenSymbolOpensInTheTargetWindow)
     EXPECT_EQ(codes, (std::vector<std::string>{"A.X", "B.Y"}));
 
     fakes.popups.chosen("XAUUSD.GOODS");
-    EXPECT_EQ(fakes.charts.calls, (std::vector<std::string>{"saveDrawingTools target", "resetDrawingState target",
-                                                            "addStock XAUUSD.GOODS target"}));
-    EXPECT_EQ(addStock->getUserObject(), nullptr);
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"saveDrawingTools target", "resetDrawingState target"}));
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock XAUUSD.GOODS target"});
 
-    // Without a target the symbol goes to the active window.
+    // Without a target the symbol goes to the selected pane.
     fakes.charts.calls.clear();
     popups->openSymbolInChart("EURUSD.FXCM");
     EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock EURUSD.FXCM"});
 }
 
-TEST_F(PopupLayerTest, TheChartMenuActivatesItsWindowAndClosesForItsSymbol)
+TEST_F(PopupLayerTest, TheChartMenuSelectsItsPaneAndClosesForItsSymbol)
 {
     PopupLayer* popups = layer();
-    Node* active = chart("active");
-    Node* other = chart("other");
+    WorldScene* world = WorldScene::getInstance();
+    ASSERT_NE(world, nullptr);
+    FakePane* active = chart("active");
+    FakePane* other = chart("other");
     fakes.charts.current = active;
     popups->showChartPopuMenu(active, Vec2(5, 5));
-    EXPECT_TRUE(fakes.world.shownCharts.empty());
+    EXPECT_FALSE(active->selected) << "the selected pane is not selected again";
     popups->showChartPopuMenu(other, Vec2(5, 5));
-    EXPECT_EQ(fakes.world.shownCharts, std::vector<Node*>{other});
-    EXPECT_EQ(fakes.popups.menuChart, other);
+    EXPECT_EQ(fakes.charts.current, other);
+    EXPECT_TRUE(other->selected);
+    EXPECT_TRUE(other->shown);
+    EXPECT_EQ(fakes.popups.menuPane, other);
 
     fakes.popups.menuSymbol = "XAUUSD.GOODS";
     popups->hideChartPopuMenuFor("EURUSD.FXCM");
@@ -371,10 +411,12 @@ TEST_F(PopupLayerTest, TheAddAlertPopupTakesQuotesUntilItLeaves)
     EXPECT_EQ(popups->showAddEarlyWarnPanel(""), nullptr);
     EXPECT_EQ(popups->getCurrentPopup(), nullptr);
 
-    Node* alert = popups->showAddEarlyWarnPanel("XAUUSD.GOODS");
+    WorldScene* world = WorldScene::getInstance();
+    PopuPanelBase* alert = popups->showAddEarlyWarnPanel("XAUUSD.GOODS");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getLocalZOrder(), 8879);
-    EXPECT_EQ(alert->getPosition(), Vec2(400, 300));
+    // The middle of the window below the caption band.
+    EXPECT_EQ(alert->getPosition(), Vec2(400, 287));
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(popups->getCurrentPopup(), alert);
 
@@ -394,11 +436,19 @@ TEST_F(PopupLayerTest, TheAddAlertPopupTakesQuotesUntilItLeaves)
     EXPECT_TRUE(fakes.popups.calls.empty());
     EXPECT_TRUE(codes.empty());
     EXPECT_EQ(popups->getCurrentPopup(), nullptr);
+    // The frame's end frees it.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
 
-    popups->showAddEarlyWarnPanel("EURUSD.FXCM");
+    // The scene takes its input back only when no other popup shows.
+    PopuPanelBase* other = popups->showAddEarlyWarnPanel("EURUSD.FXCM");
+    EXPECT_FALSE(world->isInputEnabled());
     popups->onPopupClosed();
     EXPECT_EQ(popups->getCurrentPopup(), nullptr);
-    EXPECT_EQ(fakes.world.calls.back(), "setSceneInputEnabled 1");
+    EXPECT_FALSE(world->isInputEnabled());
+    other->hidePanel();
+    EXPECT_TRUE(world->isInputEnabled());
+    popups->onPopupClosed();
+    EXPECT_TRUE(world->isInputEnabled());
 }
 
 TEST_F(PopupLayerTest, VisitorsGetANoticeInsteadOfTheirInformation)
@@ -409,14 +459,16 @@ TEST_F(PopupLayerTest, VisitorsGetANoticeInsteadOfTheirInformation)
     user->setLoginType(1);
     popups->showInformationPanel();
     popups->showRankingPanel();
+    EXPECT_EQ(takeTips(), std::vector<std::string>{"noInformation 5"}) << "the ranking's needs the world scene";
+    WorldScene::getInstance();
+    popups->showRankingPanel();
     EXPECT_EQ(takeTips(), std::vector<std::string>{"noInformation 5"});
-    EXPECT_EQ(fakes.world.calls, std::vector<std::string>{"showNoInformationTip"});
     EXPECT_EQ(fakes.popups.madeOf(PopupKind::Information) + fakes.popups.madeOf(PopupKind::Ranking), 0u);
 
     user->setLoginType(0);
     popups->showInformationPanel();
     popups->showRankingPanel();
-    Node* ranking = fakes.popups.popupOf(PopupKind::Ranking);
+    PopuPanelBase* ranking = fakes.popups.popupOf(PopupKind::Ranking);
     ASSERT_NE(ranking, nullptr);
     // Taller than the 800 x 600 window: made to fit.
     EXPECT_EQ(ranking->getContentSize(), Size(800, 600));
@@ -439,8 +491,8 @@ TEST_F(PopupLayerTest, LayoutPopupsNeedAChartWindowAndNoOpenTemplateList)
     fakes.popups.layoutListOpen = false;
     popups->showLayoutInfoPanel();
     popups->showStockLayoutInfoPanel();
-    Node* templates = fakes.popups.popupOf(PopupKind::LayoutTemplates);
-    Node* save = fakes.popups.popupOf(PopupKind::SaveLayout);
+    PopuPanelBase* templates = fakes.popups.popupOf(PopupKind::LayoutTemplates);
+    PopuPanelBase* save = fakes.popups.popupOf(PopupKind::SaveLayout);
     ASSERT_NE(templates, nullptr);
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(templates->getContentSize(), Size(360, 455));
@@ -454,7 +506,7 @@ TEST_F(PopupLayerTest, UserNewsWaitWhileTheirViewIsShown)
     PopupLayer* popups = layer();
     popups->refreshUserNews();
     popups->showUserNewsView();
-    Node* view = popups->getUserNewsView();
+    PopuPanelBase* view = popups->getUserNewsView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getPosition(), Vec2(400, 275));
     EXPECT_EQ(view->getContentSize(), Size(800, 575));
@@ -466,12 +518,21 @@ TEST_F(PopupLayerTest, UserNewsWaitWhileTheirViewIsShown)
 TEST_F(PopupLayerTest, AFavouritesGroupRequestOpensAPicker)
 {
     PopupLayer* popups = layer();
-    std::string request = "XAUUSD.GOODS";
-    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", &request);
-    EXPECT_EQ(fakes.popups.calls, std::vector<std::string>{"favGroup XAUUSD.GOODS"});
-    ASSERT_EQ(fakes.popups.shown.size(), 1u);
-    EXPECT_EQ(fakes.popups.shown[0]->getParent(), popups);
-    EXPECT_EQ(fakes.popups.shown[0]->getLocalZOrder(), 8880);
+    StockInfo symbol("GOODS", "gold", "XAUUSD", "", 0);
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", &symbol);
+    EXPECT_EQ(fakes.popups.calls, std::vector<std::string>{"favGroup " + symbol.fullKey});
+    PopuPanelBase* picker = nullptr;
+    for (engine::Node* child : popups->getChildren()) {
+        auto* popup = dynamic_cast<PopuPanelBase*>(child);
+        if (popup != nullptr && popup->isVisible())
+            picker = popup;
+    }
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getLocalZOrder(), 8880);
+    // An event without a symbol opens nothing.
+    fakes.popups.calls.clear();
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", nullptr);
+    EXPECT_TRUE(fakes.popups.calls.empty());
 }
 
 TEST_F(PopupLayerTest, RankingUpdatesReachEveryWindow)

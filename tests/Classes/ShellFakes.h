@@ -1,56 +1,24 @@
 #pragma once
 
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/PopupNeighbours.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/WorldNeighbours.h"
+#include "UIModule/GeneralModule/FakePane.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
-#include "engine/scene/Node.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 // Stand-ins for the parts of the program that the main scene, the background
-// layer and the popup layer call; each notes what it was asked, in order.
+// layer, the popup layer and the world scene call; each notes what it was
+// asked, in order.
 
-// Keeps nodes alive for the fake's life, as their real owners would.
-class HeldNodes {
-public:
-    ~HeldNodes()
-    {
-        for (engine::Node* node : m_nodes)
-            node->release();
-    }
-    engine::Node* make()
-    {
-        engine::Node* node = engine::Node::create();
-        node->retain();
-        m_nodes.push_back(node);
-        return node;
-    }
-
-private:
-    std::vector<engine::Node*> m_nodes;
-};
-
-class FakeWorld : public ShellWorldScene {
-public:
-    engine::Node* getNode() override { return node; }
-    void confirmExit() override { calls.push_back("confirmExit"); }
-    void setHidden(bool hidden) override { calls.push_back(std::string("setHidden ") + (hidden ? "1" : "0")); }
-    void setSceneInputEnabled(bool enabled) override
-    {
-        calls.push_back(std::string("setSceneInputEnabled ") + (enabled ? "1" : "0"));
-    }
-    void showChartWindow(engine::Node* chartWindow) override { shownCharts.push_back(chartWindow); }
-    void showNoInformationTip() override { calls.push_back("showNoInformationTip"); }
-
-    engine::Node* node = nullptr;
-    std::vector<std::string> calls;
-    std::vector<engine::Node*> shownCharts;
-};
-
-// Popups are plain nodes; what the layer asks of them is noted as text.
+// Popups are plain popup bases; what the layer asks of them is noted as
+// text.
 class FakePopups : public PopupPanels {
 public:
     struct Made {
@@ -59,96 +27,94 @@ public:
         int touchPriority;
     };
 
-    engine::Node* createPopup(PopupKind kind, const engine::Color3B&, const engine::Size& size) override
+    ~FakePopups() override
+    {
+        for (auto& entry : existing)
+            entry.second->release();
+    }
+
+    PopuPanelBase* createPopup(PopupKind kind, const engine::Color3B& colour, const engine::Size& size) override
     {
         if (refuse)
             return nullptr;
-        engine::Node* popup = engine::Node::create();
-        popup->setContentSize(size);
-        made.push_back({kind, size, touchPriority});
+        PopuPanelBase* popup = PopuPanelBase::create(colour, size, false);
+        made.push_back({kind, size, popup->getTouchPriority()});
         kinds[popup] = kind;
         return popup;
     }
-    engine::Node* createAddAlertPanel(const engine::Color3B&, const engine::Size& size, const std::string& code) override
+    PopuPanelBase* createAddAlertPanel(const engine::Color3B& colour, const engine::Size& size,
+                                       const std::string& code) override
     {
         if (code.empty())
             return nullptr;
-        engine::Node* popup = engine::Node::create();
-        popup->setContentSize(size);
         calls.push_back("addAlert " + code);
-        return popup;
+        return PopuPanelBase::create(colour, size, false);
     }
-    engine::Node* createIndicatorSetting(engine::Node*, engine::Node*, int type) override
+    PopuPanelBase* createIndicatorSetting(ChartPane*, IndicatorBase*, int type) override
     {
         if (type == 99)
             return nullptr;
         calls.push_back("indicatorSetting " + std::to_string(type));
-        return engine::Node::create();
+        return PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(10, 10), false);
     }
-    engine::Node* createFavGroupPicker(void* request) override
+    PopuPanelBase* createFavGroupPicker(StockInfo* symbol) override
     {
-        calls.push_back("favGroup " + *static_cast<std::string*>(request));
-        return engine::Node::create();
+        calls.push_back("favGroup " + symbol->fullKey);
+        return PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(10, 10), false);
     }
-    engine::Node* findPopup(PopupKind kind) override
+    PopuPanelBase* findPopup(PopupKind kind) override
     {
         auto found = existing.find(kind);
         return found != existing.end() ? found->second : nullptr;
     }
     bool isLayoutTemplateListOpen() override { return layoutListOpen; }
 
-    void showPanel(engine::Node* popup) override
+    void showWithCallback(PopuPanelBase* addStock, const std::function<void(const std::string&)>& onChosen) override
     {
-        popup->setVisible(true);
-        shown.push_back(popup);
-    }
-    void hidePanel(engine::Node* popup) override
-    {
-        popup->setVisible(false);
-        hidden.push_back(popup);
-    }
-    void centerInWindow(engine::Node* popup, int width, int height) override
-    {
-        popup->setPosition(float(width / 2), float(height / 2));
-    }
-    void setPositionInWindow(engine::Node* popup, const engine::Vec2& point) override { popup->setPosition(point); }
-    void setDefaultTouchPriority(int priority) override { touchPriority = priority; }
-
-    void showWithCallback(engine::Node* addStock, const std::function<void(const std::string&)>& onChosen) override
-    {
-        addStock->setVisible(true);
+        addStock->showPanel();
         chosen = onChosen;
     }
-    void getVisibleCodes(engine::Node*, std::vector<std::string>& codes) override
+    void getVisibleCodes(PopuPanelBase*, std::vector<std::string>& codes) override
     {
         codes.insert(codes.end(), visibleCodes.begin(), visibleCodes.end());
     }
-    void showChartMenu(engine::Node* menu, engine::Node* chartWindow, const engine::Vec2&) override
+    void showChartMenu(PopuPanelBase* menu, ChartPane* pane, const engine::Vec2&) override
     {
-        menu->setVisible(true);
-        menuChart = chartWindow;
+        menu->showPanel();
+        menuPane = pane;
     }
-    std::string getChartMenuSymbol(engine::Node*) override { return menuSymbol; }
-    void updateWarnRow(engine::Node*, uint32_t warnId) override { calls.push_back("updateWarnRow " + std::to_string(warnId)); }
-    void clearList(engine::Node*) override { calls.push_back("clearList"); }
-    void onPriceUpdate(engine::Node*, const std::string& code, const QuoteRecord&) override
+    std::string getChartMenuSymbol(PopuPanelBase*) override { return menuSymbol; }
+    void updateWarnRow(PopuPanelBase*, uint32_t warnId) override
+    {
+        calls.push_back("updateWarnRow " + std::to_string(warnId));
+    }
+    void clearList(PopuPanelBase*) override { calls.push_back("clearList"); }
+    void onPriceUpdate(PopuPanelBase*, const std::string& code, const QuoteRecord&) override
     {
         calls.push_back("onPriceUpdate " + code);
     }
-    void getActiveOrder(engine::Node*, std::vector<std::string>& codes) override { codes.push_back("ALERT.CODE"); }
-    void requestInformation(engine::Node*, const std::string& code, const std::string& exchange) override
+    void getActiveOrder(PopuPanelBase*, std::vector<std::string>& codes) override { codes.push_back("ALERT.CODE"); }
+    void requestInformation(PopuPanelBase*, const std::string& code, const std::string& exchange) override
     {
         calls.push_back("requestInformation " + code + " " + exchange);
     }
-    void refreshUserNews(engine::Node*) override { calls.push_back("refreshUserNews"); }
-    void openForChart(engine::Node* popup, engine::Node* chartWindow) override { openedFor[popup] = chartWindow; }
+    void refreshUserNews(PopuPanelBase*) override { calls.push_back("refreshUserNews"); }
+    void openForChart(PopuPanelBase* popup, ChartPane* pane) override { openedFor[popup] = pane; }
     void showNextBulletin() override { calls.push_back("showNextBulletin"); }
     void clearWaitingBulletins() override { calls.push_back("clearWaitingBulletins"); }
 
-    // The popup of that kind made last; null when none was.
-    engine::Node* popupOf(PopupKind kind) const
+    // A popup of the kind that exists already, held by the fake.
+    PopuPanelBase* makeExisting(PopupKind kind)
     {
-        engine::Node* found = nullptr;
+        PopuPanelBase* popup = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(10, 10), false);
+        popup->retain();
+        existing[kind] = popup;
+        return popup;
+    }
+    // The popup of that kind made last; null when none was.
+    PopuPanelBase* popupOf(PopupKind kind) const
+    {
+        PopuPanelBase* found = nullptr;
         for (const auto& entry : kinds) {
             if (entry.second == kind)
                 found = entry.first;
@@ -165,40 +131,52 @@ public:
 
     bool refuse = false;
     bool layoutListOpen = false;
-    int touchPriority = -140;
     std::vector<Made> made;
-    std::map<engine::Node*, PopupKind> kinds;
-    std::map<PopupKind, engine::Node*> existing;
-    std::vector<engine::Node*> shown;
-    std::vector<engine::Node*> hidden;
+    std::map<PopuPanelBase*, PopupKind> kinds;
+    std::map<PopupKind, PopuPanelBase*> existing;
     std::vector<std::string> calls;
     std::vector<std::string> visibleCodes;
     std::function<void(const std::string&)> chosen;
-    engine::Node* menuChart = nullptr;
+    ChartPane* menuPane = nullptr;
     std::string menuSymbol;
-    std::map<engine::Node*, engine::Node*> openedFor;
+    std::map<PopuPanelBase*, ChartPane*> openedFor;
 };
 
-class FakeCharts : public ChartWindows {
+// The pane pool; the panes are the test's.
+class FakePanePool : public ChartWindows {
 public:
-    engine::Node* getCurrentChartWindow() override { return current; }
-    void addStock(const std::string& code, engine::Node* chartWindow) override
+    void createWindowPool(WorldScene*) override { calls.push_back("createWindowPool"); }
+    ChartPane* getCurrentChartWindow() override { return current; }
+    void selectWindow(ChartPane* pane) override { current = pane; }
+    void addStock(const std::string& code, ChartPane* pane) override
     {
-        calls.push_back("addStock " + code + (chartWindow != nullptr ? " " + chartWindow->getName() : ""));
+        calls.push_back("addStock " + code + (pane != nullptr ? " " + static_cast<FakePane*>(pane)->name : ""));
     }
-    void saveDrawingTools(engine::Node* chartWindow) override { calls.push_back("saveDrawingTools " + chartWindow->getName()); }
-    void resetDrawingState(engine::Node* chartWindow) override
+    bool removeStock(ChartPane* pane, bool save) override
     {
-        calls.push_back("resetDrawingState " + chartWindow->getName());
+        calls.push_back(std::string("removeStock ") + static_cast<FakePane*>(pane)->name + (save ? " saved" : ""));
+        return !refuseRemoval;
     }
-    void addIndicator(engine::Node* chartWindow, int type) override
+    void getAllWindows(std::vector<ChartLayoutSource*>& windows) override
     {
-        calls.push_back("addIndicator " + chartWindow->getName() + " " + std::to_string(type));
+        windows.insert(windows.end(), panes.begin(), panes.end());
     }
-    std::string getSymbolKey(engine::Node*) override { return symbolKey; }
+    void saveAllDrawingTools() override { calls.push_back("saveAllDrawingTools"); }
+    void resetAllWindows() override { calls.push_back("resetAllWindows"); }
+    void refreshOrderMarkers() override { calls.push_back("refreshOrderMarkers"); }
+    void showWindowPanels() override { calls.push_back("showWindowPanels"); }
+    void hideWindowPanels() override { calls.push_back("hideWindowPanels"); }
+    void setTrackingCross(bool on) override { calls.push_back(std::string("setTrackingCross ") + (on ? "1" : "0")); }
+    void refreshAllWindows() override { calls.push_back("refreshAllWindows"); }
+    void requestAllLatestHistory() override { calls.push_back("requestAllLatestHistory"); }
+    void updateTickPanels(const std::string& code, const TickPanelList&, const TickPanelList&, uint32_t value) override
+    {
+        calls.push_back("updateTickPanels " + code + " " + std::to_string(value));
+    }
 
-    engine::Node* current = nullptr;
-    std::string symbolKey;
+    ChartPane* current = nullptr;
+    bool refuseRemoval = false;
+    std::vector<ChartLayoutSource*> panes;
     std::vector<std::string> calls;
 };
 
@@ -206,20 +184,17 @@ public:
 struct ShellFakes {
     ShellFakes()
     {
-        ShellNeighbours::setWorld(&world);
         ShellNeighbours::setPopups(&popups);
-        ShellNeighbours::setCharts(&charts);
+        WorldNeighbours::setCharts(&charts);
     }
     ~ShellFakes()
     {
-        ShellNeighbours::setWorld(nullptr);
         ShellNeighbours::setPopups(nullptr);
-        ShellNeighbours::setCharts(nullptr);
+        WorldNeighbours::setCharts(nullptr);
     }
     ShellFakes(const ShellFakes&) = delete;
     ShellFakes& operator=(const ShellFakes&) = delete;
 
-    FakeWorld world;
     FakePopups popups;
-    FakeCharts charts;
+    FakePanePool charts;
 };

@@ -8,17 +8,26 @@
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/MainScene.h"
+#include "Classes/NetModule/NetClient.h"
 #include "Classes/PopupLayer.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
+#include "Classes/WorldScene.h"
 #include "ShellFakes.h"
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/core/Scheduler.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/FontFreeType.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <chrono>
@@ -36,6 +45,15 @@ inline void loadShellTexts()
         {"screenshotSavedIn", "Screenshot saved"},
         {"openFolder", "Open folder"},
         {"showFloatingWindow", "Show the floating window"},
+        {"confirmExit", "Leave Quorvan?"},
+        {"kickOffLog", "Signed in elsewhere"},
+        {"chartWindowClose", "Close the chart?"},
+        {"callDisconnect", "Disconnected"},
+        {"cancel", "Cancel"},
+        {"exit", "Exit"},
+        {"ok", "OK"},
+        {"noTrade", "No"},
+        {"yesTrade", "Yes"},
     };
     CCmdPacket packet;
     packet.initEmpty();
@@ -69,6 +87,59 @@ inline void loadImageSheet()
         std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
 }
 
+// The pack's main face, as start-up registers it.
+inline void loadMainFont()
+{
+    static const char* kFont = "res/fonts/pheav.ttf";
+    CExtendFile pack;
+    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
+    const ExtenEntry* font = pack.findEntry(kFont);
+    ASSERT_NE(font, nullptr);
+    engine::FileUtils::addVirtualFile(kFont);
+    engine::FontFreeType::addFontData(kFont, font->data, font->length);
+}
+
+// The tips of the main window's notification stack as "<key> <seconds>";
+// the stack goes with them.
+inline std::vector<std::string> takeTips()
+{
+    std::vector<std::string> tips;
+    if (!RemindManagerPanel::exists())
+        return tips;
+    RemindManagerPanel* stack = RemindManagerPanel::getInstance();
+    for (size_t i = 0; i < stack->getReminds().size(); ++i)
+        tips.push_back(stack->getReminds()[i]->getKey() + " " + std::to_string(int(stack->getRemainingSeconds(i))));
+    stack->removeFromParent();
+    return tips;
+}
+
+// The message dialogs over the main window, in the order they came.
+inline std::vector<MessagePanel*> shownDialogs()
+{
+    std::vector<MessagePanel*> dialogs;
+    for (engine::Node* child : MainScene::getInstance()->getChildren()) {
+        if (auto* dialog = dynamic_cast<MessagePanel*>(child))
+            dialogs.push_back(dialog);
+    }
+    return dialogs;
+}
+
+// A dialog's message as shown.
+inline std::string messageOf(MessagePanel* dialog)
+{
+    auto* label = dynamic_cast<engine::Label*>(dialog->getChildByName(MessagePanel::kMessageName));
+    return label != nullptr ? label->getString() : std::string();
+}
+
+// Presses a dialog's button: 1 the left (or only) one, 2 the right one.
+inline void press(MessagePanel* dialog, int tag)
+{
+    PanelButton* button = tag == MessagePanel::kRightTag || dialog->getLeftButton() == nullptr
+                              ? dialog->getRightButton()
+                              : dialog->getLeftButton();
+    button->clickCallback(button);
+}
+
 // Counts a custom event of the main window and keeps the byte it carried
 // last, while it lives.
 class EventProbe {
@@ -98,7 +169,7 @@ private:
 };
 
 // The main window as a Director over a real GL window of 800 x 600 points,
-// with the shell's neighbours replaced by fakes.
+// with the shell's neighbours that come later replaced by fakes.
 class ShellTest : public DirectorGLTest {
 protected:
     void SetUp() override
@@ -113,8 +184,10 @@ protected:
 
     void TearDown() override
     {
+        WorldScene::destroyInstance();
         PopupLayer::destroyInstance();
         MainScene::destroyInstance();
+        PopuPanelBase::setDefaultTouchPriority(PopuPanelBase::kInitialTouchPriority);
         engine::SpriteFrameCache::destroyInstance();
         engine::AsyncTaskPool::destroyInstance();
         engine::GLProgramStateCache::destroyInstance();
@@ -141,6 +214,19 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+
+    // Every request handed to the pool before this call has reached its
+    // server and been answered: each client takes one more request, to the
+    // address, in order, and frames run until all of them are answered.
+    void drainRequests(const std::string& address)
+    {
+        size_t answered = 0;
+        const size_t clients = NetClient::clients().size();
+        for (size_t i = 0; i < clients; ++i)
+            NetClient::sendGet(address, "drain",
+                               [&answered](NetClient::HttpClient*, NetClient::HttpResponse*) { ++answered; });
+        ASSERT_TRUE(framesUntil([&] { return answered == clients; }));
     }
 
     ShellFakes fakes;

@@ -30,11 +30,13 @@ public:
     }
     os::NativeWindow getNativeWindow() override { return ended ? 0 : m_window; }
     void makeContextCurrent() override { calls.push_back("current"); }
+    void setCursorShape(int shape) override { cursors.push_back(shape); }
 
     // Back to a view that was never used.
     void reset()
     {
         calls.clear();
+        cursors.clear();
         ended = false;
         shouldClose = false;
         imeOpen = false;
@@ -43,6 +45,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    // The cursor shapes the window was given, in order.
+    std::vector<int> cursors;
     bool ended = false;
     bool shouldClose = false;
     // The input-method state last asked for.

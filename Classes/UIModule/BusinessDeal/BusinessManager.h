@@ -142,6 +142,8 @@ public:
     const std::map<std::string, BankPosition>& getPositions() const { return m_positions.records(); }
     const std::set<std::string>& getHeldContracts() const { return m_positions.heldContracts(); }
     const std::map<std::string, BankStorage>& getStorage() const { return m_storage.records(); }
+    // Appends the symbol of every held contract: the contract, then ".ICBCM".
+    void getPositionSymbols(std::vector<std::string>& codes) const;
     const std::vector<BankFeeRecord>& getFeeFlow() const { return m_flows.feeFlow(); }
     const std::vector<BankTransferRecord>& getTransfers() const { return m_flows.transfers(); }
     // A new transfer query starts from an empty list.

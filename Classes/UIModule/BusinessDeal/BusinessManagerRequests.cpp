@@ -21,6 +21,12 @@ constexpr double kSilverProfitEpsilon = 1e-6;
 
 } // namespace
 
+void BusinessManager::getPositionSymbols(std::vector<std::string>& codes) const
+{
+    for (const std::string& contract : m_positions.heldContracts())
+        codes.push_back(contract + kBankMarketSuffix);
+}
+
 void BusinessManager::requestBalance()
 {
     const bool wanted = std::any_of(m_balanceWanted.begin(), m_balanceWanted.end(), [](bool on) { return on; });

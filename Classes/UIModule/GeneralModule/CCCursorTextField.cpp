@@ -228,7 +228,7 @@ std::string CCCursorTextField::getClipboardText()
 void CCCursorTextField::setWorldKeyboard(bool enabled)
 {
     if (WidgetWorld* world = WidgetNeighbours::world())
-        world->setKeyboardInputEnabled(enabled);
+        world->setKeysEnabled(enabled);
 }
 
 void CCCursorTextField::openIME()

@@ -102,8 +102,6 @@ void InputDrawingTextPanel::showPanel()
     setInputEnabled(true);
     m_textField->openIME();
     PopuPanelBase::showPanel();
-    if (WidgetWorld* world = WidgetNeighbours::world())
-        world->setSceneInputEnabled(false);
 }
 
 void InputDrawingTextPanel::hidePanel()
@@ -112,8 +110,6 @@ void InputDrawingTextPanel::hidePanel()
     m_textField->closeIME();
     m_drawing = nullptr;
     PopuPanelBase::hidePanel();
-    if (WidgetWorld* world = WidgetNeighbours::world())
-        world->setSceneInputEnabled(true);
 }
 
 void InputDrawingTextPanel::onButton(PanelButton* sender)

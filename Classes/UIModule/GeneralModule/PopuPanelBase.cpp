@@ -47,6 +47,7 @@ void removeAll(std::vector<PopuPanelBase*>& list, PopuPanelBase* popup)
 
 std::vector<PopuPanelBase*> PopuPanelBase::s_allPopups;
 std::vector<PopuPanelBase*> PopuPanelBase::s_openPopups;
+std::vector<PopuPanelBase*> PopuPanelBase::s_shownPopups;
 int PopuPanelBase::s_defaultTouchPriority = kInitialTouchPriority;
 
 PopuPanelBase::PopuPanelBase() : m_touchPriority(s_defaultTouchPriority)
@@ -62,8 +63,10 @@ PopuPanelBase::~PopuPanelBase()
     if (it != s_allPopups.end())
         s_allPopups.erase(it);
     removeAll(s_openPopups, this);
-    // Taken away while shown: the dimmer must not stay behind it.
+    // Taken away while shown: neither the dimmer nor the main scene's keys
+    // must stay as it left them.
     setDimmed(false);
+    leaveShown();
     if (m_keyboardListener) {
         m_eventDispatcher->removeEventListener(m_keyboardListener);
         m_keyboardListener->release();
@@ -286,6 +289,8 @@ void PopuPanelBase::showPanel()
         s_openPopups.insert(s_openPopups.begin(), this);
     playShowAction();
     setButtonsEnabled(true);
+    if (std::find(s_shownPopups.begin(), s_shownPopups.end(), this) == s_shownPopups.end())
+        s_shownPopups.push_back(this);
     if (WidgetWorld* world = WidgetNeighbours::world())
         world->setSceneInputEnabled(false);
 }
@@ -301,9 +306,8 @@ void PopuPanelBase::hidePanel()
     setKeyboardEnabled(false);
     setButtonsEnabled(false);
     removeAll(s_openPopups, this);
+    leaveShown();
     WidgetWorld* world = WidgetNeighbours::world();
-    if (world)
-        world->setSceneInputEnabled(true);
     if (m_draggable && world && EventBaseNode::getHoveredNode() == this)
         world->setCursor(kArrowCursor, this);
     if (m_closeCallback)
@@ -390,6 +394,24 @@ void PopuPanelBase::closeOpenPopups(Touch* touch, bool inMainWindow)
             return;
         }
     }
+}
+
+void PopuPanelBase::leaveShown()
+{
+    auto found = std::find(s_shownPopups.begin(), s_shownPopups.end(), this);
+    if (found == s_shownPopups.end())
+        return;
+    s_shownPopups.erase(found);
+    // Another popup that still shows keeps the keys from the charts.
+    WidgetWorld* world = WidgetNeighbours::world();
+    if (world && s_shownPopups.empty())
+        world->setSceneInputEnabled(true);
+}
+
+bool PopuPanelBase::isMainWindowDimmed()
+{
+    return std::any_of(s_allPopups.begin(), s_allPopups.end(),
+                       [](const PopuPanelBase* popup) { return popup->m_dimmerClaimed && popup->m_dimmerInMainWindow; });
 }
 
 bool PopuPanelBase::isPopupGone(const void* popup)

@@ -25,7 +25,7 @@ class PanelButton;
 // closing by Esc and by a press outside, a dimmer under it while it shows,
 // four show and hide animations, dragging by the top band, three ways of
 // swallowing input, re-colouring on a skin change, and the main scene's keys
-// off while a popup shows. Popups are made once, kept by their owner and
+// off while any popup shows. Popups are made once, kept by their owner and
 // shown again: hiding does not remove them. Every popup is in one
 // process-wide list while it lives; the auto-close ones that show are on the
 // open-popup stack, whose front is the one Esc closes. Main thread only.
@@ -57,6 +57,11 @@ public:
     static int getDefaultTouchPriority() { return s_defaultTouchPriority; }
     // The shown auto-close popups, the one Esc closes first.
     static const std::vector<PopuPanelBase*>& getOpenPopups() { return s_openPopups; }
+    // Whether a popup is shown (between its showPanel and its hidePanel).
+    static bool hasShownPopups() { return !s_shownPopups.empty(); }
+    // Whether a shown popup darkens the main window (the popup layer's
+    // dimmer is up).
+    static bool isMainWindowDimmed();
 
     // Makes the background (framed: the "panelBg1Rect.png" frame reaching 5
     // points beyond each edge; else a solid rectangle) in the colour, the
@@ -67,7 +72,8 @@ public:
     // the main scene's keys off.
     virtual void showPanel();
     // Dimmer released, animated out or invisible, input off, off the stack;
-    // the main scene's keys on; then the close callback.
+    // the main scene's keys on once no other popup shows; then the close
+    // callback.
     virtual void hidePanel();
     // Whether the touch lands on the popup.
     virtual bool hitTestTouch(engine::Touch* touch);
@@ -181,9 +187,13 @@ private:
     void setButtonsEnabled(bool enabled);
     // Asks for the dimmer under the popup, or releases it.
     void setDimmed(bool dimmed);
+    // Leaves the shown popups; the main scene takes keys again when it was
+    // the last.
+    void leaveShown();
 
     static std::vector<PopuPanelBase*> s_allPopups;
     static std::vector<PopuPanelBase*> s_openPopups;
+    static std::vector<PopuPanelBase*> s_shownPopups;
     static int s_defaultTouchPriority;
 
     engine::Color3B m_bgColour;

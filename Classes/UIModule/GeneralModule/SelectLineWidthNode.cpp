@@ -1,6 +1,7 @@
 #include "Classes/UIModule/GeneralModule/SelectLineWidthNode.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ bool SelectLineWidthNode::initLineWidthNode(const Size& size, const Choice& owne
     clickCallback = [this](PanelButton*) { openPicker(); };
     if (PickerPanels* pickers = WidgetNeighbours::pickers()) {
         // The picker's buttons come before this one.
-        pickers->setDefaultTouchPriority(getTouchPriority() - 1);
+        PopuPanelBase::setDefaultTouchPriority(getTouchPriority() - 1);
         const float scale = Quorvan::UIScale;
         m_picker = pickers->createLineWidthPanel(pickerFrameColour(), Size(100 * scale, 164 * scale),
                                                  [this](Node* item) { onChoice(item); });

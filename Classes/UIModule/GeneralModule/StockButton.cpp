@@ -2,8 +2,10 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/GeneralModule/ChartPane.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/StockButtonNeighbours.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
 
 #include <cstdio>
@@ -75,7 +77,7 @@ bool StockButton::init()
     m_closeButton->setVisible(false);
     m_closeButton->setTouchEnabled(false);
     m_closeButton->clickCallback = [this](PanelButton*) {
-        if (StockButtonWorld* world = StockButtonNeighbours::world())
+        if (WidgetWorld* world = WidgetNeighbours::world())
             world->confirmCloseChartWindow(m_chartWindow);
     };
     addChild(m_closeButton, 5);
@@ -108,7 +110,7 @@ bool StockButton::hitTest(int x, int y)
     return Rect(Vec2::ZERO, m_hitSize).containsPoint(point);
 }
 
-void StockButton::setChartWindow(StockButtonChart* window)
+void StockButton::setChartWindow(ChartPane* window)
 {
     m_chartWindow = window;
     if (window)
@@ -218,8 +220,8 @@ void StockButton::onMouseLeave()
 
 void StockButton::onDoubleClick(float, float)
 {
-    StockButtonWorld* world = StockButtonNeighbours::world();
-    if (!m_chartWindow || !world || world->isPopupShowing())
+    WidgetWorld* world = WidgetNeighbours::world();
+    if (!m_chartWindow || !world || PopuPanelBase::isMainWindowDimmed())
         return;
     world->removeChartSymbol(m_chartWindow, true);
 }

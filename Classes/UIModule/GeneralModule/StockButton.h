@@ -9,7 +9,7 @@ namespace engine {
 class Label;
 }
 class PanelButton;
-class StockButtonChart;
+class ChartPane;
 
 // The tab of one chart window in the main scene's row of symbol tabs: the
 // symbol's name, its last price and change in the rise or fall colour,
@@ -34,7 +34,7 @@ public:
     virtual void setUserInt(int value) { m_userInt = value; }
     virtual bool isUserFlag() const { return m_userFlag; }
     virtual void setUserFlag(bool flag) { m_userFlag = flag; }
-    virtual StockButtonChart* getChartWindow() const { return m_chartWindow; }
+    virtual ChartPane* getChartWindow() const { return m_chartWindow; }
     virtual bool isSelected() const { return m_selected; }
     // The tab answers hit tests in (0, 0) to this size.
     virtual const engine::Size& getHitSize() const { return m_hitSize; }
@@ -51,7 +51,7 @@ public:
     void applySkin() override;
 
     // Stores the window and registers the tab with it.
-    void setChartWindow(StockButtonChart* window);
+    void setChartWindow(ChartPane* window);
     void setShowClose(bool show) { m_showClose = show; }
     void setSelected(bool selected);
     void setLineMode(bool lineMode);
@@ -85,7 +85,7 @@ private:
     bool m_ownerHovered = false;
     int m_userInt = 0;
     bool m_userFlag = false;
-    StockButtonChart* m_chartWindow = nullptr;
+    ChartPane* m_chartWindow = nullptr;
     bool m_selected = false;
     engine::Size m_hitSize;
     bool m_active = false;

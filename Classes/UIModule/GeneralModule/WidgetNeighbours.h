@@ -7,8 +7,10 @@
 namespace engine {
 struct Color3B;
 class Node;
+class Scene;
 class Size;
 }  // namespace engine
+class ChartPane;
 class MyScrollView;
 class PanelButton;
 class ScrollViewItem;
@@ -16,12 +18,14 @@ class ShowTipsNode;
 struct DataNewsItem;
 
 // What the widget kit asks of the parts of the program that stand above it
-// or come later: the scenes' tooltip and cursor, the main window's popup
-// layer, the mini window, the chart's text drawings, the picker popups, the number box's text field and
-// the news list's release rows. Each part registers itself here when it
-// exists (WidgetNeighbours::set...); until then the widgets go without it.
+// or come later: the main scenes' tooltip, the world scene, the main
+// window's popup layer, the mini window, the chart's text drawings, the
+// picker popups, the number box's text field and the news list's release
+// rows. Each part registers itself here when it exists
+// (WidgetNeighbours::set...); until then the widgets go without it.
 
-// The main window's world scene (WorldScene).
+// The main window's world scene (WorldScene), which registers itself while
+// it exists.
 class WidgetWorld {
 public:
     virtual ~WidgetWorld() = default;
@@ -30,9 +34,15 @@ public:
     virtual void setCursor(int shape, engine::Node* node) = 0;
     // The scene's own key handling runs only while this and the scene-input
     // switch are on: a text field takes the keys while it edits.
-    virtual void setKeyboardInputEnabled(bool enabled) = 0;
-    // The scene's input as a whole (off while the drawing-text popup shows).
+    virtual void setKeysEnabled(bool enabled) = 0;
+    // The scene's input as a whole: off while a popup shows.
     virtual void setSceneInputEnabled(bool enabled) = 0;
+    // Asks the user to confirm closing the chart pane.
+    virtual void confirmCloseChartWindow(ChartPane* pane) = 0;
+    // Removes the symbol from the chart pane and renews the subscription.
+    virtual void removeChartSymbol(ChartPane* pane, bool save) = 0;
+    // The picture of a note or news item shown large, with its text.
+    virtual void showNewsImage(const std::string& text, const std::string& imageAddress) = 0;
 };
 
 // The main window's popup layer (PopupLayer) as its popups use it.
@@ -44,7 +54,7 @@ public:
     virtual void setDimmer(bool show, int zOrder) = 0;
 };
 
-// The mini window (MiniWindow).
+// The mini window (MiniWindow), as the widget kit and the main scene use it.
 class WidgetMiniWindow {
 public:
     virtual ~WidgetMiniWindow() = default;
@@ -52,6 +62,16 @@ public:
     virtual void close() = 0;
     // Darkens the mini window under a popup shown there (true), or lifts it.
     virtual void setDimmed(bool dimmed) = 0;
+    // Shows a docked panel in the mini window: 0 favourites, 1 news, 2
+    // calendar, 3 quote wall, 4 trading area.
+    virtual void showPanel(int type) = 0;
+    virtual void hide() = 0;
+    // The mini window's size in points; resizing keeps it on its monitor.
+    virtual engine::Size getSize() const = 0;
+    virtual void resize(const engine::Size& size) = 0;
+    // The scene that the mini window draws, where its popups and notices go;
+    // null while it has none.
+    virtual engine::Scene* getScene() = 0;
 };
 
 // A chart text drawing (DrawingBase) as the drawing-text popup edits it.
@@ -82,7 +102,7 @@ public:
     virtual void hidePanel() = 0;
 };
 
-// The popup kit's picker popups and their touch priority (PopuPanelBase).
+// The popup kit's picker popups (SelectColorPanel, SelectLineWidthPanel).
 class PickerPanels {
 public:
     // Called with the chosen item node; its tag is the choice.
@@ -94,8 +114,6 @@ public:
                                           const Choice& choice) = 0;
     virtual PickerPanel* createLineWidthPanel(const engine::Color3B& frameColour, const engine::Size& size,
                                               const Choice& choice) = 0;
-    // The touch priority that the next popups take at construction.
-    virtual void setDefaultTouchPriority(int priority) = 0;
 };
 
 // The input kit's cursor text field (CCCursorTextField) as the number box

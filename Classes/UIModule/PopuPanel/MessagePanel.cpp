@@ -9,8 +9,8 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/NetImgButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/NodeFactory.h"
-#include "Classes/UIModule/PopuPanel/NoticeNeighbours.h"
 #include "engine/director/Director.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
@@ -270,7 +270,7 @@ bool MessagePanel::initNote(const Color3B& colour, const Size& size, const std::
             picture->setAnchorPoint(Vec2(0.5f, 0));
             picture->setPosition(w / 2, 10 * scale);
             picture->setClickCallback([title, imageUrl](NetImgButton*) {
-                if (NoticeWorld* world = NoticeNeighbours::world())
+                if (WidgetWorld* world = WidgetNeighbours::world())
                     world->showNewsImage(title, imageUrl);
             });
             picture->setShownCallback([pictureSize](NetImgButton* shown) { shown->updateImageSize(pictureSize); });

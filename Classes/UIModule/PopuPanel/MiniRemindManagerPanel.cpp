@@ -1,13 +1,13 @@
 #include "Classes/UIModule/PopuPanel/MiniRemindManagerPanel.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/UIModule/PopuPanel/NoticeNeighbours.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
 MiniRemindManagerPanel* MiniRemindManagerPanel::s_miniInstance = nullptr;
 
 MiniRemindManagerPanel* MiniRemindManagerPanel::getInstance()
 {
-    NoticeMiniWindow* mini = NoticeNeighbours::miniWindow();
+    WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
     return instanceIn(s_miniInstance, mini ? mini->getScene() : nullptr);
 }
 

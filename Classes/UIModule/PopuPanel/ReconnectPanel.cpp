@@ -5,10 +5,10 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/PopuPanel/NoticeNeighbours.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RepeatForever.h"
@@ -102,8 +102,8 @@ void ReconnectPanel::onButton(PanelButton* button)
     if (!button)
         return;
     if (UserData::getInstance()->getLoginType() != 0) {
-        if (NoticeWorld* world = NoticeNeighbours::world())
-            world->showLoginPanel();
+        if (GatewayScene* scene = NetNeighbours::scene())
+            scene->showLoginPanel();
         return;
     }
     CHandleMsg::getInstance()->loginWithSavedAccount();

@@ -142,7 +142,7 @@ public:
     void updateBottomBar() override { calls.push_back("bottomBar"); }
     void refreshNewsCalendarCharts() override { calls.push_back("refreshTimes"); }
     void getAllChartWindows(std::vector<ChartLayoutSource*>& list) override { list = windows; }
-    int getCurrentLayoutId() const override { return layoutId; }
+    int getLayoutId() const override { return layoutId; }
 
     std::vector<std::string> calls;
     std::vector<ChartLayoutSource*> windows;

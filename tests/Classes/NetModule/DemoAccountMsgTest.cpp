@@ -177,7 +177,7 @@ TEST_F(DemoAccountMsgTest, OrderNeedsSceneCodeAndExchange)
 {
     demo.sendOrder("", "XAUUSD", 1, 1, 'B', '0', 0, 0, 0);
     demo.sendOrder("GOODS", "", 1, 1, 'B', '0', 0, 0, 0);
-    TradeNeighbours::setScene(nullptr);
+    NetNeighbours::setScene(nullptr);
     demo.sendOrder("GOODS", "XAUUSD", 1, 1, 'B', '0', 0, 0, 0);
     demo.setStopPrices("D-1", 1, 2);
     EXPECT_TRUE(demo.sent.empty());
@@ -213,7 +213,7 @@ TEST_F(DemoAccountMsgTest, ApplyMoneyResults)
 TEST_F(DemoAccountMsgTest, SymbolStatsReachTheChartsWhileTheSceneExists)
 {
     deliver(&DemoAccountMsg::HandleSymbolStats, WireBytes(30020).u32(0).text("XAUUSD.GOODS").u32(63).u32(37));
-    TradeNeighbours::setScene(nullptr);
+    NetNeighbours::setScene(nullptr);
     deliver(&DemoAccountMsg::HandleSymbolStats, WireBytes(30020).u32(0).text("EURUSD.FXCM").u32(1).u32(2));
     EXPECT_EQ(fakes.charts.ratios, std::vector<std::string>{"XAUUSD.GOODS 63 37"});
 }

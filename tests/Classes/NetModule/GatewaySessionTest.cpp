@@ -50,8 +50,8 @@ TEST_F(GatewayTest, AnAcceptedLoginRunsTheConnectSequence)
         signIn();
         EXPECT_FALSE(soundDuringSequence);
         EXPECT_TRUE(sound.get());
-        const std::vector<std::string> sequence = {"setConnectDone 1", "isConnectedFinisded",
-                                                   "SetKlineSocketConnectEvent 1", "closeLoginView"};
+        const std::vector<std::string> sequence = {"setGatewayLoggedIn 1", "isConnectedFinisded",
+                                                   "SetKlineSocketConnectEvent 1", "closeLoginPanel"};
         auto first = std::find(m_fakes.scene.calls.begin(), m_fakes.scene.calls.end(), sequence[0]);
         ASSERT_NE(first, m_fakes.scene.calls.end());
         EXPECT_EQ(std::vector<std::string>(first, first + 4), sequence);
@@ -221,7 +221,7 @@ TEST_F(GatewayTest, AFailedSignInPrefersTheServersJsonMessage)
         m_fakes.notices.toasts.clear();
         m_fakes.scene.calls.clear();
         m_handler->onLoginFailed(c.code, c.text);
-        EXPECT_TRUE(m_fakes.scene.called("showLoginView"));
+        EXPECT_TRUE(m_fakes.scene.called("showLoginPanel"));
         if (c.shown.empty()) {
             EXPECT_TRUE(m_fakes.notices.toasts.empty());
             continue;
@@ -234,7 +234,7 @@ TEST_F(GatewayTest, AFailedSignInPrefersTheServersJsonMessage)
     signIn();
     m_fakes.scene.calls.clear();
     m_handler->onLoginFailed(4, "");
-    EXPECT_FALSE(m_fakes.scene.called("showLoginView"));
+    EXPECT_FALSE(m_fakes.scene.called("showLoginPanel"));
 }
 
 // Server event kind 5 carries two lists for the tick panels; an entry that

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "Classes/DataBase/IcbcData.h"
+#include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/DataBase/ShortQuote.h"
+#include "Classes/DataBase/StockData.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/QuoteMessages.h"
+#include "Classes/NetModule/UserMessageViews.h"
+#include "netcore/MsgPacket.h"
 
 #include <functional>
 #include <string>
@@ -71,28 +78,38 @@ public:
     int closedToasts = 0;
 };
 
+// The main scene: quotes go into the symbol store and bank blocks into
+// theirs, as the scene does it; every call noted.
 class FakeScene : public GatewayScene {
 public:
+    struct Advance {
+        std::string code;
+        QuoteRecord quote;
+        uint8_t kind;
+        bool withBlock;
+    };
+
     void refreshNetState() override { calls.push_back("refreshNetState"); }
     void SetKlineSocketConnectEvent(int state) override
     {
         calls.push_back("SetKlineSocketConnectEvent " + std::to_string(state));
     }
-    bool isLoadingShown() override { return loadingShown; }
-    void showLoginView() override { calls.push_back("showLoginView"); }
-    void closeLoginView() override { calls.push_back("closeLoginView"); }
-    void setConnectDone(bool done) override { calls.push_back("setConnectDone " + std::to_string(done)); }
-    void setSettingsReady(bool ready) override
+    bool isLoginPanelOpen() const override { return loginPanelOpen; }
+    void showLoginPanel() override { calls.push_back("showLoginPanel"); }
+    void closeLoginPanel() override { calls.push_back("closeLoginPanel"); }
+    void setGatewayLoggedIn(bool loggedIn) override { calls.push_back("setGatewayLoggedIn " + std::to_string(loggedIn)); }
+    void setUserSettingsReady(bool ready) override
     {
-        calls.push_back("setSettingsReady " + std::to_string(ready));
+        calls.push_back("setUserSettingsReady " + std::to_string(ready));
         settingsReady = ready;
     }
-    bool isSettingsReady() const override { return settingsReady; }
-    void isConnectedFinisded() override
+    bool isUserSettingsReady() const override { return settingsReady; }
+    bool isConnectedFinisded() override
     {
         calls.push_back("isConnectedFinisded");
         if (onConnectedFinished)
             onConnectedFinished();
+        return true;
     }
     void reloadSettings() override { calls.push_back("reloadSettings"); }
     void saveSettingsNow() override { calls.push_back("saveSettingsNow"); }
@@ -104,6 +121,28 @@ public:
     {
         chartData.push_back({first, second, value, code});
     }
+    void onUpdateAdvance(const std::string& code, const QuoteRecord& quote, uint32_t, uint8_t kind,
+                         const uint8_t* extra) override
+    {
+        StockData::getInstance()->applyQuote(code, quote);
+        if (kind == QuoteMessages::kBankRecord)
+            IcbcData::getInstance()->addRecord(code, extra);
+        advances.push_back({code, quote, kind, extra != nullptr});
+    }
+    void onUpdateShortQuote(const std::string& code, const ShortQuote& quote) override
+    {
+        StockData::getInstance()->applyShortQuote(code, quote);
+        shorts.push_back(quote);
+    }
+    void collectSubscribedSymbols(std::vector<std::string>& codes) override { codes = shown; }
+    int nextSerial() override { return ++serial; }
+    void refreshOrderMarkers() override { ++markerRefreshes; }
+    void froceShutDown(int code) override { calls.push_back("shutdown " + std::to_string(code)); }
+    void recvNews(const std::string& json) override { calls.push_back("recvNews " + json); }
+    void addUserNews(const UserNewsItem& item) override { calls.push_back("addUserNews " + item.id); }
+    void removeUserNews(const std::string& id) override { calls.push_back("removeUserNews " + id); }
+    void onBindSuccess() override { calls.push_back("onBindSuccess"); }
+    void refreshBindAccountPanel() override { calls.push_back("refreshBindAccountPanel"); }
 
     // Whether a call was made, anywhere in the record.
     bool called(const std::string& call) const
@@ -114,6 +153,22 @@ public:
         }
         return false;
     }
+    size_t advancesOf(const std::string& code) const
+    {
+        size_t count = 0;
+        for (const Advance& advance : advances)
+            count += advance.code == code;
+        return count;
+    }
+    // The last quote of the code that arrived; null before the first.
+    const QuoteRecord* lastOf(const std::string& code) const
+    {
+        for (auto it = advances.rbegin(); it != advances.rend(); ++it) {
+            if (it->code == code)
+                return &it->quote;
+        }
+        return nullptr;
+    }
 
     struct ChartData {
         TickPanelList first;
@@ -121,11 +176,16 @@ public:
         uint32_t value;
         std::string code;
     };
-    bool loadingShown = false;
+    bool loginPanelOpen = false;
     bool settingsReady = false;
     std::function<void()> onConnectedFinished;
     std::vector<std::string> calls;
     std::vector<ChartData> chartData;
+    std::vector<Advance> advances;
+    std::vector<ShortQuote> shorts;
+    std::vector<std::string> shown;
+    int serial = 0;
+    int markerRefreshes = 0;
 };
 
 class FakeLoading : public LoadingOverlay {
@@ -145,6 +205,7 @@ class FakeSettingsStage : public SettingsDownloadStage {
 public:
     void checkSkipDownSettingCallback() override { calls.push_back("skip"); }
     void setDownloadSettingTimeout(bool armed) override { calls.push_back(armed ? "arm" : "cancel"); }
+    void finishSettingDownload() override { calls.push_back("finish"); }
     std::vector<std::string> calls;
 };
 
@@ -189,6 +250,32 @@ class FakeUserDataRequests : public UserDataRequests {
 public:
     void requestAllDownload() override { ++downloads; }
     int downloads = 0;
+};
+
+// The user-news manager and pop-up, the loading overlay and the information
+// manager.
+class FakeUserMessageViews : public UserMessageViews {
+public:
+    void storeUserNews(const UserNewsItem& item) override { calls.push_back("store " + item.id); }
+    void deleteUserNews(const std::string& id) override { calls.push_back("delete " + id); }
+    void clearUserNews() override { calls.push_back("clear"); }
+    void clearInformation() override { calls.push_back("clearInformation"); }
+    void sortUserNews() override { calls.push_back("sort"); }
+    void markUserNewsRead(const std::string& id) override { calls.push_back("read " + id); }
+    void refreshUserNewsPopup() override { calls.push_back("popup"); }
+    void showLoading(float seconds) override { calls.push_back("loading " + std::to_string(seconds).substr(0, 3)); }
+    void onSaveInfoResult(MsgPacket& message) override { calls.push_back("saveInfo " + readText(message)); }
+    void updateInfoShow(MsgPacket& message) override { calls.push_back("info " + readText(message)); }
+    void onResetPasswordComplete() override { calls.push_back("passwordReset"); }
+
+    static std::string readText(MsgPacket& message)
+    {
+        std::string text;
+        message.readString(text);
+        return text;
+    }
+
+    std::vector<std::string> calls;
 };
 
 // Registers every fake for the life of the object.

@@ -164,7 +164,7 @@ TEST_F(GatewayTest, AConnectTimeOutShowsTheTextOfCode500)
     EXPECT_EQ(m_fakes.notices.toasts[0].text, "T500");
     EXPECT_TRUE(m_fakes.notices.toasts[0].framed);
     EXPECT_EQ(m_fakes.notices.toasts[0].seconds, 3.5f);
-    EXPECT_TRUE(m_fakes.scene.called("showLoginView"));
+    EXPECT_TRUE(m_fakes.scene.called("showLoginPanel"));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "GatewayFixture.h"
 #include "peers/market/PricePath.h"
-#include "QuoteFakes.h"
 #include "engine/network/HttpResponse.h"
 
 #include <map>
@@ -63,12 +62,10 @@ protected:
     void SetUp() override
     {
         GatewayTest::SetUp();
-        QuoteNeighbours::setScene(&m_scene);
         QuoteNeighbours::setCharts(&m_charts);
     }
     void TearDown() override
     {
-        QuoteNeighbours::setScene(nullptr);
         QuoteNeighbours::setCharts(nullptr);
         GatewayTest::TearDown();
     }
@@ -120,7 +117,6 @@ protected:
         return std::string(reinterpret_cast<const char*>(message.data()) + 2, message.length() - 2);
     }
 
-    FakeQuoteScene m_scene;
     FakeCharts m_charts;
 };
 
@@ -155,19 +151,19 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     ASSERT_TRUE(loadSymbolList());
     signIn();
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "Au(T+D).ICBCM"});
-    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("XAUUSD.GOODS") >= 1; }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= 1; }));
     // The market takes a step: the pushes that follow bring its price.
-    const float first = m_scene.lastOf("XAUUSD.GOODS")->last;
+    const float first = m_fakes.scene.lastOf("XAUUSD.GOODS")->last;
     m_peer.prices().move();
     ASSERT_TRUE(runFramesUntil([&] {
-        return m_scene.advancesOf("XAUUSD.GOODS") >= 3 && m_scene.lastOf("XAUUSD.GOODS")->last != first;
+        return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= 3 && m_fakes.scene.lastOf("XAUUSD.GOODS")->last != first;
     }));
     EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE),
               Codes{subscriptionBody(3000, {"XAUUSD.GOODS", "Au(T+D).ICBCM"})});
 
     // The quotes move, and reach the symbol record.
     std::vector<float> prices;
-    for (const auto& advance : m_scene.advances) {
+    for (const auto& advance : m_fakes.scene.advances) {
         if (advance.code != "XAUUSD.GOODS")
             continue;
         prices.push_back(advance.quote.last);
@@ -180,7 +176,7 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     EXPECT_EQ(gold->quote.last, prices.back());
 
     // The bank metal's change is taken against its settlement price.
-    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("Au(T+D).ICBCM") >= 1; }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.advancesOf("Au(T+D).ICBCM") >= 1; }));
     const IcbcRecord* bank = IcbcData::getInstance()->getRecord("Au(T+D).ICBCM");
     ASSERT_NE(bank, nullptr);
     const QuoteRecord metal = StockData::getInstance()->getStockInfo("Au(T+D).ICBCM")->quote;
@@ -193,10 +189,10 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "XAUUSD.GOODS"});
     ASSERT_TRUE(runFramesUntil([&] { return bodies(CMD_QUOTE_SUBSCRIBE).size() >= 2; }));
     EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE)[1], subscriptionBody(3000, {"XAUUSD.GOODS"}));
-    const size_t metalQuotes = m_scene.advancesOf("Au(T+D).ICBCM");
-    const size_t goldQuotes = m_scene.advancesOf("XAUUSD.GOODS");
-    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("XAUUSD.GOODS") >= goldQuotes + 3; }));
-    EXPECT_LE(m_scene.advancesOf("Au(T+D).ICBCM"), metalQuotes + 1) << "B is no longer subscribed";
+    const size_t metalQuotes = m_fakes.scene.advancesOf("Au(T+D).ICBCM");
+    const size_t goldQuotes = m_fakes.scene.advancesOf("XAUUSD.GOODS");
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= goldQuotes + 3; }));
+    EXPECT_LE(m_fakes.scene.advancesOf("Au(T+D).ICBCM"), metalQuotes + 1) << "B is no longer subscribed";
 }
 
 TEST_F(QuoteFeedTest, AdvancedAndShortQuotes)
@@ -204,19 +200,19 @@ TEST_F(QuoteFeedTest, AdvancedAndShortQuotes)
     ASSERT_TRUE(loadSymbolList());
     signIn();
     SettingData::getInstance()->quoteInterval.assign(500);
-    m_scene.shown = {"EURUSD.FXCM"};
+    m_fakes.scene.shown = {"EURUSD.FXCM"};
     QuoteRequests::refreshAdvancedQuotes();
     QuoteRequests::refreshAdvancedQuotes();
     QuoteRequests::requestShortQuote({"BTCUSD.RCT"});
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
-    ASSERT_TRUE(runFramesUntil([&] { return m_scene.advancesOf("EURUSD.FXCM") >= 1 && m_scene.shorts.size() >= 2; }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.advancesOf("EURUSD.FXCM") >= 1 && m_fakes.scene.shorts.size() >= 2; }));
     // 500 ms is sent as it is for ticks, as 2000 for advanced and short quotes.
     ASSERT_TRUE(runFramesUntil([&] { return bodies(CMD_QUOTE_SUBSCRIBE).size() == 1; }));
     EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE), Codes{subscriptionBody(500, {"XAUUSD.GOODS"})});
     EXPECT_EQ(bodies(CMD_ADVANCED_QUOTE), Codes{subscriptionBody(2000, {"EURUSD.FXCM"})});
     EXPECT_EQ(bodies(CMD_SHORT_QUOTE_SUBSCRIBE), Codes{subscriptionBody(2000, {"BTCUSD.RCT"})});
-    EXPECT_EQ(m_scene.shorts[0].code, "BTCUSD.RCT");
-    EXPECT_NE(m_scene.shorts[0].change, 0);
+    EXPECT_EQ(m_fakes.scene.shorts[0].code, "BTCUSD.RCT");
+    EXPECT_NE(m_fakes.scene.shorts[0].change, 0);
     SettingData::getInstance()->quoteInterval.assign(3000);
 }
 
@@ -333,7 +329,7 @@ TEST_F(QuoteFeedTest, SymbolStatesAndSortListsReachTheirStores)
     cut.writeInt64(0);
     inject(cut);
     engine::Director::getInstance()->getScheduler()->update(0);
-    EXPECT_TRUE(m_scene.advances.empty());
+    EXPECT_TRUE(m_fakes.scene.advances.empty());
     EXPECT_EQ(StockData::getInstance()->getStockInfo("600000.SH")->quote.last, 12.5f);
     EXPECT_EQ(StockData::getInstance()->getStockInfo("600000.SH")->marketState, "E");
     EXPECT_EQ(SortListData::getInstance()->dayLines.at("600000.SH"), (std::vector<uint8_t>{4, 5}));

@@ -78,7 +78,7 @@ TEST_F(SignInTest, AVisitorRegistersOnceAndDoesNotTrade)
     EXPECT_EQ(m_fakes.settings.calls, std::vector<std::string>{"skip"});
     EXPECT_EQ(m_fakes.userData.downloads, 0);
     EXPECT_TRUE(m_fakes.scene.called("reloadSettings"));
-    EXPECT_TRUE(m_fakes.scene.called("setSettingsReady 1"));
+    EXPECT_TRUE(m_fakes.scene.called("setUserSettingsReady 1"));
     EXPECT_TRUE(m_fakes.trade.connects.empty());
 
     m_handler->reSetLoginData();
@@ -165,7 +165,7 @@ TEST_F(SignInTest, SignInResultsAndFaults)
         ASSERT_TRUE(runFramesUntil([&] {
             return signIns() > before && (m_handler->isSignedIn() || !m_fakes.notices.toasts.empty() ||
                                           !m_fakes.notices.confirms.empty() ||
-                                          m_fakes.scene.called("showLoginView"));
+                                          m_fakes.scene.called("showLoginPanel"));
         }));
         EXPECT_EQ(m_handler->isSignedIn(), c.signedIn);
         if (c.toast.empty()) {
@@ -179,7 +179,7 @@ TEST_F(SignInTest, SignInResultsAndFaults)
                                                               : std::vector<std::string>{c.confirm});
         EXPECT_EQ(storedMember().first, c.clearsMember ? "" : kAccount);
         if (!c.signedIn) {
-            EXPECT_TRUE(m_fakes.scene.called("showLoginView"));
+            EXPECT_TRUE(m_fakes.scene.called("showLoginPanel"));
             EXPECT_NE(m_handler->getConnState(), CHandleMsg::kConnected);
         }
     }

@@ -144,6 +144,18 @@ public:
         auto found = typeTags.find(code + "." + exchange);
         return found == typeTags.end() ? 0 : found->second;
     }
+    void refreshRecords() override { calls.push_back("refreshRecords"); }
+    void getPositionSymbols(std::vector<std::string>& codes) override
+    {
+        codes.insert(codes.end(), positionSymbols.begin(), positionSymbols.end());
+    }
+    void updateSymbolProfit(const std::string& code, const QuoteRecord&) override
+    {
+        calls.push_back("updateSymbolProfit " + code);
+    }
+    void sumFloatProfit() override { calls.push_back("sumFloatProfit"); }
+    void resetTotals() override { calls.push_back("resetTotals"); }
+    void clearAll() override { calls.push_back("clearAll"); }
 
     DemoOrderFlags storeFlags;
     std::vector<DemoOrderReport> reports;
@@ -157,9 +169,13 @@ public:
     std::vector<std::string> erased;
     int closedRecords = 0;
     std::map<std::string, int> typeTags;
+    std::vector<std::string> positionSymbols;
+    // What the main scene asked, in order.
+    std::vector<std::string> calls;
 };
 
-class FakeRanking : public RankingList {
+// The ranking store, and the popup layer that redraws its panel.
+class FakeRanking : public RankingList, public GatewayPopups {
 public:
     struct Entry {
         std::string key;
@@ -172,18 +188,12 @@ public:
         entries.push_back({key, record, period, own});
     }
     void postUpdateRanking(int period) override { posted.push_back(period); }
+    void updateEarlyWarning(int, int, const std::string&, int64_t) override {}
+    void clear() override { ++clears; }
 
     std::vector<Entry> entries;
     std::vector<int> posted;
-};
-
-class FakeTradeScene : public TradeScene {
-public:
-    int nextSerial() override { return ++serial; }
-    void refreshOrderMarkers() override { ++markerRefreshes; }
-
-    int serial = 0;
-    int markerRefreshes = 0;
+    int clears = 0;
 };
 
 class FakeCharts : public ChartPanes {
@@ -233,7 +243,7 @@ struct TradeFakes {
         TradeNeighbours::setBank(&bank);
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
-        TradeNeighbours::setScene(&scene);
+        NetNeighbours::setPopups(&ranking);
         TradeNeighbours::setCharts(&charts);
         TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
@@ -243,7 +253,7 @@ struct TradeFakes {
         TradeNeighbours::setBank(nullptr);
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
-        TradeNeighbours::setScene(nullptr);
+        NetNeighbours::setPopups(nullptr);
         TradeNeighbours::setCharts(nullptr);
         TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);
@@ -255,7 +265,7 @@ struct TradeFakes {
     FakeBank bank;
     FakeOrders orders;
     FakeRanking ranking;
-    FakeTradeScene scene;
+    FakeScene& scene = net.scene;
     FakeCharts charts;
     // The notices are the quote gateway's.
     FakeNotices& notices = net.notices;

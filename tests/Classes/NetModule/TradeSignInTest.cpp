@@ -4,7 +4,6 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "GatewayFixture.h"
-#include "QuoteFakes.h"
 #include "TradeFakes.h"
 
 #include <cmath>
@@ -80,12 +79,9 @@ TEST_F(TradeSignInTest, RefusedTradeLoginRenewsOnlyTheTradeSession)
 // quote gateway shows for the symbol.
 TEST_F(TradeSignInTest, ADemoMarketOrderFillsAtTheAskShown)
 {
-    FakeQuoteScene quotes;
-    QuoteNeighbours::setScene(&quotes);
+    FakeScene& quotes = m_fakes.scene;
     FakeOrders orders;
-    FakeTradeScene tradeScene;
     TradeNeighbours::setOrders(&orders);
-    TradeNeighbours::setScene(&tradeScene);
     signIn();
     ASSERT_TRUE(runFramesUntil(bankLinkUp));
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
@@ -98,8 +94,6 @@ TEST_F(TradeSignInTest, ADemoMarketOrderFillsAtTheAskShown)
     EXPECT_EQ(orders.reports.back().status, DemoOrderReport::kFilled);
     EXPECT_EQ(wirePriceToFloat(std::llround(orders.reports.back().price2 * 1000000.0)), ask);
     TradeNeighbours::setOrders(nullptr);
-    TradeNeighbours::setScene(nullptr);
-    QuoteNeighbours::setScene(nullptr);
 }
 
 // Results 12 and 16 end with their toast: no new sign-in follows.

@@ -60,13 +60,6 @@ private:
     size_t m_answered = 0;
 };
 
-class FakeScene : public UserDataScene {
-public:
-    void finishSettingDownload() override { calls.push_back("finish"); }
-    void froceShutDown(int code) override { calls.push_back("shutdown " + std::to_string(code)); }
-    std::vector<std::string> calls;
-};
-
 class FakeDrawings : public DrawingReplies {
 public:
     void onDrawingUploadReply(int result, uint64_t version, const std::string& code, uint32_t period) override
@@ -116,7 +109,6 @@ protected:
         settings->setRequests(nullptr);
         store->clearLists();
         store->setRequests(nullptr);
-        net.setScene(&scene);
         net.setDrawings(&drawings);
         CHandleMsg::getInstance()->setExitPending(false);
     }
@@ -132,12 +124,24 @@ protected:
     // and toasts ("toast <key> <seconds>").
     std::vector<std::string> sceneCalls() const
     {
-        std::vector<std::string> calls = fakes.settings.calls;
+        std::vector<std::string> calls;
+        bool finished = false;
+        for (const std::string& call : fakes.settings.calls) {
+            if (call == "finish")
+                finished = true;
+            else
+                calls.push_back(call);
+        }
         for (const std::string& call : fakes.scene.calls) {
-            if (call == "setSettingsReady 1")
+            if (call == "setUserSettingsReady 1")
                 calls.push_back("ready");
         }
-        calls.insert(calls.end(), scene.calls.begin(), scene.calls.end());
+        if (finished)
+            calls.push_back("finish");
+        for (const std::string& call : fakes.scene.calls) {
+            if (call.rfind("shutdown", 0) == 0)
+                calls.push_back(call);
+        }
         for (const Toast& toast : fakes.notices.toasts)
             calls.push_back("toast " + toast.text + " " + std::to_string(toast.seconds).substr(0, 3));
         return calls;
@@ -168,7 +172,6 @@ protected:
     NetFakes fakes;
     FakePoster poster;
     UserDataNet net{&poster};
-    FakeScene scene;
     FakeDrawings drawings;
     SettingData* settings = SettingData::getInstance();
     FavoritesData* store = FavoritesData::getInstance();
@@ -279,21 +282,21 @@ TEST_F(UserDataNetTest, TheProgramEndsOnceItsLastChangeSetIsAnswered)
     setExitPending(true);
     net.requestSettingChange(false);
     EXPECT_TRUE(poster.posts.empty());
-    EXPECT_EQ(scene.calls, std::vector<std::string>{"shutdown 1"}) << "nothing to send: at once";
+    EXPECT_EQ(fakes.scene.calls, std::vector<std::string>{"shutdown 1"}) << "nothing to send: at once";
 
-    scene.calls.clear();
+    fakes.scene.calls.clear();
     settings->skin.set(1);
     net.requestSettingChange(false);
-    EXPECT_TRUE(scene.calls.empty());
+    EXPECT_TRUE(fakes.scene.calls.empty());
     poster.answer(Fields().u16(1).u64(5).str());
-    EXPECT_EQ(scene.calls, std::vector<std::string>{"shutdown 1"});
+    EXPECT_EQ(fakes.scene.calls, std::vector<std::string>{"shutdown 1"});
 
     // A lost answer does not hold the exit up.
-    scene.calls.clear();
+    fakes.scene.calls.clear();
     settings->skin.set(0);
     net.requestSettingChange(false);
     poster.fail();
-    EXPECT_EQ(scene.calls, std::vector<std::string>{"shutdown 1"});
+    EXPECT_EQ(fakes.scene.calls, std::vector<std::string>{"shutdown 1"});
     wait(60);
     EXPECT_EQ(poster.posts.size(), 2u);
 }
@@ -328,7 +331,7 @@ TEST_F(UserDataNetTest, SettingsTooLongForARequestStayPendingAndSaySo)
     EXPECT_TRUE(poster.posts.empty());
     EXPECT_EQ(log("setting-change: the settings text of "), 2u);
     EXPECT_EQ(log("the program ends without its changed settings uploaded"), 1u);
-    EXPECT_EQ(scene.calls, std::vector<std::string>{"shutdown 1"});
+    EXPECT_EQ(fakes.scene.calls, std::vector<std::string>{"shutdown 1"});
 
     setExitPending(false);
     settings->fsStock.set("XAUUSD.GOODS");
@@ -347,7 +350,7 @@ TEST_F(UserDataNetTest, TheAnswerToAChangeWhileClearingDataIsNotRead)
     ASSERT_EQ(poster.posts.size(), 1u);
     EXPECT_EQ(poster.next().tag, "requestUpdateSettingByClearData");
     poster.answer(Fields().u16(1).u64(5).str());
-    EXPECT_TRUE(scene.calls.empty()) << "the program does not end through this path";
+    EXPECT_TRUE(fakes.scene.calls.empty()) << "the program does not end through this path";
     EXPECT_EQ(settings->getVersion(), 0);
 }
 

@@ -16,35 +16,24 @@
 
 namespace {
 
-class FakeViews : public UserMessageViews {
+// The main scene's share of the messages goes into the log of the user-news
+// manager, pop-up, loading overlay and information manager.
+class NewsScene : public FakeScene {
 public:
-    void recvNews(const std::string& json) override { calls.push_back("news " + json); }
+    explicit NewsScene(std::vector<std::string>& log) : m_log(log) {}
+    void recvNews(const std::string& json) override { m_log.push_back("news " + json); }
     void addUserNews(const UserNewsItem& item) override
     {
-        calls.push_back("add " + item.id + " " + item.text4 + "|" + item.text3 + "|" + item.text2 + " " +
+        m_log.push_back("add " + item.id + " " + item.text4 + "|" + item.text3 + "|" + item.text2 + " " +
                         std::to_string(item.time) + " " + std::to_string(item.flagA) + std::to_string(item.type) +
                         std::to_string(item.flagB) + " trade " + std::to_string(item.tradeFlag));
     }
-    void removeUserNews(const std::string& id) override { calls.push_back("remove " + id); }
-    void clearUserNews() override { calls.push_back("clear"); }
-    void sortUserNews() override { calls.push_back("sort"); }
-    void markUserNewsRead(const std::string& id) override { calls.push_back("read " + id); }
-    void refreshUserNewsPopup() override { calls.push_back("popup"); }
-    void onBindSuccess() override { calls.push_back("bound"); }
-    void refreshBindAccountPanel() override { calls.push_back("bindPanel"); }
-    void showLoading(float seconds) override { calls.push_back("loading " + std::to_string(seconds).substr(0, 3)); }
-    void onSaveInfoResult(MsgPacket& message) override { calls.push_back("saveInfo " + readText(message)); }
-    void updateInfoShow(MsgPacket& message) override { calls.push_back("info " + readText(message)); }
-    void onResetPasswordComplete() override { calls.push_back("passwordReset"); }
+    void removeUserNews(const std::string& id) override { m_log.push_back("remove " + id); }
+    void onBindSuccess() override { m_log.push_back("bound"); }
+    void refreshBindAccountPanel() override { m_log.push_back("bindPanel"); }
 
-    static std::string readText(MsgPacket& message)
-    {
-        std::string text;
-        message.readString(text);
-        return text;
-    }
-
-    std::vector<std::string> calls;
+private:
+    std::vector<std::string>& m_log;
 };
 
 struct News {
@@ -98,6 +87,7 @@ protected:
     void SetUp() override
     {
         loadLoginTexts();
+        NetNeighbours::setScene(&scene);
         messages.setViews(&views);
         messages.setSender([this](const MsgPacket& message) { return sent.send(message); });
         messages.registerHandlers([this](uint16_t opcode, QuoteHandler handler) { table[opcode] = handler; });
@@ -128,7 +118,8 @@ protected:
 
     NetFakes fakes;
     UserMessages messages;
-    FakeViews views;
+    FakeUserMessageViews views;
+    NewsScene scene{views.calls};
     SentMessages sent;
     std::map<uint16_t, QuoteHandler> table;
 };

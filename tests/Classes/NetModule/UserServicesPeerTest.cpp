@@ -11,7 +11,6 @@
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "GatewayFixture.h"
-#include "QuoteFakes.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/PricePath.h"
 #include "peers/market/UserDataService.h"
@@ -22,8 +21,9 @@
 
 namespace {
 
-class RecordingAlertViews : public AlertViews {
+class RecordingAlertViews : public AlertViews, public GatewayPopups {
 public:
+    void postUpdateRanking(int) override {}
     void updateEarlyWarning(int kind, int result, const std::string&, int64_t) override
     {
         add("panels " + std::to_string(kind) + " " + std::to_string(result));
@@ -67,13 +67,13 @@ protected:
         SettingData::getInstance()->initItems();
         registerUserServices();
         WarnMessages::getInstance()->setViews(&m_alertViews);
-        QuoteNeighbours::setScene(&m_quotes);
+        NetNeighbours::setPopups(&m_alertViews);
     }
 
     void TearDown() override
     {
-        QuoteNeighbours::setScene(nullptr);
         WarnMessages::getInstance()->setViews(nullptr);
+        NetNeighbours::setPopups(nullptr);
         GatewayTest::TearDown();
     }
 
@@ -92,7 +92,6 @@ protected:
     }
 
     RecordingAlertViews m_alertViews;
-    FakeQuoteScene m_quotes;
 };
 
 // The peer is one exchange: the quotes it pushes and the prices it checks
@@ -100,7 +99,7 @@ protected:
 // with the pushed quote that crosses it, not before.
 TEST_F(UserServicesPeerTest, AnAlertFiresWhenThePushedQuotesCrossIt)
 {
-    FakeQuoteScene& quotes = m_quotes;
+    FakeScene& quotes = m_fakes.scene;
     signIn();
     FavoritesData* favorites = FavoritesData::getInstance();
     ASSERT_TRUE(runFramesUntil([&] { return favorites->getWarningsLoaded() == 1; })) << "the list came at login";
@@ -182,7 +181,7 @@ TEST_F(UserServicesPeerTest, TheUsersListsAndSettingsComeBackAfterSignIn)
     m_peer.userData().setList(user, FavoritesData::KindGroupNames, {{"metals", positionRecord(0)}});
     m_peer.userData().setList(user, FavoritesData::KindGroupMembers, {{"metals", keyListRecord({"XAUUSD.GOODS"})}});
     signIn();
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setSettingsReady 1"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setUserSettingsReady 1"); }));
     EXPECT_EQ(SettingData::getInstance()->getVersion(), 12);
     EXPECT_EQ(SettingData::getInstance()->skin.get(), 1);
     FavoritesData* favorites = FavoritesData::getInstance();
@@ -213,14 +212,14 @@ TEST_F(UserServicesPeerTest, ADownloadAfterTheTimeLimitRestoresTheUsersList)
     ASSERT_TRUE(runFramesUntil([&] { return m_peer.script().requests("userdata/all-download").size() == 1; }));
 
     // The time limit: the local settings are ready, the lists applied.
-    m_fakes.scene.setSettingsReady(true);
+    m_fakes.scene.setUserSettingsReady(true);
     favorites->applyDownloadedLists();
     EXPECT_TRUE(favorites->getFavoriteList().empty());
 
     // The download asked again after its wait: the user's list.
     ASSERT_TRUE(runFramesUntil(
         [&] {
-            return std::count(m_fakes.scene.calls.begin(), m_fakes.scene.calls.end(), "setSettingsReady 1") == 2;
+            return std::count(m_fakes.scene.calls.begin(), m_fakes.scene.calls.end(), "setUserSettingsReady 1") == 2;
         },
         1.0f));
     favorites->applyDownloadedLists();
@@ -237,7 +236,7 @@ TEST_F(UserServicesPeerTest, ChangesReachTheServiceAndAFailureIsRetried)
 {
     signIn();
     const uint32_t user = userId();
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setSettingsReady 1"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("setUserSettingsReady 1"); }));
     FavoritesData* favorites = FavoritesData::getInstance();
     favorites->applyDownloadedLists(); // nothing came: the defaults, as far as the symbols know them
 

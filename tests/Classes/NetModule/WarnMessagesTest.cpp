@@ -16,8 +16,11 @@
 
 namespace {
 
-class FakeAlertViews : public AlertViews {
+// The alert lines of the panes and the popup layer's alert panels, in one
+// log.
+class FakeAlertViews : public AlertViews, public GatewayPopups {
 public:
+    void postUpdateRanking(int) override {}
     void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId) override
     {
         calls.push_back("panels " + std::to_string(kind) + " " + std::to_string(result) + " " + code + " " +
@@ -96,6 +99,7 @@ protected:
         store->setDeleteTriggeredWarn(1);
         store->setAlertRequests(&warns);
         warns.setViews(&views);
+        NetNeighbours::setPopups(&views);
         NetNeighbours::setNotices(&notices);
         warns.setSender([this](const MsgPacket& message) { return sent.send(message); });
         warns.registerHandlers([this](uint16_t opcode, QuoteHandler handler) { table[opcode] = handler; });
@@ -104,6 +108,7 @@ protected:
     void TearDown() override
     {
         store->setAlertRequests(nullptr);
+        NetNeighbours::setPopups(nullptr);
         NetNeighbours::setNotices(nullptr);
     }
 

@@ -516,6 +516,10 @@ TEST_F(BusinessManagerTest, PositionAndStorageReplies)
     EXPECT_EQ(events.further, (std::vector<std::string>{"updateProfitAndLoss", "updateBOrder 0 -1 0"}));
     EXPECT_TRUE(manager.isHeldContractsChanged());
     EXPECT_EQ(manager.getPositions().size(), 3u);
+    std::vector<std::string> symbols{"XAUUSD.GOODS"};
+    manager.getPositionSymbols(symbols);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"XAUUSD.GOODS", "Ag(T+D).ICBCM", "Au(T+D).ICBCM"}))
+        << "appended, one per held contract";
     manager.setPositionAnchor("Au(T+D)_0");
     EXPECT_EQ(manager.buildPositionList(0, true).back().key, "bPositionMore");
 

@@ -25,8 +25,11 @@ using Log = std::vector<std::string>;
 class FakeWorld : public WidgetWorld {
 public:
     void setCursor(int, Node*) override {}
-    void setKeyboardInputEnabled(bool enabled) override { log.push_back(enabled ? "keys on" : "keys off"); }
+    void setKeysEnabled(bool enabled) override { log.push_back(enabled ? "keys on" : "keys off"); }
     void setSceneInputEnabled(bool enabled) override { log.push_back(enabled ? "scene on" : "scene off"); }
+    void confirmCloseChartWindow(ChartPane*) override {}
+    void removeChartSymbol(ChartPane*, bool) override {}
+    void showNewsImage(const std::string&, const std::string&) override {}
     Log log;
 };
 

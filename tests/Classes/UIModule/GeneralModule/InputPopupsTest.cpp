@@ -223,7 +223,7 @@ TEST_F(InputPopupsTest, TheDrawingTextPanelTakesTheScenesInputWhileShownWithoutA
     panel->showPanel();
     EXPECT_TRUE(panel->getOkButton()->isTouchListening());
     EXPECT_TRUE(panel->getTextField()->isTouchEnabled());
-    EXPECT_EQ(neighbours.log, (PopupLog{"keys off", "scene off", "scene off"}));
+    EXPECT_EQ(neighbours.log, (PopupLog{"keys off", "scene off"}));
     // No mask: no dimmer.
     EXPECT_TRUE(neighbours.dimmerStack().empty());
     neighbours.log.clear();
@@ -232,7 +232,7 @@ TEST_F(InputPopupsTest, TheDrawingTextPanelTakesTheScenesInputWhileShownWithoutA
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->getCancelButton()->isTouchListening());
     EXPECT_FALSE(panel->getTextField()->isTouchEnabled());
-    EXPECT_EQ(neighbours.log, (PopupLog{"keys on", "scene on", "scene on"}));
+    EXPECT_EQ(neighbours.log, (PopupLog{"keys on", "scene on"}));
 }
 
 TEST_F(InputPopupsTest, TheDrawingTextPanelTakesTenLines)

@@ -51,8 +51,11 @@ public:
         cursor = shape;
         underPointer = node;
     }
-    void setKeyboardInputEnabled(bool) override {}
+    void setKeysEnabled(bool) override {}
     void setSceneInputEnabled(bool) override {}
+    void confirmCloseChartWindow(ChartPane*) override {}
+    void removeChartSymbol(ChartPane*, bool) override {}
+    void showNewsImage(const std::string&, const std::string&) override {}
     int cursor = 0;
     Node* underPointer = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/SelectColorNode.h"
 #include "Classes/UIModule/GeneralModule/SelectLineWidthNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -74,7 +75,6 @@ public:
         frameColour = colour;
         return last = FakePicker::create(size, choice, log);
     }
-    void setDefaultTouchPriority(int priority) override { log.push_back("priority " + std::to_string(priority)); }
 
     FakePicker* last = nullptr;
     Color3B frameColour;
@@ -206,7 +206,8 @@ TEST_F(PickerButtonsTest, TheWidthPickerOpensBelowAndClampsTheChoice)
     node->setPosition(100, 20);
     scene->addChild(node);
     // Its picker's buttons come before the button itself.
-    EXPECT_EQ(log, (Log{"priority " + std::to_string(node->getTouchPriority() - 1)}));
+    EXPECT_EQ(PopuPanelBase::getDefaultTouchPriority(), node->getTouchPriority() - 1);
+    PopuPanelBase::setDefaultTouchPriority(PopuPanelBase::kInitialTouchPriority);
     EXPECT_EQ(pickers.last->getLocalZOrder(), 110);
     EXPECT_TRUE(pickers.last->getContentSize().equals(Size(100, 164)));
 

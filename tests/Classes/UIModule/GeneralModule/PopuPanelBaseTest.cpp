@@ -7,6 +7,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "engine/core/EventKeyboard.h"
+#include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/TextFieldTTF.h"
@@ -183,17 +184,40 @@ TEST_F(PopupTest, ShowingTwiceStacksThePopupTwiceAndOneHideTakesBoth)
     EXPECT_EQ(PopuPanelBase::getOpenPopups(), (std::vector<PopuPanelBase*>{other}));
 }
 
-TEST_F(PopupTest, TheMainSceneTakesItsKeysBackWhenAnyPopupCloses)
+TEST_F(PopupTest, TheMainSceneTakesItsKeysBackOnlyOnceNoPopupShows)
 {
     PopuPanelBase* opener = addPopup(10);
     PopuPanelBase* child = addPopup(11);
-    opener->setMaskShown(false);
-    child->setMaskShown(false);
+    PopuPanelBase* never = addPopup(12);
+    for (PopuPanelBase* popup : {opener, child, never})
+        popup->setMaskShown(false);
     opener->showPanel();
     child->showPanel();
     child->hidePanel();
+    never->hidePanel();
     EXPECT_TRUE(opener->isVisible());
+    EXPECT_EQ(neighbours.log, (PopupLog{"scene off", "scene off"})) << "the opener still shows";
+    EXPECT_TRUE(PopuPanelBase::hasShownPopups());
+    opener->hidePanel();
     EXPECT_EQ(neighbours.log, (PopupLog{"scene off", "scene off", "scene on"}));
+    EXPECT_FALSE(PopuPanelBase::hasShownPopups());
+}
+
+TEST_F(PopupTest, APopupTakenAwayWhileShownGivesTheKeysBackWhenItWasTheLast)
+{
+    PopuPanelBase* first = addPopup(10);
+    PopuPanelBase* second = addPopup(11);
+    first->showPanel();
+    second->showPanel();
+    neighbours.log.clear();
+    // The frame's end frees what nothing holds any more.
+    first->removeFromParent();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_TRUE(neighbours.log.empty());
+    second->removeFromParent();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(neighbours.log, (PopupLog{"scene on"}));
+    EXPECT_FALSE(PopuPanelBase::isMainWindowDimmed());
 }
 
 TEST_F(PopupTest, TheDimmerLiesOneBelowThePopupInTheWindowItShowsIn)

@@ -5,6 +5,7 @@
 // layer is the real one, made for the test.
 
 #include "Classes/PopupLayer.h"
+#include "engine/core/Size.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
 #include <string>
@@ -16,8 +17,14 @@ class PopupWorld : public WidgetWorld {
 public:
     explicit PopupWorld(PopupLog& log) : m_log(log) {}
     void setCursor(int shape, engine::Node*) override { m_log.push_back(shape == 0x36004 ? "hand" : "arrow"); }
-    void setKeyboardInputEnabled(bool enabled) override { m_log.push_back(enabled ? "keys on" : "keys off"); }
+    void setKeysEnabled(bool enabled) override { m_log.push_back(enabled ? "keys on" : "keys off"); }
     void setSceneInputEnabled(bool enabled) override { m_log.push_back(enabled ? "scene on" : "scene off"); }
+    void confirmCloseChartWindow(ChartPane*) override { m_log.push_back("confirm close"); }
+    void removeChartSymbol(ChartPane*, bool save) override { m_log.push_back(save ? "remove, saved" : "remove"); }
+    void showNewsImage(const std::string& text, const std::string& imageAddress) override
+    {
+        m_log.push_back("image " + text + " " + imageAddress);
+    }
 
 private:
     PopupLog& m_log;
@@ -28,6 +35,15 @@ public:
     explicit PopupMiniWindow(PopupLog& log) : m_log(log) {}
     void close() override { m_log.push_back("mini close"); }
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
+    void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
+    void hide() override { m_log.push_back("mini hide"); }
+    engine::Size getSize() const override { return size; }
+    void resize(const engine::Size& newSize) override { size = newSize; }
+    engine::Scene* getScene() override { return scene; }
+
+    engine::Size size;
+    // The mini window's scene, set by the test.
+    engine::Scene* scene = nullptr;
 
 private:
     PopupLog& m_log;

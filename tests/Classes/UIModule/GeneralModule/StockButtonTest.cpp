@@ -1,8 +1,10 @@
 #include "WidgetFixture.h"
 
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
-#include "Classes/UIModule/GeneralModule/StockButtonNeighbours.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "FakePane.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -13,28 +15,19 @@ using namespace engine;
 
 namespace {
 
-class FakeChart : public StockButtonChart {
+class FakeWorld : public WidgetWorld {
 public:
-    std::string getPriceFormat() const override { return format; }
-    bool isColorInverted() const override { return inverted; }
-    void registerStockButton(StockButton* button) override { registered = button; }
-
-    std::string format = "%.3f";
-    bool inverted = false;
-    StockButton* registered = nullptr;
-};
-
-class FakeWorld : public StockButtonWorld {
-public:
-    void confirmCloseChartWindow(StockButtonChart* window) override { log.push_back(window == chart ? "confirm" : "?"); }
-    void removeChartSymbol(StockButtonChart* window, bool save) override
+    void setCursor(int, Node*) override {}
+    void setKeysEnabled(bool) override {}
+    void setSceneInputEnabled(bool) override {}
+    void confirmCloseChartWindow(ChartPane* pane) override { log.push_back(pane == chart ? "confirm" : "?"); }
+    void removeChartSymbol(ChartPane* pane, bool save) override
     {
-        log.push_back(window == chart && save ? "remove saved" : "?");
+        log.push_back(pane == chart && save ? "remove saved" : "?");
     }
-    bool isPopupShowing() const override { return popup; }
+    void showNewsImage(const std::string&, const std::string&) override {}
 
-    StockButtonChart* chart = nullptr;
-    bool popup = false;
+    ChartPane* chart = nullptr;
     std::vector<std::string> log;
 };
 
@@ -54,7 +47,7 @@ protected:
     {
         WidgetTest::SetUp();
         world.chart = &chart;
-        StockButtonNeighbours::setWorld(&world);
+        WidgetNeighbours::setWorld(&world);
         button = StockButton::create();
         ASSERT_NE(button, nullptr);
         scene->addChild(button);
@@ -62,11 +55,11 @@ protected:
 
     void TearDown() override
     {
-        StockButtonNeighbours::setWorld(nullptr);
+        WidgetNeighbours::setWorld(nullptr);
         WidgetTest::TearDown();
     }
 
-    FakeChart chart;
+    FakePane chart;
     FakeWorld world;
     StockButton* button = nullptr;
 };
@@ -140,15 +133,18 @@ TEST_F(StockButtonTest, TheCloseMarkAsksToCloseTheWindow)
     EXPECT_EQ(world.log, (std::vector<std::string>{"confirm"}));
 }
 
-TEST_F(StockButtonTest, ADoubleClickRemovesTheSymbolUnlessAPopupShows)
+TEST_F(StockButtonTest, ADoubleClickRemovesTheSymbolUnlessAPopupDimsTheWindow)
 {
     button->onDoubleClick(5, 5);
     EXPECT_TRUE(world.log.empty()) << "no chart window yet";
     button->setChartWindow(&chart);
-    world.popup = true;
+    PopuPanelBase* popup = PopuPanelBase::create(Color3B::WHITE, Size(100, 100), false);
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup);
+    popup->showPanel();
     button->onDoubleClick(5, 5);
     EXPECT_TRUE(world.log.empty());
-    world.popup = false;
+    popup->hidePanel();
     button->onDoubleClick(5, 5);
     EXPECT_EQ(world.log, (std::vector<std::string>{"remove saved"}));
 }

@@ -2,8 +2,8 @@
 
 // Tests of the dialogs, menus, notifications and toasts: the widget tests'
 // window and running scene with the pack's tables and image sheet, the
-// popup layer and the popups' neighbours, and the notices' own neighbours
-// writing what they are asked into a log.
+// popup layer and the popups' neighbours writing what they are asked into a
+// log.
 
 #include "Classes/UIModule/GeneralModule/PopupFakes.h"
 #include "Classes/UIModule/GeneralModule/WidgetFixture.h"
@@ -11,24 +11,10 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
-#include "Classes/UIModule/PopuPanel/NoticeNeighbours.h"
 #include "engine/scene/Label.h"
 
 #include <string>
 #include <vector>
-
-class LoggingNoticeWorld : public NoticeWorld {
-public:
-    explicit LoggingNoticeWorld(PopupLog& log) : m_log(log) {}
-    void showLoginPanel() override { m_log.push_back("login panel"); }
-    void showNewsImage(const std::string& text, const std::string& imageAddress) override
-    {
-        m_log.push_back("image " + text + " " + imageAddress);
-    }
-
-private:
-    PopupLog& m_log;
-};
 
 class NoticeTest : public WidgetTest {
 protected:
@@ -36,13 +22,10 @@ protected:
     {
         WidgetTest::SetUp();
         ASSERT_NE(PopupLayer::getInstance(), nullptr);
-        NoticeNeighbours::setWorld(&world);
     }
 
     void TearDown() override
     {
-        NoticeNeighbours::setWorld(nullptr);
-        NoticeNeighbours::setMiniWindow(nullptr);
         // The toast box forgets its toast before the scene lets it go.
         MessageBoxExW::getInstance()->closeMessage();
         scene->removeAllChildren();
@@ -77,5 +60,4 @@ protected:
     }
 
     PopupNeighboursScope neighbours;
-    LoggingNoticeWorld world{neighbours.log};
 };

@@ -312,30 +312,26 @@ TEST_F(RemindTest, ShowingTheReconnectNoticeTwiceKeepsOneAndItsDelay)
 
 TEST_F(RemindTest, AVisitorsReconnectButtonOpensTheSignInPopup)
 {
+    NetFakes net;
     UserData* user = UserData::getInstance();
     const uint8_t loginType = user->getLoginType();
     user->setLoginType(1);
     ReconnectPanel* notice = stack()->showReconnect();
     advance(20.5f, 0.5f);
     clickOn(notice->getButton());
-    EXPECT_NE(std::find(neighbours.log.begin(), neighbours.log.end(), "login panel"), neighbours.log.end());
+    EXPECT_TRUE(net.scene.called("showLoginPanel"));
     user->setLoginType(loginType);
 }
 
-class MiniStackTest : public RemindTest, public NoticeMiniWindow {
-protected:
-    Scene* getScene() override { return m_miniScene; }
-    Scene* m_miniScene = nullptr;
-};
-
-TEST_F(MiniStackTest, TheMiniWindowsStackLivesInItsSceneAndOnlyWhileItHasOne)
+TEST_F(RemindTest, TheMiniWindowsStackLivesInItsSceneAndOnlyWhileItHasOne)
 {
+    WidgetNeighbours::setMiniWindow(nullptr);
     EXPECT_EQ(MiniRemindManagerPanel::getInstance(), nullptr);
-    NoticeNeighbours::setMiniWindow(this);
+    WidgetNeighbours::setMiniWindow(&neighbours.mini);
     EXPECT_EQ(MiniRemindManagerPanel::getInstance(), nullptr);
     Scene* mini = Scene::create(mainView);
     mini->retain();
-    m_miniScene = mini;
+    neighbours.mini.scene = mini;
     MiniRemindManagerPanel* notices = MiniRemindManagerPanel::getInstance();
     ASSERT_NE(notices, nullptr);
     EXPECT_EQ(notices->getParent(), mini);
@@ -346,7 +342,7 @@ TEST_F(MiniStackTest, TheMiniWindowsStackLivesInItsSceneAndOnlyWhileItHasOne)
     // Gone with its scene's children, it is forgotten.
     mini->removeAllChildren();
     EXPECT_FALSE(MiniRemindManagerPanel::exists());
-    m_miniScene = nullptr;
+    neighbours.mini.scene = nullptr;
     mini->release();
 }
 
@@ -380,7 +376,7 @@ TEST_F(ReconnectSignInTest, AMembersReconnectButtonSignsInAgainWithTheSavedAccou
     peers::MarketScript& peer = m_signIn.peer.script();
     ASSERT_TRUE(runFramesUntil([&] { return !peer.requests("account/login").empty(); }));
     EXPECT_NE(peer.requests("account/login")[0].body.find(SignInPeer::kAccount), std::string::npos);
-    EXPECT_EQ(std::find(neighbours.log.begin(), neighbours.log.end(), "login panel"), neighbours.log.end());
+    EXPECT_FALSE(m_fakes.scene.called("showLoginPanel"));
 }
 
 }  // namespace

@@ -1,0 +1,342 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Size;
+struct Color3B;
+}  // namespace engine
+class ChartLayoutSource;
+class ChartPane;
+class PopuPanelBase;
+class WorldScene;
+struct TickPanelList;
+
+// What the world scene and the popup layer ask of the classes that come
+// later: the frame panels, the docked panels and the quote wall, the pane
+// pool, and the popups and requests the scene opens. Each registers itself
+// here (WorldNeighbours::set...) when it exists: a made-once object as the
+// object, the others as the function that makes one, which the scene calls
+// where it builds that part. Until then the scene goes without it.
+//
+// Made panels are nodes: getNode gives the node that the scene adds,
+// places and shows; the panel lives as long as that node.
+
+// ---- the frame
+
+// The top bar (TopPanel) with the symbol tabs.
+class TopBar {
+public:
+    virtual ~TopBar() = default;
+    virtual engine::Node* getNode() = 0;
+    // The signed-out look of the user area.
+    virtual void resetUserArea() = 0;
+    // The balance text, shown as "$" followed by it.
+    virtual void setBalance(const std::string& text) = 0;
+    virtual void clearSymbolTabs() = 0;
+    // The pane's symbol tab becomes the current one.
+    virtual void selectSymbolTab(ChartPane* pane) = 0;
+};
+
+// The column of panel buttons at the left (LeftPanel).
+class LeftColumn {
+public:
+    virtual ~LeftColumn() = default;
+    virtual engine::Node* getNode() = 0;
+    // The button of a docked panel type (0 favourites, 1 news, 2 calendar,
+    // 3 quote wall, 4 trading area) on or off.
+    virtual void setButtonOn(int type, bool on) = 0;
+};
+
+// The status bar at the bottom (BottomPanel).
+class StatusBar {
+public:
+    virtual ~StatusBar() = default;
+    virtual engine::Node* getNode() = 0;
+    // The settings changed: its buttons follow them.
+    virtual void refresh() = 0;
+    // The clock shows the time of the display time zone of the index.
+    virtual void setTimeZone(int index) = 0;
+    // The network icon from the links of both gateways.
+    virtual void setNetState(bool quoteConnected, bool tradeConnected) = 0;
+    // Appends the symbols of its ticker.
+    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+};
+
+// The host of the bottom panes above the status bar (BottomPaneMaster).
+class BottomPanes {
+public:
+    virtual ~BottomPanes() = default;
+    virtual engine::Node* getNode() = 0;
+};
+
+// A panel of the dock at the left: news, calendar, favourites or trading
+// area.
+class DockedPanel {
+public:
+    virtual ~DockedPanel() = default;
+    virtual engine::Node* getNode() = 0;
+};
+
+// The dock that holds the docked panels side by side (LeftPanelMaster).
+class DockHost {
+public:
+    virtual ~DockHost() = default;
+    virtual engine::Node* getNode() = 0;
+    virtual void addPanel(DockedPanel* panel) = 0;
+    // Shows the panel when hidden, hides it when shown; true when it shows.
+    virtual bool togglePanel(DockedPanel* panel) = 0;
+    // Whether any of its panels shows.
+    virtual bool isPanelShown() const = 0;
+    virtual float getDockWidth() const = 0;
+    virtual void hideAllPanels() = 0;
+};
+
+// The news flash (NewsPanel).
+class NewsFlash : public DockedPanel {
+public:
+    // A live news item as JSON text.
+    virtual void recvNews(const std::string& json) = 0;
+    // Times are shown again in the display time zone.
+    virtual void refresh() = 0;
+};
+
+// The economic calendar (CalendarView).
+class CalendarPage : public DockedPanel {
+public:
+    virtual void refresh() = 0;
+};
+
+// The watch-list (FavoritePanel).
+class WatchList : public DockedPanel {
+public:
+    // Empties its lists and fills them again from the favourites store.
+    virtual void clearList() = 0;
+    // Appends the symbols it shows.
+    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+};
+
+// The trading area (TransactionMaster).
+class TradingArea : public DockedPanel {
+public:
+    // Rises and falls with their colours exchanged, or not, on every page.
+    virtual void setColorsInverted(bool inverted) = 0;
+    // Appends the symbols of its pages.
+    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+};
+
+// The quote wall (QuoteWallLayer), a popup over the chart area.
+class QuoteWall {
+public:
+    virtual ~QuoteWall() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    // Appends its symbols.
+    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+    // Lays the wall out for the main window's size.
+    virtual void relayout(float width, float height) = 0;
+};
+
+// ---- the chart panes
+
+// The pool of chart panes and the panes shown (ChartWindowManager).
+class ChartWindows {
+public:
+    virtual ~ChartWindows() = default;
+    // Makes the panes, into the scene.
+    virtual void createWindowPool(WorldScene* scene) = 0;
+    // The selected pane; null when none.
+    virtual ChartPane* getCurrentChartWindow() = 0;
+    virtual void selectWindow(ChartPane* pane) = 0;
+    // Shows the symbol in the pane (null: the selected one).
+    virtual void addStock(const std::string& code, ChartPane* pane) = 0;
+    // Takes the symbol out of the pane; false when it refuses (at least one
+    // pane stays).
+    virtual bool removeStock(ChartPane* pane, bool save) = 0;
+    // Every pane, the shown ones first, then the pooled ones.
+    virtual void getAllWindows(std::vector<ChartLayoutSource*>& windows) = 0;
+    virtual void saveAllDrawingTools() = 0;
+    // Every pane back to the pool.
+    virtual void resetAllWindows() = 0;
+    virtual void refreshOrderMarkers() = 0;
+    // The panes' side panels back, or away while the quote wall shows.
+    virtual void showWindowPanels() = 0;
+    virtual void hideWindowPanels() = 0;
+    // The tracking cross-hair of every pane's K-line view.
+    virtual void setTrackingCross(bool on) = 0;
+    // Every pane draws its times again.
+    virtual void refreshAllWindows() = 0;
+    // Every pane asks again for its newest history file.
+    virtual void requestAllLatestHistory() = 0;
+    // The tick panels of the shown panes in use that show the symbol.
+    virtual void updateTickPanels(const std::string& code, const TickPanelList& first, const TickPanelList& second,
+                                  uint32_t value) = 0;
+};
+
+// ---- popups
+
+// The sign-in popup (LoginPanel).
+class LoginPopup {
+public:
+    virtual ~LoginPopup() = default;
+    virtual engine::Node* getNode() = 0;
+    virtual void show() = 0;
+    virtual void close() = 0;
+};
+
+// The popup that binds a phone or third-party account (BindAccountPanel).
+class BindAccountPopup {
+public:
+    virtual ~BindAccountPopup() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    virtual void refresh() = 0;
+    virtual void bindSuccess() = 0;
+};
+
+// The candle colour popup (SetKLineColorPanel).
+class CandleColourPopup {
+public:
+    virtual ~CandleColourPopup() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    // Binds the popup to the pane's K-line view and shows it.
+    virtual void openFor(ChartPane* pane) = 0;
+};
+
+// The settings dialog (SettingPanel).
+class SettingsPopup {
+public:
+    virtual ~SettingsPopup() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    // Reads every value from the settings again.
+    virtual void refreshValues() = 0;
+};
+
+// The enlarged picture of a news item (NewsImagePanel).
+class NewsImagePopup {
+public:
+    virtual ~NewsImagePopup() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    virtual void setLinkUrl(const std::string& link) = 0;
+    virtual void addImage(const std::string& imageUrl) = 0;
+};
+
+// The demo order entry (SimulatedTransaction). One kept in the main window
+// stays there in mini-window mode.
+class DemoOrderEntry {
+public:
+    virtual ~DemoOrderEntry() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    virtual bool isOnMainWindow() const = 0;
+    // The symbol's full code and the hands text to start with.
+    virtual void setSymbol(const std::string& code, const std::string& hands) = 0;
+    virtual void resetInputs() = 0;
+    // Appends its symbol.
+    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+};
+
+// The bank order entry (BusinessTransaction).
+class BankOrderEntry {
+public:
+    virtual ~BankOrderEntry() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    virtual bool isOnMainWindow() const = 0;
+    // The contract and the bank symbols of its order book.
+    virtual void setContract(const std::vector<std::string>& symbols, const std::string& code) = 0;
+    // Appends its symbol.
+    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+};
+
+// What an order confirmation shows and runs.
+struct OrderRequest {
+    bool buy = true;
+    bool market = true;
+    std::string fullKey;
+    std::string price;
+    // The order line and the price line.
+    std::string text;
+    std::string detail;
+    std::function<void()> onConfirm;
+    std::function<void()> onCancel;
+};
+
+// The confirmation of an order (TransactionConfirmation): one at a time.
+class OrderConfirmations {
+public:
+    virtual ~OrderConfirmations() = default;
+    // Nothing while one is open.
+    virtual void show(const OrderRequest& request, const engine::Size& size) = 0;
+    virtual void closeCurrent() = 0;
+};
+
+// ---- requests
+
+// The calendar service (CalendarNet).
+class CalendarRequests {
+public:
+    virtual ~CalendarRequests() = default;
+    virtual void requestData(int year, int month, int day, bool force, bool notify) = 0;
+    virtual void requestEvent(int year, int month, int day) = 0;
+    virtual void requestHoliday(int year, int month, int day) = 0;
+};
+
+// The news history of the news flash (NewsNetManager).
+class NewsHistory {
+public:
+    virtual ~NewsHistory() = default;
+    // The history again from its first page.
+    virtual void reloadFirstPage() = 0;
+};
+
+// The registry. Owners register on the main thread and unregister (null or
+// an empty function) before they go.
+class WorldNeighbours {
+public:
+    template <class Panel>
+    using Maker = std::function<Panel*(const engine::Color3B& colour, const engine::Size& size)>;
+
+    // The frame, made by the scene at its start.
+    static inline Maker<TopBar> topBar;
+    static inline Maker<LeftColumn> leftColumn;
+    static inline Maker<StatusBar> statusBar;
+    static inline Maker<BottomPanes> bottomPanes;
+    static inline Maker<DockHost> dockHost;
+    // The docked panels, made by the scene into its dock.
+    static inline Maker<NewsFlash> newsPanel;
+    static inline Maker<CalendarPage> calendarPanel;
+    static inline Maker<WatchList> favoritePanel;
+    static inline Maker<TradingArea> tradingArea;
+    // Popups, made by the scene's openers.
+    static inline Maker<BindAccountPopup> bindAccount;
+    static inline Maker<SettingsPopup> settings;
+    static inline std::function<CandleColourPopup*()> candleColours;
+    static inline std::function<NewsImagePopup*(const engine::Size& window)> newsImage;
+    static inline std::function<DemoOrderEntry*(const engine::Color3B& colour, const engine::Size& size,
+                                                bool onMainWindow)>
+        demoOrderEntry;
+    static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
+
+    // Made-once objects.
+    static QuoteWall* quoteWall() { return s_quoteWall; }
+    static void setQuoteWall(QuoteWall* wall) { s_quoteWall = wall; }
+    static ChartWindows* charts() { return s_charts; }
+    static void setCharts(ChartWindows* charts) { s_charts = charts; }
+    static LoginPopup* login() { return s_login; }
+    static void setLogin(LoginPopup* login) { s_login = login; }
+    static OrderConfirmations* confirmations() { return s_confirmations; }
+    static void setConfirmations(OrderConfirmations* confirmations) { s_confirmations = confirmations; }
+    static CalendarRequests* calendar() { return s_calendar; }
+    static void setCalendar(CalendarRequests* calendar) { s_calendar = calendar; }
+    static NewsHistory* newsHistory() { return s_newsHistory; }
+    static void setNewsHistory(NewsHistory* history) { s_newsHistory = history; }
+
+private:
+    static inline QuoteWall* s_quoteWall = nullptr;
+    static inline ChartWindows* s_charts = nullptr;
+    static inline LoginPopup* s_login = nullptr;
+    static inline OrderConfirmations* s_confirmations = nullptr;
+    static inline CalendarRequests* s_calendar = nullptr;
+    static inline NewsHistory* s_newsHistory = nullptr;
+};

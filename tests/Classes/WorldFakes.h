@@ -1,0 +1,406 @@
+#pragma once
+
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/WorldNeighbours.h"
+#include "engine/core/Color3B.h"
+#include "engine/core/Size.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+// Stand-ins for the classes that the world scene makes and calls and that
+// come later: frame panels, docked panels, quote wall, popups, dialogs and
+// requests. Each notes what it was asked into one log, in order.
+
+using WorldLog = std::vector<std::string>;
+
+// A node of the interface, made as its maker makes it.
+template <class Interface>
+class FakeNode : public engine::Node, public Interface {
+public:
+    engine::Node* getNode() override { return this; }
+
+    template <class Fake>
+    static Fake* make(WorldLog& log, const engine::Color3B& colour, const engine::Size& size)
+    {
+        auto* node = new Fake();
+        node->init();
+        node->log = &log;
+        node->colour = colour;
+        node->setContentSize(size);
+        node->autorelease();
+        return node;
+    }
+
+    void note(const std::string& text) { log->push_back(text); }
+
+    WorldLog* log = nullptr;
+    engine::Color3B colour;
+};
+
+class FakeTopBar : public FakeNode<TopBar> {
+public:
+    void resetUserArea() override { note("topBar resetUserArea"); }
+    void setBalance(const std::string& text) override { note("topBar balance " + text); }
+    void clearSymbolTabs() override { note("topBar clearSymbolTabs"); }
+    void selectSymbolTab(ChartPane*) override { note("topBar selectSymbolTab"); }
+};
+
+class FakeLeftColumn : public FakeNode<LeftColumn> {
+public:
+    void setButtonOn(int type, bool on) override
+    {
+        note("column " + std::to_string(type) + (on ? " on" : " off"));
+    }
+};
+
+class FakeStatusBar : public FakeNode<StatusBar> {
+public:
+    void refresh() override { note("status refresh"); }
+    void setTimeZone(int index) override { note("status zone " + std::to_string(index)); }
+    void setNetState(bool quote, bool trade) override
+    {
+        note(std::string("status net ") + (quote ? "1" : "0") + (trade ? "1" : "0"));
+    }
+    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TICKER.X"); }
+};
+
+class FakeBottomPanes : public FakeNode<BottomPanes> {};
+
+// The dock shows its panels side by side; its width is theirs.
+class FakeDockHost : public FakeNode<DockHost> {
+public:
+    void addPanel(DockedPanel* panel) override
+    {
+        panels.push_back(panel);
+        addChild(panel->getNode());
+        panel->getNode()->setVisible(false);
+    }
+    bool togglePanel(DockedPanel* panel) override
+    {
+        engine::Node* node = panel->getNode();
+        node->setVisible(!node->isVisible());
+        setVisible(isPanelShown());
+        note("dock toggle " + std::string(node->isVisible() ? "shown" : "hidden"));
+        return node->isVisible();
+    }
+    bool isPanelShown() const override
+    {
+        for (DockedPanel* panel : panels) {
+            if (panel->getNode()->isVisible())
+                return true;
+        }
+        return false;
+    }
+    float getDockWidth() const override
+    {
+        float width = 0;
+        for (DockedPanel* panel : panels) {
+            if (panel->getNode()->isVisible())
+                width += panel->getNode()->getContentSize().width;
+        }
+        return width;
+    }
+    void hideAllPanels() override
+    {
+        note("dock hideAll");
+        for (DockedPanel* panel : panels)
+            panel->getNode()->setVisible(false);
+        setVisible(false);
+    }
+
+    std::vector<DockedPanel*> panels;
+};
+
+class FakeNewsFlash : public FakeNode<NewsFlash> {
+public:
+    void recvNews(const std::string& json) override { note("news " + json); }
+    void refresh() override { note("news refresh"); }
+};
+
+class FakeCalendarPage : public FakeNode<CalendarPage> {
+public:
+    void refresh() override { note("calendar refresh"); }
+};
+
+class FakeWatchList : public FakeNode<WatchList> {
+public:
+    void clearList() override { note("watchList clearList"); }
+    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("WATCH.X"); }
+};
+
+class FakeTradingArea : public FakeNode<TradingArea> {
+public:
+    void setColorsInverted(bool inverted) override { note(std::string("trading inverted ") + (inverted ? "1" : "0")); }
+    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TRADE.X"); }
+};
+
+class FakeLogin : public FakeNode<LoginPopup> {
+public:
+    void show() override { note("login show"); }
+    void close() override { note("login close"); }
+};
+
+// A popup of the interface, made as its maker makes it.
+template <class Interface>
+class FakePopup : public PopuPanelBase, public Interface {
+public:
+    PopuPanelBase* getPanel() override { return this; }
+
+    template <class Fake>
+    static Fake* make(WorldLog& log, const engine::Color3B& colour, const engine::Size& size)
+    {
+        auto* popup = new Fake();
+        popup->initPanel(colour, size, false);
+        popup->log = &log;
+        popup->autorelease();
+        return popup;
+    }
+
+    void note(const std::string& text) { log->push_back(text); }
+
+    WorldLog* log = nullptr;
+};
+
+class FakeQuoteWall : public FakePopup<QuoteWall> {
+public:
+    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("WALL.X"); }
+    void relayout(float width, float height) override
+    {
+        note("wall relayout " + std::to_string(int(width)) + "x" + std::to_string(int(height)));
+    }
+};
+
+class FakeSettingsPopup : public FakePopup<SettingsPopup> {
+public:
+    void refreshValues() override { note("settings refreshValues"); }
+};
+
+class FakeBindAccount : public FakePopup<BindAccountPopup> {
+public:
+    void refresh() override { note("bind refresh"); }
+    void bindSuccess() override { note("bind success"); }
+};
+
+class FakeCandleColours : public FakePopup<CandleColourPopup> {
+public:
+    void openFor(ChartPane*) override
+    {
+        note("candle openFor");
+        showPanel();
+    }
+};
+
+class FakeNewsImage : public FakePopup<NewsImagePopup> {
+public:
+    void setLinkUrl(const std::string& link) override { note("image link " + link); }
+    void addImage(const std::string& url) override { note("image " + url); }
+};
+
+class FakeDemoEntry : public FakePopup<DemoOrderEntry> {
+public:
+    bool isOnMainWindow() const override { return onMainWindow; }
+    void setSymbol(const std::string& code, const std::string& hands) override
+    {
+        note("demo symbol " + code + " " + hands);
+        symbol = code;
+    }
+    void resetInputs() override { note("demo reset"); }
+    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back(symbol); }
+
+    bool onMainWindow = true;
+    std::string symbol;
+};
+
+class FakeBankEntry : public FakePopup<BankOrderEntry> {
+public:
+    bool isOnMainWindow() const override { return onMainWindow; }
+    void setContract(const std::vector<std::string>& symbols, const std::string& code) override
+    {
+        note("bank contract " + code + " of " + std::to_string(symbols.size()));
+        contract = code;
+    }
+    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back(contract); }
+
+    bool onMainWindow = true;
+    std::string contract;
+};
+
+class FakeConfirmations : public OrderConfirmations {
+public:
+    void show(const OrderRequest& request, const engine::Size& size) override
+    {
+        log.push_back("confirm " + request.fullKey + " " + std::to_string(int(size.width)) + "x" +
+                      std::to_string(int(size.height)));
+    }
+    void closeCurrent() override { log.push_back("confirm close"); }
+    WorldLog log;
+};
+
+class FakeCalendarRequests : public CalendarRequests {
+public:
+    void requestData(int year, int month, int day, bool force, bool notify) override
+    {
+        log.push_back("data " + date(year, month, day) + (force ? " force" : "") + (notify ? " notify" : ""));
+    }
+    void requestEvent(int year, int month, int day) override { log.push_back("event " + date(year, month, day)); }
+    void requestHoliday(int year, int month, int day) override
+    {
+        log.push_back("holiday " + date(year, month, day));
+    }
+    static std::string date(int year, int month, int day)
+    {
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+    }
+    WorldLog log;
+};
+
+class FakeNewsHistory : public NewsHistory {
+public:
+    void reloadFirstPage() override { ++reloads; }
+    int reloads = 0;
+};
+
+// The mini window: what it is asked goes into the log; it draws a scene of
+// its own.
+class FakeMiniWindow : public WidgetMiniWindow {
+public:
+    explicit FakeMiniWindow(WorldLog& log) : m_log(log)
+    {
+        scene = engine::Scene::create(engine::Director::getInstance()->getOpenGLView());
+        scene->retain();
+    }
+    ~FakeMiniWindow() override { scene->release(); }
+
+    void close() override { m_log.push_back("mini close"); }
+    void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
+    void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
+    void hide() override { m_log.push_back("mini hide"); }
+    engine::Size getSize() const override { return size; }
+    void resize(const engine::Size& newSize) override
+    {
+        size = newSize;
+        m_log.push_back("mini resize " + std::to_string(int(newSize.width)) + "x" +
+                        std::to_string(int(newSize.height)));
+    }
+    engine::Scene* getScene() override { return scene; }
+
+    engine::Size size{500, 400};
+    engine::Scene* scene = nullptr;
+
+private:
+    WorldLog& m_log;
+};
+
+// Every maker and made-once object of the world scene registered for the
+// fake's life; what the makers made is kept for the test.
+struct WorldFakes {
+    template <class Fake, class Interface>
+    static void maker(WorldNeighbours::Maker<Interface>& slot, WorldLog& log, Fake*& made)
+    {
+        slot = [&log, &made](const engine::Color3B& colour, const engine::Size& size) -> Interface* {
+            made = Fake::template make<Fake>(log, colour, size);
+            return made;
+        };
+    }
+
+    WorldFakes()
+    {
+        maker(WorldNeighbours::topBar, log, topBar);
+        maker(WorldNeighbours::leftColumn, log, leftColumn);
+        maker(WorldNeighbours::statusBar, log, statusBar);
+        maker(WorldNeighbours::bottomPanes, log, bottomPanes);
+        maker(WorldNeighbours::dockHost, log, dockHost);
+        maker(WorldNeighbours::newsPanel, log, newsPanel);
+        maker(WorldNeighbours::calendarPanel, log, calendarPanel);
+        maker(WorldNeighbours::favoritePanel, log, favoritePanel);
+        maker(WorldNeighbours::tradingArea, log, tradingArea);
+        maker(WorldNeighbours::bindAccount, log, bindAccount);
+        maker(WorldNeighbours::settings, log, settings);
+        WorldNeighbours::candleColours = [this] {
+            candleColours = FakeCandleColours::make<FakeCandleColours>(log, engine::Color3B::WHITE,
+                                                                       engine::Size(480, 380));
+            return candleColours;
+        };
+        WorldNeighbours::newsImage = [this](const engine::Size& window) {
+            newsImage = FakeNewsImage::make<FakeNewsImage>(log, engine::Color3B::WHITE, window);
+            return newsImage;
+        };
+        WorldNeighbours::demoOrderEntry = [this](const engine::Color3B& colour, const engine::Size& size,
+                                                 bool onMainWindow) {
+            demoEntry = FakeDemoEntry::make<FakeDemoEntry>(log, colour, size);
+            demoEntry->onMainWindow = onMainWindow;
+            return demoEntry;
+        };
+        WorldNeighbours::bankOrderEntry = [this](bool onMainWindow) {
+            bankEntry = FakeBankEntry::make<FakeBankEntry>(log, engine::Color3B::WHITE, engine::Size(460, 540));
+            bankEntry->onMainWindow = onMainWindow;
+            return bankEntry;
+        };
+        quoteWall = FakeQuoteWall::make<FakeQuoteWall>(log, engine::Color3B::WHITE, engine::Size(300, 200));
+        quoteWall->retain();
+        login = FakeLogin::make<FakeLogin>(log, engine::Color3B::WHITE, engine::Size(100, 100));
+        login->retain();
+        WorldNeighbours::setQuoteWall(quoteWall);
+        WorldNeighbours::setLogin(login);
+        WorldNeighbours::setConfirmations(&confirmations);
+        WorldNeighbours::setCalendar(&calendar);
+        WorldNeighbours::setNewsHistory(&newsHistory);
+        WidgetNeighbours::setMiniWindow(&mini);
+    }
+    ~WorldFakes()
+    {
+        WorldNeighbours::topBar = nullptr;
+        WorldNeighbours::leftColumn = nullptr;
+        WorldNeighbours::statusBar = nullptr;
+        WorldNeighbours::bottomPanes = nullptr;
+        WorldNeighbours::dockHost = nullptr;
+        WorldNeighbours::newsPanel = nullptr;
+        WorldNeighbours::calendarPanel = nullptr;
+        WorldNeighbours::favoritePanel = nullptr;
+        WorldNeighbours::tradingArea = nullptr;
+        WorldNeighbours::bindAccount = nullptr;
+        WorldNeighbours::settings = nullptr;
+        WorldNeighbours::candleColours = nullptr;
+        WorldNeighbours::newsImage = nullptr;
+        WorldNeighbours::demoOrderEntry = nullptr;
+        WorldNeighbours::bankOrderEntry = nullptr;
+        WorldNeighbours::setQuoteWall(nullptr);
+        WorldNeighbours::setLogin(nullptr);
+        WorldNeighbours::setConfirmations(nullptr);
+        WorldNeighbours::setCalendar(nullptr);
+        WorldNeighbours::setNewsHistory(nullptr);
+        WidgetNeighbours::setMiniWindow(nullptr);
+        quoteWall->release();
+        login->release();
+    }
+    WorldFakes(const WorldFakes&) = delete;
+    WorldFakes& operator=(const WorldFakes&) = delete;
+
+    WorldLog log;
+    FakeTopBar* topBar = nullptr;
+    FakeLeftColumn* leftColumn = nullptr;
+    FakeStatusBar* statusBar = nullptr;
+    FakeBottomPanes* bottomPanes = nullptr;
+    FakeDockHost* dockHost = nullptr;
+    FakeNewsFlash* newsPanel = nullptr;
+    FakeCalendarPage* calendarPanel = nullptr;
+    FakeWatchList* favoritePanel = nullptr;
+    FakeTradingArea* tradingArea = nullptr;
+    FakeBindAccount* bindAccount = nullptr;
+    FakeSettingsPopup* settings = nullptr;
+    FakeCandleColours* candleColours = nullptr;
+    FakeNewsImage* newsImage = nullptr;
+    FakeDemoEntry* demoEntry = nullptr;
+    FakeBankEntry* bankEntry = nullptr;
+    FakeQuoteWall* quoteWall = nullptr;
+    FakeLogin* login = nullptr;
+    FakeConfirmations confirmations;
+    FakeCalendarRequests calendar;
+    FakeNewsHistory newsHistory;
+    FakeMiniWindow mini{log};
+};

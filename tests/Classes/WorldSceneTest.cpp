@@ -1,0 +1,969 @@
+#include "ShellFixture.h"
+#include "WorldFakes.h"
+
+#include "Classes/DataBase/AdvanceQuoteMap.h"
+#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/H5FutureData.h"
+#include "Classes/DataBase/IcbcData.h"
+#include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/ShortQuote.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/UserData.h"
+#include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/UserDataNet.h"
+#include "Classes/NetModule/UserMessages.h"
+#include "Classes/NetModule/UserServices.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/FrameLabel.h"
+#include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
+#include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
+#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "NetModule/TradeFakes.h"
+#include "UIModule/BusinessDeal/BankTestSupport.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventTouch.h"
+#include "engine/core/Touch.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "peers/market/MarketPeer.h"
+#include "peers/market/UserDataService.h"
+#include "support/GeneratedSymbolList.h"
+#include "support/Gzip.h"
+#include "support/TempHome.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+bool logged(const WorldLog& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// The world scene in the running main scene with the popup layer over it,
+// as the connecting stage puts them; the classes that come later are fakes.
+class WorldSceneTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        SettingData::getInstance()->initItems();
+        UserData::getInstance()->resetUser();
+        TradeNeighbours::setOrders(&orders);
+        TradeNeighbours::setRanking(&ranking);
+    }
+
+    void TearDown() override
+    {
+        TradeNeighbours::setOrders(nullptr);
+        TradeNeighbours::setRanking(nullptr);
+        engine::Director::getInstance()->setMainViewShown(true);
+        ShellTest::TearDown();
+    }
+
+    WorldScene* start()
+    {
+        MainScene* scene = MainScene::getInstance();
+        director->pushScene(scene);
+        director->drawScene();
+        WorldScene* world = WorldScene::getInstance();
+        EXPECT_NE(world, nullptr);
+        scene->addChild(world);
+        scene->addChild(PopupLayer::getInstance());
+        scheduler()->update(0);
+        // What building the scene asked is not the test's.
+        later.log.clear();
+        orders.calls.clear();
+        return world;
+    }
+
+    // Frames that start what the last ones scheduled, then `seconds` of
+    // frame time at once.
+    void advance(float seconds)
+    {
+        scheduler()->update(0);
+        scheduler()->update(0);
+        scheduler()->update(seconds);
+    }
+
+    // A touch that begins at the point (window coordinates): the view's
+    // point found from how the view maps two points.
+    void touchAt(const Vec2& point)
+    {
+        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
+        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
+        engine::Touch finger(mainView);
+        finger.setTouchInfo(0, 0, 0);
+        const Vec2 origin = finger.getLocation();
+        finger.setTouchInfo(0, 100, 100);
+        const Vec2 step = (finger.getLocation() - origin) / 100;
+        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
+        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
+        engine::EventTouch event;
+        event.setEventCode(engine::EventTouch::EventCode::BEGAN);
+        event.setTouches({&finger});
+        director->getEventDispatcher()->dispatchEvent(&event, mainView);
+        event.setEventCode(engine::EventTouch::EventCode::ENDED);
+        director->getEventDispatcher()->dispatchEvent(&event, mainView);
+    }
+
+    // The symbol list, parsed and installed, once per test program.
+    static void loadSymbols()
+    {
+        static const bool installed = [] {
+            const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+            return StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
+                   StockData::getInstance()->installParsedList();
+        }();
+        ASSERT_TRUE(installed);
+    }
+
+    WorldFakes later;
+    FakeOrders orders;
+    FakeRanking ranking;
+};
+
+// ---- the frame
+
+struct FrameCase {
+    float scale;
+    float topBar;
+    float column;
+};
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << "scale " << c.scale; }
+
+class WorldFrameTest : public WorldSceneTest, public testing::WithParamInterface<FrameCase> {};
+
+TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
+{
+    const FrameCase& c = GetParam();
+    Quorvan::UIScale = c.scale;
+    SettingData::getInstance()->orderPanelHeight.set(200);
+    WorldScene* world = start();
+    EXPECT_FLOAT_EQ(world->getTopBarHeight(), c.topBar);
+    EXPECT_FLOAT_EQ(world->leftColumnWidth(), c.column);
+    const float status = 30 * c.scale;
+    const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
+
+    struct Place {
+        const char* name;
+        engine::Node* node;
+        Size size;
+        Vec2 anchor;
+        Vec2 position;
+        int zOrder;
+        bool visible;
+    };
+    const Place places[] = {
+        {"top bar", later.topBar, Size(800, c.topBar), Vec2(0, 1), Vec2(0, 600), 3, true},
+        {"left column", later.leftColumn, Size(c.column, 600 - c.topBar - status), Vec2(0, 0), Vec2(0, status), 5,
+         true},
+        {"status bar", later.statusBar, Size(800, status), Vec2(0, 0), Vec2(0, 0), 3, true},
+        {"bottom panes", later.bottomPanes, Size(800 - c.column, 200 * c.scale), Vec2(0, 0), Vec2(c.column, status),
+         3, false},
+        {"dock", later.dockHost, Size(10, 600 - c.topBar - status), Vec2(0, 0), Vec2(c.column + 2 * c.scale, status),
+         8879, false},
+        {"quote wall", later.quoteWall, later.quoteWall->getContentSize(), Vec2(0, 0), Vec2(c.column, status), 0,
+         false},
+    };
+    for (const Place& place : places) {
+        ASSERT_NE(place.node, nullptr) << place.name;
+        EXPECT_EQ(place.node->getParent(), world) << place.name;
+        EXPECT_EQ(place.node->getContentSize(), place.size) << place.name;
+        EXPECT_EQ(place.node->getAnchorPoint(), place.anchor) << place.name;
+        EXPECT_EQ(place.node->getPosition(), place.position) << place.name;
+        EXPECT_EQ(place.node->getLocalZOrder(), place.zOrder) << place.name;
+        EXPECT_EQ(place.node->isVisible(), place.visible) << place.name;
+    }
+    EXPECT_EQ(later.topBar->colour, skin[8]);
+    EXPECT_EQ(later.leftColumn->colour, skin[7]);
+    EXPECT_EQ(later.statusBar->colour, skin[8]);
+
+    // The docked panels, in the dock; the news hidden.
+    const float height = 600 - c.topBar - status;
+    ASSERT_EQ(later.dockHost->panels.size(), 4u);
+    EXPECT_EQ(later.newsPanel->getContentSize(),
+              Size(float(SettingData::getInstance()->newsPanelWidth.get()) * c.scale, height));
+    EXPECT_EQ(later.newsPanel->colour, skin[8]);
+    EXPECT_EQ(later.calendarPanel->getContentSize(),
+              Size(float(SettingData::getInstance()->calendarPanelWidth.get()) * c.scale, height));
+    EXPECT_EQ(later.favoritePanel->getContentSize(), Size(380 * c.scale, height));
+    EXPECT_EQ(later.tradingArea->getContentSize(), Size(400 * c.scale, height));
+    EXPECT_FALSE(later.newsPanel->isVisible());
+    EXPECT_EQ(world->getNewsPanel(), later.newsPanel);
+    EXPECT_EQ(world->getCalendarPanel(), later.calendarPanel);
+    EXPECT_EQ(world->getFavoritePanel(), later.favoritePanel);
+    EXPECT_EQ(world->getTradingArea(), later.tradingArea);
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"createWindowPool"});
+
+    // Three tooltip labels over the whole window, hidden; the third points
+    // from the right.
+    for (int index = 1; index <= 3; ++index) {
+        TipFrameLabel* tip = world->getTip(index);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->getParent(), MainScene::getInstance());
+        EXPECT_EQ(tip->getLocalZOrder(), 9990);
+        EXPECT_FALSE(tip->isVisible());
+    }
+    EXPECT_EQ(world->getTip(3)->getArrowSide(), 3);
+
+    // A shown dock widens the left part.
+    world->switchLeftPanel(WorldScene::kFavorites, false);
+    EXPECT_FLOAT_EQ(world->leftColumnWidth(), c.column + 380 * c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WorldFrameTest,
+                         testing::Values(FrameCase{1.0f, 85, 60}, FrameCase{1.5f, 127.5f, 90},
+                                         FrameCase{2.0f, 170, 120}));
+
+TEST_F(WorldSceneTest, AResizeMovesTheFrameAndNeverGoesBelowTheSmallestWindow)
+{
+    WorldScene* world = start();
+    world->onWindowResized(500, 1000);
+    EXPECT_EQ(world->getContentSize(), Size(680, 1000));
+    EXPECT_EQ(later.topBar->getPosition(), Vec2(0, 1000));
+    EXPECT_EQ(later.topBar->getContentSize(), Size(680, 85));
+    EXPECT_EQ(later.leftColumn->getContentSize(), Size(60, 1000 - 85 - 30));
+    EXPECT_EQ(later.statusBar->getContentSize(), Size(680, 30));
+    EXPECT_EQ(later.bottomPanes->getContentSize().width, 680 - 60);
+    EXPECT_TRUE(logged(later.log, "wall relayout 680x1000"));
+}
+
+// ---- cursor, serials, input
+
+TEST_F(WorldSceneTest, TheCursorChangesOnlyForANewShapeButTheNodeUnderThePointerIsAlwaysKept)
+{
+    WorldScene* world = start();
+    engine::Node* first = engine::Node::create();
+    engine::Node* second = engine::Node::create();
+    world->setCursor(WorldScene::kArrowCursor, first);
+    EXPECT_TRUE(fakeView(0)->cursors.empty()) << "the arrow is the window's cursor already";
+    EXPECT_EQ(world->getHoveredNode(), first);
+    world->setCursor(0x36004, first);
+    world->setCursor(0x36004, second);
+    EXPECT_EQ(fakeView(0)->cursors, std::vector<int>{0x36004});
+    EXPECT_EQ(world->getHoveredNode(), second);
+    world->setCursor(WorldScene::kArrowCursor, nullptr);
+    EXPECT_EQ(fakeView(0)->cursors, (std::vector<int>{0x36004, WorldScene::kArrowCursor}));
+    EXPECT_EQ(world->getHoveredNode(), nullptr);
+}
+
+TEST_F(WorldSceneTest, SerialNumbersCountUpFrom10001)
+{
+    WorldScene* world = start();
+    EXPECT_EQ(world->nextSerial(), 10001);
+    EXPECT_EQ(world->nextSerial(), 10002);
+    EXPECT_EQ(NetNeighbours::scene()->nextSerial(), 10003) << "the gateway messages count on the same";
+}
+
+TEST_F(WorldSceneTest, NoKeyReachesTheChartsUntilEveryPopupClosedAndNoFieldEdits)
+{
+    WorldScene* world = start();
+    EXPECT_FALSE(world->acceptsKeys()) << "closed until the layout is in";
+    world->setSceneInputEnabled(true);
+    world->setKeysEnabled(true);
+    ASSERT_TRUE(world->acceptsKeys());
+
+    PopuPanelBase* first = PopuPanelBase::create(engine::Color3B::WHITE, Size(100, 100), false);
+    PopuPanelBase* second = PopuPanelBase::create(engine::Color3B::WHITE, Size(100, 100), false);
+    PopupLayer::getInstance()->addChild(first, 8880);
+    PopupLayer::getInstance()->addChild(second, 8881);
+    first->showPanel();
+    second->showPanel();
+    EXPECT_FALSE(world->acceptsKeys());
+    first->hidePanel();
+    EXPECT_FALSE(world->acceptsKeys()) << "the other popup still shows";
+    EXPECT_FALSE(world->isInputEnabled());
+    second->hidePanel();
+    EXPECT_TRUE(world->acceptsKeys());
+
+    // A field that edits takes the keys, whatever the popups do.
+    world->setKeysEnabled(false);
+    EXPECT_FALSE(world->acceptsKeys());
+    EXPECT_TRUE(world->isInputEnabled());
+}
+
+TEST_F(WorldSceneTest, ATouchHidesTheTooltipsItFallsOutsideAndIsNeverClaimed)
+{
+    WorldScene* world = start();
+    TipFrameLabel* first = world->getTip(1);
+    TipFrameLabel* third = world->getTip(3);
+    first->setPosition(100, 100);
+    first->showText("one", 3);
+    third->setPosition(500, 400);
+    third->showText("three", 3);
+    ShowTipsNode* hover = MainScene::getInstance()->getTips();
+    engine::Node* owner = engine::Node::create();
+    MainScene::getInstance()->addChild(owner);
+    hover->showTips(owner, "hover", 2);
+    ASSERT_TRUE(hover->getTips()->isVisible());
+
+    int below = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create(mainView);
+    listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) {
+        ++below;
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(mainView, listener, 1);
+
+    // Inside the first's frame: it stays, the others go.
+    const engine::Rect frame = first->getFrame()->getBoundingBox();
+    touchAt(first->convertToWorldSpace(Vec2(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2)));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(third->isVisible());
+    EXPECT_FALSE(hover->getTips()->isVisible());
+    EXPECT_EQ(below, 1) << "the scene claims no touch";
+
+    touchAt(Vec2(790, 10));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(below, 2);
+    director->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(WorldSceneTest, TheThirdTooltipPointsFromTheLeftNearTheRightEdge)
+{
+    Quorvan::UIScale = 2.0f;
+    WorldScene* world = start();
+    TipFrameLabel* tip = world->getTip(3);
+    world->showTip3(Vec2(200, 300), "wide room");
+    EXPECT_EQ(tip->getArrowSide(), 3);
+    EXPECT_EQ(tip->getPosition(), Vec2(200, 300));
+    // 800 - 250 = 550 points to the edge: fewer than 280 x 2.
+    world->showTip3(Vec2(250, 300), "little room");
+    EXPECT_EQ(tip->getArrowSide(), 1);
+    EXPECT_EQ(tip->getPosition(), Vec2(250 - 40, 300));
+    EXPECT_TRUE(tip->isVisible());
+}
+
+// ---- docked panels
+
+TEST_F(WorldSceneTest, TheLeftPanelsToggleInTheDockAndTheirSettingsFollowWhenAsked)
+{
+    WorldScene* world = start();
+    SettingData* settings = SettingData::getInstance();
+    struct Case {
+        int type;
+        engine::Node* panel;
+        SettingItem<bool>* setting;
+    };
+    const Case cases[] = {
+        {WorldScene::kFavorites, later.favoritePanel, &settings->favorite},
+        {WorldScene::kNews, later.newsPanel, &settings->news},
+        {WorldScene::kCalendar, later.calendarPanel, &settings->showCalendar},
+        {WorldScene::kTrading, later.tradingArea, &settings->business},
+    };
+    for (const Case& c : cases) {
+        const std::string type = std::to_string(c.type);
+        later.log.clear();
+        c.setting->set(false);
+        world->switchLeftPanel(c.type, true);
+        EXPECT_TRUE(c.panel->isVisible()) << type;
+        EXPECT_TRUE(c.setting->get()) << type;
+        EXPECT_TRUE(logged(later.log, "column " + type + " on")) << type;
+        world->switchLeftPanel(c.type, false);
+        EXPECT_FALSE(c.panel->isVisible()) << type;
+        EXPECT_TRUE(c.setting->get()) << type << ": not stored without save";
+        EXPECT_TRUE(logged(later.log, "column " + type + " off")) << type;
+    }
+
+    // The quote wall covers the charts, whose side panels go meanwhile.
+    world->switchLeftPanel(WorldScene::kQuoteWallPanel, true);
+    EXPECT_TRUE(later.quoteWall->isVisible());
+    EXPECT_TRUE(logged(later.log, "column 3 on"));
+    world->switchLeftPanel(WorldScene::kQuoteWallPanel, true);
+    EXPECT_FALSE(later.quoteWall->isVisible());
+    EXPECT_EQ(fakes.charts.calls,
+              (std::vector<std::string>{"createWindowPool", "hideWindowPanels", "showWindowPanels"}));
+    world->switchLeftPanel(7, true);
+}
+
+TEST_F(WorldSceneTest, HidingAllLeftPanelsClearsTheirButtonsAndSettings)
+{
+    WorldScene* world = start();
+    SettingData* settings = SettingData::getInstance();
+    world->switchLeftPanel(WorldScene::kNews, true);
+    settings->showOrderRecord.set(true);
+    later.log.clear();
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onHideAllLeftPanel");
+    EXPECT_EQ(later.log, (WorldLog{"column 0 off", "column 1 off", "column 2 off", "column 4 off", "dock hideAll"}));
+    for (SettingItem<bool>* setting :
+         {&settings->favorite, &settings->showOrderRecord, &settings->news, &settings->showCalendar, &settings->business})
+        EXPECT_FALSE(setting->get()) << setting->getKey();
+    EXPECT_FALSE(later.newsPanel->isVisible());
+}
+
+TEST_F(WorldSceneTest, BackFromTheBackgroundTheServerClockGoesOnFromTheLocalTime)
+{
+    start();
+    setServerTime(1000);
+    const auto now = uint64_t(std::time(nullptr));
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "backgroundReturn");
+    EXPECT_GE(getServerTime(), now);
+    EXPECT_LE(getServerTime(), uint64_t(std::time(nullptr)) + 1);
+
+    // The listener leaves with the scene.
+    WorldScene::destroyInstance();
+    setServerTime(1000);
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "backgroundReturn");
+    EXPECT_EQ(getServerTime(), 1001u);
+}
+
+TEST_F(WorldSceneTest, InMiniWindowModeTheSceneBuildsNoDockAndSendsThePanelsToTheMiniWindow)
+{
+    SettingData* settings = SettingData::getInstance();
+    settings->miniWindowOpen.set(true);
+    director->setMainViewShown(false);
+    WorldScene* world = start();
+    EXPECT_EQ(later.dockHost, nullptr);
+    EXPECT_EQ(later.newsPanel, nullptr);
+    EXPECT_EQ(later.quoteWall->getParent(), nullptr);
+    EXPECT_TRUE(WorldScene::isMiniWindowMode());
+
+    for (int type : {0, 1, 2, 3, 4})
+        world->switchLeftPanel(type, true);
+    EXPECT_EQ(later.log,
+              (WorldLog{"mini panel 0", "mini panel 1", "mini panel 2", "mini panel 3", "mini panel 4"}));
+    for (SettingItem<bool>* setting : {&settings->favorite, &settings->news, &settings->showCalendar, &settings->business})
+        EXPECT_TRUE(setting->get()) << setting->getKey();
+
+    // The stored size of the mini window is applied with the settings.
+    settings->miniWindowWidth.set(300);
+    settings->miniWindowHeight.set(250);
+    world->reloadSettings();
+    EXPECT_TRUE(logged(later.log, "mini resize 300x250"));
+}
+
+// ---- popups the scene opens
+
+TEST_F(WorldSceneTest, TheBindAccountPopupOpensOnceAndTakesItsRepliesWhileOpen)
+{
+    Quorvan::UIScale = 1.5f;
+    WorldScene* world = start();
+    world->refreshBindAccountPanel();
+    world->showBindAccountPanel();
+    ASSERT_NE(later.bindAccount, nullptr);
+    FakeBindAccount* popup = later.bindAccount;
+    EXPECT_EQ(popup->getParent(), world);
+    EXPECT_EQ(popup->getTag(), WorldScene::kBindAccountTag);
+    EXPECT_EQ(popup->getLocalZOrder(), 8880);
+    EXPECT_EQ(popup->getContentSize(), Size(810, 780));
+    EXPECT_TRUE(popup->isVisible());
+    world->showBindAccountPanel();
+    EXPECT_EQ(later.bindAccount, popup) << "one open at a time";
+    world->refreshBindAccountPanel();
+    world->onBindSuccess();
+    EXPECT_EQ(later.log, (WorldLog{"bind refresh", "bind success"}));
+}
+
+TEST_F(WorldSceneTest, TheDrawingTextInputIsMadeOnceAndReportsWhetherItWasShown)
+{
+    WorldScene* world = start();
+    EXPECT_FALSE(world->closeDrawingTextInput());
+    world->showDrawingTextInput(nullptr);
+    InputDrawingTextPanel* input = nullptr;
+    for (engine::Node* child : world->getChildren()) {
+        if (auto* panel = dynamic_cast<InputDrawingTextPanel*>(child))
+            input = panel;
+    }
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->getLocalZOrder(), 10001);
+    EXPECT_EQ(input->getContentSize(), Size(365, 360));
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_FALSE(world->isInputEnabled());
+    EXPECT_TRUE(world->closeDrawingTextInput());
+    EXPECT_FALSE(world->closeDrawingTextInput());
+    world->showDrawingTextInput(nullptr);
+    size_t inputs = 0;
+    for (engine::Node* child : world->getChildren())
+        inputs += dynamic_cast<InputDrawingTextPanel*>(child) != nullptr;
+    EXPECT_EQ(inputs, 1u);
+}
+
+TEST_F(WorldSceneTest, TheSettingsDialogIsMadeOnceAndTogglesUnderTheTopBarAtTheRight)
+{
+    WorldScene* world = start();
+    world->toggleSettingPanel(false);
+    ASSERT_NE(later.settings, nullptr);
+    FakeSettingsPopup* dialog = later.settings;
+    EXPECT_EQ(dialog->getContentSize(), Size(570, 560));
+    EXPECT_EQ(dialog->getAnchorPoint(), Vec2(1, 1));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(later.log, WorldLog{"settings refreshValues"});
+    world->toggleSettingPanel(true);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->getPosition(), Vec2(800, 600 - 85));
+    world->toggleSettingPanel(true);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(later.settings, dialog);
+}
+
+TEST_F(WorldSceneTest, ReloadingTheSettingsKeepsTheLayoutFromBeingStoredMeanwhile)
+{
+    WorldScene* world = start();
+    bool frozenWhileRead = false;
+    WorldNeighbours::settings = [&](const engine::Color3B& colour, const Size& size) {
+        auto* dialog = FakeSettingsPopup::make<FakeSettingsPopup>(later.log, colour, size);
+        frozenWhileRead = SettingData::getInstance()->isLayoutFrozen();
+        return dialog;
+    };
+    world->reloadSettings();
+    EXPECT_TRUE(frozenWhileRead);
+    EXPECT_FALSE(SettingData::getInstance()->isLayoutFrozen());
+    EXPECT_EQ(later.log, WorldLog{"settings refreshValues"}) << "the main window shows: the mini window keeps its size";
+}
+
+TEST_F(WorldSceneTest, ANoteDialogGrowsWithItsTitleAndSecondTextAndGoesOnceRead)
+{
+    WorldScene* world = start();
+    world->showNoteDialog("A title", "", "");
+    world->showNoteDialog("A title", "", "more");
+    const std::vector<MessagePanel*> notes = shownDialogs();
+    ASSERT_EQ(notes.size(), 2u);
+    const float shortOne = notes[0]->getContentSize().height;
+    const float longOne = notes[1]->getContentSize().height;
+    EXPECT_EQ(notes[0]->getContentSize().width, 380);
+    EXPECT_GT(shortOne, 140);
+    EXPECT_FLOAT_EQ(longOne - shortOne, 80);
+    EXPECT_EQ(notes[1]->getLocalZOrder(), 9999);
+    EXPECT_TRUE(notes[1]->isVisible());
+    press(notes[0], 1);
+    advance(0.1f);
+    EXPECT_EQ(shownDialogs(), std::vector<MessagePanel*>{notes[1]});
+}
+
+TEST_F(WorldSceneTest, TheNewsPictureGoesIntoTheWindowThatShowsTheNews)
+{
+    WorldScene* world = start();
+    world->showNewsImage("https://news/1", "https://img/1");
+    ASSERT_NE(later.newsImage, nullptr);
+    EXPECT_EQ(later.newsImage->getParent(), MainScene::getInstance());
+    EXPECT_EQ(later.newsImage->getLocalZOrder(), 10001);
+    EXPECT_TRUE(later.newsImage->isInMainWindow());
+    EXPECT_EQ(later.newsImage->getContentSize(), Size(800, 600));
+
+    SettingData::getInstance()->miniWindowOpen.set(true);
+    world->showNewsImage("https://news/2", "https://img/2");
+    EXPECT_EQ(later.newsImage->getParent(), later.mini.scene);
+    EXPECT_FALSE(later.newsImage->isInMainWindow());
+    EXPECT_EQ(later.newsImage->getContentSize(), later.mini.size);
+    EXPECT_TRUE(logged(later.log, "image https://img/2"));
+}
+
+TEST_F(WorldSceneTest, AnOrderEntryIsKeptForItsWindowAndMadeAnewForTheOther)
+{
+    WorldScene* world = start();
+    world->showDemoOrderEntry("XAUUSD.GOODS", "1", true);
+    FakeDemoEntry* first = later.demoEntry;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getParent(), PopupLayer::getInstance());
+    EXPECT_EQ(first->getLocalZOrder(), 8880);
+    EXPECT_EQ(first->getContentSize(), Size(460, 380));
+    EXPECT_TRUE(first->isVisible());
+    world->showDemoOrderEntry("EURUSD.FXCM", "2", true);
+    EXPECT_EQ(later.demoEntry, first);
+    EXPECT_EQ(later.log, (WorldLog{"demo symbol XAUUSD.GOODS 1", "demo reset", "demo symbol EURUSD.FXCM 2", "demo reset"}));
+
+    world->showDemoOrderEntry("EURUSD.FXCM", "2", false);
+    EXPECT_NE(later.demoEntry, first);
+    EXPECT_FALSE(first->isVisible());
+
+    world->showBankOrderEntry({"Au(T+D).ICBCM"}, true, "Au(T+D)");
+    FakeBankEntry* bank = later.bankEntry;
+    ASSERT_NE(bank, nullptr);
+    EXPECT_TRUE(bank->isVisible());
+    world->showBankOrderEntry({"Ag(T+D).ICBCM"}, true, "Ag(T+D)");
+    EXPECT_EQ(later.bankEntry, bank);
+
+    // An order to confirm closes the demo entry first.
+    OrderRequest request;
+    request.fullKey = "EURUSD.FXCM";
+    world->showOrderConfirmation(request);
+    EXPECT_FALSE(later.demoEntry->isVisible());
+    EXPECT_EQ(later.confirmations.log, WorldLog{"confirm EURUSD.FXCM 300x200"});
+
+    // Closing the transient panels: the entries, the popup layer's open
+    // popups and the confirmation.
+    PopuPanelBase* open = PopuPanelBase::create(engine::Color3B::WHITE, Size(10, 10), false);
+    PopupLayer::getInstance()->addChild(open);
+    open->showPanel();
+    world->closeTransientPanels();
+    EXPECT_FALSE(bank->isVisible());
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_EQ(later.confirmations.log.back(), "confirm close");
+}
+
+TEST_F(WorldSceneTest, TheCandleColourPopupOpensForItsPane)
+{
+    WorldScene* world = start();
+    FakePane pane;
+    world->showKLineColorPanel(&pane);
+    ASSERT_NE(later.candleColours, nullptr);
+    EXPECT_EQ(later.candleColours->getParent(), world);
+    EXPECT_EQ(later.candleColours->getLocalZOrder(), 8880);
+    EXPECT_TRUE(later.candleColours->isVisible());
+    EXPECT_EQ(later.candleColours->getPosition(), Vec2(400, 287));
+}
+
+// ---- skin and clipboard
+
+TEST_F(WorldSceneTest, ASkinChangeColoursTheExitDialogAndTheWindowsBackground)
+{
+    WorldScene* world = start();
+    world->confirmExit();
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    MessagePanel* dialog = shownDialogs()[0];
+    SkinDataBase::getInstance()->setCurSkin(1);
+    world->applySkin();
+    const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
+    EXPECT_EQ(dialog->getOpacity(), 200);
+    EXPECT_EQ(dialog->getBackground()->getColor(), skin[7]);
+    const engine::Color4F clear = director->getRendererForView(mainView)->getClearColor();
+    EXPECT_EQ(clear, engine::Color4F(skin[6].r / 255.0f, skin[6].g / 255.0f, skin[6].b / 255.0f, 1.0f));
+    SkinDataBase::getInstance()->setCurSkin(0);
+}
+
+TEST_F(WorldSceneTest, TextGoesOntoTheDesktopClipboard)
+{
+    start();
+    ASSERT_TRUE(WorldScene::copyToClipboard(u8"账户 6222 0001"));
+    EXPECT_EQ(CCCursorTextField::getClipboardText(), u8"账户 6222 0001");
+}
+
+// ---- the gateways
+
+TEST_F(WorldSceneTest, TheConnectSequenceCompletesWithItsLastStepAndCountsReconnects)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    EXPECT_FALSE(world->isConnectedFinisded());
+    world->setGatewayLoggedIn(true);
+    EXPECT_FALSE(world->isConnectedFinisded()) << "the settings are not in yet";
+    world->setUserSettingsReady(true);
+    EXPECT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(world->getConnectCount(), 1);
+    EXPECT_TRUE(world->isConnectFinished());
+    EXPECT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(world->getConnectCount(), 2);
+}
+
+TEST_F(WorldSceneTest, ASignOutReturnsTheSceneToBeforeItsFirstConnect)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    UserData* user = UserData::getInstance();
+    user->setLoginType(1);
+    user->setUserId(42);
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    BusinessManager::getInstance()->setClientId(7);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    world->switchLeftPanel(WorldScene::kTrading, true);
+    world->switchLeftPanel(WorldScene::kNews, true);
+    world->showDemoOrderEntry("XAUUSD.GOODS", "1", true);
+    later.log.clear();
+
+    world->signOut();
+    EXPECT_EQ(world->getLayoutId(), -1);
+    EXPECT_FALSE(world->isUserSettingsReady());
+    EXPECT_EQ(world->getConnectCount(), 0);
+    EXPECT_FALSE(world->isGatewayLoggedIn());
+    EXPECT_FALSE(later.tradingArea->isVisible());
+    EXPECT_FALSE(later.newsPanel->isVisible());
+    EXPECT_FALSE(later.demoEntry->isVisible());
+    for (const char* entry : {"topBar resetUserArea", "topBar balance 0.00", "topBar clearSymbolTabs",
+                              "watchList clearList"})
+        EXPECT_TRUE(logged(later.log, entry)) << entry;
+    EXPECT_EQ(orders.calls, (std::vector<std::string>{"resetTotals", "clearAll"}));
+    EXPECT_EQ(BusinessManager::getInstance()->getClientId(), 0) << "the bank account signed out too";
+    EXPECT_EQ(ranking.clears, 1);
+    EXPECT_NE(std::find(fakes.charts.calls.begin(), fakes.charts.calls.end(), "resetAllWindows"),
+              fakes.charts.calls.end());
+    EXPECT_EQ(user->getUserId(), 0u);
+    EXPECT_EQ(user->getLoginType(), 0);
+    // The next sign-in runs a first sequence again.
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(world->getConnectCount(), 1);
+}
+
+TEST_F(WorldSceneTest, AnAdvancedQuoteIsStoredByItsKindAndAnnounced)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    std::vector<WorldScene::AdvanceUpdate> updates;
+    EventProbe probe(WorldScene::kAdvanceEvent);
+    probe.onEvent = [&](engine::EventCustom* event) {
+        updates.push_back(*static_cast<WorldScene::AdvanceUpdate*>(event->getUserData()));
+    };
+    std::vector<uint8_t> block(400, 0);
+    block[0] = 7;
+    QuoteRecord quote;
+    world->onUpdateAdvance("XAUUSD.GOODS", quote, 1700000000, 1, block.data());
+    world->onUpdateAdvance("Au(T+D).ICBCM", quote, 1700000001, 2, block.data());
+    world->onUpdateAdvance("CU2501.SHFE", quote, 1700000002, 3, block.data());
+    world->onUpdateAdvance("EURUSD.FXCM", quote, 1700000003, 1, nullptr);
+    EXPECT_NE(AdvanceQuoteMap::getInstance()->getRecord("XAUUSD.GOODS"), nullptr);
+    EXPECT_NE(IcbcData::getInstance()->getRecord("Au(T+D).ICBCM"), nullptr);
+    EXPECT_NE(H5FutureData::getInstance()->getRecord("CU2501.SHFE"), nullptr);
+    EXPECT_EQ(AdvanceQuoteMap::getInstance()->getRecord("EURUSD.FXCM"), nullptr);
+    ASSERT_EQ(updates.size(), 4u);
+    EXPECT_EQ(updates[1].kind, 2);
+    EXPECT_EQ(updates[1].code, "Au(T+D).ICBCM");
+    EXPECT_EQ(updates[1].time, 1700000001u);
+    EXPECT_EQ(std::count(orders.calls.begin(), orders.calls.end(), "sumFloatProfit"), 4);
+    EXPECT_EQ(orders.calls[0], "updateSymbolProfit XAUUSD.GOODS");
+
+    // The add-alert popup of the popup layer takes the quotes too.
+    PopupLayer::getInstance()->showAddEarlyWarnPanel("XAUUSD.GOODS");
+    world->onUpdateAdvance("XAUUSD.GOODS", quote, 1700000004, 1, block.data());
+    EXPECT_EQ(fakes.popups.calls.back(), "onPriceUpdate XAUUSD.GOODS");
+
+    std::string shortCode;
+    EventProbe shortProbe(WorldScene::kShortQuoteEvent);
+    shortProbe.onEvent = [&](engine::EventCustom* event) { shortCode = *static_cast<std::string*>(event->getUserData()); };
+    world->onUpdateShortQuote("BTCUSD.RCT", ShortQuote());
+    EXPECT_EQ(shortCode, "BTCUSD.RCT");
+}
+
+TEST_F(WorldSceneTest, AUserMessageGoesToTheNewsManagerAndItsComingAndGoingIsAnnounced)
+{
+    WorldScene* world = start();
+    FakeUserMessageViews news;
+    UserMessages::getInstance()->setViews(&news);
+    std::vector<std::string> announced;
+    EventProbe added(WorldScene::kAddUserNewsEvent);
+    added.onEvent = [&](engine::EventCustom* event) {
+        announced.push_back("added " + *static_cast<std::string*>(event->getUserData()));
+    };
+    EventProbe removed(WorldScene::kRemoveUserNewsEvent);
+    removed.onEvent = [&](engine::EventCustom* event) {
+        announced.push_back("removed " + *static_cast<std::string*>(event->getUserData()));
+    };
+    UserNewsItem item;
+    item.id = "m7";
+    world->addUserNews(item);
+    world->removeUserNews("m7");
+    UserMessages::getInstance()->setViews(nullptr);
+    world->addUserNews(item);
+    EXPECT_EQ(news.calls, (std::vector<std::string>{"store m7", "delete m7"}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"added m7", "removed m7", "added m7"}))
+        << "announced with or without the manager";
+}
+
+TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)
+{
+    WorldScene* world = start();
+    orders.positionSymbols = {"XAUUSD.GOODS"};
+    BusinessManager* bank = BusinessManager::getInstance();
+    bank->addPositionData(
+        parseJson(R"J({"actual_row":1,"position_detail":[{"contract_id":"Au(T+D)","long_position":2}]})J"));
+    std::vector<std::string> codes = {"STALE.X"};
+    world->collectSubscribedSymbols(codes);
+    EXPECT_EQ(codes, (std::vector<std::string>{"XAUUSD.GOODS", "Au(T+D).ICBCM"}));
+
+    world->switchLeftPanel(WorldScene::kTrading, false);
+    world->switchLeftPanel(WorldScene::kQuoteWallPanel, false);
+    PopupLayer::getInstance()->showAddEarlyWarnPanel("XAUUSD.GOODS");
+    world->showBankOrderEntry({}, true, "Ag(T+D)");
+    world->showDemoOrderEntry("EURUSD.FXCM", "1", true);
+    world->collectSubscribedSymbols(codes);
+    EXPECT_EQ(codes, (std::vector<std::string>{"XAUUSD.GOODS", "Au(T+D).ICBCM", "TRADE.X", "WALL.X", "ALERT.CODE",
+                                               "Ag(T+D)", "EURUSD.FXCM"}));
+    bank->clearPositionData();
+}
+
+TEST_F(WorldSceneTest, TheQuoteLinkShowsAndHidesTheReconnectNotice)
+{
+    WorldScene* world = start();
+    world->SetKlineSocketConnectEvent(4);
+    ASSERT_TRUE(RemindManagerPanel::exists());
+    EXPECT_NE(RemindManagerPanel::getInstance()->getReconnectPanel(), nullptr);
+    EXPECT_EQ(later.newsHistory.reloads, 0);
+    world->SetKlineSocketConnectEvent(1);
+    EXPECT_EQ(RemindManagerPanel::getInstance()->getReconnectPanel(), nullptr);
+    world->SetKlineSocketConnectEvent(2);
+    EXPECT_EQ(RemindManagerPanel::getInstance()->getReconnectPanel(), nullptr);
+    EXPECT_EQ(later.newsHistory.reloads, 1);
+    EXPECT_EQ(fakes.charts.calls.back(), "requestAllLatestHistory");
+    world->refreshNetState();
+    EXPECT_EQ(later.log.back(), "status net 00");
+}
+
+TEST_F(WorldSceneTest, ATakeOverShowsOneDialogAtATime)
+{
+    WorldScene* world = start();
+    world->showKickOff();
+    world->showKickOff();
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    MessagePanel* dialog = shownDialogs()[0];
+    EXPECT_EQ(messageOf(dialog), "Signed in elsewhere");
+    EXPECT_EQ(dialog->getName(), "kickOffLog");
+    EXPECT_EQ(dialog->getLocalZOrder(), 9999);
+    EXPECT_EQ(dialog->getContentSize(), Size(300, 200));
+    press(dialog, 2);
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty());
+    world->showKickOff();
+    EXPECT_EQ(shownDialogs().size(), 1u) << "answered, the next push shows again";
+}
+
+TEST_F(WorldSceneTest, ALostSessionSignsOutAndExplainsCodeOne)
+{
+    WorldScene* world = start();
+    world->setGatewayLoggedIn(true);
+    world->showDisconnectDialog(2);
+    EXPECT_FALSE(world->isGatewayLoggedIn());
+    EXPECT_TRUE(logged(later.log, "login show"));
+    EXPECT_EQ(later.login->getParent(), MainScene::getInstance());
+    EXPECT_TRUE(shownDialogs().empty());
+    world->showDisconnectDialog(1);
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Disconnected");
+    EXPECT_EQ(shownDialogs()[0]->getContentSize(), Size(380, 220));
+
+    world->showServerMessage("");
+    EXPECT_EQ(MessageBoxExW::getInstance()->getCurrentToast(), nullptr);
+    world->showServerMessage("maintenance at 3");
+    FrameLabel* toast = MessageBoxExW::getInstance()->getCurrentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->getLabel()->getString(), "maintenance at 3");
+    MessageBoxExW::getInstance()->closeMessage();
+}
+
+TEST_F(WorldSceneTest, TheExitIsConfirmedOnceAndNotWhileTheSignOutIsAsked)
+{
+    WorldScene* world = start();
+    world->setLogoutDialogOpen(true);
+    world->confirmExit();
+    EXPECT_TRUE(shownDialogs().empty());
+    world->setLogoutDialogOpen(false);
+    world->confirmExit();
+    world->confirmExit();
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    MessagePanel* dialog = shownDialogs()[0];
+    EXPECT_EQ(messageOf(dialog), "Leave Quorvan?");
+    EXPECT_TRUE(world->isInputEnabled()) << "Esc reaches the scene again";
+    press(dialog, 1);
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty()) << "cancelled, it goes";
+    world->confirmExit();
+    EXPECT_EQ(shownDialogs().size(), 1u);
+}
+
+TEST_F(WorldSceneTest, ClosingAPaneIsConfirmedAndRenewsTheSubscription)
+{
+    WorldScene* world = start();
+    FakePane pane("p");
+    world->confirmCloseChartWindow(&pane);
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Close the chart?");
+    EXPECT_EQ(world->getPaneToClose(), &pane);
+    press(shownDialogs()[0], 1);
+    EXPECT_EQ(world->getPaneToClose(), nullptr);
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"createWindowPool"});
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty());
+
+    world->confirmCloseChartWindow(&pane);
+    press(shownDialogs()[0], 2);
+    EXPECT_EQ(fakes.charts.calls.back(), "removeStock p saved");
+    fakes.charts.refuseRemoval = true;
+    world->removeChartSymbol(&pane, false);
+    EXPECT_EQ(fakes.charts.calls.back(), "removeStock p");
+}
+
+// ---- the user's settings against the market peer
+
+class WorldScenePeerTest : public WorldSceneTest {
+protected:
+    void SetUp() override
+    {
+        WorldSceneTest::SetUp();
+        ASSERT_TRUE(m_peer.isRunning());
+        ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
+        NetClient::init(3);
+        registerUserServices();
+        UserData* user = UserData::getInstance();
+        user->setLoginType(0);
+        user->setUserId(77);
+        std::filesystem::remove(SettingData::getSettingFilePath());
+        fakes.charts.panes = {&m_pane};
+    }
+
+    void TearDown() override
+    {
+        WorldScene::destroyInstance();
+        engine::AsyncTaskPool::destroyInstance();
+        NetClient::release();
+        WorldSceneTest::TearDown();
+    }
+
+    size_t changes() { return m_peer.script().requests("userdata/setting-change").size(); }
+
+    peers::MarketPeer m_peer;
+    ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
+    FakePane m_pane{"saved"};
+};
+
+TEST_F(WorldScenePeerTest, AMembersSettingsGoToTheServiceAndAVisitorsIntoTheFile)
+{
+    WorldScene* world = start();
+    m_pane.symbol = "XAUUSD.GOODS";
+    world->saveSettings(true, false);
+    ASSERT_TRUE(framesUntil([&] { return changes() >= 1; }));
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 1u);
+    EXPECT_NE(m_peer.script().requests("userdata/setting-change")[0].body.find("XAUUSD.GOODS"), std::string::npos)
+        << "the panes' layout travels with them";
+    EXPECT_EQ(fakes.charts.calls.back(), "saveAllDrawingTools");
+
+    UserData::getInstance()->setLoginType(1);
+    std::filesystem::remove(SettingData::getSettingFilePath());
+    world->saveSettings(true, false);
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 1u) << "a visitor sends nothing";
+    EXPECT_TRUE(std::filesystem::exists(SettingData::getSettingFilePath()));
+}
+
+TEST_F(WorldScenePeerTest, TheFiveMinuteUploadWaitsForTheSettingsAndStopsAtTheSignOut)
+{
+    WorldScene* world = start();
+    SettingData* settings = SettingData::getInstance();
+    settings->news.set(!settings->news.get());
+    advance(300);
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 0u) << "the settings are not ready";
+
+    world->setUserSettingsReady(true);
+    advance(300);
+    ASSERT_TRUE(framesUntil([&] { return changes() >= 1; }));
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 1u);
+
+    // The sign-out sends its own last change set, then nothing more.
+    world->clearUserState();
+    ASSERT_TRUE(framesUntil([&] { return changes() >= 2; }));
+    settings->news.set(!settings->news.get());
+    advance(300);
+    advance(300);
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 2u);
+}
+
+}  // namespace

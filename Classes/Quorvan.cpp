@@ -15,6 +15,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TC_Code.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
@@ -63,6 +64,15 @@ const ConfigStep kConfigSteps[] = {
     {"the pool of HTTP clients", [] { return NetClient::init(kHttpClients); }},
 };
 
+// The crash-upload addresses as the configuration has them once the
+// overrides are applied.
+void passUploadAddresses()
+{
+    std::vector<std::string> uploadAddresses;
+    BinaryReader::SplitStringNoEmpty(ConfigDataBase::getString("uploaddmp", ""), '|', uploadAddresses);
+    setCrashUploadAddresses(uploadAddresses);
+}
+
 }  // namespace
 
 bool InitDirector()
@@ -99,6 +109,7 @@ bool InitConfig()
     logger->setAllOutputs(false, true);
 
     InstallCrashHandler(getAppVersionText().c_str());
+    UserData::getInstance()->setUserIdListener(setCrashUserId);
 
     const GetSysInfo system;
     setDeviceName(getComputerName());
@@ -114,11 +125,9 @@ bool InitConfig()
             return false;
         }
     }
-    std::vector<std::string> uploadAddresses;
-    BinaryReader::SplitStringNoEmpty(ConfigDataBase::getString("uploaddmp", ""), '|', uploadAddresses);
-    setCrashUploadAddresses(uploadAddresses);
 
     ConfigDataBase::initExconfig(writable + DataBaseFiles::kExconfig);
+    passUploadAddresses();
 
     engine::network::HttpClient::setTimeoutForConnect(kConnectTimeoutSeconds);
     engine::network::HttpClient::setTimeoutForRead(kTransferTimeoutSeconds);

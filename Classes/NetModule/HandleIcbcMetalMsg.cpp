@@ -1,5 +1,6 @@
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -257,8 +258,7 @@ void HandleIcbcMetalMsg::GetJsonByPacket(MsgPacket& message, rapidjson::Document
     message.readString(text);
     if (text.empty())
         return;
-    json.Parse(text.data(), text.size());
-    if (json.HasParseError()) {
+    if (!parseJson(json, text.data(), text.size())) {
         APPLOG(applog::LOG_LEVEL_WARN, "GetJsonByPacket Parse failed!!!");
         json.SetNull();
         return;
@@ -301,9 +301,9 @@ void HandleIcbcMetalMsg::HandleIcbcMetalSpotDeferrendOrder(MsgPacket& message)
     rapidjson::Document json;
     const rapidjson::Value* result = &nullJson();
     if (!text.empty()) {
-        json.Parse(text.data(), text.size());
+        const bool parsed = parseJson(json, text.data(), text.size());
         NetNotices* notices = NetNeighbours::notices();
-        if (json.HasParseError()) {
+        if (!parsed) {
             APPLOG(applog::LOG_LEVEL_WARN, "GetJsonByPacket Parse failed!!!");
         } else if (json.IsNull()) {
             if (notices != nullptr)

@@ -1,5 +1,6 @@
 #include "Classes/NetModule/NetClient.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -187,6 +188,5 @@ bool NetClient::RequestToJson(HttpResponse* response, rapidjson::Document& json)
     std::string text;
     if (!RequestToString(response, text) || text.empty())
         return false;
-    json.Parse(text.data(), text.size());
-    return !json.HasParseError();
+    return parseJson(json, text.data(), text.size());
 }

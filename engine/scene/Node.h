@@ -345,6 +345,8 @@ public:
     // Run at the start of the matching notification.
     void setOnEnterCallback(const std::function<void()>& callback) { m_onEnterCallback = callback; }
     void setOnExitCallback(const std::function<void()>& callback) { m_onExitCallback = callback; }
+    // What runs at the start of onExit; a caller that adds to it keeps it.
+    std::function<void()>& getOnExitCallback() { return m_onExitCallback; }
     void setOnEnterTransitionDidFinishCallback(const std::function<void()>& callback)
     {
         m_onEnterTransitionDidFinishCallback = callback;

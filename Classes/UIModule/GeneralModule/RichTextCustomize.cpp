@@ -16,6 +16,7 @@
 #include "engine/ui/RichElementImage.h"
 #include "engine/ui/RichElementText.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -28,6 +29,9 @@ namespace {
 
 // The skin slot of text.
 constexpr int kTextSlot = 5;
+// No picture is drawn larger than this on a side (the largest texture the
+// engine makes); a markup's size beyond it is cut to it.
+constexpr float kMaxPictureSide = 16384;
 
 }  // namespace
 
@@ -152,8 +156,8 @@ void RichTextCustomize::applyImageSize(RichElementImage* element, const Size& si
         height = room / width * height;
         width = room;
     }
-    element->setWidth(int(width));
-    element->setHeight(int(height));
+    element->setWidth(int(std::min(width, kMaxPictureSide)));
+    element->setHeight(int(std::min(height, kMaxPictureSide)));
 }
 
 bool RichTextCustomize::setXmlText(const std::string& markup, float width)

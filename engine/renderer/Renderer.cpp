@@ -125,6 +125,9 @@ void Renderer::render()
 void Renderer::beginFrame(bool held)
 {
     m_inFrame = true;
+    // The visit that follows counts its own checks, whether or not the frame
+    // it makes is drawn.
+    m_visibilityChecks = 0;
     m_holding = m_glViewAssigned;
     m_cameraPassHeld = false;
     m_held.clear();

@@ -111,7 +111,7 @@ public:
     void addDrawnBatches(size_t number) { m_drawnBatches += number; }
     size_t getDrawnVertices() const { return m_drawnVertices; }
     void addDrawnVertices(size_t number) { m_drawnVertices += number; }
-    void clearDrawStats() { m_drawnBatches = m_drawnVertices = m_visibilityChecks = 0; }
+    void clearDrawStats() { m_drawnBatches = m_drawnVertices = 0; }
     // One draw call made outside a renderer, counted in the renderer of the
     // current view.
     static void countImmediateDraw(size_t vertices);

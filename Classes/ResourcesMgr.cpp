@@ -43,7 +43,7 @@ constexpr float kFontCheckSize = 14;
 // Whether the main face has a glyph for every character of the language
 // table's texts, in both languages: a text it cannot draw would show empty
 // boxes. Logs the first character it lacks.
-bool mainFaceCoversLanguage()
+bool faceCoversLanguage(engine::FontFreeType* face)
 {
     std::set<char32_t> characters;
     LanguageDataBase::forEachEntry([&characters](const LangData& entry) {
@@ -58,23 +58,14 @@ bool mainFaceCoversLanguage()
             }
         }
     });
-    engine::FontFreeType* face =
-        engine::FontFreeType::create(Quorvan::MainFontFile, 12, engine::GlyphCollection::DYNAMIC, nullptr);
-    if (face == nullptr) {
-        APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s", Quorvan::MainFontFile);
-        return false;
-    }
-    bool covered = true;
     for (char32_t character : characters) {
         if (!face->hasGlyph(character)) {
             APPLOG(applog::LOG_LEVEL_ERROR, "init font failed:%s has no glyph for U+%04X of the language table",
                    Quorvan::MainFontFile, unsigned(character));
-            covered = false;
-            break;
+            return false;
         }
     }
-    face->release();
-    return covered;
+    return true;
 }
 
 }  // namespace
@@ -206,14 +197,10 @@ bool ResourcesMgr::initResources()
 
     for (const char* font : kFonts)
         engine::FileUtils::addVirtualFile(font);
-    const std::size_t failedBeforeFonts = failed.size();
     for (const char* font : kFonts) {
         if (!initFont(font))
             failed.push_back(font);
     }
-    // Glyphs are looked up only in a face that opened.
-    if (failed.size() == failedBeforeFonts && !mainFaceCoversLanguage())
-        failed.push_back(Quorvan::MainFontFile);
 
     for (const char* atlas : kNumberAtlases) {
         const std::string name = GetImageNameByScale(atlas);
@@ -258,6 +245,8 @@ bool ResourcesMgr::initFont(const char* font)
         APPLOG(applog::LOG_LEVEL_ERROR, "init font failed, no face:%s", font);
         return false;
     }
+    // The main face draws the language table's texts: it must have them all.
+    const bool usable = std::strcmp(font, Quorvan::MainFontFile) != 0 || faceCoversLanguage(face);
     face->release();
-    return true;
+    return usable;
 }

@@ -69,7 +69,8 @@ public:
 
 private:
     // Registers the font entry's bytes under its name and opens a face of it
-    // once; false (logged) when the entry is missing or FreeType refuses it.
+    // once; false (logged) when the entry is missing, FreeType refuses it, or
+    // it is the main face and lacks a character of the language table.
     bool initFont(const char* font);
 
     std::unique_ptr<CExtendFile> m_extendFile;

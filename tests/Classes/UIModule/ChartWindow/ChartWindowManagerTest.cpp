@@ -242,6 +242,22 @@ TEST_F(ChartWindowManagerTest, DrawingRepliesReachThePaneOfTheirCodeAndPeriodKey
     EXPECT_EQ(goldTools.calls.back(), "local");
 }
 
+// The bank's order lists reach the chart windows through their registry:
+// only panes of a bank contract read their markers again.
+TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    ChartWindow* bank = open("Au(T+D).ICBCM");
+    ASSERT_NE(bank, nullptr);
+    parts->viewOf(gold).calls.clear();
+    parts->viewOf(bank).calls.clear();
+    ChartWindowManager::install();
+    BankNeighbours::refreshOrderMarkers();
+    BankNeighbours::setMarkers(nullptr);
+    EXPECT_EQ(parts->viewOf(bank).calls, std::vector<std::string>{"orders"});
+    EXPECT_TRUE(parts->viewOf(gold).calls.empty());
+}
+
 TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)
 {
     auto [goldTools, euroTools] = openGoldAndEuro();

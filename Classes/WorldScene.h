@@ -256,6 +256,8 @@ public:
     void showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text);
     void showBankOrderEntry(const std::vector<std::string>& symbols, bool onMainWindow, const std::string& code);
     void showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow);
+    // The demo order entry closed, then the order's confirmation over
+    // everything (nothing while one is open).
     void showOrderConfirmation(const OrderRequest& request);
     void closeOrderConfirmation();
     void showLayoutInfoPanel();

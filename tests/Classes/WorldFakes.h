@@ -371,6 +371,7 @@ struct WorldFakes {
     WorldLog log;
     FakeTopBar* topBar = nullptr;
     FakeLeftColumn* leftColumn = nullptr;
+    FakeStatusBar* statusBar = nullptr;
     FakeBottomPanes* bottomPanes = nullptr;
     FakeDockHost* dockHost = nullptr;
     FakeNewsFlash* newsPanel = nullptr;

@@ -110,6 +110,8 @@ private:
     // The live ask (buy) or bid of the symbol.
     double livePrice(bool buy) const;
     void showPreview(bool buy, bool shown);
+    // A click on the buy or sell button: the order of the account's mode.
+    void placeOrder(bool buy, PanelButton* button);
 
     uint8_t m_accountMode = kDemoMode;
     ChartWindow* m_pane = nullptr;

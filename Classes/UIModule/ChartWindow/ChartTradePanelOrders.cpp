@@ -53,28 +53,21 @@ void openConfirmation(const OrderRequest& request)
 
 }  // namespace
 
-void ChartTradePanel::onBuyClicked(PanelButton* button)
-{
-    playEffectIfEnabled("res/audio/mouseHover.mp3");
-    if (!button)
-        return;
-    showPreview(true, false);
-    if (m_accountMode == kDemoMode)
-        confirmDemoOrder('B', "buyTraStr");
-    else
-        confirmBankOrder(1, "buyTraStr");
-}
+void ChartTradePanel::onBuyClicked(PanelButton* button) { placeOrder(true, button); }
 
-void ChartTradePanel::onSellClicked(PanelButton* button)
+void ChartTradePanel::onSellClicked(PanelButton* button) { placeOrder(false, button); }
+
+void ChartTradePanel::placeOrder(bool buy, PanelButton* button)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
     if (!button)
         return;
-    showPreview(false, false);
+    showPreview(buy, false);
+    const char* key = buy ? "buyTraStr" : "sellTraStr";
     if (m_accountMode == kDemoMode)
-        confirmDemoOrder('S', "sellTraStr");
+        confirmDemoOrder(buy ? 'B' : 'S', key);
     else
-        confirmBankOrder(2, "sellTraStr");
+        confirmBankOrder(buy ? 1 : 2, key);
 }
 
 void ChartTradePanel::confirmBankOrder(int side, const std::string& key)

@@ -17,6 +17,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ constexpr const char* kBankExchange = "ICBCM";
 constexpr const char* kBuyOnlyExchange = "SH";
 constexpr size_t kMaxFieldText = 10;
 constexpr double kSmallestValue = 0.000001;
+// The fields' frames lie under everything of theirs.
+constexpr int kFrameZ = -1;
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
 
@@ -72,6 +75,13 @@ bool ChartTradePanel::init(ChartWindow* pane)
     if (!m_priceField || !m_handsField || !m_buyButton || !m_sellButton)
         return false;
     for (Node* field : {static_cast<Node*>(m_priceField), static_cast<Node*>(m_handsField)}) {
+        Scale9Sprite* frame = Scale9Sprite::createWithSpriteFrameName("panelBg1Rect.png");
+        if (!frame)
+            return false;
+        frame->setContentSize(fieldSize);
+        frame->setAnchorPoint(Vec2::ZERO);
+        frame->setColor(skin()[7]);
+        field->addChild(frame, kFrameZ);
         field->setAnchorPoint(Vec2(0, 1));
         addChild(field);
     }

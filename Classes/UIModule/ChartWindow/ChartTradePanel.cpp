@@ -158,11 +158,10 @@ void ChartTradePanel::enterBankMode()
     const bool silver = BusinessManager::isSilverContract(m_symbol ? m_symbol->code : "");
     m_sellButton->setVisible(true);
     m_sellButton->setEventsEnabled(m_enabled);
-    const Size imageSize(columnWidth(), 90 * Quorvan::UIScale);
     for (PanelButton* button : {m_buyButton, m_sellButton}) {
         button->getChildByName("icon")->setVisible(true);
         button->getChildByName("tip")->setVisible(false);
-        button->setImageSize(imageSize);
+        button->setImageSize(button->getContentSize());
     }
     m_handsField->setInputMode(Integer);
     m_handsField->setText("1");
@@ -233,8 +232,11 @@ void ChartTradePanel::layout(float width, float height)
     m_priceField->setPosition(0, height);
     m_handsField->setPosition(0, height - 85 * s);
     const float bh = std::max(0.0f, (height - 190 * s) * 0.5f);
-    for (PanelButton* button : {m_buyButton, m_sellButton})
+    for (PanelButton* button : {m_buyButton, m_sellButton}) {
         button->setContentSize(Size(button->getContentSize().width, bh));
+        // The images fill the buttons, whatever their height.
+        button->setImageSize(button->getContentSize());
+    }
     m_buyButton->setPosition(0, height - 170 * s);
     m_sellButton->setPosition(0, height - 170 * s - bh - 5 * s);
     placeCaptions();

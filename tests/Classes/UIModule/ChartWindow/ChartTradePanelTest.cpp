@@ -135,6 +135,28 @@ TEST_F(ChartTradePanelTest, TheSymbolsMarketChoosesTheAccountAndItsHands)
     EXPECT_EQ(hands(), "0.01");
 }
 
+TEST_F(ChartTradePanelTest, TheFieldsSitAtTheTopAndTheButtonsShareTheRest)
+{
+    trading(kGold);
+    panel->layout(150, 500);
+    EXPECT_EQ(panel->getPriceField()->getPosition(), engine::Vec2(0, 500));
+    EXPECT_EQ(panel->getHandsField()->getPosition(), engine::Vec2(0, 415));
+    // Each button takes half of what the fields leave, 5 points apart.
+    PanelButton* buy = panel->getBuyButton();
+    PanelButton* sell = panel->getSellButton();
+    EXPECT_EQ(buy->getPosition(), engine::Vec2(0, 330));
+    EXPECT_EQ(sell->getPosition(), engine::Vec2(0, 170));
+    EXPECT_EQ(buy->getContentSize(), engine::Size(140, 155));
+    EXPECT_EQ(buy->getNormalImage()->getContentSize(), engine::Size(140, 155));
+    // The demo caption over its tip in the middle; the bank's icon over its
+    // caption.
+    EXPECT_EQ(buy->getChildByName("name")->getPositionY(), 87.5f);
+    EXPECT_EQ(buy->getChildByName("tip")->getPositionY(), 67.5f);
+    trading(kBankGold);
+    EXPECT_EQ(sell->getChildByName("icon")->getPositionY(), 67.5f);
+    EXPECT_EQ(sell->getChildByName("name")->getPositionY(), 59.5f);
+}
+
 TEST_F(ChartTradePanelTest, DemoHandsStepByTheTypesMinimumWithinItsRules)
 {
     struct Case {

@@ -1,17 +1,11 @@
-#include "ChartFixture.h"
-#include "TradePanelFakes.h"
+#include "TradePanelFixture.h"
 
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/TradeFakes.h"
 #include "Classes/NetModule/TradeTestKit.h"
-#include "Classes/PopupLayer.h"
-#include "Classes/UIModule/ChartWindow/ChartTradePanel.h"
 #include "Classes/UIModule/GeneralModule/TradeInputPanel.h"
-#include "Classes/UIModule/GeneralModule/TradePricePanel.h"
-#include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
-#include "Classes/WorldScene.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/PricePath.h"
 
@@ -24,33 +18,13 @@ namespace {
 
 constexpr const char* kGold = "XAUUSD.GOODS";
 
-// One demo order as the market peer's trade gateway received it.
-struct PlacedOrder {
-    std::string code;
-    std::string exchange;
-    double price = 0;
-    int64_t hands = 0;
-    uint8_t side = 0;
-    uint8_t kind = 0;
-};
-
-// The quick order panel of a pane in the world scene, whose demo orders go
-// over the trade link of the member "trader" to the market peer; the rules
-// on hands and the rest of the program are fakes.
-class ChartTradePanelPeerTest : public ChartTest {
+// The quick order panel, whose demo orders go over the trade link of the
+// member "trader" to the market peer.
+class ChartTradePanelPeerTest : public TradePanelTest {
 protected:
     void SetUp() override
     {
-        ChartTest::SetUp();
-        WorldScene* world = WorldScene::getInstance();
-        ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        scene->addChild(PopupLayer::getInstance());
-        panel = ChartTradePanel::create(newPane());
-        ASSERT_NE(panel, nullptr);
-        scene->addChild(panel);
-        panel->layout(150, 500);
-
+        TradePanelTest::SetUp();
         peer.script().addMember("trader", "secret-1");
         peer.prices().set(kGold, 2000.0, 2000.5);
         peer.script().openSession("trader", tradeToken);
@@ -63,35 +37,45 @@ protected:
 
     void TearDown() override
     {
-        TransactionConfirmation::closeCurrent();
         trade->closeGateway();
-        ChartTest::TearDown();
+        TradePanelTest::TearDown();
     }
 
-    std::vector<PlacedOrder> placed()
+    // The demo orders the peer received, each with the opcode in front.
+    std::vector<std::string> placed()
     {
-        std::vector<PlacedOrder> orders;
-        for (const peers::PeerRequest& request : peer.script().requests("trade/30003")) {
-            MsgPacket message = receivedMessage(WireBytes(30003).str() + request.body);
-            PlacedOrder order;
-            std::string serial;
-            message.readString(serial).readString(order.code).readString(order.exchange);
-            message.readDouble(order.price).readInt64(order.hands).readUInt8(order.side).readUInt8(order.kind);
-            orders.push_back(order);
-        }
+        std::vector<std::string> orders;
+        for (const peers::PeerRequest& request : peer.script().requests("trade/30003"))
+            orders.push_back(WireBytes(30003).str() + request.body);
         return orders;
     }
+    // The bytes of a demo order of the gold symbol without stops, under the
+    // serial that the order carries.
+    static std::string goldOrder(const std::string& received, double price, int64_t hands, char side, char kind)
+    {
+        std::string serial;
+        receivedMessage(received).readString(serial);
+        return WireBytes(30003)
+            .text(serial)
+            .text("XAUUSD")
+            .text("GOODS")
+            .f64(price)
+            .i64(hands)
+            .u8(uint8_t(side))
+            .u8(uint8_t(kind))
+            .f64(0)
+            .f64(0)
+            .i32(0);
+    }
 
-    // Opens the confirmation of an order of the gold symbol and gives it.
+    // Opens the confirmation of an order of the panel's symbol and gives it.
     TransactionConfirmation* confirmationOf(bool buy, const std::string& hands, const char* limit)
     {
         panel->getHandsField()->setText(hands);
-        if (limit) {
-            panel->getPriceField()->setLimitMode(true);
-            panel->getPriceField()->setText(limit);
-        } else {
+        if (limit)
+            setLimit(limit);
+        else
             panel->getPriceField()->setMarketMode(true);
-        }
         if (buy)
             panel->onBuyClicked(panel->getBuyButton());
         else
@@ -99,25 +83,20 @@ protected:
         return TransactionConfirmation::getCurrent();
     }
 
-    TradePanelFakes fakes;
     TradeFakes tradeFakes;
     peers::MarketPeer peer;
     std::string tradeToken;
     CHandleTransactionMsg* trade = nullptr;
-    ChartTradePanel* panel = nullptr;
 };
 
 TEST_F(ChartTradePanelPeerTest, EachConfirmedOrderReachesTheDemoEngineOnceAndACancelledOneNever)
 {
-    StockInfo* gold = symbol(kGold);
-    gold->quote.bid = 2000;
-    gold->quote.ask = 2000.5f;
-    panel->setStock(gold);
+    trading(kGold, 2000, 2000.5f);
 
     // A market buy goes at the ask of the moment it is confirmed.
     TransactionConfirmation* confirmation = confirmationOf(true, "2", nullptr);
     ASSERT_NE(confirmation, nullptr);
-    gold->quote.ask = 2000.75f;
+    symbol(kGold)->quote.ask = 2000.75f;
     press(confirmation, MessagePanel::kRightTag);
 
     // A cancelled sell goes nowhere; the limit sell after it is the second
@@ -131,18 +110,10 @@ TEST_F(ChartTradePanelPeerTest, EachConfirmedOrderReachesTheDemoEngineOnceAndACa
     press(confirmation, MessagePanel::kRightTag);
 
     ASSERT_TRUE(framesUntil([&] { return placed().size() >= 2; }));
-    const std::vector<PlacedOrder> orders = placed();
+    const std::vector<std::string> orders = placed();
     ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].code, "XAUUSD");
-    EXPECT_EQ(orders[0].exchange, "GOODS");
-    EXPECT_DOUBLE_EQ(orders[0].price, 2000.75);
-    EXPECT_EQ(orders[0].hands, 2);
-    EXPECT_EQ(orders[0].side, 'B');
-    EXPECT_EQ(orders[0].kind, '0');
-    EXPECT_DOUBLE_EQ(orders[1].price, 2100);
-    EXPECT_EQ(orders[1].hands, 3);
-    EXPECT_EQ(orders[1].side, 'S');
-    EXPECT_EQ(orders[1].kind, '1');
+    EXPECT_EQ(hexBytes(orders[0]), hexBytes(goldOrder(orders[0], 2000.75, 2, 'B', '0')));
+    EXPECT_EQ(hexBytes(orders[1]), hexBytes(goldOrder(orders[1], 2100, 3, 'S', '1')));
 
     // The engine took both: the market buy filled, the limit sell waits.
     ASSERT_TRUE(framesUntil([&] {

@@ -1,15 +1,10 @@
-#include "ChartFixture.h"
-#include "TradePanelFakes.h"
+#include "TradePanelFixture.h"
 
-#include "Classes/PopupLayer.h"
-#include "Classes/UIModule/ChartWindow/ChartTradePanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TradeInputPanel.h"
 #include "Classes/UIModule/GeneralModule/TradePricePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
-#include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
-#include "Classes/WorldScene.h"
 #include "engine/scene/Label.h"
 
 #include <gtest/gtest.h>
@@ -28,48 +23,10 @@ constexpr const char* kBankSilver = "Ag(T+D).ICBCM";
 constexpr const char* kShanghai = "000001.SH";
 constexpr const char* kShenzhen = "399001.SZ";
 
-// A quick order panel of a pane in the world scene, 150 x 500, with the
-// rules on hands, the bank's orders and the preview lines as fakes.
-class ChartTradePanelTest : public ChartTest {
+class ChartTradePanelTest : public TradePanelTest {
 protected:
-    void SetUp() override
-    {
-        ChartTest::SetUp();
-        WorldScene* world = WorldScene::getInstance();
-        ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        scene->addChild(PopupLayer::getInstance());
-        pane = newPane();
-        panel = ChartTradePanel::create(pane);
-        ASSERT_NE(panel, nullptr);
-        scene->addChild(panel);
-        panel->layout(150, 500);
-        scheduler()->update(0);
-    }
-
-    void TearDown() override
-    {
-        TransactionConfirmation::closeCurrent();
-        ChartTest::TearDown();
-    }
-
-    ChartTradePanel* trading(const std::string& key, float bid = 0, float ask = 0)
-    {
-        StockInfo* shown = symbol(key);
-        EXPECT_NE(shown, nullptr);
-        shown->quote.bid = bid;
-        shown->quote.ask = ask;
-        panel->setStock(shown);
-        return panel;
-    }
     std::string hands() const { return panel->getHandsField()->getText(); }
     std::string price() const { return panel->getPriceField()->getText(); }
-    void setLimit(const std::string& text)
-    {
-        panel->getPriceField()->setLimitMode(true);
-        panel->getPriceField()->setText(text);
-    }
-
     // The keys of the notifications shown, with their seconds.
     static Calls notices()
     {
@@ -92,10 +49,6 @@ protected:
     {
         return confirmation->getDetailLabel()->getString();
     }
-
-    TradePanelFakes fakes;
-    ChartWindow* pane = nullptr;
-    ChartTradePanel* panel = nullptr;
 };
 
 TEST_F(ChartTradePanelTest, TheSymbolsMarketChoosesTheAccountAndItsHands)

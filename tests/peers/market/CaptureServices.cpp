@@ -125,6 +125,8 @@ void CaptureServices::addRoutes(httplib::Server& server)
         const std::string bucket = request.matches[1];
         const std::string name = request.matches[2];
         m_script.record(PeerRequest{"capture/store", name, 0});
+        if (scripted(m_script, "store", response))
+            return;
         const std::string authorization = request.get_header_value("Authorization");
         const std::string token = request.get_header_value("x-qstore-security-token");
         const std::string scheme = "QSIG ";

@@ -127,6 +127,18 @@ CaptureKline* CaptureKline::running()
 
 CaptureKline* CaptureKline::launch(CapturePane* pane)
 {
+    return launch(pane, nullptr);
+}
+
+CaptureKline* CaptureKline::launchOnSelectedPane()
+{
+    std::unique_ptr<CapturePane> pane = selectedPane ? selectedPane() : nullptr;
+    CapturePane* selected = pane.get();
+    return launch(selected, std::move(pane));
+}
+
+CaptureKline* CaptureKline::launch(CapturePane* pane, std::unique_ptr<CapturePane> owned)
+{
     if (s_running) {
         APPLOG(applog::LOG_LEVEL_WARN, "a capture is running already");
         return nullptr;
@@ -138,6 +150,7 @@ CaptureKline* CaptureKline::launch(CapturePane* pane)
         return nullptr;
     auto* tool = new CaptureKline();
     tool->init();
+    tool->m_ownedPane = std::move(owned);
     scene->addChild(tool);
     tool->release();
     s_running = tool;
@@ -218,12 +231,12 @@ void CaptureKline::startCapture()
 {
     if (auto* window = dynamic_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView()))
         window->resizeCentered(kWindowWidth, kWindowHeight, true);
+    SettingData::getInstance()->codeOrName.set(true);
     m_pane->prepareForCapture();
     // The first NextCapture starts the first minutes value.
     m_releaseIndex = m_releases.size();
     m_minutesIndex = 0;
     m_minutes = 0;
-    SettingData::getInstance()->codeOrName.set(true);
     if (!m_pane->showSymbol(m_config.code)) {
         APPLOG(applog::LOG_LEVEL_ERROR, "capture stock failed! stock not found:%s", m_config.code.c_str());
         fail("capture stock failed, stock not found" + m_config.code);

@@ -4,6 +4,7 @@
 #include "Classes/CaptureRecord.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,9 +55,15 @@ public:
 
     // "capture.conf" in the writable folder.
     static std::string configPath();
+    // The capture pane of the selected chart, null when none; the chart
+    // panes register it.
+    static inline std::function<std::unique_ptr<CapturePane>()> selectedPane;
+
     // Starts a tool on the pane into the running scene when "capture.conf"
     // exists and no tool runs; null otherwise.
     static CaptureKline* launch(CapturePane* pane);
+    // The same on the selected chart pane (Shift+F12).
+    static CaptureKline* launchOnSelectedPane();
     // The running tool, null when none.
     static CaptureKline* running();
 
@@ -96,6 +103,8 @@ public:
 
 private:
     CaptureKline();
+    // launch, the tool keeping the pane when it is given as owned.
+    static CaptureKline* launch(CapturePane* pane, std::unique_ptr<CapturePane> owned);
     ~CaptureKline() override;
 
     // Shows the white toast and ends with failure.
@@ -110,6 +119,7 @@ private:
     void writeTextCopy();
 
     CapturePane* m_pane = nullptr;
+    std::unique_ptr<CapturePane> m_ownedPane;
     CaptureConfig m_config;
     std::vector<CaptureRecord> m_releases;
     size_t m_releaseIndex = 0;

@@ -324,3 +324,34 @@ TEST_F(CaptureKlineTest, TheToolStartsOnlyWhenConfiguredAndOneAtATime)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CaptureKlineTest, TheSelectedPaneIsCapturedAndWithoutOneTheToolEndsAtOnce)
+{
+    m_peer.capture().setReleases(releases(1));
+    configure("XAUUSD.GOODS", "5");
+    CaptureKline::selectedPane = nullptr;
+    EXPECT_EQ(CaptureKline::launchOnSelectedPane(), nullptr);
+    EXPECT_TRUE(m_peer.script().requests("capture/data").empty());
+
+    FakeCapturePane* made = nullptr;
+    CaptureKline::selectedPane = [&]() -> std::unique_ptr<CapturePane> {
+        auto pane = std::make_unique<FakeCapturePane>(m_scene);
+        made = pane.get();
+        return pane;
+    };
+    ASSERT_NE(CaptureKline::launchOnSelectedPane(), nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(m_peer.script().waitForRequests("capture/data", 1));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (made->periods.empty() && std::chrono::steady_clock::now() < end) {
+        scheduler()->update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(made->periods, std::vector<int>{2});
+    CaptureKline::selectedPane = nullptr;
+    ASSERT_TRUE(runToEnd());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "Classes/CaptureConfig.h"
 #include "Classes/CaptureRecord.h"
+#include "Classes/NetModule/NetClient.h"
 #include "engine/scene/Node.h"
 
 #include <functional>
@@ -12,12 +13,7 @@
 
 namespace engine {
 class Label;
-class Sprite;
-namespace network {
-class HttpClient;
-class HttpResponse;
-}  // namespace network
-}  // namespace engine
+}
 class CapturePane;
 
 // The editors' chart-capture tool: for one symbol and one economic indicator
@@ -72,17 +68,17 @@ public:
     void start(CapturePane* pane);
     // Reads the task file and sends the data request.
     void LoadCode(const std::string& path);
-    void onRequestData(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void onRequestData(NetClient::HttpClient* client, NetClient::HttpResponse* response);
     void startCapture();
     void NextCapture();
     void captureTick(float elapsed);
     void captureImage(const std::string& code, uint32_t stamp);
     void postImage(const std::string& path);
-    void onPostImage(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    void onUploaded(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void onPostImage(NetClient::HttpClient* client, NetClient::HttpResponse* response);
+    void onUploaded(NetClient::HttpClient* client, NetClient::HttpResponse* response);
     bool checkFinished();
     void postResult();
-    void onPostJson(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void onPostJson(NetClient::HttpClient* client, NetClient::HttpResponse* response);
     // Removes the overlay, tells the user and ends the tool.
     void CaptureEnd(bool success);
 
@@ -136,7 +132,7 @@ private:
     engine::Label* m_titleLabel = nullptr;
     engine::Label* m_verdictLabel = nullptr;
     // The one worker that uploads the images, made on the first upload.
-    engine::network::HttpClient* m_uploader = nullptr;
+    NetClient::HttpClient* m_uploader = nullptr;
     // The public address of each image on its way to the store.
     std::map<std::string, std::string> m_uploadAddresses;
     // Gone with the tool: a capture that answers later finds it expired.

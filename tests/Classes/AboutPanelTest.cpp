@@ -25,9 +25,9 @@ protected:
     }
 
     // The panel's texts, with the maker's offer and address as given.
-    static void loadTexts(const std::string& content, const std::string& address)
+    static bool loadPanelTexts(const std::string& content, const std::string& address)
     {
-        const std::vector<std::pair<std::string, std::string>> texts = {
+        return loadTexts({
             {"default", "--"},
             {"aboutUs", "About us"},
             {"aboutContent", content},
@@ -39,18 +39,7 @@ protected:
             {"aboutText", "Trading carries risk."},
             {"lookProtocal", "Privacy"},
             {"lookService", "Terms"},
-        };
-        CCmdPacket packet;
-        packet.initEmpty();
-        packet.writeUInt16(uint16_t(texts.size()));
-        for (const auto& text : texts) {
-            packet.writeString16(text.first);
-            packet.writeString16("");
-            packet.writeString16(text.second);
-            packet.writeString16(text.second);
-        }
-        packet.seek(0);
-        ASSERT_TRUE(LanguageDataBase::loadLanguage(packet, true));
+        });
     }
 
     AboutPanel* makePanel()
@@ -76,7 +65,7 @@ protected:
 
 TEST_F(AboutPanelTest, TheColumnRunsDownFromTheVersionByItsGapsAndTheWrappedHeights)
 {
-    ASSERT_NO_FATAL_FAILURE(loadTexts("We offer quotes.", "Road 88"));
+    ASSERT_TRUE(loadPanelTexts("We offer quotes.", "Road 88"));
     AboutPanel* panel = makePanel();
     ASSERT_NE(panel, nullptr);
     const std::vector<Label*>& titles = panel->getTitleLabels();
@@ -104,12 +93,12 @@ TEST_F(AboutPanelTest, TheColumnRunsDownFromTheVersionByItsGapsAndTheWrappedHeig
 
 TEST_F(AboutPanelTest, ALongOfferPushesEveryLineBelowItDownButNotTheClosingTextOrTheLinks)
 {
-    ASSERT_NO_FATAL_FAILURE(loadTexts("We offer quotes.", "Road 88"));
+    ASSERT_TRUE(loadPanelTexts("We offer quotes.", "Road 88"));
     AboutPanel* shortPanel = makePanel();
     std::string longText;
     for (int i = 0; i < 12; ++i)
         longText += "Quotes, charts, a calendar, news and demo trading for every trader. ";
-    ASSERT_NO_FATAL_FAILURE(loadTexts(longText, "Road 88"));
+    ASSERT_TRUE(loadPanelTexts(longText, "Road 88"));
     AboutPanel* longPanel = makePanel();
     ASSERT_TRUE(shortPanel && longPanel);
 
@@ -135,7 +124,7 @@ TEST_F(AboutPanelTest, ALongOfferPushesEveryLineBelowItDownButNotTheClosingTextO
 
 TEST_F(AboutPanelTest, TheLinksOpenTheConfiguredPagesOrTheMakersDefaultsAndThePanelStays)
 {
-    ASSERT_NO_FATAL_FAILURE(loadTexts("We offer quotes.", "Road 88"));
+    ASSERT_TRUE(loadPanelTexts("We offer quotes.", "Road 88"));
     AboutPanel* panel = makePanel();
     ASSERT_NE(panel, nullptr);
     panel->showPanel();

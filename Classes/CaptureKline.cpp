@@ -436,8 +436,11 @@ void CaptureKline::onPostImage(HttpClient*, HttpResponse* response)
     rapidjson::Document json;
     NetClient::RequestToString(response, body);
     if (!NetClient::RequestToJson(response, json) || !repliedOk(json)) {
-        APPLOG(applog::LOG_LEVEL_ERROR, json.IsObject() ? "request non-farm data failed." : "parse data failed:%s",
-               body.c_str());
+        // The body may hold the credentials: only its size goes to the log.
+        if (json.IsObject())
+            APPLOG(applog::LOG_LEVEL_ERROR, "request non-farm data failed.");
+        else
+            APPLOG(applog::LOG_LEVEL_ERROR, "parse data failed:%u bytes", unsigned(body.size()));
         capture->status = CaptureRecord::kUploadFailed;
         return;
     }

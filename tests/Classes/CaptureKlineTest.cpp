@@ -248,13 +248,20 @@ TEST_F(CaptureKlineTest, AnUploadTheStoreRefusesIsLeftOutOfThePostAndMarkedInThe
     ASSERT_TRUE(posted && posted->IsObject());
     const rapidjson::Value& list = (*posted)["list"];
     ASSERT_EQ(list.Size(), 1u);
-    EXPECT_EQ(list[0]["stamp"].GetUint(), kFirstRelease + kMonth + 30 * 60);
+    // The two uploads race: the store refuses whichever comes first.
+    const uint32_t postedStamp = list[0]["stamp"].GetUint();
+    const uint32_t first = kFirstRelease + 30 * 60;
+    const uint32_t second = first + kMonth;
+    ASSERT_TRUE(postedStamp == first || postedStamp == second) << postedStamp;
+    const std::string refusedStamp = "\"stamp\": " + std::to_string(postedStamp == first ? second : first);
     const std::vector<std::string> lines = textCopy("XAUUSD.GOODS");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("\"postState\": false"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].find("postState"), std::string::npos) << lines[1];
-    // The refused one keeps its local image path, not the store's address.
-    EXPECT_NE(lines[0].find(CaptureKline::imageFolder()), std::string::npos) << lines[0];
+    for (const std::string& line : lines) {
+        const bool refused = line.find(refusedStamp) != std::string::npos;
+        EXPECT_EQ(line.find("\"postState\": false") != std::string::npos, refused) << line;
+        // The refused one keeps its local image path, not the store's address.
+        EXPECT_EQ(line.find("\"img\": \"" + CaptureKline::imageFolder()) != std::string::npos, refused) << line;
+    }
 }
 
 TEST_F(CaptureKlineTest, SixFailedTokenRequestsEndTheToolWithoutAPost)

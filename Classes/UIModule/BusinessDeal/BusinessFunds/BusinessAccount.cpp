@@ -442,7 +442,8 @@ void BusinessAccount::onButton(PanelButton* sender)
     if (sender->getTag() != kMoreTag)
         return;
     const std::vector<BankTransferRecord>& transfers = manager->getTransfers();
-    auto marker = std::find_if(transfers.rbegin(), transfers.rend(), [](const BankTransferRecord& r) { return r.more; });
+    auto marker =
+        std::find_if(transfers.rbegin(), transfers.rend(), [](const BankTransferRecord& r) { return r.more; });
     if (marker != transfers.rend())
         manager->requestTransferRecordsPage("", marker->serialNo, marker->tradeDate);
 }

@@ -182,8 +182,7 @@ void BusinessElectronic::onButton(Node* sender)
 
 void BusinessElectronic::fillCardNumber()
 {
-    const std::string& number =
-        BusinessManager::getInstance()->getPanelText(BusinessManager::kElectronicMediumId);
+    const std::string& number = BusinessManager::getInstance()->getPanelText(BusinessManager::kElectronicMediumId);
     if (number.empty() || getInputs().empty())
         return;
     getInputs()[0]->setText("");

@@ -82,10 +82,10 @@ bool BusinessElectronicFunds::init(const Color3B& colour, const Size& size)
     m_detailLabel->setDimensions(w - 54 * scale, 0);
     m_detailLabel->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
 
-    IconTitleInput* row = createIconTitleInput("ic_electronicMoney.png", keyOf("electronicFundsTitle_5_", m_direction),
-                                               keyOf("electronicFundsTitle_0_", m_direction),
-                                               Size(w - 42 * scale, 60 * scale), kAmountLength,
-                                               CursorTextFieldInputMode::Price);
+    IconTitleInput* row =
+        createIconTitleInput("ic_electronicMoney.png", keyOf("electronicFundsTitle_5_", m_direction),
+                             keyOf("electronicFundsTitle_0_", m_direction), Size(w - 42 * scale, 60 * scale),
+                             kAmountLength, CursorTextFieldInputMode::Price);
     if (row == nullptr || !addSubmitButton(w))
         return false;
     row->setTag(kAmountRowTag);
@@ -141,7 +141,8 @@ bool BusinessElectronicFunds::addAccountButton(float width, float height, float 
 bool BusinessElectronicFunds::addSubmitButton(float width)
 {
     const float scale = Quorvan::UIScale;
-    PanelButton* submit = PanelButton::createColorFrame(skinColour(0), skinColour(0), Size(width - 40 * scale, 40 * scale));
+    PanelButton* submit =
+        PanelButton::createColorFrame(skinColour(0), skinColour(0), Size(width - 40 * scale, 40 * scale));
     LangLabelTTF* caption =
         LangLabelTTF::create(keyOf("electronicFundsTitle_3_", m_direction), Quorvan::MainFontFile, 14 * scale);
     if (submit == nullptr || caption == nullptr)

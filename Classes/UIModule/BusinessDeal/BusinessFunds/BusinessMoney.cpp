@@ -156,7 +156,8 @@ bool BusinessMoney::init(const Color3B& colour, const Size& size)
     if (m_pages.size() != 3)
         return false;
 
-    LangLabelButton* bind = addLink("acChangeTitle2", 11, kBindLinkTag, Vec2(1, 0.5f), Vec2(w - 10 * scale, 30 * scale));
+    LangLabelButton* bind =
+        addLink("acChangeTitle2", 11, kBindLinkTag, Vec2(1, 0.5f), Vec2(w - 10 * scale, 30 * scale));
     LangLabelTTF* bindCaption = LangLabelTTF::create("acChangeTitle1", Quorvan::MainFontFile, 11 * scale);
     if (bind == nullptr || bindCaption == nullptr)
         return false;
@@ -183,8 +184,8 @@ bool BusinessMoney::init(const Color3B& colour, const Size& size)
         GLView* view = director->getOpenGLView();
         m_listeners.push_back(dispatcher->addCustomEventListener(
             view, "onBusinessMoney", [this](EventCustom* event) { onTransferResult(event); }));
-        m_listeners.push_back(
-            dispatcher->addCustomEventListener(view, "updateElectronic", [this](EventCustom*) { showElectronicBalance(); }));
+        m_listeners.push_back(dispatcher->addCustomEventListener(view, "updateElectronic",
+                                                                 [this](EventCustom*) { showElectronicBalance(); }));
     }
     applySkin();
     return true;
@@ -267,8 +268,9 @@ void BusinessMoney::buildElectronicBlock(const Size& size)
     addChild(block);
     m_electronicBlock = block;
 
-    const char* iconFrame =
-        SpriteFrameCache::getInstance()->getSpriteFrameByName("cusinishIcon.png") ? "cusinishIcon.png" : "rili_g_defualt.png";
+    const char* iconFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName("cusinishIcon.png")
+                                ? "cusinishIcon.png"
+                                : "rili_g_defualt.png";
     if (Sprite* icon = Sprite::createWithSpriteFrameName(iconFrame)) {
         icon->setScale(kIconSize * scale / icon->getContentSize().width);
         icon->setAnchorPoint(Vec2(0, 1));
@@ -296,8 +298,8 @@ void BusinessMoney::buildElectronicBlock(const Size& size)
     }
     createTextLabelAt(maskBankAccount(BusinessManager::getInstance()->getElectronicAccountId()), 14 * scale,
                       skinColour(5), Vec2(a - 20 * scale, b - 40 * scale), Vec2(1, 1), 0, block, 0);
-    m_balanceLabel = createTextLabelAt("", 14 * scale, skinColour(5), Vec2(20 * scale, b - 95 * scale), Vec2(0, 1), 0,
-                                       block, 0);
+    m_balanceLabel =
+        createTextLabelAt("", 14 * scale, skinColour(5), Vec2(20 * scale, b - 95 * scale), Vec2(0, 1), 0, block, 0);
     showElectronicBalance();
     const struct {
         const char* key;

@@ -125,10 +125,8 @@ void BusinessTransferPanel::layoutForSize(float width, float height)
         float x;
         float y;
     } places[] = {
-        {kAvailableTag, 20 * scale, 360 * scale - t},
-        {kPhoneTag, width / 2, 290 * scale - t},
-        {kAmountTag, width / 2, 215 * scale - t},
-        {kSubmitTag, width / 2, 148 * scale - t},
+        {kAvailableTag, 20 * scale, 360 * scale - t}, {kPhoneTag, width / 2, 290 * scale - t},
+        {kAmountTag, width / 2, 215 * scale - t},     {kSubmitTag, width / 2, 148 * scale - t},
         {kNoteTag, 20 * scale, 108 * scale - t},
     };
     for (const auto& place : places) {

@@ -66,8 +66,7 @@ public:
 
 protected:
     // Made, built and autoreleased; null when it cannot be built.
-    template <class Page>
-    static Page* createPage(const engine::Color3B& colour, const engine::Size& size)
+    template <class Page> static Page* createPage(const engine::Color3B& colour, const engine::Size& size)
     {
         auto* page = new Page();
         return engine::autoreleasedIf(page, page->init(colour, size));

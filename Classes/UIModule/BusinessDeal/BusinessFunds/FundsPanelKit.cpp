@@ -68,13 +68,13 @@ MessagePanel* confirmAmount(PopuPanelBase* owner, const std::string& upperKey, i
     // still exists.
     const std::string amount =
         fillBankText(LanguageDataBase::getText("whetherMoney_4"), bankHundredthsText(hundredths));
-    MessagePanel* dialog = MessagePanel::createTradeConfirm(
-        Size(kConfirmWidth * scale, kConfirmHeight * scale), LanguageDataBase::getText(upperKey), amount, owner,
-        [owner, answer](MessagePanel* answered, int button) {
-            if (!PopuPanelBase::isPopupGone(owner))
-                answer(answered, button);
-            removeNextFrame(answered);
-        });
+    MessagePanel* dialog = MessagePanel::createTradeConfirm(Size(kConfirmWidth * scale, kConfirmHeight * scale),
+                                                            LanguageDataBase::getText(upperKey), amount, owner,
+                                                            [owner, answer](MessagePanel* answered, int button) {
+                                                                if (!PopuPanelBase::isPopupGone(owner))
+                                                                    answer(answered, button);
+                                                                removeNextFrame(answered);
+                                                            });
     if (dialog == nullptr || !hostPopup(dialog))
         return nullptr;
     const Size visible = Director::getInstance()->getVisibleSize();

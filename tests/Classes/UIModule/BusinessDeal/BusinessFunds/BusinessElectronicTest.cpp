@@ -25,11 +25,10 @@ protected:
     {
         return BusinessElectronicFunds::showPanel(SkinDataBase::getCurColor(7), engine::Size(450, 380), direction);
     }
-    template <class Popup>
-    static void pressTag(Popup* popup, int tag)
+    template <class Popup> static void pressTag(Popup* popup, int tag)
     {
-        PanelButton* button = PanelButton::createColorFrame(engine::Color3B::WHITE, engine::Color3B::WHITE,
-                                                            engine::Size(10, 10));
+        PanelButton* button =
+            PanelButton::createColorFrame(engine::Color3B::WHITE, engine::Color3B::WHITE, engine::Size(10, 10));
         button->setTag(tag);
         popup->onButton(button);
     }

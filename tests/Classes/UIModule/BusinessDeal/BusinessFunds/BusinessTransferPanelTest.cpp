@@ -52,12 +52,9 @@ TEST_F(BusinessTransferPanelTest, TypedAmountsAreCheckedBeforeTheDialog)
     BusinessTransferPanel* page = openPage(1);
     ASSERT_NE(page, nullptr);
     const SubmitCase cases[] = {
-        {"", "inputErr 5.0", 0, nullptr},
-        {"0.001", "inputMoneyErr 5.0", 0, nullptr},
-        {"-5", "inputMoneyErr 5.0", 0, nullptr},
-        {"abc", "inputMoneyErr 5.0", 0, nullptr},
-        {"12abc", "inputMoneyErr 5.0", 0, nullptr},
-        {"12.345", nullptr, 1234, "Amount: 12.34"},
+        {"", "inputErr 5.0", 0, nullptr},           {"0.001", "inputMoneyErr 5.0", 0, nullptr},
+        {"-5", "inputMoneyErr 5.0", 0, nullptr},    {"abc", "inputMoneyErr 5.0", 0, nullptr},
+        {"12abc", "inputMoneyErr 5.0", 0, nullptr}, {"12.345", nullptr, 1234, "Amount: 12.34"},
         {".5", nullptr, 50, "Amount: 0.50"},
     };
     for (const SubmitCase& c : cases) {

@@ -11,9 +11,10 @@ struct Color3B;
 
 // What the bank account's lists and popups ask of the parts of the program
 // that stand above them or come later: the chart windows' order markers, the
-// QR-code sign-in popup, the password popup, the statement popups, the
-// date picker of the order filters and the drop-down of electronic accounts. Each part registers itself here when it exists
-// (BankNeighbours::set...); until then the bank account goes without it.
+// QR-code sign-in popup, the password popup, the statement popups, the date
+// picker of the order filters and the drop-down of electronic accounts. Each
+// part registers itself here when it exists (BankNeighbours::set...); until
+// then the bank account goes without it.
 
 // The chart windows (ChartWindowManager) as the order lists reach them.
 class BankOrderMarkers {

@@ -8,7 +8,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessMoney.h"
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/OrderFilterData.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
@@ -26,7 +26,7 @@
 #include <cstdio>
 
 using namespace engine;
-using namespace FundsPanelKit;
+using namespace BankPanelKit;
 
 std::string BusinessAccount::s_startText;
 std::string BusinessAccount::s_endText;
@@ -80,11 +80,8 @@ BusinessAccount::~BusinessAccount()
 
 bool BusinessAccount::init(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initPage(colour, size))
         return false;
-    setShowType(0);
-    setMaskShown(false);
-    setAutoClose(false);
     const float scale = Quorvan::UIScale;
     const float w = size.width;
     const float h = size.height;
@@ -429,9 +426,8 @@ void BusinessAccount::onDateChosen(BankDatePicker* picker)
 
 void BusinessAccount::onButton(PanelButton* sender)
 {
-    if (isLoadingShown() || sender == nullptr)
+    if (sender == nullptr || !takePress(sender))
         return;
-    playHover();
     BusinessManager* manager = BusinessManager::getInstance();
     if (sender->getTag() == kResetTag) {
         clearDates();

@@ -4,7 +4,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessMoney.h"
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
-using namespace FundsPanelKit;
+using namespace BankPanelKit;
 
 namespace {
 
@@ -31,12 +31,7 @@ const Color3B kCardRowColour(170, 174, 191);
 
 BusinessElectronic* BusinessElectronic::showPanel(const Color3B& colour, const Size& size)
 {
-    BusinessElectronic* popup = create(colour, size);
-    if (popup == nullptr || !hostPopup(popup))
-        return nullptr;
-    popup->BusinessPanelBase::centerInWindow();
-    popup->showPanel();
-    return popup;
+    return showCentred(create(colour, size));
 }
 
 BusinessElectronic* BusinessElectronic::create(const Color3B& colour, const Size& size)
@@ -52,15 +47,11 @@ BusinessElectronic::~BusinessElectronic()
 
 bool BusinessElectronic::init(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initPopup(colour, size, "electronicTitle", kCloseTag))
         return false;
     const float scale = Quorvan::UIScale;
     const float w = size.width;
     const float h = size.height;
-    addTitle(Size(w, 30 * scale), "electronicTitle", false, 14 * scale);
-    if (addCloseButton([this](PanelButton* button) { onButton(button); }, kCloseTag) == nullptr)
-        return false;
-    setMaskShown(true);
     if (Sprite* picture = Sprite::createWithSpriteFrameName("ic_electronic_bg.png")) {
         picture->setAnchorPoint(Vec2::ZERO);
         picture->setPosition(15 * scale, 135 * scale);
@@ -96,9 +87,9 @@ bool BusinessElectronic::init(const Color3B& colour, const Size& size)
     field->setColorSpaceHolder(Color3B::WHITE);
 
     LangLabelButton* find = LangLabelButton::create("findElectronic", 11 * scale, false, true);
-    PanelButton* submit = PanelButton::createColorFrame(skinColour(4), skinColour(4), Size(w - 30 * scale, 36 * scale));
-    LangLabelTTF* caption = LangLabelTTF::create("submit", Quorvan::MainFontFile, 14 * scale);
-    if (find == nullptr || submit == nullptr || caption == nullptr)
+    PanelButton* submit = captionedButton(skinColour(4), Size(w - 30 * scale, 36 * scale), "submit", 14 * scale,
+                                          Color3B::WHITE, kSubmitTag);
+    if (find == nullptr || submit == nullptr)
         return false;
     find->setTextColor(Color3B::WHITE, Color3B::WHITE);
     find->setTag(kFindTag);
@@ -107,14 +98,8 @@ bool BusinessElectronic::init(const Color3B& colour, const Size& size)
     find->clickCallback = [this](LangLabelButton* button) { onButton(button); };
     addChildButton(find);
     addChild(find, kLinkZ);
-    submit->setTag(kSubmitTag);
-    submit->setAnchorPoint(Vec2(0.5f, 0.5f));
     submit->setPosition(w / 2, 91 * scale);
     submit->clickCallback = [this](PanelButton* button) { onButton(button); };
-    caption->setColor(Color3B::WHITE);
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setPosition(submit->getContentSize().width / 2, submit->getContentSize().height / 2);
-    submit->addChild(caption, 1);
     addChildButton(submit);
     addChild(submit);
     if (!addSkipLink())
@@ -148,10 +133,7 @@ bool BusinessElectronic::addSkipLink()
 
 void BusinessElectronic::onButton(Node* sender)
 {
-    if (isLoadingShown())
-        return;
-    playHover();
-    if (sender == nullptr)
+    if (!takePress(sender))
         return;
     switch (sender->getTag()) {
     case kFindTag:
@@ -171,9 +153,6 @@ void BusinessElectronic::onButton(Node* sender)
     case kSkipTag:
         hidePanel();
         BusinessMoney::openPanel();
-        break;
-    case kCloseTag:
-        hidePanel();
         break;
     default:
         break;
@@ -211,12 +190,8 @@ void BusinessElectronic::showPanel()
 
 void BusinessElectronic::hidePanel()
 {
-    PopuPanelBase::hidePanel();
+    ElectronicPopup::hidePanel();
     removeListeners();
-    if (m_removing)
-        return;
-    m_removing = true;
-    removeNextFrame(this);
 }
 
 // Only this popup's own listeners go: a funds page hears its own events.
@@ -228,9 +203,4 @@ void BusinessElectronic::removeListeners()
             director->getEventDispatcher()->removeEventListener(*listener);
         *listener = nullptr;
     }
-}
-
-void BusinessElectronic::onWindowResized(float /*width*/, float /*height*/)
-{
-    hidePanel();
 }

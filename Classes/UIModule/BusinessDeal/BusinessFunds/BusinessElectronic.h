@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/BusinessDeal/BusinessPanelBase.h"
+#include "Classes/UIModule/BusinessDeal/BusinessFunds/ElectronicPopup.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -10,9 +10,8 @@ class Node;
 // The popup that binds an electronic account to the bank account: the user
 // types its number or fetches it from the bank (4048) and submits it
 // (4024); "skipSettings" goes back to the funds page, as does a binding the
-// bank accepts. It goes in the next frame once hidden, and closes on every
-// window resize. Main thread only.
-class BusinessElectronic : public BusinessPanelBase {
+// bank accepts. Main thread only.
+class BusinessElectronic : public ElectronicPopup {
 public:
     static constexpr int kCardRowTag = 1;
     static constexpr int kFindTag = 2;
@@ -27,16 +26,12 @@ public:
 
     // The card number the bank sent into the row (nothing for an empty one).
     virtual void fillCardNumber();
-    // Every button, by its tag.
-    virtual void onButton(engine::Node* sender);
+    void onButton(engine::Node* sender) override;
 
     // The plain popup show; the binding and card events are heard from now.
     void showPanel() override;
     // The events are no longer heard; the popup goes in the next frame.
     void hidePanel() override;
-    void show() override { showPanel(); }
-    void hide() override { hidePanel(); }
-    void onWindowResized(float width, float height) override;
 
 protected:
     BusinessElectronic() = default;
@@ -50,5 +45,4 @@ private:
 
     engine::EventListenerCustom* m_cardListener = nullptr;
     engine::EventListenerCustom* m_bindListener = nullptr;
-    bool m_removing = false;
 };

@@ -6,7 +6,7 @@
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
@@ -19,11 +19,10 @@
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
-using namespace FundsPanelKit;
+using namespace BankPanelKit;
 
 namespace {
 
-constexpr int kAmountLength = 22;
 constexpr int kSelectZAbove = 10;
 constexpr float kSelectHeight = 225;
 
@@ -36,12 +35,7 @@ std::string keyOf(const char* stem, int direction)
 
 BusinessElectronicFunds* BusinessElectronicFunds::showPanel(const Color3B& colour, const Size& size, int direction)
 {
-    BusinessElectronicFunds* popup = create(colour, size, direction);
-    if (popup == nullptr || !hostPopup(popup))
-        return nullptr;
-    popup->BusinessPanelBase::centerInWindow();
-    popup->showPanel();
-    return popup;
+    return showCentred(create(colour, size, direction));
 }
 
 BusinessElectronicFunds* BusinessElectronicFunds::create(const Color3B& colour, const Size& size, int direction)
@@ -57,16 +51,12 @@ BusinessElectronicFunds::~BusinessElectronicFunds()
 
 bool BusinessElectronicFunds::init(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initPopup(colour, size, keyOf("electronicFundsTitle_3_", m_direction), kCloseTag))
         return false;
     const float scale = Quorvan::UIScale;
     const float w = size.width;
     const float h = size.height;
     const float offset = m_direction == 1 ? 20 * scale : 0;
-    addTitle(Size(w, 30 * scale), keyOf("electronicFundsTitle_3_", m_direction), false, 14 * scale);
-    if (addCloseButton([this](PanelButton* button) { onButton(button); }, kCloseTag) == nullptr)
-        return false;
-    setMaskShown(true);
     LangLabelTTF* heading =
         LangLabelTTF::create(keyOf("electronicFundsTitle_5_", m_direction), Quorvan::MainFontFile, 14 * scale);
     if (heading == nullptr)
@@ -82,17 +72,14 @@ bool BusinessElectronicFunds::init(const Color3B& colour, const Size& size)
     m_detailLabel->setDimensions(w - 54 * scale, 0);
     m_detailLabel->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
 
-    IconTitleInput* row =
-        createIconTitleInput("ic_electronicMoney.png", keyOf("electronicFundsTitle_5_", m_direction),
-                             keyOf("electronicFundsTitle_0_", m_direction), Size(w - 42 * scale, 60 * scale),
-                             kAmountLength, CursorTextFieldInputMode::Price);
+    IconTitleInput* row = createAmountRow("ic_electronicMoney.png", keyOf("electronicFundsTitle_5_", m_direction),
+                                          keyOf("electronicFundsTitle_0_", m_direction), w);
     if (row == nullptr || !addSubmitButton(w))
         return false;
     row->setTag(kAmountRowTag);
     row->setAnchorPoint(Vec2(0.5f, 0.5f));
     row->setPosition(w / 2, h - 230 * scale + offset);
     row->setColor(skinColour(8));
-    row->getTextField()->setDecimals(2);
     setAccount(BusinessManager::getInstance()->getBoundMediumAt(0));
     applySkin();
     return true;
@@ -142,19 +129,12 @@ bool BusinessElectronicFunds::addSubmitButton(float width)
 {
     const float scale = Quorvan::UIScale;
     PanelButton* submit =
-        PanelButton::createColorFrame(skinColour(0), skinColour(0), Size(width - 40 * scale, 40 * scale));
-    LangLabelTTF* caption =
-        LangLabelTTF::create(keyOf("electronicFundsTitle_3_", m_direction), Quorvan::MainFontFile, 14 * scale);
-    if (submit == nullptr || caption == nullptr)
+        captionedButton(skinColour(0), Size(width - 40 * scale, 40 * scale),
+                        keyOf("electronicFundsTitle_3_", m_direction), 14 * scale, skinColour(5), kSubmitTag);
+    if (submit == nullptr)
         return false;
-    submit->setTag(kSubmitTag);
-    submit->setAnchorPoint(Vec2(0.5f, 0.5f));
     submit->setPosition(width / 2, 50 * scale);
     submit->clickCallback = [this](PanelButton* button) { onButton(button); };
-    caption->setColor(skinColour(5));
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setPosition(submit->getContentSize().width / 2, submit->getContentSize().height / 2);
-    submit->addChild(caption, 1);
     addChildButton(submit);
     addChild(submit);
     return true;
@@ -174,10 +154,7 @@ void BusinessElectronicFunds::setAccount(const std::string& account)
 
 void BusinessElectronicFunds::onButton(Node* sender)
 {
-    if (isLoadingShown())
-        return;
-    playHover();
-    if (sender == nullptr)
+    if (!takePress(sender))
         return;
     switch (sender->getTag()) {
     case kSubmitTag:
@@ -185,9 +162,6 @@ void BusinessElectronicFunds::onButton(Node* sender)
         break;
     case kAccountButtonTag:
         openAccountSelect();
-        break;
-    case kCloseTag:
-        hidePanel();
         break;
     default:
         break;
@@ -198,15 +172,9 @@ void BusinessElectronicFunds::submit()
 {
     IconTitleInput* row = getInputs().empty() ? nullptr : getInputs()[0];
     const std::string typed = row != nullptr ? row->getText() : std::string();
-    if (typed.empty()) {
-        notice("inputErr");
+    const int64_t amount = typedAmount(typed);
+    if (amount <= 0)
         return;
-    }
-    const int64_t amount = bankAmountToHundredths(typed);
-    if (amount <= 0) {
-        notice("inputMoneyErr");
-        return;
-    }
     confirmAmount(this, m_direction == 1 ? "whetherMoney_2" : "whetherMoney_3", amount,
                   [this](MessagePanel* dialog, int button) { onConfirm(dialog, button); });
     m_pendingAmount = std::to_string(amount);
@@ -263,19 +231,10 @@ void BusinessElectronicFunds::selectType(const std::string* account)
     setAccount(*account);
 }
 
-void BusinessElectronicFunds::showPanel()
-{
-    PopuPanelBase::showPanel();
-}
-
 void BusinessElectronicFunds::hidePanel()
 {
-    PopuPanelBase::hidePanel();
+    ElectronicPopup::hidePanel();
     dropAccountSelect();
-    if (m_removing)
-        return;
-    m_removing = true;
-    removeNextFrame(this);
 }
 
 void BusinessElectronicFunds::dropAccountSelect()
@@ -286,9 +245,4 @@ void BusinessElectronicFunds::dropAccountSelect()
     m_select = nullptr;
     select->hidePanel();
     select->getNode()->removeFromParent();
-}
-
-void BusinessElectronicFunds::onWindowResized(float /*width*/, float /*height*/)
-{
-    hidePanel();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/BusinessDeal/BusinessPanelBase.h"
+#include "Classes/UIModule/BusinessDeal/BusinessFunds/ElectronicPopup.h"
 
 #include <string>
 
@@ -15,9 +15,8 @@ class MessagePanel;
 // 4022) or out of it (direction 1, 4023) from one of the bound electronic
 // accounts: a drop-down of them when there are two or more, the amount (two
 // decimals), confirmed in a dialog. The drop-down closes and goes with the
-// popup. It goes in the next frame once hidden, and closes on every window
-// resize. Account numbers never reach a log line. Main thread only.
-class BusinessElectronicFunds : public BusinessPanelBase {
+// popup. Account numbers never reach a log line. Main thread only.
+class BusinessElectronicFunds : public ElectronicPopup {
 public:
     static constexpr int kAmountRowTag = 1;
     static constexpr int kSubmitTag = 3;
@@ -32,19 +31,14 @@ public:
     // The dialog's answer: 2 ("yesTrade") sends the pending amount; any
     // answer clears it.
     virtual void onConfirm(MessagePanel* dialog, int button);
-    // Every button, by its tag.
-    virtual void onButton(engine::Node* sender);
+    void onButton(engine::Node* sender) override;
     // Uses the account and shows it masked; nothing for an empty one.
     void setAccount(const std::string& account);
     // The drop-down's choice: null when it closed without one.
     void selectType(const std::string* account);
 
-    void showPanel() override;
     // The drop-down closes and goes too; the popup goes in the next frame.
     void hidePanel() override;
-    void show() override { showPanel(); }
-    void hide() override { hidePanel(); }
-    void onWindowResized(float width, float height) override;
 
     int getDirection() const { return m_direction; }
     const std::string& getSelectedAccount() const { return m_selectedAccount; }
@@ -74,5 +68,4 @@ private:
     engine::Node* m_accountButton = nullptr;
     std::string m_selectedAccount;
     std::string m_pendingAmount;
-    bool m_removing = false;
 };

@@ -11,7 +11,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessElectronic.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessElectronicFunds.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessWithdrawal.h"
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/MoneyHelp.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
@@ -33,7 +33,7 @@
 #include <rapidjson/document.h>
 
 using namespace engine;
-using namespace FundsPanelKit;
+using namespace BankPanelKit;
 
 BusinessMoney* BusinessMoney::s_instance = nullptr;
 
@@ -307,18 +307,12 @@ void BusinessMoney::buildElectronicBlock(const Size& size)
         float x;
     } buttons[] = {{"recharge", kRechargeTag, a - 60 * scale}, {"withdraw", kWithdrawTag, a - 160 * scale}};
     for (const auto& spec : buttons) {
-        PanelButton* button = PanelButton::createColorFrame(skinColour(4), skinColour(4), Size(80 * scale, 30 * scale));
-        LangLabelTTF* caption = LangLabelTTF::create(spec.key, Quorvan::MainFontFile, 11 * scale);
-        if (button == nullptr || caption == nullptr)
+        PanelButton* button = captionedButton(skinColour(4), Size(80 * scale, 30 * scale), spec.key, 11 * scale,
+                                              Color3B::WHITE, spec.tag);
+        if (button == nullptr)
             continue;
-        button->setTag(spec.tag);
-        button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setPosition(spec.x, b - 90 * scale);
         button->clickCallback = [this](PanelButton* pressed) { onButton(pressed); };
-        caption->setColor(Color3B::WHITE);
-        caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-        caption->setPosition(40 * scale, 15 * scale);
-        button->addChild(caption, 1);
         addChildButton(button);
         block->addChild(button);
     }
@@ -368,10 +362,7 @@ void BusinessMoney::layoutForTab(bool records)
 
 void BusinessMoney::onButton(Node* sender)
 {
-    if (isLoadingShown())
-        return;
-    playHover();
-    if (sender == nullptr)
+    if (!takePress(sender))
         return;
     switch (sender->getTag()) {
     case kCloseTag:
@@ -506,10 +497,7 @@ void BusinessMoney::hidePanel()
     if (isBound())
         BusinessManager::getInstance()->setElectronicRefresh(false);
     unschedule(scheduleSelector(&BusinessMoney::onPollTick));
-    if (m_removing)
-        return;
-    m_removing = true;
-    removeNextFrame(this);
+    removeNextFrameOnce(this, m_removing);
 }
 
 void BusinessMoney::applySkin()

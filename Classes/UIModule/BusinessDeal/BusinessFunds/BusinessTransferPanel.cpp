@@ -7,7 +7,7 @@
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessMoney.h"
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
@@ -21,13 +21,12 @@
 #include "engine/scene/Label.h"
 
 using namespace engine;
-using namespace FundsPanelKit;
+using namespace BankPanelKit;
 
 namespace {
 
-constexpr float kRowMargin = 42;
-constexpr float kRowHeight = 60;
-constexpr int kRowMaxLength = 22;
+// The phone row takes as many characters as the amount row.
+constexpr int kPhoneMaxLength = 22;
 constexpr float kButtonMargin = 40;
 constexpr float kButtonHeight = 40;
 constexpr const char* kPhoneMask = "* * * * * * *  ";
@@ -46,39 +45,25 @@ BusinessTransferPanel::~BusinessTransferPanel()
 
 bool BusinessTransferPanel::init(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initPage(colour, size))
         return false;
-    setShowType(0);
-    setMaskShown(false);
-    setAutoClose(false);
     const float scale = Quorvan::UIScale;
     const float w = size.width;
-    const Size rowSize(w - kRowMargin * scale, kRowHeight * scale);
-
-    IconTitleInput* phone = createIconTitleInput("ic_phone.png", "cellphone", "", rowSize, kRowMaxLength,
+    IconTitleInput* phone = createIconTitleInput("ic_phone.png", "cellphone", "", amountRowSize(w), kPhoneMaxLength,
                                                  CursorTextFieldInputMode::Integer);
-    IconTitleInput* amount = createIconTitleInput(m_kind.amountIcon, "transferAmount", "pEnterTransfer", rowSize,
-                                                  kRowMaxLength, CursorTextFieldInputMode::Price);
+    IconTitleInput* amount = createAmountRow(m_kind.amountIcon, "transferAmount", "pEnterTransfer", w);
     if (phone == nullptr || amount == nullptr)
         return false;
     phone->setTag(kPhoneTag);
     phone->setText(kPhoneMask + BusinessManager::getInstance()->getPhoneTail());
     phone->setEnabled(false);
     amount->setTag(kAmountTag);
-    amount->getTextField()->setDecimals(2);
 
-    m_submitButton = PanelButton::createColorFrame(skinColour(4), skinColour(4),
-                                                   Size(w - kButtonMargin * scale, kButtonHeight * scale));
-    LangLabelTTF* caption = LangLabelTTF::create("submit", Quorvan::MainFontFile, 14 * scale);
-    if (m_submitButton == nullptr || caption == nullptr)
+    m_submitButton = captionedButton(skinColour(4), Size(w - kButtonMargin * scale, kButtonHeight * scale), "submit",
+                                     14 * scale, Color3B::WHITE, kSubmitTag);
+    if (m_submitButton == nullptr)
         return false;
-    m_submitButton->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_submitButton->setTag(kSubmitTag);
     m_submitButton->clickCallback = [this](PanelButton* button) { onSubmit(button); };
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setPosition(m_submitButton->getContentSize().width / 2, m_submitButton->getContentSize().height / 2);
-    caption->setColor(Color3B::WHITE);
-    m_submitButton->addChild(caption, 1);
     addChildButton(m_submitButton);
     addChild(m_submitButton);
 
@@ -138,7 +123,7 @@ void BusinessTransferPanel::layoutForSize(float width, float height)
         note->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
     }
     setContentSize(Size(width, height));
-    layoutInputs(Size(width - kRowMargin * scale, kRowHeight * scale));
+    layoutInputs(amountRowSize(width));
 }
 
 void BusinessTransferPanel::show()
@@ -176,15 +161,9 @@ void BusinessTransferPanel::onSubmit(PanelButton* sender)
     if (isLoadingShown() || sender == nullptr || sender->getTag() != kSubmitTag)
         return;
     const std::string typed = getInputs().size() > 1 ? getInputs()[1]->getText() : std::string();
-    if (typed.empty()) {
-        notice("inputErr");
+    const int64_t amount = typedAmount(typed);
+    if (amount <= 0)
         return;
-    }
-    const int64_t amount = bankAmountToHundredths(typed);
-    if (amount <= 0) {
-        notice("inputMoneyErr");
-        return;
-    }
     m_pendingAmount = amount;
     confirmAmount(this, m_kind.confirmKey, amount,
                   [this](MessagePanel* dialog, int button) { onConfirm(dialog, button); });

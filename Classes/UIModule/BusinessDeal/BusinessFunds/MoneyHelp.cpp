@@ -2,7 +2,7 @@
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/core/Ref.h"
@@ -29,7 +29,7 @@ bool MoneyHelp::init(const Color3B& colour, const Size& size)
     LangLabelTTF* text = LangLabelTTF::create("BusinessMoneyHelp", Quorvan::MainFontFile, 14 * scale);
     if (text == nullptr)
         return false;
-    text->setColor(FundsPanelKit::skinColour(5));
+    text->setColor(BankPanelKit::skinColour(5));
     text->setDimensions(size.width - 40 * scale, 0);
     text->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
     text->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -41,10 +41,7 @@ bool MoneyHelp::init(const Color3B& colour, const Size& size)
 void MoneyHelp::hidePanel()
 {
     PopuPanelBase::hidePanel();
-    if (m_removing)
-        return;
-    m_removing = true;
-    FundsPanelKit::removeNextFrame(this);
+    BankPanelKit::removeNextFrameOnce(this, m_removing);
 }
 
 void MoneyHelp::onWindowResized(float /*width*/, float /*height*/)

@@ -1,4 +1,4 @@
-#include "../BankPanelFixture.h"
+#include "FundsPanelFixture.h"
 
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
@@ -51,16 +51,6 @@ protected:
         BankPanelTest::TearDown();
     }
 
-    static MessagePanel* openDialog()
-    {
-        for (engine::Node* child : PopupLayer::getInstance()->getChildren()) {
-            auto* dialog = dynamic_cast<MessagePanel*>(child);
-            if (dialog != nullptr && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
-
     peers::MarketPeer peer;
     std::string tradeToken;
     CHandleTransactionMsg* trade = nullptr;
@@ -82,7 +72,7 @@ TEST_F(BusinessMoneyPeerTest, DepositReachesTheBankAndTheAvailableAmountFollows)
 
     deposit->getInputs().at(1)->setText("12.34");
     clickOn(deposit->getSubmitButton());
-    MessagePanel* dialog = openDialog();
+    MessagePanel* dialog = shownDialog();
     ASSERT_NE(dialog, nullptr);
     clickOn(dialog->getRightButton());
 
@@ -101,7 +91,7 @@ TEST_F(BusinessMoneyPeerTest, RefusedWithdrawalShowsNoSuccess)
     auto* withdrawal = static_cast<BusinessTransferPanel*>(BusinessMoney::getInstance()->getPages().at(1));
     withdrawal->getInputs().at(1)->setText("999999999");
     withdrawal->onSubmit(withdrawal->getSubmitButton());
-    MessagePanel* dialog = openDialog();
+    MessagePanel* dialog = shownDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->getRightButton()->clickCallback(dialog->getRightButton());
     ASSERT_TRUE(runFramesUntil([&] { return !fakes.notices.textNotices.empty(); }));
@@ -128,7 +118,7 @@ TEST_F(BusinessMoneyPeerTest, ElectronicDepositShowsTheNewBalance)
     ASSERT_NE(funds, nullptr);
     funds->getInputs().at(0)->setText("100");
     funds->onButton(funds->getChildByTag(BusinessElectronicFunds::kSubmitTag));
-    MessagePanel* dialog = openDialog();
+    MessagePanel* dialog = shownDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->getRightButton()->clickCallback(dialog->getRightButton());
     ASSERT_TRUE(runFramesUntil([&] { return page->getElectronicBalanceLabel()->getString() == "12445"; }));

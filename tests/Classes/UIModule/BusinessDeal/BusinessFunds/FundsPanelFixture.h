@@ -99,6 +99,17 @@ public:
     std::vector<std::string> calls;
 };
 
+// The dialog shown on the popup layer, or null.
+inline MessagePanel* shownDialog()
+{
+    for (engine::Node* child : PopupLayer::getInstance()->getChildren()) {
+        auto* dialog = dynamic_cast<MessagePanel*>(child);
+        if (dialog != nullptr && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 class FundsPanelTest : public BankPanelTest {
 protected:
     static constexpr int64_t kClient = 123;
@@ -143,16 +154,7 @@ protected:
         fakes.notices.keyNotices.clear();
     }
     std::vector<std::string> sent() { return takeBankRequests(gateway, m_seen); }
-    // The shown dialog on the popup layer, or null.
-    static MessagePanel* openDialog()
-    {
-        for (engine::Node* child : PopupLayer::getInstance()->getChildren()) {
-            auto* dialog = dynamic_cast<MessagePanel*>(child);
-            if (dialog != nullptr && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
+    static MessagePanel* openDialog() { return shownDialog(); }
     // Presses the dialog's button (1 "noTrade", 2 "yesTrade").
     static void answer(MessagePanel* dialog, int button)
     {

@@ -1,5 +1,6 @@
-#include "Classes/UIModule/BusinessDeal/BusinessFunds/FundsPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -7,6 +8,8 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "engine/director/Director.h"
@@ -16,7 +19,7 @@
 
 using namespace engine;
 
-namespace FundsPanelKit {
+namespace BankPanelKit {
 
 namespace {
 
@@ -46,6 +49,14 @@ void notice(const std::string& key)
     BusinessManager::showKeyNotice(key, kNoticeSeconds);
 }
 
+bool takePress(Node* sender)
+{
+    if (isLoadingShown())
+        return false;
+    playHover();
+    return sender != nullptr;
+}
+
 bool hostPopup(Node* popup)
 {
     WidgetPopupLayer* layer = WidgetNeighbours::popupLayer();
@@ -58,6 +69,42 @@ bool hostPopup(Node* popup)
 void removeNextFrame(Node* popup)
 {
     popup->runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));
+}
+
+int64_t typedAmount(const std::string& typed)
+{
+    if (typed.empty()) {
+        notice("inputErr");
+        return 0;
+    }
+    const int64_t amount = bankAmountToHundredths(typed);
+    if (amount <= 0)
+        notice("inputMoneyErr");
+    return amount > 0 ? amount : 0;
+}
+
+void removeNextFrameOnce(Node* popup, bool& removing)
+{
+    if (removing)
+        return;
+    removing = true;
+    removeNextFrame(popup);
+}
+
+PanelButton* captionedButton(const Color3B& colour, const Size& size, const std::string& captionKey, float fontSize,
+                             const Color3B& captionColour, int tag)
+{
+    PanelButton* button = PanelButton::createColorFrame(colour, colour, size);
+    LangLabelTTF* caption = LangLabelTTF::create(captionKey, Quorvan::MainFontFile, fontSize);
+    if (button == nullptr || caption == nullptr)
+        return nullptr;
+    button->setTag(tag);
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setColor(captionColour);
+    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setPosition(size.width / 2, size.height / 2);
+    button->addChild(caption, 1);
+    return button;
 }
 
 MessagePanel* confirmAmount(PopuPanelBase* owner, const std::string& upperKey, int64_t hundredths,
@@ -83,4 +130,4 @@ MessagePanel* confirmAmount(PopuPanelBase* owner, const std::string& upperKey, i
     return dialog;
 }
 
-} // namespace FundsPanelKit
+} // namespace BankPanelKit

@@ -357,6 +357,8 @@ void BusinessAccount::createDatePicker()
 
 void BusinessAccount::btnTimeZoomCallback(PanelButton* sender)
 {
+    if (isLoadingShown())
+        return;
     playHover();
     if (sender == nullptr) {
         APPLOG(applog::LOG_LEVEL_INFO, "place call by panelButton!!");

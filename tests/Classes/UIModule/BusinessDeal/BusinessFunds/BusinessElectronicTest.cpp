@@ -80,9 +80,11 @@ TEST_F(BusinessElectronicTest, ConfirmedAmountsAreSent)
 
 // With two accounts the button opens the drop-down (once; a press while it
 // shows does nothing); a choice becomes the account. The drop-down goes
-// with the popup and never reaches a popup that is gone.
+// with the popup and never reaches a popup that is gone. No account number
+// is logged.
 TEST_F(BusinessElectronicTest, DropDownOfAccounts)
 {
+    LogWatch log;
     signIn(kMedium, {kCard, kSecondCard});
     BusinessElectronicFunds* popup = openFunds(1);
     ASSERT_NE(popup, nullptr);
@@ -102,6 +104,8 @@ TEST_F(BusinessElectronicTest, DropDownOfAccounts)
     EXPECT_EQ(popup->getAccountLabel()->getString(), "622 *** *** 7665");
     select->choice(nullptr);
     EXPECT_EQ(popup->getSelectedAccount(), kSecondCard);
+    // The chosen account stays out of the log.
+    EXPECT_FALSE(log.contains(kSecondCard));
 
     pressTag(popup, BusinessElectronicFunds::kAccountButtonTag);
     EXPECT_TRUE(select->shown);

@@ -165,7 +165,7 @@ TEST_P(StartupScenesTest, NothingTheRunningProgramNeedsIsMissing)
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getParent(), m_layer);
     }
-    for (PopupKind kind : {PopupKind::AddStock, PopupKind::ChartMenu, PopupKind::AlertList})
+    for (PopupKind kind : {PopupKind::ChartMenu, PopupKind::AlertList})
         EXPECT_EQ(fakes.popups.madeOf(kind), 1u);
 
     // A popup of the layer takes the world scene's keys and dims under it

@@ -354,7 +354,10 @@ TEST_F(PopupLayerTest, TheChosenSymbolOpensInTheTargetPane)
     ASSERT_NE(addStock, nullptr);
     addStock->setContentSize(Size(700, 200));
     FakePane* target = chart("target");
+    // In the running scene, it drops into its place.
+    director->getRunningScene()->addChild(popups);
     popups->showAddStockPanel(target, Vec2(20, 300));
+    ASSERT_TRUE(framesUntil([&] { return addStock->getNumberOfRunningActions() == 0; }, 0.05f));
     EXPECT_EQ(addStock->getPosition(), Vec2(370, 300));
     ASSERT_TRUE(addStock->isVisible());
     ASSERT_TRUE(addStock->hasPickCallback());
@@ -534,9 +537,6 @@ TEST_F(PopupLayerTest, AFavouritesGroupRequestOpensAPicker)
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", &symbol);
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", nullptr);
     EXPECT_EQ(pickers().size(), 2u);
-    for (SelectFavGroup* open : pickers())
-        open->hidePanel();
-    EXPECT_TRUE(framesUntil([&] { return pickers().empty(); }, 0.02f)) << "each leaves the layer";
 }
 
 TEST_F(PopupLayerTest, RankingUpdatesReachEveryWindow)

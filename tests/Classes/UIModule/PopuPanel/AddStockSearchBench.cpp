@@ -39,13 +39,20 @@ StockData* store()
     return loaded;
 }
 
-void BM_SearchStep(benchmark::State& state)
+// The store, or null with the benchmark skipped.
+StockData* storeFor(benchmark::State& state)
 {
     StockData* symbols = store();
-    if (symbols == nullptr) {
+    if (symbols == nullptr)
         state.SkipWithError("the symbol list does not load");
+    return symbols;
+}
+
+void BM_SearchStep(benchmark::State& state)
+{
+    StockData* symbols = storeFor(state);
+    if (symbols == nullptr)
         return;
-    }
     const std::string text = kTexts[state.range(0)];
     state.SetLabel(text);
     StockData::SearchCursor cursor;
@@ -71,11 +78,9 @@ BENCHMARK(BM_SearchStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_SearchWalk(benchmark::State& state)
 {
-    StockData* symbols = store();
-    if (symbols == nullptr) {
-        state.SkipWithError("the symbol list does not load");
+    StockData* symbols = storeFor(state);
+    if (symbols == nullptr)
         return;
-    }
     const std::string text = kTexts[state.range(0)];
     state.SetLabel(text);
     std::vector<StockInfo*> found;
@@ -99,11 +104,9 @@ BENCHMARK(BM_SearchWalk)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_RestartPerKeystroke(benchmark::State& state)
 {
-    StockData* symbols = store();
-    if (symbols == nullptr) {
-        state.SkipWithError("the symbol list does not load");
+    StockData* symbols = storeFor(state);
+    if (symbols == nullptr)
         return;
-    }
     const std::string typed = "zgpa";
     std::vector<StockInfo*> found;
     found.reserve(4600);

@@ -24,17 +24,7 @@ protected:
     }
 
     // The picker for gold as the popup layer opens it.
-    SelectFavGroup* open()
-    {
-        director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", gold);
-        SelectFavGroup* found = nullptr;
-        for (Node* child : PopupLayer::getInstance()->getChildren()) {
-            if (auto* picker = dynamic_cast<SelectFavGroup*>(child))
-                found = picker;
-        }
-        EXPECT_NE(found, nullptr);
-        return found;
-    }
+    SelectFavGroup* open() { return openGroupPicker(gold); }
 
     // Each row as "name(count)" and whether its ring is ticked.
     static std::vector<std::pair<std::string, bool>> rows(SelectFavGroup* picker)

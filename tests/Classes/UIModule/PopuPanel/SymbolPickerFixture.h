@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindMessagePanel.h"
+#include "Classes/UIModule/PopuPanel/SelectFavGroup.h"
 #include "engine/core/IMEDispatcher.h"
 #include "peers/market/MarketBoard.h"
 
@@ -67,6 +68,20 @@ protected:
 
     // One frame of the scheduler.
     void frame(float seconds = 0.02f) { director->getScheduler()->update(seconds); }
+
+    // The favourites-group picker for the symbol, opened by the event the
+    // popup layer answers; the last one in the layer.
+    SelectFavGroup* openGroupPicker(StockInfo* symbol)
+    {
+        director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", symbol);
+        SelectFavGroup* found = nullptr;
+        for (engine::Node* child : PopupLayer::getInstance()->getChildren()) {
+            if (auto* picker = dynamic_cast<SelectFavGroup*>(child))
+                found = picker;
+        }
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
 
     // The language keys of the notices in the main window's stack.
     static std::vector<std::string> tipKeys()

@@ -97,12 +97,7 @@ TEST_F(SymbolPickerPeerTest, OkChangesTheFavouritesAndTheGroupsAtTheService)
                stored(FavoritesData::KindGroupNames).count("Metals") == 1;
     }));
 
-    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", gold);
-    SelectFavGroup* picker = nullptr;
-    for (Node* child : PopupLayer::getInstance()->getChildren()) {
-        if (auto* found = dynamic_cast<SelectFavGroup*>(child))
-            picker = found;
-    }
+    SelectFavGroup* picker = openGroupPicker(gold);
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->getGroupList()->getItems().size(), 2u);
     for (ScrollViewItem* row : picker->getGroupList()->getItems())

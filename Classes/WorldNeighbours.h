@@ -249,28 +249,6 @@ public:
     virtual void collectSymbols(std::vector<std::string>& codes) = 0;
 };
 
-// What an order confirmation shows and runs.
-struct OrderRequest {
-    bool buy = true;
-    bool market = true;
-    std::string fullKey;
-    std::string price;
-    // The order line and the price line.
-    std::string text;
-    std::string detail;
-    std::function<void()> onConfirm;
-    std::function<void()> onCancel;
-};
-
-// The confirmation of an order (TransactionConfirmation): one at a time.
-class OrderConfirmations {
-public:
-    virtual ~OrderConfirmations() = default;
-    // Nothing while one is open.
-    virtual void show(const OrderRequest& request, const engine::Size& size) = 0;
-    virtual void closeCurrent() = 0;
-};
-
 // ---- requests
 
 // The calendar service (CalendarNet).
@@ -325,8 +303,6 @@ public:
     static void setCharts(ChartWindows* charts) { s_charts = charts; }
     static LoginPopup* login() { return s_login; }
     static void setLogin(LoginPopup* login) { s_login = login; }
-    static OrderConfirmations* confirmations() { return s_confirmations; }
-    static void setConfirmations(OrderConfirmations* confirmations) { s_confirmations = confirmations; }
     static CalendarRequests* calendar() { return s_calendar; }
     static void setCalendar(CalendarRequests* calendar) { s_calendar = calendar; }
     static NewsHistory* newsHistory() { return s_newsHistory; }
@@ -336,7 +312,6 @@ private:
     static inline QuoteWall* s_quoteWall = nullptr;
     static inline ChartWindows* s_charts = nullptr;
     static inline LoginPopup* s_login = nullptr;
-    static inline OrderConfirmations* s_confirmations = nullptr;
     static inline CalendarRequests* s_calendar = nullptr;
     static inline NewsHistory* s_newsHistory = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/SettingsNeighbours.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ShellServices/ReSizeNode.h"
@@ -91,12 +92,7 @@ public:
     static constexpr const char* kShortQuoteEvent = "updateShortQuote";
     static constexpr const char* kAddUserNewsEvent = "onAddUserNews";
     static constexpr const char* kRemoveUserNewsEvent = "onRemoveUserNews";
-    struct AdvanceUpdate {
-        uint8_t kind = 0;
-        std::string code;
-        // The quote's time in seconds.
-        uint32_t time = 0;
-    };
+    using AdvanceUpdate = ::AdvanceUpdate;
 
     // Docked panel types.
     enum PanelType { kFavorites = 0, kNews = 1, kCalendar = 2, kQuoteWallPanel = 3, kTrading = 4 };
@@ -262,6 +258,8 @@ public:
     void showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text);
     void showBankOrderEntry(const std::vector<std::string>& symbols, bool onMainWindow, const std::string& code);
     void showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow);
+    // The demo order entry closed, then the order's confirmation over
+    // everything (nothing while one is open).
     void showOrderConfirmation(const OrderRequest& request);
     void closeOrderConfirmation();
     void showLayoutInfoPanel();

@@ -6,6 +6,7 @@
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
@@ -346,15 +347,13 @@ void WorldScene::showOrderConfirmation(const OrderRequest& request)
 {
     if (DemoOrderEntry* entry = liveDemoOrder())
         entry->getPanel()->hidePanel();
-    if (OrderConfirmations* confirmations = WorldNeighbours::confirmations())
-        confirmations->show(request, scaled(300, 200));
+    TransactionConfirmation::show(request, scaled(300, 200), [this](TransactionConfirmation* confirmation,
+                                                                     bool inMainWindow) {
+        placePopup(confirmation, PopupLayer::getInstance(), kDialogZOrder, inMainWindow);
+    });
 }
 
-void WorldScene::closeOrderConfirmation()
-{
-    if (OrderConfirmations* confirmations = WorldNeighbours::confirmations())
-        confirmations->closeCurrent();
-}
+void WorldScene::closeOrderConfirmation() { TransactionConfirmation::closeCurrent(); }
 
 void WorldScene::showLayoutInfoPanel()
 {

@@ -230,17 +230,6 @@ public:
     std::string contract;
 };
 
-class FakeConfirmations : public OrderConfirmations {
-public:
-    void show(const OrderRequest& request, const engine::Size& size) override
-    {
-        log.push_back("confirm " + request.fullKey + " " + std::to_string(int(size.width)) + "x" +
-                      std::to_string(int(size.height)));
-    }
-    void closeCurrent() override { log.push_back("confirm close"); }
-    WorldLog log;
-};
-
 class FakeCalendarRequests : public CalendarRequests {
 public:
     void requestData(int year, int month, int day, bool force, bool notify) override
@@ -347,7 +336,6 @@ struct WorldFakes {
         login->retain();
         WorldNeighbours::setQuoteWall(quoteWall);
         WorldNeighbours::setLogin(login);
-        WorldNeighbours::setConfirmations(&confirmations);
         WorldNeighbours::setCalendar(&calendar);
         WorldNeighbours::setNewsHistory(&newsHistory);
         WidgetNeighbours::setMiniWindow(&mini);
@@ -371,7 +359,6 @@ struct WorldFakes {
         WorldNeighbours::bankOrderEntry = nullptr;
         WorldNeighbours::setQuoteWall(nullptr);
         WorldNeighbours::setLogin(nullptr);
-        WorldNeighbours::setConfirmations(nullptr);
         WorldNeighbours::setCalendar(nullptr);
         WorldNeighbours::setNewsHistory(nullptr);
         WidgetNeighbours::setMiniWindow(nullptr);
@@ -399,7 +386,6 @@ struct WorldFakes {
     FakeBankEntry* bankEntry = nullptr;
     FakeQuoteWall* quoteWall = nullptr;
     FakeLogin* login = nullptr;
-    FakeConfirmations confirmations;
     FakeCalendarRequests calendar;
     FakeNewsHistory newsHistory;
     FakeMiniWindow mini{log};

@@ -24,6 +24,8 @@
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/OrderRequest.h"
+#include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "NetModule/TradeFakes.h"
 #include "UIModule/BusinessDeal/BankTestSupport.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
@@ -589,12 +591,19 @@ TEST_F(WorldSceneTest, AnOrderEntryIsKeptForItsWindowAndMadeAnewForTheOther)
     world->showBankOrderEntry({"Ag(T+D).ICBCM"}, true, "Ag(T+D)");
     EXPECT_EQ(later.bankEntry, bank);
 
-    // An order to confirm closes the demo entry first.
+    // An order to confirm closes the demo entry first; the confirmation
+    // goes over everything in the popup layer.
     OrderRequest request;
     request.fullKey = "EURUSD.FXCM";
+    request.onMainWindow = true;
     world->showOrderConfirmation(request);
     EXPECT_FALSE(later.demoEntry->isVisible());
-    EXPECT_EQ(later.confirmations.log, WorldLog{"confirm EURUSD.FXCM 300x200"});
+    TransactionConfirmation* confirmation = TransactionConfirmation::getCurrent();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->getParent(), PopupLayer::getInstance());
+    EXPECT_EQ(confirmation->getLocalZOrder(), 9999);
+    EXPECT_EQ(confirmation->getContentSize(), Size(300, 200));
+    EXPECT_TRUE(confirmation->isVisible());
 
     // Closing the transient panels: the entries, the popup layer's open
     // popups and the confirmation.
@@ -604,7 +613,8 @@ TEST_F(WorldSceneTest, AnOrderEntryIsKeptForItsWindowAndMadeAnewForTheOther)
     world->closeTransientPanels();
     EXPECT_FALSE(bank->isVisible());
     EXPECT_FALSE(open->isVisible());
-    EXPECT_EQ(later.confirmations.log.back(), "confirm close");
+    EXPECT_FALSE(confirmation->isVisible());
+    EXPECT_EQ(TransactionConfirmation::getCurrent(), nullptr);
 }
 
 TEST_F(WorldSceneTest, TheCandleColourPopupOpensForItsPane)

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SettingJson.h"
+#include "Classes/DataBase/SilverContract.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/NetNeighbours.h"
@@ -148,12 +149,7 @@ bool BusinessManager::checkLoginWithTips(bool inMiniWindow)
     return false;
 }
 
-bool BusinessManager::isSilverContract(const std::string& code)
-{
-    std::string upper = code;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return upper.find("AG") != std::string::npos;
-}
+bool BusinessManager::isSilverContract(const std::string& code) { return IsSilverContract(code); }
 
 void BusinessManager::businessLoginDealWith(const rapidjson::Value& json)
 {

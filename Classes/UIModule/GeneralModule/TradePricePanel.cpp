@@ -2,6 +2,7 @@
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -236,11 +237,11 @@ void TradePricePanel::setLimitMode(bool on)
 
 void TradePricePanel::onQuote(EventCustom* event)
 {
-    auto* quoted = static_cast<StockInfo*>(event->getUserData());
-    if (!quoted || !m_symbol || quoted->fullKey != m_symbol->fullKey)
+    const auto* update = static_cast<const AdvanceUpdate*>(event->getUserData());
+    if (!update || !m_symbol || update->code != m_symbol->fullKey)
         return;
-    m_bidLabel->setString(quoted->formatPrice(quoted->quote.bid));
-    m_askLabel->setString(quoted->formatPrice(quoted->quote.ask));
+    m_bidLabel->setString(m_symbol->formatPrice(m_symbol->quote.bid));
+    m_askLabel->setString(m_symbol->formatPrice(m_symbol->quote.ask));
 }
 
 void TradePricePanel::highlightSide(int side)

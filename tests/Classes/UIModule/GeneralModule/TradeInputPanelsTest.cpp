@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
@@ -51,9 +52,11 @@ protected:
         return panel;
     }
 
-    void postQuote(StockInfo* symbol)
+    // The world scene's event after a quote of the symbol reached the store.
+    void postQuote(const StockInfo& symbol)
     {
-        director->getEventDispatcher()->dispatchCustomEvent(mainView, "updateAdvance", symbol);
+        AdvanceUpdate update{1, symbol.fullKey, 0};
+        director->getEventDispatcher()->dispatchCustomEvent(mainView, "updateAdvance", &update);
     }
 
 };
@@ -166,12 +169,12 @@ TEST_F(TradeInputPanelsTest, OnlyTheChosenSymbolsQuotesShow)
     StockInfo silver("SGE", "Silver", "AG", "1", 1);
     panel->setStock(&gold);
     silver.quote.bid = 5.5f;
-    postQuote(&silver);
-    postQuote(nullptr);
+    postQuote(silver);
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "updateAdvance", nullptr);
     EXPECT_EQ(panel->getBidLabel()->getString(), "--");
     gold.quote.bid = 380.125f;
     gold.quote.ask = 380.5f;
-    postQuote(&gold);
+    postQuote(gold);
     EXPECT_EQ(panel->getBidLabel()->getString(), "380.12");
     EXPECT_EQ(panel->getAskLabel()->getString(), "380.50");
 }

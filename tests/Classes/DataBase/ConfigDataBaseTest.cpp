@@ -241,7 +241,10 @@ TEST_F(ConfigDataBaseTest, RealConfigurationPointsOnlyAtTheLocalPeers)
     const std::string web = "https://127.0.0.1:" + source.variable("webPort") + "/";
     for (const auto& entry : source.entries) {
         if (entry.second.find("://") != std::string::npos) {
-            EXPECT_EQ(entry.second.compare(0, web.size(), web), 0) << entry.first << " = " << entry.second;
+            // A host that its callers extend with paths of their own is the peer's base address itself.
+            const bool peerBase = entry.second + "/" == web;
+            EXPECT_TRUE(peerBase || entry.second.compare(0, web.size(), web) == 0)
+                << entry.first << " = " << entry.second;
         }
     }
     EXPECT_EQ(ConfigDataBase::getLoginUrl(), web + "account/");

@@ -5,6 +5,7 @@
 namespace engine {
 
 class GLView;
+class Node;
 
 // Clipping of a node's drawing to its rectangle on the screen, run by the
 // two custom commands around its children: begin switches the scissor test
@@ -15,6 +16,11 @@ class ScissorClip {
 public:
     void begin(GLView* view, const Rect& frame);
     void end(GLView* view);
+
+    // The rectangle of the size at the node's origin on the screen: scaled
+    // by the node's and all its ancestors' scales, a mirrored axis starting
+    // on the other side of the origin.
+    static Rect screenRectOf(const Node* node, const Size& size);
 
 private:
     Rect m_outer;

@@ -32,10 +32,10 @@ class WarnInfo;
 class DrawingToolManager;
 class IndicatorBase;
 
-// The K-line view of a pane.
-class DrawingKLine {
+// The K-line view of a pane, with its axes, labels, cross-hair and marks.
+class KLineViewPart {
 public:
-    virtual ~DrawingKLine() = default;
+    virtual ~KLineViewPart() = default;
     virtual engine::Node* getNode() = 0;
     virtual void setViewSize(const engine::Size& size) = 0;
     // The pane's bar store; the view holds the vector until the next one.
@@ -227,7 +227,7 @@ public:
     using Maker = std::function<Part*(ChartWindow& pane)>;
 
     // The parts of each pane, made by its construction.
-    static inline Maker<DrawingKLine> klineView;
+    static inline Maker<KLineViewPart> klineView;
     static inline Maker<ChartLeftPanel> leftPanel;
     static inline Maker<ChartTopPanel> topPanel;
     static inline Maker<ChartBottomPanel> bottomPanel;

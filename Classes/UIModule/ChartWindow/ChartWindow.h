@@ -27,7 +27,7 @@ class ChartLeftPanel;
 class ChartPaneFeatures;
 class ChartRightPanel;
 class ChartTopPanel;
-class DrawingKLine;
+class KLineViewPart;
 class DrawingToolManager;
 class EmptyPercentage;
 class IndicatorBase;
@@ -182,7 +182,7 @@ public:
 
     // ---- parts and features
 
-    DrawingKLine* getKLineView() const { return m_klineView; }
+    KLineViewPart* getKLineView() const { return m_klineView; }
     DrawingToolManager* getDrawingToolManager() const;
     ChartLeftPanel* getLeftPanel() const { return m_leftPanel; }
     ChartTopPanel* getTopPanel() const { return m_topPanel; }
@@ -276,7 +276,7 @@ private:
     bool m_inLayout = false;
     StockButton* m_button = nullptr;
     LayoutCell* m_cell = nullptr;
-    DrawingKLine* m_klineView = nullptr;
+    KLineViewPart* m_klineView = nullptr;
     std::string m_code;
     std::string m_exchange;
     std::string m_symbolCode;

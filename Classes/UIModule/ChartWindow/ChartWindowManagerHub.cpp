@@ -382,7 +382,7 @@ void ChartWindowManager::copyChartInfo()
             notices->showTipText(text, kCopyFailedSeconds);
         return;
     }
-    const DrawingKLine* view = m_selected->getKLineView();
+    const KLineViewPart* view = m_selected->getKLineView();
     uint32_t start = 0;
     uint32_t end = 0;
     int period = m_selected->getChartPeriod();

@@ -57,7 +57,7 @@ public:
     int changedCount = 0;
 };
 
-class FakeKLineView : public DrawingKLine, public FakePart {
+class FakeKLineView : public KLineViewPart, public FakePart {
 public:
     engine::Node* getNode() override { return node(); }
     void setViewSize(const engine::Size& size) override

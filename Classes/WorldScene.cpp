@@ -4,6 +4,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
@@ -390,6 +391,8 @@ void WorldScene::addEventListeners()
     if (m_hideAllListener != nullptr)
         return;
     engine::GLView* view = m_director->getOpenGLView();
+    m_backgroundListener = m_eventDispatcher->addCustomEventListener(
+        view, "backgroundReturn", [this](engine::EventCustom*) { onBackgroundReturn(); });
     m_hideAllListener = m_eventDispatcher->addCustomEventListener(
         view, "onHideAllLeftPanel", [this](engine::EventCustom*) { onHideAllLeftPanel(); });
     if (StockData::getInstance()->isLoaded()) {
@@ -402,11 +405,19 @@ void WorldScene::addEventListeners()
 
 void WorldScene::removeEventListeners()
 {
-    for (engine::EventListenerCustom** listener : {&m_hideAllListener, &m_afterSymbolListListener}) {
+    for (engine::EventListenerCustom** listener :
+         {&m_backgroundListener, &m_hideAllListener, &m_afterSymbolListListener}) {
         if (*listener != nullptr)
             m_eventDispatcher->removeEventListener(*listener);
         *listener = nullptr;
     }
+}
+
+void WorldScene::onBackgroundReturn()
+{
+    // The clock stood still while the program was away: it goes on from
+    // the local time until the server's next reply sets it.
+    resetServerTime();
 }
 
 void WorldScene::onSymbolListParsedOnce()

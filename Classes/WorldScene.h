@@ -300,6 +300,9 @@ private:
     void addEventListeners();
     void removeEventListeners();
     void onHideAllLeftPanel();
+    // Back from the background: the server clock restarts from the local
+    // time.
+    void onBackgroundReturn();
     void onSymbolListParsedOnce();
     // Timers.
     void onSettingsUploadTimer(float elapsed);
@@ -358,6 +361,7 @@ private:
     DemoOrderEntry* m_demoOrderPanel = nullptr;
     BankOrderEntry* m_bankOrderPanel = nullptr;
     TradingArea* m_tradingPanel = nullptr;
+    engine::EventListenerCustom* m_backgroundListener = nullptr;
     engine::EventListenerCustom* m_hideAllListener = nullptr;
     engine::EventListenerCustom* m_afterSymbolListListener = nullptr;
     ChartPane* m_paneToClose = nullptr;

@@ -87,18 +87,6 @@ protected:
 
     size_t downloads() { return m_peer.script().requests("symbolist").size(); }
 
-    // Every request handed to the pool before this call has reached the
-    // peer: each client takes one more request, in order, and answers it.
-    void drainRequests()
-    {
-        size_t answered = 0;
-        const size_t clients = NetClient::clients().size();
-        for (size_t i = 0; i < clients; ++i)
-            NetClient::sendGet(m_peer.webAddress("/nothing"), "drain",
-                               [&answered](NetClient::HttpClient*, NetClient::HttpResponse*) { ++answered; });
-        ASSERT_TRUE(framesUntil([&] { return answered == clients; }));
-    }
-
     // Frames that start what the last ones scheduled (an action's first
     // step only starts its clock), then `seconds` of frame time at once.
     void advance(float seconds)
@@ -137,7 +125,7 @@ TEST_F(BackgroundLayerTest, FirstStartDownloadsParsesOnTheWorkerAndCaches)
     EXPECT_EQ(fileText(StockData::getCacheFilePath()), m_peer.board().compressedList());
 
     // One download, no second one.
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(downloads(), 1u);
 }
 
@@ -157,7 +145,7 @@ TEST_F(BackgroundLayerTest, ACachedListIsUsedAndTheDownloadOnlyRefreshesTheFile)
     // Then one download, written over the cache for the next start.
     const std::string fresh = m_peer.board().compressedList();
     ASSERT_TRUE(framesUntil([&] { return fileText(StockData::getCacheFilePath()) == fresh; }));
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     for (int frame = 0; frame < 5; ++frame)
         scheduler()->update(0);
     EXPECT_EQ(downloads(), 1u);
@@ -176,7 +164,7 @@ TEST_F(BackgroundLayerTest, ACorruptCacheFailsAndIsDownloadedAgainAfterThreeSeco
     EXPECT_FALSE(StockData::getInstance()->isLoaded());
 
     advance(2.9f);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(downloads(), 0u);
     advance(0.2f);
     ASSERT_TRUE(framesUntil([&] { return parsed.count > 0; }));
@@ -201,7 +189,7 @@ TEST_F(BackgroundLayerTest, AFailingServerIsAskedLessAndLessOften)
     for (size_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(framesUntil([&] { return failed.count == int(i + 1); })) << i;
         advance(waits[i] - 0.1f);
-        drainRequests();
+        drainRequests(m_peer.webAddress("/nothing"));
         EXPECT_EQ(downloads(), i + 1) << "before the wait of " << waits[i] << " s";
         advance(0.2f);
         ASSERT_TRUE(framesUntil([&] { return downloads() == i + 2; })) << "after the wait of " << waits[i] << " s";
@@ -216,12 +204,12 @@ TEST_F(BackgroundLayerTest, TheWaitBetweenRetriesStopsGrowingAtFiveMinutes)
     EventProbe parsed(BackgroundLayer::kParsedEvent);
     BackgroundLayer* layer = start();
     ASSERT_TRUE(framesUntil([&] { return parsed.count == 1; }));
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     // Eight failures in a row: 3, 6, ... 192 s, then 384 s held to 300 s.
     for (int failure = 0; failure < 8; ++failure)
         layer->parseSymbleListFailCallback(nullptr);
     advance(299.9f);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(downloads(), 1u);
     advance(0.2f);
     ASSERT_TRUE(framesUntil([&] { return downloads() == 2; }));

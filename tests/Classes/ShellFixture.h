@@ -8,6 +8,7 @@
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/MainScene.h"
+#include "Classes/NetModule/NetClient.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
@@ -213,6 +214,19 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+
+    // Every request handed to the pool before this call has reached its
+    // server and been answered: each client takes one more request, to the
+    // address, in order, and frames run until all of them are answered.
+    void drainRequests(const std::string& address)
+    {
+        size_t answered = 0;
+        const size_t clients = NetClient::clients().size();
+        for (size_t i = 0; i < clients; ++i)
+            NetClient::sendGet(address, "drain",
+                               [&answered](NetClient::HttpClient*, NetClient::HttpResponse*) { ++answered; });
+        ASSERT_TRUE(framesUntil([&] { return answered == clients; }));
     }
 
     ShellFakes fakes;

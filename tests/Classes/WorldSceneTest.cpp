@@ -6,6 +6,7 @@
 #include "Classes/DataBase/H5FutureData.h"
 #include "Classes/DataBase/IcbcData.h"
 #include "Classes/DataBase/QuoteRecord.h"
+#include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/ShortQuote.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -403,6 +405,22 @@ TEST_F(WorldSceneTest, HidingAllLeftPanelsClearsTheirButtonsAndSettings)
          {&settings->favorite, &settings->showOrderRecord, &settings->news, &settings->showCalendar, &settings->business})
         EXPECT_FALSE(setting->get()) << setting->getKey();
     EXPECT_FALSE(later.newsPanel->isVisible());
+}
+
+TEST_F(WorldSceneTest, BackFromTheBackgroundTheServerClockGoesOnFromTheLocalTime)
+{
+    start();
+    setServerTime(1000);
+    const auto now = uint64_t(std::time(nullptr));
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "backgroundReturn");
+    EXPECT_GE(getServerTime(), now);
+    EXPECT_LE(getServerTime(), uint64_t(std::time(nullptr)) + 1);
+
+    // The listener leaves with the scene.
+    WorldScene::destroyInstance();
+    setServerTime(1000);
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "backgroundReturn");
+    EXPECT_EQ(getServerTime(), 1001u);
 }
 
 TEST_F(WorldSceneTest, InMiniWindowModeTheSceneBuildsNoDockAndSendsThePanelsToTheMiniWindow)
@@ -898,18 +916,6 @@ protected:
 
     size_t changes() { return m_peer.script().requests("userdata/setting-change").size(); }
 
-    // Frames until every request handed to the pool before this call has
-    // been answered.
-    void drainRequests()
-    {
-        size_t answered = 0;
-        const size_t clients = NetClient::clients().size();
-        for (size_t i = 0; i < clients; ++i)
-            NetClient::sendGet(m_peer.webAddress("/nothing"), "drain",
-                               [&answered](NetClient::HttpClient*, NetClient::HttpResponse*) { ++answered; });
-        ASSERT_TRUE(framesUntil([&] { return answered == clients; }));
-    }
-
     peers::MarketPeer m_peer;
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
     FakePane m_pane{"saved"};
@@ -921,7 +927,7 @@ TEST_F(WorldScenePeerTest, AMembersSettingsGoToTheServiceAndAVisitorsIntoTheFile
     m_pane.symbol = "XAUUSD.GOODS";
     world->saveSettings(true, false);
     ASSERT_TRUE(framesUntil([&] { return changes() >= 1; }));
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 1u);
     EXPECT_NE(m_peer.script().requests("userdata/setting-change")[0].body.find("XAUUSD.GOODS"), std::string::npos)
         << "the panes' layout travels with them";
@@ -930,7 +936,7 @@ TEST_F(WorldScenePeerTest, AMembersSettingsGoToTheServiceAndAVisitorsIntoTheFile
     UserData::getInstance()->setLoginType(1);
     std::filesystem::remove(SettingData::getSettingFilePath());
     world->saveSettings(true, false);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 1u) << "a visitor sends nothing";
     EXPECT_TRUE(std::filesystem::exists(SettingData::getSettingFilePath()));
 }
@@ -941,13 +947,13 @@ TEST_F(WorldScenePeerTest, TheFiveMinuteUploadWaitsForTheSettingsAndStopsAtTheSi
     SettingData* settings = SettingData::getInstance();
     settings->news.set(!settings->news.get());
     advance(300);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 0u) << "the settings are not ready";
 
     world->setUserSettingsReady(true);
     advance(300);
     ASSERT_TRUE(framesUntil([&] { return changes() >= 1; }));
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 1u);
 
     // The sign-out sends its own last change set, then nothing more.
@@ -956,7 +962,7 @@ TEST_F(WorldScenePeerTest, TheFiveMinuteUploadWaitsForTheSettingsAndStopsAtTheSi
     settings->news.set(!settings->news.get());
     advance(300);
     advance(300);
-    drainRequests();
+    drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 2u);
 }
 

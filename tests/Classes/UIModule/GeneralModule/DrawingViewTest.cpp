@@ -2,41 +2,17 @@
 // back: the scissor clip of a view, nested and mirrored views, the order of
 // unsorted children around the view's own drawing, and the primitives.
 
-#include "engine/director/DirectorGLFixture.h"
+#include "engine/director/ColourWindowFixture.h"
 
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
 #include "Classes/UIModule/GeneralModule/DrawTriangle.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramStateCache.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
-
-#include <GL/gl.h>
-
-#include <array>
 
 using namespace engine;
 
 namespace {
-
-using Pixel = std::array<unsigned char, 4>;
-
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kRed{255, 0, 0, 255};
-
-Pixel pixelAt(int x, int y)
-{
-    glFinish();
-    Pixel pixel{};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return pixel;
-}
 
 // A view of the size at the position whose own drawing covers the whole
 // window in the colour.
@@ -67,34 +43,8 @@ private:
     Color4F m_colour{0, 0, 0, 0};
 };
 
-LayerColor* colour(const Pixel& rgb, float x, float y, float width, float height)
-{
-    LayerColor* layer = LayerColor::create(Color4B(rgb[0], rgb[1], rgb[2], 255), width, height);
-    layer->setPosition(x, y);
-    return layer;
-}
 
-// The main window of 64 x 64 points, one pixel each, cleared to black.
-class DrawingViewTest : public DirectorGLTest {
-protected:
-    void SetUp() override
-    {
-        DirectorGLTest::SetUp();
-        Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
-        director->setClearColor(Color4F(0, 0, 0, 1));
-        scene = Scene::create();
-        director->pushScene(scene);
-    }
-    void TearDown() override
-    {
-        DrawPrimitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        DirectorGLTest::TearDown();
-    }
-
-    Scene* scene = nullptr;
-};
+using DrawingViewTest = ColourWindowTest;
 
 }  // namespace
 

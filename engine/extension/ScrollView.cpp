@@ -361,7 +361,7 @@ void ScrollView::setTouchEnabled(bool enabled)
 
 Rect ScrollView::getViewRect()
 {
-    return ScissorClip::screenRectOf(this, m_viewSize);
+    return screenRectOf(this, m_viewSize);
 }
 
 bool ScrollView::hasVisibleParents() const
@@ -542,13 +542,13 @@ void ScrollView::afterDraw(Renderer* renderer)
 void ScrollView::onBeforeDraw()
 {
     if (m_clippingToBounds)
-        m_clip.begin(ownView(), getViewRect());
+        beginScissorClip(ownView(), getViewRect(), m_parentScissorRect, m_scissorRestored);
 }
 
 void ScrollView::onAfterDraw()
 {
     if (m_clippingToBounds)
-        m_clip.end(ownView());
+        endScissorClip(ownView(), m_parentScissorRect, m_scissorRestored);
 }
 
 }  // namespace engine::extension

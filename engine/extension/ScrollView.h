@@ -2,7 +2,6 @@
 
 #include "engine/core/Rect.h"
 #include "engine/renderer/CustomCommand.h"
-#include "engine/window/ScissorClip.h"
 #include "engine/scene/ActionTweenDelegate.h"
 #include "engine/scene/Layer.h"
 
@@ -150,7 +149,9 @@ protected:
     Size m_viewSize;
     float m_minScale = 0;
     float m_maxScale = 0;
-    ScissorClip m_clip;
+    // The scissor box that was active when drawing began, put back after.
+    Rect m_parentScissorRect;
+    bool m_scissorRestored = false;
     CustomCommand m_beforeDrawCommand;
     CustomCommand m_afterDrawCommand;
     // The running offset animation (retained), else null.

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-void ScissorClip::begin(GLView* view, const Rect& frame)
+void beginScissorClip(GLView* view, const Rect& frame, Rect& outer, bool& restore)
 {
-    m_restore = false;
+    restore = false;
     if (view == nullptr)
         return;
     if (!view->isScissorEnabled()) {
@@ -18,28 +18,28 @@ void ScissorClip::begin(GLView* view, const Rect& frame)
         view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
         return;
     }
-    m_restore = true;
-    m_outer = view->getScissorRect();
-    if (!frame.intersectsRect(m_outer))
+    restore = true;
+    outer = view->getScissorRect();
+    if (!frame.intersectsRect(outer))
         return;
-    const float left = std::max(frame.origin.x, m_outer.origin.x);
-    const float bottom = std::max(frame.origin.y, m_outer.origin.y);
-    const float right = std::min(frame.getMaxX(), m_outer.getMaxX());
-    const float top = std::min(frame.getMaxY(), m_outer.getMaxY());
+    const float left = std::max(frame.origin.x, outer.origin.x);
+    const float bottom = std::max(frame.origin.y, outer.origin.y);
+    const float right = std::min(frame.getMaxX(), outer.getMaxX());
+    const float top = std::min(frame.getMaxY(), outer.getMaxY());
     view->setScissorInPoints(left, bottom, right - left, top - bottom);
 }
 
-void ScissorClip::end(GLView* view)
+void endScissorClip(GLView* view, const Rect& outer, bool restore)
 {
     if (view == nullptr)
         return;
-    if (m_restore)
-        view->setScissorInPoints(m_outer.origin.x, m_outer.origin.y, m_outer.size.width, m_outer.size.height);
+    if (restore)
+        view->setScissorInPoints(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
     else
         glDisable(GL_SCISSOR_TEST);
 }
 
-Rect ScissorClip::screenRectOf(const Node* node, const Size& size)
+Rect screenRectOf(const Node* node, const Size& size)
 {
     Vec2 position = node->convertToWorldSpace(Vec2::ZERO);
     float scaleX = 1;

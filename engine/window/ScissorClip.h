@@ -8,23 +8,17 @@ class GLView;
 class Node;
 
 // Clipping of a node's drawing to its rectangle on the screen, run by the
-// two custom commands around its children: begin switches the scissor test
-// on for the rectangle, or narrows a box already in force to the overlap
-// (a rectangle outside that box leaves the box as it is); end puts the outer
-// box back, or switches the test off. Render thread of the view only.
-class ScissorClip {
-public:
-    void begin(GLView* view, const Rect& frame);
-    void end(GLView* view);
+// two custom commands around its children. The begin switches the scissor
+// test on for the rectangle, or narrows a box already in force to the
+// overlap (a rectangle outside that box leaves the box as it is), keeping
+// the outer box and whether to restore it; the end puts that box back, or
+// switches the test off. Render thread of the view only.
+void beginScissorClip(GLView* view, const Rect& frame, Rect& outer, bool& restore);
+void endScissorClip(GLView* view, const Rect& outer, bool restore);
 
-    // The rectangle of the size at the node's origin on the screen: scaled
-    // by the node's and all its ancestors' scales, a mirrored axis starting
-    // on the other side of the origin.
-    static Rect screenRectOf(const Node* node, const Size& size);
-
-private:
-    Rect m_outer;
-    bool m_restore = false;
-};
+// The rectangle of the size at the node's origin on the screen: scaled by
+// the node's and all its ancestors' scales, a mirrored axis starting on the
+// other side of the origin.
+Rect screenRectOf(const Node* node, const Size& size);
 
 }  // namespace engine

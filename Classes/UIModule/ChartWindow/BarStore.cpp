@@ -310,9 +310,8 @@ void BarStore::storeNode(KLineNode* node)
 void BarStore::sortNodes()
 {
     auto earlier = [](const KLineNode* a, const KLineNode* b) { return a->time < b->time; };
-    if (std::is_sorted(m_nodes->begin(), m_nodes->end(), earlier))
-        return;
-    std::stable_sort(m_nodes->begin(), m_nodes->end(), earlier);
+    if (!std::is_sorted(m_nodes->begin(), m_nodes->end(), earlier))
+        std::stable_sort(m_nodes->begin(), m_nodes->end(), earlier);
     for (size_t i = 0; i < m_nodes->size(); ++i)
         (*m_nodes)[i]->index = int32_t(i);
 }

@@ -10,6 +10,7 @@ namespace engine {
 class Node;
 class Size;
 struct Color3B;
+struct Color4F;
 }  // namespace engine
 class ChartWindow;
 class KLineNode;
@@ -53,6 +54,8 @@ public:
     // The settings "flashP", "cross" and "grid".
     virtual void applyViewSettings(bool flashPrice, bool cross, bool grid) = 0;
     virtual void setColourSwapped(bool swapped) = 0;
+    // The colour of the candle part of the index.
+    virtual void setCandleColor(const engine::Color4F& colour, int index) = 0;
     virtual void setSelected(bool selected) = 0;
     virtual void setEventsEnabled(bool enabled) = 0;
     virtual void showView() = 0;

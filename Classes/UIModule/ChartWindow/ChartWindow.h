@@ -11,7 +11,6 @@
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/scene/Sprite.h"
-#include "engine/window/ScissorClip.h"
 
 #include <cstdint>
 #include <string>
@@ -298,7 +297,10 @@ private:
     ChartPaneFeatures* m_features = nullptr;
     BankOrderBook m_orderBook;
     bool m_clipping = true;
-    engine::ScissorClip m_clip;
+    // The scissor box in force when the pane began to draw, and whether to
+    // put it back.
+    engine::Rect m_outerScissor;
+    bool m_restoreScissor = false;
     engine::CustomCommand m_beginClip;
     engine::CustomCommand m_endClip;
     std::vector<IndicatorBase*> m_indicators;

@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Sequence.h"
+#include "engine/window/ScissorClip.h"
 
 #include <algorithm>
 
@@ -176,12 +177,12 @@ Rect ChartWindow::screenRect() const
 
 void ChartWindow::onBeginClip()
 {
-    m_clip.begin(clipView(), screenRect());
+    beginScissorClip(clipView(), screenRect(), m_outerScissor, m_restoreScissor);
 }
 
 void ChartWindow::onEndClip()
 {
-    m_clip.end(clipView());
+    endScissorClip(clipView(), m_outerScissor, m_restoreScissor);
 }
 
 GLView* ChartWindow::clipView() const

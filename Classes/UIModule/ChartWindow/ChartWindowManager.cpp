@@ -10,6 +10,7 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserDataNet.h"
+#include "Classes/NetModule/WarnMessages.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -68,6 +69,7 @@ void ChartWindowManager::install()
     TradeNeighbours::setCharts(manager);
     WorldNeighbours::setCharts(manager);
     UserDataNet::getInstance()->setDrawings(manager);
+    WarnMessages::getInstance()->setViews(manager);
 }
 
 void ChartWindowManager::sortByPaneId(std::vector<ChartWindow*>& panes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/NetModule/AlertViews.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataViews.h"
@@ -14,7 +15,8 @@
 
 namespace engine {
 class Vec2;
-}
+struct Color4F;
+}  // namespace engine
 class ChartWindow;
 class DrawingToolManager;
 class StockInfo;
@@ -31,6 +33,7 @@ class WarnInfo;
 class ChartWindowManager : public QuoteCharts,
                            public ChartPanes,
                            public DrawingReplies,
+                           public AlertViews,
                            public ChartWindows {
 public:
     static constexpr int kPoolSize = 9;
@@ -43,8 +46,8 @@ public:
 
     // Made on first use, destroyed at exit.
     static ChartWindowManager* getInstance();
-    // Registers the manager with the gateways' handlers, the user-data
-    // replies and the main scene.
+    // Registers the manager with the gateways' handlers, the user-data and
+    // alert replies and the main scene.
     static void install();
     // A pane that goes leaves the manager's lists (nothing once the manager
     // itself has gone at exit).
@@ -129,11 +132,11 @@ public:
 
     // ---- alerts and orders
 
-    void onWarnTriggered(const WarnInfo& alert);
-    void updateWarnLines(const WarnInfo& alert);
-    void removeWarnLines(const std::vector<uint32_t>& alertIds);
+    void onWarnTriggered(const WarnInfo& alert) override;
+    void updateWarnLines(const WarnInfo& alert) override;
+    void removeWarnLines(const std::vector<uint32_t>& alertIds) override;
     void removeAllWarnLines();
-    void initWarnLines();
+    void initWarnLines() override;
     void refreshOrderMarkers() override;
     void refreshBankOrderMarkers();
 
@@ -141,6 +144,9 @@ public:
 
     void callOnAllWindows(const std::function<void(ChartWindow&)>& call);
     void refreshWindowTexts();
+    // The candle colour of the index on every shown pane (the last first),
+    // then on every pooled one.
+    void setCandleColor(const engine::Color4F& colour, int index);
     void setTrackingCross(bool on) override;
     void refreshAllWindows() override;
     // Digits start tools 1 to 10, letters and the five codes after them 11

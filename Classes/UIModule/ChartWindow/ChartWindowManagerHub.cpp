@@ -329,6 +329,16 @@ void ChartWindowManager::refreshWindowTexts()
         pane->refreshTexts();
 }
 
+void ChartWindowManager::setCandleColor(const engine::Color4F& colour, int index)
+{
+    for (auto pane = m_shown.rbegin(); pane != m_shown.rend(); ++pane)
+        if ((*pane)->getKLineView() != nullptr)
+            (*pane)->getKLineView()->setCandleColor(colour, index);
+    for (ChartWindow* pane : m_pool)
+        if (pane->getKLineView() != nullptr)
+            pane->getKLineView()->setCandleColor(colour, index);
+}
+
 void ChartWindowManager::setTrackingCross(bool on)
 {
     for (ChartWindow* pane : ChartWindow::registry())

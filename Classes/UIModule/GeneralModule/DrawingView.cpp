@@ -63,11 +63,12 @@ void DrawingView::draw(Renderer* renderer, const Mat4& transform, uint32_t flags
 void DrawingView::onBeginClip()
 {
     if (m_clippingEnabled)
-        m_clip.begin(drawingGLView(), ScissorClip::screenRectOf(this, getContentSize()));
+        beginScissorClip(drawingGLView(), screenRectOf(this, getContentSize()), m_outerScissor,
+                         m_restoreScissor);
 }
 
 void DrawingView::onEndClip()
 {
     if (m_clippingEnabled)
-        m_clip.end(drawingGLView());
+        endScissorClip(drawingGLView(), m_outerScissor, m_restoreScissor);
 }

@@ -52,7 +52,9 @@ private:
     void onEndClip();
 
     bool m_clippingEnabled = true;
-    engine::ScissorClip m_clip;
+    // The box in force when the view began to draw, and whether to put it back.
+    engine::Rect m_outerScissor;
+    bool m_restoreScissor = false;
     engine::CustomCommand m_beginClip;
     engine::CustomCommand m_endClip;
     DrawingView* m_upperPane = nullptr;

@@ -6,6 +6,28 @@
 
 namespace peers {
 
+namespace {
+
+// The first of the queued values, taken off the queue; none when it is empty.
+template <typename Value>
+std::optional<Value> popFront(std::deque<Value>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    Value value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
+template <typename Key, typename Value>
+std::optional<Value> takeFront(std::map<Key, std::deque<Value>>& queues, const Key& key)
+{
+    auto found = queues.find(key);
+    return found == queues.end() ? std::nullopt : popFront(found->second);
+}
+
+}  // namespace
+
 MarketScript::MarketScript() : m_random(std::random_device{}()) {}
 
 std::string MarketScript::randomText(size_t length)
@@ -199,12 +221,7 @@ void MarketScript::queueAnswer(const std::string& service, const ScriptedAnswer&
 std::optional<ScriptedAnswer> MarketScript::takeAnswer(const std::string& service)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_answers.find(service);
-    if (found == m_answers.end() || found->second.empty())
-        return std::nullopt;
-    ScriptedAnswer answer = found->second.front();
-    found->second.pop_front();
-    return answer;
+    return takeFront(m_answers, service);
 }
 
 void MarketScript::queueResult(uint16_t opcode, uint16_t result)
@@ -216,12 +233,7 @@ void MarketScript::queueResult(uint16_t opcode, uint16_t result)
 std::optional<uint16_t> MarketScript::takeResult(uint16_t opcode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_results.find(opcode);
-    if (found == m_results.end() || found->second.empty())
-        return std::nullopt;
-    uint16_t result = found->second.front();
-    found->second.pop_front();
-    return result;
+    return takeFront(m_results, opcode);
 }
 
 void MarketScript::queueHistoryFault(const std::string& fileName, HistoryFault fault, size_t count)
@@ -233,12 +245,7 @@ void MarketScript::queueHistoryFault(const std::string& fileName, HistoryFault f
 std::optional<HistoryFault> MarketScript::takeHistoryFault(const std::string& fileName)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_historyFaults.find(fileName);
-    if (found == m_historyFaults.end() || found->second.empty())
-        return std::nullopt;
-    HistoryFault fault = found->second.front();
-    found->second.pop_front();
-    return fault;
+    return takeFront(m_historyFaults, fileName);
 }
 
 void MarketScript::queueHistoryNames(const std::vector<std::string>& names)
@@ -250,11 +257,7 @@ void MarketScript::queueHistoryNames(const std::vector<std::string>& names)
 std::optional<std::vector<std::string>> MarketScript::takeHistoryNames()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_historyNames.empty())
-        return std::nullopt;
-    std::vector<std::string> names = m_historyNames.front();
-    m_historyNames.pop_front();
-    return names;
+    return popFront(m_historyNames);
 }
 
 uint64_t MarketScript::bindLink(const std::string& account, uint64_t link)

@@ -77,6 +77,7 @@ public:
     void setCrosshairEnabled(bool enabled) override { crosshair = enabled; }
     void applyViewSettings(bool, bool, bool) override {}
     void setColourSwapped(bool) override {}
+    void setCandleColor(const engine::Color4F&, int index) override { calls.push_back("candle " + std::to_string(index)); }
     void setSelected(bool) override {}
     void setEventsEnabled(bool) override {}
     void showView() override {}

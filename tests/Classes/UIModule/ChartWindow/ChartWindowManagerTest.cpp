@@ -2,6 +2,7 @@
 
 #include "Classes/Common/GlobalTables.h"
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/WorldScene.h"
@@ -232,6 +233,29 @@ TEST_F(ChartWindowManagerTest, DrawingRepliesReachThePaneOfTheirCodeAndPeriodKey
     manager->onDrawingServerReply(2, "XAUUSD.GOODS", 5, 9, {});
     SettingData::getInstance()->sameDrawTool.set(false);
     EXPECT_EQ(goldTools.calls.back(), "local");
+}
+
+TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    ChartWindow* euro = open("EURUSD.FXCM");
+    FakeDrawingTools& goldTools = parts->viewOf(gold).tools;
+    FakeDrawingTools& euroTools = parts->viewOf(euro).tools;
+    goldTools.calls.clear();
+    euroTools.calls.clear();
+    WarnInfo alert;
+    alert.warnId = 7;
+    alert.code = "XAUUSD.GOODS";
+    manager->updateWarnLines(alert);
+    manager->onWarnTriggered(alert);
+    FavoritesData::getInstance()->addWarning(alert);
+    // An id the store does not know removes nothing.
+    manager->removeWarnLines({7, 8});
+    manager->removeAllWarnLines();
+    EXPECT_EQ(goldTools.calls,
+              (std::vector<std::string>{"update warn", "trigger", "remove warn 7", "remove type 28"}));
+    EXPECT_EQ(euroTools.calls, std::vector<std::string>{"remove type 28"});
+    EXPECT_EQ(FavoritesData::getInstance()->findWarning(7), nullptr);
 }
 
 }  // namespace

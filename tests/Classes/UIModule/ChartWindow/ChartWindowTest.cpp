@@ -192,7 +192,7 @@ TEST_F(ChartWindowTest, ChineseStocksThatTradeHaveKindZero)
     stock->isTrade = false;
 }
 
-TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestCloseAndFillsTheBankBook)
+TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestClose)
 {
     ChartWindow* pane = newPane();
     pane->setStock(symbol("XAUUSD.GOODS"), false);

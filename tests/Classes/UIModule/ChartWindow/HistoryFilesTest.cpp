@@ -267,18 +267,22 @@ TEST_F(HistoryFilesTest, ABrokenCachedFileIsDownloadedOnceAndReplaced)
 TEST_F(HistoryFilesTest, ForwardRepliesAreTakenInReverse)
 {
     TestPane& pane = newPane();
-    const std::string older = fileName(1);
-    const std::string newer = fileName(0);
-    pane.history.onGetHistoryFileName({older, newer}, false, 1, HistoryFileLoader::kForward);
-    EXPECT_TRUE(pane.history.findFile(firstPart(older))->newest);
-    EXPECT_FALSE(pane.history.findFile(firstPart(newer))->newest);
-    EXPECT_EQ(pane.history.historyMode(), HistoryFileLoader::kForward);
-    const std::string oldest = fileName(3);
-    const std::string third = fileName(2);
-    pane.history.onGetHistoryFileName({third, oldest}, false, 1, HistoryFileLoader::kBackward);
-    EXPECT_TRUE(pane.history.findFile(firstPart(oldest))->newest);
-    EXPECT_FALSE(pane.history.findFile(firstPart(third))->newest);
-    EXPECT_EQ(pane.history.historyMode(), HistoryFileLoader::kBackward);
+    // The last name handled is the newest: the first one of a forward reply.
+    struct Reply {
+        int firstAge, secondAge;
+        uint8_t direction;
+        int handledLastAge;
+    };
+    const Reply replies[] = {
+        {1, 0, HistoryFileLoader::kForward, 1},
+        {2, 3, HistoryFileLoader::kBackward, 3},
+    };
+    for (const Reply& r : replies) {
+        pane.history.onGetHistoryFileName({fileName(r.firstAge), fileName(r.secondAge)}, false, 1, r.direction);
+        for (int age : {r.firstAge, r.secondAge})
+            EXPECT_EQ(pane.history.findFile(firstPart(fileName(age)))->newest, age == r.handledLastAge) << age;
+        EXPECT_EQ(pane.history.historyMode(), r.direction);
+    }
     ASSERT_TRUE(runFramesUntil([&] {
         for (const HistoryFileInfo& file : pane.history.files())
             if (!file.loaded)

@@ -9,6 +9,7 @@
 #include "Classes/ResourcesMgr.h"
 #include "Classes/ShellNeighbours.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/window/GLViewImpl.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr const char* kCaption = "Quorvan";
 constexpr const char* kConfigFailed = "init config failed!!!";
+// Followed by the folder. Before the configuration there is no language
+// table: both languages.
+const std::string kDataFolderFailed = "数据文件夹无法写入 / The data folder cannot be written:\n";
 
 constexpr int kDefaultWidth = 680;
 constexpr int kDefaultHeight = 520;
@@ -44,11 +48,10 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::applicationDidFinishLaunching()
 {
     APPLOG(applog::LOG_LEVEL_INFO, "---------------App Version:%s-------------------", getAppVersionText().c_str());
-    Quorvan::InitDirector();
-    if (!Quorvan::InitConfig()) {
-        engine::messageBox(kConfigFailed, kCaption);
-        return false;
-    }
+    if (!Quorvan::InitDirector())
+        return failLaunch(kDataFolderFailed + engine::FileUtils::getInstance()->getWritablePath());
+    if (!Quorvan::InitConfig())
+        return failLaunch(kConfigFailed);
     Quorvan::InitServices();
 
     engine::Director* director = engine::Director::getInstance();
@@ -66,15 +69,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setProjection(view, engine::DirectorServices::Projection::_2D);
     director->setAnimationInterval(kFrameInterval);
 
-    // Without its fonts the program cannot write a word: a damaged pack.
-    if (!ResourcesMgr::getInstance()->initResources()) {
-        APPLOG(applog::LOG_LEVEL_ERROR, "************ init resources failed! ************");
-        engine::messageBox(kConfigFailed, kCaption);
-        return false;
-    }
+    // A damaged pack: the window would stay half built.
+    if (!ResourcesMgr::getInstance()->initResources())
+        return failLaunch(kConfigFailed);
 
     if (!runFirstScene())
-        return false;
+        return failLaunch(kConfigFailed);
     APPLOG(applog::LOG_LEVEL_DEBUG, "quorvan running..............");
 
     const engine::Size monitor = engine::GLViewImpl::getMonitorSize();
@@ -82,6 +82,19 @@ bool AppDelegate::applicationDidFinishLaunching()
     std::snprintf(screen, sizeof screen, "%d*%d", int(monitor.width), int(monitor.height));
     setScreenSize(screen);
     return true;
+}
+
+bool AppDelegate::failLaunch(const std::string& text)
+{
+    // The main window, when it was made, goes before the box: only the box
+    // is left to answer.
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getOpenGLView() != nullptr) {
+        director->end();
+        director->mainLoop();
+    }
+    engine::messageBox(text.c_str(), kCaption);
+    return false;
 }
 
 engine::GLViewImpl* AppDelegate::createMainView()

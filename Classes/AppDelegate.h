@@ -2,6 +2,8 @@
 
 #include "engine/director/Application.h"
 
+#include <string>
+
 namespace engine {
 class GLViewImpl;
 }
@@ -18,8 +20,10 @@ public:
     // The interface scale, the configuration, the services the sign-in looks
     // for, the main window at its stored size, the frame interval, the shared
     // resources, the first scene. False (after a box telling the user) when
-    // the configuration or the resources cannot be loaded or no window can be
-    // made: the program then ends with a non-zero status.
+    // the writable folder cannot take the settings (the box names the
+    // folder), the configuration or the resources cannot be loaded or no
+    // window can be made: the program then ends with a non-zero status. A
+    // window made before the failure goes before the box shows.
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     // The main window came back from the minimised state: the scenes hear
@@ -31,6 +35,9 @@ public:
     void applicationScreenSizeChanged(int width, int height) override;
 
 private:
+    // Takes the main window down when there is one, then tells the user in a
+    // box; false.
+    bool failLaunch(const std::string& text);
     engine::GLViewImpl* createMainView();
     // The main scene with the connecting layer (once it exists) and the
     // background layer; false when the scene cannot be made.

@@ -113,13 +113,9 @@ BackgroundLayer* BackgroundLayer::getInstance()
         return s_instance;
     auto* layer = new BackgroundLayer();
     s_instance = layer;
-    if (!layer->init()) {
+    if (!layer->init())
         s_instance = nullptr;
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, s_instance != nullptr);
 }
 
 bool BackgroundLayer::exists()

@@ -6,7 +6,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DebugModule/ILogManager.h"
-#include "Classes/ReSizeNode.h"
+#include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/SelectNode.h"
@@ -43,7 +43,7 @@ MainScene* MainScene::getInstance()
         return s_instance;
     MainScene* scene = new MainScene();
     if (!scene->init()) {
-        delete scene;
+        scene->release();
         return nullptr;
     }
     // The instance holds its own reference for the rest of the run.

@@ -73,7 +73,7 @@ PopupLayer* PopupLayer::getInstance()
         return s_instance;
     auto* layer = new PopupLayer();
     if (!layer->init()) {
-        delete layer;
+        layer->release();
         return nullptr;
     }
     // The instance holds its own reference for the rest of the run.
@@ -206,6 +206,11 @@ void PopupLayer::onWindowResized(float width, float height)
 }
 
 // ---- the dimmer
+
+void PopupLayer::hostPopup(engine::Node* popup)
+{
+    addChild(popup, kPopupZOrder);
+}
 
 void PopupLayer::setDimmer(bool show, int zOrder)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/NetModule/NetNeighbours.h"
-#include "Classes/ReSizeNode.h"
+#include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"
 
@@ -68,6 +68,7 @@ public:
     // by it (hide). The popups of the widget kit reach it while the layer
     // exists.
     void setDimmer(bool show, int zOrder) override;
+    void hostPopup(engine::Node* popup) override;
     // A popup that takes replies closed: the world scene takes input again
     // once no other popup shows.
     void onPopupClosed();

@@ -15,6 +15,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TC_Code.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
@@ -43,26 +44,44 @@ std::unique_ptr<CCmdPacket> openPackEntry(const std::string& name, uint8_t key)
     return ResourcesMgr::getInstance()->openExtenPacket(name, key);
 }
 
-// Every database the program needs, in the order they load, then the pool of
-// HTTP clients; the first that fails stops the start.
-bool loadDataBases()
+// One step of the configuration: what it loads, as the log names it when it
+// fails.
+struct ConfigStep {
+    const char* name;
+    bool (*load)();
+};
+
+// The pack, every database the program needs in the order they load, then
+// the pool of HTTP clients; the first that fails stops the start.
+const ConfigStep kConfigSteps[] = {
+    {"the resource pack res.ext", [] { return ResourcesMgr::getInstance()->loadExtenData(); }},
+    {DataBaseFiles::kLanguage, [] { return LanguageDataBase::init(DataBaseFiles::kLanguage, true); }},
+    {DataBaseFiles::kConfig, [] { return ConfigDataBase::init(DataBaseFiles::kConfig); }},
+    {DataBaseFiles::kSkinColor, [] { return SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor); }},
+    {DataBaseFiles::kTradingPeriods,
+     [] { return CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods); }},
+    {DataBaseFiles::kTcCode, [] { return TC_Code::init(DataBaseFiles::kTcCode); }},
+    {"the pool of HTTP clients", [] { return NetClient::init(kHttpClients); }},
+};
+
+// The crash-upload addresses as the configuration has them once the
+// overrides are applied.
+void passUploadAddresses()
 {
-    if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true) || !ConfigDataBase::init(DataBaseFiles::kConfig) ||
-        !SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor) ||
-        !CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods) ||
-        !TC_Code::init(DataBaseFiles::kTcCode) || !NetClient::init(kHttpClients))
-        return false;
     std::vector<std::string> uploadAddresses;
     BinaryReader::SplitStringNoEmpty(ConfigDataBase::getString("uploaddmp", ""), '|', uploadAddresses);
     setCrashUploadAddresses(uploadAddresses);
-    return true;
 }
 
 }  // namespace
 
 bool InitDirector()
 {
+    // Missing only when the writable folder cannot take the settings file:
+    // the store has logged why.
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    if (defaults == nullptr)
+        return false;
     const int stored = defaults->getIntegerForKey("winNewScale", 0);
     if (stored == 2) {
         UIScale = 2.0f;
@@ -90,6 +109,7 @@ bool InitConfig()
     logger->setAllOutputs(false, true);
 
     InstallCrashHandler(getAppVersionText().c_str());
+    UserData::getInstance()->setUserIdListener(setCrashUserId);
 
     const GetSysInfo system;
     setDeviceName(getComputerName());
@@ -98,12 +118,16 @@ bool InitConfig()
     setSystemVersion(system.osName());
 
     DataBasePack::setOpener(openPackEntry);
-    if (!ResourcesMgr::getInstance()->loadExtenData() || !loadDataBases()) {
-        APPLOG(applog::LOG_LEVEL_ERROR, "************ init config failed! ************");
-        return false;
+    for (const ConfigStep& step : kConfigSteps) {
+        if (!step.load()) {
+            APPLOG(applog::LOG_LEVEL_ERROR, "************ init config failed! ************");
+            APPLOG(applog::LOG_LEVEL_ERROR, "init config failed at: %s", step.name);
+            return false;
+        }
     }
 
     ConfigDataBase::initExconfig(writable + DataBaseFiles::kExconfig);
+    passUploadAddresses();
 
     engine::network::HttpClient::setTimeoutForConnect(kConnectTimeoutSeconds);
     engine::network::HttpClient::setTimeoutForRead(kTransferTimeoutSeconds);

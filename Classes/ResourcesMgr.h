@@ -55,9 +55,12 @@ public:
     // The shared resources of start-up: the sounds copied to the writable
     // folder (the three played most preloaded), the fonts, the number
     // atlases at the interface scale, the backgrounds, the sprite sheets of
-    // the interface scale and then the frame animations. Missing pictures,
-    // sheets and sounds are logged and skipped; a missing font is logged and
-    // makes the result false once everything else is loaded.
+    // the interface scale and then the frame animations. Every one is tried;
+    // when any cannot be had (missing, damaged, a font FreeType cannot open,
+    // a sound that cannot be written, a main face without a glyph for a
+    // character of the language table) the result is false and the log says
+    // "init resources failed!" followed by the names of those that failed:
+    // the program cannot start.
     bool initResources();
 
     // The folder of the sprite sheets at an interface scale: "res/plist/",
@@ -65,5 +68,10 @@ public:
     static std::string sheetFolder(float scale);
 
 private:
+    // Registers the font entry's bytes under its name and opens a face of it
+    // once; false (logged) when the entry is missing, FreeType refuses it, or
+    // it is the main face and lacks a character of the language table.
+    bool initFont(const char* font);
+
     std::unique_ptr<CExtendFile> m_extendFile;
 };

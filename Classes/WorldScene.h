@@ -2,7 +2,7 @@
 
 #include "Classes/DataBase/SettingsNeighbours.h"
 #include "Classes/NetModule/NetNeighbours.h"
-#include "Classes/ReSizeNode.h"
+#include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Layer.h"

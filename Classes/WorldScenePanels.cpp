@@ -1,5 +1,6 @@
 #include "Classes/WorldScene.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/PopupLayer.h"
@@ -265,7 +266,7 @@ void WorldScene::showNoteDialog(const std::string& title, const std::string& ima
 {
     const float scale = Quorvan::UIScale;
     engine::Label* titleLabel =
-        engine::Label::createWithTTF(title, LangLabelTTF::kFont, 14 * scale, engine::Size(320 * scale, 0));
+        engine::Label::createWithTTF(title, Quorvan::MainFontFile, 14 * scale, engine::Size(320 * scale, 0));
     if (titleLabel == nullptr)
         return;
     const float width = 380 * scale;

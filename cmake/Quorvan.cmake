@@ -44,8 +44,11 @@ function(quorvan_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   quorvan_test_headers()
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
+  # Listing the tests starts the program: a sanitized one on a loaded
+  # machine takes far longer than the default 5 s of the discovery.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
                # A second variable in ENVIRONMENT would be split off by the
                # test discovery; this property holds one value.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "netcore/PacketBytes.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-// A byte store with a read and a write position. The storage vector belongs to
-// the derived class; ByteBuffer only points at it.
+// A byte store with a read and a write position. The storage belongs to the
+// derived class; ByteBuffer only points at it.
 class ByteBuffer {
 public:
     static constexpr uint32_t kDefaultMaximum = 64000;
@@ -21,11 +22,10 @@ public:
     uint32_t length() const { return m_length; }
     uint32_t maximum() const { return m_maximum; }
     const uint8_t* data() const { return m_storage->data(); }
-    uint8_t* data() { return m_storage->data(); }
     size_t storageSize() const { return m_storage->size(); }
 
 protected:
-    explicit ByteBuffer(std::vector<uint8_t>* storage) : m_storage(storage) {}
+    explicit ByteBuffer(PacketBytes* storage) : m_storage(storage) {}
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
     virtual ~ByteBuffer() = default;
@@ -35,5 +35,5 @@ protected:
     bool m_bounded = true;
     uint32_t m_length = 0;
     uint32_t m_maximum = kDefaultMaximum;
-    std::vector<uint8_t>* m_storage;
+    PacketBytes* m_storage;
 };

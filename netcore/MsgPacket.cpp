@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,11 +32,12 @@ T decodeLittleEndian(const uint8_t* in)
 
 }  // namespace
 
-// No room is set aside beforehand: the storage grows to what the packet's
-// messages need and keeps it, so that a pooled packet allocates nothing once
-// it has carried a message of its size. (A kilobyte set aside in each of the
-// thousands of pooled packets, for bodies of some tens of bytes, cost the
-// receive path more in cache misses than it saved.)
+// No heap room is set aside beforehand: small messages fit the room inside
+// the packet, larger ones grow the storage to what they need, which it keeps,
+// so that a pooled packet allocates nothing once it has carried a message of
+// its size. (A kilobyte set aside in each of the thousands of pooled packets,
+// for bodies of some tens of bytes, cost the receive path more in cache
+// misses than it saved.)
 MsgPacket::MsgPacket() : ByteBuffer(&m_bytes) {}
 
 MsgPacket::MsgPacket(const MsgPacket& other) : ByteBuffer(&m_bytes)
@@ -80,7 +82,7 @@ bool MsgPacket::append(const void* bytes, uint32_t width)
     uint32_t end = uint32_t(m_writePos) + width;
     m_bytes.resize(size_t(end) * 2);
     if (width > 0)
-        memcpy(m_bytes.data() + m_writePos, bytes, width);
+        memcpy(m_bytes.writeAt(size_t(m_writePos), width), bytes, width);
     m_writePos = int32_t(end);
     m_length = end;
     return true;
@@ -254,10 +256,13 @@ bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t comm
         return false;
     }
     // Every received message passes here: the command is taken from the
-    // bytes as they are loaded, not read back through the codec.
+    // bytes it is loaded from, not read back through the codec (nor from the
+    // storage just written, which would wait for those writes).
+    uint8_t command[4];
+    for (uint32_t i = 0; i < commandWidth; ++i)
+        command[i] = bytes[i] ^ key.maskAt(i);
     load(bytes, count, key);
-    const uint8_t* loaded = m_bytes.data();
-    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(loaded) : decodeLittleEndian<uint32_t>(loaded);
+    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(command) : decodeLittleEndian<uint32_t>(command);
     m_readPos = int32_t(commandWidth);
     m_writePos = int32_t(commandWidth);
     return true;
@@ -290,11 +295,8 @@ void MsgPacket::load(const void* bytes, uint32_t count, const KeyStream& key)
     m_writeFailed = false;
     m_readFailed = false;
     // The bytes, then as many zeros: the storage is twice the length.
-    m_bytes.resize(size_t(count) * 2);
-    if (count > 0) {
-        key.apply(static_cast<const uint8_t*>(bytes), m_bytes.data(), count);
-        memset(m_bytes.data() + count, 0, count);
-    }
+    uint8_t* storage = m_bytes.assign(count, size_t(count) * 2);
+    key.apply(static_cast<const uint8_t*>(bytes), storage, count);
     m_writePos = int32_t(count);
     m_length = count;
 }
@@ -305,7 +307,7 @@ void MsgPacket::copyFrom(const MsgPacket& other)
         return;
     if (!other.m_bytes.empty() && other.m_length > 0) {
         uint32_t count = std::min<uint32_t>(other.m_length, uint32_t(other.m_bytes.size()));
-        std::vector<uint8_t> payload(other.m_bytes.begin(), other.m_bytes.begin() + count);
+        std::vector<uint8_t> payload(other.m_bytes.data(), other.m_bytes.data() + count);
         clearContent();
         append(payload.data(), count);
         return;
@@ -318,5 +320,5 @@ void MsgPacket::copyFrom(const MsgPacket& other)
 void MsgPacket::xorWithKey(const std::string& key)
 {
     uint32_t count = std::min<uint32_t>(m_length, uint32_t(m_bytes.size()));
-    xorBuffer(m_bytes.data(), count, key);
+    xorBuffer(m_bytes.writeAt(0, count), count, key);
 }

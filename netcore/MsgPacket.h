@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class KeyStream;
 
@@ -14,6 +13,10 @@ class KeyStream;
 // was; a refused write also marks the packet failed (writeFailed) so that a
 // message missing a field is never sent. Reads past the stored bytes give 0
 // and mark readFailed, which a handler checks once after reading a record.
+//
+// A small message's bytes follow the packet's fields in the same few cache
+// lines (and the whole packet fits a 192-byte heap block): what the receive
+// path touches per message.
 class MsgPacket : public ByteBuffer {
 public:
     MsgPacket();
@@ -94,11 +97,12 @@ private:
     bool peekRaw(int32_t position, void* out, uint32_t width);
     bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth, const KeyStream& key);
 
+    // The fields of every message first, then the bytes.
     uint8_t m_flag = 1;
+    bool m_writeFailed = false;
+    bool m_readFailed = false;
     uint32_t m_cmd = 0;
     int32_t m_extra = 0;
     uint64_t m_sourceId = 0;
-    std::vector<uint8_t> m_bytes;
-    bool m_writeFailed = false;
-    bool m_readFailed = false;
+    PacketBytes m_bytes;
 };

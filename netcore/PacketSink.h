@@ -2,7 +2,9 @@
 
 #include "netcore/MsgPacket.h"
 #include "netcore/PacketMgrBase.h"
+#include "netcore/Prefetch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -23,7 +25,7 @@ public:
     // there.
     class Batch {
     public:
-        static constexpr size_t kPrefetchDistance = 4;
+        static constexpr size_t kPrefetchDistance = 8;
 
         // `expected`: about how many messages will be pushed.
         Batch(PacketSink& sink, size_t expected);
@@ -55,6 +57,9 @@ public:
         }
 
     private:
+        static constexpr size_t kLine = 64;
+        static constexpr size_t kMostPrefetchedBytes = 4096;
+
         MsgPacket* freePacket()
         {
             if (m_nextSpare == m_spare.size())
@@ -64,22 +69,30 @@ public:
         }
         // The pool hands out its oldest packets, which a long queue has long
         // since pushed out of the cache: the ones handed out a few turns
-        // later are fetched meanwhile, first the packet, then its storage.
+        // later are fetched meanwhile, first the packet (its fields and the
+        // bytes of a small message), then the bytes of a larger message,
+        // as many as its last message had.
         void prefetchAhead() const
         {
             const size_t packetAhead = m_nextSpare + 2 * kPrefetchDistance;
             if (packetAhead < m_spare.size()) {
                 const char* packet = reinterpret_cast<const char*>(m_spare[packetAhead]);
-                __builtin_prefetch(packet, 1);
-                __builtin_prefetch(packet + sizeof(MsgPacket) - 1, 1);
+                prefetchLine(packet);
+                prefetchLine(packet + kLine);
+                prefetchLine(packet + sizeof(MsgPacket) - 1);
             }
             const size_t storageAhead = m_nextSpare + kPrefetchDistance;
             if (storageAhead < m_spare.size()) {
                 const MsgPacket* packet = m_spare[storageAhead];
-                if (packet->storageSize() > 0) {
-                    __builtin_prefetch(packet->data(), 1);
-                    __builtin_prefetch(packet->data() + packet->storageSize() - 1, 1);
-                }
+                const uintptr_t start = reinterpret_cast<uintptr_t>(packet);
+                const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
+                const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
+                uintptr_t line = first & ~uintptr_t(kLine - 1);
+                // Lines of the packet itself are on their way already.
+                if (line - start < sizeof(MsgPacket))
+                    line = ((start + sizeof(MsgPacket) - 1) | (kLine - 1)) + 1;
+                for (; line < end; line += kLine)
+                    prefetchLine(reinterpret_cast<const char*>(line));
             }
         }
         // Takes pool packets for what the batch may still push.

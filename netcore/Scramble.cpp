@@ -18,60 +18,21 @@ const KeyStream& KeyStream::plain()
     return empty;
 }
 
-namespace {
-
-// Writes `count` bytes XORed with the pattern's first bytes, eight at a time.
-// The ranges are the same or apart, so no step depends on an earlier one:
-// the compiler is told so rather than checking for overlaps on every call.
-inline void xorWith(const uint8_t* from, uint8_t* to, const uint8_t* pattern, size_t count)
+void KeyStream::apply(uint8_t* bytes, size_t count) const
 {
-    size_t i = 0;
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC ivdep
-#endif
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        uint64_t mask;
-        memcpy(&word, from + i, 8);
-        memcpy(&mask, pattern + i, 8);
-        word ^= mask;
-        memcpy(to + i, &word, 8);
-    }
-    for (; i < count; ++i)
-        to[i] = from[i] ^ pattern[i];
+    if (m_keySize == 0 || bytes == nullptr || count == 0)
+        return;
+    applyPeriods(bytes, bytes, count);
 }
 
-// Inlined into both forms, so that the one in place knows its ranges are
-// the same.
-inline void xorPeriods(const uint8_t* from, uint8_t* to, const std::string& keyPattern, size_t count)
+void KeyStream::applyPeriods(const uint8_t* from, uint8_t* to, size_t count) const
 {
-    const auto* pattern = reinterpret_cast<const uint8_t*>(keyPattern.data());
-    const size_t period = keyPattern.size();
+    const auto* pattern = reinterpret_cast<const uint8_t*>(m_pattern.data());
+    const size_t period = m_pattern.size();
     size_t done = 0;
     for (; done + period <= count; done += period)
         xorWith(from + done, to + done, pattern, period);
     xorWith(from + done, to + done, pattern, count - done);
-}
-
-}  // namespace
-
-void KeyStream::apply(uint8_t* bytes, size_t count) const
-{
-    if (m_keySize == 0 || bytes == nullptr)
-        return;
-    xorPeriods(bytes, bytes, m_pattern, count);
-}
-
-void KeyStream::apply(const uint8_t* from, uint8_t* to, size_t count) const
-{
-    if (from == nullptr || to == nullptr || count == 0)
-        return;
-    if (m_keySize == 0) {
-        if (from != to)
-            memcpy(to, from, count);
-        return;
-    }
-    xorPeriods(from, to, m_pattern, count);
 }
 
 void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key)

@@ -11,6 +11,10 @@ namespace sockfw {
 // place of every body in it, in arrival order. Blocks are recycled.
 struct recv_block {
     struct body {
+        // Made in place: a body built aside and copied in stalls the cut of
+        // every frame on the copy.
+        body(uint32_t offset, uint32_t size) : offset(offset), size(size) {}
+
         uint32_t offset;
         uint32_t size;
     };

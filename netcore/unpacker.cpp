@@ -28,7 +28,7 @@ bool unpacker::parse(size_t received, recv_block& block, size_t& idleFrames)
         if (size == 0) {
             ++idleFrames;
         } else {
-            block.bodies.push_back(recv_block::body{uint32_t(position + packer::kHeaderSize), size});
+            block.bodies.emplace_back(uint32_t(position + packer::kHeaderSize), size);
             bodyBytes += size;
         }
         position += total;

@@ -75,6 +75,8 @@ public:
         XftColorFree(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen), &ink_);
         XftDrawDestroy(draw_);
         XDestroyWindow(display_, window_);
+        // The connection stays open: the box leaves the screen now.
+        XSync(display_, False);
     }
 
     // Shows the box until it is answered.
@@ -84,6 +86,10 @@ public:
         XEvent event;
         for (;;) {
             XNextEvent(display_, &event);
+            // The connection outlives the box: what is left for an earlier
+            // box's window is dropped.
+            if (event.xany.window != window_)
+                continue;
             if (event.type == Expose && event.xexpose.count == 0)
                 paint();
             else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_)
@@ -136,8 +142,11 @@ private:
                           static_cast<int>(text.size()));
     }
 
+    // The whole box at once: an exposure may uncover only part of it, and
+    // smoothed letters drawn over themselves would darken.
     void paint()
     {
+        XClearWindow(display_, window_);
         int baseline = PADDING + font_->ascent;
         for (const std::string& line : lines_) {
             drawText(line, PADDING, baseline);
@@ -163,6 +172,25 @@ private:
     GC gc_ = nullptr;
 };
 
+// The connection and font of every box: made by the first box and kept for
+// the life of the process. The font library keeps state per connection that
+// a closed connection leaves behind; a later connection could meet it again
+// and send requests the server refuses, which ends the process.
+struct BoxDisplay {
+    Display* display = nullptr;
+    XftFont* font = nullptr;
+};
+
+BoxDisplay& boxDisplay()
+{
+    static BoxDisplay shared;
+    if (!shared.display)
+        shared.display = XOpenDisplay(nullptr);
+    if (shared.display && !shared.font)
+        shared.font = XftFontOpenName(shared.display, DefaultScreen(shared.display), FONT);
+    return shared;
+}
+
 } // namespace
 
 bool headless()
@@ -175,16 +203,11 @@ bool showMessageBox(const std::string& text, const std::string& caption)
 {
     if (headless())
         return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    BoxDisplay& shared = boxDisplay();
+    if (!shared.display || !shared.font)
         return false;
-    XftFont* font = XftFontOpenName(display, DefaultScreen(display), FONT);
-    if (font) {
-        Box(display, font, text, caption).run();
-        XftFontClose(display, font);
-    }
-    XCloseDisplay(display);
-    return font != nullptr;
+    Box(shared.display, shared.font, text, caption).run();
+    return true;
 }
 
 } // namespace os

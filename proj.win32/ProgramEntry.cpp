@@ -7,6 +7,8 @@
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
+#include "os/MessageChannel.h"
+#include "os/WindowClasses.h"
 
 void readStartArguments(const std::vector<std::string>& arguments)
 {
@@ -23,6 +25,9 @@ int quorvanMain(int argc, char** argv)
     // The kernel drops the lock with the process, however it ends.
     os::InstanceLock instance("quorvan");
     if (!instance.held()) {
+        // The copy that runs brings its window forward, under the box.
+        os::MessageChannel::post(os::MAIN_WINDOW_CLASS,
+                                 os::ChannelMessage{os::ChannelMessage::Kind::Window, os::BRING_FORWARD_MESSAGE, ""});
         engine::messageBox("Quorvan已经在运行.", "Quorvan");
         return 0;
     }

@@ -10,7 +10,7 @@
 // own path.
 void readStartArguments(const std::vector<std::string>& arguments);
 
-// The main program: one copy per user (a second start says so in a box and
-// ends with 0), the arguments, then the application's run loop, whose result
-// is the exit status.
+// The main program: one copy per user (a second start brings the running
+// copy's window forward, says so in a box and ends with 0), the arguments,
+// then the application's run loop, whose result is the exit status.
 int quorvanMain(int argc, char** argv);

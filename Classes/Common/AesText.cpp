@@ -51,9 +51,11 @@ std::string DecryptionAES(const std::string& text, const std::string& key, const
         return failure();
     uint8_t* data = reinterpret_cast<uint8_t*>(&bytes[0]);
     aes.decrypt(data, data, bytes.size(), mode);
-    size_t padding = data[bytes.size() - 1];
+    const size_t padding = data[bytes.size() - 1];
+    // A last byte that is no padding length: a peer that fills its last block
+    // with zeros (or not at all); the text ends at its first zero byte.
     if (padding < 1 || padding > kBlock)
-        return failure();
+        return std::string(bytes.c_str());
     for (size_t i = bytes.size() - padding; i < bytes.size(); ++i) {
         if (data[i] != padding)
             return failure();

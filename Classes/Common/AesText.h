@@ -11,7 +11,9 @@
 // multiple of 16), encrypted and Base64-encoded. "" when the key or iv is short.
 std::string EncryptionAES(const std::string& text, const std::string& key, const std::string& iv, int mode);
 
-// The inverse. A cipher text that is not whole blocks or whose padding is
-// wrong gives "" and logs "AES ERROR": damaged input never comes back as if
-// it were the plain text.
+// The inverse. A last block filled with zeros (its last byte is no padding
+// length from 1 to 16) gives the text up to its first zero byte. A cipher
+// text that is not whole blocks, whose padding bytes differ, or a short key
+// or iv gives "" and logs "AES ERROR": what cannot be decrypted never comes
+// back as if it were the plain text.
 std::string DecryptionAES(const std::string& text, const std::string& key, const std::string& iv, int mode);

@@ -24,6 +24,11 @@ bool IsMobileValid(const std::string& text)
     return std::regex_match(text, mobile);
 }
 
+bool IsWebAddress(const std::string& text)
+{
+    return text.compare(0, 7, "http://") == 0 || text.compare(0, 8, "https://") == 0;
+}
+
 std::string RegexReplace(const std::string& text, const std::string& pattern, const std::string& replacement)
 {
     try {

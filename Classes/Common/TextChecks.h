@@ -8,6 +8,8 @@
 bool IsEmailValid(const std::string& text);
 // Mainland China mobile numbers: eleven digits with a known prefix.
 bool IsMobileValid(const std::string& text);
+// An address of the web: it starts with "http://" or "https://".
+bool IsWebAddress(const std::string& text);
 // Every match of the pattern replaced in the standard replacement format ($1,
 // $&, ...). A pattern that is not a valid expression leaves the text as it
 // is and logs a warning.

@@ -249,3 +249,17 @@ void setCrashUploadAddresses(const std::vector<std::string>& addresses)
     }
     g_addressSet.store(next);
 }
+
+uint64_t crashUserId() { return g_userId.load(); }
+
+std::vector<std::string> crashUploadAddresses()
+{
+    std::vector<std::string> addresses;
+    const int current = g_addressSet.load();
+    if (current < 0)
+        return addresses;
+    const AddressSet& set = g_addressSets[current];
+    for (size_t i = 0; i < set.count; ++i)
+        addresses.emplace_back(set.addresses[i]);
+    return addresses;
+}

@@ -24,3 +24,8 @@ void setCrashUserId(uint64_t userId);
 // none the uploader receives the bare file name. Addresses of 2048 bytes or
 // more, and those beyond the eighth, are left out.
 void setCrashUploadAddresses(const std::vector<std::string>& addresses);
+
+// What a report made now would carry: the user id and the upload addresses
+// in force.
+uint64_t crashUserId();
+std::vector<std::string> crashUploadAddresses();

@@ -7,7 +7,9 @@
 #include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/DataBaseRecords.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "engine/core/StringUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +31,17 @@ Configuration& configuration()
 {
     static Configuration instance;
     return instance;
+}
+
+// Whether the bytes are UTF-8 text: well-formed, without control characters
+// but the tab. A garbled override must not reach a setting as binary bytes.
+bool isText(const std::string& bytes)
+{
+    std::u32string characters;
+    if (!engine::StringUtils::UTF8ToUTF32(bytes, characters))
+        return false;
+    return std::none_of(characters.begin(), characters.end(),
+                        [](char32_t c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
 }
 
 void deriveHistoryFileOss()
@@ -90,8 +103,16 @@ bool ConfigDataBase::applyExconfig(CCmdPacket& stream)
     APPLOG(applog::LOG_LEVEL_INFO, "exconfig data count:%d", int(records.size()));
     Configuration& config = configuration();
     for (auto& record : records) {
+        if (!isText(record[0])) {
+            APPLOG(applog::LOG_LEVEL_WARN, "exconfig key is not UTF-8 text, ignored");
+            continue;
+        }
         if (record[0] == kUpdateCheckKey) {
             APPLOG(applog::LOG_LEVEL_WARN, "exconfig may not change %s, ignored", kUpdateCheckKey);
+            continue;
+        }
+        if (!isText(record[1])) {
+            APPLOG(applog::LOG_LEVEL_WARN, "exconfig value of %s is not UTF-8 text, ignored", record[0].c_str());
             continue;
         }
         config.table[record[0]] = std::move(record[1]);

@@ -25,8 +25,10 @@ public:
     // Applies the overrides file at the path (the writable folder followed by
     // "exconfig.xc"), XORed with the databases' key, over the key table and
     // derives the history-file base again. The login, user-data and upload
-    // addresses are not derived again. An override of kUpdateCheckKey is
-    // refused with a warning line. False, with the table unchanged, when the
+    // addresses are not derived again. An override of kUpdateCheckKey, and
+    // one whose key or value is not UTF-8 text (control characters but the
+    // tab count as none), is refused with a warning line and the value before
+    // it kept. False, with the table unchanged, when the
     // file cannot be read or is damaged.
     static bool initExconfig(const std::string& path);
 

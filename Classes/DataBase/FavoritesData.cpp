@@ -14,6 +14,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/StoreNotices.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DataBase/WirePrice.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "os/FileIO.h"
@@ -164,8 +165,12 @@ bool FavoritesData::addFavorites(StockInfo* symbol, bool toast)
     m_favorites.insert(m_favorites.begin(), symbol);
     renumberFavorites();
     // Every favourite moved one place down: the service gets the whole list,
-    // so that the order comes back as it is now.
-    uploadFavoritesByType(KindFavorites);
+    // so that the order comes back as it is now. Before the service's list
+    // has come, a whole list would replace it: only the new one goes.
+    if (m_listsFromService)
+        uploadFavoritesByType(KindFavorites);
+    else if (m_requests != nullptr)
+        m_requests->requestFavoriteAdd(KindFavorites, symbol->fullKey, positionRecord(symbol->favoriteIndex));
     if (m_usage != nullptr)
         m_usage->addFavoriteEvent(symbol->fullKey, true);
     writeFavoriteJson();
@@ -291,6 +296,7 @@ void FavoritesData::clearLists()
 {
     m_favorites.clear();
     m_groupNames.clear();
+    m_listsFromService = false;
 }
 
 // ---- groups ----
@@ -523,7 +529,7 @@ void FavoritesData::applyDownload(int kind, const std::map<std::string, std::str
 {
     switch (kind) {
     case KindFavorites:
-        if (!m_favorites.empty())
+        if (m_listsFromService && !m_favorites.empty())
             return;
         m_downloadedFavorites.clear();
         for (const auto& [key, record] : entries) {
@@ -630,9 +636,17 @@ void FavoritesData::applyDownloadedLists()
     m_downloadedSort.clear();
     m_downloadedGroupStocks.clear();
     m_downloadedKinds.clear();
+    if (m_downloadReceived) {
+        m_downloadReceived = false;
+        m_listsFromService = true;
+    }
 
+    // Defaults only for a list that the service gave empty, or for a
+    // visitor, whose lists it does not keep: without the service's list a
+    // member's own may still come.
     if (m_favorites.empty()) {
-        addDefaultFavorites();
+        if (m_listsFromService || UserData::getInstance()->getLoginType() == 1)
+            addDefaultFavorites();
         return;
     }
     std::stable_sort(m_favorites.begin(), m_favorites.end(),
@@ -644,10 +658,20 @@ void FavoritesData::addDefaultFavorites()
 {
     if (UserData::getInstance()->getUserDir().empty())
         return;
+    // Each goes to the front, in turn. They are the program's choice, not
+    // the user's: the service's list stays as it is until the user changes
+    // the favourites.
     m_favorites.clear();
-    for (const std::string& key : defaultFavoriteKeys())
-        addFavoritesByCode(key);
+    StockData* store = StockData::getInstance();
+    for (const std::string& key : defaultFavoriteKeys()) {
+        if (StockInfo* symbol = store->getStockInfo(key))
+            m_favorites.insert(m_favorites.begin(), symbol);
+    }
+    renumberFavorites();
+    writeFavoriteJson();
 }
+
+void FavoritesData::markDownloadReceived() { m_downloadReceived = true; }
 
 void FavoritesData::notifyListeners(int kind)
 {
@@ -720,7 +744,7 @@ void FavoritesData::onWarningTriggered(uint32_t warnId)
     record->state = 1;
     if (const StockInfo* symbol = StockData::getInstance()->getStockInfo(record->code)) {
         const int64_t wire = record->more != WarnInfo::kPriceUnset ? record->more : record->less;
-        const float price = float(double(wire)) * 0.000001f;
+        const float price = wirePriceToFloat(wire);
         const std::string text = symbol->name + "(" + record->code + ")" + LanguageDataBase::getText("earlyText10") +
                                  " " + symbol->formatPrice(price);
         // It stays until the user closes it.

@@ -44,8 +44,8 @@ public:
     static constexpr size_t kMaxGroupMembers = 50;
     static constexpr size_t kMaxHistory = 50;
     static constexpr float kNoticeSeconds = 5.0f;
-    // The favourites of a signed-in user whose lists came back empty, in the
-    // order they are added (each goes to the front).
+    // The favourites of a signed-in user whose downloaded lists came back
+    // empty, in the order they are added (each goes to the front).
     static const std::vector<std::string>& defaultFavoriteKeys();
     static constexpr const char* kFileName = "favorite.json";
 
@@ -72,7 +72,8 @@ public:
     // ---- favourites ----
     bool isFavorite(const StockInfo* symbol) const;
     // Puts the symbol first; false for no symbol. A symbol that is a
-    // favourite already stays where it is.
+    // favourite already stays where it is. The service gets the whole list,
+    // or only the symbol while its own list has not come yet.
     bool addFavorites(StockInfo* symbol, bool toast);
     // Adds the symbol of the key without a toast; false for an unknown key.
     bool addFavoritesByCode(const std::string& fullKey);
@@ -119,9 +120,19 @@ public:
 
     // ---- synchronisation ----
     void uploadFavoritesByType(int kind);
-    // A kind of the "all-download" reply: entry key -> entry record.
+    // A kind of the "all-download" reply: entry key -> entry record. The
+    // favourites are taken while the service's lists have not been applied
+    // yet, or the favourites are empty.
     void applyDownload(int kind, const std::map<std::string, std::string>& entries);
-    // Moves what was downloaded into the lists (kinds that came, only).
+    // An "all-download" reply was read whole (its kinds handed to
+    // applyDownload): the next apply makes the lists the service's.
+    void markDownloadReceived();
+    // Moves what was downloaded into the lists (kinds that came, only). Once
+    // the service's lists are in (for a visitor at once) and the favourites
+    // are empty, the default favourites are shown, without being sent.
+    // Applied for a member before any download came (the settings download
+    // timed out or was given up), it leaves the favourites as they are, and
+    // a later download is applied in full.
     void applyDownloadedLists();
     // The service's answers. Listeners hear of a kind only when the service
     // took the change.
@@ -184,6 +195,11 @@ private:
     std::map<std::string, std::vector<std::string>> m_downloadedGroupStocks;
     // The kinds downloaded since the last apply.
     std::set<int> m_downloadedKinds;
+    // A whole download came since the last apply.
+    bool m_downloadReceived = false;
+    // The lists are the service's (a download was applied since they were
+    // last cleared): whole kinds may be uploaded over the service's copy.
+    bool m_listsFromService = false;
     WarningList m_warnings;
     CalendarReminders m_reminders;
     std::map<int, Listener> m_listeners;

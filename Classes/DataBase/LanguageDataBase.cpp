@@ -123,6 +123,12 @@ std::string LanguageDataBase::getTextOr(const std::string& key, const std::strin
     return &text == &LangData::nullText() ? fallback : text;
 }
 
+void LanguageDataBase::forEachEntry(const std::function<void(const LangData& entry)>& visit)
+{
+    for (const auto& entry : languages().table)
+        visit(entry.second);
+}
+
 int LanguageDataBase::getCurLanguage()
 {
     return languages().current;

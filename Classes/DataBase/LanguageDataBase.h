@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CCmdPacket;
@@ -39,6 +40,8 @@ public:
     // The key's own text in the current language; the fallback when the
     // table has none (no "default" entry stands in for it).
     static std::string getTextOr(const std::string& key, const std::string& fallback);
+    // Every entry of the table, in no particular order.
+    static void forEachEntry(const std::function<void(const LangData& entry)>& visit);
 
     // Starts at 1 (English); only 0 and 1 are stored, other values ignored.
     static int getCurLanguage();

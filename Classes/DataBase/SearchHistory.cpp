@@ -1,5 +1,6 @@
 #include "Classes/DataBase/SearchHistory.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "engine/core/UserDefault.h"
@@ -33,8 +34,7 @@ SearchHistory::SearchHistory()
         return;
     const std::string stored = store->getStringForKey(kRecordKey, "");
     rapidjson::Document document;
-    document.Parse(stored.c_str(), stored.size());
-    if (document.HasParseError() || !document.IsArray())
+    if (!parseJson(document, stored.data(), stored.size()) || !document.IsArray())
         return;
     StockData* symbols = StockData::getInstance();
     for (const rapidjson::Value& entry : document.GetArray()) {
@@ -71,8 +71,7 @@ void SearchHistory::setHotSymbols(const std::string& reply)
 {
     m_hotSymbols.clear();
     rapidjson::Document document;
-    document.Parse(reply.c_str(), reply.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!parseJson(document, reply.data(), reply.size()) || !document.IsObject())
         return;
     auto data = document.FindMember("data");
     if (data == document.MemberEnd() || !data->value.IsArray())

@@ -1,6 +1,7 @@
 #include "Classes/DataBase/SettingData.h"
 
 #include "Classes/Common/GlobalTables.h"
+#include "Classes/Common/JsonParse.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/CalendarData.h"
@@ -17,6 +18,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DataBase/UserSecrets.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "os/FileIO.h"
@@ -74,6 +76,41 @@ void readFilter(const rapidjson::Value& object, CalendarFilter& filter)
     getJsonInt(object, "statusId", filter.statusId, 0);
     getJsonInt(object, "countryId", filter.countryId, 0);
     filter.country = getJsonString(object, "country", std::string());
+}
+
+// The gesture password is a secret: in the settings file it is sealed
+// under the user's own key, like the stored passwords.
+constexpr const char* kGesturePasswordKey = "loginGesturePwd";
+
+rapidjson::Value* gesturePassword(rapidjson::Document& document)
+{
+    if (!document.IsObject())
+        return nullptr;
+    auto member = document.FindMember(kGesturePasswordKey);
+    return member != document.MemberEnd() && member->value.IsString() ? &member->value : nullptr;
+}
+
+void sealGesturePassword(rapidjson::Document& document)
+{
+    rapidjson::Value* password = gesturePassword(document);
+    if (password == nullptr || password->GetStringLength() == 0)
+        return;
+    const std::string sealed =
+        UserSecrets::sealText(std::string(password->GetString(), password->GetStringLength()));
+    if (sealed.empty())
+        APPLOG(applog::LOG_LEVEL_WARN, "the gesture password cannot be sealed: not remembered");
+    password->SetString(sealed.c_str(), rapidjson::SizeType(sealed.size()), document.GetAllocator());
+}
+
+void openGesturePassword(rapidjson::Document& document)
+{
+    rapidjson::Value* password = gesturePassword(document);
+    if (password == nullptr)
+        return;
+    std::string text;
+    if (!UserSecrets::openText(std::string(password->GetString(), password->GetStringLength()), text))
+        APPLOG(applog::LOG_LEVEL_WARN, "the stored gesture password cannot be opened: not remembered");
+    password->SetString(text.c_str(), rapidjson::SizeType(text.size()), document.GetAllocator());
 }
 
 } // namespace
@@ -141,7 +178,7 @@ void SettingData::initItems()
     businessShowData.init("businessShowData", false);
     loginOpenGesture.init("loginOpenGesture", false);
     loginOpenGestureCount.init("loginOpenGestureCount", 5);
-    loginGesturePwd.init("loginGesturePwd", "");
+    loginGesturePwd.init(kGesturePasswordKey, "");
 
     m_saved = false;
     m_layoutFrozen = false;
@@ -177,8 +214,9 @@ bool SettingData::loadSetting()
     }
     BinaryReader::XorWithKey(bytes.get(), uint32_t(size), getMachineKey());
     rapidjson::Document document;
-    if (document.Parse(reinterpret_cast<const char*>(bytes.get()), size).HasParseError())
+    if (!parseJson(document, reinterpret_cast<const char*>(bytes.get()), size))
         return false;
+    openGesturePassword(document);
     return loadSettingFromData(&document);
 }
 
@@ -296,21 +334,29 @@ void SettingData::addLists(rapidjson::Document& document, unsigned lists, bool e
     }
 }
 
-std::string SettingData::toJsonText(bool withVersion) const
+void SettingData::writeDocument(rapidjson::Document& document, bool withVersion) const
 {
-    rapidjson::Document document(rapidjson::kObjectType);
     Allocator& allocator = document.GetAllocator();
     if (withVersion)
         document.AddMember("version", m_version, allocator);
     for (const BaseSettingItem* item : BaseSettingItem::registeredItems())
         item->writeTo(document, allocator);
     addLists(document, WindowsList | TemplatesList | TypesList | FilterList | TipsList, false);
+}
+
+std::string SettingData::toJsonText(bool withVersion) const
+{
+    rapidjson::Document document(rapidjson::kObjectType);
+    writeDocument(document, withVersion);
     return documentText(document);
 }
 
 bool SettingData::saveSetting()
 {
-    std::string text = toJsonText(true);
+    rapidjson::Document document(rapidjson::kObjectType);
+    writeDocument(document, true);
+    sealGesturePassword(document);
+    std::string text = documentText(document);
     BinaryReader::XorWithKey(reinterpret_cast<uint8_t*>(&text[0]), uint32_t(text.size()), getMachineKey());
     std::string path = getSettingFilePath();
     if (!BinaryReader::MakeDirs(path) || !os::writeFileAtomically(path, text.data(), text.size(), 0600)) {
@@ -356,15 +402,20 @@ std::string SettingData::buildChangeText()
     return text;
 }
 
+void SettingData::keepChangeSet()
+{
+    m_changedLists |= m_sentLists;
+    m_sentLists = 0;
+    m_sentItems.clear();
+    m_lastChangeText.clear();
+}
+
 void SettingData::updateSettingCallback(int result, int64_t version)
 {
     if (result != 1) {
         APPLOG(applog::LOG_LEVEL_INFO, "update setting fail result : %d", result);
         // Nothing of it arrived: all of it goes with the next change set.
-        m_changedLists |= m_sentLists;
-        m_sentLists = 0;
-        m_sentItems.clear();
-        m_lastChangeText.clear();
+        keepChangeSet();
         return;
     }
     if (version != m_version) {

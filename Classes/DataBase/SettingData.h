@@ -43,7 +43,8 @@ public:
 
     // Reads "setting.conf". A missing file keeps the current values and still
     // announces "onSettingLoadSuccess" (false); one that does not read as a
-    // settings document changes nothing (false).
+    // settings document changes nothing (false). A gesture password that
+    // cannot be opened (another user's key, a damaged file) reads as none.
     bool loadSetting();
     // Applies a settings document: items present take their values (clamped
     // where they have a range), the filter, the layouts and the calendar
@@ -51,8 +52,9 @@ public:
     // document or one that is not an object.
     bool loadSettingFromData(const rapidjson::Value* document);
     // Writes the whole document to "setting.conf" at once (readers and a
-    // crash see the old or the new file, never a part). False, logged, when
-    // the file could not be written.
+    // crash see the old or the new file, never a part), the gesture password
+    // in it sealed under the user's own key (UserSecrets). False, logged,
+    // when the file could not be written.
     bool saveSetting();
     // The settings document, with or without "version".
     std::string toJsonText(bool withVersion) const;
@@ -63,6 +65,9 @@ public:
     // lists. Empty when nothing changed, or when it would repeat the last
     // change set sent (unless that one failed).
     std::string buildChangeText();
+    // The change set last built was not sent (it could not be): all of it
+    // stays for the next one.
+    void keepChangeSet();
     // The answer to a change set. Result 1: the service took what was sent;
     // that much leaves the change set (what changed since stays) and a new
     // version is stored and saved. Any other result, also a lost reply,
@@ -193,6 +198,8 @@ private:
     // The document's lists that the flags name, added to the object; an
     // empty layout list as an empty array only when emptyLayouts is set.
     void addLists(rapidjson::Document& document, unsigned lists, bool emptyLayouts) const;
+    // The whole settings document, with or without "version".
+    void writeDocument(rapidjson::Document& document, bool withVersion) const;
 
     std::vector<ChartLayoutTemplate> m_chartWindows;
     std::vector<ChartLayoutTemplate> m_windowTemplates;

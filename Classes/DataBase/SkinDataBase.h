@@ -30,6 +30,8 @@ public:
 
     // The current skin's record; valid until the next load.
     const SkinColorRecord& getCurSkinColor() const;
+    // The colour of the slot in the current skin's record.
+    static const engine::Color3B& getCurColor(int slot) { return getInstance()->getCurSkinColor()[slot]; }
     // The record of a skin: -1 is the current one, other values are clamped to 0..1.
     const SkinColorRecord& getSkinColor(int skin) const;
     // Clamped to 0..1.

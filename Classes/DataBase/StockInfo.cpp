@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -29,6 +30,48 @@ void releaseNode(engine::Node* node)
     if (node != nullptr)
         node->release();
 }
+
+// The exit callback of a bound price label: the callback the label had of
+// its own, and the removal of the label's bindings from every record that
+// bound it. A label gets one; later bindings, of this record or another,
+// join it instead of replacing it.
+class LabelExitWatch {
+public:
+    LabelExitWatch(engine::Node* label, std::function<void()> own) : m_label(label), m_own(std::move(own)) {}
+
+    void add(const std::shared_ptr<StockInfo*>& anchor)
+    {
+        m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                       [&anchor](const std::weak_ptr<StockInfo*>& record) {
+                                           return record.expired() || record.lock() == anchor;
+                                       }),
+                        m_records.end());
+        m_records.push_back(anchor);
+    }
+
+    void operator()()
+    {
+        // The label's own callback may replace this one: what the call
+        // needs is taken out first.
+        engine::Node* label = m_label;
+        const std::function<void()> own = m_own;
+        const std::vector<std::weak_ptr<StockInfo*>> records = std::move(m_records);
+        m_records.clear();
+        for (const std::weak_ptr<StockInfo*>& record : records) {
+            const std::shared_ptr<StockInfo*> owner = record.lock();
+            if (owner && *owner != nullptr)
+                (*owner)->removeShowNode(label);
+        }
+        if (own)
+            own();
+    }
+
+private:
+    engine::Node* m_label;
+    std::function<void()> m_own;
+    // A record that is gone is never called back.
+    std::vector<std::weak_ptr<StockInfo*>> m_records;
+};
 
 } // namespace
 
@@ -219,12 +262,12 @@ void StockInfo::watchExit(engine::Node* priceLabel)
 {
     if (priceLabel == nullptr)
         return;
-    std::weak_ptr<StockInfo*> anchor = m_anchor;
-    priceLabel->setOnExitCallback([anchor, priceLabel] {
-        const std::shared_ptr<StockInfo*> owner = anchor.lock();
-        if (owner && *owner != nullptr)
-            (*owner)->dropBindingsOf(priceLabel);
-    });
+    std::function<void()>& callback = priceLabel->getOnExitCallback();
+    if (callback.target<LabelExitWatch>() == nullptr) {
+        LabelExitWatch watch(priceLabel, callback);
+        callback = std::move(watch);
+    }
+    callback.target<LabelExitWatch>()->add(m_anchor);
 }
 
 void StockInfo::removeShowNode(engine::Node* priceLabel) { dropBindingsOf(priceLabel); }

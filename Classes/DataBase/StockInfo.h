@@ -101,7 +101,10 @@ public:
 
     // Binds price, change and percent labels and one more node: flashing on,
     // filled at once from the short quote. The binding goes when the price
-    // label leaves its scene. The caller may set onChange on the result.
+    // label leaves its scene: the label's exit callback gains that, and keeps
+    // what it did before (the label's own callback, other bindings). A
+    // callback the label is given afterwards replaces it. The caller may set
+    // onChange on the result.
     ShowStockNodeEx* addPriceLabels(engine::Node* priceLabel, engine::Node* changeLabel, engine::Node* percentLabel,
                                     engine::Node* extraNode, int userValue, bool keepPercentColor,
                                     bool keepPriceColor, bool keepChangeColor);
@@ -183,7 +186,6 @@ private:
     engine::Node* m_boundRow = nullptr;
     bool m_flash = false;
     std::vector<engine::Node*> m_stateLabels;
-    // What the exit callbacks of the bound labels hold: a record that is
-    // gone is never called back.
+    // What the exit callbacks of the bound labels hold of the record.
     std::shared_ptr<StockInfo*> m_anchor;
 };

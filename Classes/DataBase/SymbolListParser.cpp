@@ -1,6 +1,7 @@
 #include "Classes/DataBase/SymbolListParser.h"
 
 #include "Classes/Common/InflateData.h"
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/GbkToPinyin.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/SymbolList.h"
@@ -186,8 +187,7 @@ std::unique_ptr<SymbolList> SymbolListParser::parse(const uint8_t* bytes, size_t
         return nullptr;
     }
     rapidjson::Document root;
-    root.Parse(reinterpret_cast<const char*>(document.get()), size);
-    if (root.HasParseError() || !root.IsObject()) {
+    if (!parseJson(root, reinterpret_cast<const char*>(document.get()), size) || !root.IsObject()) {
         APPLOG(applog::LOG_LEVEL_ERROR, "parseSymbleList failed: format json error!");
         return nullptr;
     }

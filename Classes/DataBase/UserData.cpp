@@ -1,6 +1,6 @@
 #include "Classes/DataBase/UserData.h"
 
-#include "Classes/Common/Base64.h"
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/UserSecrets.h"
 #include "Classes/Common/GlobalTables.h"
@@ -70,18 +70,6 @@ void storeSecret(const char* key, const std::string& text)
     storeBytes(key, sealed);
 }
 
-std::string sealedText(const std::string& text)
-{
-    std::string sealed;
-    UserSecrets::seal(text, sealed);
-    return Base64Encode(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size());
-}
-
-bool openText(const std::string& base64, std::string& text)
-{
-    return UserSecrets::open(Base64Decode(base64), text);
-}
-
 bool isVisitorPairInUse()
 {
     engine::UserDefault* defaults = store();
@@ -112,6 +100,8 @@ void UserData::setUserId(uint64_t id)
 {
     m_userId = id;
     m_userDir = id != 0 ? std::to_string(id) : "g_" + std::to_string(uint32_t(m_guestNumber));
+    if (m_userIdListener != nullptr)
+        m_userIdListener(id);
 }
 
 bool UserData::loadAccount()
@@ -192,6 +182,8 @@ void UserData::resetUser()
     m_userId = 0;
     m_token.clear();
     m_avatar.clear();
+    if (m_userIdListener != nullptr)
+        m_userIdListener(0);
     loadRecentAccounts();
 }
 
@@ -200,7 +192,7 @@ void UserData::loadRecentAccounts()
     m_recentAccounts.clear();
     std::string text = storedBytes(kRecentKey);
     rapidjson::Document document;
-    if (text.empty() || document.Parse(text.data(), text.size()).HasParseError() || !document.IsArray())
+    if (text.empty() || !parseJson(document, text.data(), text.size()) || !document.IsArray())
         return;
     for (const rapidjson::Value& element : document.GetArray()) {
         if (!element.IsObject() || element.MemberBegin() == element.MemberEnd())
@@ -208,12 +200,12 @@ void UserData::loadRecentAccounts()
         const auto& member = *element.MemberBegin();
         std::string account;
         std::string password;
-        if (!openText(member.name.GetString(), account) || account.empty()) {
+        if (!UserSecrets::openText(member.name.GetString(), account) || account.empty()) {
             APPLOG(applog::LOG_LEVEL_WARN, "a recent account cannot be opened: not remembered");
             continue;
         }
         if (member.value.IsString())
-            openText(member.value.GetString(), password);
+            UserSecrets::openText(member.value.GetString(), password);
         m_recentAccounts.emplace_back(account, password);
     }
 }
@@ -225,8 +217,8 @@ void UserData::saveRecentAccounts()
     writer.StartArray();
     for (const AccountPair& pair : m_recentAccounts) {
         writer.StartObject();
-        writer.Key(sealedText(pair.first).c_str());
-        writer.String(sealedText(pair.second).c_str());
+        writer.Key(UserSecrets::sealText(pair.first).c_str());
+        writer.String(UserSecrets::sealText(pair.second).c_str());
         writer.EndObject();
     }
     writer.EndArray();

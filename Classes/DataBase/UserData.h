@@ -32,6 +32,11 @@ public:
     // Stores the id and names the user's folder after it: the decimal id, or
     // "g_" and the guest number for the id 0.
     void setUserId(uint64_t id);
+    // Told the id each time sign-in sets it or sign-out (resetUser) clears
+    // it; the start-up hands it to the crash handler, whose reports name the
+    // user. Null: no one is told.
+    using UserIdListener = void (*)(uint64_t userId);
+    void setUserIdListener(UserIdListener listener) { m_userIdListener = listener; }
     int32_t getGuestNumber() const { return m_guestNumber; }
     void setGuestNumber(int32_t number) { m_guestNumber = number; }
     const std::string& getUserDir() const { return m_userDir; }
@@ -126,4 +131,5 @@ private:
     std::string m_startNews;
     std::vector<AccountPair> m_recentAccounts;
     bool m_firstRun = false;
+    UserIdListener m_userIdListener = nullptr;
 };

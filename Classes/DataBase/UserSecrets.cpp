@@ -1,6 +1,7 @@
 #include "Classes/DataBase/UserSecrets.h"
 
 #include "Classes/Common/AES.h"
+#include "Classes/Common/Base64.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "os/FileIO.h"
@@ -185,4 +186,16 @@ bool UserSecrets::open(const std::string& sealed, std::string& text)
     plain.resize(plain.size() - padding);
     text.swap(plain);
     return true;
+}
+
+std::string UserSecrets::sealText(const std::string& text)
+{
+    std::string sealed;
+    seal(text, sealed);
+    return Base64Encode(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size());
+}
+
+bool UserSecrets::openText(const std::string& sealed, std::string& text)
+{
+    return open(Base64Decode(sealed), text);
 }

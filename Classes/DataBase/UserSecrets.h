@@ -20,6 +20,12 @@ public:
     // sealed bytes were not made under it.
     static bool open(const std::string& sealed, std::string& text);
 
+    // The same as text (Base64 of the sealed bytes), for documents that hold
+    // texts: "" when the text is empty or cannot be sealed.
+    static std::string sealText(const std::string& text);
+    // The text of a sealed text; false (and "") as open says.
+    static bool openText(const std::string& sealed, std::string& text);
+
     // The key file's path.
     static std::string keyFilePath();
 };

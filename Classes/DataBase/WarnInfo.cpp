@@ -1,12 +1,10 @@
 #include "Classes/DataBase/WarnInfo.h"
 
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DataBase/WirePrice.h"
 #include "netcore/MsgPacket.h"
 
 namespace {
-
-// A wire price as displayed: through a float, like the bar prices.
-float displayPrice(int64_t wire) { return float(double(wire)) * 0.000001f; }
 
 bool isBound(int64_t wire) { return wire > -WarnInfo::kPriceUnset && wire < WarnInfo::kPriceUnset; }
 
@@ -37,8 +35,8 @@ void WarnInfo::writeTo(MsgPacket& message) const
 
 void WarnInfo::updatePrices()
 {
-    morePrice = displayPrice(more);
-    lessPrice = displayPrice(less);
+    morePrice = wirePriceToFloat(more);
+    lessPrice = wirePriceToFloat(less);
     hasMore = isBound(more);
     hasLess = isBound(less);
 }

@@ -2,14 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Prices travel as signed 64-bit integers holding the price times 1,000,000.
 // The display value is what a float computation gives: the integer as a
 // double narrowed to a float, multiplied in single precision by the float
-// nearest to 1e-6 (not the exactly rounded decimal). Bars, quotes and sort
-// lists all convert this way.
-inline float wirePriceToFloat(int64_t raw)
+// nearest to 1e-6 (not the exactly rounded decimal). Bars, quotes, alerts
+// and sort lists all convert this way; the fields that the messages carry
+// unsigned (sort lists, bank records) convert as unsigned.
+template <typename Raw>
+inline float wirePriceToFloat(Raw raw)
 {
+    static_assert(std::is_integral<Raw>::value && sizeof(Raw) == 8, "a 64-bit wire price");
     return float(double(raw)) * 0.000001f;
 }
 

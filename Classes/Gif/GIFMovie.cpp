@@ -118,6 +118,7 @@ bool GIFMovie::initWithFile(std::FILE* file)
 bool GIFMovie::decodeAll()
 {
     long long totalPixels = 0;
+    m_canvasWidth = m_canvasHeight = 0;
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     do {
         if (DGifGetRecordType(m_gif, &record) == GIF_ERROR)
@@ -135,6 +136,20 @@ bool GIFMovie::decodeAll()
                 return false;
             }
             totalPixels += width * height;
+            // The canvas reaches as far as a frame draws, never past the
+            // screen: a screen beyond every frame shows nothing there.
+            const GifImageDesc& place = image.ImageDesc;
+            if (place.Left < m_gif->SWidth && place.Top < m_gif->SHeight) {
+                const long long right = std::min<long long>(place.Left + width, m_gif->SWidth);
+                const long long bottom = std::min<long long>(place.Top + height, m_gif->SHeight);
+                m_canvasWidth = int(std::max<long long>(m_canvasWidth, right));
+                m_canvasHeight = int(std::max<long long>(m_canvasHeight, bottom));
+            }
+            if (m_canvasWidth > MAX_CANVAS_SIDE || m_canvasHeight > MAX_CANVAS_SIDE) {
+                APPLOG(applog::LOG_LEVEL_WARN, "GIF: a picture of %d x %d is refused", m_canvasWidth,
+                       m_canvasHeight);
+                return false;
+            }
             image.RasterBits = static_cast<GifByteType*>(std::malloc(size_t(width * height)));
             if (!image.RasterBits)
                 return false;
@@ -197,10 +212,6 @@ uint32_t GIFMovie::frameDuration(int index) const
     return std::max(duration, MIN_FRAME_DURATION);
 }
 
-int GIFMovie::canvasWidth() const { return std::min(m_gif->SWidth, MAX_CANVAS_SIDE); }
-
-int GIFMovie::canvasHeight() const { return std::min(m_gif->SHeight, MAX_CANVAS_SIDE); }
-
 bool GIFMovie::onGetInfo(Info* info)
 {
     if (!m_gif)
@@ -210,8 +221,8 @@ bool GIFMovie::onGetInfo(Info* info)
         total += frameDuration(i);
     // All bits set would mean "not read yet".
     info->duration = uint32_t(std::min<unsigned long long>(total, UNKNOWN - 1));
-    info->width = canvasWidth();
-    info->height = canvasHeight();
+    info->width = m_canvasWidth;
+    info->height = m_canvasHeight;
     info->isOpaque = false;
     return true;
 }
@@ -236,8 +247,8 @@ bool GIFMovie::onGetBitmap(Bitmap* canvas)
 {
     if (!m_gif || m_gif->ImageCount < 1)
         return false;
-    const int width = canvasWidth();
-    const int height = canvasHeight();
+    const int width = m_canvasWidth;
+    const int height = m_canvasHeight;
     if (width <= 0 || height <= 0)
         return false;
     canvas->setSize(width, height);

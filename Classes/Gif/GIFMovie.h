@@ -13,11 +13,13 @@ struct GifFileType;
 // the last one drawn to the one asked for are processed, and a frame that
 // the next one clears anyway is skipped.
 //
-// Damaged files are drawn safely: colour indices past the colour map are
-// skipped, frames are clipped to the canvas, a canvas larger than
-// MAX_CANVAS_SIDE on a side is cut to it, and frames larger than
-// MAX_FRAME_PIXELS (or all frames together larger than MAX_TOTAL_PIXELS)
-// fail the load before their pixels are decoded.
+// Damaged and hostile files are drawn safely: colour indices past the
+// colour map are skipped; the canvas is the screen cut to the area the
+// frames reach (a screen declared far larger than its frames costs nothing),
+// and frames are clipped to it; a canvas that would still be larger than
+// MAX_CANVAS_SIDE on a side, and frames larger than MAX_FRAME_PIXELS (or
+// all frames together larger than MAX_TOTAL_PIXELS), fail the load before
+// their pixels are decoded.
 class GIFMovie : public Movie {
 public:
     static constexpr int MAX_CANVAS_SIDE = 4096;
@@ -56,8 +58,6 @@ private:
     // Reads every record after the screen descriptor.
     bool decodeAll();
     void closeGif();
-    int canvasWidth() const;
-    int canvasHeight() const;
     void disposeFrame(Bitmap* canvas, int previous, int current);
     void drawFrame(Bitmap* canvas, int index);
 
@@ -68,4 +68,6 @@ private:
     // What disposal to the background fills with; the background colour of
     // a GIF whose first frame is opaque.
     uint32_t m_fillColor = 0;
+    int m_canvasWidth = 0;
+    int m_canvasHeight = 0;
 };

@@ -35,12 +35,7 @@ InstantGif::~InstantGif()
 InstantGif* InstantGif::create(const std::string& path)
 {
     auto* gif = new InstantGif();
-    if (!gif->initWithFile(path)) {
-        delete gif;
-        return nullptr;
-    }
-    gif->autorelease();
-    return gif;
+    return autoreleasedIf(gif, gif->initWithFile(path));
 }
 
 bool InstantGif::initWithFile(const std::string& path) { return initWithFile(openBinaryFile(path), path); }

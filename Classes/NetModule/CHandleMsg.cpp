@@ -1,6 +1,7 @@
 #include "Classes/NetModule/CHandleMsg.h"
 
 #include "Classes/Actions/EXDelayFunc.h"
+#include "Classes/Common/JsonParse.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/ConfigDataBase.h"
@@ -446,8 +447,7 @@ void CHandleMsg::showTipsMsg(int code)
 bool CHandleMsg::showJsonMessage(const std::string& text)
 {
     rapidjson::Document json;
-    json.Parse(text.data(), text.size());
-    if (json.HasParseError() || !json.IsObject())
+    if (!parseJson(json, text.data(), text.size()) || !json.IsObject())
         return false;
     auto status = json.FindMember("status");
     auto message = json.FindMember("message");
@@ -510,6 +510,11 @@ void CHandleMsg::startLogin(const std::string& account, const std::string& passw
     user->setAccount(account);
     user->setPassword(password);
     user->clearSession();
+    postLogin(account, password);
+}
+
+void CHandleMsg::postLogin(const std::string& account, const std::string& password)
+{
     // The kind of the stored pair in use, which a visitor's stored sign-in
     // has set without changing the account kind yet.
     const bool visitor = engine::UserDefault::getInstance()->getBoolForKey("Visitor_Users", false);
@@ -607,8 +612,8 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     m_renewingTrade = false;
     MsgPacket reply;
     if (!loadSignInReply(response, reply)) {
-        onLoginFailed(500, "");
         APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+        failSignIn(renewingTrade, 500, "");
         return;
     }
     uint16_t result = 0;
@@ -616,33 +621,42 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     UserData* user = UserData::getInstance();
     std::string message;
     if (result == 1 || result == 16) {
+        // The whole reply is read before anything of the session changes.
+        SignInSession session;
         uint32_t guestNumber = 0;
         uint32_t userId = 0;
-        std::string sessionToken;
-        std::string gatewayHost;
-        uint16_t gatewayPort = 0;
         uint8_t loginType = 0;
         std::string userCenterToken;
         std::string avatar;
         std::string profile;
-        reply.readUInt32(guestNumber).readUInt32(userId).readString(sessionToken).readString(gatewayHost);
-        reply.readUInt16(gatewayPort).readString(m_tradeToken).readString(m_tradeHost).readUInt16(m_tradePort);
-        reply.readUInt8(loginType).readString(userCenterToken).readString(avatar).readString(profile);
+        reply.readUInt32(guestNumber).readUInt32(userId).readString(session.token).readString(session.gatewayHost);
+        reply.readUInt16(session.gatewayPort).readString(session.tradeToken).readString(session.tradeHost);
+        reply.readUInt16(session.tradePort).readUInt8(loginType).readString(userCenterToken).readString(avatar);
+        reply.readString(profile);
         // Tokens are credentials: they stay out of the log.
         APPLOG(applog::LOG_LEVEL_DEBUG, "login:%d,%u,%u,%s,%d,%s,%d, %s", int(result), userId, guestNumber,
-               gatewayHost.c_str(), int(gatewayPort), m_tradeHost.c_str(), int(m_tradePort), avatar.c_str());
+               session.gatewayHost.c_str(), int(session.gatewayPort), session.tradeHost.c_str(),
+               int(session.tradePort), avatar.c_str());
+        if (session.gatewayHost.empty() || session.gatewayPort == 0) {
+            reply.readString(message);
+            failSignIn(renewingTrade, 3, message);
+            return;
+        }
+        if (reply.readFailed()) {
+            APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+            failSignIn(renewingTrade, 500, "");
+            return;
+        }
         // A renewal for the trade gateway keeps the quote link when the reply
         // names the gateway it is logged in on.
         const bool keepQuoteLink = renewingTrade && m_signedIn && m_connState == kConnected &&
-                                   gatewayHost == m_gatewayHost && gatewayPort == m_gatewayPort;
-        m_sessionToken = sessionToken;
-        m_gatewayHost = gatewayHost;
-        m_gatewayPort = gatewayPort;
-        if (m_gatewayHost.empty() || m_gatewayPort == 0) {
-            reply.readString(message);
-            onLoginFailed(3, message);
-            return;
-        }
+                                   session.gatewayHost == m_gatewayHost && session.gatewayPort == m_gatewayPort;
+        m_sessionToken = session.token;
+        m_gatewayHost = session.gatewayHost;
+        m_gatewayPort = session.gatewayPort;
+        m_tradeToken = session.tradeToken;
+        m_tradeHost = session.tradeHost;
+        m_tradePort = session.tradePort;
         user->setLoginType(loginType == 1 ? 1 : 0);
         user->setGuestNumber(int32_t(guestNumber));
         user->setUserId(userId);
@@ -679,6 +693,16 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
             connectTraderGateway();
         else
             connectGateway();
+        return;
+    }
+    if (renewingTrade) {
+        // The user stays signed in on the running session, with the account
+        // as it is stored.
+        std::string account;
+        if (result == 2 || result == 7)
+            reply.readString(account);
+        reply.readString(message);
+        failSignIn(true, int16_t(result), message);
         return;
     }
     if (result == 2 || result == 7) {
@@ -741,9 +765,8 @@ void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
         std::string text;
         reply.readString(text);
         rapidjson::Document json;
-        json.Parse(text.data(), text.size());
         std::string masked;
-        if (!json.HasParseError() && json.IsObject()) {
+        if (parseJson(json, text.data(), text.size()) && json.IsObject()) {
             auto data = json.FindMember("data");
             if (data != json.MemberEnd() && data->value.IsObject()) {
                 auto mobile = data->value.FindMember("mobile_masked");
@@ -796,6 +819,14 @@ void CHandleMsg::startTradeRenewal()
     UserData* user = UserData::getInstance();
     if (user->getAccount().empty() || user->getPassword().empty())
         return;
+    // The running session's values stay until the reply replaces them.
     m_renewingTrade = true;
-    startLogin(user->getAccount(), user->getPassword());
+    postLogin(user->getAccount(), user->getPassword());
+}
+
+void CHandleMsg::failSignIn(bool renewingTrade, int code, const std::string& text)
+{
+    if (renewingTrade)
+        APPLOG(applog::LOG_LEVEL_ERROR, "trade session renewal failed :%d, the running session stays", code);
+    onLoginFailed(code, text);
 }

@@ -23,6 +23,17 @@ class HttpResponse;
 }  // namespace network
 }  // namespace engine
 
+// The session values of a successful sign-in reply, read whole before the
+// running session takes them.
+struct SignInSession {
+    std::string token;
+    std::string gatewayHost;
+    uint16_t gatewayPort = 0;
+    std::string tradeToken;
+    std::string tradeHost;
+    uint16_t tradePort = 0;
+};
+
 // What "onRegisterResult" carries to the register panel.
 struct RegisterResult {
     bool success = false;
@@ -141,8 +152,10 @@ public:
     // For the trade gateway when it refuses its login: signs in again with
     // the saved account after a growing wait, keeping the quote session when
     // the reply names the same quote gateway; only the trade gateway is
-    // connected again. resetTradeRenewal, called when the trade login is
-    // accepted, starts the waits from the beginning.
+    // connected again. Only a complete, successful reply changes the
+    // session: a failed renewal is logged and shown, and the running session
+    // with its stored account stays. resetTradeRenewal, called when the
+    // trade login is accepted, starts the waits from the beginning.
     void renewTradeSession();
     void resetTradeRenewal() { m_tradeRenewalDelay.reset(); }
 
@@ -156,6 +169,11 @@ private:
     void switchLoadingOff();
     void postSignIn(UserDataPath path, const MsgPacket& body, const std::string& tag,
                     void (CHandleMsg::*handler)(HttpClient*, HttpResponse*));
+    // Posts "login" for the account without touching the user's session.
+    void postLogin(const std::string& account, const std::string& password);
+    // A sign-in that did not succeed; a failed renewal of the trade session
+    // changes nothing of the running session or the stored account.
+    void failSignIn(bool renewingTrade, int code, const std::string& text);
     // Reads and unscrambles a sign-in reply into `reply`; false when there
     // is none or it is empty.
     static bool loadSignInReply(HttpResponse* response, MsgPacket& reply);

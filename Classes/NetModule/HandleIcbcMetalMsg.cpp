@@ -1,5 +1,6 @@
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -14,6 +15,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -256,8 +258,7 @@ void HandleIcbcMetalMsg::GetJsonByPacket(MsgPacket& message, rapidjson::Document
     message.readString(text);
     if (text.empty())
         return;
-    json.Parse(text.data(), text.size());
-    if (json.HasParseError()) {
+    if (!parseJson(json, text.data(), text.size())) {
         APPLOG(applog::LOG_LEVEL_WARN, "GetJsonByPacket Parse failed!!!");
         json.SetNull();
         return;
@@ -300,9 +301,9 @@ void HandleIcbcMetalMsg::HandleIcbcMetalSpotDeferrendOrder(MsgPacket& message)
     rapidjson::Document json;
     const rapidjson::Value* result = &nullJson();
     if (!text.empty()) {
-        json.Parse(text.data(), text.size());
+        const bool parsed = parseJson(json, text.data(), text.size());
         NetNotices* notices = NetNeighbours::notices();
-        if (json.HasParseError()) {
+        if (!parsed) {
             APPLOG(applog::LOG_LEVEL_WARN, "GetJsonByPacket Parse failed!!!");
         } else if (json.IsNull()) {
             if (notices != nullptr)
@@ -358,8 +359,9 @@ void HandleIcbcMetalMsg::requestOrders(uint8_t listType, const std::string& begi
 void HandleIcbcMetalMsg::requestMoreOrders(uint8_t listType, const std::string& begin, const std::string& end,
                                            int loaded, int extra)
 {
+    // The count byte asks for as many as it can hold, never a wrapped few.
     sendOrderQuery(CMD_BANK_MORE_ORDERS, listType, begin, end, kFirstQuery, kFirstOrderAnchor, end, kLastTimeOfDay,
-                   uint8_t(loaded + extra));
+                   uint8_t(std::clamp(loaded + extra, 0, 255)));
 }
 
 void HandleIcbcMetalMsg::requestTransfer(int64_t amount, uint8_t direction)

@@ -113,8 +113,8 @@ public:
     void requestContracts();
     // 4030: only when the director holds a push registration.
     void sendJpushID();
-    // 4032: the next page of an order list; the count byte is the orders
-    // loaded plus `extra`, low 8 bits.
+    // 4032: the current orders of a list again; the count byte is the
+    // orders loaded plus `extra`, at most 255.
     void requestMoreOrders(uint8_t listType, const std::string& begin, const std::string& end, int loaded, int extra);
     // 4034.
     void resetPassword(const std::string& newPassword);

@@ -1,6 +1,7 @@
 #include "Classes/NetModule/InternetImageManager.h"
 
 #include "Classes/Common/GlobalTables.h"
+#include "Classes/Common/TextChecks.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -20,19 +21,9 @@ std::map<const void*, InternetImageManager::Listener> InternetImageManager::s_li
 
 namespace {
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool isWebAddress(const std::string& address)
-{
-    return startsWith(address, "http://") || startsWith(address, "https://");
 }
 
 // The extension of the address's last segment when it is a plain one (letters
@@ -74,7 +65,7 @@ std::string cacheFileName(const std::string& address, bool coded)
 std::string cachePath(const std::string& address, bool lite, bool coded)
 {
     const std::string trimmed = TrimSpaces(address);
-    if (!isWebAddress(trimmed))
+    if (!IsWebAddress(trimmed))
         return std::string();
     return engine::FileUtils::getInstance()->getWritablePath() +
            (lite ? InternetImageManager::kLiteCacheFolder : InternetImageManager::kCacheFolder) +

@@ -1,5 +1,6 @@
 #include "Classes/NetModule/NetClient.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -54,12 +55,14 @@ bool responseSucceeded(HttpResponse* response, bool withCode)
     }
     if (response->isSucceed())
         return true;
+    // The transfer's own words tell an unreachable server from one that is
+    // not trusted.
+    const char* error = response->getErrorBuffer();
     if (withCode)
-        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info: %ld", response->getResponseCode());
+        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info: %ld%s%s", response->getResponseCode(),
+               *error != '\0' ? ", " : "", error);
     else
-        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info:");
-    if (*response->getErrorBuffer() != '\0')
-        APPLOG(applog::LOG_LEVEL_DEBUG, "response error buffer: %s", response->getErrorBuffer());
+        APPLOG(applog::LOG_LEVEL_WARN, "!!!response failed, info: %s", error);
     return false;
 }
 
@@ -185,6 +188,5 @@ bool NetClient::RequestToJson(HttpResponse* response, rapidjson::Document& json)
     std::string text;
     if (!RequestToString(response, text) || text.empty())
         return false;
-    json.Parse(text.data(), text.size());
-    return !json.HasParseError();
+    return parseJson(json, text.data(), text.size());
 }

@@ -44,7 +44,7 @@ SortItem readSortItem(MsgPacket& message)
     int32_t value1 = 0;
     int32_t value2 = 0;
     message.readString(item.code).readUInt64(price).readInt32(value1).readInt32(value2);
-    item.price = float(double(price)) * 0.000001f;
+    item.price = wirePriceToFloat(price);
     item.value1 = float(value1) * 0.01f;
     item.value2 = float(value2) * 0.01f;
     return item;
@@ -140,7 +140,7 @@ QuoteSnapshot QuoteMessages::readQuoteSnapshot(MsgPacket& message)
     snapshot.complete = !message.readFailed();
     snapshot.extra = extraBlock(message, snapshot.kind);
     if (snapshot.extra != nullptr && snapshot.kind == kBankRecord)
-        snapshot.quote.deriveChange(float(double(uint64_t(readWireInt64(snapshot.extra)))) * 0.000001f);
+        snapshot.quote.deriveChange(wirePriceToFloat(uint64_t(readWireInt64(snapshot.extra))));
     else if (snapshot.extra != nullptr && snapshot.kind == kFutureRecord)
         snapshot.quote.deriveChange(wirePriceToFloat(readWireInt64(snapshot.extra)));
     return snapshot;

@@ -1,6 +1,7 @@
 #include "Classes/NetModule/UserDataNet.h"
 
 #include "Classes/Common/Base64.h"
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
@@ -14,6 +15,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -28,10 +30,12 @@ class Body {
 public:
     Body() { m_packet.setBounded(false); }
     MsgPacket* operator->() { return &m_packet; }
-    // Empty when a field could not be written (a text over 65535 bytes).
+    // False when a field could not be written (a text over 65,535 bytes).
+    bool fits() const { return !m_packet.writeFailed(); }
+    // Empty when a field could not be written.
     std::string str() const
     {
-        if (m_packet.writeFailed())
+        if (!fits())
             return std::string();
         return std::string(reinterpret_cast<const char*>(m_packet.data()), m_packet.length());
     }
@@ -59,6 +63,42 @@ std::string channelOfKind(uint8_t kind) { return "favorite:" + std::to_string(ki
 std::string drawingChannel(const std::string& code, uint32_t period)
 {
     return "drawing:" + code + ":" + std::to_string(period);
+}
+
+// What became of a settings text put into a request body.
+enum class SettingsBody { Empty, Built, TooLong };
+
+// A body of the user's id, the fields that `before` writes and the settings
+// text; a text longer than a request's text field holds is logged.
+SettingsBody settingsBody(const char* name, const std::string& text, const std::function<void(Body&)>& before,
+                          std::string& bytes)
+{
+    bytes.clear();
+    if (text.empty())
+        return SettingsBody::Empty;
+    Body body = userBody();
+    before(body);
+    body->writeString(text);
+    if (!body.fits()) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "%s: the settings text of %zu bytes is longer than a request carries", name,
+               text.size());
+        return SettingsBody::TooLong;
+    }
+    bytes = body.str();
+    return SettingsBody::Built;
+}
+
+// The body of the change set, taken now. One too long to send stays
+// pending, for a later change set.
+SettingsBody changeSetBody(std::string& bytes)
+{
+    SettingData* settings = SettingData::getInstance();
+    const SettingsBody built =
+        settingsBody(UserDataNet::kSettingChange, settings->buildChangeText(),
+                     [settings](Body& body) { body->writeUInt64(uint64_t(settings->getVersion())); }, bytes);
+    if (built == SettingsBody::TooLong)
+        settings->keepChangeSet();
+    return built;
 }
 
 // Base64 in its one form: a text that does not encode back to itself is
@@ -142,11 +182,14 @@ bool UserDataNet::onAllDownload(const std::string* reply)
     if (result != 1) {
         if (NetNotices* notices = NetNeighbours::notices())
             notices->showMessage("errorUserID", engine::Color3B::YELLOW, kToastSeconds);
+        // Refused: the connect sequence goes on with the local settings, as
+        // when the download is given up.
+        if (SettingsDownloadStage* stage = NetNeighbours::settingsDownload())
+            stage->checkSkipDownSettingCallback();
         return true;
     }
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!parseJson(document, text.data(), text.size()) || !document.IsObject()) {
         APPLOG(applog::LOG_LEVEL_WARN, "all-download: the document does not read, download again");
         return false;
     }
@@ -170,6 +213,7 @@ bool UserDataNet::onAllDownload(const std::string* reply)
         }
         favorites->applyDownload(kind, entries);
     }
+    favorites->markDownloadReceived();
     if (GatewayScene* scene = NetNeighbours::scene())
         scene->setUserSettingsReady(true);
     if (SettingsDownloadStage* stage = NetNeighbours::settingsDownload())
@@ -182,22 +226,17 @@ bool UserDataNet::onAllDownload(const std::string* reply)
 void UserDataNet::requestSettingUpload()
 {
     auto build = []() {
-        const std::string text = SettingData::getInstance()->toJsonText(false);
-        if (text.empty())
-            return std::string();
-        Body body = userBody();
-        body->writeString(text);
-        return body.str();
+        std::string bytes;
+        settingsBody(kSettingUpload, SettingData::getInstance()->toJsonText(false), [](Body&) {}, bytes);
+        return bytes;
     };
     UserDataQueue::Request request;
     request.channel = kSettingChannel;
     request.key = kSettingUpload;
     request.name = kSettingUpload;
     request.body = build();
-    if (request.body.empty()) {
-        APPLOG(applog::LOG_LEVEL_WARN, "setting-upload: no settings text to send");
+    if (request.body.empty())
         return;
-    }
     request.rebuild = build;
     request.handle = [](const std::string* reply) {
         MsgPacket packet;
@@ -216,27 +255,23 @@ void UserDataNet::requestSettingUpload()
 
 void UserDataNet::requestSettingChange(bool clearData)
 {
-    // The change set is taken now; a retry takes what has gathered by then.
-    auto build = []() {
-        SettingData* settings = SettingData::getInstance();
-        const std::string text = settings->buildChangeText();
-        if (text.empty())
-            return std::string();
-        Body body = userBody();
-        body->writeUInt64(uint64_t(settings->getVersion()));
-        body->writeString(text);
-        return body.str();
-    };
     UserDataQueue::Request request;
-    request.body = build();
-    if (request.body.empty()) {
+    // The change set is taken now; a retry takes what has gathered by then.
+    const SettingsBody built = changeSetBody(request.body);
+    if (built != SettingsBody::Built) {
+        if (built == SettingsBody::TooLong && CHandleMsg::getInstance()->isExitPending())
+            APPLOG(applog::LOG_LEVEL_WARN, "the program ends without its changed settings uploaded");
         endIfExiting();
         return;
     }
     request.channel = kSettingChannel;
     request.name = kSettingChange;
     request.tag = clearData ? kClearDataChangeTag : kChangeTag;
-    request.rebuild = build;
+    request.rebuild = []() {
+        std::string bytes;
+        changeSetBody(bytes);
+        return bytes;
+    };
     request.handle = [this, clearData](const std::string* reply) { return onSettingChange(reply, clearData); };
     m_queue.submit(std::move(request));
 }

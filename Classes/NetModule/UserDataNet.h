@@ -35,8 +35,9 @@ public:
     void scheduleUpdates();
     const UserDataQueue& queue() const { return m_queue; }
 
-    // "all-download": the settings and every list; given up after its
-    // retries, the connect sequence goes on without them.
+    // "all-download": the settings and every list; refused, or given up
+    // after its retries, the connect sequence goes on with the local
+    // settings (as after the download's time limit).
     void requestAllDownload() override;
     // "setting-upload": the whole settings document.
     void requestSettingUpload() override;

@@ -61,12 +61,7 @@ protected:
     static T* makeListener(Args&&... args)
     {
         auto* listener = new T();
-        if (!listener->init(std::forward<Args>(args)...)) {
-            delete listener;
-            return nullptr;
-        }
-        listener->autorelease();
-        return listener;
+        return autoreleasedIf(listener, listener->init(std::forward<Args>(args)...));
     }
 
     void setPaused(bool paused) { m_paused = paused; }

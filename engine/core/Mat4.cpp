@@ -281,6 +281,15 @@ void Mat4::multiply(const Mat4& first, const Mat4& second, Mat4* dst)
     memcpy(dst->m, product, sizeof product);
 }
 
+bool Mat4::operator==(const Mat4& other) const
+{
+    for (int i = 0; i < 16; ++i) {
+        if (m[i] != other.m[i])
+            return false;
+    }
+    return true;
+}
+
 Mat4 Mat4::operator*(const Mat4& other) const
 {
     Mat4 product;

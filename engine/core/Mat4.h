@@ -51,6 +51,9 @@ public:
     static void multiply(const Mat4& first, const Mat4& second, Mat4* dst);
     Mat4 operator*(const Mat4& other) const;
     Mat4& operator*=(const Mat4& other);
+    // Element by element, exactly.
+    bool operator==(const Mat4& other) const;
+    bool operator!=(const Mat4& other) const { return !(*this == other); }
 
     void transformVector(Vec4* vector) const;
     void transformVector(const Vec4& vector, Vec4* dst) const;

@@ -37,4 +37,17 @@ private:
     unsigned int m_objectId;
 };
 
+// How every create function ends: the new object, autoreleased when its
+// initialisation succeeded; else released, which frees it, and null.
+template <class T>
+T* autoreleasedIf(T* object, bool initialised)
+{
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 }  // namespace engine

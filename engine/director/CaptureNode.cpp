@@ -153,6 +153,10 @@ void captureNode(Node* node, float scale, const CaptureCallback& afterCaptured, 
     GLView* view = windowOf(node);
     state.node = node;
     node->retain();
+    // The pixels are read from the frame the window draws next: it must be
+    // drawn, even when it repeats the one the window shows.
+    if (Renderer* renderer = director->getRendererForView(view))
+        renderer->forgetLastFrame();
     state.command.init(FLT_MAX, view);
     state.command.func = [scale, afterCaptured, fileName](GLView*) {
         CaptureState& state = captureState();

@@ -300,15 +300,13 @@ void Director::drawScene()
         dispatchToMainView("director_after_update", this);
     }
 
-    m_renderer->clear();
-    experimental::FrameBuffer::clearAllFBOs(m_openGLView);
+    m_renderer->beginFrame(!m_displayStats);
 
     if (m_nextScene)
         setNextScene();
 
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     if (m_runningScene) {
-        m_renderer->clearDrawStats();
         if (m_openGLView)
             m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
@@ -318,14 +316,26 @@ void Director::drawScene()
             showStats();
         m_renderer->render();
     }
+    const bool drawn = endFrame(m_openGLView, m_renderer);
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     ++m_totalFrames;
 
-    if (m_openGLView)
+    if (drawn)
         m_openGLView->swapBuffers();
     if (m_displayStats)
         m_secondsPerFrame = float(nowNanoseconds() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
+}
+
+bool Director::endFrame(GLView* view, Renderer* renderer)
+{
+    if (view == nullptr || !view->isShowingFrames()) {
+        renderer->dropFrame();
+        return false;
+    }
+    if (view->takeRedrawRequest())
+        renderer->forgetLastFrame();
+    return renderer->endFrame();
 }
 
 void Director::showStats()

@@ -67,7 +67,10 @@ public:
     // main window's frame, the end of the frame's autoreleased objects and
     // one step of every further window.
     void mainLoop();
-    // The main window's frame.
+    // The main window's frame: its events, the scheduler (unless paused),
+    // the scene's visit and the renderer's frame. What the frame would draw
+    // is submitted, and the window's buffers swapped, only while the window
+    // is on the screen and the frame differs from the one it shows.
     void drawScene();
     // The next pass purges the Director: scenes, schedules, listeners and
     // caches go, every further window is asked to close, the main view ends
@@ -213,6 +216,10 @@ public:
     // The projection matrix of that kind for a window of that size in
     // points; false for the custom kind, which loads no matrix.
     static bool projectionMatrix(Projection projection, const Size& size, Mat4* matrix);
+    // Ends the renderer's frame of the window: dropped while the window is
+    // not on the screen, drawn anew when the window lost what it showed.
+    // True when the frame went to GL and the window's buffers are to swap.
+    static bool endFrame(GLView* view, Renderer* renderer);
 
 private:
     Director();

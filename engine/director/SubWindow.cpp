@@ -196,17 +196,17 @@ void SubWindow::drawScene()
     m_frameDeltaTime = m_lastFrameStart ? float(frameStart - m_lastFrameStart) / 1e9f : 0;
     m_lastFrameStart = frameStart;
 
-    m_renderer->clear();
-    experimental::FrameBuffer::clearAllFBOs(m_glView);
+    m_renderer->beginFrame(!m_displayStats);
     m_matrixStacks.pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_renderer->clearDrawStats();
     m_glView->renderScene(m_runningScene, m_renderer.get());
     if (m_displayStats)
         showStats();
     m_renderer->render();
+    const bool drawn = Director::endFrame(m_glView, m_renderer.get());
     m_eventDispatcher->dispatchCustomEvent(m_glView, kAfterDrawEvent, m_director);
     m_matrixStacks.popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_glView->swapBuffers();
+    if (drawn)
+        m_glView->swapBuffers();
     if (m_displayStats) {
         const float drawSeconds = float(m_director->getCurrentTime() - frameStart) / 1e9f;
         m_secondsPerFrame = drawSeconds * 0.1f + m_secondsPerFrame * 0.9f;

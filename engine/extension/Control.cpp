@@ -9,12 +9,7 @@ namespace engine::extension {
 Control* Control::create()
 {
     auto* control = new Control();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return autoreleasedIf(control, control->init());
 }
 
 bool Control::init()

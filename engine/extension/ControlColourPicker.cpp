@@ -35,12 +35,7 @@ void replaceRetained(T*& field, T* value)
 ControlColourPicker* ControlColourPicker::create()
 {
     auto* picker = new ControlColourPicker();
-    if (!picker->init()) {
-        delete picker;
-        return nullptr;
-    }
-    picker->autorelease();
-    return picker;
+    return autoreleasedIf(picker, picker->init());
 }
 
 ControlColourPicker::~ControlColourPicker()

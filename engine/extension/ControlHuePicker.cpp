@@ -28,12 +28,7 @@ constexpr float RADIANS_TO_DEGREES = 57.29578f;
 ControlHuePicker* ControlHuePicker::create(Node* target, const Vec2& position)
 {
     auto* picker = new ControlHuePicker();
-    if (!picker->initWithTargetAndPos(target, position)) {
-        delete picker;
-        return nullptr;
-    }
-    picker->autorelease();
-    return picker;
+    return autoreleasedIf(picker, picker->initWithTargetAndPos(target, position));
 }
 
 ControlHuePicker::~ControlHuePicker()

@@ -10,12 +10,7 @@ namespace engine::extension {
 ControlSaturationBrightnessPicker* ControlSaturationBrightnessPicker::create(Node* target, const Vec2& position)
 {
     auto* picker = new ControlSaturationBrightnessPicker();
-    if (!picker->initWithTargetAndPos(target, position)) {
-        delete picker;
-        return nullptr;
-    }
-    picker->autorelease();
-    return picker;
+    return autoreleasedIf(picker, picker->initWithTargetAndPos(target, position));
 }
 
 bool ControlSaturationBrightnessPicker::initWithTargetAndPos(Node* target, const Vec2& position)

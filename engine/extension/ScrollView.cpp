@@ -4,6 +4,7 @@
 #include "engine/core/Touch.h"
 #include "engine/extension/ScrollViewDelegate.h"
 #include "engine/platform/Device.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/CallFuncN.h"
 #include "engine/scene/ChildrenVisit.h"
@@ -42,6 +43,13 @@ ScrollView::ScrollView()
     m_touchMode = TouchMode::ONE_BY_ONE;
     m_beforeDrawCommand.func = [this](GLView*) { onBeforeDraw(); };
     m_afterDrawCommand.func = [this](GLView*) { onAfterDraw(); };
+    m_beforeDrawCommand.describer = [this](FrameRecord& record) {
+        record.add(m_clippingToBounds);
+        if (m_clippingToBounds)
+            record.add(getViewRect());
+    };
+    // It puts back what the first step found.
+    m_afterDrawCommand.describer = [](FrameRecord&) {};
 }
 
 ScrollView::~ScrollView()
@@ -63,12 +71,7 @@ ScrollView* ScrollView::create()
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithViewSize(viewSize, container));
 }
 
 bool ScrollView::init()

@@ -48,6 +48,7 @@ public:
     // One step of the glide after a released drag.
     virtual void deaccelerateScrolling(float dt);
     virtual void setDirection(Direction direction) { m_direction = direction; }
+    Direction getDirection() const { return m_direction; }
     virtual void startDeceleration();
     virtual void stopDeceleration();
     // Moves the container back into the allowed offsets.

@@ -5,6 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 namespace engine {
 namespace network {
 
@@ -77,8 +81,24 @@ bool CurlTransfer::setMethod(const char* method)
 
 bool CurlTransfer::perform()
 {
-    if (curl_easy_perform(m_handle) != CURLE_OK)
+    // A body announced larger than the limit is refused before it comes.
+    curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_transfer.maxResponseSize));
+    const CURLcode result = curl_easy_perform(m_handle);
+    if (m_tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        std::snprintf(m_errorBuffer, CURL_ERROR_SIZE, "reply larger than %zu bytes", m_transfer.maxResponseSize);
+        m_transfer.responseBody.clear();
         return false;
+    }
+    if (result != CURLE_OK) {
+        // Some failures leave the buffer empty: the code's text says it. The
+        // system's own reason (a refused connection, say) goes after it.
+        std::string reason = m_errorBuffer[0] != '\0' ? m_errorBuffer : curl_easy_strerror(result);
+        long systemError = 0;
+        if (curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0)
+            reason += " (" + std::string(std::strerror(int(systemError))) + ")";
+        std::snprintf(m_errorBuffer, CURL_ERROR_SIZE, "%s", reason.c_str());
+        return false;
+    }
     long code = -1;
     if (curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
         return false;
@@ -91,6 +111,12 @@ size_t CurlTransfer::writeBody(char* data, size_t size, size_t count, void* self
     CurlTransfer& curl = *static_cast<CurlTransfer*>(self);
     HttpTransfer& transfer = curl.m_transfer;
     size_t length = size * count;
+    // Also a body that decodes to more than it was sent as (compressed
+    // content) stops at the limit.
+    if (length > transfer.maxResponseSize - transfer.responseBody.size()) {
+        curl.m_tooLarge = true;
+        return 0;
+    }
     transfer.responseBody.insert(transfer.responseBody.end(), data, data + length);
     if (!transfer.wantsProgress)
         return length;

@@ -34,7 +34,9 @@ public:
     bool setMethod(const char* method);
 
     // Runs the transfer; true only when it completed with a status from 200
-    // to 299. The status, when one was read, goes to the transfer.
+    // to 299 and a body within the transfer's size limit. The status, when
+    // one was read, goes to the transfer. A transfer that did not complete
+    // leaves its reason in the error buffer.
     bool perform();
 
 private:
@@ -46,6 +48,7 @@ private:
     char* m_errorBuffer;
     CURL* m_handle;
     curl_slist* m_headers = nullptr;
+    bool m_tooLarge = false;
 };
 
 }  // namespace network

@@ -78,6 +78,13 @@ public:
     int getTimeoutForRead() const { return m_readTimeout; }
     void setTimeoutForRead(int seconds) { m_readTimeout = seconds; }
 
+    // The most bytes the reply body may have once decoded; a longer one
+    // ends the transfer as failed ("reply larger than ..."). A request that
+    // downloads something larger on purpose raises it.
+    static constexpr size_t kDefaultMaxResponseSize = size_t(64) << 20;
+    size_t getMaxResponseSize() const { return m_maxResponseSize; }
+    void setMaxResponseSize(size_t bytes) { m_maxResponseSize = bytes; }
+
 private:
     double m_downloadTotal = 0;
     int m_customValue = 0;
@@ -93,6 +100,7 @@ private:
     std::vector<std::string> m_headers;
     int m_connectTimeout = 0;
     int m_readTimeout = 0;
+    size_t m_maxResponseSize = kDefaultMaxResponseSize;
 };
 
 }  // namespace network

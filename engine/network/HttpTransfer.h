@@ -20,6 +20,7 @@ struct HttpTransfer {
           tag(request.getTag()),
           connectTimeout(request.getTimeoutForConnect()),
           readTimeout(request.getTimeoutForRead()),
+          maxResponseSize(request.getMaxResponseSize()),
           wantsProgress(type == HttpRequest::Type::Get && request.getDownloadTotal() == -1),
           downloadTotal(request.getDownloadTotal())
     {
@@ -32,6 +33,7 @@ struct HttpTransfer {
     std::string tag;
     int connectTimeout;
     int readTimeout;
+    size_t maxResponseSize;
     bool wantsProgress;
 
     double downloadTotal;

@@ -1,9 +1,11 @@
 #include "engine/renderer/BatchCommand.h"
 
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
+#include "engine/renderer/Vertex.h"
 
 namespace engine {
 
@@ -17,6 +19,22 @@ void BatchCommand::init(GLView* view, float globalZOrder, GLProgram* program, Bl
     m_textureAtlas = textureAtlas;
     m_program = program;
     m_modelView = modelView;
+}
+
+bool BatchCommand::describe(FrameRecord& record) const
+{
+    record.add(m_type);
+    if (!m_program || !m_textureAtlas)
+        return true;
+    m_program->describe(record);
+    record.addTexture(m_textureID);
+    record.add(m_blendType);
+    record.add(m_modelView);
+    const int quads = m_textureAtlas->getTotalQuads();
+    record.add(quads);
+    if (quads > 0)
+        record.add(m_textureAtlas->getQuads(), sizeof(Quad) * size_t(quads));
+    return true;
 }
 
 void BatchCommand::execute()

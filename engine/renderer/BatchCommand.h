@@ -22,6 +22,8 @@ public:
 
     void execute();
 
+    bool describe(FrameRecord& record) const override;
+
 private:
     unsigned int m_textureID = 0;
     GLProgram* m_program = nullptr;

@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/FrameBuffer.h"
 
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/RenderTargetBase.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -71,6 +72,19 @@ void FrameBuffer::clearAllFBOs(GLView* view)
         return;
     for (FrameBuffer* frameBuffer : found->second)
         frameBuffer->clearFBO();
+}
+
+void FrameBuffer::describeClears(GLView* view, FrameRecord& record)
+{
+    auto found = frameBuffersOfViews().find(view);
+    if (found == frameBuffersOfViews().end())
+        return;
+    for (const FrameBuffer* frameBuffer : found->second) {
+        record.add(frameBuffer->m_fbo);
+        record.add(frameBuffer->m_clearColor);
+        record.add(frameBuffer->m_clearDepth);
+        record.add(frameBuffer->m_clearStencil);
+    }
 }
 
 FrameBuffer::FrameBuffer(GLView* view) : m_fbo(currentBinding()), m_glView(view)

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLView;
 
 namespace experimental {
@@ -34,6 +35,8 @@ public:
     // Clears every frame buffer of the view; the binding current before the
     // call is back afterwards.
     static void clearAllFBOs(GLView* view);
+    // What clearAllFBOs would do, for a frame's record.
+    static void describeClears(GLView* view, FrameRecord& record);
 
     ~FrameBuffer() override;
 

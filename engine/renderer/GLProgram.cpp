@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/StringUtils.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLStateCache.h"
 
 #include <GL/gl.h>
@@ -72,8 +73,6 @@ const char* const GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_GRAY_NO_MVP =
 const char* const GLProgram::SHADER_CAMERA_CLEAR = "ShaderCameraClear";
 
 namespace {
-
-constexpr int kMultiViewCount = 4;
 
 bool isBuiltInName(const char* name)
 {
@@ -412,14 +411,14 @@ void GLProgram::setUniformsForBuiltins(GLView* view, const Mat4& modelView)
 
     // A view has at least one projection stack; the entries past its last
     // stack read as the identity.
-    Mat4 projections[kMultiViewCount];
+    Mat4 projections[MULTI_VIEW_COUNT];
     if (m_flags.usesMultiViewP || m_flags.usesMultiViewMVP) {
-        for (int i = 0; i < kMultiViewCount; ++i)
+        for (int i = 0; i < MULTI_VIEW_COUNT; ++i)
             projections[i] = director->getProjectionMatrixForView(view, size_t(i));
     }
     if (m_flags.usesMultiViewP)
         setUniformLocationWithMatrix4fv(m_builtInUniforms[UNIFORM_MULTIVIEW_P_MATRIX], projections[0].m,
-                                        kMultiViewCount);
+                                        MULTI_VIEW_COUNT);
     if (m_flags.usesMV)
         setUniformLocationWithMatrix4fv(m_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
     if (m_flags.usesMVP) {
@@ -430,7 +429,7 @@ void GLProgram::setUniformsForBuiltins(GLView* view, const Mat4& modelView)
         for (Mat4& matrix : projections)
             matrix = matrix * modelView;
         setUniformLocationWithMatrix4fv(m_builtInUniforms[UNIFORM_MULTIVIEW_MVP_MATRIX], projections[0].m,
-                                        kMultiViewCount);
+                                        MULTI_VIEW_COUNT);
     }
 
     if (m_flags.usesNormal) {
@@ -455,6 +454,13 @@ void GLProgram::setUniformsForBuiltins(GLView* view, const Mat4& modelView)
         setUniformLocationWith4f(m_builtInUniforms[UNIFORM_RANDOM01], float(std::rand()) / max,
                                  float(std::rand()) / max, float(std::rand()) / max, float(std::rand()) / max);
     }
+}
+
+void GLProgram::describe(FrameRecord& record) const
+{
+    record.add(m_program);
+    if (m_flags.usesTime || m_flags.usesRandom)
+        record.markIncomparable();
 }
 
 std::string GLProgram::getDescription() const

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLView;
 class Mat4;
 
@@ -67,6 +68,10 @@ public:
         VERTEX_ATTRIB_NORMAL,
         VERTEX_ATTRIB_MAX,
     };
+
+    // Projection matrices a view has for its eyes, as the multi-view
+    // uniforms read them.
+    static constexpr int MULTI_VIEW_COUNT = 4;
 
     static const char* const UNIFORM_NAMES[UNIFORM_MAX];
     static const char* const ATTRIBUTE_NAMES[VERTEX_ATTRIB_MAX];
@@ -157,6 +162,10 @@ public:
 
     unsigned int getProgram() const { return m_program; }
     virtual std::string getDescription() const;
+    // The program, for a frame's record; a program that reads the time or
+    // random numbers draws something new in every frame and makes the record
+    // incomparable. The projection is the frame's, recorded once.
+    void describe(FrameRecord& record) const;
 
     // "A;B=2" as "\n#define A\n#define B=2\n"; empty pieces are skipped, an
     // empty list gives nothing.

@@ -1,5 +1,6 @@
 #include "engine/renderer/GLProgramState.h"
 
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
@@ -103,6 +104,19 @@ void GLProgramState::applyUniforms()
         // A uniform the rebuilt program no longer has is left out.
         if (entry.second.getUniform())
             entry.second.apply();
+    }
+}
+
+void GLProgramState::describe(FrameRecord& record)
+{
+    updateUniformsAndAttributes();
+    m_program->describe(record);
+    // Attributes come from client memory of a size the state does not know.
+    if (m_vertexAttribsFlags != 0)
+        record.markIncomparable();
+    for (const auto& entry : m_uniforms) {
+        if (entry.second.getUniform() && !entry.second.describe(record))
+            record.markIncomparable();
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLProgram;
 class GLView;
 class Mat4;
@@ -46,6 +47,10 @@ public:
     // program does not have.
     void setVertexAttribPointer(const std::string& name, int size, unsigned int type, bool normalized, int stride,
                                 const void* pointer);
+
+    // The program and every value it would apply now, for a frame's record;
+    // values from callbacks or client memory make the record incomparable.
+    void describe(FrameRecord& record);
 
     GLProgram* getGLProgram() const { return m_program; }
     unsigned int getVertexAttribsFlags();

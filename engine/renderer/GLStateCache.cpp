@@ -4,6 +4,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureVersions.h"
 
 #include <GL/gl.h>
 
@@ -130,6 +131,7 @@ void bindTextureN(unsigned int textureUnit, unsigned int textureName, unsigned i
 void deleteTexture(unsigned int textureName)
 {
     glDeleteTextures(1, &textureName);
+    TextureVersions::forget(textureName);
 }
 
 void useProgram(unsigned int program)

@@ -1,6 +1,7 @@
 #include "engine/renderer/GroupCommand.h"
 
 #include "engine/core/DirectorServices.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GroupCommandManager.h"
 #include "engine/renderer/Renderer.h"
 
@@ -21,6 +22,13 @@ void GroupCommand::init(float globalZOrder)
     m_globalOrder = globalZOrder;
     giveBackID();
     takeID();
+}
+
+bool GroupCommand::describe(FrameRecord& record) const
+{
+    record.add(m_type);
+    record.add(m_renderQueueID);
+    return true;
 }
 
 void GroupCommand::takeID()

@@ -21,6 +21,9 @@ public:
     void init(float globalZOrder);
 
     int getRenderQueueID() const { return m_renderQueueID; }
+    // The queue's id; the renderer records the queue's commands where the
+    // group stands.
+    bool describe(FrameRecord& record) const override;
 
 private:
     void takeID();

@@ -1,5 +1,6 @@
 #include "engine/renderer/RenderCommand.h"
 
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/ViewCamera.h"
 
 namespace engine {
@@ -16,6 +17,12 @@ void RenderCommand::init(float globalZOrder, const Mat4& transform, uint32_t fla
         m_depth = 0;
         m_is3D = false;
     }
+}
+
+bool RenderCommand::describe(FrameRecord& record) const
+{
+    record.add(m_type);
+    return false;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLView;
 class Mat4;
 
@@ -27,6 +28,12 @@ public:
     static constexpr uint32_t FLAGS_RENDER_AS_3D = 8;
 
     virtual ~RenderCommand() = default;
+
+    // Writes what the command would draw now into a frame's record: its
+    // kind and everything its drawing reads (vertices, indices, textures,
+    // program values, blending, transform). False when its drawing cannot be
+    // written down; the record is then incomparable.
+    virtual bool describe(FrameRecord& record) const;
 
     // With the node's three-dimensional flag the command takes its depth
     // under the camera visiting the view (kept when none visits).

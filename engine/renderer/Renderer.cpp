@@ -6,6 +6,7 @@
 #include "engine/core/Rect.h"
 #include "engine/renderer/BatchCommand.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
@@ -96,6 +97,19 @@ RenderQueue& Renderer::queueFor(int renderQueueID)
 
 void Renderer::render()
 {
+    if (m_holding) {
+        HeldPiece pass;
+        for (RenderQueue& queue : m_renderGroups)
+            queue.sort();
+        pass.queues.swap(m_renderGroups);
+        m_renderGroups.resize(pass.queues.size());
+        DirectorServices* director = getDirectorServices();
+        for (int eye = 0; eye < GLProgram::MULTI_VIEW_COUNT; ++eye)
+            pass.projections[eye] = director->getProjectionMatrixForView(m_glView, size_t(eye));
+        m_held.push_back(std::move(pass));
+        clean();
+        return;
+    }
     m_isRendering = true;
     if (m_glViewAssigned) {
         for (RenderQueue& queue : m_renderGroups)
@@ -106,6 +120,163 @@ void Renderer::render()
     }
     clean();
     m_isRendering = false;
+}
+
+void Renderer::beginFrame(bool held)
+{
+    m_inFrame = true;
+    // The visit that follows counts its own checks, whether or not the frame
+    // it makes is drawn.
+    m_visibilityChecks = 0;
+    m_holding = m_glViewAssigned;
+    m_cameraPassHeld = false;
+    m_held.clear();
+    glGetIntegerv(GL_VIEWPORT, m_frameViewport);
+    if (m_holding && !held) {
+        m_holding = false;
+        submitHeld();
+    }
+    if (!m_holding)
+        forgetLastFrame();
+}
+
+void Renderer::beginCameraPass()
+{
+    if (!m_holding)
+        return;
+    if (m_cameraPassHeld) {
+        // From here on the frame goes to GL as it comes: it equals no other.
+        m_holding = false;
+        submitHeld();
+        forgetLastFrame();
+    }
+    m_cameraPassHeld = true;
+}
+
+void Renderer::runStep(CustomCommand* step)
+{
+    if (m_holding) {
+        HeldPiece piece;
+        piece.step = step;
+        m_held.push_back(std::move(piece));
+        return;
+    }
+    flush();
+    step->execute();
+}
+
+bool Renderer::endFrame()
+{
+    if (!m_inFrame)
+        return false;
+    m_inFrame = false;
+    if (!m_holding)
+        return m_glViewAssigned;
+    m_holding = false;
+    m_frameRecord.clear();
+    describeHeld(m_frameRecord);
+    if (m_lastDrawnShown && m_frameRecord.sameAs(m_lastDrawn)) {
+        m_held.clear();
+        return false;
+    }
+    submitHeld();
+    m_lastDrawn.swap(m_frameRecord);
+    m_lastDrawnShown = true;
+    return true;
+}
+
+void Renderer::dropFrame()
+{
+    m_inFrame = false;
+    m_holding = false;
+    m_held.clear();
+    forgetLastFrame();
+}
+
+void Renderer::forgetLastFrame()
+{
+    m_lastDrawnShown = false;
+}
+
+void Renderer::describeHeld(FrameRecord& record)
+{
+    record.add(m_clearColor);
+    experimental::FrameBuffer::describeClears(m_glView, record);
+    record.add(m_frameViewport);
+    record.add(m_isDepthTestFor2D);
+    std::vector<int> visiting;
+    for (const HeldPiece& piece : m_held) {
+        if (piece.step != nullptr) {
+            if (!piece.step->describe(record))
+                record.markIncomparable();
+            continue;
+        }
+        record.add(piece.projections);
+        describeQueue(piece.queues, 0, visiting, record);
+    }
+}
+
+void Renderer::describeQueue(const std::vector<RenderQueue>& queues, int id, std::vector<int>& visiting,
+                             FrameRecord& record)
+{
+    // A queue the pass never filled draws nothing; one that would contain
+    // itself is not drawn again.
+    if (id < 0 || size_t(id) >= queues.size() || std::find(visiting.begin(), visiting.end(), id) != visiting.end())
+        return;
+    visiting.push_back(id);
+    for (const auto& list : drawLists()) {
+        const std::vector<RenderCommand*>& commands = queues[size_t(id)].getSubQueue(list.first);
+        if (commands.empty())
+            continue;
+        record.add(list.second);
+        for (const RenderCommand* command : commands) {
+            if (!command->describe(record))
+                record.markIncomparable();
+            if (command->getType() == RenderCommand::Type::GROUP_COMMAND)
+                describeQueue(queues, static_cast<const GroupCommand*>(command)->getRenderQueueID(), visiting,
+                              record);
+        }
+    }
+    visiting.pop_back();
+}
+
+void Renderer::submitHeld()
+{
+    clearDrawStats();
+    clear();
+    experimental::FrameBuffer::clearAllFBOs(m_glView);
+    std::vector<HeldPiece> held;
+    held.swap(m_held);
+    for (HeldPiece& piece : held) {
+        if (piece.step != nullptr)
+            piece.step->execute();
+        else
+            submitPass(piece);
+    }
+}
+
+void Renderer::submitPass(HeldPiece& pass)
+{
+    DirectorServices* director = getDirectorServices();
+    for (int eye = 0; eye < GLProgram::MULTI_VIEW_COUNT; ++eye) {
+        director->pushProjectionMatrix(m_glView, size_t(eye));
+        director->loadProjectionMatrix(m_glView, pass.projections[eye], size_t(eye));
+    }
+    // The pass's queues stand in for the renderer's own while it is drawn.
+    m_renderGroups.swap(pass.queues);
+    m_isRendering = true;
+    m_visitingQueues.assign(1, 0);
+    visitRenderQueue(m_renderGroups[0]);
+    m_visitingQueues.clear();
+    m_isRendering = false;
+    m_renderGroups.swap(pass.queues);
+    if (m_renderGroups.size() < pass.queues.size())
+        m_renderGroups.resize(pass.queues.size());
+    m_queuedTriangleCommands.clear();
+    m_filledVertex = 0;
+    m_filledIndex = 0;
+    for (int eye = 0; eye < GLProgram::MULTI_VIEW_COUNT; ++eye)
+        director->popProjectionMatrix(m_glView, size_t(eye));
 }
 
 void Renderer::clean()
@@ -148,6 +319,7 @@ void Renderer::setDepthTest(bool enabled)
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 {
+    ++m_visibilityChecks;
     // Only the main scene under its own default camera is culled.
     ViewCamera* camera = ViewCamera::getVisiting(m_glView);
     if (!camera || !camera->isRunningSceneDefaultCamera())
@@ -211,19 +383,26 @@ void Renderer::applyDrawState(const DrawState& state)
     }
 }
 
+std::array<std::pair<RenderQueue::QueueGroup, Renderer::DrawState>, RenderQueue::QUEUE_COUNT> Renderer::drawLists()
+    const
+{
+    const DrawState twoD{m_isDepthTestFor2D, m_isDepthTestFor2D, true, false};
+    const DrawState opaque3D{true, true, false, true};
+    const DrawState transparent3D{true, false, true, true};
+    return {{
+        {RenderQueue::GLOBALZ_NEG, twoD},
+        {RenderQueue::OPAQUE_3D, opaque3D},
+        {RenderQueue::TRANSPARENT_3D, transparent3D},
+        {RenderQueue::GLOBALZ_ZERO, twoD},
+        {RenderQueue::GLOBALZ_POS, twoD},
+    }};
+}
+
 void Renderer::visitRenderQueue(RenderQueue& queue)
 {
     queue.saveRenderState();
 
-    const DrawState twoD{m_isDepthTestFor2D, m_isDepthTestFor2D, true, false};
-    const DrawState opaque3D{true, true, false, true};
-    const DrawState transparent3D{true, false, true, true};
-    const std::pair<RenderQueue::QueueGroup, DrawState> lists[] = {
-        {RenderQueue::GLOBALZ_NEG, twoD},        {RenderQueue::OPAQUE_3D, opaque3D},
-        {RenderQueue::TRANSPARENT_3D, transparent3D}, {RenderQueue::GLOBALZ_ZERO, twoD},
-        {RenderQueue::GLOBALZ_POS, twoD},
-    };
-    for (const auto& list : lists) {
+    for (const auto& list : drawLists()) {
         const std::vector<RenderCommand*>& commands = queue.getSubQueue(list.first);
         if (commands.empty())
             continue;

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "engine/core/Color4F.h"
+#include "engine/core/Mat4.h"
+#include "engine/renderer/FrameRecord.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/RenderQueue.h"
 
+#include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+class CustomCommand;
 class GLView;
 class GroupCommandManager;
-class Mat4;
 class RenderCommand;
 class Size;
 class TrianglesCommand;
@@ -23,6 +28,13 @@ struct Vertex;
 // the next command would not fit, whenever another kind of command comes
 // and at the end of every list. One renderer per window, bound to that
 // window's view; it draws only while that view's context is current.
+//
+// A window's frame runs from beginFrame to endFrame. Meanwhile nothing goes
+// to GL: the clear, the steps and the passes that render ends are held in
+// their order, and endFrame writes down what they would draw (FrameRecord).
+// A frame that would draw exactly what the last drawn frame drew is not
+// submitted again; the window keeps showing that one. Outside a frame,
+// render draws at once.
 class Renderer {
 public:
     // Capacity of the shared stores.
@@ -49,8 +61,33 @@ public:
     int createRenderQueue();
 
     // Sorts and draws everything queued since the last call, then empties
-    // the queues.
+    // the queues. Within a frame it ends a pass instead: the sorted queues
+    // are held, with the view's projections of the moment, until endFrame.
     virtual void render();
+
+    // Starts a frame: its first step is the clear (colour, depth and the
+    // frame buffers' own clears). A frame that is not held goes to GL as it
+    // comes and is always drawn: statistics shown over a frame count what it
+    // drew before them.
+    void beginFrame(bool held);
+    // A camera's pass begins. A frame that holds another camera's pass
+    // already is submitted now, and the rest of it goes to GL as it comes: a
+    // node that both cameras see initialises its commands again.
+    void beginCameraPass();
+    // Runs the step's drawing now, or in its turn within the held frame. The
+    // step must live until the frame ends.
+    void runStep(CustomCommand* step);
+    // Ends the frame: submits what it holds unless that would draw what the
+    // last drawn frame drew (and the window still shows that). True when
+    // the frame was submitted. The draw statistics count the last submitted
+    // frame until the next one is submitted.
+    bool endFrame();
+    // Ends the frame without drawing anything (the window is not on the
+    // screen); the next frame is drawn.
+    void dropFrame();
+    // The window no longer shows the last drawn frame (exposed, resized,
+    // shown again, or read back): the next frame is drawn whatever it holds.
+    void forgetLastFrame();
     // Empties every queue and the pending batch.
     void clean();
     // Clears colour and depth with the clear colour.
@@ -64,9 +101,12 @@ public:
 
     // Whether a node with this transform and content size can be seen.
     bool checkVisibility(const Mat4& transform, const Size& size);
+    // The visibility checks asked since the last reset of the statistics.
+    size_t getVisibilityChecks() const { return m_visibilityChecks; }
 
     // Draw calls and vertices (indices for indexed draws) since the last
-    // reset; drawing outside the renderer adds to them too.
+    // reset, which every submitted frame makes first; drawing outside the
+    // renderer adds to them too.
     size_t getDrawnBatches() const { return m_drawnBatches; }
     void addDrawnBatches(size_t number) { m_drawnBatches += number; }
     size_t getDrawnVertices() const { return m_drawnVertices; }
@@ -98,8 +138,25 @@ private:
         bool cullFace;
     };
 
+    // One held piece of a frame: a step, or else a pass of sorted queues
+    // (indexed by queue id) with the view's projections when it ended.
+    struct HeldPiece {
+        CustomCommand* step = nullptr;
+        std::vector<RenderQueue> queues;
+        Mat4 projections[GLProgram::MULTI_VIEW_COUNT];
+    };
+
+    // The lists of a queue in their order, with their draw states.
+    std::array<std::pair<RenderQueue::QueueGroup, DrawState>, RenderQueue::QUEUE_COUNT> drawLists() const;
     void applyDrawState(const DrawState& state);
     void visitRenderQueue(RenderQueue& queue);
+    // Writes the held frame into the record as submitHeld would draw it.
+    void describeHeld(FrameRecord& record);
+    void describeQueue(const std::vector<RenderQueue>& queues, int id, std::vector<int>& visiting,
+                       FrameRecord& record);
+    // Draws the held frame: the clear, then every piece in its order.
+    void submitHeld();
+    void submitPass(HeldPiece& pass);
     void processRenderCommand(RenderCommand* command);
     void drawBatchedTriangles();
     void fillVerticesAndIndices(const TrianglesCommand* command);
@@ -122,8 +179,21 @@ private:
     bool m_glViewAssigned = false;
     size_t m_drawnBatches = 0;
     size_t m_drawnVertices = 0;
+    size_t m_visibilityChecks = 0;
     bool m_isRendering = false;
     bool m_isDepthTestFor2D = false;
+
+    // Between beginFrame and endFrame or dropFrame.
+    bool m_inFrame = false;
+    // The frame is still held (no camera pass forced it out).
+    bool m_holding = false;
+    bool m_cameraPassHeld = false;
+    std::vector<HeldPiece> m_held;
+    // The viewport when the frame began: passes without a camera draw in it.
+    int m_frameViewport[4] = {0, 0, 0, 0};
+    FrameRecord m_frameRecord;
+    FrameRecord m_lastDrawn;
+    bool m_lastDrawnShown = false;
     GroupCommandManager* m_groupCommandManager;
     GLView* m_glView = nullptr;
 };

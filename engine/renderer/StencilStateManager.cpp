@@ -2,6 +2,7 @@
 #include "engine/renderer/StencilStateManager.h"
 
 #include "engine/core/DirectorServices.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLStateCache.h"
@@ -97,6 +98,12 @@ void StencilStateManager::onAfterVisit()
     if (!m_currentStencilEnabled)
         glDisable(GL_STENCIL_TEST);
     --s_layer;
+}
+
+void StencilStateManager::describe(FrameRecord& record) const
+{
+    record.add(m_alphaThreshold);
+    record.add(m_inverted);
 }
 
 void StencilStateManager::drawFullScreenQuadClearStencil(GLView* view)

@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLView;
 
 // Stencil clipping for a node that shows its children only inside (or,
@@ -27,6 +28,11 @@ public:
     void setAlphaThreshold(float threshold) { m_alphaThreshold = threshold; }
     bool isInverted() const { return m_inverted; }
     void setInverted(bool inverted) { m_inverted = inverted; }
+
+    // What the steps draw, for a frame's record: given the same order of
+    // steps and the same state at the frame's start, the threshold and the
+    // inversion decide it.
+    void describe(FrameRecord& record) const;
 
 private:
     void drawFullScreenQuadClearStencil(GLView* view);

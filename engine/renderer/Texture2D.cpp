@@ -9,6 +9,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/TextureVersions.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -96,6 +97,7 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int count, PixelForma
         levelWidth = std::max(levelWidth >> 1, 1);
         levelHeight = std::max(levelHeight >> 1, 1);
     }
+    TextureVersions::changed(m_name);
 
     m_contentSize = Size(float(width), float(height));
     m_pixelsWide = width;
@@ -198,6 +200,7 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
         return false;
     GL::bindTexture2D(m_name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, info->format, info->type, data);
+    TextureVersions::changed(m_name);
     return true;
 }
 
@@ -224,6 +227,7 @@ void Texture2D::setFiltering(bool linear)
         minFilter = linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    TextureVersions::changed(m_name);
 }
 
 void Texture2D::setAlphaTexture(Texture2D* alphaTexture)

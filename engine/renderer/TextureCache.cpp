@@ -251,6 +251,17 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
     return fullPath.empty() ? nullptr : findTexture(fullPath);
 }
 
+Texture2D* TextureCache::textureForFile(const std::string& filename)
+{
+    TextureCache* cache = getInstance();
+    if (!cache || filename.empty())
+        return nullptr;
+    // Pictures of the resource pack are cached under their names only.
+    if (Texture2D* cached = cache->getTextureForKey(filename))
+        return cached;
+    return cache->addImage(filename, true);
+}
+
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const
 {
     for (const auto& entry : m_textures) {

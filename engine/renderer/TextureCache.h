@@ -51,6 +51,10 @@ public:
 
     // Under the key, else under its full path; null when absent.
     Texture2D* getTextureForKey(const std::string& key) const;
+    // The texture cached for the file (a picture of the resource pack under
+    // its name), else loaded into the cache; null for an empty name or a
+    // file that cannot be had.
+    static Texture2D* textureForFile(const std::string& filename);
     // The key the texture is cached under; empty when it is not cached.
     std::string getTextureFilePath(Texture2D* texture) const;
     void removeTextureForKey(const std::string& key);

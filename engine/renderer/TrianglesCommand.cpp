@@ -1,8 +1,10 @@
 #include "engine/renderer/TrianglesCommand.h"
 
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/Vertex.h"
 
 #include <xxhash.h>
 
@@ -45,6 +47,25 @@ void TrianglesCommand::generateMaterialID()
     std::memcpy(key, words, sizeof words);
     std::memcpy(key + sizeof words, &state, sizeof state);
     m_materialID = XXH32(key, sizeof key, 0);
+}
+
+bool TrianglesCommand::describe(FrameRecord& record) const
+{
+    record.add(m_type);
+    record.addTexture(m_textureID);
+    record.addTexture(m_alphaTextureID);
+    record.add(m_blendType);
+    record.add(m_skipBatching);
+    record.add(m_modelView);
+    if (m_programState)
+        m_programState->describe(record);
+    record.add(m_triangles.vertCount);
+    record.add(m_triangles.indexCount);
+    if (m_triangles.vertCount > 0)
+        record.add(m_triangles.verts, sizeof(Vertex) * size_t(m_triangles.vertCount));
+    if (m_triangles.indexCount > 0)
+        record.add(m_triangles.indices, sizeof(unsigned short) * size_t(m_triangles.indexCount));
+    return true;
 }
 
 void TrianglesCommand::useMaterial() const

@@ -41,6 +41,8 @@ public:
     // target view and applies the program state.
     void useMaterial() const;
 
+    bool describe(FrameRecord& record) const override;
+
     uint32_t getMaterialID() const { return m_materialID; }
     unsigned int getTextureID() const { return m_textureID; }
     GLProgramState* getGLProgramState() const { return m_programState; }

@@ -2,6 +2,7 @@
 #include "engine/renderer/UniformValue.h"
 
 #include "engine/core/Mat4.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLStateCache.h"
 
@@ -82,6 +83,25 @@ void UniformValue::apply()
     default:
         break;
     }
+}
+
+bool UniformValue::describe(FrameRecord& record) const
+{
+    if (m_kind == Kind::CALLBACK)
+        return false;
+    record.add(m_uniform->location);
+    if (m_kind == Kind::POINTER) {
+        const unsigned int components = m_uniform->type == GL_FLOAT_VEC2   ? 2
+                                        : m_uniform->type == GL_FLOAT_VEC3 ? 3
+                                        : m_uniform->type == GL_FLOAT_VEC4 ? 4
+                                                                           : 1;
+        record.add(m_value.floats.pointer, sizeof(float) * components * m_value.floats.count);
+        return true;
+    }
+    record.add(m_value);
+    if (m_uniform->type == GL_SAMPLER_2D || m_uniform->type == GL_SAMPLER_CUBE)
+        record.addTexture(m_value.texture.name);
+    return true;
 }
 
 void UniformValue::setInt(int value)

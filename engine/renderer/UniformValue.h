@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLProgram;
 class Mat4;
 struct Uniform;
@@ -34,6 +35,11 @@ public:
     // The floats are read at each apply and must outlive the state's use.
     void setFloatPointer(const float* pointer, unsigned int count);
     void setCallback(const Callback& callback);
+
+    // The value as it would be applied now, for a frame's record (the
+    // floats behind a pointer, a texture's version); false for a callback,
+    // whose effect cannot be written down.
+    bool describe(FrameRecord& record) const;
 
     const Uniform* getUniform() const { return m_uniform; }
     void setUniform(Uniform* uniform) { m_uniform = uniform; }

@@ -34,12 +34,7 @@ protected:
     static Ease* createAround(ActionInterval* action)
     {
         auto* ease = new Ease();
-        if (!ease->initWithAction(action)) {
-            ease->release();
-            return nullptr;
-        }
-        ease->autorelease();
-        return ease;
+        return autoreleasedIf(ease, ease->initWithAction(action));
     }
 
     ActionInterval* m_inner = nullptr;

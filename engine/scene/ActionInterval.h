@@ -21,7 +21,9 @@ public:
     bool isDone() const override { return m_elapsed >= m_duration; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    ActionInterval* reverse() const override { return nullptr; }
+    // An action that undoes this one, or null; an interval action as a
+    // rule, an instant one where this one plays one backwards.
+    FiniteTimeAction* reverse() const override { return nullptr; }
     ActionInterval* clone() const override { return nullptr; }
 
 protected:

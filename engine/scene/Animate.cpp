@@ -17,12 +17,7 @@ const char* const Animate::FRAME_DISPLAYED_EVENT = "CCAnimationFrameDisplayedNot
 Animate* Animate::create(Animation* animation)
 {
     auto* animate = new Animate();
-    if (!animate->initWithAnimation(animation)) {
-        delete animate;
-        return nullptr;
-    }
-    animate->autorelease();
-    return animate;
+    return autoreleasedIf(animate, animate->initWithAnimation(animation));
 }
 
 Animate::~Animate()

@@ -124,12 +124,7 @@ BMFontConfiguration* BMFontConfiguration::loadFile(const std::string& fntFile)
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile)
 {
     auto* configuration = new BMFontConfiguration();
-    if (!configuration->initWithFNTfile(fntFile)) {
-        configuration->release();
-        return nullptr;
-    }
-    configuration->autorelease();
-    return configuration;
+    return autoreleasedIf(configuration, configuration->initWithFNTfile(fntFile));
 }
 
 void BMFontConfiguration::removeCache()

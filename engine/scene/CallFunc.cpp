@@ -12,13 +12,7 @@ CallFunc* CallFunc::create(const std::function<void()>& callable)
 
 CallFunc* CallFunc::createWithSelector(Ref* selectorTarget, SEL_CallFunc member)
 {
-    if (!selectorTarget || !member)
-        return nullptr;
-    auto* action = new CallFunc();
-    action->initWithTarget(selectorTarget);
-    action->m_callFunc = member;
-    action->autorelease();
-    return action;
+    return createCalling(selectorTarget, member, &CallFunc::m_callFunc);
 }
 
 CallFunc::~CallFunc()

@@ -39,6 +39,19 @@ protected:
     CallFunc() = default;
 
     static CallFunc* createWithSelector(Ref* selectorTarget, SEL_CallFunc member);
+    // A new action of the kind that calls the member, kept in the field, on
+    // the retained object; null when the object or the member is null.
+    template <class Action, class Member>
+    static Action* createCalling(Ref* selectorTarget, Member member, Member Action::*field)
+    {
+        if (!selectorTarget || !member)
+            return nullptr;
+        auto* action = new Action();
+        action->initWithTarget(selectorTarget);
+        action->*field = member;
+        action->autorelease();
+        return action;
+    }
     // Retains the new object and releases the one held before.
     void initWithTarget(Ref* selectorTarget);
 

@@ -10,14 +10,23 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& callable)
     return action;
 }
 
+CallFuncN* CallFuncN::createWithSelector(Ref* selectorTarget, SEL_CallFuncN member)
+{
+    return createCalling(selectorTarget, member, &CallFuncN::m_callFuncN);
+}
+
 void CallFuncN::execute()
 {
-    if (m_functionN)
+    if (m_callFuncN)
+        (m_selectorTarget->*m_callFuncN)(m_target);
+    else if (m_functionN)
         m_functionN(m_target);
 }
 
 CallFuncN* CallFuncN::clone() const
 {
+    if (m_selectorTarget && m_callFuncN)
+        return createWithSelector(m_selectorTarget, m_callFuncN);
     return create(m_functionN);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Vec4.h"
+#include "engine/renderer/FrameRecord.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/CameraBackgroundBrush.h"
 #include "engine/scene/Scene.h"
 
@@ -62,6 +64,26 @@ const Viewport& Camera::getDefaultViewport(GLView* view)
 void Camera::setDefaultViewport(GLView* view, const Viewport& viewport)
 {
     defaultViewports()[view] = viewport;
+}
+
+Camera::Camera()
+{
+    m_viewportStep.func = [this](GLView*) {
+        glGetIntegerv(GL_VIEWPORT, m_oldViewport);
+        glViewport(GLint(m_passViewport.left), GLint(m_passViewport.bottom), GLsizei(m_passViewport.width),
+                   GLsizei(m_passViewport.height));
+    };
+    m_viewportStep.describer = [this](FrameRecord& record) { record.add(m_passViewport); };
+    m_backgroundStep.func = [this](GLView*) { clearBackground(); };
+    m_backgroundStep.describer = [this](FrameRecord& record) {
+        if (m_clearBrush)
+            m_clearBrush->describe(record);
+    };
+    // It puts back what the frame's viewport step found: nothing of its own.
+    m_restoreStep.func = [this](GLView*) {
+        glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
+    };
+    m_restoreStep.describer = [](FrameRecord&) {};
 }
 
 Camera::~Camera()
@@ -243,17 +265,18 @@ void Camera::setScene(Scene* scene)
     }
 }
 
-void Camera::apply()
+void Camera::beginPass(Renderer* renderer)
 {
     m_viewProjectionUpdated = m_transformUpdated;
-    glGetIntegerv(GL_VIEWPORT, m_oldViewport);
-    const Viewport& viewport = getDefaultViewport(m_glView);
-    glViewport(GLint(viewport.left), GLint(viewport.bottom), GLsizei(viewport.width), GLsizei(viewport.height));
+    m_passViewport = getDefaultViewport(m_glView);
+    renderer->runStep(&m_viewportStep);
+    if (m_clearBrush)
+        renderer->runStep(&m_backgroundStep);
 }
 
-void Camera::restore()
+void Camera::endPass(Renderer* renderer)
 {
-    glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
+    renderer->runStep(&m_restoreStep);
 }
 
 void Camera::clearBackground()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Viewport.h"
+#include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/ViewCamera.h"
 #include "engine/scene/Node.h"
 
@@ -67,10 +68,13 @@ public:
     // Leaves the camera list of the old scene and joins that of the new.
     void setScene(Scene* scene);
 
-    // Sets the window's viewport to the default viewport of the camera's
-    // view; restore puts back the one that was set before.
-    void apply();
-    void restore();
+    // A pass of the scene through this camera, as steps of the renderer:
+    // beginPass sets the window's viewport to the default viewport of the
+    // camera's view (keeping the one set before) and clears the background
+    // with the brush; endPass puts the viewport back.
+    void beginPass(Renderer* renderer);
+    void endPass(Renderer* renderer);
+    // The brush's background, drawn now.
     void clearBackground();
     // Whether the camera's transform changed in the last visit or apply.
     bool isViewProjectionUpdated() const { return m_viewProjectionUpdated; }
@@ -81,7 +85,7 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
 protected:
-    Camera() = default;
+    Camera();
     ~Camera() override;
 
 private:
@@ -101,7 +105,12 @@ private:
     unsigned short m_cameraFlag = 1;
     int8_t m_depth = -1;
     CameraBackgroundBrush* m_clearBrush = nullptr;
+    // The viewport of the pass, and the one set before it.
+    Viewport m_passViewport;
     int m_oldViewport[4] = {0, 0, 0, 0};
+    CustomCommand m_viewportStep;
+    CustomCommand m_backgroundStep;
+    CustomCommand m_restoreStep;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 namespace engine {
 
 class Camera;
+class FrameRecord;
 class GLProgramState;
 class GLView;
 
@@ -24,6 +25,8 @@ public:
 
     virtual BrushType getBrushType() const { return BrushType::NONE; }
     virtual void drawBackground(Camera* /*camera*/) {}
+    // What drawBackground draws, for a frame's record.
+    virtual void describe(FrameRecord& /*record*/) {}
     virtual bool isValid() { return true; }
     virtual bool init(GLView* view);
 

@@ -2,6 +2,7 @@
 #include "engine/scene/CameraBackgroundDepthBrush.h"
 
 #include "engine/core/Mat4.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
@@ -14,12 +15,7 @@ CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(GLView* view, flo
 {
     auto* brush = new CameraBackgroundDepthBrush();
     brush->m_depth = depth;
-    if (!brush->init(view)) {
-        delete brush;
-        return nullptr;
-    }
-    brush->autorelease();
-    return brush;
+    return autoreleasedIf(brush, brush->init(view));
 }
 
 bool CameraBackgroundDepthBrush::init(GLView* view)
@@ -37,6 +33,14 @@ bool CameraBackgroundDepthBrush::init(GLView* view)
     m_quad.tl = {Vec3(-1, 1, 0), black, {0, 1}};
     m_quad.tr = {Vec3(1, 1, 0), black, {1, 1}};
     return true;
+}
+
+void CameraBackgroundDepthBrush::describe(FrameRecord& record)
+{
+    record.add(m_depth);
+    record.add(m_clearColor);
+    if (m_glProgramState)
+        m_glProgramState->describe(record);
 }
 
 void CameraBackgroundDepthBrush::drawBackground(Camera* /*camera*/)

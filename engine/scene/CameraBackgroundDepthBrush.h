@@ -17,6 +17,7 @@ public:
     // Leaves depth test, depth function and depth writing as it found them;
     // afterwards every colour channel and stencil bit is writable.
     void drawBackground(Camera* camera) override;
+    void describe(FrameRecord& record) override;
 
     float getDepth() const { return m_depth; }
     void setDepth(float depth) { m_depth = depth; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StencilStateManager.h"
 
@@ -12,6 +13,11 @@ ClippingNode::ClippingNode() : m_stencilStateManager(new StencilStateManager())
     m_beforeVisitCommand.func = [this](GLView* view) { m_stencilStateManager->onBeforeVisit(view); };
     m_afterDrawStencilCommand.func = [this](GLView* view) { m_stencilStateManager->onAfterDrawStencil(view); };
     m_afterVisitCommand.func = [this](GLView*) { m_stencilStateManager->onAfterVisit(); };
+    const auto describeStencil = [this](FrameRecord& record) { m_stencilStateManager->describe(record); };
+    m_beforeVisitCommand.describer = describeStencil;
+    m_afterDrawStencilCommand.describer = describeStencil;
+    // It puts back what the first step found.
+    m_afterVisitCommand.describer = [](FrameRecord&) {};
 }
 
 ClippingNode::~ClippingNode()
@@ -26,23 +32,13 @@ ClippingNode::~ClippingNode()
 ClippingNode* ClippingNode::create()
 {
     auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
     auto* node = new ClippingNode();
-    if (!node->init(stencil)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init(stencil));
 }
 
 bool ClippingNode::init() { return init(nullptr); }

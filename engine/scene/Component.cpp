@@ -5,12 +5,7 @@ namespace engine {
 Component* Component::create()
 {
     auto* component = new Component();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return autoreleasedIf(component, component->init());
 }
 
 }  // namespace engine

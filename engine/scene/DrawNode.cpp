@@ -2,6 +2,7 @@
 #include "engine/scene/DrawNode.h"
 
 #include "engine/core/CurrentGLView.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
@@ -39,17 +40,38 @@ DrawNode::DrawNode(float defaultLineWidth) : m_lineWidth(defaultLineWidth), m_de
     m_customCommand.func = [this](GLView* view) { onDraw(view); };
     m_customCommandGLPoint.func = [this](GLView* view) { onDrawGLPoint(view); };
     m_customCommandGLLine.func = [this](GLView* view) { onDrawGLLine(view); };
+    m_customCommand.describer = [this](FrameRecord& record) {
+        if (m_glProgramState) {
+            m_glProgramState->describe(record);
+            describeStore(record, m_triangles, nullptr);
+        }
+    };
+    m_customCommandGLPoint.describer = [this](FrameRecord& record) {
+        GLProgramCache* programs = GLProgramCache::getInstance();
+        describeStore(record, m_points, programs->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE));
+    };
+    m_customCommandGLLine.describer = [this](FrameRecord& record) {
+        record.add(m_lineWidth);
+        GLProgramCache* programs = GLProgramCache::getInstance();
+        describeStore(record, m_lines, programs->getGLProgram(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
+    };
+}
+
+void DrawNode::describeStore(FrameRecord& record, const DrawVertexStore& store, const GLProgram* program) const
+{
+    if (program)
+        program->describe(record);
+    record.add(m_drawTransform);
+    record.add(m_blendFunc);
+    record.add(store.getCount());
+    if (store.getCount() > 0)
+        record.add(store.getVertices(), sizeof(DrawVertex) * size_t(store.getCount()));
 }
 
 DrawNode* DrawNode::create(float defaultLineWidth)
 {
     auto* node = new DrawNode(defaultLineWidth);
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init());
 }
 
 bool DrawNode::init()

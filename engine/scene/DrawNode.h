@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class FrameRecord;
+class GLProgram;
+
 // Coloured primitives collected in node space: lines, rectangle outlines,
 // filled polygons with an optional border and filled rectangles. They are
 // drawn with at most three commands a frame (triangles, points, lines), each
@@ -54,10 +57,12 @@ protected:
     ~DrawNode() override = default;
 
     // The three commands' callbacks, drawing into the window being drawn.
+    // What they draw is written into the frame's record by describeStore;
+    // a class that draws otherwise must describe it otherwise too.
     virtual void onDraw(GLView* view);
     virtual void onDrawGLLine(GLView* view);
     virtual void onDrawGLPoint(GLView* view);
-
+    void describeStore(FrameRecord& record, const DrawVertexStore& store, const GLProgram* program) const;
 
     DrawVertexStore m_triangles;
     DrawVertexStore m_points;

@@ -16,7 +16,7 @@ void EaseBackIn::update(float time)
 
 ActionEase* EaseBackIn::reverse() const
 {
-    return m_inner ? EaseBackOut::create(m_inner->reverse()) : nullptr;
+    return m_inner ? EaseBackOut::create(dynamic_cast<ActionInterval*>(m_inner->reverse())) : nullptr;
 }
 
 EaseBackIn* EaseBackIn::clone() const

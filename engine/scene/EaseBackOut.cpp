@@ -17,7 +17,7 @@ void EaseBackOut::update(float time)
 
 ActionEase* EaseBackOut::reverse() const
 {
-    return m_inner ? EaseBackIn::create(m_inner->reverse()) : nullptr;
+    return m_inner ? EaseBackIn::create(dynamic_cast<ActionInterval*>(m_inner->reverse())) : nullptr;
 }
 
 EaseBackOut* EaseBackOut::clone() const

@@ -327,6 +327,11 @@ const char* FontFreeType::getGlyphCollection() const
     }
 }
 
+bool FontFreeType::hasGlyph(unsigned int charCode) const
+{
+    return m_fontRef && FT_Get_Char_Index(m_fontRef, charCode) != 0;
+}
+
 const unsigned char* FontFreeType::getGlyphBitmap(unsigned int charCode, long& outWidth, long& outHeight,
                                                   Rect& outRect, int& xAdvance)
 {

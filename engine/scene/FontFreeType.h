@@ -53,6 +53,10 @@ public:
     std::vector<int> getHorizontalKerningForTextUTF16(const std::u16string& text) const override;
     int getFontMaxHeight() const override { return m_lineHeight; }
 
+    // Whether the face's character map holds a glyph for the code (asked as
+    // the face's encoding takes it); a character without one shows as an
+    // empty box.
+    bool hasGlyph(unsigned int charCode) const;
     // Pixels between two characters; 0 when the face does not know them.
     int getHorizontalKerningForChars(unsigned int firstChar, unsigned int secondChar) const;
     // The size's ascender in whole pixels.

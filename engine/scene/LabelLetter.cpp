@@ -16,12 +16,9 @@ LabelLetter* LabelLetter::create()
 LabelLetter* LabelLetter::createWithTexture(Texture2D* texture, const Rect& rect)
 {
     auto* letter = new LabelLetter();
-    if (!letter->initWithTexture(texture, rect)) {
-        delete letter;
+    if (!autoreleasedIf(letter, letter->initWithTexture(texture, rect)))
         return nullptr;
-    }
     letter->Node::setVisible(false);
-    letter->autorelease();
     return letter;
 }
 

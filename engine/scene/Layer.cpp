@@ -20,12 +20,7 @@ Layer::Layer()
 Layer* Layer::create()
 {
     auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->init());
 }
 
 bool Layer::init()
@@ -111,8 +106,14 @@ void Layer::setKeyboardEnabled(bool enabled)
         return;
     // No view of its own: it binds to the window current at this moment.
     EventListenerKeyboard* listener = EventListenerKeyboard::create(nullptr);
-    listener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) { onKeyPressed(key, event); };
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); };
+    listener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) {
+        keyPressed(int(key));
+        onKeyPressed(key, event);
+    };
+    listener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
+        keyReleased(int(key));
+        onKeyReleased(key, event);
+    };
     m_keyboardListener = listener;
     m_eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }

@@ -67,6 +67,10 @@ public:
 
     virtual bool isKeyboardEnabled() const { return m_keyboardEnabled; }
     virtual void setKeyboardEnabled(bool enabled);
+    // The older interface's key hooks with the key's code; the keyboard
+    // listener calls each before its two-argument counterpart.
+    virtual void keyPressed(int /*keyCode*/) {}
+    virtual void keyReleased(int /*keyCode*/) {}
     virtual void onKeyPressed(EventKeyboard::KeyCode /*keyCode*/, Event* /*event*/) {}
     virtual void onKeyReleased(EventKeyboard::KeyCode /*keyCode*/, Event* /*event*/) {}
     // Old names of the keyboard pair.

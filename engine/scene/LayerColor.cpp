@@ -5,6 +5,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Vec4.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
@@ -17,34 +18,19 @@ namespace engine {
 LayerColor* LayerColor::create()
 {
     auto* layer = new LayerColor();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->initWithColor(color));
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
@@ -92,6 +78,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     m_customCommand.initWithTransform(m_globalZOrder, transform, flags, getCurrentGLView());
     m_customCommand.func = [this](GLView* view) { onDraw(view); };
+    m_customCommand.describer = [this](FrameRecord& record) { describeDraw(record); };
     m_drawTransform = transform;
     renderer->addCommand(&m_customCommand);
 
@@ -100,6 +87,17 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         transform.transformVector(Vec4(m_squareVertices[i].x, m_squareVertices[i].y, m_positionZ, 1), &corner);
         m_noMVPVertices[i] = Vec3(corner.x / corner.w, corner.y / corner.w, corner.z / corner.w);
     }
+}
+
+void LayerColor::describeDraw(FrameRecord& record) const
+{
+    if (!m_glProgramState)
+        return;
+    m_glProgramState->getGLProgram()->describe(record);
+    record.add(m_drawTransform);
+    record.add(m_noMVPVertices);
+    record.add(m_squareColors);
+    record.add(m_blendFunc);
 }
 
 void LayerColor::onDraw(GLView* view)

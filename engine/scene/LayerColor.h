@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class FrameRecord;
+
 // A layer that fills its content size with one colour: a quad whose four
 // vertex colours are the displayed colour and opacity. The quad's corners
 // are multiplied by the model-view transform on the CPU at every draw, so
@@ -41,6 +43,8 @@ protected:
 
     void updateColor() override;
     void onDraw(GLView* view);
+    // What onDraw draws, for the frame's record.
+    void describeDraw(FrameRecord& record) const;
 
     BlendFunc m_blendFunc{1, 771};
     // Lower left, lower right, upper left, upper right; one triangle strip.

@@ -9,12 +9,7 @@ namespace engine {
 LayerGradient* LayerGradient::create()
 {
     auto* layer = new LayerGradient();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->init());
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end)
@@ -25,12 +20,7 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end)
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector)
 {
     auto* layer = new LayerGradient();
-    if (!layer->initWithColor(start, end, vector)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->initWithColor(start, end, vector));
 }
 
 bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255)); }

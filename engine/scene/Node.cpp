@@ -4,6 +4,7 @@
 
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Touch.h"
@@ -41,12 +42,7 @@ uint32_t nameHash(const std::string& name)
 Node* Node::create()
 {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init());
 }
 
 Node::Node()
@@ -358,9 +354,21 @@ void Node::addChild(Node* child)
         addChild(child, child->m_localZOrder, child->m_name);
 }
 
-void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag)
+bool Node::canAdopt(const Node* child)
 {
     if (!child)
+        return false;
+    if (child->m_parent) {
+        log("addChild refused: the child (tag %d, name \"%s\") already has a parent", child->m_tag,
+            child->m_name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag)
+{
+    if (!canAdopt(child))
         return;
     if (m_children.empty())
         m_children.reserve(4);
@@ -1060,6 +1068,11 @@ AffineTransform Node::getWorldToNodeAffineTransform() const
 
 void Node::setAdditionalTransform(const Mat4* additionalTransform)
 {
+    // The same matrix again (none counting as the identity) changes nothing:
+    // a camera given it every frame has not moved.
+    const Mat4& current = m_additionalTransform ? m_additionalTransform[0] : Mat4::IDENTITY;
+    if (additionalTransform ? *additionalTransform == current : !m_additionalTransform)
+        return;
     if (additionalTransform) {
         if (!m_additionalTransform) {
             m_additionalTransform = new Mat4[2];

@@ -65,11 +65,11 @@ public:
     // Z order: children below 0 are drawn before their parent. A change
     // keeps the node's place among siblings of equal order.
     virtual void setLocalZOrder(int localZOrder);
-    void setZOrder(int localZOrder) { setLocalZOrder(localZOrder); }
+    virtual void setZOrder(int localZOrder) { setLocalZOrder(localZOrder); }
     // Stores the order without telling the parent or the dispatcher.
     virtual void updateLocalZOrderKey(int localZOrder) { m_localZOrder = localZOrder; }
     virtual int getLocalZOrder() const { return m_localZOrder; }
-    int getZOrder() const { return getLocalZOrder(); }
+    virtual int getZOrder() const { return getLocalZOrder(); }
     virtual void setGlobalZOrder(float globalZOrder);
     virtual float getGlobalZOrder() const { return m_globalZOrder; }
 
@@ -88,11 +88,11 @@ public:
     void setPosition(const Vec2& position) { setPositionVec(position); }
     // Fractions of the parent's content size, resolved at the next visit.
     virtual void setPositionNormalized(const Vec2& position);
-    void setNormalizedPosition(const Vec2& position) { setPositionNormalized(position); }
+    virtual void setNormalizedPosition(const Vec2& position) { setPositionNormalized(position); }
     virtual void getPosition(float* x, float* y) const;
     virtual const Vec2& getPosition() const { return m_position; }
     virtual const Vec2& getPositionNormalized() const { return m_normalizedPosition; }
-    const Vec2& getNormalizedPosition() const { return getPositionNormalized(); }
+    virtual const Vec2& getNormalizedPosition() const { return getPositionNormalized(); }
     virtual void setPositionX(float x) { setPosition(x, m_position.y); }
     virtual float getPositionX() const { return m_position.x; }
     virtual void setPositionY(float y) { setPosition(m_position.x, y); }
@@ -100,9 +100,9 @@ public:
     virtual void setPosition3D(const Vec3& position);
     virtual Vec3 getPosition3D() const { return Vec3(m_position.x, m_position.y, m_positionZ); }
     virtual void setPositionZ(float z);
-    void setVertexZ(float z) { setPositionZ(z); }
+    virtual void setVertexZ(float z) { setPositionZ(z); }
     virtual float getPositionZ() const { return m_positionZ; }
-    float getVertexZ() const { return getPositionZ(); }
+    virtual float getVertexZ() const { return getPositionZ(); }
 
     virtual void setSkewX(float skewX);
     virtual float getSkewX() const { return m_skewX; }
@@ -130,17 +130,17 @@ public:
     virtual Quaternion getRotationQuat() const { return m_rotationQuat; }
     // Different x and y skew the node.
     virtual void setRotationSkewX(float rotationX);
-    void setRotationX(float rotationX) { setRotationSkewX(rotationX); }
+    virtual void setRotationX(float rotationX) { setRotationSkewX(rotationX); }
     virtual float getRotationSkewX() const { return m_rotationZ_X; }
-    float getRotationX() const { return getRotationSkewX(); }
+    virtual float getRotationX() const { return getRotationSkewX(); }
     virtual void setRotationSkewY(float rotationY);
-    void setRotationY(float rotationY) { setRotationSkewY(rotationY); }
+    virtual void setRotationY(float rotationY) { setRotationSkewY(rotationY); }
     virtual float getRotationSkewY() const { return m_rotationZ_Y; }
-    float getRotationY() const { return getRotationSkewY(); }
+    virtual float getRotationY() const { return getRotationSkewY(); }
 
     // With the flag the position is that of the lower-left corner.
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
-    void ignoreAnchorPointForPosition(bool ignore) { setIgnoreAnchorPointForPosition(ignore); }
+    virtual void ignoreAnchorPointForPosition(bool ignore) { setIgnoreAnchorPointForPosition(ignore); }
     virtual bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
     // Whether every ancestor is visible; the node's own flag is not asked.
     virtual bool isAncestorsVisible();
@@ -217,7 +217,7 @@ public:
     virtual Scene* getScene() const;
     // The content rectangle in the parent's coordinates.
     virtual Rect getBoundingBox() const;
-    Rect boundingBox() const { return getBoundingBox(); }
+    virtual Rect boundingBox() const { return getBoundingBox(); }
 
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
     virtual EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
@@ -247,16 +247,16 @@ public:
     virtual AffineTransform getNodeToParentAffineTransform(Node* ancestor) const;
     virtual AffineTransform getNodeToParentAffineTransform() const;
     virtual void setNodeToParentTransform(const Mat4& transform);
-    AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
+    virtual AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
     virtual const Mat4& getParentToNodeTransform() const;
     virtual AffineTransform getParentToNodeAffineTransform() const;
-    AffineTransform parentToNodeTransform() const { return getParentToNodeAffineTransform(); }
+    virtual AffineTransform parentToNodeTransform() const { return getParentToNodeAffineTransform(); }
     virtual Mat4 getNodeToWorldTransform() const;
     virtual AffineTransform getNodeToWorldAffineTransform() const;
-    AffineTransform nodeToWorldTransform() const { return getNodeToWorldAffineTransform(); }
+    virtual AffineTransform nodeToWorldTransform() const { return getNodeToWorldAffineTransform(); }
     virtual Mat4 getWorldToNodeTransform() const;
     virtual AffineTransform getWorldToNodeAffineTransform() const;
-    AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
+    virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
 
     // Components by name, stepped every frame while the node has any. Adding
     // fails when one of that name is attached already.
@@ -311,6 +311,8 @@ public:
     // true outside a visit and for a node without a window.
     bool isVisitableByCamera() const;
     // A matrix applied on top of the node's own transform; null removes it.
+    // Giving the same matrix again (none counts as the identity) changes
+    // nothing.
     void setAdditionalTransform(const Mat4* additionalTransform);
 
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -343,6 +345,8 @@ public:
     // Run at the start of the matching notification.
     void setOnEnterCallback(const std::function<void()>& callback) { m_onEnterCallback = callback; }
     void setOnExitCallback(const std::function<void()>& callback) { m_onExitCallback = callback; }
+    // What runs at the start of onExit; a caller that adds to it keeps it.
+    std::function<void()>& getOnExitCallback() { return m_onExitCallback; }
     void setOnEnterTransitionDidFinishCallback(const std::function<void()>& callback)
     {
         m_onEnterTransitionDidFinishCallback = callback;
@@ -356,6 +360,9 @@ protected:
     Node();
     ~Node() override;
 
+    // False for a null child and, with a log line, for a child that already
+    // has a parent: a node stands in one child list only.
+    static bool canAdopt(const Node* child);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool doCleanup);

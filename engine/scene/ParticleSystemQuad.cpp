@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "engine/scene/ParticleSystemQuad.h"
 
 #include "engine/core/CurrentGLView.h"
@@ -10,8 +9,6 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/Vertex.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,45 +26,24 @@ unsigned char colorByte(float value)
     return static_cast<unsigned char>(std::min(std::max(value * 255.0f, 0.0f), 255.0f));
 }
 
-// The new quads and indices of n particles, zeroed; both or neither.
-bool allocateQuads(int n, std::unique_ptr<Quad[]>* quads, std::unique_ptr<unsigned short[]>* indices)
+// The new quads of n particles, zeroed; null when there is no room.
+std::unique_ptr<Quad[]> allocateQuads(int n)
 {
-    std::unique_ptr<Quad[]> newQuads(new (std::nothrow) Quad[size_t(n) + 1]());
-    std::unique_ptr<unsigned short[]> newIndices(new (std::nothrow) unsigned short[size_t(n) * 6 + 1]());
-    if (!newQuads || !newIndices)
-        return false;
-    *quads = std::move(newQuads);
-    *indices = std::move(newIndices);
-    return true;
+    return std::unique_ptr<Quad[]>(new (std::nothrow) Quad[size_t(n) + 1]());
 }
 
 }  // namespace
 
-ParticleSystemQuad::~ParticleSystemQuad()
-{
-    glDeleteBuffers(2, m_buffersVBO);
-}
-
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile, const std::string& plistText)
 {
     auto* system = new ParticleSystemQuad();
-    if (!system->initWithFile(plistFile, plistText)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleasedIf(system, system->initWithFile(plistFile, plistText));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles)
 {
     auto* system = new ParticleSystemQuad();
-    if (!system->initWithTotalParticles(numberOfParticles)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleasedIf(system, system->initWithTotalParticles(numberOfParticles));
 }
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
@@ -76,48 +52,17 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
         log("particle system: %d particles are more than one draw shows", numberOfParticles);
         return false;
     }
-    std::unique_ptr<Quad[]> quads;
-    std::unique_ptr<unsigned short[]> indices;
-    if (numberOfParticles < 0 || !allocateQuads(numberOfParticles, &quads, &indices)) {
+    std::unique_ptr<Quad[]> quads = numberOfParticles < 0 ? nullptr : allocateQuads(numberOfParticles);
+    if (!quads) {
         log("particle system: no room for the quads of %d particles", numberOfParticles);
         return false;
     }
     if (!ParticleSystem::initWithTotalParticles(numberOfParticles))
         return false;
     m_quads = std::move(quads);
-    m_indices = std::move(indices);
-    initIndices();
-    setupVBO();
     setGLProgramState(
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     return true;
-}
-
-void ParticleSystemQuad::initIndices()
-{
-    for (int i = 0; i < m_totalParticles; ++i) {
-        const unsigned short first = static_cast<unsigned short>(i * 4);
-        unsigned short* index = &m_indices[size_t(i) * 6];
-        index[0] = first;
-        index[1] = first + 1;
-        index[2] = first + 2;
-        index[3] = first + 3;
-        index[4] = first + 2;
-        index[5] = first + 1;
-    }
-}
-
-void ParticleSystemQuad::setupVBO()
-{
-    glDeleteBuffers(2, m_buffersVBO);
-    glGenBuffers(2, m_buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Quad)) * m_totalParticles, m_quads.get(), GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short)) * 6 * m_totalParticles,
-                 m_indices.get(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles)
@@ -131,17 +76,13 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
         }
         // Everything new is had before anything old goes: a failure leaves
         // the system as it was.
-        std::unique_ptr<Quad[]> quads;
-        std::unique_ptr<unsigned short[]> indices;
-        if (!allocateQuads(totalParticles, &quads, &indices) || !m_particleData.init(totalParticles)) {
+        std::unique_ptr<Quad[]> quads = allocateQuads(totalParticles);
+        if (!quads || !m_particleData.init(totalParticles)) {
             log("particle system: no room for %d particles; the %d stay", totalParticles, m_allocatedParticles);
             return;
         }
         m_quads = std::move(quads);
-        m_indices = std::move(indices);
         m_allocatedParticles = m_totalParticles = totalParticles;
-        initIndices();
-        setupVBO();
         if (m_texture)
             initTexCoordsWithRect(Rect(Vec2::ZERO, m_texture->getContentSize()));
     } else {
@@ -244,13 +185,6 @@ void ParticleSystemQuad::updateParticleQuads()
                             colorByte(p.colorB[i] * scale), colorByte(alpha));
         quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = color;
     }
-}
-
-void ParticleSystemQuad::postStep()
-{
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(Quad)) * m_totalParticles, m_quads.get());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)

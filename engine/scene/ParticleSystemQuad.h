@@ -29,8 +29,6 @@ public:
     std::string getDescription() const override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void updateParticleQuads() override;
-    // Uploads the quads into the system's vertex buffer.
-    void postStep() override;
 
     // The whole texture.
     void setTexture(Texture2D* texture) override;
@@ -42,16 +40,11 @@ public:
 
 protected:
     ParticleSystemQuad() = default;
-    ~ParticleSystemQuad() override;
+    ~ParticleSystemQuad() override = default;
 
-    void initIndices();
-    // Deletes any old pair, makes the vertex and index buffers and fills
-    // them.
-    void setupVBO();
-
+    // Drawn straight from memory by the quad command, which brings its own
+    // indices.
     std::unique_ptr<Quad[]> m_quads;
-    std::unique_ptr<unsigned short[]> m_indices;
-    unsigned int m_buffersVBO[2] = {0, 0};
     QuadCommand m_quadCommand;
 };
 

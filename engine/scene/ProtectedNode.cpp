@@ -9,12 +9,7 @@ namespace engine {
 ProtectedNode* ProtectedNode::create()
 {
     auto* node = new ProtectedNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->init());
 }
 
 ProtectedNode::~ProtectedNode()
@@ -24,7 +19,7 @@ ProtectedNode::~ProtectedNode()
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag)
 {
-    if (!child)
+    if (!canAdopt(child))
         return;
     if (m_protectedChildren.empty())
         m_protectedChildren.reserve(4);

@@ -10,12 +10,7 @@ namespace engine {
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
 {
     auto* repeat = new Repeat();
-    if (!repeat->initWithAction(action, times)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return autoreleasedIf(repeat, repeat->initWithAction(action, times));
 }
 
 Repeat::~Repeat()

@@ -9,12 +9,7 @@ namespace engine {
 RepeatForever* RepeatForever::create(ActionInterval* action)
 {
     auto* repeat = new RepeatForever();
-    if (!repeat->initWithAction(action)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return autoreleasedIf(repeat, repeat->initWithAction(action));
 }
 
 RepeatForever::~RepeatForever()
@@ -59,7 +54,8 @@ void RepeatForever::step(float dt)
 
 RepeatForever* RepeatForever::reverse() const
 {
-    return create(m_innerAction->reverse());
+    // Null (with its log line) when the reverse is not an interval action.
+    return create(dynamic_cast<ActionInterval*>(m_innerAction->reverse()));
 }
 
 RepeatForever* RepeatForever::clone() const

@@ -7,12 +7,7 @@ namespace engine {
 ReverseTime* ReverseTime::create(FiniteTimeAction* action)
 {
     auto* reverseTime = new ReverseTime();
-    if (!reverseTime->initWithAction(action)) {
-        delete reverseTime;
-        return nullptr;
-    }
-    reverseTime->autorelease();
-    return reverseTime;
+    return autoreleasedIf(reverseTime, reverseTime->initWithAction(action));
 }
 
 ReverseTime::~ReverseTime()
@@ -52,9 +47,9 @@ void ReverseTime::update(float time)
     m_other->update(1 - time);
 }
 
-ActionInterval* ReverseTime::reverse() const
+FiniteTimeAction* ReverseTime::reverse() const
 {
-    return dynamic_cast<ActionInterval*>(m_other->clone());
+    return m_other->clone();
 }
 
 ReverseTime* ReverseTime::clone() const

@@ -17,9 +17,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
-    // A clone of the action played backwards; null when that action is not
-    // an interval action.
-    ActionInterval* reverse() const override;
+    // A clone of the action played backwards, instant ones included.
+    FiniteTimeAction* reverse() const override;
     ReverseTime* clone() const override;
 
 protected:

@@ -23,16 +23,6 @@ bool isZero(const Rect& rect)
     return rect.origin.x == 0 && rect.origin.y == 0 && rect.size.width == 0 && rect.size.height == 0;
 }
 
-Scale9Sprite* finish(Scale9Sprite* sprite, bool initialised)
-{
-    if (!initialised) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -40,13 +30,13 @@ Scale9Sprite* finish(Scale9Sprite* sprite, bool initialised)
 Scale9Sprite* Scale9Sprite::create()
 {
     auto* sprite = new Scale9Sprite();
-    return finish(sprite, sprite->init());
+    return autoreleasedIf(sprite, sprite->init());
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
 {
     auto* sprite = new Scale9Sprite();
-    Scale9Sprite* result = finish(sprite, sprite->initWithSpriteFrameName(spriteFrameName, Rect::ZERO));
+    Scale9Sprite* result = autoreleasedIf(sprite, sprite->initWithSpriteFrameName(spriteFrameName, Rect::ZERO));
     if (!result)
         log("Could not allocate Scale9Sprite()");
     return result;
@@ -55,19 +45,19 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& spriteF
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& spriteFrameName, const Rect& capInsets)
 {
     auto* sprite = new Scale9Sprite();
-    return finish(sprite, sprite->initWithSpriteFrameName(spriteFrameName, capInsets));
+    return autoreleasedIf(sprite, sprite->initWithSpriteFrameName(spriteFrameName, capInsets));
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect, const Rect& capInsets)
 {
     auto* sprite = new Scale9Sprite();
-    return finish(sprite, sprite->initWithFile(filename, rect, capInsets));
+    return autoreleasedIf(sprite, sprite->initWithFile(filename, rect, capInsets));
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& filename)
 {
     auto* sprite = new Scale9Sprite();
-    return finish(sprite, sprite->initWithFile(capInsets, filename));
+    return autoreleasedIf(sprite, sprite->initWithFile(capInsets, filename));
 }
 
 // ---------------------------------------------------------------- initialisation
@@ -295,6 +285,7 @@ void Scale9Sprite::copyTo(Scale9Sprite* other) const
     other->setScale9Enabled(m_renderingType);
     other->setNineSliceMode(m_renderingType == RenderingType::SLICE);
     other->m_isPatch9 = m_isPatch9;
+    other->m_brightState = m_brightState;
     other->setContentSize(getContentSize());
     other->setPosition(getPosition());
     other->setScaleX(getScaleX());

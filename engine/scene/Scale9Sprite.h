@@ -2,6 +2,8 @@
 
 #include "engine/scene/Sprite.h"
 
+#include <cstdint>
+
 namespace engine {
 
 // The stretchable image of the interface (panel backgrounds, button frames,
@@ -70,6 +72,9 @@ public:
     void copyTo(Scale9Sprite* other) const;
 
     bool isPatch9() const { return m_isPatch9; }
+    // The state of the widget the sprite is drawn for; only copyTo reads it.
+    int32_t getBrightState() const { return m_brightState; }
+    void setBrightState(int32_t state) { m_brightState = state; }
     float getInsetLeft() const { return m_insetLeft; }
     float getInsetRight() const { return m_insetRight; }
     float getInsetTop() const { return m_insetTop; }
@@ -89,6 +94,7 @@ protected:
     float m_insetRight = 0;
     float m_insetTop = 0;
     float m_insetBottom = 0;
+    int32_t m_brightState = 0;
     RenderingType m_renderingType = RenderingType::SLICE;
 };
 

@@ -15,12 +15,7 @@ namespace engine {
 Scene* Scene::create(GLView* view)
 {
     auto* scene = new Scene();
-    if (!scene->initWithView(view)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleasedIf(scene, scene->initWithView(view));
 }
 
 Scene::Scene()
@@ -105,11 +100,11 @@ void Scene::render(Renderer* renderer, const Mat4* eyeTransforms, const Mat4* ey
                 m_director->loadProjectionMatrix(m_glView, camera->getViewProjectionMatrix(), eye);
         }
 
-        camera->apply();
-        camera->clearBackground();
+        renderer->beginCameraPass();
+        camera->beginPass(renderer);
         visit(renderer, transform, 0);
         renderer->render();
-        camera->restore();
+        camera->endPass(renderer);
 
         for (unsigned int eye = 0; eye < multiViewCount; ++eye)
             m_director->popProjectionMatrix(m_glView, eye);

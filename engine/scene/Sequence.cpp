@@ -8,12 +8,7 @@ namespace engine {
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
 {
     auto* sequence = new Sequence();
-    if (!sequence->initWithTwoActions(actionOne, actionTwo)) {
-        delete sequence;
-        return nullptr;
-    }
-    sequence->autorelease();
-    return sequence;
+    return autoreleasedIf(sequence, sequence->initWithTwoActions(actionOne, actionTwo));
 }
 
 Sequence* Sequence::createWithList(std::initializer_list<FiniteTimeAction*> actions)

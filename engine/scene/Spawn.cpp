@@ -12,12 +12,7 @@ namespace engine {
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
 {
     auto* spawn = new Spawn();
-    if (!spawn->initWithTwoActions(actionOne, actionTwo)) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->autorelease();
-    return spawn;
+    return autoreleasedIf(spawn, spawn->initWithTwoActions(actionOne, actionTwo));
 }
 
 Spawn* Spawn::createWithList(std::initializer_list<FiniteTimeAction*> actions)

@@ -61,45 +61,25 @@ bool sameRect(const Rect& a, const Rect& b)
 Sprite* Sprite::create()
 {
     auto* sprite = new Sprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIf(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& filename)
 {
     auto* sprite = new Sprite();
-    if (!sprite->initWithFile(filename)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIf(sprite, sprite->initWithFile(filename));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
     auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIf(sprite, sprite->initWithTexture(texture));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
     auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture, rect, rotated)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIf(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
@@ -107,12 +87,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
     if (!spriteFrame)
         return nullptr;
     auto* sprite = new Sprite();
-    if (!sprite->initWithSpriteFrame(spriteFrame)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIf(sprite, sprite->initWithSpriteFrame(spriteFrame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
@@ -175,7 +150,7 @@ bool Sprite::initWithTexture(Texture2D* texture)
 
 bool Sprite::initWithPolygon(const PolygonInfo& info)
 {
-    Texture2D* texture = textureForFile(info.getFilename());
+    Texture2D* texture = TextureCache::textureForFile(info.getFilename());
     if (!texture)
         return false;
     initWithTexture(texture);
@@ -209,7 +184,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
         return false;
     m_fileName = filename;
     m_fileType = 0;
-    Texture2D* texture = textureForFile(filename);
+    Texture2D* texture = TextureCache::textureForFile(filename);
     return texture && initWithTexture(texture, rect);
 }
 
@@ -219,26 +194,15 @@ bool Sprite::initWithFile(const std::string& filename)
         return false;
     m_fileName = filename;
     m_fileType = 0;
-    Texture2D* texture = textureForFile(filename);
+    Texture2D* texture = TextureCache::textureForFile(filename);
     return texture && initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
-}
-
-Texture2D* Sprite::textureForFile(const std::string& filename)
-{
-    TextureCache* cache = TextureCache::getInstance();
-    if (!cache || filename.empty())
-        return nullptr;
-    // Pictures of the resource pack are cached under their names only.
-    if (Texture2D* cached = cache->getTextureForKey(filename))
-        return cached;
-    return cache->addImage(filename, true);
 }
 
 // ---------------------------------------------------------------- texture
 
 void Sprite::setTexture(const std::string& filename)
 {
-    Texture2D* texture = textureForFile(filename);
+    Texture2D* texture = TextureCache::textureForFile(filename);
     setTexture(texture);
     m_unflippedOffsetPositionFromCenter = Vec2::ZERO;
     setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
@@ -392,6 +356,10 @@ void Sprite::updateSlices()
 
 void Sprite::freeSlices()
 {
+    // The polygon data may still borrow the slices; colour and draw updates
+    // must not reach them once they are gone.
+    if (!m_polyInfo.ownsArrays())
+        m_polyInfo.setQuad(&m_quad);
     delete[] m_slices;
     m_slices = nullptr;
 }
@@ -703,30 +671,28 @@ void Sprite::setDirtyRecursivelyIfNeeded()
 
 void Sprite::addChild(Node* child, int localZOrder, int tag)
 {
-    if (!child)
-        return;
-    if (m_renderMode == RenderMode::QUAD_BATCHNODE) {
-        if (!m_batchNode->acceptsChild(child))
-            return;
-        m_batchNode->appendChild(static_cast<Sprite*>(child));
-        if (!m_reorderChildDirty)
-            setReorderChildDirtyRecursively();
-    }
-    Node::addChild(child, localZOrder, tag);
+    if (prepareChild(child))
+        Node::addChild(child, localZOrder, tag);
 }
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name)
 {
-    if (!child)
-        return;
+    if (prepareChild(child))
+        Node::addChild(child, localZOrder, name);
+}
+
+bool Sprite::prepareChild(Node* child)
+{
+    if (!canAdopt(child))
+        return false;
     if (m_renderMode == RenderMode::QUAD_BATCHNODE) {
         if (!m_batchNode->acceptsChild(child))
-            return;
+            return false;
         m_batchNode->appendChild(static_cast<Sprite*>(child));
         if (!m_reorderChildDirty)
             setReorderChildDirtyRecursively();
     }
-    Node::addChild(child, localZOrder, name);
+    return true;
 }
 
 void Sprite::removeChild(Node* child, bool cleanup)

@@ -66,13 +66,13 @@ public:
     virtual void setSpriteFrame(SpriteFrame* spriteFrame);
     // A name the sprite-frame cache does not know leaves the sprite as it is.
     virtual void setSpriteFrame(const std::string& spriteFrameName);
-    void setDisplayFrame(SpriteFrame* spriteFrame) { setSpriteFrame(spriteFrame); }
+    virtual void setDisplayFrame(SpriteFrame* spriteFrame) { setSpriteFrame(spriteFrame); }
     virtual bool isFrameDisplayed(SpriteFrame* frame) const;
     // The frame shown; without one, a new frame describing the texture
     // rectangle (autoreleased, not kept).
     virtual SpriteFrame* getSpriteFrame() const;
-    SpriteFrame* getDisplayFrame() const { return getSpriteFrame(); }
-    SpriteFrame* displayFrame() const { return getSpriteFrame(); }
+    virtual SpriteFrame* getDisplayFrame() const { return getSpriteFrame(); }
+    virtual SpriteFrame* displayFrame() const { return getSpriteFrame(); }
     // A frame of an animation of the animation cache; an unknown animation
     // or index leaves the sprite as it is.
     virtual void setDisplayFrameWithAnimationName(const std::string& animationName, int frameIndex);
@@ -169,9 +169,9 @@ protected:
 
     // Runs the node setter's dirty marking for the batch.
     void setDirtyRecursivelyIfNeeded();
-    // The texture cached for the file, else loaded into the cache.
-    static Texture2D* textureForFile(const std::string& filename);
     void updateSlices();
+    // Whether the child may be added; in batch mode it then joins the batch.
+    bool prepareChild(Node* child);
     void freeSlices();
 
     TextureAtlas* m_textureAtlas = nullptr;

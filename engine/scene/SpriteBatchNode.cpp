@@ -18,23 +18,13 @@ namespace engine {
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity)
 {
     auto* batchNode = new SpriteBatchNode();
-    if (!batchNode->initWithTexture(texture, capacity)) {
-        delete batchNode;
-        return nullptr;
-    }
-    batchNode->autorelease();
-    return batchNode;
+    return autoreleasedIf(batchNode, batchNode->initWithTexture(texture, capacity));
 }
 
 SpriteBatchNode* SpriteBatchNode::create()
 {
     auto* batchNode = new SpriteBatchNode();
-    if (!batchNode->init()) {
-        delete batchNode;
-        return nullptr;
-    }
-    batchNode->autorelease();
-    return batchNode;
+    return autoreleasedIf(batchNode, batchNode->init());
 }
 
 SpriteBatchNode::~SpriteBatchNode()
@@ -122,7 +112,7 @@ bool SpriteBatchNode::acceptsChild(Node* child) const
 
 void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag)
 {
-    if (!child || !acceptsChild(child))
+    if (!canAdopt(child) || !acceptsChild(child))
         return;
     Node::addChild(child, localZOrder, tag);
     appendChild(static_cast<Sprite*>(child));
@@ -130,7 +120,7 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag)
 
 void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& name)
 {
-    if (!child || !acceptsChild(child))
+    if (!canAdopt(child) || !acceptsChild(child))
         return;
     Node::addChild(child, localZOrder, name);
     appendChild(static_cast<Sprite*>(child));

@@ -2,6 +2,7 @@
 
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <cmath>
 #include <limits>
@@ -58,9 +59,19 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rectInPixels, 
 SpriteFrame* SpriteFrame::clone() const
 {
     SpriteFrame* copy =
-        createWithTexture(m_texture, m_rectInPixels, m_rotated, m_offsetInPixels, m_originalSizeInPixels);
+        createWithTexture(getTexture(), m_rectInPixels, m_rotated, m_offsetInPixels, m_originalSizeInPixels);
     copy->setPolygonInfo(m_polygonInfo);
     return copy;
+}
+
+Texture2D* SpriteFrame::getTexture() const
+{
+    if (!m_texture && !m_textureFilename.empty()) {
+        m_texture = TextureCache::textureForFile(m_textureFilename);
+        if (m_texture)
+            m_texture->retain();
+    }
+    return m_texture;
 }
 
 void SpriteFrame::setTexture(Texture2D* texture)

@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/PolygonInfo.h"
 
+#include <string>
+
 namespace engine {
 
 class Texture2D;
@@ -23,12 +25,16 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
                          const Size& originalSizeInPixels);
 
-    // The texture, polygon and values; not the anchor point or centre
-    // rectangle.
+    // The texture, polygon and values; not the anchor point, centre
+    // rectangle or texture file name.
     SpriteFrame* clone() const override;
 
-    Texture2D* getTexture() const { return m_texture; }
+    // The texture; without one, the texture of the texture file, loaded into
+    // the texture cache on first use (null when there is no such file).
+    Texture2D* getTexture() const;
     void setTexture(Texture2D* texture);
+    const std::string& getTextureFilename() const { return m_textureFilename; }
+    void setTextureFilename(const std::string& filename) { m_textureFilename = filename; }
 
     const Rect& getRect() const { return m_rect; }
     const Rect& getRectInPixels() const { return m_rectInPixels; }
@@ -66,7 +72,9 @@ private:
     Rect m_centerRect;
     Vec2 m_offsetInPixels;
     Size m_originalSizeInPixels;
-    Texture2D* m_texture = nullptr;
+    // Set on first use when only the file name is known.
+    mutable Texture2D* m_texture = nullptr;
+    std::string m_textureFilename;
     PolygonInfo m_polygonInfo;
 };
 

@@ -213,8 +213,8 @@ void TextFieldTTF::setCursorFromPoint(const Vec2& point, const Camera* camera)
         const int length = getStringLength();
         int position = 0;
         for (; position < length; ++position) {
-            if (!m_lettersInfo[size_t(position)].valid)
-                continue;
+            // Null for a letter not laid out, also when a font failure left
+            // fewer letters than characters.
             Sprite* letter = getLetter(position);
             if (letter && isScreenPointInRect(point, camera, letter->getWorldToNodeTransform(),
                                               Rect(Vec2::ZERO, letter->getContentSize()), nullptr)) {

@@ -3,6 +3,7 @@
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/director/Director.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StencilStateManager.h"
 #include "engine/scene/DrawNode.h"
@@ -39,6 +40,13 @@ Layout::Layout() : m_stencilStateManager(new StencilStateManager())
     m_afterVisitCmdStencil.func = [this](GLView*) { m_stencilStateManager->onAfterVisit(); };
     m_beforeVisitCmdScissor.func = [this](GLView* view) { onBeforeVisitScissor(view); };
     m_afterVisitCmdScissor.func = [this](GLView* view) { onAfterVisitScissor(view); };
+    const auto describeStencil = [this](FrameRecord& record) { m_stencilStateManager->describe(record); };
+    m_beforeVisitCmdStencil.describer = describeStencil;
+    m_afterDrawStencilCmd.describer = describeStencil;
+    m_beforeVisitCmdScissor.describer = [this](FrameRecord& record) { record.add(getClippingRect()); };
+    // Both put back what the first steps found.
+    m_afterVisitCmdStencil.describer = [](FrameRecord&) {};
+    m_afterVisitCmdScissor.describer = [](FrameRecord&) {};
 }
 
 Layout::~Layout()
@@ -53,12 +61,7 @@ Layout::~Layout()
 Layout* Layout::create()
 {
     auto* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return autoreleasedIf(layout, layout->init());
 }
 
 bool Layout::init()

@@ -14,12 +14,7 @@ LayoutComponent::LayoutComponent() { m_name = COMPONENT_NAME; }
 LayoutComponent* LayoutComponent::create()
 {
     auto* component = new LayoutComponent();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return autoreleasedIf(component, component->init());
 }
 
 bool LayoutComponent::init() { return true; }

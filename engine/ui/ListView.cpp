@@ -71,12 +71,7 @@ ListView::~ListView()
 ListView* ListView::create()
 {
     auto* view = new ListView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->init());
 }
 
 bool ListView::init()

@@ -227,12 +227,7 @@ RichText* RichText::create()
     auto* text = new (std::nothrow) RichText();
     if (!text)
         return nullptr;
-    if (!text->init()) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return autoreleasedIf(text, text->init());
 }
 
 RichText* RichText::createWithXML(const std::string& xml, const ValueMap& defaults,
@@ -241,12 +236,7 @@ RichText* RichText::createWithXML(const std::string& xml, const ValueMap& defaul
     auto* text = new (std::nothrow) RichText();
     if (!text)
         return nullptr;
-    if (!text->initWithXML(xml, defaults, handleOpenUrl)) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return autoreleasedIf(text, text->initWithXML(xml, defaults, handleOpenUrl));
 }
 
 bool RichText::init() { return Widget::init(); }

@@ -51,12 +51,7 @@ ScrollView::~ScrollView()
 ScrollView* ScrollView::create()
 {
     auto* view = new ScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->init());
 }
 
 bool ScrollView::init()

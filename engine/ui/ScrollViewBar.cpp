@@ -33,12 +33,7 @@ ScrollViewBar::ScrollViewBar(ScrollView* parent, ScrollView::Direction direction
 ScrollViewBar* ScrollViewBar::create(ScrollView* parent, ScrollView::Direction direction)
 {
     auto* bar = new ScrollViewBar(parent, direction);
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return autoreleasedIf(bar, bar->init());
 }
 
 bool ScrollViewBar::init()

@@ -25,12 +25,7 @@ Slider::Slider() { setTouchEnabled(true); }
 Slider* Slider::create()
 {
     auto* slider = new Slider();
-    if (!slider->init()) {
-        delete slider;
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return autoreleasedIf(slider, slider->init());
 }
 
 std::string Slider::getDescription() const { return "Slider"; }

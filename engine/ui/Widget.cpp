@@ -41,12 +41,7 @@ Widget::~Widget()
 Widget* Widget::create()
 {
     auto* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return autoreleasedIf(widget, widget->init());
 }
 
 bool Widget::init()

@@ -48,6 +48,12 @@ public:
     virtual void swapBuffers() = 0;
     virtual void setIMEKeyboardState(bool open) = 0;
     virtual bool windowShouldClose();
+    // Whether the window is on the screen, so that its frames can be seen;
+    // false while it is minimised or hidden.
+    virtual bool isShowingFrames() { return true; }
+    // Whether the window lost what it showed since the last call (uncovered,
+    // resized, shown again): its next frame must be drawn whatever it holds.
+    virtual bool takeRedrawRequest() { return false; }
     virtual void pollInputEvents();
     virtual void pollEvents();
 

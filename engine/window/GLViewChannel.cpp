@@ -33,7 +33,13 @@ void GLViewImpl::openMessageChannel()
 {
     m_channel = std::make_unique<os::MessageChannel>();
     const bool opened = m_channel->open(os::MAIN_WINDOW_CLASS, [this](const os::ChannelMessage& message) {
-        if (message.kind != os::ChannelMessage::Kind::CopyData || !m_window)
+        if (!m_window)
+            return std::int64_t(0);
+        if (message.kind == os::ChannelMessage::Kind::Window && message.id == os::BRING_FORWARD_MESSAGE) {
+            bringForward();
+            return std::int64_t(1);
+        }
+        if (message.kind != os::ChannelMessage::Kind::CopyData)
             return std::int64_t(0);
         wndDeliverCopyData(m_window, message.id, static_cast<unsigned int>(message.bytes.size()),
                            message.bytes.data());

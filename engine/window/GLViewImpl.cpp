@@ -29,12 +29,7 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
                                        bool resizable, const Size& maxSize, const Size& minSize)
 {
     auto* view = new GLViewImpl();
-    if (!view->initWithRect(viewName, rect, frameZoomFactor, resizable, maxSize, minSize)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithRect(viewName, rect, frameZoomFactor, resizable, maxSize, minSize));
 }
 
 GLViewImpl::GLViewImpl()
@@ -63,6 +58,12 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
 {
     setViewName(viewName);
     m_frameZoomFactor = frameZoomFactor;
+    // Without the layer (no X display, most often) nothing else can be
+    // asked of it: its one reason is the whole message.
+    if (!GLViewLayer::isStarted()) {
+        messageBox(GLViewLayer::startError().c_str(), GLViewLayer::kNoWindowCaption);
+        return false;
+    }
 
     const GLContextAttrs& attrs = getGLContextAttrs();
     wndDefaultWindowHints();
@@ -179,6 +180,16 @@ void GLViewImpl::makeContextCurrent()
 bool GLViewImpl::windowShouldClose()
 {
     return !m_window || wndWindowShouldClose(m_window);
+}
+
+bool GLViewImpl::isShowingFrames()
+{
+    return m_window != nullptr && wndWindowOnScreen(m_window);
+}
+
+bool GLViewImpl::takeRedrawRequest()
+{
+    return m_window != nullptr && wndTakeWindowDamage(m_window);
 }
 
 void GLViewImpl::pollEvents()

@@ -24,7 +24,8 @@ class WindowShadow;
 // drop shadow under it where the desktop composites windows.
 //
 // The first view owns the main window: only it receives copy data, which
-// other programs hand over through the message channel of its window class.
+// other programs hand over through the message channel of its window class,
+// and the request to come forward that a second start of the program sends.
 class GLViewImpl : public GLView {
 public:
     // Where the pointer is, in design points, for the mouse move that the
@@ -43,6 +44,8 @@ public:
     void swapBuffers() override;
     void setIMEKeyboardState(bool open) override;
     bool windowShouldClose() override;
+    bool isShowingFrames() override;
+    bool takeRedrawRequest() override;
     void pollEvents() override;
     void setFrameSize(float width, float height) override;
     void setFrameZoomFactor(float zoomFactor) override;
@@ -73,6 +76,9 @@ public:
     bool isMaximized();
     void showMaximized();
     void minimizeAndHide();
+    // Shown again when hidden, restored when minimised, then raised and
+    // focused.
+    void bringForward();
     // Takes the window off the screen while the program still runs it as
     // its main window (the last frames of an exit).
     void realizeHidden();

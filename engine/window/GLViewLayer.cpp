@@ -18,18 +18,26 @@ WndWindow* s_firstWindow = nullptr;
 // Whether a view has started the window layer (and it has not been shut
 // down since).
 bool s_started = false;
+// Why the layer could not start the last time it was tried.
+std::string s_startError;
 // One cursor per standard shape, kept until the layer shuts down.
 std::map<int, WndCursor*> s_cursors;
 
 }  // namespace
 
-void GLViewLayer::start()
+bool GLViewLayer::start()
 {
     if (s_started)
-        return;
+        return true;
     wndSetErrorCallback(GLViewImplCallbacks::onError);
-    wndInit();
-    s_started = true;
+    s_startError.clear();
+    s_started = wndInit();
+    return s_started;
+}
+
+const std::string& GLViewLayer::startError()
+{
+    return s_startError;
 }
 
 bool GLViewLayer::isStarted()
@@ -80,6 +88,11 @@ std::string GLViewLayer::oldGLText(const char* version)
 
 void GLViewImplCallbacks::onError(int code, const char* description)
 {
+    // The layer tells why it cannot start in one error, before any window.
+    if (!s_started) {
+        s_startError = description;
+        return;
+    }
     const auto& views = GLViewRegistry::views();
     if (views.empty())
         return;

@@ -13,9 +13,11 @@ namespace engine {
 namespace GLViewLayer {
 
 // Starts the layer unless a view started it already; its errors go to the
-// first live view (collectError).
-void start();
+// first live view (collectError). False when it cannot start (no X display
+// can be opened, say): startError then says why, in one line.
+bool start();
 bool isStarted();
+const std::string& startError();
 // Shuts the layer down (every remaining window goes) and forgets what
 // belonged to it.
 void stop();

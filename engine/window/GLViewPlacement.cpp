@@ -84,6 +84,18 @@ void GLViewImpl::minimizeAndHide()
     wndHideWindow(m_window);
 }
 
+void GLViewImpl::bringForward()
+{
+    if (!m_window)
+        return;
+    if (wndGetWindowAttrib(m_window, WND_ICONIFIED))
+        wndRestoreWindow(m_window);
+    else if (!wndGetWindowAttrib(m_window, WND_VISIBLE))
+        wndShowWindow(m_window);
+    else
+        wndFocusWindow(m_window);
+}
+
 void GLViewImpl::realizeHidden()
 {
     if (!m_window)

@@ -1,8 +1,14 @@
 #include "Classes/ResourcesMgr.h"
 
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/DataBase/CExtendFile.h"
+#include "Classes/DataBase/DataBaseFiles.h"
+#include "Classes/DataBase/DataBasePack.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Common/AppLogCapture.h"
 #include "support/PackBytes.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/FontFreeType.h"
@@ -19,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -30,7 +38,7 @@ namespace {
 // What start-up asks of the pack, as the program's start-up names it.
 const std::vector<std::string> kSounds = {"res/audio/mouseHover.mp3", "res/audio/alert.mp3",
                                           "res/audio/newNotice.mp3", "res/audio/click.mp3"};
-const std::vector<std::string> kFonts = {"res/fonts/pheav.ttf", "res/fonts/betnum.ttf"};
+const std::vector<std::string> kFonts = {Quorvan::MainFontFile, Quorvan::NumberFontFile};
 const std::vector<std::string> kBackgrounds = {
     "res/bg/closedBg.png",  "res/bg/lineTypeBg.png", "res/bg/loadingLeft.png", "res/bg/login_bg.png",
     "res/bg/chart_bg0.png", "res/bg/chart_bg1.png",  "res/bg/chart_bg2.png",   "res/bg/update_bg.png",
@@ -86,6 +94,15 @@ std::map<std::string, std::vector<std::string>> expectedFrames()
 
 std::string packFolder() { return std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/"; }
 
+// The language table of the manager's pack, loaded as start-up loads it.
+void loadLanguageTable(ResourcesMgr& resources)
+{
+    static ResourcesMgr* source = nullptr;
+    source = &resources;
+    DataBasePack::setOpener([](const std::string& name, uint8_t key) { return source->openExtenPacket(name, key); });
+    ASSERT_TRUE(LanguageDataBase::init(DataBaseFiles::kLanguage, true));
+}
+
 std::string bytesOf(const ExtenEntry& entry)
 {
     return std::string(reinterpret_cast<const char*>(entry.data), entry.length);
@@ -117,14 +134,15 @@ TEST_F(BuiltPack, HoldsEverythingStartUpAsksForAtEveryScale)
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_GT(entry->length, 0u) << name;
     }
-    // Sounds are MP3 files, fonts TrueType.
+    // Sounds are MP3 files, fonts TrueType (the main face the first face of
+    // a collection).
     for (const std::string& sound : kSounds) {
         const std::string bytes = bytesOf(*pack.findEntry(sound));
         EXPECT_TRUE(bytes.compare(0, 3, "ID3") == 0 || (uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0))
             << sound;
     }
-    for (const std::string& font : kFonts)
-        EXPECT_EQ(bytesOf(*pack.findEntry(font)).substr(0, 4), std::string("\0\1\0\0", 4)) << font;
+    EXPECT_EQ(bytesOf(*pack.findEntry(Quorvan::MainFontFile)).substr(0, 4), "ttcf");
+    EXPECT_EQ(bytesOf(*pack.findEntry(Quorvan::NumberFontFile)).substr(0, 4), std::string("\0\1\0\0", 4));
 }
 
 TEST_F(BuiltPack, PicturesDecodeAndGrowWithTheScale)
@@ -243,6 +261,9 @@ TEST_P(StartUpResources, LoadsTheSharedResources)
 {
     const Scale& scale = GetParam();
     ASSERT_TRUE(resources.loadExtenData());
+    // The language table comes first, as at start-up: the main face is
+    // checked against it.
+    loadLanguageTable(resources);
     EXPECT_TRUE(resources.initResources());
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -338,6 +359,8 @@ protected:
         engine::SpriteFrameCache::destroyInstance();
         TextureTest::TearDown();
         engine::FileUtils::destroyInstance();
+        // A font name keeps the first bytes registered under it.
+        engine::FontFreeType::shutdownFreeType();
     }
 
     static std::string picture()
@@ -353,15 +376,17 @@ protected:
     ResourcesMgr resources;
 };
 
-// A missing font is a failure of start-up, but it does not keep the rest
-// from loading; missing pictures and sounds are skipped.
-TEST_F(StartUpWithSmallPack, AMissingFontFailsStartUpAfterTheRest)
+// Any resource that cannot be had fails start-up (a font FreeType cannot
+// open, a missing one, a missing picture, sheet or sound), but it does not
+// keep the rest from loading, and the log names every one that failed.
+TEST_F(StartUpWithSmallPack, AResourceThatCannotBeHadFailsStartUpAfterTheRest)
 {
-    folder.write("program/res.ext", packBytes({{"res/fonts/pheav.ttf", "font"},
+    folder.write("program/res.ext", packBytes({{Quorvan::MainFontFile, "font"},
                                                {"res/bg/login_bg.png", picture()},
                                                {"res/plist/image.plist", "<plist/>"},
                                                {"res/plist/image.png", picture()},
                                                {"res/audio/click.mp3", "click"}}));
+    AppLogCapture log;
     ASSERT_TRUE(resources.loadExtenData());
     EXPECT_FALSE(resources.initResources());
 
@@ -372,6 +397,23 @@ TEST_F(StartUpWithSmallPack, AMissingFontFailsStartUpAfterTheRest)
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
     EXPECT_EQ(readWholeFile(writable + "res/audio/click.mp3"), "click");
     EXPECT_FALSE(std::filesystem::exists(writable + "res/audio/alert.mp3"));
+
+    std::string failedLine;
+    for (int round = 0; round < 500 && failedLine.empty(); ++round) {
+        const std::string text = log.text();
+        const size_t failed = text.find("init resources failed!");
+        const size_t names = text.find("init resources failed at: ", failed == std::string::npos ? 0 : failed);
+        if (failed != std::string::npos && names != std::string::npos)
+            failedLine = text.substr(names, text.find('\n', names) - names);
+        else
+            usleep(10000);
+    }
+    for (const char* name : {"res/fonts/pheav.ttf", "res/fonts/betnum.ttf", "res/audio/alert.mp3",
+                             "res/bg/closedBg.png", "res/number/quoteNumber.png", "res/plist/image.plist",
+                             "res/plist/flags.plist"})
+        EXPECT_NE(failedLine.find(name), std::string::npos) << name << " in " << failedLine;
+    for (const char* name : {"res/bg/login_bg.png", "res/audio/click.mp3"})
+        EXPECT_EQ(failedLine.find(name), std::string::npos) << name << " in " << failedLine;
 }
 
 TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
@@ -399,7 +441,7 @@ TEST_F(StartUpWithSmallPack, ImagesAndSheetsThatCannotBeHad)
 }
 
 // A sheet whose description the sprite-frame cache refuses fails, and so
-// does the animation built from it; start-up goes on without them.
+// does the animation built from it; start-up fails with them.
 TEST_F(StartUpWithSmallPack, ADamagedSheetLeavesNoFramesAndNoAnimation)
 {
     const std::string frameOutside = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
@@ -407,16 +449,40 @@ TEST_F(StartUpWithSmallPack, ADamagedSheetLeavesNoFramesAndNoAnimation)
                                      "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
                                      "<key>sourceSize</key><string>{4,4}</string></dict></dict>"
                                      "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
-    folder.write("program/res.ext", packBytes({{"res/fonts/pheav.ttf", "font"},
-                                               {"res/fonts/betnum.ttf", "font"},
-                                               {"res/plist/loading.plist", frameOutside},
-                                               {"res/plist/loading.png", picture()}}));
+    CExtendFile built;
+    ASSERT_GT(built.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
+    folder.write("program/res.ext",
+                 packBytes({{Quorvan::MainFontFile, bytesOf(*built.findEntry(Quorvan::MainFontFile))},
+                            {Quorvan::NumberFontFile, bytesOf(*built.findEntry(Quorvan::NumberFontFile))},
+                            {"res/plist/loading.plist", frameOutside},
+                            {"res/plist/loading.png", picture()}}));
     ASSERT_TRUE(resources.loadExtenData());
     EXPECT_FALSE(resources.initSpriteFrame("res/plist/loading.plist", "res/plist/loading.png"));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading_00.png"), nullptr);
-    EXPECT_TRUE(resources.initResources());
+    EXPECT_FALSE(resources.initResources());
     EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation("loading"), nullptr);
     EXPECT_EQ(AnimationMgr::getAnimate("loading"), nullptr);
+}
+
+// The main face must draw every character of the language table: a face
+// without its Chinese characters fails start-up, with the first character
+// it lacks in the log.
+TEST_F(StartUpWithSmallPack, AMainFaceWithoutTheTablesCharactersFailsStartUp)
+{
+    CExtendFile built;
+    ASSERT_GT(built.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
+    const std::string latin = readWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf");
+    ASSERT_FALSE(latin.empty());
+    folder.write("program/res.ext",
+                 packBytes({{Quorvan::MainFontFile, latin},
+                            {Quorvan::NumberFontFile, latin},
+                            {DataBaseFiles::kLanguage, bytesOf(*built.findEntry(DataBaseFiles::kLanguage))}}));
+    ASSERT_TRUE(resources.loadExtenData());
+    loadLanguageTable(resources);
+    AppLogCapture log;
+    EXPECT_FALSE(resources.initResources());
+    EXPECT_EQ(log.count("of the language table"), 1u) << log.text();
+    EXPECT_NE(log.text().find("init font failed:res/fonts/pheav.ttf has no glyph for U+"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Classes/BackgroundLayer.h"
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -90,7 +91,7 @@ inline void loadImageSheet()
 // The pack's main face, as start-up registers it.
 inline void loadMainFont()
 {
-    static const char* kFont = "res/fonts/pheav.ttf";
+    const char* kFont = Quorvan::MainFontFile;
     CExtendFile pack;
     ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
     const ExtenEntry* font = pack.findEntry(kFont);

@@ -1,12 +1,16 @@
 #include "Classes/Quorvan.h"
 
+#include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/GetSysInfo.h"
+#include "Classes/CrashHandler/CrashHandler.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ClientInfo.h"
+#include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/TC_Code.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/NetNeighbours.h"
@@ -85,6 +89,36 @@ TEST(InitConfig, LoadsEverythingFromThePack)
     for (const auto& file : std::filesystem::directory_iterator(folder))
         log += readWholeFile(file.path().string());
     EXPECT_NE(log.find("============ init config success! ============"), std::string::npos) << log;
+}
+
+// The crash handler uploads to the addresses of the overrides file, which
+// the start-up reads after the pack's configuration, and names the user
+// signed in at the time.
+TEST(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
+{
+    engine::FileUtils::getInstance()->addSearchPath(packFolder());
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    std::filesystem::create_directories(writable);
+    CCmdPacket overrides;
+    overrides.initEmpty();
+    overrides.writeUInt16(1);
+    overrides.writeString16("uploaddmp");
+    overrides.writeString16("https://a.example/dumps/|https://b.example/dumps/");
+    std::string bytes(reinterpret_cast<const char*>(overrides.getData()), size_t(overrides.getLength()));
+    for (char& byte : bytes)
+        byte = char(byte ^ DataBaseFiles::kXorKey);
+    writeWholeFile(writable + DataBaseFiles::kExconfig, bytes);
+
+    ASSERT_TRUE(Quorvan::InitConfig());
+    EXPECT_EQ(crashUploadAddresses(),
+              (std::vector<std::string>{"https://a.example/dumps/", "https://b.example/dumps/"}));
+    UserData* user = UserData::getInstance();
+    EXPECT_EQ(crashUserId(), 0u);
+    user->setUserId(4321);
+    EXPECT_EQ(crashUserId(), 4321u);
+    user->resetUser();
+    EXPECT_EQ(crashUserId(), 0u);
+    std::filesystem::remove(writable + DataBaseFiles::kExconfig);
 }
 
 // After the configuration the sign-in finds its trade gateway, its reports

@@ -1,8 +1,9 @@
 // The bank's JSON replies as the trade gateway carries them, through the
 // readers of the bank account's records and the lists that keep them: the
 // positions and the storage with their rows, the fee flow and the transfer
-// pages.
+// pages, the entrusted orders and the matched trades.
 #include "Classes/UIModule/BusinessDeal/BankFlowLists.h"
+#include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
 #include "Classes/UIModule/BusinessDeal/BankPositionBook.h"
 #include "Classes/UIModule/BusinessDeal/BankRecords.h"
 #include "Classes/UIModule/BusinessDeal/BankStorageBook.h"
@@ -41,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!storage.records().empty())
         storage.setAnchor(storage.records().rbegin()->first);
     storage.buildStorageList(0, false);
+
+    for (const char* list : {"delegation_detail", "transaction_detail"}) {
+        if (!json.IsObject() || !json.HasMember(list) || !json[list].IsArray())
+            continue;
+        bankPageHasMore(json, json[list].Size());
+        for (const rapidjson::Value& row : json[list].GetArray()) {
+            readBankOrderRecord(row, 0.001);
+            readBankTradeRecord(row, 1.0);
+        }
+    }
 
     BankFlowLists flows;
     for (int pass = 0; pass < 2; ++pass) {

@@ -4,8 +4,10 @@
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
 #include "support/PackBytes.h"
+#include "support/MessageFields.h"
 #include "support/PictureBytes.h"
 
+#include "Classes/Common/Base64.h"
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/LayoutTemplateJson.h"
@@ -238,6 +240,85 @@ void jsonSeeds()
     seed("JsonReplies", "live-event.json", R"({"title": "Fed decision", "is_live": 1})");
 }
 
+// A quote record: eight prices around the last one and two numbers.
+Fields& quoteFields(Fields& fields, int64_t last)
+{
+    for (int64_t value : {last, last - 100, last + 100, int64_t(5000), last + 900, last, last - 900, last - 50})
+        fields.i64(value);
+    return fields.u32(7).u32(0);
+}
+
+Fields& alertFields(Fields& fields)
+{
+    return fields.u8(0).u32(42).u32(3).text("XAUUSD.GOODS").u32(0).i64(2400500000).i64(-9999999999999999LL);
+}
+
+Fields& demoReportFields(Fields& fields)
+{
+    fields.text("D100001").text("1").text("XAUUSD").text("GOODS").f64(2350.5).i64(1).u8('0').u8('B');
+    fields.i64(1).i64(0).i64(1700000000000).i64(0).i64(0);
+    return fields.f64(2350.5).u8('2').f64(0).i64(0).f64(0).u16(0).f64(0).f64(0).f64(100);
+}
+
+void gatewayMessageSeeds()
+{
+    const std::string target = "GatewayMessages";
+    Fields quote(10005);
+    quoteFields(quote.text("XAUUSD.GOODS"), 2350000000).u32(1).u8(0);
+    seed(target, "quote", quote.str());
+    Fields bars(10007);
+    bars.text("XAUUSD.GOODS").u8(1).u32(2);
+    for (int64_t time : {int64_t(1700000000), int64_t(1700000060)})
+        bars.i64(time).i64(2351000000).i64(2350000000).i64(2349000000).i64(2350500000).u64(10);
+    seed(target, "bars", bars.str());
+    seed(target, "short-quote", Fields(10021).text("EURUSD.FXCM").u32(3).i64(1085000).i64(1080000).str());
+    Fields list(10017);
+    seed(target, "alert-list", alertFields(list.u16(1).u16(1)).str());
+    Fields trigger(10017);
+    seed(target, "alert-trigger", quoteFields(alertFields(trigger.u16(5)), 2401000000).str());
+    seed(target, "user-news",
+         Fields(21107).u16(1).u16(1).text("n1").text("title").text("text").text("https://example.org/")
+             .u32(1700000000).u8(0).u8(1).u8(0).str());
+    Fields report(30007);
+    seed(target, "demo-report", demoReportFields(report.u32(42)).str());
+    Fields orders(30022);
+    seed(target, "demo-orders", demoReportFields(orders.u32(42).u16(1)).str());
+    seed(target, "demo-account",
+         Fields(30010).u32(42).f64(100000).f64(2350).u32(1).f64(100010).f64(97660).f64(10).str());
+    seed(target, "bank-balance", Fields(4015).text(R"({"return_code":0,"cur_account_balance":50000000})").str());
+}
+
+std::string base64Of(const std::string& bytes)
+{
+    return Base64Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void signInReplySeeds()
+{
+    const std::string target = "SignInReplies";
+    // The first byte picks the reply.
+    auto reply = [&target](const std::string& name, char which, const Fields& fields) {
+        seed(target, name, std::string(1, which) + fields.str());
+    };
+    reply("login", 0,
+          Fields().u16(1).u32(0).u32(42).text("session").text("127.0.0.1").u16(9).text("trade").text("127.0.0.1")
+              .u16(9).u8(0).text("centre").text("").text("profile"));
+    reply("login-refused", 0, Fields().u16(7).text("visitor1").text(R"({"status":3,"message":"no"})"));
+    reply("fast-register", 1, Fields().u16(1).text("visitor1").text("pw").text("profile"));
+    reply("register", 2, Fields().u16(200).text(R"({"data":{"mobile_masked":"138****0000"}})"));
+    const std::string position(4, '\0');
+    const std::string members = std::string("\1\0\0\0\x0C", 5) + "XAUUSD.GOODS";
+    const std::string document = R"({"setting":{"skin":1,"version":3},"1":{"XAUUSD.GOODS":")" + base64Of(position) +
+                                 R"("},"6":{"metals":")" + base64Of(position) + R"("},"7":{"metals":")" +
+                                 base64Of(members) + R"("}})";
+    reply("all-download", 3, Fields().u16(1).text(document));
+    reply("drawing-download", 4,
+          Fields().u16(1).text("XAUUSD.GOODS").u32(1).u32(2).u32(1).u64(77).u32(3).bytes("abc"));
+    reply("drawing-upload", 5, Fields().u16(1).u64(5).text("XAUUSD.GOODS").u32(1));
+    reply("setting-change", 6, Fields().u16(1).u64(4));
+    reply("favorite-add", 8, Fields().u16(1).u8(1).text("XAUUSD.GOODS"));
+}
+
 void bankSeeds()
 {
     seed("BankReplies", "customer.json",
@@ -306,6 +387,8 @@ int main(int argc, char** argv)
     channelSeeds();
     jsonSeeds();
     historyFileSeeds();
+    gatewayMessageSeeds();
+    signInReplySeeds();
     bankSeeds();
     return 0;
 }

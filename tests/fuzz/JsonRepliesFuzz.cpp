@@ -2,9 +2,11 @@
 // settings document (read as the file is, and as a downloaded reply), chart
 // layout templates, the symbol list (packed as it is downloaded), the hot
 // symbols' reply and a broadcast's event message, each through the readers'
-// type and range checks.
+// type and range checks. Replies are far longer than the fuzzer's usual
+// inputs: they may grow to a MiB.
 #include "support/Gzip.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/LayoutTemplateJson.h"
 #include "Classes/DataBase/SearchHistory.h"
@@ -19,6 +21,20 @@
 #include <string>
 #include <vector>
 
+// The input length the fuzzer may reach, unless its command line says
+// otherwise (a later -max_len wins).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> arguments;
+    static char maxLength[] = "-max_len=1048576";
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), maxLength);
+    arguments.push_back(nullptr);
+    *argc = int(arguments.size() - 1);
+    *argv = arguments.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static SettingData* settings = [] {
@@ -31,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SymbolListParser::parse(packed.data(), packed.size());
     SearchHistory::getInstance()->setHotSymbols(text);
     EventMessage::liveTitle(text);
-    if (document.Parse(text.data(), text.size()).HasParseError())
+    if (!parseJson(document, text.data(), text.size()))
         return 0;
     settings->loadSettingFromData(&document);
     if (document.IsObject())

@@ -7,7 +7,9 @@
 //
 // The draining thread takes the packets and gives them back, 64 at a time,
 // as the application's pump may; it reads only the last one of each batch:
-// what is measured is the link, not the reading of the messages.
+// what is measured is the link, not the reading of the messages. Each side
+// reads one round before timing, so that both are measured warm: the raw
+// reader's buffer, and the link's buffers and packet pool.
 //
 // Built in Release and run on cores 0 and 1, best of three:
 //   scripts/bench netcore_link_bench --benchmark_repetitions=3
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -192,6 +195,23 @@ private:
     KeyStream m_key;
 };
 
+// Runs `round` (false: `failure`) once before timing and then once per
+// iteration. A connection's pool grows once, to what its busiest moments
+// hold, and serves it from there on; the raw reader gets the same start.
+void runRounds(benchmark::State& state, const char* failure, const std::function<bool()>& round)
+{
+    if (!round()) {
+        state.SkipWithError(failure);
+        return;
+    }
+    for (auto _ : state) {
+        if (!round()) {
+            state.SkipWithError(failure);
+            return;
+        }
+    }
+}
+
 void RawReaderThroughput(benchmark::State& state)
 {
     const uint32_t bodySize = uint32_t(state.range(0));
@@ -204,13 +224,10 @@ void RawReaderThroughput(benchmark::State& state)
     const uint64_t batch = framesPerIteration(bodySize);
     const uint64_t chunks = (batch + sender.framesPerChunk() - 1) / sender.framesPerChunk();
     const uint64_t frames = chunks * sender.framesPerChunk();
-    for (auto _ : state) {
+    runRounds(state, "the stream ended", [&] {
         sender.send(frames);
-        if (!reader.read(frames)) {
-            state.SkipWithError("the stream ended");
-            return;
-        }
-    }
+        return reader.read(frames);
+    });
     benchmark::DoNotOptimize(reader.checksum());
     state.SetItemsProcessed(int64_t(state.iterations() * frames));
     state.SetBytesProcessed(int64_t(state.iterations() * frames * bodySize));
@@ -232,7 +249,7 @@ void LinkThroughput(benchmark::State& state)
     const uint64_t chunks = (batch + sender.framesPerChunk() - 1) / sender.framesPerChunk();
     const uint64_t frames = chunks * sender.framesPerChunk();
     std::vector<MsgPacket*> taken(64);
-    for (auto _ : state) {
+    runRounds(state, "a message arrived damaged", [&] {
         sender.send(frames);
         for (uint64_t drained = 0; drained < frames;) {
             const int count = manager->popRecvPackets(taken.data(), int(taken.size()));
@@ -244,13 +261,12 @@ void LinkThroughput(benchmark::State& state)
             }
             drained += uint64_t(count);
             const MsgPacket* last = taken[size_t(count - 1)];
-            if (drained == frames && (last->getCmd() != 600 || last->length() != bodySize)) {
-                state.SkipWithError("a message arrived damaged");
-                return;
-            }
+            if (drained == frames && (last->getCmd() != 600 || last->length() != bodySize))
+                return false;
             manager->freePackets(taken.data(), count);
         }
-    }
+        return true;
+    });
     state.SetItemsProcessed(int64_t(state.iterations() * frames));
     state.SetBytesProcessed(int64_t(state.iterations() * frames * bodySize));
     state.counters["packets"] = double(manager->getFreeCount());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -373,6 +374,62 @@ TEST(MsgPacket, ParseReceivedUnscramblesOnTheWayIn)
     EXPECT_FALSE(packet.parseReceived(big.data(), uint32_t(big.size()), key));
     EXPECT_EQ(payload(packet), before);
     EXPECT_EQ(log.count(), 1u);  // the bound's warning
+}
+
+// A pooled packet carries messages of every size one after another, and its
+// bytes move between the room inside it and the heap: whatever the sequence,
+// the storage holds what the writes left and reads as zeros where the
+// storage grew.
+TEST(MsgPacket, StorageAcrossReuseHoldsWhatTheWritesLeft)
+{
+    const auto bytes = [](size_t count, uint8_t value) { return std::vector<uint8_t>(count, value); };
+    const auto join = [](std::vector<uint8_t> head, const std::vector<uint8_t>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const auto load = [](MsgPacket& packet, const std::vector<uint8_t>& body) {
+        ASSERT_TRUE(packet.parseCmd16(body.data(), uint32_t(body.size())));
+    };
+    struct Step {
+        const char* name;
+        std::function<void(MsgPacket&)> apply;
+        // The whole storage: the payload, then the rest.
+        std::vector<uint8_t> storage;
+        size_t length;
+    };
+    const std::vector<Step> steps = {
+        {"small load", [&](MsgPacket& p) { load(p, bytes(40, 0xA1)); }, join(bytes(40, 0xA1), bytes(40, 0)), 40},
+        {"shorter load", [&](MsgPacket& p) { load(p, bytes(12, 0xE5)); }, join(bytes(12, 0xE5), bytes(12, 0)), 12},
+        {"grown by a write",
+         [&](MsgPacket& p) {
+             load(p, bytes(40, 0xA1));
+             p.setWritePos(40);
+             p.writeBytes(bytes(150, 0xB2).data(), 150);
+         },
+         join(join(bytes(40, 0xA1), bytes(150, 0xB2)), bytes(190, 0)), 190},
+        {"small load after growing", [&](MsgPacket& p) { load(p, bytes(6, 0xD4)); }, join(bytes(6, 0xD4), bytes(6, 0)),
+         6},
+        {"scrambled in place", [&](MsgPacket& p) { p.xorWithKey("\x0F"); }, join(bytes(6, 0xDB), bytes(6, 0)), 6},
+        // Writes after the command shrink the storage to twice their end;
+        // the old bytes below that stay, what it grows by is zeros.
+        {"writes after the command of a longer body",
+         [&](MsgPacket& p) {
+             load(p, bytes(60, 0xF1));
+             p.writeUInt16(7);
+             p.writeBytes(bytes(3, 0xC3).data(), 3);
+         },
+         {0xF1, 0xF1, 0x07, 0x00, 0xC3, 0xC3, 0xC3, 0xF1, 0, 0, 0, 0, 0, 0}, 7},
+        {"large load", [&](MsgPacket& p) { load(p, bytes(1000, 0x99)); }, join(bytes(1000, 0x99), bytes(1000, 0)),
+         1000},
+        {"reset", [&](MsgPacket& p) { p.resetCmd16(0x0201); }, {0x01, 0x02, 0, 0}, 2},
+    };
+    MsgPacket packet;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(packet);
+        EXPECT_EQ(packet.length(), step.length);
+        EXPECT_EQ(std::vector<uint8_t>(packet.data(), packet.data() + packet.storageSize()), step.storage);
+    }
 }
 
 TEST(MsgPacket, WriteStringRefusesTextsBeyondSixteenBits)

@@ -3,9 +3,11 @@
 // program.
 #include "support/FreePort.h"
 #include "support/PackBytes.h"
+#include "support/PressEnter.h"
 #include "support/PrivateXServer.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/DataBaseFiles.h"
@@ -22,7 +24,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,15 +108,10 @@ protected:
     {
         ASSERT_TRUE(server.running());
         ASSERT_FALSE(home.path().empty());
-        fs::create_directories(home.path("run"));
-        ASSERT_EQ(chmod(home.path("run").c_str(), 0700), 0);
+        pointUserFoldersAt(home.path());
         fs::create_directories(home.path("data/Quorvan"));
         fs::create_directories(home.path("program"));
         fs::copy_file(QUORVAN_PROGRAM, program());
-        setenv("HOME", home.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.path("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.path("run").c_str(), 1);
         setenv("QUORVAN_HEADLESS", "1", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         display = XOpenDisplay(nullptr);
@@ -169,6 +165,16 @@ protected:
 
     Window shownWindowOfClass(const char* windowClass)
     {
+        return shownTopLevel([windowClass](Window, const char* shownClass) {
+            return shownClass != nullptr && std::string(shownClass) == windowClass;
+        });
+    }
+
+    // The first shown top-level window that the test takes, given the
+    // window and its class (null for a window without one); 0 when none.
+    template <typename Takes>
+    Window shownTopLevel(Takes takes)
+    {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
@@ -176,15 +182,17 @@ protected:
         if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
             return 0;
         for (unsigned int i = 0; i < count && found == 0; ++i) {
-            XClassHint hint{};
             XWindowAttributes attributes{};
-            if (!XGetClassHint(display, children[i], &hint))
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
                 continue;
-            if (hint.res_class && std::string(hint.res_class) == windowClass &&
-                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            XClassHint hint{};
+            const bool classed = XGetClassHint(display, children[i], &hint);
+            if (takes(children[i], classed ? hint.res_class : nullptr))
                 found = children[i];
-            XFree(hint.res_name);
-            XFree(hint.res_class);
+            if (classed) {
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
         }
         XFree(children);
         return found;
@@ -238,6 +246,23 @@ protected:
         int x = 0, y = 0;
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
         return Geometry{x, y, attributes.width, attributes.height};
+    }
+
+    // Whether the first top-level window is stacked above the second.
+    bool above(Window upper, Window lower)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return false;
+        // Bottom first.
+        Window* end = children + count;
+        Window* upperAt = std::find(children, end, upper);
+        Window* lowerAt = std::find(children, end, lower);
+        const bool found = upperAt != end && lowerAt != end && upperAt > lowerAt;
+        XFree(children);
+        return found;
     }
 
     // Whether every pixel of the window's (or the root's) rows from `top` on
@@ -421,17 +446,52 @@ INSTANTIATE_TEST_SUITE_P(
                    kScreenWidth, kScreenHeight}),
     [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ProgramRunTest, ASecondStartSaysSoAndEnds)
+// A second start says so and brings the first copy's window forward, above
+// the window that covered it.
+TEST_F(ProgramRunTest, ASecondStartSaysSoAndBringsTheFirstForward)
 {
     usePack(builtPack());
     auto first = start();
-    ASSERT_NE(waitForWindow(*first), 0u) << first->output();
+    const Window window = waitForWindow(*first);
+    ASSERT_NE(window, 0u) << first->output();
+    ASSERT_TRUE(waitForDrawnFrame(*first, window)) << first->output();
+    const Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kScreenWidth, kScreenHeight,
+                                             0, 0, WhitePixel(display, DefaultScreen(display)));
+    XMapRaised(display, cover);
+    XSync(display, False);
+    ASSERT_TRUE(above(cover, window));
 
     auto second = start({"-favorite", "XAUUSD.GOODS"});
     ASSERT_TRUE(second->waitServing([] {}));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_NE(second->output().find("Quorvan已经在运行."), std::string::npos) << second->output();
+    for (int round = 0; round < 3000 && !above(window, cover); ++round)
+        usleep(10000);
+    EXPECT_TRUE(above(window, cover));
     EXPECT_FALSE(first->finished());
+    XDestroyWindow(display, cover);
+}
+
+// A window that was covered and is uncovered shows its frame again.
+TEST_F(ProgramRunTest, AnUncoveredWindowIsDrawnAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
+    usePack(builtPack());
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    const Geometry shown = geometry(window);
+    for (int round = 0; round < 3; ++round) {
+        const Window cover =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), shown.x, shown.y, unsigned(shown.width),
+                                unsigned(shown.height), 0, 0, WhitePixel(display, DefaultScreen(display)));
+        XMapRaised(display, cover);
+        XSync(display, False);
+        XDestroyWindow(display, cover);
+        XSync(display, False);
+        EXPECT_TRUE(waitForDrawnFrame(*run, window)) << "round " << round << run->output();
+    }
 }
 
 // The first copy's lock goes with its process, however it ends.
@@ -449,48 +509,177 @@ TEST_F(ProgramRunTest, AKilledFirstCopyLeavesNoLockBehind)
 struct BrokenPack {
     const char* name;
     std::string (*bytes)();
+    // What the log names after "init config failed!".
+    const char* failedStep;
 };
 void PrintTo(const BrokenPack& c, std::ostream* out) { *out << c.name; }
 
 class BrokenStart : public ProgramRunTest, public testing::WithParamInterface<BrokenPack> {};
 
-// The configuration cannot load: a box, no window, a non-zero status.
+// The configuration cannot load: a box, no window, a non-zero status, and
+// the log says which file or step failed.
 TEST_P(BrokenStart, SaysInitConfigFailedWithoutAWindow)
 {
     if (GetParam().bytes)
         usePack(GetParam().bytes());
     auto run = start();
     ASSERT_TRUE(run->waitServing([] {})) << run->output();
-    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_GT(run->exitCode(), 0);
     EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
     // A window's GL context announces itself; none was made.
     EXPECT_EQ(run->output().find("Ready for"), std::string::npos) << run->output();
+
+    const std::string log = programLog();
+    const size_t failed = log.find("init config failed!");
+    ASSERT_NE(failed, std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("init config failed at: ") + GetParam().failedStep, failed), std::string::npos)
+        << log;
+}
+
+std::string packWithDamaged(const std::string& name)
+{
+    auto entries = packEntries(builtPack());
+    for (auto& entry : entries)
+        if (entry.first == name)
+            entry.second.resize(entry.second.size() / 3);
+    return packBytes(entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenStart,
-    testing::Values(BrokenPack{"noPack", nullptr}, BrokenPack{"emptyPack", [] { return std::string(); }},
-                    BrokenPack{"truncatedPack", [] { return builtPack().substr(0, builtPack().size() / 2); }},
-                    BrokenPack{"noLanguageTable", [] { return packWithout(DataBaseFiles::kLanguage); }},
-                    BrokenPack{"noTcCodes", [] { return packWithout(DataBaseFiles::kTcCode); }},
-                    BrokenPack{"damagedSkinColours",
-                               [] {
-                                   auto entries = packEntries(builtPack());
-                                   for (auto& entry : entries)
-                                       if (entry.first == DataBaseFiles::kSkinColor)
-                                           entry.second.resize(entry.second.size() / 3);
-                                   return packBytes(entries);
-                               }}),
+    testing::Values(BrokenPack{"noPack", nullptr, "the resource pack res.ext"},
+                    BrokenPack{"emptyPack", [] { return std::string(); }, "the resource pack res.ext"},
+                    BrokenPack{"truncatedPack", [] { return builtPack().substr(0, builtPack().size() / 2); },
+                               "the resource pack res.ext"},
+                    BrokenPack{"noLanguageTable", [] { return packWithout(DataBaseFiles::kLanguage); },
+                               DataBaseFiles::kLanguage},
+                    BrokenPack{"noTcCodes", [] { return packWithout(DataBaseFiles::kTcCode); },
+                               DataBaseFiles::kTcCode},
+                    BrokenPack{"damagedSkinColours", [] { return packWithDamaged(DataBaseFiles::kSkinColor); },
+                               DataBaseFiles::kSkinColor}),
     [](const testing::TestParamInfo<BrokenPack>& info) { return std::string(info.param.name); });
 
-// Without its fonts the program cannot write a word: it does not go on.
-TEST_F(ProgramRunTest, AMissingFontEndsTheStart)
+// With someone to answer them: every box of a failed start is shown on its
+// own, the main window (when the start got that far) is gone before the box
+// comes, and once the boxes are answered the program ends with a non-zero
+// status, without an error of the X connection.
+struct FailingStart {
+    const char* name;
+    std::string (*bytes)();
+    int boxes;
+    // The failure line of the log, then what it names after it.
+    const char* failure;
+    const char* failedAt;
+};
+void PrintTo(const FailingStart& c, std::ostream* out) { *out << c.name; }
+
+class FailureBoxes : public ProgramRunTest, public testing::WithParamInterface<FailingStart> {
+protected:
+    // The box on the screen: a shown top-level window with a title but
+    // without the class of the program's own windows.
+    Window shownBox()
+    {
+        return shownTopLevel([this](Window window, const char* shownClass) {
+            return shownClass == nullptr && !utf8Property(window, "_NET_WM_NAME").empty();
+        });
+    }
+};
+
+TEST_P(FailureBoxes, EachBoxAloneThenACleanEnd)
 {
-    usePack(packWithout("res/fonts/pheav.ttf"));
+    unsetenv("QUORVAN_HEADLESS");
+    // Boxes come and go while the test looks at them.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    usePack(GetParam().bytes());
+    auto run = start();
+    int boxes = 0;
+    Window last = 0;
+    for (int round = 0; round < 3000 && !run->finished(); ++round) {
+        const Window box = shownBox();
+        if (box == 0 || box == last) {
+            usleep(10000);
+            continue;
+        }
+        ++boxes;
+        last = box;
+        EXPECT_EQ(shownWindowOfClass("Quorvan"), 0u) << "a main window beside box " << boxes;
+        pressEnter(display, box);
+    }
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    XSetErrorHandler(nullptr);
+    EXPECT_EQ(boxes, GetParam().boxes) << run->output();
+    EXPECT_GT(run->exitCode(), 0) << run->output();
+    EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
+    EXPECT_EQ(run->output().find("X Error"), std::string::npos) << run->output();
+
+    const std::string log = programLog();
+    const size_t failed = log.find(GetParam().failure);
+    ASSERT_NE(failed, std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().failedAt, failed), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureBoxes,
+    testing::Values(
+        // "Loading failed", then "init config failed!!!".
+        FailingStart{"damagedDatabase", [] { return packWithDamaged(DataBaseFiles::kSkinColor); }, 2,
+                     "init config failed!", "init config failed at: res/database/SkinColor.xc"},
+        FailingStart{"damagedSheetPicture", [] { return packWithDamaged("res/plist/image.png"); }, 1,
+                     "init resources failed!", "init resources failed at: res/plist/image.plist"},
+        FailingStart{"damagedSheetDescription", [] { return packWithDamaged("res/plist/image.plist"); }, 1,
+                     "init resources failed!", "init resources failed at: res/plist/image.plist"},
+        FailingStart{"damagedBackground", [] { return packWithDamaged("res/bg/login_bg.png"); }, 1,
+                     "init resources failed!", "init resources failed at: res/bg/login_bg.png"},
+        // A face FreeType cannot open, and none at all: the program cannot
+        // write a word.
+        FailingStart{"damagedFont", [] { return packWithDamaged("res/fonts/pheav.ttf"); }, 1,
+                     "init resources failed!", "init resources failed at: res/fonts/pheav.ttf"},
+        FailingStart{"missingFont", [] { return packWithout("res/fonts/pheav.ttf"); }, 1, "init resources failed!",
+                     "init resources failed at: res/fonts/pheav.ttf"}),
+    [](const testing::TestParamInfo<FailingStart>& info) { return std::string(info.param.name); });
+
+// A data folder that cannot be made: the box names it, and the start ends
+// with a non-zero status before any window.
+TEST_F(ProgramRunTest, AnUnwritableDataFolderIsNamedAndEndsTheStart)
+{
+    usePack(builtPack());
+    writeWholeFile(home.path("in-the-way"), "a file where a folder should be");
+    setenv("XDG_DATA_HOME", home.path("in-the-way/data").c_str(), 1);
     auto run = start();
     ASSERT_TRUE(run->waitServing([] {})) << run->output();
-    EXPECT_NE(run->exitCode(), 0);
-    EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
+    EXPECT_GT(run->exitCode(), 0) << run->output();
+    EXPECT_NE(run->output().find("The data folder cannot be written:\n" + home.path("in-the-way/data/Quorvan/")),
+              std::string::npos)
+        << run->output();
+    EXPECT_EQ(run->output().find("Ready for"), std::string::npos) << run->output();
+}
+
+// Without an X display the program says so in one line, once.
+TEST_F(ProgramRunTest, WithoutADisplayOneLineSaysSo)
+{
+    usePack(builtPack());
+    for (const char* name : {"", ":79"}) {
+        SCOPED_TRACE(name);
+        if (*name)
+            setenv("DISPLAY", name, 1);
+        else
+            unsetenv("DISPLAY");
+        auto run = start();
+        ASSERT_TRUE(run->waitServing([] {})) << run->output();
+        EXPECT_GT(run->exitCode(), 0) << run->output();
+        const std::string& output = run->output();
+        const std::string reason = *name ? "no X display could be opened (DISPLAY=:79)"
+                                         : "no X display could be opened (DISPLAY is not set)";
+        const size_t said = output.find(reason);
+        ASSERT_NE(said, std::string::npos) << output;
+        EXPECT_EQ(output.find("no X display could be opened", said + 1), std::string::npos) << output;
+        // The caption, then the reason, on one line of its own.
+        const size_t lineStart = output.rfind('\n', said) == std::string::npos ? 0 : output.rfind('\n', said) + 1;
+        EXPECT_EQ(output.substr(lineStart, output.find('\n', said) - lineStart), "启动程序失败: X11: " + reason)
+            << output;
+        EXPECT_EQ(output.find("MORVIKError"), std::string::npos) << output;
+    }
 }
 
 }  // namespace
+

@@ -13,10 +13,9 @@
 #include "engine/director/Director.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -69,12 +68,7 @@ const TempFolder& benchHome()
 {
     static TempFolder home;
     static const bool ready = [] {
-        std::filesystem::create_directories(home.path("run"));
-        chmod(home.path("run").c_str(), 0700);
-        setenv("HOME", home.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.path("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.path("run").c_str(), 1);
+        pointUserFoldersAt(home.path());
         setenv("QUORVAN_HEADLESS", "1", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         return true;

@@ -22,6 +22,13 @@ public:
     void swapBuffers() override { calls.push_back("swap"); }
     void setIMEKeyboardState(bool open) override { imeOpen = open; }
     bool windowShouldClose() override { return ended || shouldClose; }
+    bool isShowingFrames() override { return showing; }
+    bool takeRedrawRequest() override
+    {
+        const bool requested = redrawRequested;
+        redrawRequested = false;
+        return requested;
+    }
     void pollEvents() override
     {
         calls.push_back("poll");
@@ -39,6 +46,8 @@ public:
         cursors.clear();
         ended = false;
         shouldClose = false;
+        showing = true;
+        redrawRequested = false;
         imeOpen = false;
         onPoll = nullptr;
         m_screenSize = m_designResolutionSize = engine::Size::ZERO;
@@ -49,6 +58,9 @@ public:
     std::vector<int> cursors;
     bool ended = false;
     bool shouldClose = false;
+    // Whether the window is on the screen; whether it lost what it showed.
+    bool showing = true;
+    bool redrawRequested = false;
     // The input-method state last asked for.
     bool imeOpen = false;
     std::function<void()> onPoll;

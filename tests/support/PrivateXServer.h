@@ -49,6 +49,8 @@ public:
     }
 
     bool running() const { return !display_.empty(); }
+    // The server's display name (":5", say).
+    const std::string& display() const { return display_; }
 
     // Starts a light window manager and waits until it manages the screen.
     bool startWindowManager()

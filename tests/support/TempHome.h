@@ -1,14 +1,13 @@
 #pragma once
 
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <sys/stat.h>
 
 // Sets an environment variable (or unsets it for null) until the object goes.
 class ScopedEnv {
@@ -45,15 +44,7 @@ public:
     void SetUp() override
     {
         m_home = std::make_unique<TempFolder>();
-        setenv("HOME", m_home->path().c_str(), 1);
-        setenv("XDG_DATA_HOME", m_home->path("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", m_home->path("config").c_str(), 1);
-        // The run-time folder must exist and be private, or the program
-        // falls back to one shared by every process of the user (and the
-        // message channels of parallel tests would reach each other).
-        const std::string run = m_home->path("run");
-        mkdir(run.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        pointUserFoldersAt(m_home->path());
     }
     void TearDown() override { m_home.reset(); }
 

@@ -10,7 +10,8 @@
 #include "Classes/NetModule/NetNotices.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
-#include "Classes/UIModule/BusinessDeal/BankOrderLists.h"
+#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
+#include "Classes/UIModule/BusinessDeal/BusinessHistoryManager.h"
 #include "engine/core/UserDefault.h"
 
 #include <rapidjson/document.h>
@@ -185,10 +186,8 @@ void BusinessManager::updateBusinessData()
     APPLOG(applog::LOG_LEVEL_INFO, "BusinessManager::updateBusinessData 1");
     requestPositionsAgain();
     requestStorageAgain();
-    if (m_orderLists != nullptr) {
-        m_orderLists->requestMore(3, 0);
-        m_orderLists->requestMore(2, 0);
-    }
+    BusinessCommissionManager::getTypeInstance3()->requestMore(*this, 0);
+    BusinessCommissionManager::getTypeInstance2()->requestMore(*this, 0);
     requestBalance();
 }
 
@@ -374,8 +373,10 @@ void BusinessManager::clearLoginData()
     m_panelTexts[kMobileNo].clear();
     clearPositionData();
     clearStorageData();
-    if (m_orderLists != nullptr)
-        m_orderLists->clearLists();
+    for (int listType : {3, 2, 7, 6})
+        BusinessCommissionManager::getTypeInstance(listType)->clearData(true);
+    BusinessHistoryManager::getInstance4()->clearData(true);
+    BusinessHistoryManager::getInstance5()->clearData(true);
 
     // The customer and the account's records go with the login; only the
     // client id stays, for the confirmation that signs the customer in again.

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class BankOrderLists;
-
 // Everything the client knows about the user's bank trading account: who the
 // customer is and whether the account counts as logged in, its balance,
 // contracts, positions, storage, statements and transfers, and the states
@@ -60,9 +58,6 @@ public:
     ~BusinessManager() override;
     BusinessManager(const BusinessManager&) = delete;
     BusinessManager& operator=(const BusinessManager&) = delete;
-
-    // The order and trade lists, while they exist.
-    void setOrderLists(BankOrderLists* lists) { m_orderLists = lists; }
 
     // ---- properties ----
     // The after-login refresh has run.
@@ -210,6 +205,15 @@ public:
     // 4016: the page after the marker's serial number and date.
     void requestTransferRecordsPage(const std::string& filter, const std::string& serialNo, const std::string& date);
 
+    // ---- dates (exchange time, UTC+8, whatever the machine's zone) ----
+    // "%04d-%02d-%02d" of the day `days` calendar days after the one of the
+    // moment (seconds since 1970).
+    static std::string exchangeDate(int64_t now, int days);
+    // Today less n days.
+    static std::string formatDateBefore(int days);
+    // Today plus `after` less `before` days.
+    static std::string formatDateAfter(int after, int before);
+
     // ---- contracts, totals and rows ----
     // The contract's "price_unit"; for an unknown contract 1 for silver,
     // else 0.
@@ -240,16 +244,25 @@ public:
     void onElectronicInReply(const rapidjson::Value& json, bool pushed) override;
     void onElectronicOutReply(const rapidjson::Value& json, bool pushed) override;
     void onBindElectronicReply(const rapidjson::Value& json) override;
+    // The order and trade lists' replies and the order-status push.
+    void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) override;
+    void handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType) override;
+    void onHistoryReply(const rapidjson::Value& json) override;
+    // Answers the push, then asks for the positions (a deferred order) or
+    // the storage again.
+    void onOrderStatusPush(const rapidjson::Value& json) override;
+
+    // Posts "updateBOrder" with the kind (0 positions, 1 storage, else the
+    // order or trade list of that type).
+    static void postOrderUpdate(int32_t kind);
+    // The notifications of the main window's stack (the mini window's when
+    // asked): the text of a language key, or a server's text itself.
+    static void showKeyNotice(const std::string& key, float seconds, bool mini = false);
 
 private:
     // How long a notification of the bank stays.
     static constexpr float kNoticeSeconds = 5.0f;
 
-    // Posts "updateBOrder" with the kind (0 positions, 1 storage).
-    static void postOrderUpdate(int32_t kind);
-    // The notifications of the main window's stack (the mini window's when
-    // asked): the text of a language key, or a server's text itself.
-    static void showKeyNotice(const std::string& key, float seconds, bool mini = false);
     static void showTextNotice(const std::string& text, float seconds);
     // The loading overlay of the requests that wait for the bank.
     static void showLoading();
@@ -259,8 +272,6 @@ private:
     void onBankLoginSuccess();
     // Shows the key for 5 s and marks the electronic funds moved.
     void onElectronicMoved(const rapidjson::Value& json, const char* key);
-
-    BankOrderLists* m_orderLists = nullptr;
 
     bool m_loginHandled = false;
     BankBalance m_balance;

@@ -3,6 +3,8 @@
 #include "Classes/DataBase/CustomEvents.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
+#include "Classes/UIModule/BusinessDeal/BusinessHistoryManager.h"
 
 #include <rapidjson/document.h>
 
@@ -128,4 +130,27 @@ void BusinessManager::onBindElectronicReply(const rapidjson::Value& json)
         return;
     showKeyNotice("ElectronicSuccess0", kNoticeSeconds);
     postCustomEventToAllViews("bindElectronic");
+}
+
+void BusinessManager::handleCommissionReply(const rapidjson::Value& json, uint8_t listType)
+{
+    BusinessCommissionManager::handleCommissionReply(json, listType, *this);
+}
+
+void BusinessManager::handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType)
+{
+    BusinessCommissionManager::handleCommissionMoreReply(json, listType, *this);
+}
+
+void BusinessManager::onHistoryReply(const rapidjson::Value& json)
+{
+    BusinessHistoryManager::onHistoryReply(json, *this);
+}
+
+void BusinessManager::onOrderStatusPush(const rapidjson::Value& json)
+{
+    if (BusinessCommissionManager::onOrderStatusPush(json))
+        requestStorageAgain();
+    else
+        requestPositionsAgain();
 }

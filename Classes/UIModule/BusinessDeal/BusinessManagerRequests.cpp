@@ -1,13 +1,17 @@
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 
+#include "Classes/Common/DateTimeText.h"
 #include "Classes/Common/NumberText.h"
 #include "Classes/DataBase/CustomEvents.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "os/DateTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 // The requests, the contracts' price rules, the totals and the display rows.
 
@@ -18,6 +22,8 @@ constexpr const char* kBankMarketSuffix = ".ICBCM";
 
 // Below this a silver profit counts as none.
 constexpr double kSilverProfitEpsilon = 1e-6;
+
+constexpr int64_t kSecondsPerDay = 86400;
 
 } // namespace
 
@@ -71,6 +77,25 @@ void BusinessManager::requestTransferRecordsPage(const std::string& filter, cons
     showLoading();
     HandleIcbcMetalMsg::getInstance()->requestTransferRecords(HandleIcbcMetalMsg::kPreviousPage, m_transferStart,
                                                               m_transferEnd, filter, serialNo, date);
+}
+
+// UTC+8 keeps no summer time: whole days of seconds are calendar days.
+std::string BusinessManager::exchangeDate(int64_t now, int days)
+{
+    const os::DateTime date = os::dateTimeAt(now + days * kSecondsPerDay, kChinaTimeOffset);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.year), date.month, date.day);
+    return text;
+}
+
+std::string BusinessManager::formatDateBefore(int days)
+{
+    return exchangeDate(int64_t(std::time(nullptr)), -days);
+}
+
+std::string BusinessManager::formatDateAfter(int after, int before)
+{
+    return exchangeDate(int64_t(std::time(nullptr)), after - before);
 }
 
 int32_t BusinessManager::getPriceUnit(const std::string& contractId) const

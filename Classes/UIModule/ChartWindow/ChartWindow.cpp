@@ -1,5 +1,6 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/SettingData.h"
@@ -149,7 +150,7 @@ void ChartWindow::buildLoadingOverlay(const Size& size)
     m_loading->setVisible(false);
     m_loading->setOpacity(150);
     addChild(m_loading, 2);
-    if (LangLabelTTF* label = LangLabelTTF::create("dataLoading", LangLabelTTF::kFont, 11 * scale)) {
+    if (LangLabelTTF* label = LangLabelTTF::create("dataLoading", Quorvan::MainFontFile, 11 * scale)) {
         m_loadingLabel = label;
         label->setName("name");
         m_loading->addChild(label);
@@ -198,7 +199,7 @@ void ChartWindow::buildDrawingTip()
             m_klineView->onToolBarButton(tip->getTag());
     };
     addChild(m_drawingTip, 50);
-    if (LangLabelTTF* label = LangLabelTTF::create("end", LangLabelTTF::kFont, 14 * scale)) {
+    if (LangLabelTTF* label = LangLabelTTF::create("end", Quorvan::MainFontFile, 14 * scale)) {
         label->setColor(SkinDataBase::getInstance()->getCurSkinColor()[5]);
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(m_drawingTip->getContentSize().width / 2, m_drawingTip->getContentSize().height / 2);

@@ -60,6 +60,8 @@ ChartWindowManager::~ChartWindowManager()
         TradeNeighbours::setCharts(nullptr);
     if (WorldNeighbours::charts() == this)
         WorldNeighbours::setCharts(nullptr);
+    if (BankNeighbours::markers() == this)
+        BankNeighbours::setMarkers(nullptr);
 }
 
 void ChartWindowManager::install()
@@ -68,6 +70,7 @@ void ChartWindowManager::install()
     QuoteNeighbours::setCharts(manager);
     TradeNeighbours::setCharts(manager);
     WorldNeighbours::setCharts(manager);
+    BankNeighbours::setMarkers(manager);
     UserDataNet::getInstance()->setDrawings(manager);
     WarnMessages::getInstance()->setViews(manager);
 }

@@ -4,6 +4,7 @@
 #include "Classes/NetModule/QuoteNeighbours.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataViews.h"
+#include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/WorldNeighbours.h"
 
 #include <cstdint>
@@ -34,7 +35,8 @@ class ChartWindowManager : public QuoteCharts,
                            public ChartPanes,
                            public DrawingReplies,
                            public AlertViews,
-                           public ChartWindows {
+                           public ChartWindows,
+                           public BankOrderMarkers {
 public:
     static constexpr int kPoolSize = 9;
     static constexpr int kMaxShown = 9;
@@ -138,7 +140,7 @@ public:
     void removeAllWarnLines();
     void initWarnLines() override;
     void refreshOrderMarkers() override;
-    void refreshBankOrderMarkers();
+    void refreshBankOrderMarkers() override;
 
     // ---- settings, keys and the clipboard
 
@@ -169,6 +171,10 @@ public:
                           uint32_t value) override;
 
 private:
+    // Every shown pane (of the bank's contracts only, or of all) reads its
+    // order markers again.
+    void reloadOrderMarkers(bool bankOnly);
+
     ChartWindowManager() = default;
     ~ChartWindowManager() override;
 

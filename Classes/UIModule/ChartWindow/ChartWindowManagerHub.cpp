@@ -295,20 +295,24 @@ void ChartWindowManager::initWarnLines()
 
 void ChartWindowManager::refreshOrderMarkers()
 {
-    if (!SettingData::getInstance()->showTradePoint.get())
-        return;
-    for (ChartWindow* pane : m_shown)
-        if (pane->isInUse() && pane->getKLineView() != nullptr)
-            pane->getKLineView()->initMarOrderInfo();
+    reloadOrderMarkers(false);
 }
 
 void ChartWindowManager::refreshBankOrderMarkers()
 {
+    reloadOrderMarkers(true);
+}
+
+void ChartWindowManager::reloadOrderMarkers(bool bankOnly)
+{
     if (!SettingData::getInstance()->showTradePoint.get())
         return;
-    for (ChartWindow* pane : m_shown)
-        if (pane->isInUse() && pane->getExchange() == ChartWindow::kBankExchange && pane->getKLineView() != nullptr)
+    for (ChartWindow* pane : m_shown) {
+        if (!pane->isInUse() || pane->getKLineView() == nullptr)
+            continue;
+        if (!bankOnly || pane->getExchange() == ChartWindow::kBankExchange)
             pane->getKLineView()->initMarOrderInfo();
+    }
 }
 
 // ---- settings, keys and the clipboard

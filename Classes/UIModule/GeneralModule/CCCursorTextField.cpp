@@ -96,11 +96,10 @@ CCCursorTextField::CCCursorTextField() : m_highlightColour(kHighlightColour)
 CCCursorTextField::~CCCursorTextField()
 {
     unschedule(static_cast<ScheduleSelector>(&CCCursorTextField::copySchedule));
-    if (s_focused == this) {
-        m_closable = true;
-        closeIME();
-        s_focused = nullptr;
-    }
+    // Editing ends once, reported to nobody: the owners listening for it may
+    // be going too, and a report would reach this field while it goes.
+    if (s_focused == this)
+        endEditing();
     setKeyboardEnabled(false);
     if (m_touchListener) {
         m_eventDispatcher->removeEventListener(m_touchListener);
@@ -118,17 +117,15 @@ CCCursorTextField* CCCursorTextField::create(const std::string& placeholder, con
                                              float fontSize, const Size& dimensions)
 {
     auto* field = new CCCursorTextField();
-    if (!field->initWithPlaceHolder(placeholder, Size::ZERO, TextHAlignment::LEFT, fontName, fontSize)) {
-        delete field;
+    if (!autoreleasedIf(field,
+                        field->initWithPlaceHolder(placeholder, Size::ZERO, TextHAlignment::LEFT, fontName, fontSize)))
         return nullptr;
-    }
     field->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
     field->m_fontSize = fontSize;
     field->setDimensions(dimensions.width, dimensions.height);
     field->setContentSize(dimensions);
     field->setLineBreakWithoutSpace(true);
     field->setColorSpaceHolder(kPlaceholderColour);
-    field->autorelease();
     if (!placeholder.empty())
         field->setPlaceHolder(placeholder);
     field->setCursorEnabled(true);
@@ -250,6 +247,11 @@ void CCCursorTextField::closeIME()
     if (!m_closable)
         return;
     sendEvent(Detached);
+    endEditing();
+}
+
+void CCCursorTextField::endEditing()
+{
     if (s_focused == this)
         s_focused = nullptr;
     const bool wasFocused = m_focused;

@@ -203,6 +203,9 @@ private:
     // Removes the characters [from, to) and puts the caret at from.
     void deleteRange(int from, int to);
     void setKeyboardEnabled(bool enable);
+    // Lets the input method and the keys go and gives the keys back to the
+    // world scene.
+    void endEditing();
     void buildBands(int first, int last);
     static void setWorldKeyboard(bool enabled);
 

@@ -34,12 +34,7 @@ void setShown(PanelButton* button, bool shown)
 CaptionPanel* CaptionPanel::create()
 {
     auto* panel = new CaptionPanel();
-    if (!panel->init()) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->init());
 }
 
 bool CaptionPanel::init()

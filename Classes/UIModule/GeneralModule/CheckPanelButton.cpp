@@ -20,12 +20,7 @@ constexpr int kUncheckedSkinSlot = 3;
 CheckPanelButton* CheckPanelButton::create(int /*unused*/, const Callback& clickCallback)
 {
     auto* button = new CheckPanelButton();
-    if (!button->initCheck(clickCallback)) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return autoreleasedIf(button, button->initCheck(clickCallback));
 }
 
 bool CheckPanelButton::initCheck(const Callback& clickCallback)

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/CursorTextFieldNode.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -22,12 +23,7 @@ constexpr float kFieldHeight = 19;
 CursorTextFieldNode* CursorTextFieldNode::create(const Size& size)
 {
     auto* node = new CursorTextFieldNode();
-    if (!node->initTextFieldNode(size)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->initTextFieldNode(size));
 }
 
 bool CursorTextFieldNode::initTextFieldNode(const Size& size)
@@ -40,7 +36,7 @@ bool CursorTextFieldNode::initTextFieldNode(const Size& size)
     if (!fields)
         return true;
     const float scale = Quorvan::UIScale;
-    m_textField = fields->createField("", kFont, kFontSize * scale,
+    m_textField = fields->createField("", Quorvan::MainFontFile, kFontSize * scale,
                                       Size(size.width - kFieldMargin * scale, kFieldHeight * scale));
     if (!m_textField)
         return false;

@@ -13,7 +13,6 @@ class CursorTextFieldNode : public PanelButton {
 public:
     using Formatter = std::function<void()>;
 
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
     static constexpr int kMaxLength = 3;
 
     // Autoreleased; null when the frame is missing or the field cannot be

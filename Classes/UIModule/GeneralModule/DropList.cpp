@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/DropList.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -171,7 +172,7 @@ void DropList::setShowItem(const std::string& key, int alignment, const std::str
 {
     setIcon(iconName);
     if (!m_captionKeyLabel) {
-        m_captionKeyLabel = LangLabelTTF::create(key, LangLabelTTF::kFont, scaled(kFontSize));
+        m_captionKeyLabel = LangLabelTTF::create(key, Quorvan::MainFontFile, scaled(kFontSize));
         if (!m_captionKeyLabel)
             return;
         m_captionKeyLabel->setColor(SkinDataBase::getInstance()->getCurSkinColor()[kTextSlot]);
@@ -186,7 +187,7 @@ void DropList::setShowText(const std::string& text, int alignment, const std::st
 {
     setIcon(iconName);
     if (!m_captionLabel) {
-        m_captionLabel = Label::create(text, LangLabelTTF::kFont, scaled(kFontSize));
+        m_captionLabel = Label::create(text, Quorvan::MainFontFile, scaled(kFontSize));
         if (!m_captionLabel)
             return;
         m_captionLabel->setColor(SkinDataBase::getInstance()->getCurSkinColor()[kTextSlot]);

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/DropListPanel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
@@ -30,12 +31,7 @@ constexpr int kLineSlot = 11;
 DropListPanel* DropListPanel::create(const Color3B& colour, int itemWidth, int itemHeight, bool skinned)
 {
     auto* panel = new DropListPanel();
-    if (!panel->init(colour, itemWidth, itemHeight, skinned)) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->init(colour, itemWidth, itemHeight, skinned));
 }
 
 bool DropListPanel::init(const Color3B& colour, int itemWidth, int itemHeight, bool skinned)
@@ -59,13 +55,13 @@ bool DropListPanel::init(const Color3B& colour, int itemWidth, int itemHeight, b
 
 PanelButton* DropListPanel::addKeyItem(const std::string& key)
 {
-    LangLabelTTF* caption = LangLabelTTF::create(key, LangLabelTTF::kFont, kFontSize * Quorvan::UIScale);
+    LangLabelTTF* caption = LangLabelTTF::create(key, Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
     return caption ? addRow(caption) : nullptr;
 }
 
 PanelButton* DropListPanel::addTextItem(const std::string& text)
 {
-    Label* caption = Label::create(text, LangLabelTTF::kFont, kFontSize * Quorvan::UIScale);
+    Label* caption = Label::create(text, Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
     if (!caption)
         return nullptr;
     caption->setColor(SkinDataBase::getInstance()->getCurSkinColor()[kTextSlot]);

@@ -3,8 +3,16 @@
 #include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventMouse.h"
+#include "engine/core/Touch.h"
 
 using namespace engine;
+
+namespace {
+
+// A point no node covers: a hover test there makes a node leave.
+constexpr float kNowhere = -9999.0f;
+
+}  // namespace
 
 Node* EventBaseNode::s_hoveredNode = nullptr;
 int EventBaseNode::s_defaultTouchPriority = 0;
@@ -175,6 +183,35 @@ void EventBaseNode::forgetHover(Node* node)
 EventBaseNode* EventBaseNode::hoverAt(int x, int y)
 {
     return updateHover(float(x), float(y)) ? this : nullptr;
+}
+
+bool EventBaseNode::insideHitArea(Node* area, const Vec2& point)
+{
+    return !area || area->hitTest(int(point.x), int(point.y));
+}
+
+bool EventBaseNode::hoverWithin(Node* area, EventMouse* event, bool capture)
+{
+    const Vec2 point(event->getCursorX(), event->getCursorY());
+    if (!insideHitArea(area, point)) {
+        if (m_hovered)
+            updateHover(kNowhere, kNowhere);
+        return false;
+    }
+    if (hoverAt(int(point.x), int(point.y)) && capture) {
+        setHoveredNode(this);
+        event->stopPropagation();
+    }
+    return true;
+}
+
+bool EventBaseNode::pressWithin(Node* area, Touch* touch, Vec2& beganAt)
+{
+    if (!m_touchListening || !isVisible() || !isAncestorsVisible())
+        return false;
+    const Vec2 point = touch->getLocation();
+    beganAt = point;
+    return insideHitArea(area, point) && hitTest(int(point.x), int(point.y));
 }
 
 void EventBaseNode::onEnter()

@@ -8,6 +8,7 @@ class EventListenerMouse;
 class EventListenerTouchOneByOne;
 class EventMouse;
 class Touch;
+class Vec2;
 }  // namespace engine
 
 // The node that owns its own input listeners: every clickable or hoverable
@@ -100,6 +101,19 @@ public:
 protected:
     EventBaseNode();
     ~EventBaseNode() override;
+
+    // Buttons with a hit area: a node outside which they take neither
+    // presses nor the hover (null: no such limit).
+    static bool insideHitArea(engine::Node* area, const engine::Vec2& point);
+    // The hover test at the pointer within the area: outside it a hovered
+    // node leaves; inside it, with capture, a node that is hovered becomes
+    // the program's hovered node and the move goes no further. Whether the
+    // pointer is inside the area.
+    bool hoverWithin(engine::Node* area, engine::EventMouse* event, bool capture);
+    // A press within the area: only while touch listens and the node and its
+    // ancestors are visible. Notes the press point in `beganAt`; whether the
+    // node's hit test takes the press.
+    bool pressWithin(engine::Node* area, engine::Touch* touch, engine::Vec2& beganAt);
 
     void setStateFlag(bool flag) { m_stateFlag = flag; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return m_touchListener; }

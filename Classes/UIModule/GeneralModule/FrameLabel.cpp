@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/scene/Label.h"
@@ -18,12 +19,7 @@ FrameLabel::FrameLabel() : m_marginX(10 * Quorvan::UIScale), m_marginY(8 * Quorv
 FrameLabel* FrameLabel::create(const std::string& frameName, const Size& size)
 {
     auto* frame = new FrameLabel();
-    if (!frame->initWithFrame(frameName, size)) {
-        frame->release();
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return autoreleasedIf(frame, frame->initWithFrame(frameName, size));
 }
 
 bool FrameLabel::initFrame(const std::string& frameName, const Size& size)
@@ -38,7 +34,7 @@ bool FrameLabel::initWithFrame(const std::string& frameName, const Size& size)
 {
     if (!initFrame(frameName, size))
         return false;
-    Label* label = Label::create("", LangLabelTTF::kFont, 14 * Quorvan::UIScale, Size::ZERO, TextHAlignment::LEFT,
+    Label* label = Label::create("", Quorvan::MainFontFile, 14 * Quorvan::UIScale, Size::ZERO, TextHAlignment::LEFT,
                                  TextVAlignment::TOP);
     if (!label)
         return false;

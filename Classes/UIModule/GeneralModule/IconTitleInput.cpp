@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -13,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "res/fonts/pheav.ttf";
 constexpr float kFontSize = 11;
 constexpr float kDefaultTitleWidth = 86;
 constexpr float kFieldHeight = 15;
@@ -28,12 +28,8 @@ IconTitleInput* IconTitleInput::create(const std::string& titleKey, const std::s
                                        const std::string& iconFrame, int inputMode)
 {
     auto* row = new IconTitleInput();
-    if (!row->initRow(titleKey, placeholderKey, size, int(maxLength), titleWidth, iconFrame, inputMode)) {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return autoreleasedIf(
+        row, row->initRow(titleKey, placeholderKey, size, int(maxLength), titleWidth, iconFrame, inputMode));
 }
 
 float IconTitleInput::iconSpace() const
@@ -63,7 +59,7 @@ bool IconTitleInput::initRow(const std::string& titleKey, const std::string& pla
     }
     const float icon = iconSpace();
     if (!titleKey.empty()) {
-        m_title = LangLabelTTF::create(titleKey, kFont, kFontSize * scale);
+        m_title = LangLabelTTF::create(titleKey, Quorvan::MainFontFile, kFontSize * scale);
         if (!m_title)
             return false;
         m_title->setTag(kTitleTag);
@@ -76,7 +72,7 @@ bool IconTitleInput::initRow(const std::string& titleKey, const std::string& pla
     const float title = titleSpace();
 
     const std::string placeholder = placeholderKey.empty() ? "" : LanguageDataBase::getText(placeholderKey);
-    m_textField = CCCursorTextField::create(placeholder, kFont, kFontSize * scale,
+    m_textField = CCCursorTextField::create(placeholder, Quorvan::MainFontFile, kFontSize * scale,
                                             Size(w - title - icon - 40 * scale, kFieldHeight * scale));
     if (!m_textField)
         return false;

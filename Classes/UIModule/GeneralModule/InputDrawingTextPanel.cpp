@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -22,12 +23,7 @@ constexpr int kFieldZ = 100;
 InputDrawingTextPanel* InputDrawingTextPanel::create(const Size& size)
 {
     auto* panel = new InputDrawingTextPanel();
-    if (!panel->initInput(size)) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->initInput(size));
 }
 
 bool InputDrawingTextPanel::initInput(const Size& size)
@@ -42,7 +38,7 @@ bool InputDrawingTextPanel::initInput(const Size& size)
     const float scale = Quorvan::UIScale;
     const float w = size.width;
     const float h = size.height;
-    LangLabelTTF* title = LangLabelTTF::create("pleaseInputText", LangLabelTTF::kFont, kFontSize * scale);
+    LangLabelTTF* title = LangLabelTTF::create("pleaseInputText", Quorvan::MainFontFile, kFontSize * scale);
     if (!title)
         return false;
     title->setAnchorPoint(Vec2(0, 0.5f));

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/InputPanel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -37,12 +38,7 @@ InputPanel* InputPanel::create(const Size& size, const std::string& titleKey, in
                                const ConfirmCallback& confirm)
 {
     auto* panel = new InputPanel();
-    if (!panel->initInput(size, titleKey, maxLength, confirm)) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->initInput(size, titleKey, maxLength, confirm));
 }
 
 bool InputPanel::initInput(const Size& size, const std::string& titleKey, int maxLength,
@@ -60,7 +56,7 @@ bool InputPanel::initInput(const Size& size, const std::string& titleKey, int ma
     const float scale = Quorvan::UIScale;
     const float w = size.width;
     const float h = size.height;
-    LangLabelTTF* title = LangLabelTTF::create(titleKey, LangLabelTTF::kFont, kFontSize * scale);
+    LangLabelTTF* title = LangLabelTTF::create(titleKey, Quorvan::MainFontFile, kFontSize * scale);
     if (!title)
         return false;
     title->setPosition(w / 2, h - 30 * scale);
@@ -86,7 +82,7 @@ bool InputPanel::initInput(const Size& size, const std::string& titleKey, int ma
     addChild(m_textField, kFrontZ);
     m_textField->openIME();
 
-    m_counter = Label::create(counterText(0, maxLength), LangLabelTTF::kFont, kFontSize * scale);
+    m_counter = Label::create(counterText(0, maxLength), Quorvan::MainFontFile, kFontSize * scale);
     if (!m_counter)
         return false;
     m_counter->setColor(skin[10]);

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/InputPopupButtons.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -36,7 +37,7 @@ PanelButton* InputPopupButtons::createSized(PopuPanelBase* popup, int tag, const
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     button->setPosition(position);
     button->clickCallback = onClick;
-    LangLabelTTF* label = LangLabelTTF::create(captionKey, LangLabelTTF::kFont, kFontSize * scale);
+    LangLabelTTF* label = LangLabelTTF::create(captionKey, Quorvan::MainFontFile, kFontSize * scale);
     if (!label)
         return nullptr;
     label->setColor(Color3B::WHITE);

@@ -23,12 +23,7 @@ float scaled(float points)
 LabelTabControl* LabelTabControl::create()
 {
     auto* strip = new LabelTabControl();
-    if (!strip->init()) {
-        strip->release();
-        return nullptr;
-    }
-    strip->autorelease();
-    return strip;
+    return autoreleasedIf(strip, strip->init());
 }
 
 bool LabelTabControl::init()

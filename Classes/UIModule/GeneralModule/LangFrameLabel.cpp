@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/LangFrameLabel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 
@@ -15,12 +16,7 @@ LangFrameLabel* LangFrameLabel::create(const std::string& key, const std::string
                                        float fontSize)
 {
     auto* frame = new LangFrameLabel();
-    if (!frame->initWithKey(key, frameName, size, fontSize)) {
-        frame->release();
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return autoreleasedIf(frame, frame->initWithKey(key, frameName, size, fontSize));
 }
 
 bool LangFrameLabel::initWithKey(const std::string& key, const std::string& frameName, const Size& size,
@@ -28,7 +24,7 @@ bool LangFrameLabel::initWithKey(const std::string& key, const std::string& fram
 {
     if (!initFrame(frameName, size))
         return false;
-    LangLabelTTF* label = LangLabelTTF::create(key, LangLabelTTF::kFont, fontSize);
+    LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, fontSize);
     if (!label)
         return false;
     placeLabel(label);

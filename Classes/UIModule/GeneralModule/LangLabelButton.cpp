@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LangData.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kFrameZ = 0;
 constexpr int kCaptionZ = 1;
 constexpr int kIndicatorZ = 9;
-constexpr float kNowhere = -9999;
 const Color3B kIndicatorBlue(107, 157, 233);
 
 std::unordered_set<LangLabelButton*>& liveButtons()
@@ -99,10 +99,10 @@ bool LangLabelButton::initCaption(const std::string& keyOrText, float fontSize, 
     m_isLangKey = isLangKey;
     Label* caption = nullptr;
     if (isLangKey) {
-        m_langCaption = LangLabelTTF::create(keyOrText, LangLabelTTF::kFont, fontSize);
+        m_langCaption = LangLabelTTF::create(keyOrText, Quorvan::MainFontFile, fontSize);
         caption = m_langCaption;
     } else {
-        m_plainCaption = Label::create(keyOrText, LangLabelTTF::kFont, fontSize, Size::ZERO, TextHAlignment::LEFT,
+        m_plainCaption = Label::create(keyOrText, Quorvan::MainFontFile, fontSize, Size::ZERO, TextHAlignment::LEFT,
                                        TextVAlignment::TOP);
         caption = m_plainCaption;
     }
@@ -381,37 +381,15 @@ void LangLabelButton::onMouseLeave()
         m_tipsNode->hideTips();
 }
 
-bool LangLabelButton::insideHitArea(const Vec2& point) const
-{
-    return !m_hitArea || m_hitArea->hitTest(int(point.x), int(point.y));
-}
-
 void LangLabelButton::onMouseMove(EventMouse* event)
 {
-    if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
-        return;
-    const Vec2 point(event->getCursorX(), event->getCursorY());
-    if (!insideHitArea(point)) {
-        if (isHovered())
-            updateHover(kNowhere, kNowhere);
-        return;
-    }
-    hoverAt(int(point.x), int(point.y));
-    if (isHovered()) {
-        setHoveredNode(this);
-        event->stopPropagation();
-    }
+    if (isTouchListening() && isVisible() && isAncestorsVisible())
+        hoverWithin(m_hitArea, event, true);
 }
 
 bool LangLabelButton::onTouchBegan(Touch* touch, Event* /*event*/)
 {
-    if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
-        return false;
-    const Vec2 point = touch->getLocation();
-    m_touchBeganPoint = point;
-    if (!insideHitArea(point))
-        return false;
-    m_pressed = hitTest(int(point.x), int(point.y));
+    m_pressed = pressWithin(m_hitArea, touch, m_touchBeganPoint);
     return m_pressed;
 }
 

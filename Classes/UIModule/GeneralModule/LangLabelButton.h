@@ -131,7 +131,6 @@ private:
     float indicatorBarWidth(float extra) const;
     void centreCaption();
     void relayout();
-    bool insideHitArea(const engine::Vec2& point) const;
 
     ShowTipsNode* m_tipsNode = nullptr;
     engine::Node* m_hitArea = nullptr;

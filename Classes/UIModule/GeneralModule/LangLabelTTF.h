@@ -11,8 +11,6 @@ class LangData;
 // setPlainString detaches it from the table. Main thread only.
 class LangLabelTTF : public engine::Label {
 public:
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
-
     // Centred horizontally, top-aligned, no box.
     static LangLabelTTF* create(const std::string& key, const std::string& font, float fontSize);
     // A TrueType label when the font file exists, else a system-font label

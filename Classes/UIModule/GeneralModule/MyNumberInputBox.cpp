@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -13,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "res/fonts/pheav.ttf";
 constexpr float kFontSize = 14;
 constexpr float kButtonSize = 28;
 constexpr float kButtonMargin = 6;
@@ -25,12 +25,7 @@ constexpr float kTextInset = 40;
 MyNumberInputBox* MyNumberInputBox::create(CCCursorTextField* field)
 {
     auto* box = new MyNumberInputBox();
-    if (!box->initWithField(field)) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return autoreleasedIf(box, box->initWithField(field));
 }
 
 bool MyNumberInputBox::initWithField(CCCursorTextField* field)
@@ -59,7 +54,7 @@ bool MyNumberInputBox::initWithField(CCCursorTextField* field)
         field->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
         field->setNewlineRefused(true);
     } else {
-        field = CCCursorTextField::create("", kFont, kFontSize * scale, Size(200, 200));
+        field = CCCursorTextField::create("", Quorvan::MainFontFile, kFontSize * scale, Size(200, 200));
         if (!field)
             return false;
         field->setAnchorPoint(Vec2::ZERO);

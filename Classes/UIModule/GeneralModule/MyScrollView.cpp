@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -7,6 +8,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewBG.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/core/EventDispatcher.h"
@@ -37,11 +39,6 @@
 using namespace engine;
 
 namespace {
-
-const Color3B& skinColour(int slot)
-{
-    return SkinDataBase::getInstance()->getCurSkinColor()[slot];
-}
 
 // Skin slots of the scroll bar.
 constexpr int kSliderSkinSlot = 12;
@@ -75,7 +72,7 @@ float clampTo(float value, float a, float b)
 void colourChild(Node* parent, int tag, int slot)
 {
     if (Node* child = parent->getChildByTag(tag))
-        child->setColor(skinColour(slot));
+        child->setColor(SkinDataBase::getCurColor(slot));
 }
 
 void setHeaderKey(Node* label, const char* key)
@@ -98,12 +95,7 @@ MyScrollView::~MyScrollView()
 MyScrollView* MyScrollView::create(const Size& viewSize, unsigned rowHeight)
 {
     auto* view = new MyScrollView();
-    if (!view->initWithViewSize(viewSize, rowHeight)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithViewSize(viewSize, rowHeight));
 }
 
 bool MyScrollView::initWithViewSize(const Size& viewSize, unsigned rowHeight)
@@ -376,11 +368,11 @@ void MyScrollView::applyScrollBarColors()
 {
     for (Node* slider : {static_cast<Node*>(m_verticalSlider), static_cast<Node*>(m_horizontalSlider)}) {
         if (slider)
-            slider->setColor(skinColour(kSliderSkinSlot));
+            slider->setColor(SkinDataBase::getCurColor(kSliderSkinSlot));
     }
     for (Node* track : {static_cast<Node*>(m_verticalTrack), static_cast<Node*>(m_horizontalTrack)}) {
         if (track)
-            track->setColor(skinColour(kTrackSkinSlot));
+            track->setColor(SkinDataBase::getCurColor(kTrackSkinSlot));
     }
 }
 
@@ -561,7 +553,7 @@ void MyScrollView::setPullToRefreshEnabled(bool on)
             animated->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(steps, 0.2f))));
             m_refreshHeader->addChild(animated);
         }
-        if (LangLabelTTF* label = LangLabelTTF::create(kReleaseKey, LangLabelTTF::kFont, 14 * scale)) {
+        if (LangLabelTTF* label = LangLabelTTF::create(kReleaseKey, Quorvan::MainFontFile, 14 * scale)) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(width + 15 * scale, height / 2);
             label->setName(kRefreshLabelName);
@@ -623,6 +615,11 @@ void MyScrollView::showReleaseToRefresh(Node* sender)
 }
 
 // ---------------------------------------------------------------- rows
+
+ScrollViewItem* MyScrollView::makeDraggedCopy(ScrollViewItem* /*pressed*/)
+{
+    return nullptr;
+}
 
 void MyScrollView::addItem(ScrollViewItem* row)
 {
@@ -816,7 +813,7 @@ void MyScrollView::applySkinToRow(ScrollViewItem* row)
 {
     const auto highlight = [row](int slot) {
         if (Sprite* node = row->getHighlightNode())
-            node->setColor(skinColour(slot));
+            node->setColor(SkinDataBase::getCurColor(slot));
     };
     const auto refreshSymbol = [row] {
         if (auto* symbol = static_cast<StockInfo*>(row->getItemData()))
@@ -824,71 +821,71 @@ void MyScrollView::applySkinToRow(ScrollViewItem* row)
     };
     const auto buttonLabel = [row](int tag, int slot) {
         if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(tag)))
-            button->setLabelColor(skinColour(slot));
+            button->setLabelColor(SkinDataBase::getCurColor(slot));
     };
     const auto common = [&](bool background) {
         if (background) {
-            row->setColor(skinColour(7));
+            row->setColor(SkinDataBase::getCurColor(7));
             highlight(8);
         }
-        colourChild(row, 1001, 5);
-        colourChild(row, 1002, 10);
-        buttonLabel(558745, 5);
-        if (Node* frame = row->getChildByTag(1004)) {
-            frame->setColor(skinColour(10));
+        colourChild(row, RowTag::MainLabel, 5);
+        colourChild(row, RowTag::SecondLabel, 10);
+        buttonLabel(RowTag::NewsButton, 5);
+        if (Node* frame = row->getChildByTag(RowTag::CountFrame)) {
+            frame->setColor(SkinDataBase::getCurColor(10));
             if (Node* number = frame->getChildByName("num"))
-                number->setColor(skinColour(5));
+                number->setColor(SkinDataBase::getCurColor(5));
         }
         highlight(8);
     };
 
     switch (row->getItemType()) {
     case 1:
-        colourChild(row, 2002, 7);
+        colourChild(row, RowTag::BottomLine, 7);
         refreshSymbol();
         break;
     case 2:
         highlight(8);
-        buttonLabel(28000, 17);
+        buttonLabel(RowTag::RowButton, 17);
         refreshSymbol();
-        colourChild(row, 2002, 11);
-        colourChild(row, 22013, 5);
-        colourChild(row, 22021, 10);
+        colourChild(row, RowTag::BottomLine, 11);
+        colourChild(row, RowTag::QuoteName, 5);
+        colourChild(row, RowTag::QuoteCode, 10);
         break;
     case 3:
-        colourChild(row, 2002, 7);
-        colourChild(row, 17545, 5);
-        if (Node* flag = row->getChildByTag(1001))
-            colourChild(flag, 1001, 5);
+        colourChild(row, RowTag::BottomLine, 7);
+        colourChild(row, RowTag::TimeLabel, 5);
+        if (Node* flag = row->getChildByTag(RowTag::MainLabel))
+            colourChild(flag, RowTag::MainLabel, 5);
         break;
     case 4:
-        colourChild(row, 2002, 7);
-        colourChild(row, 1001, 5);
+        colourChild(row, RowTag::BottomLine, 7);
+        colourChild(row, RowTag::MainLabel, 5);
         break;
     case 13:
-        row->setColor(skinColour(7));
-        colourChild(row, 1, 5);
+        row->setColor(SkinDataBase::getCurColor(7));
+        colourChild(row, RowTag::Name, 5);
         break;
     case 19: common(true); break;
     case 25:
-        colourChild(row, 22013, 5);
-        colourChild(row, 22000, 5);
+        colourChild(row, RowTag::QuoteName, 5);
+        colourChild(row, RowTag::TileCode, 5);
         break;
-    case 26: colourChild(row, 1, 10); break;
+    case 26: colourChild(row, RowTag::Name, 10); break;
     case 29:
-        colourChild(row, 1, 5);
-        colourChild(row, 3, 7);
-        if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(2)))
-            button->setImageColor(skinColour(5));
+        colourChild(row, RowTag::CloseButton, 5);
+        colourChild(row, RowTag::CloseLine, 7);
+        if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(RowTag::ImageButton)))
+            button->setImageColor(SkinDataBase::getCurColor(5));
         break;
     case 30: common(false); break;
     case 37:
-        colourChild(row, 1001, 5);
+        colourChild(row, RowTag::MainLabel, 5);
         highlight(8);
         break;
     case 38:
-        row->setColor(skinColour(7));
-        colourChild(row, 1002, 10);
+        row->setColor(SkinDataBase::getCurColor(7));
+        colourChild(row, RowTag::SecondLabel, 10);
         break;
     default: break;
     }

@@ -19,11 +19,6 @@ class PanelButton;
 class ScrollViewBG;
 class ScrollViewItem;
 class StockInfo;
-struct StockGroup;
-struct OrderRecordRow;
-struct PositionRecordRow;
-struct TradingRecordPair;
-struct UserNewsRecord;
 
 // The application's list: a clipped scroll view that holds an ordered list
 // of rows (ScrollViewItem) in its container (ScrollViewBG, which draws only
@@ -42,12 +37,7 @@ public:
     // The click callbacks of a row's buttons.
     using ButtonCallback = std::function<void(PanelButton* button)>;
 
-    // Child tags and action tags shared with the row builders and panels.
-    static constexpr int kMainLabelTag = 1001;
-    static constexpr int kBottomLineTag = 2002;
-    static constexpr int kRowButtonTag = 28000;
-    static constexpr int kMoveButtonTag = 52093;
-    static constexpr int kEditHiddenTag = 22012;
+    // Action tags of the list (its rows' child tags are in RowTags.h).
     static constexpr int kLayoutActionTag = 982403;
     static constexpr int kEdgeScrollActionTag = 542158;
     static constexpr int kDraggedCopyZOrder = 9999;
@@ -90,11 +80,10 @@ public:
     // A double-click at a window point: clicks the row there in
     // double-click mode.
     virtual void clickItemAt(int x, int y);
-    // The symbol row (item type 11): icon or favourite button, name, code
-    // and ten quote columns; with addToList appended and bound to the
-    // symbol. Null without a symbol. (MyScrollViewRows.cpp)
-    virtual ScrollViewItem* addStockItem(StockInfo* symbol, const RowCallback& click, const ButtonCallback& button,
-                                         const ButtonCallback& secondButton, bool addToList);
+    // The copy of the pressed row that edit mode drags, made in the
+    // container but not appended; null here: a list without one drags
+    // nothing.
+    virtual ScrollViewItem* makeDraggedCopy(ScrollViewItem* pressed);
     virtual void enterEditMode(bool replaceButtons);
     virtual void exitEditMode(bool restoreButtons);
     virtual void addEditButtons(ScrollViewItem* row, bool replaceButton);
@@ -197,51 +186,6 @@ public:
     using engine::extension::ScrollView::getContentOffset;
     using engine::extension::ScrollView::minContainerOffset;
 
-    // The row builders (MyScrollViewRows.cpp): each makes a row, adds it to
-    // the container and, unless told otherwise, appends it to the list, with
-    // its children at the shared tags. The caller lays the list out.
-
-    // Sizes a symbol row to the item size and places its columns by the
-    // unit (item width / 13 points).
-    void resizeStockRow(ScrollViewItem* row, int unit);
-    // The quote row of the symbol lists (item type 2): button or icon, name,
-    // code, exchange flag, price, change and percent bound to the symbol.
-    // Without a click callback the row is neither appended nor bound.
-    ScrollViewItem* addQuoteItem(StockInfo* symbol, const RowCallback& click, const ButtonCallback& button,
-                                 const ButtonCallback& secondButton, bool showFlag);
-    // Rows of a symbol group: icon and name (item type 37), and with a count
-    // frame (item type 19).
-    ScrollViewItem* addExchangeItem(StockGroup* group, const RowCallback& click, uint8_t opacity);
-    ScrollViewItem* addExchangeCountItem(StockGroup* group, const RowCallback& click, uint8_t opacity);
-    // Text rows.
-    ScrollViewItem* addNameItem(const std::string& text, const RowCallback& click, uint8_t opacity,
-                                const engine::Color3B& colour);
-    ScrollViewItem* addLabelItem(int tag, bool isLanguageKey, const std::string& text, const RowCallback& click);
-    ScrollViewItem* addIconItem(int tag, const std::string& text, const std::string& frameName,
-                                const RowCallback& click);
-    ScrollViewItem* addCloseableItem(const std::string& text, const ButtonCallback& close, float fontSize);
-    ScrollViewItem* addCloseableItemWithCallback(const std::string& text, const ButtonCallback& close,
-                                                 const RowCallback& click, float fontSize);
-    ScrollViewItem* addTextItem(const std::string& text, const RowCallback& click, float fontSize,
-                                const engine::Color3B& colour);
-    // A row of wrapped texts stacked from its top; the row is as tall as
-    // they are.
-    ScrollViewItem* addTextLinesItem(const std::vector<std::string>& texts);
-    // A time-zone row: flag, country name and the zone's time (item type 3).
-    ScrollViewItem* addTimeZoneItem(int index, const std::string& flagFrame, const RowCallback& click);
-    // The time of row i's zone in every row that shows one.
-    void refreshTimeLabels();
-    // A record row of the trading tooltips; null unless one of the pair is
-    // set.
-    ScrollViewItem* addRecordItem(const TradingRecordPair& pair);
-    void fillPositionRecordRow(const PositionRecordRow& record, ScrollViewItem* row);
-    void fillOrderRecordRow(const OrderRecordRow& record, ScrollViewItem* row);
-    // A row of the user centre's news list (item type 16): kind, time, rich
-    // title and content, a bulletin button; fillNewsItem fills it again.
-    using LinkCallback = std::function<void(const std::string& address)>;
-    ScrollViewItem* addNewsItem(const UserNewsRecord& news, const ButtonCallback& bulletin, const LinkCallback& link);
-    void fillNewsItem(ScrollViewItem* row, const UserNewsRecord& news);
-
     // The rows in list order (children of the container, not retained).
     const std::vector<ScrollViewItem*>& getItems() const { return m_items; }
     // Appends a row made by the owner: added to the container, then to the
@@ -291,9 +235,6 @@ protected:
     MyScrollView();
     ~MyScrollView() override;
 
-    // A row of the view's width and the row height, centred, in the
-    // container, with the skin's highlight; null when it cannot be made.
-    ScrollViewItem* addSkinnedRow(int tag, const RowCallback& click);
     // Half-second ticks while a row is held: the third one long-presses it.
     void onLongPressTick(float dt);
     // Moves the dragged copy of edit mode; scrolls by a row at the edges.

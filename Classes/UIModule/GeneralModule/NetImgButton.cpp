@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/NetImgButton.h"
 
+#include "Classes/Common/TextChecks.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/BinaryReader.h"
@@ -25,14 +26,6 @@ std::unordered_set<NetImgButton*> NetImgButton::s_liveButtons;
 
 namespace {
 
-// Where a hovered button that the pointer left is told it is left.
-constexpr float kNowhere = -9999;
-
-bool isWebAddress(const std::string& address)
-{
-    return address.compare(0, 7, "http://") == 0 || address.compare(0, 8, "https://") == 0;
-}
-
 bool namesGif(const std::string& text)
 {
     return ToUpperString(text).find(".GIF") != std::string::npos;
@@ -55,12 +48,7 @@ TextureCache* textureCache()
 NetImgButton* NetImgButton::create(const std::string& address, const Size& size, int sizeMode, bool small)
 {
     auto* button = new NetImgButton();
-    if (!button->initWithAddress(address, size, sizeMode, small)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return autoreleasedIf(button, button->initWithAddress(address, size, sizeMode, small));
 }
 
 NetImgButton::NetImgButton()
@@ -88,7 +76,7 @@ bool NetImgButton::initWithAddress(const std::string& address, const Size& size,
     setContentSize(size);
 
     const std::string trimmed = TrimSpaces(address);
-    if (!isWebAddress(trimmed)) {
+    if (!IsWebAddress(trimmed)) {
         if (!FileUtils::getInstance()->isFileExist(trimmed))
             return false;
         m_pictureFile = trimmed;
@@ -306,20 +294,9 @@ void NetImgButton::pressZoomOut()
     runAction(zoom);
 }
 
-bool NetImgButton::inHitArea(const Vec2& point)
-{
-    return !m_hitArea || m_hitArea->hitTest(int(point.x), int(point.y));
-}
-
 bool NetImgButton::onTouchBegan(Touch* touch, Event*)
 {
-    if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
-        return false;
-    const Vec2 point = touch->getLocation();
-    m_touchBeganPoint = point;
-    if (!inHitArea(point))
-        return false;
-    m_pressed = hitTest(int(point.x), int(point.y));
+    m_pressed = pressWithin(m_hitArea, touch, m_touchBeganPoint);
     if (m_pressed)
         pressZoomIn();
     return m_pressed;
@@ -349,18 +326,8 @@ void NetImgButton::onMouseMove(EventMouse* event)
 {
     if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
         return;
-    const Vec2 point(event->getCursorX(), event->getCursorY());
-    if (!inHitArea(point)) {
-        if (isHovered())
-            updateHover(kNowhere, kNowhere);
-        return;
-    }
-    if (hoverAt(int(point.x), int(point.y))) {
-        setHoveredNode(this);
-        event->stopPropagation();
-    } else {
+    if (hoverWithin(m_hitArea, event, true) && !isHovered())
         pressZoomOut();
-    }
 }
 
 void NetImgButton::performClick()

@@ -105,9 +105,6 @@ protected:
 private:
     void removeGifNode();
     void removePictureSprite();
-    // Whether the point of the window lies in the hit area (anywhere when
-    // none is set).
-    bool inHitArea(const engine::Vec2& point);
     // The cached small copy of the picture file (the same name in the
     // small pictures' folder).
     std::string smallCopyPath() const;

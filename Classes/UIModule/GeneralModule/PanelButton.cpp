@@ -27,8 +27,6 @@ constexpr int kColourRectZ = 0;
 constexpr float kDelayedTickInterval = 0.1f;
 // Ticks after a click at which a pending delayed callback is forgotten.
 constexpr int kDelayedTickLimit = 20;
-// A point no node covers: a hover test there makes a node leave.
-constexpr float kNowhere = -9999.0f;
 
 SpriteFrame* frameNamed(const std::string& name)
 {
@@ -634,21 +632,9 @@ void PanelButton::setPosition(float x, float y)
     Node::setPosition(float(int(x)), float(int(y)));
 }
 
-bool PanelButton::insideHitArea(const Vec2& point) const
-{
-    Node* area = getHitArea();
-    return !area || area->hitTest(int(point.x), int(point.y));
-}
-
 bool PanelButton::onTouchBegan(Touch* touch, Event* /*event*/)
 {
-    if (!isTouchListening() || !isVisible() || !isAncestorsVisible())
-        return false;
-    const Vec2 point = touch->getLocation();
-    m_touchBeganPoint = point;
-    if (!insideHitArea(point))
-        return false;
-    m_pressed = hitTest(int(point.x), int(point.y));
+    m_pressed = pressWithin(getHitArea(), touch, m_touchBeganPoint);
     return m_pressed;
 }
 
@@ -703,14 +689,5 @@ void PanelButton::onMouseMove(EventMouse* event)
 
 void PanelButton::hoverAtPointer(EventMouse* event, bool capture)
 {
-    const Vec2 point(event->getCursorX(), event->getCursorY());
-    if (!insideHitArea(point)) {
-        if (isHovered())
-            updateHover(kNowhere, kNowhere);
-        return;
-    }
-    if (hoverAt(int(point.x), int(point.y)) && capture) {
-        setHoveredNode(this);
-        event->stopPropagation();
-    }
+    hoverWithin(getHitArea(), event, capture);
 }

@@ -242,9 +242,6 @@ protected:
     bool addFrameImages(engine::SpriteFrame* normal, engine::SpriteFrame* selected, ImageType type);
     // The skin images take the image's colour.
     void colourSkinImages(engine::Node* image);
-    // Whether the point, truncated, lies inside the hit area (always without
-    // one).
-    bool insideHitArea(const engine::Vec2& point) const;
     // The hover test at the pointer inside the hit area (outside it a
     // hovered button leaves); a hovered button that captures becomes the
     // program's hovered node and the move goes no further.

@@ -1,10 +1,11 @@
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -76,12 +77,7 @@ PopuPanelBase::~PopuPanelBase()
 PopuPanelBase* PopuPanelBase::create(const Color3B& colour, const Size& size, bool framed)
 {
     auto* popup = new PopuPanelBase();
-    if (!popup->initPanel(colour, size, framed)) {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return autoreleasedIf(popup, popup->initPanel(colour, size, framed));
 }
 
 bool PopuPanelBase::initPanel(const Color3B& colour, const Size& size, bool framed)
@@ -168,7 +164,7 @@ LangLabelTTF* PopuPanelBase::addTitle(const Size& titleSize, const std::string& 
         m_titleLine = line;
     }
     if (!key.empty()) {
-        LangLabelTTF* label = LangLabelTTF::create(key, LangLabelTTF::kFont, fontSize);
+        LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, fontSize);
         if (label) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(15 * scale, h - titleSize.height / 2);
@@ -607,7 +603,7 @@ CCCursorTextField* PopuPanelBase::createFieldOver(const Node* frame, float fontS
 {
     const float inset = 10 * Quorvan::UIScale;
     const Size frameSize = frame->getContentSize();
-    CCCursorTextField* field = CCCursorTextField::create("", LangLabelTTF::kFont, fontSize,
+    CCCursorTextField* field = CCCursorTextField::create("", Quorvan::MainFontFile, fontSize,
                                                          Size(frameSize.width - inset, frameSize.height - inset));
     if (!field)
         return nullptr;

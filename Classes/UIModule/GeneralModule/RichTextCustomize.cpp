@@ -1,5 +1,7 @@
 #include "Classes/UIModule/GeneralModule/RichTextCustomize.h"
 
+#include "Classes/Common/FontFiles.h"
+#include "Classes/Common/TextChecks.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/BinaryReader.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/RichElementImage.h"
 #include "engine/ui/RichElementText.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -26,32 +29,25 @@ namespace {
 
 // The skin slot of text.
 constexpr int kTextSlot = 5;
-
-bool isWebAddress(const std::string& address)
-{
-    return address.compare(0, 7, "http://") == 0 || address.compare(0, 8, "https://") == 0;
-}
+// No picture is drawn larger than this on a side (the largest texture the
+// engine makes); a markup's size beyond it is cut to it.
+constexpr float kMaxPictureSide = 16384;
 
 }  // namespace
 
 RichTextCustomize* RichTextCustomize::create(const std::string& markup, float width, Node* owner, float fontSize)
 {
     auto* text = new RichTextCustomize();
-    if (!text->init()) {
-        delete text;
-        return nullptr;
-    }
-    if (text->prepare(markup, width, fontSize)) {
+    bool ready = text->init() && text->prepare(markup, width, fontSize);
+    if (ready) {
         text->m_owner = owner;
     } else {
-        delete text;
+        text->release();
         text = new RichTextCustomize();
-        if (!text->init() || !text->prepare(kWrongXml, width, kWrongXmlFontSize)) {
-            delete text;
-            return nullptr;
-        }
+        ready = text->init() && text->prepare(kWrongXml, width, kWrongXmlFontSize);
     }
-    text->autorelease();
+    if (!autoreleasedIf(text, ready))
+        return nullptr;
     text->ignoreContentAdaptWithSize(false);
     text->setContentSize(Size(width, 0));
     text->formatText();
@@ -76,7 +72,7 @@ bool RichTextCustomize::prepare(const std::string& markup, float width, float fo
 {
     const float scale = Quorvan::UIScale;
     ValueMap defaults;
-    defaults[KEY_FONT_FACE] = Value(kFont);
+    defaults[KEY_FONT_FACE] = Value(Quorvan::MainFontFile);
     defaults[KEY_WRAP_MODE] = Value(int(WRAP_PER_CHAR));
     defaults[KEY_FONT_COLOR_STRING] =
         Value(s_defaultColour.empty() ? SkinDataBase::getInstance()->getRichTextColor() : s_defaultColour);
@@ -105,7 +101,7 @@ bool RichTextCustomize::prepare(const std::string& markup, float width, float fo
         auto* image = static_cast<RichElementImage*>(element);
         const std::string address = TrimSpaces(image->getFilePath());
         image->setFilePath(address);
-        if (!isWebAddress(address)) {
+        if (!IsWebAddress(address)) {
             applyImageSize(image, localImageSize(address));
             continue;
         }
@@ -160,8 +156,8 @@ void RichTextCustomize::applyImageSize(RichElementImage* element, const Size& si
         height = room / width * height;
         width = room;
     }
-    element->setWidth(int(width));
-    element->setHeight(int(height));
+    element->setWidth(int(std::min(width, kMaxPictureSide)));
+    element->setHeight(int(std::min(height, kMaxPictureSide)));
 }
 
 bool RichTextCustomize::setXmlText(const std::string& markup, float width)

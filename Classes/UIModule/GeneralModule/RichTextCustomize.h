@@ -27,7 +27,6 @@ class RichTextCustomize : public engine::ui::RichText, public SkinNode {
 public:
     using LayoutCallback = std::function<void(RichTextCustomize* text)>;
 
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
     static constexpr const char* kWrongXml = "Wrong XML";
     static constexpr float kWrongXmlFontSize = 12;
 

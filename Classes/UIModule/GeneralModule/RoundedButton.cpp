@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -22,12 +23,7 @@ RoundedButton* RoundedButton::create(const std::string& frameName, const Size& s
                                      int fontSize)
 {
     auto* button = new RoundedButton();
-    if (!button->initRounded(frameName, size, key, fontSize)) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return autoreleasedIf(button, button->initRounded(frameName, size, key, fontSize));
 }
 
 bool RoundedButton::initRounded(const std::string& frameName, const Size& size, const std::string& key,
@@ -55,7 +51,7 @@ bool RoundedButton::initRounded(const std::string& frameName, const Size& size, 
 Label* RoundedButton::addCaption(const std::string& key, const Size& size)
 {
     // Language captions: they follow a change of language.
-    Label* caption = LangLabelTTF::create(key, kFont, float(m_fontSize));
+    Label* caption = LangLabelTTF::create(key, Quorvan::MainFontFile, float(m_fontSize));
     if (!caption)
         return nullptr;
     caption->setColor(SkinDataBase::getInstance()->getCurSkinColor()[kCaptionSkinSlot]);

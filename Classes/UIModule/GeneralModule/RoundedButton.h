@@ -11,8 +11,6 @@ class Label;
 // and only horizontally; the caption shrinks to fit.
 class RoundedButton : public PanelButton {
 public:
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
-
     // Autoreleased; null when the frame is missing.
     static RoundedButton* create(const std::string& frameName, const engine::Size& size, const std::string& key,
                                  int fontSize);

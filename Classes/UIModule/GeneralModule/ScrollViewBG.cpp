@@ -8,12 +8,7 @@ using namespace engine;
 ScrollViewBG* ScrollViewBG::create()
 {
     auto* container = new ScrollViewBG();
-    if (!container->init()) {
-        delete container;
-        return nullptr;
-    }
-    container->autorelease();
-    return container;
+    return autoreleasedIf(container, container->init());
 }
 
 bool ScrollViewBG::isChildInView(const Node* child) const

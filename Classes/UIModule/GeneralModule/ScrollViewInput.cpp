@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
 #include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewBG.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -224,7 +225,7 @@ ScrollViewItem* MyScrollView::itemByMoveButtonAt(Touch* touch)
     for (ScrollViewItem* row : m_items) {
         if (!row->isClickable())
             continue;
-        Node* button = row->getChildByTag(kMoveButtonTag);
+        Node* button = row->getChildByTag(RowTag::MoveButton);
         if (!button)
             continue;
         const Size& size = button->getContentSize();
@@ -265,8 +266,7 @@ bool MyScrollView::onTouchBegan(Touch* touch, Event* event)
         ScrollViewItem* pressed = itemByMoveButtonAt(touch);
         m_hoverItem = pressed;
         if (pressed) {
-            ScrollViewItem* copy = addStockItem(static_cast<StockInfo*>(pressed->getItemData()), nullptr, nullptr,
-                                                nullptr, false);
+            ScrollViewItem* copy = makeDraggedCopy(pressed);
             if (copy) {
                 copy->setUserData(pressed);
                 copy->setPosition(pressed->getPosition());
@@ -442,21 +442,21 @@ void MyScrollView::addEditButtons(ScrollViewItem* row, bool replaceButton)
 {
     if (!row)
         return;
-    if (!row->getChildByTag(kMoveButtonTag)) {
+    if (!row->getChildByTag(RowTag::MoveButton)) {
         if (Sprite* move = Sprite::createWithSpriteFrameName("btnMove.png")) {
             const Size& size = row->getContentSize();
             move->setPosition(size.width - 30 * Quorvan::UIScale, size.height * 0.5f);
             move->setColor(SkinDataBase::getInstance()->getCurSkinColor()[kMoveButtonSkinSlot]);
-            row->addChild(move, 10, kMoveButtonTag);
+            row->addChild(move, 10, RowTag::MoveButton);
             if (row->isInView()) {
                 move->setOpacity(0);
                 move->runAction(FadeTo::create(kMoveButtonFadeSeconds, 255));
             }
         }
     }
-    row->setChildVisible(kEditHiddenTag, false);
+    row->setChildVisible(RowTag::Flash, false);
     if (replaceButton) {
-        if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(kRowButtonTag))) {
+        if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(RowTag::RowButton))) {
             button->setNormalImage("btnRemove.png");
             button->setSelectedImage("btnRemove.png");
             button->setTouchEnabled(true);
@@ -468,11 +468,11 @@ void MyScrollView::removeEditButtons(ScrollViewItem* row, bool restoreButton)
 {
     if (!row)
         return;
-    row->removeChildByTag(kMoveButtonTag, true);
-    row->setChildVisible(kEditHiddenTag, true);
+    row->removeChildByTag(RowTag::MoveButton, true);
+    row->setChildVisible(RowTag::Flash, true);
     if (!restoreButton)
         return;
-    auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(kRowButtonTag));
+    auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(RowTag::RowButton));
     auto* symbol = static_cast<StockInfo*>(row->getItemData());
     if (button && symbol) {
         SpriteFrame* icon = GetStockIconFrame(*symbol);

@@ -15,11 +15,6 @@ using namespace engine;
 
 namespace {
 
-const Color3B& skinColour(int slot)
-{
-    return SkinDataBase::getInstance()->getCurSkinColor()[slot];
-}
-
 constexpr float kHoverHoldSeconds = 1.0f;
 constexpr float kPressSeconds = 0.05f;
 constexpr float kPressScale = 1.05f;
@@ -29,35 +24,22 @@ constexpr float kPressScale = 1.05f;
 ScrollViewItem* ScrollViewItem::create(const Size& size)
 {
     auto* row = new ScrollViewItem();
-    if (!row->initWithSize(size, skinColour(kRowSkinSlot))) {
-        delete row;
+    if (!autoreleasedIf(row, row->initWithSize(size, SkinDataBase::getCurColor(kRowSkinSlot))))
         return nullptr;
-    }
     row->m_skinBackground = true;
-    row->autorelease();
     return row;
 }
 
 ScrollViewItem* ScrollViewItem::createWithColor(const Size& size, const Color3B& colour)
 {
     auto* row = new ScrollViewItem();
-    if (!row->initWithSize(size, colour)) {
-        delete row;
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return autoreleasedIf(row, row->initWithSize(size, colour));
 }
 
 ScrollViewItem* ScrollViewItem::createWithImage(const std::string& frameName)
 {
     auto* row = new ScrollViewItem();
-    if (!row->initWithSpriteFrameName(frameName)) {
-        delete row;
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return autoreleasedIf(row, row->initWithSpriteFrameName(frameName));
 }
 
 bool ScrollViewItem::initWithSize(const Size& size, const Color3B& colour)
@@ -253,7 +235,7 @@ Sprite* ScrollViewItem::setHighlightImage(const std::string& frameName, const Si
     frame->setPosition(rowSize.width * 0.5f, rowSize.height * 0.5f);
     frame->setVisible(false);
     frame->setName(kHighlightImageName);
-    frame->setColor(skinColour(kHighlightSkinSlot));
+    frame->setColor(SkinDataBase::getCurColor(kHighlightSkinSlot));
     addChild(frame, 0);
     m_highlight = frame;
     return m_highlight;
@@ -262,7 +244,7 @@ Sprite* ScrollViewItem::setHighlightImage(const std::string& frameName, const Si
 Sprite* ScrollViewItem::useSkinHighlight()
 {
     m_skinHighlight = true;
-    return setHighlightColor(skinColour(kHighlightSkinSlot));
+    return setHighlightColor(SkinDataBase::getCurColor(kHighlightSkinSlot));
 }
 
 void ScrollViewItem::setSelectedHighlight(bool shown, uint8_t opacity)
@@ -291,7 +273,7 @@ Sprite* ScrollViewItem::setUnderline(bool shown)
         const Size& size = getContentSize();
         m_underline = Sprite::create();
         m_underline->setAnchorPoint(Vec2(0.5f, 0));
-        m_underline->setColor(skinColour(kUnderlineSkinSlot));
+        m_underline->setColor(SkinDataBase::getCurColor(kUnderlineSkinSlot));
         m_underline->setTextureRect(Rect(0, 0, size.width - 20 * scale, 2 * scale));
         m_underline->setPosition(size.width * 0.5f, 2 * scale);
         addChild(m_underline);
@@ -315,7 +297,7 @@ void ScrollViewItem::setChildVisible(int tag, bool visible)
 void ScrollViewItem::applySkin()
 {
     if (m_skinBackground)
-        setColor(skinColour(kRowSkinSlot));
+        setColor(SkinDataBase::getCurColor(kRowSkinSlot));
     if (m_skinHighlight && m_highlight)
-        m_highlight->setColor(skinColour(kHighlightReskinSlot));
+        m_highlight->setColor(SkinDataBase::getCurColor(kHighlightReskinSlot));
 }

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/SearchStockBar.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
@@ -10,7 +11,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "res/fonts/pheav.ttf";
 constexpr float kFontSize = 14;
 constexpr float kBoxHeight = 40;
 // The line of the frame, the icon and the placeholder, as a fraction of the
@@ -25,12 +25,7 @@ constexpr int kTextSkinSlot = 5;
 SearchStockBar* SearchStockBar::create(const Color3B& colour, float width, float height)
 {
     auto* bar = new SearchStockBar();
-    if (!bar->initPanel(colour, width, height)) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return autoreleasedIf(bar, bar->initPanel(colour, width, height));
 }
 
 bool SearchStockBar::initPanel(const Color3B& colour, float width, float height)
@@ -47,7 +42,7 @@ bool SearchStockBar::initPanel(const Color3B& colour, float width, float height)
     addChild(m_frame);
     addChild(m_icon);
 
-    m_textField = CCCursorTextField::create("", kFont, kFontSize * scale,
+    m_textField = CCCursorTextField::create("", Quorvan::MainFontFile, kFontSize * scale,
                                             Size(width - 130 * scale, kBoxHeight * scale));
     if (!m_textField)
         return false;
@@ -59,7 +54,7 @@ bool SearchStockBar::initPanel(const Color3B& colour, float width, float height)
     m_textField->setNewlineRefused(true);
     addChild(m_textField);
 
-    m_placeholder = LangLabelTTF::create("", kFont, kFontSize * scale);
+    m_placeholder = LangLabelTTF::create("", Quorvan::MainFontFile, kFontSize * scale);
     if (!m_placeholder)
         return false;
     m_placeholder->setAnchorPoint(Vec2(0, 0.5f));

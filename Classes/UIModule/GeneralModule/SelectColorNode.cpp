@@ -20,12 +20,7 @@ constexpr int kClosedZ = 1;
 SelectColorNode* SelectColorNode::create(const Size& size, const Choice& ownerCallback)
 {
     auto* node = new SelectColorNode();
-    if (!node->initColorNode(size, ownerCallback)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->initColorNode(size, ownerCallback));
 }
 
 bool SelectColorNode::initColorNode(const Size& size, const Choice& ownerCallback)

@@ -18,12 +18,7 @@ constexpr int kPickerZ = 110;
 SelectLineWidthNode* SelectLineWidthNode::create(const Size& size, const Choice& ownerCallback)
 {
     auto* node = new SelectLineWidthNode();
-    if (!node->initLineWidthNode(size, ownerCallback)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIf(node, node->initLineWidthNode(size, ownerCallback));
 }
 
 bool SelectLineWidthNode::initLineWidthNode(const Size& size, const Choice& ownerCallback)

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
@@ -26,11 +27,6 @@ constexpr int kLineModeSlot = 8;
 constexpr int kFrameSlot = 10;
 constexpr int kHoverSlot = 16;
 
-const Color3B& skinColour(int slot)
-{
-    return SkinDataBase::getInstance()->getCurSkinColor()[slot];
-}
-
 // The frame that the tab's parts take, selected or not.
 std::string frameName(const char* part, bool selected)
 {
@@ -42,12 +38,7 @@ std::string frameName(const char* part, bool selected)
 StockButton* StockButton::create()
 {
     auto* button = new StockButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return autoreleasedIf(button, button->init());
 }
 
 bool StockButton::init()
@@ -87,15 +78,15 @@ bool StockButton::init()
     m_priceLabel = addLabel("--", Vec2::ZERO, Vec2(8 * scale, 3 * scale), 6);
     if (!m_nameLabel || !m_changeLabel || !m_priceLabel)
         return false;
-    m_changeLabel->setColor(skinColour(kRiseSlot));
-    m_priceLabel->setColor(skinColour(kRiseSlot));
+    m_changeLabel->setColor(SkinDataBase::getCurColor(kRiseSlot));
+    m_priceLabel->setColor(SkinDataBase::getCurColor(kRiseSlot));
     applySkin();
     return true;
 }
 
 Label* StockButton::addLabel(const std::string& text, const Vec2& anchor, const Vec2& position, int zOrder)
 {
-    Label* label = Label::create(text, kFont, 14 * Quorvan::UIScale);
+    Label* label = Label::create(text, Quorvan::MainFontFile, 14 * Quorvan::UIScale);
     if (!label)
         return nullptr;
     label->setAnchorPoint(anchor);
@@ -134,7 +125,7 @@ void StockButton::setQuote(double price, double change)
 
 void StockButton::updateRiseFallColor(bool inverted)
 {
-    const Color3B& colour = skinColour(m_rise != inverted ? kRiseSlot : kFallSlot);
+    const Color3B& colour = SkinDataBase::getCurColor(m_rise != inverted ? kRiseSlot : kFallSlot);
     m_light->setColor(colour);
     m_changeLabel->setColor(colour);
     m_priceLabel->setColor(colour);
@@ -162,16 +153,16 @@ void StockButton::setActive(bool active)
         return;
     m_active = active;
     if (active) {
-        m_line->setColor(skinColour(kActiveLineSlot));
+        m_line->setColor(SkinDataBase::getCurColor(kActiveLineSlot));
         m_normalFrame->setVisible(false);
-        setColor(skinColour(kLineModeSlot));
+        setColor(SkinDataBase::getCurColor(kLineModeSlot));
     } else if (m_lineMode) {
-        setColor(skinColour(kLineModeSlot));
+        setColor(SkinDataBase::getCurColor(kLineModeSlot));
         m_line->setColor(kLineColour);
         m_line->setVisible(true);
         m_normalFrame->setVisible(false);
     } else {
-        setColor(skinColour(kNormalSlot));
+        setColor(SkinDataBase::getCurColor(kNormalSlot));
         m_line->setVisible(false);
         m_normalFrame->setVisible(true);
     }
@@ -183,9 +174,9 @@ void StockButton::setLineMode(bool lineMode)
     m_line->setVisible(lineMode);
     m_normalFrame->setVisible(!lineMode);
     if (lineMode) {
-        setColor(skinColour(kLineModeSlot));
+        setColor(SkinDataBase::getCurColor(kLineModeSlot));
     } else {
-        setColor(skinColour(kNormalSlot));
+        setColor(SkinDataBase::getCurColor(kNormalSlot));
         m_line->setColor(kLineColour);
     }
 }
@@ -196,7 +187,7 @@ void StockButton::onMouseEnter()
         return;
     m_pointerOver = true;
     m_normalFrame->setVisible(false);
-    setColor(skinColour(kHoverSlot));
+    setColor(SkinDataBase::getCurColor(kHoverSlot));
     if (m_showClose) {
         m_closeButton->setVisible(true);
         m_closeButton->setTouchEnabled(true);
@@ -209,10 +200,10 @@ void StockButton::onMouseLeave()
         return;
     m_pointerOver = false;
     if (m_lineMode) {
-        setColor(skinColour(kLineModeSlot));
+        setColor(SkinDataBase::getCurColor(kLineModeSlot));
     } else {
         m_normalFrame->setVisible(true);
-        setColor(skinColour(kNormalSlot));
+        setColor(SkinDataBase::getCurColor(kNormalSlot));
     }
     m_closeButton->setVisible(false);
     m_closeButton->setTouchEnabled(false);
@@ -235,9 +226,9 @@ void StockButton::setOpacity(uint8_t opacity)
 
 void StockButton::applySkin()
 {
-    setColor(skinColour(m_lineMode ? kLineModeSlot : kNormalSlot));
-    m_normalFrame->setColor(skinColour(kFrameSlot));
-    m_nameLabel->setColor(skinColour(kTextSlot));
-    m_closeButton->setNormalImageColor(skinColour(kFrameSlot));
-    m_closeButton->setSelectedImageColor(skinColour(kTextSlot));
+    setColor(SkinDataBase::getCurColor(m_lineMode ? kLineModeSlot : kNormalSlot));
+    m_normalFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
+    m_nameLabel->setColor(SkinDataBase::getCurColor(kTextSlot));
+    m_closeButton->setNormalImageColor(SkinDataBase::getCurColor(kFrameSlot));
+    m_closeButton->setSelectedImageColor(SkinDataBase::getCurColor(kTextSlot));
 }

@@ -17,7 +17,6 @@ class ChartPane;
 // The tab row drives the hover and the double-click. Main thread only.
 class StockButton : public engine::Sprite, public SkinNode {
 public:
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
     // The line drawn under an inactive tab in line mode.
     static const engine::Color3B kLineColour;
 

@@ -1,11 +1,14 @@
 #include "Classes/UIModule/GeneralModule/StockScrollView.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/RowBuilder.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
@@ -24,29 +27,10 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "res/fonts/pheav.ttf";
-constexpr const char* kNumberFont = "res/fonts/betnum.ttf";
-
-// Child tags of the rows and tiles.
-constexpr int kStateLabelTag = 99;
-constexpr int kFlashTag = 22012;
-constexpr int kTileCodeTag = 22000;
-constexpr int kNameTag = 22013;
-constexpr int kCodeTag = 22021;
-constexpr int kPriceTag = 22015;
-constexpr int kChangeTag = 22020;
-constexpr int kPercentTag = 22016;
-constexpr int kIconTag = 28100;
-
-const Color3B& skin(int slot)
-{
-    return SkinDataBase::getInstance()->getCurSkinColor()[slot];
-}
-
 void colourChild(Node* parent, int tag, int slot)
 {
     if (Node* child = parent->getChildByTag(tag))
-        child->setColor(skin(slot));
+        child->setColor(SkinDataBase::getCurColor(slot));
 }
 
 const char* tileBackground()
@@ -60,25 +44,15 @@ StockInfo* symbolOf(Node* row)
     return item ? static_cast<StockInfo*>(item->getItemData()) : nullptr;
 }
 
-SpriteFrame* exchangeFrame(const StockInfo& symbol)
-{
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    SpriteFrame* frame = frames->getSpriteFrameByName(symbol.exchange + "_exchange.png");
-    return frame ? frame : frames->getSpriteFrameByName("default_exchange.png");
-}
-
 }  // namespace
 
 StockScrollView* StockScrollView::create(const Size& viewSize, unsigned rowHeight)
 {
     auto* view = new StockScrollView();
-    if (!view->initWithViewSize(viewSize, rowHeight)) {
-        delete view;
+    if (!autoreleasedIf(view, view->initWithViewSize(viewSize, rowHeight)))
         return nullptr;
-    }
     view->setItemSize(Size(float(rowHeight), float(rowHeight)));
     view->m_delegate = view;
-    view->autorelease();
     return view;
 }
 
@@ -203,7 +177,7 @@ void StockScrollView::unbindRow(ScrollViewItem* row)
     // Only this row's binding goes: the symbol may show in another row by now.
     if (symbol->getBoundRow() == row)
         symbol->bindRow(nullptr);
-    if (Node* price = row->getChildByTag(kPriceTag))
+    if (Node* price = row->getChildByTag(RowTag::QuotePrice))
         symbol->removeShowNode(price);
 }
 
@@ -224,7 +198,7 @@ void StockScrollView::UpdateList()
             ScrollViewItem* row = m_items[i];
             row->setUserValue(int(i));
             if (m_rowStyle == kSymbolRows)
-                resizeStockRow(row, unit);
+                RowBuilder(this).resizeStockRow(row, unit);
             updateRow(row, m_symbols[i]);
         } else if (!m_rowPool.empty()) {
             ScrollViewItem* row = m_rowPool.back();
@@ -253,8 +227,8 @@ ScrollViewItem* StockScrollView::buildRow(StockInfo* symbol, int index)
     ScrollViewItem* row = nullptr;
     switch (m_rowStyle) {
     case kQuoteRows:
-        row = addQuoteItem(symbol, m_rowClickCallback, m_buttonCallback, m_buttonSecondCallback,
-                           m_exchangeFlagShown);
+        row = RowBuilder(this).addQuoteItem(symbol, m_rowClickCallback, m_buttonCallback, m_buttonSecondCallback,
+                                            m_exchangeFlagShown);
         // A row built without a click callback is not listed by the builder:
         // the view keeps it all the same, or it would be lost to the pool.
         if (row && (m_items.empty() || m_items.back() != row)) {
@@ -263,7 +237,7 @@ ScrollViewItem* StockScrollView::buildRow(StockInfo* symbol, int index)
         }
         break;
     case kSymbolRows:
-        row = addStockItem(symbol, m_rowClickCallback, m_buttonCallback, m_buttonSecondCallback, true);
+        row = RowBuilder(this).addStockItem(symbol, m_rowClickCallback, m_buttonCallback, m_buttonSecondCallback, true);
         if (row && m_editing)
             addEditButtons(row, false);
         break;
@@ -294,30 +268,32 @@ ScrollViewItem* StockScrollView::addQuoteTile(StockInfo* symbol, int index)
     if (flash) {
         flash->setAnchorPoint(Vec2(1, 1));
         flash->setPosition(cell.width, cell.height);
-        tile->addChild(flash, 1, kFlashTag);
+        tile->addChild(flash, 1, RowTag::Flash);
     }
     const auto label = [&](const std::string& text, const char* font, float size, const Vec2& anchor,
                            const Vec2& position, int slot, int zOrder, int tag) {
         Label* made = Label::create(text, font, size);
         made->setAnchorPoint(anchor);
         made->setPosition(position.x, position.y);
-        made->setColor(skin(slot));
+        made->setColor(SkinDataBase::getCurColor(slot));
         tile->addChild(made, zOrder, tag);
         return made;
     };
-    Label* name = label(BinaryReader::CutUtf8String(symbol->name, 9), kFont, 14 * s, Vec2(0, 0.5f),
-                        Vec2(10 * s, cell.height - 16 * s), 5, 10, kNameTag);
+    Label* name = label(BinaryReader::CutUtf8String(symbol->name, 9), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
+                        Vec2(10 * s, cell.height - 16 * s), 5, 10, RowTag::QuoteName);
     name->setDimensions(90 * s, 0);
     name->setLineSpacing(-4 * s);
-    Label* code = label(symbol->code, kFont, 11 * s, Vec2(0, 0.5f), Vec2::ZERO, 10, 10, kTileCodeTag);
+    Label* code =
+        label(symbol->code, Quorvan::MainFontFile, 11 * s, Vec2(0, 0.5f), Vec2::ZERO, 10, 10, RowTag::TileCode);
     code->setDimensions(120 * s, 0);
     code->setPosition(10 * s, name->getPositionY() - name->getContentSize().height / 2 - 5 * s -
                                   code->getContentSize().height / 2);
-    Label* price = label("---", kNumberFont, 14 * s, Vec2(0, 0.5f), Vec2(10 * s, 12 * s), 10, 5, kPriceTag);
-    Label* change =
-        label("---", kNumberFont, 14 * s, Vec2(1, 0.5f), Vec2(cell.width - 10 * s, 12 * s), 10, 5, kChangeTag);
-    Label* percent =
-        label("---", kNumberFont, 18 * s, Vec2(1, 0.5f), Vec2(cell.width - 10 * s, 48 * s), 5, 5, kPercentTag);
+    Label* price =
+        label("---", Quorvan::NumberFontFile, 14 * s, Vec2(0, 0.5f), Vec2(10 * s, 12 * s), 10, 5, RowTag::QuotePrice);
+    Label* change = label("---", Quorvan::NumberFontFile, 14 * s, Vec2(1, 0.5f), Vec2(cell.width - 10 * s, 12 * s), 10,
+                          5, RowTag::QuoteChange);
+    Label* percent = label("---", Quorvan::NumberFontFile, 18 * s, Vec2(1, 0.5f), Vec2(cell.width - 10 * s, 48 * s), 5,
+                           5, RowTag::QuotePercent);
     symbol->addPriceLabels(price, change, percent, flash, 0, true, true, true);
     m_container->addChild(tile);
     m_items.push_back(tile);
@@ -332,33 +308,34 @@ void StockScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol)
     row->stopAllActions();
     StockInfo* previous = static_cast<StockInfo*>(row->getItemData());
     SpriteFrame* icon = GetStockIconFrame(*symbol);
-    if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(kRowButtonTag))) {
+    if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(RowTag::RowButton))) {
         button->setUserData(symbol);
         if (icon) {
             button->setNormalTexture(icon);
             button->setSelectedTexture(icon);
         }
     }
-    if (auto* image = dynamic_cast<Sprite*>(row->getChildByTag(kIconTag)); image && icon)
+    if (auto* image = dynamic_cast<Sprite*>(row->getChildByTag(RowTag::Icon)); image && icon)
         image->setSpriteFrame(icon);
 
-    Node* price = row->getChildByTag(kPriceTag);
+    Node* price = row->getChildByTag(RowTag::QuotePrice);
     switch (m_rowStyle) {
     case kQuoteRows:
-        StockInfo::setLabelText(row->getChildByTag(kNameTag), symbol->name);
-        StockInfo::setLabelText(row->getChildByTag(kCodeTag), symbol->code);
+        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteName), symbol->name);
+        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteCode), symbol->code);
         if (previous && price)
             previous->removeShowNode(price);
         if (price) {
-            symbol->addShowNode(price, row->getChildByTag(kPercentTag), row->getChildByTag(kChangeTag), nullptr,
-                                true, 0, row->getChildByTag(kStateLabelTag));
+            symbol->addShowNode(price, row->getChildByTag(RowTag::QuotePercent),
+                                row->getChildByTag(RowTag::QuoteChange), nullptr, true, 0,
+                                row->getChildByTag(RowTag::State));
         }
-        if (Node* state = row->getChildByTag(kStateLabelTag))
+        if (Node* state = row->getChildByTag(RowTag::State))
             symbol->showStateLabel(state);
         if (auto* flag = dynamic_cast<Sprite*>(row->getChildByName("flag"))) {
             if (!m_exchangeFlagShown)
                 flag->removeFromParent();
-            else if (SpriteFrame* frame = exchangeFrame(*symbol))
+            else if (SpriteFrame* frame = RowBuilder::exchangeFrame(symbol->exchange + "_exchange.png"))
                 flag->setSpriteFrame(frame);
         }
         row->setItemData(symbol);
@@ -372,9 +349,9 @@ void StockScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol)
         symbol->refreshRow();
         break;
     case kQuoteTiles: {
-        StockInfo::setLabelText(row->getChildByTag(kNameTag), BinaryReader::CutUtf8String(symbol->name, 9));
-        Node* name = row->getChildByTag(kNameTag);
-        if (Node* code = row->getChildByTag(kTileCodeTag)) {
+        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteName), BinaryReader::CutUtf8String(symbol->name, 9));
+        Node* name = row->getChildByTag(RowTag::QuoteName);
+        if (Node* code = row->getChildByTag(RowTag::TileCode)) {
             StockInfo::setLabelText(code, symbol->code);
             if (name) {
                 code->setPositionY(name->getPositionY() - name->getContentSize().height / 2 -
@@ -384,8 +361,9 @@ void StockScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol)
         if (previous && price)
             previous->removeShowNode(price);
         if (price) {
-            symbol->addPriceLabels(price, row->getChildByTag(kChangeTag), row->getChildByTag(kPercentTag),
-                                   row->getChildByTag(kFlashTag), 0, true, true, true);
+            symbol->addPriceLabels(price, row->getChildByTag(RowTag::QuoteChange),
+                                   row->getChildByTag(RowTag::QuotePercent), row->getChildByTag(RowTag::Flash), 0, true,
+                                   true, true);
         }
         break;
     }
@@ -517,30 +495,35 @@ void StockScrollView::exitEditMode(bool restoreButtons)
     }
 }
 
+ScrollViewItem* StockScrollView::makeDraggedCopy(ScrollViewItem* pressed)
+{
+    return RowBuilder(this).addStockItem(symbolOf(pressed), nullptr, nullptr, nullptr, false);
+}
+
 void StockScrollView::addEditButtons(ScrollViewItem* row, bool)
 {
     if (!row)
         return;
     const float s = Quorvan::UIScale;
     Vec2 position(30 * s, float(m_rowHeight) / 2);
-    if (Node* button = row->getChildByTag(kRowButtonTag)) {
+    if (Node* button = row->getChildByTag(RowTag::RowButton)) {
         if (auto* events = dynamic_cast<EventBaseNode*>(button))
             events->setEventsEnabled(false);
         button->setVisible(false);
         position = button->getPosition();
     }
-    if (Node* state = row->getChildByTag(kStateLabelTag)) {
+    if (Node* state = row->getChildByTag(RowTag::State)) {
         state->setCascadeOpacityEnabled(true);
         state->setOpacity(0);
     }
-    if (row->getChildByTag(kMoveButtonTag))
+    if (row->getChildByTag(RowTag::MoveButton))
         return;
     Sprite* move = Sprite::createWithSpriteFrameName("btnMove.png");
     if (!move)
         return;
     move->setPosition(position);
-    move->setColor(skin(5));
-    row->addChild(move, 10, kMoveButtonTag);
+    move->setColor(SkinDataBase::getCurColor(5));
+    row->addChild(move, 10, RowTag::MoveButton);
     if (row->isInView()) {
         move->setScale(0);
         move->runAction(ScaleTo::create(0.3f, 1.0f));
@@ -551,14 +534,14 @@ void StockScrollView::removeEditButtons(ScrollViewItem* row, bool)
 {
     if (!row)
         return;
-    if (Node* button = row->getChildByTag(kRowButtonTag)) {
+    if (Node* button = row->getChildByTag(RowTag::RowButton)) {
         if (auto* events = dynamic_cast<EventBaseNode*>(button))
             events->setEventsEnabled(true);
         button->setVisible(true);
     }
-    if (Node* state = row->getChildByTag(kStateLabelTag))
+    if (Node* state = row->getChildByTag(RowTag::State))
         state->setOpacity(255);
-    row->removeChildByTag(kMoveButtonTag);
+    row->removeChildByTag(RowTag::MoveButton);
 }
 
 void StockScrollView::dropDraggedItem(Node* draggedCopy)
@@ -615,7 +598,7 @@ void StockScrollView::moveRowSymbol(ScrollViewItem* row, bool toFront)
 void StockScrollView::setItemsButtonEnabled(bool enabled)
 {
     for (auto row = m_items.rbegin(); row != m_items.rend(); ++row) {
-        if (auto* button = dynamic_cast<EventBaseNode*>((*row)->getChildByTag(kRowButtonTag)))
+        if (auto* button = dynamic_cast<EventBaseNode*>((*row)->getChildByTag(RowTag::RowButton)))
             button->setEventsEnabled(enabled);
     }
 }
@@ -652,21 +635,21 @@ void StockScrollView::applySkin()
     rows.insert(rows.end(), m_rowPool.begin(), m_rowPool.end());
     if (m_rowStyle == kSymbolRows) {
         for (ScrollViewItem* row : rows) {
-            colourChild(row, StockInfo::kRowNameTag, 5);
-            colourChild(row, StockInfo::kRowCodeTag, 5);
-            colourChild(row, kBottomLineTag, 7);
+            colourChild(row, RowTag::Name, 5);
+            colourChild(row, RowTag::Code, 5);
+            colourChild(row, RowTag::BottomLine, 7);
             for (int tag = 8; tag <= 12; ++tag)
                 colourChild(row, tag, 5);
-            row->setColor(skin(7));
+            row->setColor(SkinDataBase::getCurColor(7));
         }
     } else if (m_rowStyle == kQuoteTiles) {
         for (ScrollViewItem* tile : rows) {
             tile->setSpriteFrame(tileBackground());
-            colourChild(tile, kNameTag, 5);
-            colourChild(tile, kPriceTag, 10);
-            colourChild(tile, kChangeTag, 10);
-            colourChild(tile, kTileCodeTag, 10);
-            colourChild(tile, kPercentTag, 5);
+            colourChild(tile, RowTag::QuoteName, 5);
+            colourChild(tile, RowTag::QuotePrice, 10);
+            colourChild(tile, RowTag::QuoteChange, 10);
+            colourChild(tile, RowTag::TileCode, 10);
+            colourChild(tile, RowTag::QuotePercent, 5);
         }
     }
 }

@@ -65,6 +65,8 @@ public:
     void refreshView() override;
     // Leaves edit mode; the symbols' positions become their places in the list.
     void exitEditMode(bool restoreButtons) override;
+    // A symbol row of the pressed row's symbol.
+    ScrollViewItem* makeDraggedCopy(ScrollViewItem* pressed) override;
     void addEditButtons(ScrollViewItem* row, bool replaceButton) override;
     void removeEditButtons(ScrollViewItem* row, bool restoreButton) override;
     bool removeStockItem(StockInfo* symbol) override;

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/TabBgControl.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -31,12 +32,7 @@ float scaled(float points)
 TabBgControl* TabBgControl::create()
 {
     auto* strip = new TabBgControl();
-    if (!strip->init()) {
-        strip->release();
-        return nullptr;
-    }
-    strip->autorelease();
-    return strip;
+    return autoreleasedIf(strip, strip->init());
 }
 
 bool TabBgControl::init()
@@ -70,8 +66,7 @@ bool TabBgControl::addTab(const std::string& key, int tag, const PanelButton::Ca
     const float inset = scaled(16);
     Scale9Sprite* background =
         Scale9Sprite::createWithSpriteFrameName("ic_tab_bg2.png", Rect(inset, scaled(12), inset, scaled(12)));
-    LangLabelTTF* caption =
-        LangLabelTTF::create(key, LangLabelTTF::kFont, fontSize == 0 ? scaled(14) : fontSize);
+    LangLabelTTF* caption = LangLabelTTF::create(key, Quorvan::MainFontFile, fontSize == 0 ? scaled(14) : fontSize);
     if (!button || !background || !caption)
         return false;
     button->setTag(tag);

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/TimerFilterControl.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ExchangeTime.h"
@@ -63,12 +64,7 @@ void TimerFilterControl::setTodaySource(const TodaySource& source)
 TimerFilterControl* TimerFilterControl::create()
 {
     auto* control = new TimerFilterControl();
-    if (!control->init()) {
-        control->release();
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return autoreleasedIf(control, control->init());
 }
 
 bool TimerFilterControl::init()
@@ -93,7 +89,7 @@ bool TimerFilterControl::init()
     }
     m_customButton = PanelButton::createWithBackground("ic_TimeFilter.png", "ic_TimeFilter.png", "whiteFrame.png",
                                                        Size(scaled(130), scaled(45)));
-    m_rangeLabel = Label::create("", LangLabelTTF::kFont, scaled(14));
+    m_rangeLabel = Label::create("", Quorvan::MainFontFile, scaled(14));
     if (!m_customButton || !m_rangeLabel)
         return false;
     m_customButton->clickCallback = clicked;

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -35,24 +36,14 @@ TipFrameLabel* TipFrameLabel::createSimple(const std::string& arrowName, const s
                                            const Size& size)
 {
     auto* tip = new TipFrameLabel();
-    if (!tip->initTip(arrowName, frameName, size)) {
-        tip->release();
-        return nullptr;
-    }
-    tip->autorelease();
-    return tip;
+    return autoreleasedIf(tip, tip->initTip(arrowName, frameName, size));
 }
 
 TipFrameLabel* TipFrameLabel::create(const std::string& arrowName, const std::string& frameName, float fontSize,
                                      const Size& size)
 {
     auto* tip = new TipFrameLabel();
-    if (!tip->initWithFontSize(arrowName, frameName, fontSize, size)) {
-        tip->release();
-        return nullptr;
-    }
-    tip->autorelease();
-    return tip;
+    return autoreleasedIf(tip, tip->initWithFontSize(arrowName, frameName, fontSize, size));
 }
 
 bool TipFrameLabel::initWithFontSize(const std::string& arrowName, const std::string& frameName, float fontSize,
@@ -70,7 +61,7 @@ bool TipFrameLabel::initTip(const std::string& arrowName, const std::string& fra
         return false;
     m_arrow = Sprite::createWithSpriteFrameName(arrowName);
     m_frame = Scale9Sprite::createWithSpriteFrameName(frameName);
-    m_label = Label::create("", LangLabelTTF::kFont, 14 * Quorvan::UIScale);
+    m_label = Label::create("", Quorvan::MainFontFile, 14 * Quorvan::UIScale);
     if (!m_arrow || !m_frame || !m_label)
         return false;
     m_arrow->setAnchorPoint(Vec2(0.5f, 0));

@@ -6,6 +6,7 @@
 #include "Classes/DataBase/DataNewsItem.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
+#include "Classes/UIModule/GeneralModule/RowBuilder.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/TradingRecordRow.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -127,7 +128,7 @@ bool TipFrameLabel::showRecordRows(const Vec2& point, const std::vector<const Tr
     if (!list)
         return false;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        ScrollViewItem* row = list->addRecordItem(**record);
+        ScrollViewItem* row = RowBuilder(list).addRecordItem(**record);
         if (!row || !(*record)->position)
             continue;
         if (auto* income = dynamic_cast<Label*>(row->getChildByName("pExpectIncomeLab"))) {

@@ -19,12 +19,7 @@ constexpr int kBothImages = 4;
 ToolsBar* ToolsBar::create(const Size& size, int orientation)
 {
     auto* bar = new ToolsBar();
-    if (!bar->init(size, orientation)) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return autoreleasedIf(bar, bar->init(size, orientation));
 }
 
 bool ToolsBar::init(const Size& size, int orientation)

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/TradeInputPanel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -14,7 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "res/fonts/pheav.ttf";
 constexpr float kTitleHeight = 28;
 constexpr int kFieldZ = 10;
 
@@ -24,12 +24,7 @@ TradeInputPanel* TradeInputPanel::create(const std::string& titleKey, const std:
                                          const Size& size)
 {
     auto* panel = new TradeInputPanel();
-    if (!panel->initPanel(titleKey, placeholder, size)) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->initPanel(titleKey, placeholder, size));
 }
 
 bool TradeInputPanel::initPanel(const std::string& titleKey, const std::string& placeholder, const Size& size)
@@ -49,7 +44,7 @@ bool TradeInputPanel::initPanel(const std::string& titleKey, const std::string& 
     m_titleBar->setAnchorPoint(Vec2(0, 1));
     m_titleBar->setPosition(0, h);
     addChild(m_titleBar);
-    m_title = LangLabelTTF::create(titleKey, kFont, 14 * scale);
+    m_title = LangLabelTTF::create(titleKey, Quorvan::MainFontFile, 14 * scale);
     if (!m_title)
         return false;
     m_title->setPosition(w / 2, 14 * scale);
@@ -60,7 +55,7 @@ bool TradeInputPanel::initPanel(const std::string& titleKey, const std::string& 
     m_bodyFrame->setPosition(0, 0);
     addChild(m_bodyFrame);
 
-    m_textField = CCCursorTextField::create("", kFont, 14 * scale, Size(w - 52 * scale, 25 * scale));
+    m_textField = CCCursorTextField::create("", Quorvan::MainFontFile, 14 * scale, Size(w - 52 * scale, 25 * scale));
     if (!m_textField)
         return false;
     m_textField->setTouchEnabled(true);
@@ -91,7 +86,7 @@ PanelButton* TradeInputPanel::makeButton(const char* caption, int tag)
     if (!button)
         return nullptr;
     button->setTag(tag);
-    Label* label = Label::create(caption, kFont, 20 * scale);
+    Label* label = Label::create(caption, Quorvan::MainFontFile, 20 * scale);
     label->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
     label->setName("icon");
     button->addChild(label, 1);

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/TradePricePanel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -24,7 +25,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "res/fonts/pheav.ttf";
 constexpr int kFieldZ = 10;
 constexpr int kMaxHighlights = 2;
 // Skin slots.
@@ -35,8 +35,6 @@ constexpr int kTextSlot = 5;
 constexpr int kCoverSlot = 7;
 constexpr int kFrameSlot = 8;
 constexpr int kFaintSlot = 10;
-
-const Color3B& skinColour(int slot) { return SkinDataBase::getInstance()->getCurSkinColor()[slot]; }
 
 void colourChild(Node* parent, const char* name, const Color3B& colour)
 {
@@ -50,12 +48,7 @@ TradePricePanel* TradePricePanel::create(const std::string& /*unused1*/, const s
                                          const Size& size)
 {
     auto* panel = new TradePricePanel();
-    if (!panel->initPanel(size)) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->initPanel(size));
 }
 
 TradePricePanel::~TradePricePanel()
@@ -95,7 +88,7 @@ bool TradePricePanel::initPanel(const Size& size)
     m_inputFrame->setPosition(0, 0);
     addChild(m_inputFrame);
 
-    m_textField = CCCursorTextField::create("", kFont, 14 * scale, Size(120 * scale, 25 * scale));
+    m_textField = CCCursorTextField::create("", Quorvan::MainFontFile, 14 * scale, Size(120 * scale, 25 * scale));
     if (!m_textField)
         return false;
     m_textField->setTouchEnabled(true);
@@ -119,14 +112,14 @@ bool TradePricePanel::initPanel(const Size& size)
 PanelButton* TradePricePanel::makeTab(const char* captionKey, int tag)
 {
     const float scale = Quorvan::UIScale;
-    const Color3B& frame = skinColour(kFrameSlot);
+    const Color3B& frame = SkinDataBase::getCurColor(kFrameSlot);
     PanelButton* tab =
         PanelButton::createColorFrame(frame, frame, Size(getContentSize().width / 2 - scale, 28 * scale));
     if (!tab)
         return nullptr;
     tab->setTag(tag);
     const Size& tabSize = tab->getContentSize();
-    LangLabelTTF* caption = LangLabelTTF::create(captionKey, kFont, 14 * scale);
+    LangLabelTTF* caption = LangLabelTTF::create(captionKey, Quorvan::MainFontFile, 14 * scale);
     if (!caption)
         return nullptr;
     caption->setPosition(tabSize.width / 2, tabSize.height / 2);
@@ -156,7 +149,7 @@ Scale9Sprite* TradePricePanel::makeQuoteFrame(const char* key, float y, Label*& 
     frame->setPosition(0, y);
     addChild(frame);
 
-    LangLabelTTF* title = LangLabelTTF::create(key, kFont, 11 * scale);
+    LangLabelTTF* title = LangLabelTTF::create(key, Quorvan::MainFontFile, 11 * scale);
     if (!title)
         return nullptr;
     title->setAnchorPoint(Vec2(0, 0.5f));
@@ -164,8 +157,8 @@ Scale9Sprite* TradePricePanel::makeQuoteFrame(const char* key, float y, Label*& 
     title->setName("tips");
     frame->addChild(title);
 
-    valueLabel = Label::create("--", kFont, 11 * scale, Size(w - 40 * scale, half), TextHAlignment::CENTER,
-                               TextVAlignment::CENTER);
+    valueLabel = Label::create("--", Quorvan::MainFontFile, 11 * scale, Size(w - 40 * scale, half),
+                               TextHAlignment::CENTER, TextVAlignment::CENTER);
     valueLabel->setOverflow(Label::Overflow::SHRINK);
     valueLabel->setAnchorPoint(Vec2(0, 0.5f));
     valueLabel->setPosition(35 * scale, half / 2);
@@ -215,7 +208,7 @@ void TradePricePanel::setMarketMode(bool on)
         setLimitMode(false);
         m_orderMode = kMarketMode;
     }
-    colourChild(m_marketTab, "tips", skinColour(on ? kChosenSlot : kFaintSlot));
+    colourChild(m_marketTab, "tips", SkinDataBase::getCurColor(on ? kChosenSlot : kFaintSlot));
     if (Node* line = m_marketTab->getChildByName("line"))
         line->setVisible(on);
     m_askFrame->setVisible(on);
@@ -236,7 +229,7 @@ void TradePricePanel::setLimitMode(bool on)
     } else {
         m_textField->closeIME();
     }
-    colourChild(m_limitTab, "tips", skinColour(on ? kChosenSlot : kFaintSlot));
+    colourChild(m_limitTab, "tips", SkinDataBase::getCurColor(on ? kChosenSlot : kFaintSlot));
     if (m_cover)
         m_cover->setVisible(on);
 }
@@ -260,19 +253,19 @@ void TradePricePanel::highlightSide(int side)
     m_highlightCount = std::max(m_highlightCount, 0);
     m_side = side;
 
-    Color3B askColour = skinColour(kRiseSlot);
-    Color3B bidColour = skinColour(kFallSlot);
+    Color3B askColour = SkinDataBase::getCurColor(kRiseSlot);
+    Color3B bidColour = SkinDataBase::getCurColor(kFallSlot);
     if (SettingData::getInstance()->inverColor.get())
         std::swap(askColour, bidColour);
-    colourChild(m_askFrame, "tips", skinColour(kFaintSlot));
-    colourChild(m_bidFrame, "tips", skinColour(kFaintSlot));
-    m_askLabel->setColor(skinColour(kTextSlot));
-    m_bidLabel->setColor(skinColour(kTextSlot));
+    colourChild(m_askFrame, "tips", SkinDataBase::getCurColor(kFaintSlot));
+    colourChild(m_bidFrame, "tips", SkinDataBase::getCurColor(kFaintSlot));
+    m_askLabel->setColor(SkinDataBase::getCurColor(kTextSlot));
+    m_bidLabel->setColor(SkinDataBase::getCurColor(kTextSlot));
 
     switch (side) {
     case kNoSide:
-        m_askFrame->setColor(skinColour(kFrameSlot));
-        m_bidFrame->setColor(skinColour(kFrameSlot));
+        m_askFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
+        m_bidFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
         m_highlightCount = 0;
         break;
     case kAskSide:
@@ -280,14 +273,14 @@ void TradePricePanel::highlightSide(int side)
         m_askLabel->setColor(Color3B::WHITE);
         colourChild(m_askFrame, "tips", Color3B::WHITE);
         m_askFrame->setColor(askColour);
-        m_bidFrame->setColor(skinColour(kFrameSlot));
+        m_bidFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
         break;
     case kBidSide:
         m_highlightCount = std::min(m_highlightCount + 1, kMaxHighlights);
         m_bidLabel->setColor(Color3B::WHITE);
         colourChild(m_bidFrame, "tips", Color3B::WHITE);
         m_bidFrame->setColor(bidColour);
-        m_askFrame->setColor(skinColour(kFrameSlot));
+        m_askFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
         break;
     default:
         break;
@@ -302,7 +295,7 @@ void TradePricePanel::showCover()
             return;
         addChild(m_cover, 0);
     }
-    m_cover->setColor(skinColour(kCoverSlot));
+    m_cover->setColor(SkinDataBase::getCurColor(kCoverSlot));
     m_cover->setVisible(m_orderMode == kLimitMode);
 }
 
@@ -310,17 +303,17 @@ void TradePricePanel::applySkin()
 {
     if (!m_textField)
         return;
-    m_inputFrame->setColor(skinColour(kFrameSlot));
-    m_textField->setTextColor(Color4B::fromColor3B(skinColour(kTextSlot), 255));
-    m_textField->setColorSpaceHolder(skinColour(kFaintSlot));
+    m_inputFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
+    m_textField->setTextColor(Color4B::fromColor3B(SkinDataBase::getCurColor(kTextSlot), 255));
+    m_textField->setColorSpaceHolder(SkinDataBase::getCurColor(kFaintSlot));
     for (PanelButton* tab : {m_marketTab, m_limitTab}) {
-        tab->setNormalImageColor(skinColour(kFrameSlot));
-        tab->setHoverColor(skinColour(0));
+        tab->setNormalImageColor(SkinDataBase::getCurColor(kFrameSlot));
+        tab->setHoverColor(SkinDataBase::getCurColor(0));
         const bool current = (tab == m_marketTab) == (m_orderMode == kMarketMode);
-        colourChild(tab, "tips", skinColour(current ? kChosenSlot : kFaintSlot));
-        colourChild(tab, "line", skinColour(kChosenSlot));
+        colourChild(tab, "tips", SkinDataBase::getCurColor(current ? kChosenSlot : kFaintSlot));
+        colourChild(tab, "line", SkinDataBase::getCurColor(kChosenSlot));
     }
     if (m_cover)
-        m_cover->setColor(skinColour(kCoverSlot));
+        m_cover->setColor(SkinDataBase::getCurColor(kCoverSlot));
     highlightSide(m_side);
 }

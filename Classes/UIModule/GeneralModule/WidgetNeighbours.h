@@ -52,6 +52,8 @@ public:
     // The shared dimmer under the popup at the z-order (show), or released
     // by it (hide).
     virtual void setDimmer(bool show, int zOrder) = 0;
+    // Adds a popup made elsewhere to the layer, at the popups' z-order.
+    virtual void hostPopup(engine::Node* popup) = 0;
 };
 
 // The mini window (MiniWindow), as the widget kit and the main scene use it.

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -170,7 +171,7 @@ void MessageBoxExW::showEventMessage(const std::string& json, float seconds)
         return;
     const float scale = Quorvan::UIScale;
     const std::string text = fillIn(LanguageDataBase::getText("noteTVLive"), title);
-    Label* measure = Label::create(text, LangLabelTTF::kFont, kEventFontSize * scale);
+    Label* measure = Label::create(text, Quorvan::MainFontFile, kEventFontSize * scale);
     if (!measure)
         return;
     const float width = float(int(35 * scale + measure->getContentSize().width));

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -10,7 +11,6 @@
 #include "Classes/UIModule/GeneralModule/NetImgButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
 #include "engine/director/Director.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
@@ -48,43 +48,39 @@ MessagePanel* MessagePanel::create(const Color3B& colour, const Size& size, cons
                                    const std::string& leftKey, const std::string& rightKey, Ref* owner,
                                    const Callback& callback)
 {
-    return initAutoreleased(new MessagePanel(), [&](MessagePanel* dialog) {
-        return dialog->initDialog(colour, size, messageKey, leftKey, rightKey, owner, callback);
-    });
+    auto* dialog = new MessagePanel();
+    return autoreleasedIf(dialog, dialog->initDialog(colour, size, messageKey, leftKey, rightKey, owner, callback));
 }
 
 MessagePanel* MessagePanel::createWithText(const Color3B& colour, const Size& size, const std::string& messageKey,
                                            const std::string& buttonKey, Ref* owner, const Callback& callback)
 {
-    return initAutoreleased(new MessagePanel(), [&](MessagePanel* dialog) {
-        return dialog->initWithText(colour, size, messageKey, buttonKey, owner, callback);
-    });
+    auto* dialog = new MessagePanel();
+    return autoreleasedIf(dialog, dialog->initWithText(colour, size, messageKey, buttonKey, owner, callback));
 }
 
 MessagePanel* MessagePanel::createTitled(const Color3B& colour, const Size& size, const std::string& titleKey,
                                          const std::string& messageKey, const std::string& leftKey,
                                          const std::string& rightKey, Ref* owner, const Callback& callback)
 {
-    return initAutoreleased(new MessagePanel(), [&](MessagePanel* dialog) {
-        return dialog->initTitled(colour, size, titleKey, messageKey, leftKey, rightKey, owner, callback);
-    });
+    auto* dialog = new MessagePanel();
+    return autoreleasedIf(dialog,
+                          dialog->initTitled(colour, size, titleKey, messageKey, leftKey, rightKey, owner, callback));
 }
 
 MessagePanel* MessagePanel::createTradeConfirm(const Size& size, const std::string& text, const std::string& detail,
                                                Ref* owner, const Callback& callback)
 {
-    return initAutoreleased(new MessagePanel(), [&](MessagePanel* dialog) {
-        return dialog->initTradeConfirm(size, text, detail, owner, callback);
-    });
+    auto* dialog = new MessagePanel();
+    return autoreleasedIf(dialog, dialog->initTradeConfirm(size, text, detail, owner, callback));
 }
 
 MessagePanel* MessagePanel::createWithNote(const Color3B& colour, const Size& size, const std::string& title,
                                            const std::string& imageUrl, const std::string& subText,
                                            const Callback& callback)
 {
-    return initAutoreleased(new MessagePanel(), [&](MessagePanel* dialog) {
-        return dialog->initNote(colour, size, title, imageUrl, subText, callback);
-    });
+    auto* dialog = new MessagePanel();
+    return autoreleasedIf(dialog, dialog->initNote(colour, size, title, imageUrl, subText, callback));
 }
 
 MessagePanel* MessagePanel::showCentered(const std::string& messageKey, const Size& size)
@@ -160,7 +156,7 @@ LangLabelTTF* MessagePanel::addMessage(const std::string& key, const Size& box, 
                                       TextVAlignment vAlignment, const Vec2& anchor)
 {
     LangLabelTTF* message =
-        LangLabelTTF::createFull(key, LangLabelTTF::kFont, kFontSize * Quorvan::UIScale, box, hAlignment, vAlignment);
+        LangLabelTTF::createFull(key, Quorvan::MainFontFile, kFontSize * Quorvan::UIScale, box, hAlignment, vAlignment);
     if (!message)
         return nullptr;
     message->setAnchorPoint(anchor);
@@ -204,7 +200,7 @@ bool MessagePanel::initTitled(const Color3B& colour, const Size& size, const std
     if (!initFrame(colour, size, owner, callback))
         return false;
     const float scale = Quorvan::UIScale;
-    LangLabelTTF* title = LangLabelTTF::create(titleKey, LangLabelTTF::kFont, kFontSize * scale);
+    LangLabelTTF* title = LangLabelTTF::create(titleKey, Quorvan::MainFontFile, kFontSize * scale);
     if (!title || !addMessage(messageKey, Size(size.width - 60 * scale, 0), TextHAlignment::LEFT, TextVAlignment::TOP,
                               Vec2(0.5f, 0.5f)))
         return false;
@@ -222,9 +218,9 @@ bool MessagePanel::initTradeConfirm(const Size& size, const std::string& text, c
         return false;
     const float scale = Quorvan::UIScale;
     Label* message =
-        Label::create(text, LangLabelTTF::kFont, kFontSize * scale, Size(size.width - 60 * scale, 100 * scale),
+        Label::create(text, Quorvan::MainFontFile, kFontSize * scale, Size(size.width - 60 * scale, 100 * scale),
                       TextHAlignment::CENTER, TextVAlignment::BOTTOM);
-    m_detailLabel = Label::create(detail, LangLabelTTF::kFont, kFontSize * scale);
+    m_detailLabel = Label::create(detail, Quorvan::MainFontFile, kFontSize * scale);
     if (!message || !m_detailLabel)
         return false;
     message->setAnchorPoint(Vec2(0.5f, 0));
@@ -246,10 +242,10 @@ bool MessagePanel::initNote(const Color3B& colour, const Size& size, const std::
     const float scale = Quorvan::UIScale;
     const float w = size.width;
     const float h = size.height;
-    Label* titleLabel = Label::create(title, LangLabelTTF::kFont, kFontSize * scale,
+    Label* titleLabel = Label::create(title, Quorvan::MainFontFile, kFontSize * scale,
                                       Size(w - 60 * scale, std::max(0.0f, h - 70 * scale)), TextHAlignment::LEFT,
                                       TextVAlignment::CENTER);
-    Label* subLabel = Label::create(subText, LangLabelTTF::kFont, kFontSize * scale);
+    Label* subLabel = Label::create(subText, Quorvan::MainFontFile, kFontSize * scale);
     if (!titleLabel || !subLabel)
         return false;
     titleLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -279,7 +275,7 @@ bool MessagePanel::initNote(const Color3B& colour, const Size& size, const std::
             titleLabel->setPosition(w / 2, h / 4);
         }
     } else {
-        LangLabelTTF* mark = LangLabelTTF::create("tessalNotes", LangLabelTTF::kFont, 11 * scale);
+        LangLabelTTF* mark = LangLabelTTF::create("tessalNotes", Quorvan::MainFontFile, 11 * scale);
         if (!mark)
             return false;
         mark->setAnchorPoint(Vec2(1, 0));

@@ -1,10 +1,10 @@
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
 #include "engine/core/EventMouse.h"
 #include "engine/core/Touch.h"
@@ -51,7 +51,8 @@ uint8_t captionOpacity(const PopuMenuItem* item)
 
 PopuMenu* PopuMenu::create(const Size& itemSize)
 {
-    return initAutoreleased(new PopuMenu(), [&](PopuMenu* menu) { return menu->initMenu(itemSize); });
+    auto* menu = new PopuMenu();
+    return autoreleasedIf(menu, menu->initMenu(itemSize));
 }
 
 PopuMenu::~PopuMenu()
@@ -90,7 +91,7 @@ void PopuMenu::setContentSize(const Size& size)
 
 PopuMenuItem* PopuMenu::appendItem(PopuMenuItem* item, const std::string& iconName)
 {
-    LangLabelTTF* caption = LangLabelTTF::create(item->getKey(), LangLabelTTF::kFont, kFontSize * Quorvan::UIScale);
+    LangLabelTTF* caption = LangLabelTTF::create(item->getKey(), Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
     if (!caption) {
         delete item;
         return nullptr;

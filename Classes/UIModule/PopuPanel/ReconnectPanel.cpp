@@ -1,6 +1,6 @@
 #include "Classes/UIModule/PopuPanel/ReconnectPanel.h"
 
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
@@ -27,7 +27,8 @@ constexpr int kCaptionZ = 10;
 
 ReconnectPanel* ReconnectPanel::create(const Color3B& colour, const Size& size)
 {
-    return initAutoreleased(new ReconnectPanel(), [&](ReconnectPanel* p) { return p->initReconnect(colour, size); });
+    auto* p = new ReconnectPanel();
+    return autoreleasedIf(p, p->initReconnect(colour, size));
 }
 
 bool ReconnectPanel::initReconnect(const Color3B& colour, const Size& size)
@@ -47,13 +48,13 @@ bool ReconnectPanel::initReconnect(const Color3B& colour, const Size& size)
     m_header->setAnchorPoint(Vec2(0, 1));
     m_header->setPosition(0, h);
     addChild(m_header);
-    m_title = LangLabelTTF::createFull("lostConnect", LangLabelTTF::kFont, kFontSize * scale, Size(w - 40, 0),
+    m_title = LangLabelTTF::createFull("lostConnect", Quorvan::MainFontFile, kFontSize * scale, Size(w - 40, 0),
                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
-    m_waitingText = LangLabelTTF::createFull("reconnecting", LangLabelTTF::kFont, kFontSize * scale,
+    m_waitingText = LangLabelTTF::createFull("reconnecting", Quorvan::MainFontFile, kFontSize * scale,
                                              Size(w - 50 * scale, 0), TextHAlignment::CENTER, TextVAlignment::CENTER);
     m_icon = Sprite::createWithSpriteFrameName("lostConnect.png");
     m_button = PanelButton::createWithSize("whiteFrame.png", "whiteFrame.png", Size(120 * scale, 30 * scale));
-    m_buttonCaption = LangLabelTTF::create("relogin", LangLabelTTF::kFont, kFontSize * scale);
+    m_buttonCaption = LangLabelTTF::create("relogin", Quorvan::MainFontFile, kFontSize * scale);
     if (!m_title || !m_waitingText || !m_icon || !m_button || !m_buttonCaption)
         return false;
     m_title->setPosition(w / 2, kHeaderHeight * scale / 2);

@@ -1,6 +1,6 @@
 #include "Classes/UIModule/PopuPanel/RemindMessagePanel.h"
 
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -21,8 +21,8 @@ const Color3B kStripColour(251, 181, 25);
 
 RemindMessagePanel* RemindMessagePanel::create(const std::string& text, bool isKey, const std::string& titleKey)
 {
-    return initAutoreleased(new RemindMessagePanel(),
-                            [&](RemindMessagePanel* p) { return p->initMessage(text, isKey, titleKey); });
+    auto* p = new RemindMessagePanel();
+    return autoreleasedIf(p, p->initMessage(text, isKey, titleKey));
 }
 
 bool RemindMessagePanel::initMessage(const std::string& text, bool isKey, const std::string& titleKey)
@@ -30,13 +30,13 @@ bool RemindMessagePanel::initMessage(const std::string& text, bool isKey, const 
     const float scale = Quorvan::UIScale;
     if (!initRect(Size::ZERO))
         return false;
-    m_title = LangLabelTTF::create(titleKey, LangLabelTTF::kFont, kFontSize * scale);
+    m_title = LangLabelTTF::create(titleKey, Quorvan::MainFontFile, kFontSize * scale);
     const Size bodyBox(kBodyWidth * scale, 0);
     if (isKey)
-        m_body = LangLabelTTF::createFull(text, LangLabelTTF::kFont, kFontSize * scale, bodyBox, TextHAlignment::LEFT,
+        m_body = LangLabelTTF::createFull(text, Quorvan::MainFontFile, kFontSize * scale, bodyBox, TextHAlignment::LEFT,
                                           TextVAlignment::CENTER);
     else
-        m_body = Label::create(text, LangLabelTTF::kFont, kFontSize * scale, bodyBox, TextHAlignment::LEFT,
+        m_body = Label::create(text, Quorvan::MainFontFile, kFontSize * scale, bodyBox, TextHAlignment::LEFT,
                                TextVAlignment::CENTER);
     m_closeButton = createCloseButton();
     Sprite* mark = Sprite::createWithSpriteFrameName("ic_remind_tips.png");

@@ -1,6 +1,6 @@
 #include "Classes/UIModule/PopuPanel/RemindTextPanel.h"
 
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -10,7 +10,8 @@ using namespace engine;
 
 RemindTextPanel* RemindTextPanel::create(const std::string& text, float width)
 {
-    return initAutoreleased(new RemindTextPanel(), [&](RemindTextPanel* p) { return p->initWithText(text, width); });
+    auto* p = new RemindTextPanel();
+    return autoreleasedIf(p, p->initWithText(text, width));
 }
 
 bool RemindTextPanel::initWithText(const std::string& text, float width)
@@ -18,7 +19,7 @@ bool RemindTextPanel::initWithText(const std::string& text, float width)
     const float scale = Quorvan::UIScale;
     if (!initRect(Size::ZERO))
         return false;
-    m_label = Label::create(text, LangLabelTTF::kFont, 14 * scale, Size(width - 8 * scale, 0), TextHAlignment::CENTER,
+    m_label = Label::create(text, Quorvan::MainFontFile, 14 * scale, Size(width - 8 * scale, 0), TextHAlignment::CENTER,
                             TextVAlignment::TOP);
     if (!m_label)
         return false;

@@ -1,12 +1,11 @@
 #include "Classes/UIModule/PopuPanel/RemindTransactionFailed.h"
 
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
 #include "Classes/DataBase/SkinDataBase.h"
 
 RemindTransactionFailed* RemindTransactionFailed::create(const std::string& title, const std::string& message)
 {
-    return initAutoreleased(new RemindTransactionFailed(),
-                            [&](RemindTransactionFailed* p) { return p->initResult(title, message, Rows()); });
+    auto* p = new RemindTransactionFailed();
+    return autoreleasedIf(p, p->initResult(title, message, Rows()));
 }
 
 bool RemindTransactionFailed::initResult(const std::string& title, const std::string& message, const Rows& /*rows*/)

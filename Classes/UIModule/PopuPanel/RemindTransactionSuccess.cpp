@@ -1,6 +1,6 @@
 #include "Classes/UIModule/PopuPanel/RemindTransactionSuccess.h"
 
-#include "Classes/UIModule/PopuPanel/NodeFactory.h"
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -26,8 +26,8 @@ constexpr float kRowHeights[] = {55, 35, 15};
 RemindTransactionSuccess* RemindTransactionSuccess::create(const std::string& title, const std::string& message,
                                                            const Rows& rows)
 {
-    return initAutoreleased(new RemindTransactionSuccess(),
-                            [&](RemindTransactionSuccess* p) { return p->initResult(title, message, rows); });
+    auto* p = new RemindTransactionSuccess();
+    return autoreleasedIf(p, p->initResult(title, message, rows));
 }
 
 bool RemindTransactionSuccess::initHeader(const std::string& title)
@@ -42,10 +42,10 @@ bool RemindTransactionSuccess::initHeader(const std::string& title)
     addChild(m_header, kHeaderZ);
 
     if (!LanguageDataBase::getTextOr(title, "").empty())
-        m_title = LangLabelTTF::createFull(title, LangLabelTTF::kFont, kFontSize * scale, Size(280 * scale, 0),
+        m_title = LangLabelTTF::createFull(title, Quorvan::MainFontFile, kFontSize * scale, Size(280 * scale, 0),
                                            TextHAlignment::LEFT, TextVAlignment::TOP);
     else
-        m_title = Label::create(title, LangLabelTTF::kFont, kFontSize * scale);
+        m_title = Label::create(title, Quorvan::MainFontFile, kFontSize * scale);
     m_closeButton = createCloseButton();
     if (!m_title || !m_closeButton)
         return false;
@@ -72,7 +72,7 @@ bool RemindTransactionSuccess::addMark(const std::string& frameName, float y)
 bool RemindTransactionSuccess::addMessage(const std::string& message, float fontSize, float y)
 {
     const float scale = Quorvan::UIScale;
-    m_message = Label::create(message, LangLabelTTF::kFont, fontSize * scale);
+    m_message = Label::create(message, Quorvan::MainFontFile, fontSize * scale);
     if (!m_message)
         return false;
     m_message->setAnchorPoint(Vec2(0.5f, 1));
@@ -88,8 +88,8 @@ bool RemindTransactionSuccess::initResult(const std::string& title, const std::s
         return false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const float y = kRowHeights[i] * scale;
-        Label* key = LangLabelTTF::create(rows[i].first, LangLabelTTF::kFont, kRowFontSize * scale);
-        Label* value = Label::create(rows[i].second, LangLabelTTF::kFont, kRowFontSize * scale);
+        Label* key = LangLabelTTF::create(rows[i].first, Quorvan::MainFontFile, kRowFontSize * scale);
+        Label* value = Label::create(rows[i].second, Quorvan::MainFontFile, kRowFontSize * scale);
         if (!key || !value)
             return false;
         key->setAnchorPoint(Vec2(0, 0.5f));

@@ -188,6 +188,7 @@ void handleConfigure(WndWindow* window, const XConfigureEvent& event)
     if (event.width != window->width || event.height != window->height) {
         window->width = event.width;
         window->height = event.height;
+        window->damaged = true;
         if (!window->iconified) {
             if (window->callbacks.fbsize)
                 window->callbacks.fbsize(window, event.width, event.height);
@@ -302,7 +303,15 @@ void processEvent(XEvent& event)
     case ClientMessage: handleClientMessage(window, event.xclient); break;
     case FocusIn: handleFocus(window, event.xfocus, true); break;
     case FocusOut: handleFocus(window, event.xfocus, false); break;
+    case Expose:
+        window->damaged = true;
+        break;
+    case UnmapNotify:
+        window->mapped = false;
+        break;
     case MapNotify:
+        window->mapped = true;
+        window->damaged = true;
         if (window->focusOnMap) {
             window->focusOnMap = false;
             XSetInputFocus(wnd.display, window->handle, RevertToParent, CurrentTime);

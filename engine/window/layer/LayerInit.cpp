@@ -131,7 +131,10 @@ bool platformInit()
     wnd.display = XOpenDisplay(nullptr);
     if (!wnd.display) {
         const char* name = std::getenv("DISPLAY");
-        wndReportError(WND_PLATFORM_ERROR, "X11: Failed to open display %s", name ? name : "(none)");
+        if (name && *name)
+            wndReportError(WND_PLATFORM_ERROR, "X11: no X display could be opened (DISPLAY=%s)", name);
+        else
+            wndReportError(WND_PLATFORM_ERROR, "X11: no X display could be opened (DISPLAY is not set)");
         return false;
     }
     XSetErrorHandler(handleXError);

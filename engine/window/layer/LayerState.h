@@ -148,6 +148,8 @@ struct WndWindow {
     XIC ic = nullptr;
 
     bool iconified = false;
+    bool mapped = false;   // as the last MapNotify or UnmapNotify said
+    bool damaged = true;   // lost what it showed since the program last asked
     bool focused = false;
     bool focusOnMap = false;
     bool ownMaximized = false;  // maximised by the layer itself (no window manager)

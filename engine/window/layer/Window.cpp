@@ -170,6 +170,8 @@ void setMaximized(WndWindow* window, bool on)
 
 void mapWindow(WndWindow* window)
 {
+    // The server's word follows; until then the window counts as shown.
+    window->mapped = true;
     XMapRaised(wnd.display, window->handle);
     if (!wndWindowManagerRunning())
         wndSetOwnWmState(window, NormalState);
@@ -358,6 +360,20 @@ void wndGetKnownWindowState(WndWindow* window, int* width, int* height, bool* ma
     *maximized = window->knownMaximized;
 }
 
+bool wndWindowOnScreen(WndWindow* window)
+{
+    // A window manager may keep a minimised window mapped: its state says
+    // so.
+    return window->mapped && !window->iconified;
+}
+
+bool wndTakeWindowDamage(WndWindow* window)
+{
+    const bool damaged = window->damaged;
+    window->damaged = false;
+    return damaged;
+}
+
 void wndGetWindowSize(WndWindow* window, int* width, int* height)
 {
     if (width)
@@ -426,6 +442,7 @@ void wndIconifyWindow(WndWindow* window)
         // Nobody keeps an icon: the window leaves the screen and says it is
         // iconic, as a window manager would.
         XUnmapWindow(wnd.display, window->handle);
+        window->mapped = false;
         wndSetOwnWmState(window, IconicState);
     }
     XFlush(wnd.display);
@@ -457,6 +474,7 @@ void wndHideWindow(WndWindow* window)
     if (!wndStarted() || window->monitor)
         return;
     XWithdrawWindow(wnd.display, window->handle, wnd.screen);
+    window->mapped = false;
     XFlush(wnd.display);
 }
 

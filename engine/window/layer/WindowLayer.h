@@ -216,6 +216,12 @@ void wndGetWindowSize(WndWindow* window, int* width, int* height);
 // What the layer last heard of the window, without asking the server: its
 // client size and whether it is maximised.
 void wndGetKnownWindowState(WndWindow* window, int* width, int* height, bool* maximized);
+// Whether the window is on the screen (mapped, so neither hidden nor
+// minimised) as the layer last heard, without asking the server.
+bool wndWindowOnScreen(WndWindow* window);
+// Whether the window lost what it showed since the last call (uncovered,
+// resized or mapped again); true the first time.
+bool wndTakeWindowDamage(WndWindow* window);
 void wndSetWindowSize(WndWindow* window, int width, int height);
 void wndSetWindowSizeLimits(WndWindow* window, int minWidth, int minHeight, int maxWidth,
                             int maxHeight);

@@ -96,18 +96,12 @@ TEST(AesText, DamagedInputFailsAndLogsWithoutTheKey)
     std::vector<uint8_t> badPadding(16, 'a');
     badPadding[15] = 5;
     badPadding[14] = 5;
-    std::vector<uint8_t> aboveSixteen(16, 'a');
-    aboveSixteen[15] = 17;
-    std::vector<uint8_t> zeroEnd(16, 'a');
-    zeroEnd[15] = 0;
     const std::string good = EncryptionAES("secret text", kKey, "", AES::ECB);
     const std::string goodBytes = Base64Decode(good);
     const FailureCase cases[] = {
         {"not whole blocks", Base64Encode(reinterpret_cast<const uint8_t*>(goodBytes.data()), 20), kKey, "", 0},
         {"plain text given as cipher", "aGVsbG8gd29ybGQ=", kKey, "", 0},
         {"padding bytes differ", encryptRawBase64(badPadding), kKey, "", 0},
-        {"last byte above 16", encryptRawBase64(aboveSixteen), kKey, "", 0},
-        {"last byte zero", encryptRawBase64(zeroEnd), kKey, "", 0},
         {"short key", good, "short", "", 0},
         {"chained mode without iv", good, kKey, "", AES::CBC},
     };
@@ -126,6 +120,39 @@ TEST(AesText, DamagedInputFailsAndLogsWithoutTheKey)
     EXPECT_EQ(log.text().find("short"), std::string::npos);
     EXPECT_EQ(log.text().find(kKey), std::string::npos);
     EXPECT_EQ(DecryptionAES("", kKey, "", 0), "");
+}
+
+// Peers that fill the last block with zeros, or send whole blocks without
+// padding, are read up to the first zero byte, without an error.
+TEST(AesText, ALastByteThatIsNoPaddingEndsTheTextAtItsFirstZero)
+{
+    auto block = [](const std::string& text, size_t size) {
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        bytes.resize(size, 0);
+        return bytes;
+    };
+    std::vector<uint8_t> aboveSixteen = block("sixteen chars..", 16);
+    aboveSixteen[15] = 17;
+    std::vector<uint8_t> negative = block("fifteen chars..", 16);
+    negative[15] = 0xC3;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> plain;
+        std::string text;
+    } cases[] = {
+        {"zeros fill the block", block("{\"a\":1}", 16), "{\"a\":1}"},
+        {"zeros fill the second block", block("seventeen chars..", 32), "seventeen chars.."},
+        {"zeros in the middle", block(std::string("ab\0cd", 5), 16), "ab"},
+        {"last byte above 16", aboveSixteen, "sixteen chars..\x11"},
+        {"last byte negative", negative, "fifteen chars..\xC3"},
+        {"all zeros", block("", 16), ""},
+    };
+    AppLogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecryptionAES(encryptRawBase64(c.plain), kKey, "", AES::ECB), c.text);
+    }
+    EXPECT_EQ(log.count("AES ERROR"), 0u);
 }
 
 }  // namespace

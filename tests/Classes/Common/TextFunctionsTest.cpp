@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,17 @@ TEST(TextChecks, Mobile)
     EXPECT_FALSE(IsMobileValid("138123456789"));
     EXPECT_FALSE(IsMobileValid("11012345678"));
     EXPECT_FALSE(IsMobileValid("1381234567a"));
+}
+
+TEST(TextChecks, WebAddress)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.com/a.png", true}, {"https://example.com", true}, {"ftp://example.com", false},
+        {"HTTP://example.com", false},      {"http:/example.com", false},  {"res/bg/login_bg.png", false},
+        {"", false},
+    };
+    for (const auto& [text, web] : cases)
+        EXPECT_EQ(IsWebAddress(text), web) << text;
 }
 
 TEST(TextChecks, RegexReplace)

@@ -151,6 +151,55 @@ TEST_F(ConfigDataBaseTest, ExconfigMayNotRedirectTheUpdater)
     EXPECT_EQ(countOf(log.text(), "exconfig may not change winVerUrl, ignored"), 1);
 }
 
+// A garbled override must not become binary bytes in a setting: a value
+// (or key) that is not UTF-8 text is refused with a line in the log, and
+// the value before it stays.
+TEST_F(ConfigDataBaseTest, ExconfigRefusesWhatIsNotText)
+{
+    const std::pair<const char*, std::string> refused[] = {
+        {"invalidBytes", "\xff\xfe"},         {"cutSequence", "https://h\xc3"},
+        {"overlong", "\xc0\xaf"},            {"surrogate", "\xed\xa0\x80"},
+        {"controlCharacter", "abc\x01" "def"}, {"nul", std::string("ab\0cd", 5)},
+        {"delete", "a\x7f"},
+    };
+    const std::pair<const char*, std::string> accepted[] = {
+        {"chinese", "\xe5\x9b\xbd\xe5\x86\x85"}, {"tab", "a\tb"}, {"empty", ""}};
+    std::string builtIn;
+    for (const auto& [key, value] : refused)
+        builtIn += std::string(key) + " = built-in\n";
+    for (const auto& [key, value] : accepted)
+        builtIn += std::string(key) + " = built-in\n";
+    ASSERT_TRUE(loadConfigText(builtIn));
+
+    // The source would refuse such values, so the records are written by hand.
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(std::size(refused) + std::size(accepted) + 1));
+    for (const auto& [key, value] : refused) {
+        packet.writeString16(key);
+        packet.writeString16(value);
+    }
+    for (const auto& [key, value] : accepted) {
+        packet.writeString16(key);
+        packet.writeString16(value);
+    }
+    packet.writeString16("bad\xffkey");
+    packet.writeString16("value");
+    packet.seek(0);
+    AppLogCapture log;
+    ASSERT_TRUE(ConfigDataBase::applyExconfig(packet));
+
+    for (const auto& [key, value] : refused) {
+        EXPECT_EQ(ConfigDataBase::getString(key, ""), "built-in") << key;
+        EXPECT_EQ(countOf(log.text(), std::string("exconfig value of ") + key + " is not UTF-8 text, ignored"), 1)
+            << key;
+    }
+    for (const auto& [key, value] : accepted)
+        EXPECT_EQ(ConfigDataBase::getString(key, ""), value) << key;
+    EXPECT_EQ(ConfigDataBase::getString("bad\xffkey", "absent"), "absent");
+    EXPECT_EQ(countOf(log.text(), "exconfig key is not UTF-8 text, ignored"), 1);
+}
+
 TEST_F(ConfigDataBaseTest, UnreadableOrDamagedExconfigChangesNothing)
 {
     ASSERT_TRUE(loadConfigText("stockList = https://list\n"));

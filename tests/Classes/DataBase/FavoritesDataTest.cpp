@@ -60,6 +60,9 @@ protected:
         store->applyDownloadedLists(); // drops whatever an earlier test left downloaded
         store->dropSymbolReferences();
         store->clearLists();
+        // The service's lists came (empty): changes go up as whole lists.
+        store->markDownloadReceived();
+        store->applyDownloadedLists();
         store->clearWarnings();
         store->setDeleteTriggeredWarn(1);
         std::vector<int> reminderIds;
@@ -472,18 +475,64 @@ TEST_F(FavoritesDataTest, TheSymbolOrderComesBackAsRanks)
     EXPECT_EQ(ranked, (std::vector<std::string>{"XAGUSD.GOODS", "XAUUSD.GOODS", "DXY.NYF"}));
 }
 
-TEST_F(FavoritesDataTest, ASignedInUserWithoutFavouritesGetsTheDefaults)
+TEST_F(FavoritesDataTest, TheDefaultsAreOnlyForAnEmptyListTheServiceGaveAndAreNotSent)
 {
     store->applyDownloadedLists();
     EXPECT_TRUE(store->getFavoriteList().empty()) << "no user folder: no defaults";
 
+    // A member signed in, but the service's lists have not come (the
+    // settings download timed out): the user's own list may still come.
     UserData::getInstance()->setUserId(42);
+    UserData::getInstance()->setLoginType(0);
+    store->clearLists();
+    store->applyDownloadedLists();
+    EXPECT_TRUE(store->getFavoriteList().empty());
+
+    // They came, without favourites.
+    store->markDownloadReceived();
     store->applyDownloadedLists();
     EXPECT_EQ(keysOf(store->getFavoriteList()),
               (std::vector<std::string>{"DXY.NYF", "EURUSD.NY$", "GBPUSD.NY$", "USDJPY.NY$", "AUDUSD.NY$",
                                         "USDCHF.NY$", "USDCAD.NY$", "NZDUSD.NY$"}));
-    EXPECT_EQ(lastUpload(FavoritesData::KindFavorites).size(), 8u);
-    EXPECT_EQ(usage.events.size(), 8u);
+    EXPECT_EQ(symbol("NZDUSD.NY$")->favoriteIndex, 7);
+    EXPECT_NE(readFile(FavoritesData::getFavoriteFilePath()).find("NZDUSD"), std::string::npos);
+    EXPECT_TRUE(requests.requests.empty()) << "the service's list stays the user's";
+    EXPECT_TRUE(usage.events.empty());
+
+    // A visitor's lists are not kept by the service: the defaults at once.
+    UserData::getInstance()->setLoginType(1);
+    store->clearLists();
+    store->applyDownloadedLists();
+    EXPECT_EQ(store->getFavoriteList().size(), 8u);
+    EXPECT_TRUE(requests.requests.empty());
+}
+
+TEST_F(FavoritesDataTest, ALateDownloadBringsTheUsersListAndNothingIsSentOverIt)
+{
+    UserData::getInstance()->setUserId(42);
+    UserData::getInstance()->setLoginType(0);
+    store->clearLists();
+    store->applyDownloadedLists();
+    // Meanwhile the user adds a favourite: that one alone goes up.
+    store->addFavorites(symbol("XAGUSD.GOODS"), false);
+    ASSERT_EQ(requests.lines(), std::vector<std::string>{"add 1 XAGUSD.GOODS"});
+    EXPECT_EQ(requests.requests[0].bytes, positionRecord(0));
+
+    store->applyDownload(FavoritesData::KindFavorites,
+                         {{"DXY.NYF", positionRecord(0)}, {"XAUUSD.GOODS", positionRecord(1)}});
+    store->markDownloadReceived();
+    store->applyDownloadedLists();
+    EXPECT_EQ(keysOf(store->getFavoriteList()), (std::vector<std::string>{"DXY.NYF", "XAUUSD.GOODS"}));
+    EXPECT_EQ(requests.requests.size(), 1u);
+
+    // From now on the lists are the service's: a change sends the whole list,
+    // and the download after a reconnect leaves the favourites alone.
+    store->addFavorites(symbol("600000.SH"), false);
+    EXPECT_EQ(lastUpload(FavoritesData::KindFavorites).size(), 3u);
+    store->applyDownload(FavoritesData::KindFavorites, {{"DXY.NYF", positionRecord(0)}});
+    store->markDownloadReceived();
+    store->applyDownloadedLists();
+    EXPECT_EQ(store->getFavoriteList().size(), 3u);
 }
 
 TEST_F(FavoritesDataTest, ListenersHearOfAKindOnlyWhenTheServiceTookIt)

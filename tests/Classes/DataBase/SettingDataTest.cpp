@@ -6,9 +6,12 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DataBase/UserSecrets.h"
 #include "StoreTestSupport.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <gtest/gtest.h>
 
@@ -109,14 +112,27 @@ TEST_F(SettingDataTest, SettingFileHoldsEverySettingAndComesBackWhole)
     ASSERT_TRUE(settings->saveSetting());
     EXPECT_TRUE(settings->isSaved());
 
-    // The file is the document scrambled with the machine key, for the user alone.
+    // The file is the document scrambled with the machine key, for the user
+    // alone; the gesture password in it is sealed under the user's own key.
     const std::string path = SettingData::getSettingFilePath();
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::string bytes = readWholeFile(path);
     BinaryReader::XorWithKey(reinterpret_cast<uint8_t*>(&bytes[0]), uint32_t(bytes.size()), getMachineKey());
-    EXPECT_EQ(bytes, before);
+    EXPECT_EQ(bytes.find("1-5-9-6"), std::string::npos);
+    rapidjson::Document file;
+    file.Parse(bytes.data(), bytes.size());
+    ASSERT_TRUE(file.IsObject());
+    ASSERT_TRUE(file["loginGesturePwd"].IsString());
+    std::string gesture;
+    EXPECT_TRUE(UserSecrets::openText(file["loginGesturePwd"].GetString(), gesture));
+    EXPECT_EQ(gesture, "1-5-9-6");
+    file["loginGesturePwd"].SetString("1-5-9-6");
+    rapidjson::StringBuffer plain;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(plain);
+    file.Accept(writer);
+    EXPECT_EQ(std::string(plain.GetString(), plain.GetSize()), before);
 
     settings->initItems();
     settings->clearWindowTemplates();
@@ -142,6 +158,27 @@ TEST_F(SettingDataTest, SettingFileHoldsEverySettingAndComesBackWhole)
     EXPECT_EQ(settings->getCalendarFilter().country, "US|CN");
     // Loading is not a change to send.
     EXPECT_TRUE(BaseSettingItem::changeSet().empty());
+}
+
+// A file whose gesture password cannot be opened (the key file is gone,
+// or the text was never sealed) keeps every other setting and has none.
+TEST_F(SettingDataTest, AGesturePasswordThatCannotBeOpenedIsNone)
+{
+    ASSERT_TRUE(load(kEverySetting));
+    ASSERT_TRUE(settings->saveSetting());
+    fs::remove(UserSecrets::keyFilePath());
+    settings->initItems();
+    ASSERT_TRUE(settings->loadSetting());
+    EXPECT_EQ(settings->loginGesturePwd.get(), "");
+    EXPECT_EQ(settings->getVersion(), 77);
+    EXPECT_EQ(settings->tZone.get(), 4);
+
+    std::string text = R"({"version":5,"loginGesturePwd":"1-5-9-6","tZone":2})";
+    BinaryReader::XorWithKey(reinterpret_cast<uint8_t*>(&text[0]), uint32_t(text.size()), getMachineKey());
+    writeWholeFile(SettingData::getSettingFilePath(), text);
+    ASSERT_TRUE(settings->loadSetting());
+    EXPECT_EQ(settings->loginGesturePwd.get(), "");
+    EXPECT_EQ(settings->tZone.get(), 2);
 }
 
 TEST_F(SettingDataTest, AFailedWriteIsReported)

@@ -361,6 +361,20 @@ TEST_F(StockDataTest, DamagedOrCutListsFailAndLeaveTheStoreAsItWas)
     EXPECT_NE(store->getStockInfo("XAUUSD.GOODS"), nullptr);
 }
 
+// A few hundred packed bytes that open 200,000 arrays: the list is refused
+// on the worker that parses it, whose stack the nesting would overflow.
+TEST_F(StockDataTest, AListNestedTooDeepIsRefused)
+{
+    const Bytes deep = compressed(std::string(200000, '['));
+    ASSERT_LT(deep.size(), 1000u);
+    bool parsed = true;
+    std::thread worker([&] { parsed = store->parseSymbleList(deep.data(), deep.size(), false); });
+    worker.join();
+    EXPECT_FALSE(parsed);
+    EXPECT_FALSE(store->installParsedList());
+    EXPECT_NE(store->getStockInfo("XAUUSD.GOODS"), nullptr);
+}
+
 TEST_F(StockDataTest, AWellCompressedListParsesWhole)
 {
     // Far better than 20:1: long names of one repeated letter.

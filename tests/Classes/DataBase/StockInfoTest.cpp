@@ -169,16 +169,64 @@ TEST_F(StockInfoTest, ABindingGoesWithItsPriceLabel)
 
 TEST_F(StockInfoTest, ALabelOutlivesNothingItIsBoundTo)
 {
-    // The record goes first: the label's exit afterwards finds no record.
+    // The record goes first: it lets the label go, and the label's exit
+    // afterwards finds no record but still runs the label's own callback.
     TestNode scene;
     scene->onEnter();
     engine::Node* price = engine::Node::create();
+    int ownExits = 0;
+    price->setOnExitCallback([&ownExits] { ++ownExits; });
     scene->addChild(price);
+    const unsigned int references = price->getReferenceCount();
     {
         StockInfo symbol("GOODS", "Gold", "XAUUSD", "1", 0);
         symbol.addPriceLabels(price, nullptr, nullptr, nullptr, 0, false, false, false);
+        EXPECT_GT(price->getReferenceCount(), references);
     }
+    EXPECT_EQ(price->getReferenceCount(), references);
     scene->removeAllChildren();
+    EXPECT_EQ(ownExits, 1);
+    scene->onExit();
+}
+
+// Two records bind one label that has an exit callback of its own: when the
+// label leaves, both bindings go, the label's own callback runs once, and
+// no later quote reaches the label.
+TEST_F(StockInfoTest, BindingsNeitherDisplaceEachOtherNorTheLabelsOwnCallback)
+{
+    StockInfo gold("GOODS", "Gold", "XAUUSD", "1", 0);
+    StockInfo silver("GOODS", "Silver", "XAGUSD", "1", 0);
+    gold.decimals = silver.decimals = 1;
+    TestNode scene;
+    scene->onEnter();
+    TestLabel price;
+    int ownExits = 0;
+    price->setOnExitCallback([&ownExits] { ++ownExits; });
+    scene->addChild(price.get());
+    gold.addShowNode(price.get(), nullptr, nullptr, nullptr, false, 0, nullptr);
+    silver.addShowNode(price.get(), nullptr, nullptr, nullptr, false, 0, nullptr);
+    // Bound again and again, the label keeps one callback per record.
+    for (int i = 0; i < 3; ++i) {
+        gold.removeShowNode(price.get());
+        gold.addShowNode(price.get(), nullptr, nullptr, nullptr, false, 0, nullptr);
+    }
+    silver.applyQuote(quoteOf(30.0f, 29.0f), false);
+    EXPECT_EQ(price.text(), "30.0");
+
+    scene->removeChild(price.get(), true);
+    EXPECT_EQ(ownExits, 1);
+    EXPECT_TRUE(gold.getShowNodes().empty());
+    EXPECT_TRUE(silver.getShowNodes().empty());
+    gold.applyQuote(quoteOf(2400.0f, 2390.0f), false);
+    silver.applyQuote(quoteOf(31.0f, 29.0f), false);
+    EXPECT_EQ(price.text(), "30.0");
+
+    // Back in a scene and bound once more, it goes once more.
+    scene->addChild(price.get());
+    gold.addShowNode(price.get(), nullptr, nullptr, nullptr, false, 0, nullptr);
+    scene->removeChild(price.get(), true);
+    EXPECT_EQ(ownExits, 2);
+    EXPECT_TRUE(gold.getShowNodes().empty());
     scene->onExit();
 }
 

@@ -257,10 +257,11 @@ TEST_F(GIFMovieTest, InterlacedAndLocallyColouredFramesDrawTheirRows)
     std::unique_ptr<GIFMovie> movie = load(spec);
     ASSERT_NE(movie, nullptr);
 
+    // The canvas is the one column the frame draws.
     const std::vector<uint32_t> canvas = canvasAt(*movie, 0);
-    ASSERT_EQ(canvas.size(), 36u);
+    ASSERT_EQ(canvas.size(), 9u);
     for (int row = 0; row < 9; ++row)
-        EXPECT_EQ(canvas[size_t(row * 4)], row % 2 ? kBluePixel : kGreenPixel) << row;
+        EXPECT_EQ(canvas[size_t(row)], row % 2 ? kBluePixel : kGreenPixel) << row;
 }
 
 // Files damaged on purpose: whatever they hold, nothing is read or written
@@ -303,20 +304,45 @@ TEST_F(GIFMovieTest, FramesOutsideTheScreenAreClippedToTheCanvas)
     EXPECT_EQ(canvasAt(*movie, 450)[0], kBlackPixel);
 }
 
-TEST_F(GIFMovieTest, AnAbsurdScreenIsCutAndAnAbsurdFrameRefused)
+TEST_F(GIFMovieTest, TheCanvasIsTheScreenCutToItsFramesAndAnAbsurdPictureIsRefused)
 {
+    // A few dozen bytes that declare a screen of 65535 x 65535: the canvas
+    // is the one pixel its frame draws.
     GifSpec huge = redScreen();
     huge.width = huge.height = 65535;
     huge.frames = {solidFrame(0, 0, 1, 1, 2)};
+    ASSERT_LT(gifBytes(huge).size(), 100u);
     std::unique_ptr<GIFMovie> movie = load(huge);
     ASSERT_NE(movie, nullptr);
-    EXPECT_EQ(movie->width(), GIFMovie::MAX_CANVAS_SIDE);
+    EXPECT_EQ(movie->width(), 1);
+    EXPECT_EQ(movie->height(), 1);
     const Bitmap* canvas = (movie->setTime(0), movie->bitmap());
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->width(), GIFMovie::MAX_CANVAS_SIDE);
-    EXPECT_EQ(canvas->height(), GIFMovie::MAX_CANVAS_SIDE);
+    EXPECT_EQ(canvas->width(), 1);
+    EXPECT_EQ(canvas->height(), 1);
     EXPECT_EQ(canvas->pixels()[0], kGreenPixel);
-    EXPECT_EQ(canvas->pixels()[1], kBluePixel);
+
+    // The frames reach right and down to (5, 6) of a 10 x 10 screen; a frame
+    // wholly outside the screen reaches nothing.
+    GifSpec margins = redScreen();
+    margins.width = margins.height = 10;
+    margins.frames = {solidFrame(3, 4, 2, 2, 1), solidFrame(1, 0, 1, 1, 2), solidFrame(12, 12, 1, 1, 2)};
+    movie = load(margins);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->width(), 5);
+    EXPECT_EQ(movie->height(), 6);
+
+    // A tiny frame far inside a huge screen would need a canvas larger than
+    // any picture is shown.
+    GifSpec far = huge;
+    far.frames = {solidFrame(60000, 60000, 1, 1, 2)};
+    EXPECT_EQ(GIFMovie::create(openBinaryFile(write(gifBytes(far)))), nullptr);
+    far.frames = {solidFrame(0, 0, 1, 1, 2), solidFrame(GIFMovie::MAX_CANVAS_SIDE, 0, 1, 1, 2)};
+    EXPECT_EQ(GIFMovie::create(openBinaryFile(write(gifBytes(far)))), nullptr);
+    far.frames.back().left = GIFMovie::MAX_CANVAS_SIDE - 1;
+    movie = load(far);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->width(), GIFMovie::MAX_CANVAS_SIDE);
 
     // A frame of 65535 x 65535 whose data stops after a few pixels.
     GifSpec absurd = redScreen();

@@ -157,7 +157,7 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
              .u8(15)
              .u8(2),
          false},
-        {"4032 count byte keeps the low 8 bits", [] { bank().requestMoreOrders(7, kBegin, kEnd, 250, 10); },
+        {"4032 count stops at 255", [] { bank().requestMoreOrders(7, kBegin, kEnd, 250, 10); },
          WireBytes(4032)
              .i64(kClient)
              .text("")
@@ -170,7 +170,7 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
              .text(kEnd)
              .text("23.59.59")
              .u8(1)
-             .u8(4)
+             .u8(255)
              .u8(7),
          false},
         {"4034 reset password", [] { bank().resetPassword("n3w-Pass"); }, WireBytes(4034).text("n3w-Pass").u8(1),

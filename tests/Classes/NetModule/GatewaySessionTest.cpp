@@ -108,6 +108,70 @@ TEST_F(GatewayTest, RenewingTheTradeSessionKeepsTheQuoteLink)
     EXPECT_EQ(m_peer.script().requests("quote/21100").size(), 1u);
 }
 
+// A renewal of the trade session that fails leaves the running session as
+// it is: no reply, a success that names no gateway, and the refusals that
+// end a sign-in. The failure is reported; the quote link stays logged in on
+// its gateway, and the user's token and stored account stay.
+TEST_F(GatewayTest, AFailedRenewalKeepsTheRunningSessionAndItsAccount)
+{
+    m_peer.script().setTradeGateway("127.0.0.1", 18302);
+    signIn();
+    UserData* user = UserData::getInstance();
+    const std::string host = m_handler->getGatewayHost();
+    const uint16_t port = m_handler->getGatewayPort();
+    const std::string token = user->getToken();
+    ASSERT_FALSE(token.empty());
+    std::string account;
+    std::string password;
+    user->readSavedAccount(account, password);
+    ASSERT_EQ(account, kAccount);
+    ASSERT_EQ(m_fakes.trade.connects.size(), 1u);
+
+    struct Case {
+        const char* name;
+        peers::ScriptedAnswer::Fault fault;
+        uint16_t result;
+        bool withoutGateway;
+        int reported;
+    };
+    const Case cases[] = {
+        {"no reply", peers::ScriptedAnswer::HttpError, 1, false, 500},
+        {"no gateway", peers::ScriptedAnswer::None, 1, true, 3},
+        {"visitor refused", peers::ScriptedAnswer::None, 2, false, 2},
+        {"account refused", peers::ScriptedAnswer::None, 7, false, 7},
+        {"blocked", peers::ScriptedAnswer::None, 502, false, 502},
+        {"closed", peers::ScriptedAnswer::None, 6001, false, 6001},
+        {"not a beta user", peers::ScriptedAnswer::None, 191, false, 191},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::ScriptedAnswer answer;
+        answer.fault = c.fault;
+        answer.result = c.result;
+        answer.withoutGateway = c.withoutGateway;
+        answer.account = kAccount;
+        m_peer.script().queueAnswer("account/login", answer);
+        const std::string line = "trade session renewal failed :" + std::to_string(c.reported) + ",";
+        m_handler->renewTradeSession();
+        advance(CHandleMsg::kMaxRetryDelay);
+        ASSERT_TRUE(runFramesUntil([&] { return log.text().find(line) != std::string::npos; }));
+        EXPECT_EQ(m_handler->getGatewayHost(), host);
+        EXPECT_EQ(m_handler->getGatewayPort(), port);
+        EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
+        EXPECT_TRUE(m_handler->isSignedIn());
+        EXPECT_EQ(user->getToken(), token);
+        EXPECT_EQ(user->getAccount(), kAccount);
+        user->readSavedAccount(account, password);
+        EXPECT_EQ(account, kAccount);
+        EXPECT_EQ(password, kPassword);
+        EXPECT_FALSE(m_fakes.scene.called("showLoginView"));
+    }
+    EXPECT_EQ(m_fakes.trade.connects.size(), 1u);
+    EXPECT_EQ(quoteLinks(), 1u);
+    EXPECT_EQ(m_peer.script().requests("quote/21100").size(), 1u);
+}
+
 TEST_F(GatewayTest, OnlyResultCodesWithTextsAreShown)
 {
     struct Case {

@@ -1,12 +1,16 @@
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/Common/AppLogCapture.h"
 #include "MainThread.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "peers/web/WebPeer.h"
+#include "support/FreePort.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -231,6 +235,39 @@ TEST_F(NetClientTest, HttpsTrustsTheTestAuthorityOnlyWhenNamed)
         ASSERT_TRUE(waitForDeliveries(1));
         EXPECT_EQ(m_deliveries[0].toString, named);
         EXPECT_EQ(m_deliveries[0].text, named ? "GET||0|" : "");
+        NetClient::release();
+    }
+}
+
+// A failed transfer's log line carries the transfer's own words: a server
+// that does not answer reads otherwise than one that is not trusted.
+TEST_F(NetClientTest, AFailedTransferLogsWhy)
+{
+    struct Case {
+        const char* name;
+        std::string address;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"refused", "http://127.0.0.1:" + std::to_string(freePort()) + "/echo", "Connection refused"},
+        {"untrusted", m_peer.httpsAddress("/echo"), "certificate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLogCapture log;
+        NetClient::init(3);
+        m_deliveries.clear();
+        NetClient::sendGet(c.address, c.name, recorder());
+        ASSERT_TRUE(waitForDeliveries(1));
+        EXPECT_FALSE(m_deliveries[0].toString);
+        const auto line = [&] {
+            const std::string text = log.text();
+            const size_t at = text.find("!!!response failed, info: ");
+            return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+        };
+        for (int round = 0; round < 500 && line().empty(); ++round)
+            usleep(10000);
+        EXPECT_NE(line().find(c.why), std::string::npos) << line();
         NetClient::release();
     }
 }

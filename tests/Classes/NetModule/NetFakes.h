@@ -160,6 +160,15 @@ public:
             count += advance.code == code;
         return count;
     }
+    // The last quote of the code that arrived; null before the first.
+    const QuoteRecord* lastOf(const std::string& code) const
+    {
+        for (auto it = advances.rbegin(); it != advances.rend(); ++it) {
+            if (it->code == code)
+                return &it->quote;
+        }
+        return nullptr;
+    }
 
     struct ChartData {
         TickPanelList first;

@@ -10,6 +10,7 @@
 #include "Classes/NetModule/QuoteNeighbours.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "GatewayFixture.h"
+#include "peers/market/PricePath.h"
 #include "engine/network/HttpResponse.h"
 
 #include <map>
@@ -150,7 +151,13 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     ASSERT_TRUE(loadSymbolList());
     signIn();
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "Au(T+D).ICBCM"});
-    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= 3; }));
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= 1; }));
+    // The market takes a step: the pushes that follow bring its price.
+    const float first = m_fakes.scene.lastOf("XAUUSD.GOODS")->last;
+    m_peer.prices().move();
+    ASSERT_TRUE(runFramesUntil([&] {
+        return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= 3 && m_fakes.scene.lastOf("XAUUSD.GOODS")->last != first;
+    }));
     EXPECT_EQ(bodies(CMD_QUOTE_SUBSCRIBE),
               Codes{subscriptionBody(3000, {"XAUUSD.GOODS", "Au(T+D).ICBCM"})});
 
@@ -163,7 +170,8 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
         EXPECT_EQ(advance.kind, QuoteMessages::kOrderBook);
         EXPECT_TRUE(advance.withBlock);
     }
-    EXPECT_NE(prices[0], prices[1]);
+    EXPECT_EQ(prices.front(), first);
+    EXPECT_NE(prices.back(), first);
     StockInfo* gold = StockData::getInstance()->getStockInfo("XAUUSD.GOODS");
     EXPECT_EQ(gold->quote.last, prices.back());
 

@@ -3,7 +3,7 @@
 #include "TradeFakes.h"
 #include "TradeTestKit.h"
 #include "peers/market/BankDesk.h"
-#include "peers/market/DemoQuotes.h"
+#include "peers/market/PricePath.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/TradeGatewayService.h"
 
@@ -43,7 +43,7 @@ protected:
         customer.cash = 50000000;
         customer.cardBalance = 1000000;
         peer.bank().addAccount(customer);
-        peer.demoQuotes().set("XAUUSD.GOODS", 2000.0, 2000.5);
+        peer.prices().set("XAUUSD.GOODS", 2000.0, 2000.5);
         peer.script().openSession("trader", tradeToken);
         trade = CHandleTransactionMsg::getInstance();
         runOneFrame();
@@ -133,12 +133,12 @@ TEST_F(TradePeerTest, LimitOrderFillsWhenTheQuoteReachesIt)
     runOneFrame();
     EXPECT_EQ(fakes.orders.reports.size(), 1u);
 
-    peer.demoQuotes().set("XAUUSD.GOODS", 1989.5, 1989.9);
+    peer.prices().set("XAUUSD.GOODS", 1989.5, 1989.9);
     peer.trade().match();
     ASSERT_TRUE(waitForReport(id, DemoOrderReport::kFilled));
     EXPECT_EQ(lastReport().price2, 1989.9);
 
-    peer.demoQuotes().set("XAUUSD.GOODS", 1995.9, 1996.3);
+    peer.prices().set("XAUUSD.GOODS", 1995.9, 1996.3);
     trade->closePosition("77", id);
     ASSERT_TRUE(waitForReport(id, DemoOrderReport::kClosed));
     EXPECT_NEAR(lastReport().profit, (1995.9 - 1989.9) * 100, 1e-6);
@@ -158,7 +158,7 @@ TEST_F(TradePeerTest, StopLossCancelAndHistory)
     const std::string pending = report(2).orderId;
     EXPECT_EQ(report(2).status, DemoOrderReport::kNew);
 
-    peer.demoQuotes().set("XAUUSD.GOODS", 2009.8, 2010.2);
+    peer.prices().set("XAUUSD.GOODS", 2009.8, 2010.2);
     peer.trade().match();
     ASSERT_TRUE(waitForReport(sold, DemoOrderReport::kClosed));
     EXPECT_NEAR(lastReport().profit, (2000.0 - 2010.2) * 100, 1e-6);
@@ -269,7 +269,7 @@ TEST(TradePeerTicking, FillsArriveOnTheirOwn)
 {
     TradeFakes fakes;
     peers::MarketPeer::Options options;
-    options.tradeTick = std::chrono::milliseconds(5);
+    options.priceTick = std::chrono::milliseconds(5);
     peers::MarketPeer peer(options);
     peer.script().addMember("trader", "secret-1");
     std::string tradeToken;

@@ -1,7 +1,12 @@
+#include "Classes/DataBase/WirePrice.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "GatewayFixture.h"
+#include "TradeFakes.h"
+
+#include <cmath>
 
 namespace {
 
@@ -68,6 +73,27 @@ TEST_F(TradeSignInTest, RefusedTradeLoginRenewsOnlyTheTradeSession)
     EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
     for (const Toast& toast : m_fakes.notices.toasts)
         EXPECT_NE(toast.text, "loginMsg14");
+}
+
+// The peer is one exchange: a demo market buy fills at the ask that the
+// quote gateway shows for the symbol.
+TEST_F(TradeSignInTest, ADemoMarketOrderFillsAtTheAskShown)
+{
+    FakeScene& quotes = m_fakes.scene;
+    FakeOrders orders;
+    TradeNeighbours::setOrders(&orders);
+    signIn();
+    ASSERT_TRUE(runFramesUntil(bankLinkUp));
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
+    ASSERT_TRUE(runFramesUntil([&] { return quotes.lastOf("XAUUSD.GOODS") != nullptr; }));
+    const float ask = quotes.lastOf("XAUUSD.GOODS")->ask;
+    EXPECT_GT(ask, quotes.lastOf("XAUUSD.GOODS")->last);
+
+    m_trade->sendOrder("GOODS", "XAUUSD", 0, 1, 'B', '0', 0, 0, 0);
+    ASSERT_TRUE(runFramesUntil([&] { return !orders.reports.empty(); }));
+    EXPECT_EQ(orders.reports.back().status, DemoOrderReport::kFilled);
+    EXPECT_EQ(wirePriceToFloat(std::llround(orders.reports.back().price2 * 1000000.0)), ask);
+    TradeNeighbours::setOrders(nullptr);
 }
 
 // Results 12 and 16 end with their toast: no new sign-in follows.

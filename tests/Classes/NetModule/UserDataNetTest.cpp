@@ -11,6 +11,7 @@
 #include "Classes/NetModule/UserDataViews.h"
 #include "GatewayFixture.h"
 #include "netcore/MsgPacket.h"
+#include "support/MessageFields.h"
 
 #include <gtest/gtest.h>
 
@@ -87,22 +88,6 @@ public:
         return std::to_string(result) + " " + std::to_string(version) + " " + code + " " + std::to_string(period);
     }
     std::vector<std::string> calls;
-};
-
-// Fields without an opcode, as bodies and replies are made.
-class Fields {
-public:
-    Fields() { m_packet.setBounded(false); }
-    Fields& u8(uint8_t v) { m_packet.writeUInt8(v); return *this; }
-    Fields& u16(uint16_t v) { m_packet.writeUInt16(v); return *this; }
-    Fields& u32(uint32_t v) { m_packet.writeUInt32(v); return *this; }
-    Fields& u64(uint64_t v) { m_packet.writeUInt64(v); return *this; }
-    Fields& text(const std::string& v) { m_packet.writeString(v); return *this; }
-    Fields& bytes(const std::string& v) { m_packet.writeBytes(v.data(), uint32_t(v.size())); return *this; }
-    std::string str() const { return std::string(reinterpret_cast<const char*>(m_packet.data()), m_packet.length()); }
-
-private:
-    MsgPacket m_packet;
 };
 
 std::string base64(const std::string& bytes)
@@ -245,9 +230,10 @@ TEST_F(UserDataNetTest, AFailingAllDownloadIsRetriedWithGrowingWaitsThenGivenUp)
 
 TEST_F(UserDataNetTest, ARefusedOrUnreadableAllDownload)
 {
+    // A refusal: the connect sequence goes on with the local settings.
     net.requestAllDownload();
     poster.answer(Fields().u16(3).text("").str());
-    EXPECT_EQ(sceneCalls(), (std::vector<std::string>{"cancel", "toast errorUserID 2.0"}));
+    EXPECT_EQ(sceneCalls(), (std::vector<std::string>{"cancel", "skip", "toast errorUserID 2.0"}));
     wait(60);
     EXPECT_EQ(poster.posts.size(), 1u) << "a refusal is an answer";
 
@@ -313,6 +299,47 @@ TEST_F(UserDataNetTest, TheProgramEndsOnceItsLastChangeSetIsAnswered)
     EXPECT_EQ(fakes.scene.calls, std::vector<std::string>{"shutdown 1"});
     wait(60);
     EXPECT_EQ(poster.posts.size(), 2u);
+}
+
+// A request carries texts of up to 65,535 bytes. Settings longer than that
+// are not sent, and say so; the change set stays to be sent once it fits,
+// and an exit waiting for it goes on without it, saying so.
+TEST_F(UserDataNetTest, SettingsTooLongForARequestStayPendingAndSaySo)
+{
+    LogCapture capture;
+    auto log = [&capture](const std::string& part) {
+        const std::string all = capture.text();
+        size_t found = 0;
+        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    settings->fsStock.set(std::string(70000, 'x'));
+    settings->setTipsChanged(true);
+    net.requestSettingChange(false);
+    net.requestSettingUpload();
+    EXPECT_TRUE(poster.posts.empty());
+    EXPECT_EQ(log("setting-change: the settings text of "), 1u);
+    EXPECT_EQ(log("setting-upload: the settings text of "), 1u);
+    EXPECT_EQ(log("longer than a request carries"), 2u);
+    EXPECT_TRUE(settings->isTipsChanged());
+    EXPECT_EQ(BaseSettingItem::changeSet().count("fsStock"), 1u);
+
+    // The same change set again fails the same way, not as "no change".
+    setExitPending(true);
+    net.requestSettingChange(false);
+    EXPECT_TRUE(poster.posts.empty());
+    EXPECT_EQ(log("setting-change: the settings text of "), 2u);
+    EXPECT_EQ(log("the program ends without its changed settings uploaded"), 1u);
+    EXPECT_EQ(fakes.scene.calls, std::vector<std::string>{"shutdown 1"});
+
+    setExitPending(false);
+    settings->fsStock.set("XAUUSD.GOODS");
+    net.requestSettingChange(false);
+    ASSERT_EQ(poster.posts.size(), 1u);
+    const std::string sent = changeSetOf(poster.next().body);
+    EXPECT_NE(sent.find(R"("fsStock":"XAUUSD.GOODS")"), std::string::npos) << sent;
+    EXPECT_NE(sent.find(R"("calenderTips")"), std::string::npos) << sent;
 }
 
 TEST_F(UserDataNetTest, TheAnswerToAChangeWhileClearingDataIsNotRead)

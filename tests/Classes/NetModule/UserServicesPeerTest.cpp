@@ -3,13 +3,16 @@
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/WirePrice.h"
 #include "Classes/NetModule/AlertViews.h"
+#include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "GatewayFixture.h"
 #include "peers/market/AlertService.h"
+#include "peers/market/PricePath.h"
 #include "peers/market/UserDataService.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
@@ -91,25 +94,54 @@ protected:
     RecordingAlertViews m_alertViews;
 };
 
-TEST_F(UserServicesPeerTest, AnAlertSetOnTheServerTriggersWhenThePeersPriceMovesThroughIt)
+// The peer is one exchange: the quotes it pushes and the prices it checks
+// alerts against follow one path. An alert set above the price shown fires
+// with the pushed quote that crosses it, not before.
+TEST_F(UserServicesPeerTest, AnAlertFiresWhenThePushedQuotesCrossIt)
 {
+    FakeScene& quotes = m_fakes.scene;
     signIn();
     FavoritesData* favorites = FavoritesData::getInstance();
     ASSERT_TRUE(runFramesUntil([&] { return favorites->getWarningsLoaded() == 1; })) << "the list came at login";
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
+    ASSERT_TRUE(runFramesUntil([&] { return quotes.lastOf("XAUUSD.GOODS") != nullptr; }));
 
+    // Where gold's path goes from here: the first step that rises above the
+    // price shown now, and an alert half way up to it.
+    const GeneratedSymbol* gold = m_peer.board().find("XAUUSD.GOODS");
+    ASSERT_NE(gold, nullptr);
+    const uint64_t now = m_peer.prices().step();
+    const int64_t shown = m_peer.board().lastPrice(*gold, now);
+    EXPECT_EQ(quotes.lastOf("XAUUSD.GOODS")->last, wirePriceToFloat(shown));
+    uint64_t rise = now + 1;
+    while (m_peer.board().lastPrice(*gold, rise) <= shown && rise < now + 100)
+        ++rise;
+    const int64_t risen = m_peer.board().lastPrice(*gold, rise);
+    ASSERT_GT(risen, shown);
     WarnInfo alert;
     alert.code = "XAUUSD.GOODS";
     alert.warnId = favorites->nextWarnId();
-    alert.more = 2400500000; // 2400.5
+    alert.more = shown + (risen - shown + 1) / 2;
     alert.less = -WarnInfo::kPriceUnset;
-    m_peer.alerts().setPrice("XAUUSD.GOODS", 2390.0);
     WarnMessages::getInstance()->warnOpeartion(alert, WarnMessages::kSetAlert);
     ASSERT_TRUE(runFramesUntil([&] { return favorites->findWarning(alert.warnId) != nullptr; }));
-    EXPECT_EQ(m_peer.alerts().alerts(kAccount).size(), 1u);
 
-    m_peer.alerts().setPrice("XAUUSD.GOODS", 2400.0);
-    m_peer.alerts().setPrice("XAUUSD.GOODS", 2401.25);
-    ASSERT_TRUE(runFramesUntil([&] { return m_alertViews.has("triggered XAUUSD.GOODS " + std::to_string(alert.warnId)); }));
+    // The steps below the alert show their prices and trigger nothing; the
+    // step that crosses it is shown and triggers it.
+    const std::string trigger = "triggered XAUUSD.GOODS " + std::to_string(alert.warnId);
+    for (uint64_t step = now + 1; step <= rise; ++step) {
+        SCOPED_TRACE(step);
+        const size_t pushed = quotes.advancesOf("XAUUSD.GOODS");
+        m_peer.prices().move();
+        const float price = wirePriceToFloat(m_peer.board().lastPrice(*gold, step));
+        ASSERT_TRUE(runFramesUntil([&] {
+            return quotes.advancesOf("XAUUSD.GOODS") > pushed && quotes.lastOf("XAUUSD.GOODS")->last == price;
+        }));
+        if (step < rise) {
+            EXPECT_FALSE(m_alertViews.has(trigger));
+        }
+    }
+    ASSERT_TRUE(runFramesUntil([&] { return m_alertViews.has(trigger); }));
     EXPECT_EQ(favorites->findWarning(alert.warnId)->state, 1);
     // The store asks the server to delete the triggered alert, which confirms.
     ASSERT_TRUE(runFramesUntil([&] { return m_alertViews.has("removeLines 1"); }));
@@ -160,6 +192,44 @@ TEST_F(UserServicesPeerTest, TheUsersListsAndSettingsComeBackAfterSignIn)
     EXPECT_EQ(favorites->getFavoriteList()[1]->fullKey, "XAGUSD.GOODS");
     ASSERT_EQ(favorites->getGroupStocks("metals").size(), 1u);
     EXPECT_EQ(favorites->getGroupStocks("metals")[0]->fullKey, "XAUUSD.GOODS");
+}
+
+// The first download fails and the settings download's time limit lets
+// the connect sequence go on: the world scene applies the lists with none
+// downloaded. The download that comes later brings the user's own list, and
+// the service's copy is never replaced by the defaults.
+TEST_F(UserServicesPeerTest, ADownloadAfterTheTimeLimitRestoresTheUsersList)
+{
+    const uint32_t user = userId();
+    const std::map<std::string, std::string> stored = {{"XAGUSD.GOODS", positionRecord(1)},
+                                                       {"EURUSD.FXCM", positionRecord(0)}};
+    m_peer.userData().setList(user, FavoritesData::KindFavorites, stored);
+    peers::ScriptedAnswer fault;
+    fault.fault = peers::ScriptedAnswer::HttpError;
+    m_peer.script().queueAnswer("userdata/all-download", fault);
+    FavoritesData* favorites = FavoritesData::getInstance();
+    signIn();
+    ASSERT_TRUE(runFramesUntil([&] { return m_peer.script().requests("userdata/all-download").size() == 1; }));
+
+    // The time limit: the local settings are ready, the lists applied.
+    m_fakes.scene.setUserSettingsReady(true);
+    favorites->applyDownloadedLists();
+    EXPECT_TRUE(favorites->getFavoriteList().empty());
+
+    // The download asked again after its wait: the user's list.
+    ASSERT_TRUE(runFramesUntil(
+        [&] {
+            return std::count(m_fakes.scene.calls.begin(), m_fakes.scene.calls.end(), "setUserSettingsReady 1") == 2;
+        },
+        1.0f));
+    favorites->applyDownloadedLists();
+    std::vector<std::string> keys;
+    for (const StockInfo* symbol : favorites->getFavoriteList())
+        keys.push_back(symbol->fullKey);
+    EXPECT_EQ(keys, (std::vector<std::string>{"EURUSD.FXCM", "XAGUSD.GOODS"}));
+    EXPECT_EQ(m_peer.userData().list(user, FavoritesData::KindFavorites), stored);
+    EXPECT_TRUE(m_peer.script().requests("userdata/favorite-upload").empty());
+    EXPECT_TRUE(m_peer.script().requests("userdata/favorite-add").empty());
 }
 
 TEST_F(UserServicesPeerTest, ChangesReachTheServiceAndAFailureIsRetried)

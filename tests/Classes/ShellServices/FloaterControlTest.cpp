@@ -39,10 +39,12 @@ protected:
         }));
     }
 
-    // Whether the stand-in floater ran, within a bounded wait.
+    // Whether the stand-in floater ran, within a bounded wait generous
+    // enough for a sanitized start on a loaded machine. The stand-in renames
+    // its record into place whole: once it exists it can be read.
     bool floaterStarted()
     {
-        for (int round = 0; round < 500 && !std::filesystem::exists(record); ++round)
+        for (int round = 0; round < 3000 && !std::filesystem::exists(record); ++round)
             usleep(10000);
         return std::filesystem::exists(record);
     }

@@ -446,9 +446,15 @@ TEST_F(DirectorTest, FrameIsDrawnThroughTheMainView)
 {
     director->drawScene();
     director->drawScene();
-    // Its window becomes current once; events are polled and the picture
-    // shown every frame.
-    EXPECT_EQ(mainView->calls, (std::vector<std::string>{"current", "poll", "swap", "poll", "swap"}));
+    // Its window becomes current once; events are polled every frame, and
+    // the picture shown when it is new: the second frame repeats the first.
+    EXPECT_EQ(mainView->calls, (std::vector<std::string>{"current", "poll", "swap", "poll"}));
+
+    // A window that lost its picture is shown it again.
+    mainView->calls.clear();
+    mainView->redrawRequested = true;
+    director->drawScene();
+    EXPECT_EQ(mainView->calls, (std::vector<std::string>{"poll", "swap"}));
 }
 
 TEST_F(DirectorTest, SwitchingWindowsRemembersThePreviousOne)

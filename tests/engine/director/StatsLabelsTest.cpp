@@ -184,6 +184,7 @@ TEST_F(StatsLabelsTest, AFurtherWindowDrawsItsOwnStatisticsWithItsRenderer)
 {
     SubWindow* window = createWindow();
     ASSERT_NE(window, nullptr);
+    window->show();
     // Off unless the configuration or the program turns them on.
     EXPECT_FALSE(window->isDisplayStats());
     window->setDisplayStats(true);

@@ -176,6 +176,8 @@ TEST_F(SubWindowTest, ASecondWindowShowsATextureLoadedThroughTheFirst)
 {
     SubWindow* window = createWindow();
     ASSERT_NE(window, nullptr);
+    // A window that is not on the screen draws nothing.
+    window->show();
     EXPECT_EQ(director->getAllViews(), (std::vector<engine::GLView*>{mainView, window->getGLView()}));
     EXPECT_EQ(director->getRendererForView(window->getGLView()), window->getRenderer());
     engine::Texture2D* red = makeTexture(255, 0, 0);
@@ -343,6 +345,7 @@ TEST_F(SubWindowTest, ANodeOfAFurtherWindowIsCapturedAfterThatWindowDrew)
     TempFolder folder;
     SubWindow* window = createWindow();
     ASSERT_NE(window, nullptr);
+    window->show();
     window->pushScene(sceneWithQuad(window, makeTexture(0, 0, 255)));
     bool answered = false, succeeded = false;
     std::string written;

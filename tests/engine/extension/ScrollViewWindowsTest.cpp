@@ -83,6 +83,8 @@ TEST_F(ScrollViewWindowsTest, EachWindowClipsItsScrollViewThroughItsOwnScale)
 
     director->runWithScene(sceneWithScrollView(mainView, Color4B(0, 255, 0, 255)));
     window->pushScene(sceneWithScrollView(window->getGLView(), Color4B(0, 0, 255, 255)));
+    // Only a window on the screen draws.
+    window->show();
     // Inside and outside the view in each window's pixels: (8..24) in the
     // main one, (4..12) in the further one.
     const std::vector<std::pair<int, int>> points = {{6, 6}, {10, 10}, {20, 20}, {26, 26}};

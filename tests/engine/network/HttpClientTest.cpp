@@ -1,3 +1,4 @@
+#include "support/Gzip.h"
 #include "support/TempFolder.h"
 #include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
@@ -109,6 +110,12 @@ void addRoutes(httplib::Server& server, Gate& gate)
                                                   std::string piece(std::min<size_t>(total - offset, 4096), 'c');
                                                   return sink.write(piece.data(), piece.size());
                                               });
+    });
+    // n zero bytes sent gzip-compressed, as content the client decodes.
+    server.Get(R"(/gzip/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        const std::vector<uint8_t> packed = compressed(std::string(std::stoul(request.matches[1].str()), '0'));
+        response.set_header("Content-Encoding", "gzip");
+        response.set_content(std::string(packed.begin(), packed.end()), "application/octet-stream");
     });
     server.Get("/gate", [&gate](const httplib::Request&, httplib::Response& response) {
         gate.pass();
@@ -355,6 +362,29 @@ TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailureWithItsCodeAndBody)
     EXPECT_EQ(m_deliveries[0].body, "status 404");
     EXPECT_FALSE(m_deliveries[1].succeeded);
     EXPECT_EQ(m_deliveries[1].code, 500);
+}
+
+// A body longer than the request's limit fails the transfer, whether its
+// length was announced, it came in chunks or it grew by decoding.
+TEST_F(HttpClientTest, RepliesLongerThanTheLimitFail)
+{
+    EXPECT_EQ(HttpRequest().getMaxResponseSize(), size_t(64) << 20);
+    HttpClient* client = makeClient();
+    const char* paths[] = {"/bytes/10000", "/bytes/10001", "/chunked/10001", "/gzip/1000000", "/gzip/10000"};
+    for (const char* path : paths) {
+        HttpRequest* request = makeRequest(Type::Get, m_peer.httpAddress(path), path);
+        request->setMaxResponseSize(10000);
+        client->send(request);
+        request->release();
+    }
+    ASSERT_TRUE(waitForDeliveries(5));
+    for (const Delivery& delivery : m_deliveries) {
+        SCOPED_TRACE(delivery.tag);
+        const bool within = delivery.tag == "/bytes/10000" || delivery.tag == "/gzip/10000";
+        EXPECT_EQ(delivery.succeeded, within);
+        EXPECT_EQ(delivery.body.size(), within ? 10000u : 0u);
+        EXPECT_EQ(delivery.error, within ? "" : "reply larger than 10000 bytes");
+    }
 }
 
 // A refused connection, and a request whose kind was never set.

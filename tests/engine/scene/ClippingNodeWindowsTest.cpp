@@ -93,6 +93,8 @@ TEST_F(ClippingNodeWindowsTest, EachWindowClipsInItsOwnStencilBuffer)
     // Further window: outside the top half, and of it the right half.
     further->pushScene(
         nestedClipping(further->getGLView(), stencilRect(0, 32, 64, 64), stencilRect(32, 0, 64, 64), true));
+    // Only a window on the screen draws.
+    further->show();
     std::vector<Pixel> mainQuarters, furtherQuarters;
     readQuarters(mainView, &mainQuarters);
     readQuarters(further->getGLView(), &furtherQuarters);

@@ -197,8 +197,14 @@ TEST_F(ActionTest, ReverseTimePlaysItsActionBackwards)
     backwards->update(1);
     EXPECT_NEAR(n->getPositionX(), 0, 1e-3f);
     EXPECT_EQ(ReverseTime::create(nullptr), nullptr);
-    EXPECT_NE(backwards->reverse(), nullptr);
-    EXPECT_EQ(ReverseTime::create(ExtraAction::create())->reverse(), nullptr);
+    EXPECT_NE(dynamic_cast<MoveBy*>(backwards->reverse()), nullptr);
+    // Played backwards, an instant action is undone by a clone of itself.
+    int calls = 0;
+    FiniteTimeAction* call = ReverseTime::create(CallFunc::create([&calls] { ++calls; }))->reverse();
+    ASSERT_NE(dynamic_cast<CallFunc*>(call), nullptr);
+    call->update(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(dynamic_cast<ExtraAction*>(ReverseTime::create(ExtraAction::create())->reverse()), nullptr);
 }
 
 // Time running backwards through a sequence steps back into the first part.

@@ -14,6 +14,7 @@ public:
     explicit Receiver(ActionLog* log) : m_log(log) {}
     ~Receiver() override { m_log->push_back("receiver freed"); }
     void ring() { m_log->push_back("ring"); }
+    void ringFor(Node* node) { m_log->push_back("ring for " + node->getName()); }
 
 private:
     ActionLog* m_log;
@@ -56,6 +57,22 @@ TEST_F(ActionTest, CallFuncNPassesTheNodeItRunsOn)
     manager->addAction(CallFuncN::create([&seen](Node* target) { seen = target; }), n, false);
     frame(0.1f);
     EXPECT_EQ(seen, n);
+
+    // The member form calls the member on its object with the node; a clone
+    // does the same and keeps the object alive.
+    n->setName("n");
+    auto* receiver = new Receiver(&log);
+    auto* call = CallFuncN::create(receiver, &Receiver::ringFor);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(CallFuncN::create(receiver, static_cast<void (Receiver::*)(Node*)>(nullptr)), nullptr);
+    CallFuncN* copy = call->clone();
+    receiver->release();
+    manager->addAction(call, n, false);
+    manager->addAction(copy, n, false);
+    frame(0.1f);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "ring for n");
+    EXPECT_EQ(log[1], "ring for n");
 }
 
 TEST_F(ActionTest, HideAndShowUndoEachOther)

@@ -43,6 +43,8 @@ public:
     }
     void onKeyPressed(EventKeyboard::KeyCode, Event*) override { m_log->push_back(getName() + " pressed"); }
     void onKeyReleased(EventKeyboard::KeyCode, Event*) override { m_log->push_back(getName() + " released"); }
+    void keyPressed(int code) override { m_log->push_back(getName() + " key " + std::to_string(code) + " down"); }
+    void keyReleased(int code) override { m_log->push_back(getName() + " key " + std::to_string(code) + " up"); }
 
 private:
     Log* m_log = nullptr;
@@ -158,13 +160,15 @@ TEST_F(LayerTest, SettingsChangedWhileTouchIsOffTakeEffectAtTheNextEnabling)
     EXPECT_FALSE(listener->isSwallowTouches());
 }
 
-TEST_F(LayerTest, TheKeyboardListenerCallsThePressAndReleaseHandlers)
+TEST_F(LayerTest, TheKeyboardListenerCallsTheOldAndNewPressAndReleaseHandlers)
 {
     above->setKeyboardEnabled(true);
     EXPECT_TRUE(above->isKeypadEnabled());
     key(true);
     key(false);
-    EXPECT_EQ(log, (Log{"above pressed", "above released"}));
+    const std::string escape = std::to_string(int(EventKeyboard::KeyCode::KEY_ESCAPE));
+    EXPECT_EQ(log,
+              (Log{"above key " + escape + " down", "above pressed", "above key " + escape + " up", "above released"}));
 
     above->setKeypadEnabled(false);
     EXPECT_EQ(above->getKeyboardListener(), nullptr);

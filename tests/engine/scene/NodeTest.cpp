@@ -452,11 +452,76 @@ TEST_F(NodeTest, ModelViewIsRecomputedOnlyWhenSomethingChanged)
     DrawProbe* child = DrawProbe::create("child");
     parent->addChild(child);
     child->setPosition(5, 0);
-    drawOrder(parent);
+    // Visited under a parent transform that moves everything by the offset.
+    const auto visitMovedBy = [parent](float offset) {
+        Mat4 moved;
+        Mat4::createTranslation(offset, 0, 0, &moved);
+        RecordingRenderer renderer;
+        parent->visit(&renderer, moved, 0);
+    };
+    visitMovedBy(0);
     EXPECT_EQ(child->drawnWith.m[12], 5);
+    // Nothing changed: the model views of the last visit are used again,
+    // whatever transform the visit is given.
+    visitMovedBy(1000);
+    EXPECT_EQ(parent->drawnWith.m[12], 0);
+    EXPECT_EQ(child->drawnWith.m[12], 5);
+    // The child moved: its own model view is computed again, the parent's
+    // is not.
+    child->setPosition(7, 0);
+    visitMovedBy(1000);
+    EXPECT_EQ(parent->drawnWith.m[12], 0);
+    EXPECT_EQ(child->drawnWith.m[12], 7);
+    // The parent moved: both are.
     parent->setPosition(100, 0);
-    drawOrder(parent);
-    EXPECT_EQ(child->drawnWith.m[12], 105);
+    visitMovedBy(1000);
+    EXPECT_EQ(parent->drawnWith.m[12], 1100);
+    EXPECT_EQ(child->drawnWith.m[12], 1107);
+}
+
+// A node stands in one child list: adding it to a second parent, or twice
+// to the same one, is refused with a log line and changes nothing.
+TEST_F(NodeTest, AChildWithAParentIsNotAddedAgain)
+{
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Node* child = Node::create();
+    child->setName("child");
+    first->addChild(child);
+    testing::internal::CaptureStderr();
+    second->addChild(child);
+    first->addChild(child, 3, 7);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("addChild refused: the child (tag -1, name \"child\") already has a parent"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(child->getParent(), first);
+    EXPECT_EQ(first->getChildrenCount(), 1u);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+    EXPECT_EQ(child->getTag(), Node::INVALID_TAG);
+
+    // Taken out first, it may go elsewhere.
+    child->retain();
+    child->removeFromParent();
+    second->addChild(child);
+    child->release();
+    EXPECT_EQ(child->getParent(), second);
+}
+
+// Nodes that forward the older operation names forward them through the
+// same virtual operations a derived node may replace.
+TEST_F(NodeTest, TheOldOperationNamesCanBeReplaced)
+{
+    struct OldNames : Node {
+        void setZOrder(int z) override { Node::setZOrder(z + 1); }
+        float getRotationX() const override { return 42; }
+    };
+    auto* derived = new OldNames();
+    derived->autorelease();
+    Node* node = derived;
+    node->setZOrder(4);
+    EXPECT_EQ(node->getLocalZOrder(), 5);
+    EXPECT_EQ(node->getRotationX(), 42);
 }
 
 TEST_F(NodeTest, DestroyedParentLeavesSurvivingChildrenOrphaned)

@@ -2,6 +2,8 @@
 
 #include "engine/scene/ParticleSystemQuad.h"
 
+#include <GL/gl.h>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,15 @@ protected:
         renderer->clear();
         node->visit(renderer.get(), Mat4::IDENTITY, 0);
         renderer->render();
+    }
+
+    // How many of the first 65,536 names of the context are buffer objects.
+    static int bufferObjects()
+    {
+        int count = 0;
+        for (GLuint name = 1; name <= 65536; ++name)
+            count += glIsBuffer(name) ? 1 : 0;
+        return count;
     }
 
     Held<Texture2D> whiteTexture;
@@ -152,6 +163,19 @@ TEST_F(ParticleSystemQuadTest, GrowingMakesNewArraysAndAFailedGrowthKeepsThePart
 
     EXPECT_EQ(ParticleSystemQuad::createWithTotalParticles(QuadCommand::MAX_QUADS + 1), nullptr);
     EXPECT_EQ(system->getDescription(), "<ParticleSystemQuad | Tag = -1, Total Particles = 300>");
+}
+
+// The particles are drawn straight from memory: a system keeps no GL buffer
+// of its own to upload them into, neither made, grown nor stepped.
+TEST_F(ParticleSystemQuadTest, ASystemKeepsNoBufferOfItsOwn)
+{
+    const int before = bufferObjects();
+    ParticleSystemQuad* system = still(Color4F(1, 0, 0, 1));
+    system->update(1.0f);
+    system->setTotalParticles(40);
+    system->update(1.0f);
+    ASSERT_GT(system->getParticleCount(), 0);
+    EXPECT_EQ(bufferObjects(), before);
 }
 
 }  // namespace

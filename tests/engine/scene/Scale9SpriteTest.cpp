@@ -3,6 +3,9 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
+#include <functional>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -153,6 +156,7 @@ TEST_F(Scale9SpriteTest, ACopyLooksTheSame)
     original->setPosition(7, 9);
     original->setColor(Color3B(10, 20, 30));
     original->setOpacity(100);
+    original->setBrightState(2);
     Scale9Sprite* copy = Scale9Sprite::create();
     original->copyTo(copy);
     EXPECT_EQ(copy->getSpriteFrame(), frame);
@@ -162,6 +166,40 @@ TEST_F(Scale9SpriteTest, ACopyLooksTheSame)
     EXPECT_EQ(copy->getColor(), Color3B(10, 20, 30));
     EXPECT_EQ(copy->getOpacity(), 100);
     EXPECT_EQ(copy->getOriginalSize(), Size(30, 30));
+    EXPECT_EQ(copy->getBrightState(), 2);
+}
+
+// Initialising a sliced sprite again frees its slices: the colour update
+// that a texture of another kind brings must reach the sprite's own quad,
+// not the freed slices (the sanitizer build sees any write into them).
+TEST_F(Scale9SpriteTest, ASlicedSpriteCanBeInitialisedAgain)
+{
+    const auto sliced = [this] {
+        Scale9Sprite* sprite = ninePatch(Rect(0, 0, 30, 30), Rect::ZERO);
+        EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
+        return sprite;
+    };
+    const std::vector<std::function<void(Scale9Sprite*)>> reinitialisations = {
+        [](Scale9Sprite* sprite) { sprite->init(); },
+        [](Scale9Sprite* sprite) { sprite->init(nullptr, Rect(0, 0, 8, 8), Rect::ZERO); },
+        [](Scale9Sprite* sprite) {
+            Scale9Sprite* other = Scale9Sprite::create();
+            Texture2D* another = plainTexture(16, 16);
+            other->initWithSpriteFrame(
+                SpriteFrame::createWithTexture(another, Rect(0, 0, 16, 16), false, Vec2::ZERO, Size(16, 16)),
+                Rect::ZERO);
+            other->copyTo(sprite);
+        },
+    };
+    for (const auto& reinitialise : reinitialisations) {
+        Scale9Sprite* sprite = sliced();
+        reinitialise(sprite);
+        sprite->setColor(Color3B(10, 20, 30));
+        const PolygonInfo& polygon = sprite->getPolygonInfo();
+        const bool sliceMode = sprite->getRenderMode() == Sprite::RenderMode::SLICE9;
+        EXPECT_EQ(polygon.getVertCount(), sliceMode ? 36 : 4);
+        EXPECT_EQ(polygon.getVertices()[0].colors.r, 10);
+    }
 }
 
 }  // namespace

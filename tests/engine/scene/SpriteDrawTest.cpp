@@ -3,7 +3,9 @@
 #include "engine/core/Configuration.h"
 #include "engine/renderer/GPUInfoReader.h"
 
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFixture.h"
@@ -181,6 +183,22 @@ TEST_F(SpriteDrawTest, ASpriteInAFurtherWindowIsNeverCulled)
     draw(sprite);
     EXPECT_TRUE(sprite->isInsideBounds());
     EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+
+    // The control: the main window's scene, seen by its default camera,
+    // leaves the same sprite out.
+    Scene* scene = Scene::create();
+    director->pushScene(scene);
+    director->setNextScene();
+    Camera::setVisitingCamera(mainView, scene->getDefaultCamera());
+    setCurrentGLView(mainView);
+    Mat4 far;
+    Mat4::createTranslation(10000, 10000, 0, &far);
+    Renderer* mainRenderer = director->getRendererForView(mainView);
+    sprite->draw(mainRenderer, far, Node::FLAGS_TRANSFORM_DIRTY);
+    EXPECT_FALSE(sprite->isInsideBounds());
+    EXPECT_EQ(mainRenderer->getVisibilityChecks(), 1u);
+    Camera::setVisitingCamera(mainView, nullptr);
+    setCurrentGLView(view);
 }
 
 }  // namespace

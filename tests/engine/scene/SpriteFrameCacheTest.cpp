@@ -23,6 +23,30 @@ protected:
     SpriteFrameCache* cache() { return SpriteFrameCache::getInstance(); }
 };
 
+// A frame that knows only its texture's file loads it into the texture
+// cache when the texture is first asked for, and keeps it.
+TEST_F(SpriteFrameCacheTest, AFrameLoadsItsTextureFileOnFirstUse)
+{
+    PngPicture picture;
+    picture.width = 8;
+    picture.height = 4;
+    picture.rows.assign(size_t(8 * 4 * 3), 90);
+    const std::string file = writePicture("later.png", pngBytes(picture));
+    SpriteFrame* frame = SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 8, 4), false, Vec2::ZERO, Size(8, 4));
+    frame->setTextureFilename(file);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(file), nullptr);
+    Texture2D* texture = frame->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 8);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(file), texture);
+    EXPECT_EQ(frame->getTexture(), texture);
+    EXPECT_EQ(frame->clone()->getTexture(), texture);
+
+    SpriteFrame* missing = SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 8, 4), false, Vec2::ZERO, Size(8, 4));
+    missing->setTextureFilename(folder.path("none.png"));
+    EXPECT_EQ(missing->getTexture(), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, ARotatedFrameKeepsPixelsAndPointsAtTheContentScale)
 {
     director->setContentScaleFactor(2);

@@ -314,4 +314,23 @@ TEST_F(TextFieldTest, AClickPutsTheCursorBeforeTheLetterUnderIt)
     EXPECT_TRUE(field->isAttachWithIME());
 }
 
+// A font that fails later leaves the field without letters while it still
+// holds its text: a click finds no letter and puts the cursor at the end.
+TEST_F(TextFieldTest, AClickAfterTheFontFailedFindsNoLetter)
+{
+    editing("abc");
+    field->setDimensions(50, 10);
+    field->setAnchorPoint(engine::Vec2::ZERO);
+    field->setPosition(10, 10);
+    field->controlKey(Key::KEY_HOME);
+    engine::TTFConfig missing = field->getTTFConfig();
+    missing.fontFilePath = "mem/missing.ttf";
+    EXPECT_FALSE(field->setTTFConfig(missing));
+    field->setDimensions(50, 10);
+    engine::Camera* camera = engine::Camera::createDefaultCamera(mainView);
+    field->setCursorFromPoint(engine::Vec2(25, 15), camera);
+    EXPECT_EQ(field->getCursorPosition(), 3);
+    EXPECT_EQ(field->getString(), "abc");
+}
+
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include "netcore/MsgPacket.h"
 #include "peers/GatewayPeer.h"
-#include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
+#include "peers/market/PricePath.h"
 #include "peers/market/QuoteSessionService.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace peers {
 
@@ -67,9 +66,10 @@ bool reaches(const PeerAlert& alert, int64_t price)
 
 }  // namespace
 
-AlertService::AlertService(MarketScript& script, const MarketBoard& board) : m_script(script), m_board(board)
+AlertService::AlertService(MarketScript& script, PricePath& prices) : m_script(script), m_prices(prices)
 {
     m_script.addLoginListener([this](const std::string& account) { sendList(account); });
+    m_prices.addListener([this] { checkAll(); });
 }
 
 void AlertService::addQuoteHandlers(GatewayPeer& gateway)
@@ -147,32 +147,17 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
     recordGatewayMessage(m_script, link, request);
 }
 
-bool AlertService::priceOf(const std::string& code, int64_t& price) const
-{
-    auto moved = m_prices.find(code);
-    if (moved != m_prices.end()) {
-        price = moved->second;
-        return true;
-    }
-    const GeneratedSymbol* symbol = m_board.find(code);
-    if (symbol == nullptr)
-        return false;
-    price = m_board.lastPrice(*symbol, 0);
-    return true;
-}
-
 std::vector<PeerAlert> AlertService::reached(const std::string& account, const std::string& code)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<PeerAlert> triggered;
-    int64_t price = 0;
-    if (!priceOf(code, price))
-        return triggered;
     for (PeerAlert& alert : m_alerts[account]) {
-        if (alert.code == code && alert.state == 0 && alert.time == 0 && reaches(alert, price)) {
-            alert.state = 1;
-            triggered.push_back(alert);
-        }
+        PricePath::Quote quote;
+        if ((!code.empty() && alert.code != code) || alert.state != 0 || alert.time != 0 ||
+            !m_prices.quote(alert.code, quote) || !reaches(alert, quote.last))
+            continue;
+        alert.state = 1;
+        triggered.push_back(alert);
     }
     return triggered;
 }
@@ -186,12 +171,9 @@ void AlertService::sendTriggers(const std::string& account, const std::vector<Pe
         MsgPacket message;
         startWarn(message, kTriggeredReply);
         writeAlert(message, alert);
-        int64_t price = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            priceOf(alert.code, price);
-        }
-        writeQuote(message, price);
+        PricePath::Quote quote;
+        m_prices.quote(alert.code, quote);
+        writeQuote(message, quote.last);
         m_gateway->send(link, message);
     }
 }
@@ -213,17 +195,16 @@ void AlertService::sendList(const std::string& account)
     m_gateway->send(link, message);
 }
 
-void AlertService::setPrice(const std::string& code, double price)
+void AlertService::checkAll()
 {
     std::vector<std::string> accounts;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_prices[code] = int64_t(std::llround(price * 1000000.0));
         for (const auto& entry : m_alerts)
             accounts.push_back(entry.first);
     }
     for (const std::string& account : accounts)
-        sendTriggers(account, reached(account, code));
+        sendTriggers(account, reached(account, ""));
 }
 
 void AlertService::add(const std::string& account, const PeerAlert& alert)

@@ -12,8 +12,8 @@ class MsgPacket;
 
 namespace peers {
 
-class MarketBoard;
 class MarketScript;
+class PricePath;
 
 // One alert as the quote gateway keeps it (prices times 1,000,000; a bound
 // at kUnset, or -kUnset below, is no bound).
@@ -32,43 +32,39 @@ struct PeerAlert {
 // The price alerts of the quote gateway (10017), evaluated by the server: it
 // keeps each account's alerts, answers sets, deletes and clears, sends the
 // list after every accepted gateway login, and evaluates the alerts against
-// a last price per symbol of its own: the board's until a test moves it.
-// When a price reaches an alert's bound (at or above the upper, at or below
-// the lower), also when the alert is set, the alert is marked and the
-// account's link gets the trigger (sub-type 5) with the symbol's quote; a
-// marked alert does not trigger again. Records each request as service
-// "quote/10017".
+// the market's last prices whenever they move. When a price reaches an
+// alert's bound (at or above the upper, at or below the lower), also when
+// the alert is set, the alert is marked and the account's link gets the
+// trigger (sub-type 5) with the symbol's quote; a marked alert does not
+// trigger again. Records each request as service "quote/10017".
 class AlertService : public MarketService {
 public:
     static constexpr uint16_t kWarn = 10017;
 
-    AlertService(MarketScript& script, const MarketBoard& board);
+    AlertService(MarketScript& script, PricePath& prices);
 
     void addQuoteHandlers(GatewayPeer& gateway) override;
 
     // Sends the account's alert list (sub-type 1) to its link.
     void sendList(const std::string& account);
-    // The symbol's price moves (price units); alerts it reaches trigger.
-    void setPrice(const std::string& code, double price);
     std::vector<PeerAlert> alerts(const std::string& account) const;
     // An alert set elsewhere (another device of the account).
     void add(const std::string& account, const PeerAlert& alert);
 
 private:
     void handle(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
-    // The triggers of the account's unmarked alerts on the code, marked.
+    // The triggers of the account's unmarked alerts that the prices reach
+    // (on the code, or on every symbol for ""), marked.
     std::vector<PeerAlert> reached(const std::string& account, const std::string& code);
     void sendTriggers(const std::string& account, const std::vector<PeerAlert>& triggered);
-    // The symbol's price (with the lock held); false for a symbol without one.
-    bool priceOf(const std::string& code, int64_t& price) const;
+    // Every account's alerts against the prices as they are now.
+    void checkAll();
 
     MarketScript& m_script;
-    const MarketBoard& m_board;
+    PricePath& m_prices;
     GatewayPeer* m_gateway = nullptr;
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<PeerAlert>> m_alerts;
-    // Prices a test has moved, times 1,000,000.
-    std::map<std::string, int64_t> m_prices;
 };
 
 }  // namespace peers

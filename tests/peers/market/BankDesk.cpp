@@ -121,6 +121,18 @@ std::string pageJson(const char* listKey, std::vector<std::string> rows, size_t 
     return JsonObject().num("return_code", 0).num("actual_row", actualRow).array(listKey, rows).str();
 }
 
+// The push of an order's new status (4505).
+MsgPacket statusPush(const BankOrder& order)
+{
+    return reply(kOrderStatus, JsonObject()
+                                   .num("return_code", 0)
+                                   .num("order_no", order.orderNo)
+                                   .num("order_type", order.orderType)
+                                   .num("status", order.status)
+                                   .text("contract_id", order.contract)
+                                   .str());
+}
+
 // The body of a fault.
 std::string faultBody(const BankFault& fault)
 {
@@ -137,10 +149,11 @@ std::string faultBody(const BankFault& fault)
     return refusal(fault.returnCode, fault.message);
 }
 
-// Today's date and time as the bank writes them ("2024-03-05", "10.11.12").
+// Today's date and time as the bank writes them ("2024-03-05", "10.11.12"),
+// in the exchange's time (UTC+8).
 void now(std::string& date, std::string& time)
 {
-    const std::time_t seconds = std::time(nullptr);
+    const std::time_t seconds = std::time(nullptr) + 8 * 3600;
     std::tm local{};
     gmtime_r(&seconds, &local);
     char text[32];
@@ -426,8 +439,8 @@ std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint
                            .num("match_price", order->price)
                            .num("entrust_number", order->lots)
                            .num("entrust_weight", order->lots * 1000000)
-                           .num("remnant_number", order->status == 0 ? order->lots : 0)
-                           .num("remnant_weight", order->status == 0 ? order->lots * 1000000 : 0)
+                           .num("remnant_number", order->status == BankOrder::kWaiting ? order->lots : 0)
+                           .num("remnant_weight", order->status == BankOrder::kWaiting ? order->lots * 1000000 : 0)
                            .text("ex_order_no", "X" + std::to_string(order->orderNo))
                            .text("revocation_time", "")
                            .num("channel_sign", 1)
@@ -435,6 +448,62 @@ std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint
                            .str());
     }
     return pageJson("delegation_detail", rows, pageSize);
+}
+
+// 4019: direction (1 first, 3 next); page size; client id; list type (4
+// spot, 5 deferred); 0; the order number, date and match number of the last
+// trade sent (first query 0, the begin date, ""); the end date. Newest
+// first.
+std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request) const
+{
+    uint8_t direction = 0;
+    uint8_t pageSize = 0;
+    int64_t clientId = 0;
+    uint8_t listType = 0;
+    int64_t zero = 0;
+    int64_t anchorOrderNo = 0;
+    std::string begin;
+    std::string end;
+    std::string anchorMatch;
+    request.readUInt8(direction).readUInt8(pageSize).readInt64(clientId).readUInt8(listType).readInt64(zero);
+    request.readInt64(anchorOrderNo).readString(begin).readString(end).readString(anchorMatch);
+    const int orderType = listType == 4 ? 2 : 1;
+    std::vector<std::string> rows;
+    bool started = direction != 3;
+    for (auto trade = account.trades.rbegin(); trade != account.trades.rend(); ++trade) {
+        const BankOrder& order = trade->order;
+        if (order.orderType != orderType)
+            continue;
+        if (!started) {
+            started = trade->matchNo == anchorMatch;
+            continue;
+        }
+        rows.push_back(JsonObject()
+                           .text("match_no", trade->matchNo)
+                           .num("business_direction", order.direction)
+                           .text("contract_id", order.contract)
+                           .text("match_date", order.date)
+                           .text("match_time", order.time)
+                           .num("match_price", order.price)
+                           .num("match_quantity", trade->quantity)
+                           .num("match_hand", order.lots)
+                           .num("amount", trade->amount)
+                           .num("order_no", order.orderNo)
+                           .num("order_type", order.orderType)
+                           .num("position_flag", order.closeFlag)
+                           .num("trading_type", 1)
+                           .num("icbc_close_flag", order.closeFlag)
+                           .num("transaction_fee", trade->amount * 16 / 10000)
+                           .num("basic_margin_rate", 1500)
+                           .str());
+    }
+    return pageJson("transaction_detail", rows, pageSize);
+}
+
+std::vector<int64_t> BankDesk::orderStatusAnswers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_statusAnswers;
 }
 
 // 4007: client id; begin; end; direction (1 first, 3 next); page size; the
@@ -562,7 +631,13 @@ void BankDesk::execute(BankAccount& account, BankOrder& order)
     const BankContractQuote& contract = m_contracts.at(order.contract);
     const bool buy = order.direction == 1;
     const int64_t unit = contract.handUnit();
-    order.status = 2;
+    order.status = BankOrder::kFilled;
+    BankTrade trade;
+    trade.matchNo = "M" + std::to_string(m_nextMatchNo++);
+    trade.order = order;
+    trade.quantity = order.lots * unit * 1000000000;
+    trade.amount = contract.kind == 1 ? order.price / 1000 * order.lots * unit : order.price * order.lots * unit;
+    account.trades.push_back(trade);
     if (contract.kind == 1) {
         const int64_t grams = order.lots * unit;
         const int64_t cost = order.price / 1000 * grams;
@@ -630,6 +705,7 @@ void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
     order.direction = direction;
     order.closeFlag = closeFlag;
     order.lots = lots;
+    order.status = BankOrder::kWaiting;
     now(order.date, order.time);
     const bool marketable = orderType == 4 || (buy ? price >= market : price <= market);
     order.price = marketable ? market : price;
@@ -653,14 +729,8 @@ void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
                            .num("icbc_fee", turnover * 10 / 10000)
                            .str());
     out.push_back(answer);
-    if (order.status == 2)
-        out.push_back(reply(kOrderStatus, JsonObject()
-                                              .num("return_code", 0)
-                                              .num("order_no", order.orderNo)
-                                              .num("order_type", order.orderType)
-                                              .num("status", order.status)
-                                              .text("contract_id", order.contract)
-                                              .str()));
+    if (order.status == BankOrder::kFilled)
+        out.push_back(statusPush(order));
 }
 
 std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
@@ -676,8 +746,13 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     }
     switch (id) {
     case kPushId:
-    case kOrderStatus:
         return out;
+    case kOrderStatus: {
+        int64_t orderNo = 0;
+        request.readInt64(orderNo);
+        m_statusAnswers.push_back(orderNo);
+        return out;
+    }
     case kSwitchAccount: {
         std::string code;
         std::string password;
@@ -834,12 +909,15 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         int64_t orderNo = 0;
         request.readInt64(clientId).readUInt8(orderType).readInt64(orderNo);
         auto order = std::find_if(account->orders.begin(), account->orders.end(),
-                                  [&](const BankOrder& o) { return o.orderNo == orderNo && o.status == 0; });
+                                  [&](const BankOrder& o) {
+                                      return o.orderNo == orderNo && o.status == BankOrder::kWaiting;
+                                  });
         if (order == account->orders.end()) {
             out.push_back(reply(id, refusal(7, "no such order")));
         } else {
-            order->status = 4;
+            order->status = BankOrder::kCancelled;
             out.push_back(reply(id, accepted()));
+            out.push_back(statusPush(*order));
         }
         break;
     }
@@ -853,8 +931,10 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     case kTransferRecords:
         out.push_back(reply(id, transfersJson(*account, request)));
         break;
-    case kDailyStatement:
     case kMatchedTrades:
+        out.push_back(reply(id, tradesJson(*account, request)));
+        break;
+    case kDailyStatement:
         out.push_back(reply(id, JsonObject().num("return_code", 0).num("actual_row", 0).str()));
         break;
     default:

@@ -49,10 +49,24 @@ struct BankOrder {
     int closeFlag = 0;
     int64_t price = 0;
     int64_t lots = 0;
-    // 0 entrusted, 2 filled, 4 cancelled.
+    // kWaiting, kFilled or kCancelled.
     int status = 0;
     std::string date;
     std::string time;
+
+    static constexpr int kFilled = 2;
+    static constexpr int kWaiting = 3;
+    static constexpr int kCancelled = 5;
+};
+
+// A fill of an order: the order as it was filled, under its match number.
+struct BankTrade {
+    std::string matchNo;
+    BankOrder order;
+    // Billionths of a gram.
+    int64_t quantity = 0;
+    // Hundredths.
+    int64_t amount = 0;
 };
 
 // A day of the customer's fee flow: its fees by their reply keys
@@ -110,7 +124,9 @@ struct BankAccount {
     std::map<std::string, BankHolding> holdings;
     // Spot storage by contract, in grams.
     std::map<std::string, int64_t> storage;
+    // Oldest first, as are the trades.
     std::vector<BankOrder> orders;
+    std::vector<BankTrade> trades;
     // Oldest first; transfers made through the desk join them.
     std::vector<BankFeeDay> feeFlow;
     std::vector<BankTransfer> transfers;
@@ -119,7 +135,7 @@ struct BankAccount {
 // The bank customer "600100" (password "bank1234", client id 880001) of the
 // market account `owner`, with funds, an electronic account and seven days
 // of fees and transfers (2024-03-01 to 2024-03-07): the local run's, and the
-// tests'.
+// tests'. Its orders and trades are the caller's to add.
 BankAccount demoBankCustomer(const std::string& owner);
 
 // The bank behind the trade gateway: a few contracts at fixed prices and a
@@ -146,6 +162,9 @@ public:
     void dropLink(uint64_t link);
     // The next request of the id gets the fault; faults queue per id.
     void queueFault(uint16_t id, const BankFault& fault);
+    // The order numbers of the status pushes (4505) that the client
+    // answered, in order.
+    std::vector<int64_t> orderStatusAnswers() const;
     // The bank ends the customer's sessions: each link that was signed in
     // gets the customer status push (4029) with status 2.
     std::vector<std::pair<uint64_t, MsgPacket>> signOutCustomer(const std::string& transactionCode);
@@ -165,11 +184,12 @@ private:
     std::optional<MsgPacket> takeFault(uint16_t id);
     std::string ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
                            size_t pageSize) const;
+    std::string tradesJson(const BankAccount& account, MsgPacket& request) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
     void placeOrder(BankAccount& account, MsgPacket& request, Outbox& out);
     bool admissible(const BankAccount& account, const BankOrder& order, std::string& refusal) const;
     // Fills an admissible order at its price: holdings, storage and cash
-    // follow.
+    // follow, and a trade is recorded.
     void execute(BankAccount& account, BankOrder& order);
 
     mutable std::mutex m_mutex;
@@ -179,6 +199,8 @@ private:
     std::map<uint16_t, std::deque<BankFault>> m_faults;
     int64_t m_nextTransferNo = 1;
     int64_t m_nextOrderNo = 20240305000001;
+    int64_t m_nextMatchNo = 1;
+    std::vector<int64_t> m_statusAnswers;
 };
 
 } // namespace peers

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
-#include <mutex>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace peers {
 
 class MarketBoard;
+class PricePath;
 
-// One symbol that the demo account trades, with its moving quote.
+// One symbol that the demo account trades, with its quote now.
 struct DemoSymbol {
     std::string code;
     std::string exchange;
@@ -22,33 +19,24 @@ struct DemoSymbol {
     double handScale = 1;
     double bid = 0;
     double ask = 0;
-    // The largest move of one step.
-    double step = 0;
 
     std::string key() const { return code + "." + exchange; }
 };
 
-// The demo trading engine's own quotes: a few symbols whose bid and ask take
-// a random step on every move, from a seed a test can fix. Thread-safe.
+// The symbols the demo account trades: the tradable metals, energies,
+// currency pairs and crypto pairs of the market's symbol list, quoted at
+// the market's prices (the bid and ask that the quote gateway shows).
+// Thread-safe.
 class DemoQuotes {
 public:
-    explicit DemoQuotes(uint32_t seed);
+    DemoQuotes(const MarketBoard& board, const PricePath& prices);
 
-    // The tradable metals, energies, currency pairs and crypto pairs of the
-    // market's symbol list, starting at their previous close with a spread
-    // of about a ten-thousandth.
-    void addTradable(const MarketBoard& board);
-    void add(const DemoSymbol& symbol);
+    // False for a symbol the demo account does not trade.
     bool find(const std::string& key, DemoSymbol& symbol) const;
-    std::vector<DemoSymbol> all() const;
-    // Pins a quote (tests move prices through an order's limit or stops).
-    bool set(const std::string& key, double bid, double ask);
-    // Every quote takes one random step; the spread stays.
-    void move();
 
 private:
-    mutable std::mutex m_mutex;
-    std::mt19937 m_random;
+    const PricePath& m_prices;
+    // Fixed once made.
     std::map<std::string, DemoSymbol> m_symbols;
 };
 

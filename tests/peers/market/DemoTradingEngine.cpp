@@ -74,7 +74,7 @@ void writeDemoReport(MsgPacket& message, const DemoTicket& t)
     message.writeDouble(t.contractSize);
 }
 
-DemoTradingEngine::DemoTradingEngine(DemoQuotes& quotes, Clock clock) : m_quotes(quotes), m_clock(std::move(clock)) {}
+DemoTradingEngine::DemoTradingEngine(const DemoQuotes& quotes, Clock clock) : m_quotes(quotes), m_clock(std::move(clock)) {}
 
 DemoTradingEngine::Book& DemoTradingEngine::book(uint32_t account)
 {
@@ -461,12 +461,6 @@ void DemoTradingEngine::matchLocked(std::map<uint32_t, Outbox>& out)
             reportChange(account.first, accountBook, ticket, out[account.first]);
         }
     }
-}
-
-std::map<uint32_t, DemoTradingEngine::Outbox> DemoTradingEngine::tick()
-{
-    m_quotes.move();
-    return match();
 }
 
 std::map<uint32_t, DemoTradingEngine::Outbox> DemoTradingEngine::match()

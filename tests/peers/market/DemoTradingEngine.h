@@ -44,7 +44,7 @@ struct DemoTicket {
 };
 
 // The demo accounts behind the trade gateway: it takes orders, fills market
-// orders at once and limit orders when its own moving quotes reach them,
+// orders at once and limit orders when the market's quotes reach them,
 // closes tickets on request or at their stops, and answers with the trade
 // gateway's messages (order reports, positions, account data, history
 // pages, the profit ranking, long/short statistics). Every operation gives
@@ -71,7 +71,7 @@ public:
     };
 
     // `clock`: milliseconds since 1970.
-    DemoTradingEngine(DemoQuotes& quotes, Clock clock);
+    DemoTradingEngine(const DemoQuotes& quotes, Clock clock);
 
     // The book of an account, opened with the start balance on first use.
     void openAccount(uint32_t account, const std::string& name);
@@ -96,10 +96,8 @@ public:
     // 30020: one answer per symbol.
     Outbox symbolStats(const std::vector<std::string>& keys);
 
-    // The quotes move one step; pending orders and stops that they reach are
-    // filled or closed. The messages per account.
-    std::map<uint32_t, Outbox> tick();
-    // Fills and stops at the quotes as they are (after a test pinned one).
+    // Fills pending orders and closes tickets at their stops where the
+    // quotes as they are now reach them. The messages per account.
     std::map<uint32_t, Outbox> match();
 
     std::vector<DemoTicket> tickets(uint32_t account) const;
@@ -129,7 +127,7 @@ private:
     double floatingProfit(const DemoTicket& ticket) const;
     double usedMargin(const Book& book) const;
 
-    DemoQuotes& m_quotes;
+    const DemoQuotes& m_quotes;
     Clock m_clock;
     mutable std::mutex m_mutex;
     std::map<uint32_t, Book> m_books;

@@ -5,6 +5,7 @@
 #include "peers/market/BankDesk.h"
 #include "peers/market/DemoQuotes.h"
 #include "peers/market/DemoTradingEngine.h"
+#include "peers/market/PricePath.h"
 #include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/SignInService.h"
@@ -34,9 +35,10 @@ GatewayPeer::Options gatewayOptions(uint16_t port, const LinkSettings& settings)
 MarketPeer::MarketPeer() : MarketPeer(Options()) {}
 
 MarketPeer::MarketPeer(const Options& options)
-    : m_quote(std::make_unique<GatewayPeer>(gatewayOptions(options.quotePort, options.linkSettings))),
+    : m_prices(std::make_unique<PricePath>(m_board)),
+      m_quote(std::make_unique<GatewayPeer>(gatewayOptions(options.quotePort, options.linkSettings))),
       m_trade(std::make_unique<GatewayPeer>(gatewayOptions(options.tradePort, options.linkSettings))),
-      m_demoQuotes(std::make_unique<DemoQuotes>(options.quoteSeed)),
+      m_demoQuotes(std::make_unique<DemoQuotes>(m_board, *m_prices)),
       m_demo(std::make_unique<DemoTradingEngine>(*m_demoQuotes,
                                                  [] {
                                                      return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -45,19 +47,19 @@ MarketPeer::MarketPeer(const Options& options)
                                                  })),
       m_bank(std::make_unique<BankDesk>())
 {
-    m_demoQuotes->addTradable(m_board);
     m_script.setTradeGateway("127.0.0.1", m_trade->port());
     m_services.push_back(std::make_unique<SignInService>(m_script, m_quote->port()));
     m_services.push_back(std::make_unique<QuoteSessionService>(m_script));
     m_services.push_back(std::make_unique<SymbolListService>(m_script, m_board));
-    m_services.push_back(std::make_unique<QuoteFeedService>(m_script, m_board, options.linkSettings.timeScale));
-    auto trade = std::make_unique<TradeGatewayService>(m_script, *m_demo, *m_bank, options.tradeTick);
+    m_services.push_back(
+        std::make_unique<QuoteFeedService>(m_script, m_board, *m_prices, options.linkSettings.timeScale));
+    auto trade = std::make_unique<TradeGatewayService>(m_script, *m_demo, *m_bank, *m_prices);
     m_tradeService = trade.get();
     m_services.push_back(std::move(trade));
     auto userData = std::make_unique<UserDataService>(m_script);
     m_userData = userData.get();
     m_services.push_back(std::move(userData));
-    auto alerts = std::make_unique<AlertService>(m_script, m_board);
+    auto alerts = std::make_unique<AlertService>(m_script, *m_prices);
     m_alerts = alerts.get();
     m_services.push_back(std::move(alerts));
     for (auto& service : m_services) {
@@ -70,13 +72,16 @@ MarketPeer::MarketPeer(const Options& options)
                 service->addRoutes(server);
         },
         0, options.webPort);
+    m_prices->start(options.priceTick);
 }
 
-// Services push through the gateways from threads of their own, and the web
-// servers and gateways answer with the services on theirs: the services'
-// threads end first, then the servers, then the services.
+// The prices move on a thread of their own and services push through the
+// gateways from theirs, and the web servers and gateways answer with the
+// services on theirs: the prices stop first, then the services' threads,
+// then the servers, then the services.
 MarketPeer::~MarketPeer()
 {
+    m_prices->stop();
     for (auto& service : m_services)
         service->stop();
     m_web.reset();

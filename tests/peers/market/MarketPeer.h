@@ -20,6 +20,7 @@ class DemoQuotes;
 class DemoTradingEngine;
 class AlertService;
 class MarketService;
+class PricePath;
 class UserDataService;
 class TradeGatewayService;
 class WebPeer;
@@ -28,9 +29,11 @@ class WebPeer;
 // the web services over HTTPS, signed by a test authority of its own, and the
 // quote and trade gateways speaking the application's messages over the
 // network core's server half. Sign-ins name its trade gateway, where a demo
-// trading engine fills orders against its own moving quotes and a bank desk
-// answers a small script of bank customers. What it answers is kept in its script (accounts, sessions,
-// scripted answers and faults), which tests drive while it runs.
+// trading engine fills orders and a bank desk answers a small script of bank
+// customers. It is one exchange: its quotes, its alert checks and its demo
+// fills all take the prices of one price path per symbol. What it answers is
+// kept in its script (accounts, sessions, scripted answers and faults),
+// which tests drive while it runs.
 //
 // Each service (MarketService) adds its web routes and gateway handlers; a
 // new service is one more entry in the constructor's list.
@@ -42,10 +45,9 @@ public:
         uint16_t quotePort = 0;
         uint16_t tradePort = 0;
         LinkSettings linkSettings;
-        // How often the demo quotes move on their own; 0: only when a test
-        // asks (trade().tick()).
-        std::chrono::milliseconds tradeTick{0};
-        uint32_t quoteSeed = 7;
+        // How often the market's prices take a step on their own; 0: only
+        // when a test moves them (prices()).
+        std::chrono::milliseconds priceTick{0};
     };
 
     MarketPeer();
@@ -59,9 +61,9 @@ public:
 
     MarketScript& script() { return m_script; }
     const MarketBoard& board() const { return m_board; }
+    PricePath& prices() { return *m_prices; }
     GatewayPeer& quoteGateway() { return *m_quote; }
     GatewayPeer& tradeGateway() { return *m_trade; }
-    DemoQuotes& demoQuotes() { return *m_demoQuotes; }
     DemoTradingEngine& demo() { return *m_demo; }
     BankDesk& bank() { return *m_bank; }
     TradeGatewayService& trade() { return *m_tradeService; }
@@ -85,6 +87,7 @@ public:
 private:
     MarketScript m_script;
     MarketBoard m_board;
+    std::unique_ptr<PricePath> m_prices;
     std::unique_ptr<GatewayPeer> m_quote;
     std::unique_ptr<GatewayPeer> m_trade;
     std::unique_ptr<DemoQuotes> m_demoQuotes;

@@ -74,7 +74,7 @@ void readConfigPorts(const std::string& path, peers::MarketPeer::Options& option
 int main(int argc, char** argv)
 {
     peers::MarketPeer::Options options;
-    options.tradeTick = std::chrono::milliseconds(250);
+    options.priceTick = std::chrono::milliseconds(250);
     std::string config = QUORVAN_CONFIG_SOURCE;
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;

@@ -4,6 +4,7 @@
 #include "peers/GatewayPeer.h"
 #include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
+#include "peers/market/PricePath.h"
 #include "peers/market/QuoteSessionService.h"
 
 #include <httplib.h>
@@ -72,8 +73,9 @@ std::string decoded(std::string text)
 
 } // namespace
 
-QuoteFeedService::QuoteFeedService(MarketScript& script, const MarketBoard& board, double timeScale)
-    : m_script(script), m_board(board), m_timeScale(timeScale > 0 ? timeScale : 1)
+QuoteFeedService::QuoteFeedService(MarketScript& script, const MarketBoard& board, const PricePath& prices,
+                                   double timeScale)
+    : m_script(script), m_board(board), m_prices(prices), m_timeScale(timeScale > 0 ? timeScale : 1)
 {
 }
 
@@ -151,23 +153,19 @@ void QuoteFeedService::subscribe(GatewayPeer& gateway, uint64_t link, MsgPacket&
         if (!request.readFailed())
             codes.insert(code);
     }
-    Subscriptions current;
-    uint64_t step = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Subscriptions& link_ = m_links[link];
-        link_.interval = interval;
-        (opcode == kShortSubscribe ? link_.shorts : link_.ticks) = codes;
-        current = link_;
-        step = m_step;
+        Subscriptions& subscriptions = m_links[link];
+        subscriptions.interval = interval;
+        (opcode == kShortSubscribe ? subscriptions.shorts : subscriptions.ticks) = codes;
     }
     if (opcode != kTickSubscribe)
         sendResultAndTime(gateway, link, opcode);
     for (const std::string& code : codes) {
         if (opcode == kShortSubscribe)
-            sendShortQuote(gateway, link, code, step);
+            sendShortQuote(gateway, link, code);
         else
-            sendQuote(gateway, link, code, step);
+            sendQuote(gateway, link, code);
     }
     recordGatewayMessage(m_script, link, request);
 }
@@ -259,12 +257,11 @@ void QuoteFeedService::pushLoop()
         const auto wait = std::chrono::microseconds(int64_t(1000.0 * interval / m_timeScale));
         if (m_wake.wait_for(lock, wait, [this] { return m_stopping; }))
             return;
-        const uint64_t step = ++m_step;
         const std::map<uint64_t, Subscriptions> links = m_links;
         lock.unlock();
         std::vector<uint64_t> gone;
         for (const auto& link : links) {
-            if (!pushTo(*m_gateway, link.first, link.second, step))
+            if (!pushTo(*m_gateway, link.first, link.second))
                 gone.push_back(link.first);
         }
         lock.lock();
@@ -273,20 +270,19 @@ void QuoteFeedService::pushLoop()
     }
 }
 
-bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscriptions& subscriptions,
-                              uint64_t step)
+bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscriptions& subscriptions)
 {
     bool linked = true;
     for (const std::string& code : subscriptions.ticks)
-        linked = sendQuote(gateway, link, code, step) && linked;
+        linked = sendQuote(gateway, link, code) && linked;
     for (const std::string& code : subscriptions.shorts)
-        linked = sendShortQuote(gateway, link, code, step) && linked;
+        linked = sendShortQuote(gateway, link, code) && linked;
     for (const auto& pane : subscriptions.klines) {
         const GeneratedSymbol* symbol = m_board.find(pane.first);
         if (symbol == nullptr || MarketBoard::periodSeconds(pane.second) == 0)
             continue;
         BoardBar bar = m_board.bar(*symbol, pane.second, MarketBoard::barIndex(pane.second, now()));
-        bar.close = m_board.lastPrice(*symbol, step);
+        bar.close = m_prices.quote(*symbol).last;
         bar.high = std::max(bar.high, bar.close);
         bar.low = std::min(bar.low, bar.close);
         MsgPacket message;
@@ -299,20 +295,22 @@ bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscri
     return linked;
 }
 
-bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std::string& code, uint64_t step)
+bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std::string& code)
 {
     const GeneratedSymbol* symbol = m_board.find(code);
     if (symbol == nullptr)
         return true;
-    const int64_t last = m_board.lastPrice(*symbol, step);
+    const uint64_t step = m_prices.step();
+    const PricePath::Quote quote = m_prices.quote(*symbol);
+    const int64_t last = quote.last;
     const int64_t close = m_board.previousClose(*symbol);
-    const int64_t spread = std::max<int64_t>(last / 10000, 1);
+    const int64_t spread = quote.ask - quote.last;
     MsgPacket message;
     message.setBounded(false);
     message.resetCmd16(kQuoteSnapshot);
     message.writeString(code);
-    for (int64_t value : {last, last - spread, last + spread, int64_t(100000 + step * 37), std::max(last, close),
-                          close, std::min(last, close), close})
+    for (int64_t value : {last, quote.bid, quote.ask, int64_t(100000 + step * 37), std::max(last, close), close,
+                          std::min(last, close), close})
         message.writeInt64(value);
     message.writeUInt32(uint32_t(step));
     message.writeUInt32(0);
@@ -339,7 +337,7 @@ bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std:
     return gateway.send(link, message);
 }
 
-bool QuoteFeedService::sendShortQuote(GatewayPeer& gateway, uint64_t link, const std::string& code, uint64_t step)
+bool QuoteFeedService::sendShortQuote(GatewayPeer& gateway, uint64_t link, const std::string& code)
 {
     const GeneratedSymbol* symbol = m_board.find(code);
     if (symbol == nullptr)
@@ -347,8 +345,8 @@ bool QuoteFeedService::sendShortQuote(GatewayPeer& gateway, uint64_t link, const
     MsgPacket message;
     message.resetCmd16(kShortPush);
     message.writeString(code);
-    message.writeUInt32(uint32_t(step));
-    message.writeInt64(m_board.lastPrice(*symbol, step));
+    message.writeUInt32(uint32_t(m_prices.step()));
+    message.writeInt64(m_prices.quote(*symbol).last);
     message.writeInt64(m_board.previousClose(*symbol));
     return gateway.send(link, message);
 }

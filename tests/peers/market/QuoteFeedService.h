@@ -17,6 +17,7 @@ namespace peers {
 
 class MarketBoard;
 class MarketScript;
+class PricePath;
 
 // The market data of the quote gateway. Subscriptions per link: ticks
 // (10100), advanced quotes (10003, answered with result 1 and the server
@@ -24,17 +25,18 @@ class MarketScript;
 // a link's panes and is answered with the time; 10013 moves one). Each new
 // subscription gets its quotes (10005, with the order book, bank or futures
 // block of its kind), short quotes (10021) or bar lists (10007) at once;
-// afterwards a pusher sends moving quotes and the current bars (10004) every
+// afterwards a pusher sends the quotes and the current bars (10004) every
 // interval of the subscription, divided by the peer's time scale. History
 // file queries (10006) are answered with the board's files (or the script's
 // names), which GET "/history/<code>/<period>/<name>" serves with the
-// script's faults per file. Records every message as "quote/<opcode>" and
-// every file GET as "history".
+// script's faults per file. Quotes and live bars carry the market's prices
+// as they are when they are sent. Records every message as "quote/<opcode>"
+// and every file GET as "history".
 class QuoteFeedService : public MarketService {
 public:
     static constexpr const char* kHistoryPath = "/history/";
 
-    QuoteFeedService(MarketScript& script, const MarketBoard& board, double timeScale);
+    QuoteFeedService(MarketScript& script, const MarketBoard& board, const PricePath& prices, double timeScale);
     ~QuoteFeedService() override;
 
     void addRoutes(httplib::Server& server) override;
@@ -56,21 +58,21 @@ private:
     void pushLoop();
     // One round of quotes, short quotes and bars to a link; false when the
     // link is gone.
-    bool pushTo(GatewayPeer& gateway, uint64_t link, const Subscriptions& subscriptions, uint64_t step);
+    bool pushTo(GatewayPeer& gateway, uint64_t link, const Subscriptions& subscriptions);
     // False when the link is gone.
-    bool sendQuote(GatewayPeer& gateway, uint64_t link, const std::string& code, uint64_t step);
-    bool sendShortQuote(GatewayPeer& gateway, uint64_t link, const std::string& code, uint64_t step);
+    bool sendQuote(GatewayPeer& gateway, uint64_t link, const std::string& code);
+    bool sendShortQuote(GatewayPeer& gateway, uint64_t link, const std::string& code);
     void sendBarList(GatewayPeer& gateway, uint64_t link, const std::string& code, uint16_t period);
 
     MarketScript& m_script;
     const MarketBoard& m_board;
+    const PricePath& m_prices;
     const double m_timeScale;
     GatewayPeer* m_gateway = nullptr;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
-    uint64_t m_step = 0;
     std::map<uint64_t, Subscriptions> m_links;
     std::thread m_pusher;
 };

@@ -5,6 +5,7 @@
 #include "peers/market/BankDesk.h"
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/MarketScript.h"
+#include "peers/market/PricePath.h"
 
 namespace peers {
 
@@ -40,25 +41,10 @@ void sendAll(GatewayPeer& gateway, uint64_t link, const std::vector<MsgPacket>& 
 } // namespace
 
 TradeGatewayService::TradeGatewayService(MarketScript& script, DemoTradingEngine& demo, BankDesk& bank,
-                                         std::chrono::milliseconds tickInterval)
-    : m_script(script), m_tickInterval(tickInterval), m_demo(demo), m_bank(bank)
+                                         PricePath& prices)
+    : m_script(script), m_demo(demo), m_bank(bank)
 {
-}
-
-TradeGatewayService::~TradeGatewayService()
-{
-    stop();
-}
-
-void TradeGatewayService::stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_stopped.notify_all();
-    if (m_ticker.joinable())
-        m_ticker.join();
+    prices.addListener([this] { match(); });
 }
 
 void TradeGatewayService::addTradeHandlers(GatewayPeer& gateway)
@@ -75,8 +61,6 @@ void TradeGatewayService::addTradeHandlers(GatewayPeer& gateway)
         gateway.onCommand(
             id, [this](GatewayPeer& peer, uint64_t link, MsgPacket& request) { bankRequest(peer, link, request); });
     }
-    if (m_tickInterval.count() > 0)
-        m_ticker = std::thread([this] { run(); });
 }
 
 // token; uint8 1; uint32 build number.
@@ -100,6 +84,7 @@ void TradeGatewayService::login(GatewayPeer& gateway, uint64_t link, MsgPacket& 
         return;
     }
     const uint32_t demoAccount = account->visitor ? account->guestNumber : account->userId;
+    std::lock_guard<std::mutex> delivery(m_deliveryMutex);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_traders[link] = Trader{account->name, demoAccount};
@@ -123,6 +108,7 @@ void TradeGatewayService::demoRequest(GatewayPeer& gateway, uint64_t link, MsgPa
 {
     const uint32_t account = linkAccount(link);
     std::vector<MsgPacket> out;
+    std::lock_guard<std::mutex> delivery(m_deliveryMutex);
     if (account != 0) {
         std::string serial;
         std::string id;
@@ -230,24 +216,10 @@ void TradeGatewayService::deliver(const std::map<uint32_t, std::vector<MsgPacket
     }
 }
 
-void TradeGatewayService::tick()
-{
-    deliver(m_demo.tick());
-}
-
 void TradeGatewayService::match()
 {
+    std::lock_guard<std::mutex> delivery(m_deliveryMutex);
     deliver(m_demo.match());
-}
-
-void TradeGatewayService::run()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_stopped.wait_for(lock, m_tickInterval, [this] { return m_stopping; })) {
-        lock.unlock();
-        tick();
-        lock.lock();
-    }
 }
 
 } // namespace peers

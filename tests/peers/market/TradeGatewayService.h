@@ -2,13 +2,10 @@
 
 #include "peers/market/MarketService.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class MsgPacket;
@@ -18,6 +15,7 @@ namespace peers {
 class BankDesk;
 class DemoTradingEngine;
 class MarketScript;
+class PricePath;
 
 // The trade gateway's messages: the trade login (21108), accepted with 1
 // when it carries the trade token of an open session (else 14, the code on
@@ -25,27 +23,22 @@ class MarketScript;
 // demo account's requests (30003 to 30020), answered by the demo trading
 // engine; and the bank's (4001 to 4999), answered by the bank desk. After an
 // accepted login the link gets its demo tickets, positions and account data
-// and the bank login state. While a tick interval is set the engine's quotes
-// move on their own and what they fill or stop reaches the accounts' links.
-// Records each message, without its opcode, as service "trade/<opcode>",
-// before its replies go out.
+// and the bank login state. Whenever the market's prices move, what they
+// fill or stop reaches the accounts' links. A link gets the messages of its
+// account in the order they happened: a request's answers and the reports
+// of a move never overtake each other. Records each message, without its
+// opcode, as service "trade/<opcode>", before its replies go out.
 class TradeGatewayService : public MarketService {
 public:
     static constexpr uint16_t kTradeLogin = 21108;
     static constexpr uint16_t kExpiredSession = 14;
 
-    // `tickInterval` 0: the quotes move only when tick() is called.
-    TradeGatewayService(MarketScript& script, DemoTradingEngine& demo, BankDesk& bank,
-                        std::chrono::milliseconds tickInterval);
-    ~TradeGatewayService() override;
+    TradeGatewayService(MarketScript& script, DemoTradingEngine& demo, BankDesk& bank, PricePath& prices);
 
     void addTradeHandlers(GatewayPeer& gateway) override;
 
-    // Ends the quotes' own moves.
-    void stop() override;
-    // One move of the quotes; fills and stops go to their accounts' links.
-    void tick();
-    // Fills and stops at the quotes as they are.
+    // Fills and stops at the prices as they are; they go to their accounts'
+    // links.
     void match();
     // The demo account of the market account logged in on a link; 0 when
     // none.
@@ -64,10 +57,8 @@ private:
     void demoRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
     void bankRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
     void deliver(const std::map<uint32_t, std::vector<MsgPacket>>& outboxes);
-    void run();
 
     MarketScript& m_script;
-    std::chrono::milliseconds m_tickInterval;
     DemoTradingEngine& m_demo;
     BankDesk& m_bank;
     GatewayPeer* m_gateway = nullptr;
@@ -75,9 +66,9 @@ private:
     std::map<uint64_t, Trader> m_traders;
     // The newest link of each demo account.
     std::map<uint32_t, uint64_t> m_accountLinks;
-    std::condition_variable m_stopped;
-    bool m_stopping = false;
-    std::thread m_ticker;
+    // Held from a change of the demo books until its messages are queued on
+    // the links.
+    std::mutex m_deliveryMutex;
 };
 
 } // namespace peers

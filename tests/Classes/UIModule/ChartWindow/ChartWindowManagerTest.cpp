@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,17 @@ protected:
         for (const ChartWindow* pane : manager->getShownWindows())
             codes.push_back(pane->getCode());
         return codes;
+    }
+
+    // Gold and euro panes open, what their drawing tools heard so far
+    // forgotten.
+    std::pair<FakeDrawingTools&, FakeDrawingTools&> openGoldAndEuro()
+    {
+        FakeDrawingTools& gold = parts->viewOf(open("XAUUSD.GOODS")).tools;
+        FakeDrawingTools& euro = parts->viewOf(open("EURUSD.FXCM")).tools;
+        gold.calls.clear();
+        euro.calls.clear();
+        return {gold, euro};
     }
 
     bool poolSorted() const
@@ -214,12 +226,7 @@ TEST_F(ChartWindowManagerTest, ResetReturnsEveryPaneToTheSortedPool)
 
 TEST_F(ChartWindowManagerTest, DrawingRepliesReachThePaneOfTheirCodeAndPeriodKey)
 {
-    ChartWindow* gold = open("XAUUSD.GOODS");
-    ChartWindow* euro = open("EURUSD.FXCM");
-    FakeDrawingTools& goldTools = parts->viewOf(gold).tools;
-    FakeDrawingTools& euroTools = parts->viewOf(euro).tools;
-    goldTools.calls.clear();
-    euroTools.calls.clear();
+    auto [goldTools, euroTools] = openGoldAndEuro();
     manager->onDrawingServerReply(1, "XAUUSD.GOODS", 1, 9, {{4, "x"}});
     manager->onDrawingServerReply(2, "XAUUSD.GOODS", 5, 9, {});
     manager->onDrawingUploadReply(1, 10, "XAUUSD.GOODS", 1);
@@ -235,14 +242,25 @@ TEST_F(ChartWindowManagerTest, DrawingRepliesReachThePaneOfTheirCodeAndPeriodKey
     EXPECT_EQ(goldTools.calls.back(), "local");
 }
 
-TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)
+// The bank's order lists reach the chart windows through their registry:
+// only panes of a bank contract read their markers again.
+TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
-    ChartWindow* euro = open("EURUSD.FXCM");
-    FakeDrawingTools& goldTools = parts->viewOf(gold).tools;
-    FakeDrawingTools& euroTools = parts->viewOf(euro).tools;
-    goldTools.calls.clear();
-    euroTools.calls.clear();
+    ChartWindow* bank = open("Au(T+D).ICBCM");
+    ASSERT_NE(bank, nullptr);
+    parts->viewOf(gold).calls.clear();
+    parts->viewOf(bank).calls.clear();
+    ChartWindowManager::install();
+    BankNeighbours::refreshOrderMarkers();
+    BankNeighbours::setMarkers(nullptr);
+    EXPECT_EQ(parts->viewOf(bank).calls, std::vector<std::string>{"orders"});
+    EXPECT_TRUE(parts->viewOf(gold).calls.empty());
+}
+
+TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)
+{
+    auto [goldTools, euroTools] = openGoldAndEuro();
     WarnInfo alert;
     alert.warnId = 7;
     alert.code = "XAUUSD.GOODS";

@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFieldNode.h"
@@ -8,8 +9,8 @@
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/FileUtils.h"
-#include "engine/scene/FontFreeType.h"
 #include "engine/core/IMEDispatcher.h"
+#include "engine/scene/FontFreeType.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -35,17 +36,12 @@ public:
 
 class CursorTextFieldTest : public WidgetTest {
 protected:
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
-
     void SetUp() override
     {
         WidgetTest::SetUp();
         WidgetNeighbours::setWorld(&world);
         // The fields' TrueType font, as start-up registers it.
-        const ExtenEntry* font = PackEnvironment::resources().findExtenEntry(kFont);
-        ASSERT_NE(font, nullptr);
-        FileUtils::addVirtualFile(kFont);
-        FontFreeType::addFontData(kFont, font->data, font->length);
+        ASSERT_TRUE(registerMainFont());
     }
     void TearDown() override
     {
@@ -57,8 +53,7 @@ protected:
     // A 300 x 30 field with its lower-left corner at (100, 100), touch on.
     CCCursorTextField* addField(float width = 300)
     {
-        CCCursorTextField* field =
-            CCCursorTextField::create("", kFont, 14, Size(width, 30));
+        CCCursorTextField* field = CCCursorTextField::create("", Quorvan::MainFontFile, 14, Size(width, 30));
         EXPECT_NE(field, nullptr);
         field->setAnchorPoint(Vec2::ZERO);
         field->setPosition(100, 100);
@@ -433,6 +428,30 @@ TEST_F(CursorTextFieldTest, EditingTakesTheScenesKeysUntilItEnds)
     EXPECT_FALSE(field->isAttachWithIME());
     CCCursorTextField::closeAllIME();
     EXPECT_EQ(world.log, (Log{"keys off", "keys on"}));
+}
+
+// An owner listening for the end of editing may be going with the field:
+// destroying the focused field ends the editing once and reports nothing.
+TEST_F(CursorTextFieldTest, DestroyingTheFocusedFieldEndsEditingWithoutAReport)
+{
+    // Without touch, leaving the scene does not end the editing: the field
+    // goes while it edits.
+    CCCursorTextField* field = CCCursorTextField::create("", Quorvan::MainFontFile, 14, Size(300, 30));
+    ASSERT_NE(field, nullptr);
+    scene->addChild(field);
+    record(field);
+    field->openIME();
+    field->removeFromParent();
+    clearFrame();
+    EXPECT_EQ(events, std::vector<int>{7});
+    EXPECT_EQ(CCCursorTextField::getFocusedField(), nullptr);
+    EXPECT_EQ(world.log, (Log{"keys off", "keys on"}));
+
+    // The input method is free for the next field.
+    CCCursorTextField* next = addField();
+    next->openIME();
+    type("ok");
+    EXPECT_EQ(next->getString(), "ok");
 }
 
 TEST_F(CursorTextFieldTest, AFieldThatIsNotClosableKeepsTheFocus)

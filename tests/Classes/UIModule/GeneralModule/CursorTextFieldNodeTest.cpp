@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFieldNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
@@ -131,7 +132,7 @@ TEST_F(CursorTextFieldNodeTest, HoldsAThreeDigitFieldInAFrame)
     EXPECT_TRUE(box->getSelectedImage()->getColor() == skin[8]);
 
     EXPECT_EQ(fields.made.placeholder, "");
-    EXPECT_EQ(fields.made.fontName, "res/fonts/pheav.ttf");
+    EXPECT_EQ(fields.made.fontName, Quorvan::MainFontFile);
     EXPECT_FLOAT_EQ(fields.made.fontSize, 14 * 1.5f);
     EXPECT_TRUE(fields.made.dimensions.equals(Size(60 - 15, 19 * 1.5f)));
     FakeField* field = fields.last;

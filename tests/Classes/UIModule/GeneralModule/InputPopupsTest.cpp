@@ -39,17 +39,12 @@ public:
 
 class InputPopupsTest : public WidgetTest {
 protected:
-    static constexpr const char* kFont = "res/fonts/pheav.ttf";
-
     void SetUp() override
     {
         WidgetTest::SetUp();
         ASSERT_NE(PopupLayer::getInstance(), nullptr);
         // The fields' TrueType font, as start-up registers it.
-        const ExtenEntry* font = PackEnvironment::resources().findExtenEntry(kFont);
-        ASSERT_NE(font, nullptr);
-        FileUtils::addVirtualFile(kFont);
-        FontFreeType::addFontData(kFont, font->data, font->length);
+        ASSERT_TRUE(registerMainFont());
     }
     void TearDown() override
     {

@@ -1,5 +1,7 @@
 #include "WidgetFixture.h"
+#include "engine/renderer/RendererFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/DataBase/LangData.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangFrameLabel.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,7 @@ protected:
 
     LangLabelTTF* addLabel(const std::string& key)
     {
-        LangLabelTTF* label = LangLabelTTF::create(key, LangLabelTTF::kFont, 14);
+        LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, 14);
         scene->addChild(label);
         return label;
     }
@@ -81,7 +84,11 @@ TEST_F(LangLabelTest, ALanguageChangeRelabelsKeyedLabelsOnly)
     literal->setPlainString("as typed");
     // A label destroyed before the change is not touched by it.
     LangLabelTTF* gone = addLabel("openFolder");
+    gone->retain();
     gone->removeFromParent();
+    clearFrame();
+    ASSERT_EQ(gone->getReferenceCount(), 1u);
+    gone->release();
     changeLanguage(kChinese);
     EXPECT_EQ(keyed->getString(), "确定");
     EXPECT_EQ(literal->getString(), "as typed");
@@ -172,6 +179,57 @@ TEST_F(LangLabelTest, ALanguageFrameFollowsItsKey)
     EXPECT_TRUE(frame->getContentSize().equals(Size(text.width + 8, text.height + 6)));
     EXPECT_TRUE(frame->getLabel()->getPosition().equals(
         Vec2(float(int((text.width + 8) / 2)), float(int((text.height + 6) / 2)))));
+}
+
+// Labels drawn into a real window of 64 x 64 pixels, cleared to black, and
+// read back.
+class LabelPixelsTest : public RendererTest {
+protected:
+    // The pixels that a label of the text in the packed main face lights,
+    // drawn at (2, 2).
+    std::vector<bool> inkOf(const std::string& text)
+    {
+        renderer->clear();
+        Label* label = Label::createWithTTF(text, Quorvan::MainFontFile, 40);
+        EXPECT_NE(label, nullptr);
+        std::vector<bool> ink(64 * 64);
+        if (label == nullptr)
+            return ink;
+        label->setAnchorPoint(Vec2::ZERO);
+        label->setPosition(2, 2);
+        label->setGLView(view);
+        label->visit(renderer.get(), Mat4::IDENTITY, 0);
+        renderer->render();
+        glFinish();
+        std::vector<unsigned char> pixels(ink.size() * 4);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (size_t i = 0; i < ink.size(); ++i)
+            ink[i] = pixels[i * 4] > 128;
+        return ink;
+    }
+
+    void TearDown() override
+    {
+        clearFrame();
+        RendererTest::TearDown();
+    }
+};
+
+// Chinese texts draw their own glyphs from the packed main face, not the
+// empty box of a character the face lacks.
+TEST_F(LabelPixelsTest, AChineseLabelDrawsItsGlyphsWithThePackedFace)
+{
+    ASSERT_TRUE(registerMainFont());
+    const std::vector<bool> first = inkOf("确");
+    const std::vector<bool> second = inkOf("定");
+    // A private-use character, which no face of the pack carries.
+    const std::vector<bool> missing = inkOf("\xEE\x80\x80");
+    const auto count = [](const std::vector<bool>& ink) { return std::count(ink.begin(), ink.end(), true); };
+    EXPECT_GT(count(first), 60);
+    EXPECT_GT(count(second), 60);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, missing);
+    EXPECT_NE(second, missing);
 }
 
 }  // namespace

@@ -35,9 +35,8 @@ public:
     engine::Vec2 drawnAt;
 };
 
-// A list with its inner state open to the tests. Its symbol-row builder
-// stands in for the row builders: it makes a plain row in the container,
-// which is all edit mode asks of it.
+// A list with its inner state open to the tests. Its dragged copy is a
+// plain row in the container, which is all edit mode asks of it.
 class ProbeList : public MyScrollView {
 public:
     static ProbeList* create(const engine::Size& viewSize, unsigned rowHeight)
@@ -51,14 +50,11 @@ public:
         return list;
     }
 
-    ScrollViewItem* addStockItem(StockInfo* symbol, const RowCallback&, const ButtonCallback&, const ButtonCallback&,
-                                 bool addToList) override
+    ScrollViewItem* makeDraggedCopy(ScrollViewItem* pressed) override
     {
         ScrollViewItem* row = ScrollViewItem::create(m_itemSize);
-        row->setItemData(symbol);
+        row->setItemData(pressed->getItemData());
         m_container->addChild(row);
-        if (addToList)
-            m_items.push_back(row);
         ++builtRows;
         return row;
     }

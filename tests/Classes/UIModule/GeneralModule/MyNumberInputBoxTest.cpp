@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -134,7 +135,7 @@ TEST_F(NumberInputBoxTest, FramedTheBackgroundTurnsTransparent)
 
 TEST_F(NumberInputBoxTest, AnAdoptedFieldKeepsItsModeAndTouch)
 {
-    CCCursorTextField* field = CCCursorTextField::create("", "res/fonts/pheav.ttf", 14, Size(50, 20));
+    CCCursorTextField* field = CCCursorTextField::create("", Quorvan::MainFontFile, 14, Size(50, 20));
     ASSERT_NE(field, nullptr);
     field->setInputMode(Integer);
     Node* holder = Node::create();

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/FontFiles.h"
+#include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ResourcesMgr.h"
 #include "engine/core/FileUtils.h"
+#include "engine/scene/FontFreeType.h"
 
 #include <filesystem>
 #include <string>
@@ -45,4 +48,16 @@ inline bool loadImageSheet(float scale)
 {
     const std::string folder = ResourcesMgr::sheetFolder(scale);
     return PackEnvironment::resources().initSpriteFrame(folder + "image.plist", folder + "image.png");
+}
+
+// The pack's main face, registered as start-up registers it, for labels and
+// fields that name it; false when the pack lacks it.
+inline bool registerMainFont()
+{
+    const ExtenEntry* font = PackEnvironment::resources().findExtenEntry(Quorvan::MainFontFile);
+    if (font == nullptr)
+        return false;
+    engine::FileUtils::addVirtualFile(Quorvan::MainFontFile);
+    engine::FontFreeType::addFontData(Quorvan::MainFontFile, font->data, font->length);
+    return true;
 }

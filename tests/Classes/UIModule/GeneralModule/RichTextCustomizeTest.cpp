@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/NetModule/InternetImageManager.h"
 #include "Classes/NetModule/MainThread.h"
 #include "Classes/NetModule/NetClient.h"
@@ -120,7 +121,7 @@ TEST_F(RichTextCustomizeTest, TextTakesTheScaledFontSizeTheFontAndTheSkinColour)
     for (RichElementText* element : texts(text)) {
         SCOPED_TRACE(element->getText());
         EXPECT_FLOAT_EQ(element->getFontSize(), 21);
-        EXPECT_EQ(element->getFontName(), RichTextCustomize::kFont);
+        EXPECT_EQ(element->getFontName(), Quorvan::MainFontFile);
         EXPECT_EQ(element->getColor(), skinText);
     }
     EXPECT_FLOAT_EQ(text->getFontSize(), 14);
@@ -156,6 +157,8 @@ TEST_F(RichTextCustomizeTest, LocalPicturesAreScaledAndShrunkToTheWidth)
         {"scaled past the width", 2, "<img src='" + wide + "'/>", 200, 50},
         {"own size, scaled", 2, "<img src='" + small + "' width='20' height='10'/>", 40, 20},
         {"missing", 1, "<img src='" + m_folder.path("none.png") + "'/>", -1, -1},
+        {"height past any int", 2, "<img src='" + small + "' height='2147483647'/>", 80, 16384},
+        {"width past any int", 2, "<img src='" + small + "' width='2147483647' height='10'/>", 200, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

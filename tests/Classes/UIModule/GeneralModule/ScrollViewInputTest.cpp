@@ -3,6 +3,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Sprite.h"
 
@@ -236,7 +237,7 @@ protected:
     // The window point on row i's move button.
     Vec2 moveButtonPoint(ProbeList* list, int i)
     {
-        Node* button = list->getItems()[size_t(i)]->getChildByTag(MyScrollView::kMoveButtonTag);
+        Node* button = list->getItems()[size_t(i)]->getChildByTag(RowTag::MoveButton);
         return button->convertToWorldSpace(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
     }
 };
@@ -245,16 +246,16 @@ TEST_F(EditModeTest, EditModeGivesEveryRowAMoveButtonAndTakesItBack)
 {
     ProbeList* list = makeListeningList(5);
     Node* hidden = Node::create();
-    list->getItems()[0]->addChild(hidden, 0, MyScrollView::kEditHiddenTag);
+    list->getItems()[0]->addChild(hidden, 0, RowTag::Flash);
     list->enterEditMode(false);
     EXPECT_TRUE(list->isEditing());
     for (ScrollViewItem* row : list->getItems())
-        EXPECT_NE(row->getChildByTag(MyScrollView::kMoveButtonTag), nullptr);
+        EXPECT_NE(row->getChildByTag(RowTag::MoveButton), nullptr);
     EXPECT_FALSE(hidden->isVisible());
     list->exitEditMode(false);
     EXPECT_FALSE(list->isEditing());
     for (ScrollViewItem* row : list->getItems())
-        EXPECT_EQ(row->getChildByTag(MyScrollView::kMoveButtonTag), nullptr);
+        EXPECT_EQ(row->getChildByTag(RowTag::MoveButton), nullptr);
     EXPECT_TRUE(hidden->isVisible());
 }
 
@@ -283,7 +284,7 @@ TEST_F(EditModeTest, DraggingARowByItsMoveButtonReordersTheList)
 TEST_F(EditModeTest, ARowDroppedBelowEveryOtherGoesToTheEnd)
 {
     ProbeList* list = makeList(4);
-    ScrollViewItem* copy = list->addStockItem(nullptr, nullptr, nullptr, nullptr, false);
+    ScrollViewItem* copy = list->makeDraggedCopy(list->getItems()[1]);
     copy->setUserData(list->getItems()[1]);
     copy->setPositionY(-100);
     list->dropDraggedItem(copy);
@@ -374,7 +375,7 @@ TEST_F(EditModeTest, EditModeCanSwapTheRowButtonForARemoveButtonAndBack)
     row->setItemData(&symbol);
     PanelButton* button = PanelButton::create("whiteFrame.png", "whiteFrame.png");
     ASSERT_NE(button, nullptr);
-    row->addChild(button, 5, MyScrollView::kRowButtonTag);
+    row->addChild(button, 5, RowTag::RowButton);
     button->setTouchEnabled(false);
     list->enterEditMode(true);
     EXPECT_EQ(list->getEditMode(), 1);

@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/StockScrollView.h"
 #include "engine/scene/Label.h"
@@ -267,8 +268,7 @@ TEST_F(StockScrollViewTest, ADropReordersTheSymbols)
     };
     const auto drop = [this](int from, float y) {
         ScrollViewItem* pressed = m_view->getItems()[size_t(from)];
-        ScrollViewItem* copy = m_view->addStockItem(static_cast<StockInfo*>(pressed->getItemData()), nullptr,
-                                                    nullptr, nullptr, false);
+        ScrollViewItem* copy = m_view->makeDraggedCopy(pressed);
         ASSERT_NE(copy, nullptr);
         copy->setOriginValue(int32_t(pressed->getPositionY()));
         copy->setPosition(pressed->getPositionX(), y);
@@ -298,11 +298,11 @@ TEST_F(StockScrollViewTest, LeavingEditModeNumbersThePositions)
         m_view->setFavoriteIndexOrder(indexOrder);
         m_view->enterEditMode(false);
         for (ScrollViewItem* row : m_view->getItems())
-            EXPECT_NE(row->getChildByTag(MyScrollView::kMoveButtonTag), nullptr);
+            EXPECT_NE(row->getChildByTag(RowTag::MoveButton), nullptr);
         m_view->moveRowSymbol(m_view->getItems()[2], true);
         EXPECT_FALSE(m_view->isEditing());
         for (ScrollViewItem* row : m_view->getItems())
-            EXPECT_EQ(row->getChildByTag(MyScrollView::kMoveButtonTag), nullptr);
+            EXPECT_EQ(row->getChildByTag(RowTag::MoveButton), nullptr);
         const int expected[] = {2, 0, 1, 3};
         for (int i = 0; i < 4; ++i) {
             StockInfo* symbol = m_symbols[size_t(expected[i])].get();

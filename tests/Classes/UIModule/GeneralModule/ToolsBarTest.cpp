@@ -1,7 +1,11 @@
 #include "WidgetFixture.h"
+#include "engine/renderer/RendererFixture.h"
 
 #include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
+#include "engine/core/Configuration.h"
+#include "engine/renderer/GPUInfoReader.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 
@@ -88,16 +92,6 @@ TEST_F(ToolsBarTest, TheBarsOpacityLeavesTheButtons)
     EXPECT_EQ(bar->getItem(0)->getDisplayedOpacity(), 255);
 }
 
-TEST_F(ToolsBarTest, EverythingIsClippedToTheRoundedShape)
-{
-    ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
-    EXPECT_FALSE(bar->isInverted());
-    EXPECT_FLOAT_EQ(bar->getAlphaThreshold(), 0.5f);
-    ASSERT_NE(bar->getStencil(), nullptr);
-    EXPECT_TRUE(stencilImage(bar)->getAnchorPoint().equals(Vec2::ZERO));
-    EXPECT_EQ(ToolsBar::create(Size(1, 1), 1)->isSecondFlag(), true);
-}
-
 TEST_F(ToolsBarTest, ToolsShowTheirTooltipWhenTipsAreOn)
 {
     ToolsBar* bar = addBar(Size(40, 200), ToolsBar::kColumn);
@@ -142,6 +136,49 @@ TEST_F(ToolsBarTest, TheSkinColoursBackgroundFramesAndImages)
     // Only the bar's own buttons follow the skin with their images.
     EXPECT_TRUE(plain->getNormalImage()->getColor() == Color3B(9, 9, 9));
     EXPECT_EQ(bar->getColoredTools().size(), 1u);
+}
+
+// Bars drawn into a real window of 64 x 64 pixels at one pixel a point,
+// cleared to black, and read back.
+class ToolsBarDrawTest : public RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        // The sheet's picture becomes a texture only within the context's
+        // limits.
+        Configuration::getInstance()->gatherGPUInfo(readGPUInfo());
+        ASSERT_TRUE(loadImageSheet(1.0f));
+    }
+    void TearDown() override
+    {
+        clearFrame();
+        releaseSpriteCaches();
+        RendererTest::TearDown();
+    }
+};
+
+TEST_F(ToolsBarDrawTest, EverythingIsClippedToTheRoundedShape)
+{
+    // A row of one 40 x 56 tool at (4, 4): the bar is as large.
+    ToolsBar* bar = ToolsBar::create(Size(40, 56), ToolsBar::kRow);
+    ASSERT_NE(bar, nullptr);
+    bar->addTool("btnTop.png", "btnTop_sel.png", Color3B(1, 2, 3), Size(40, 56), nullptr, "");
+    bar->setPosition(4, 4);
+    bar->setGLView(view);
+    bar->visit(renderer.get(), Mat4::IDENTITY, 0);
+    renderer->render();
+
+    const Color3B& colour = SkinDataBase::getCurColor(7);
+    const Pixel background{{colour.r, colour.g, colour.b, 255}};
+    const Pixel black{{0, 0, 0, 255}};
+    ASSERT_FALSE(near(background, black));
+    // Along the edges away from the corners the background shows; the
+    // rounded corners and the window beside the bar keep the clear colour.
+    for (const Vec2& edge : {Vec2(24, 5), Vec2(24, 58), Vec2(5, 30), Vec2(42, 30)})
+        EXPECT_TRUE(near(pixelAt(int(edge.x), int(edge.y)), background)) << edge.x << ", " << edge.y;
+    for (const Vec2& corner : {Vec2(4, 4), Vec2(43, 4), Vec2(4, 59), Vec2(43, 59), Vec2(50, 30), Vec2(24, 62)})
+        EXPECT_TRUE(near(pixelAt(int(corner.x), int(corner.y)), black)) << corner.x << ", " << corner.y;
 }
 
 }  // namespace

@@ -163,6 +163,50 @@ TEST_F(NonClientTest, WithAWindowManagerTheManagerMaximisesAndIconifies)
     }));
 }
 
+// What the frame loop asks of a window before drawing: whether it is on the
+// screen at all, and whether it lost its picture (uncovered, resized, shown
+// again) since it last asked; both without a request to the server.
+TEST_F(NonClientTest, TheWindowSaysWhetherItIsOnTheScreenAndWhenItLostItsPicture)
+{
+    EXPECT_TRUE(wndWindowOnScreen(window_));
+    EXPECT_TRUE(wndTakeWindowDamage(window_));
+    pump();
+    wndTakeWindowDamage(window_);
+    EXPECT_FALSE(wndTakeWindowDamage(window_));
+
+    XClearArea(client->display(), handle_, 10, 10, 20, 20, True);
+    XSync(client->display(), False);
+    ASSERT_TRUE(pumpUntil([&] { return wndTakeWindowDamage(window_); }));
+
+    wndSetWindowSize(window_, 420, 300);
+    ASSERT_TRUE(pumpUntil([&] { return geometry()[2] == 420; }));
+    EXPECT_TRUE(wndTakeWindowDamage(window_));
+
+    wndIconifyWindow(window_);
+    EXPECT_FALSE(wndWindowOnScreen(window_));
+    pump();
+    EXPECT_FALSE(wndWindowOnScreen(window_));
+    wndRestoreWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window_) && wndTakeWindowDamage(window_); }));
+
+    wndHideWindow(window_);
+    pump();
+    EXPECT_FALSE(wndWindowOnScreen(window_));
+    wndShowWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window_) && wndTakeWindowDamage(window_); }));
+}
+
+// A window manager minimises the window itself, later.
+TEST_F(NonClientTest, WithAWindowManagerAMinimisedWindowIsOffTheScreen)
+{
+    ASSERT_TRUE(server_->startWindowManager());
+    ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window_); }));
+    wndIconifyWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return !wndWindowOnScreen(window_); }));
+    wndRestoreWindow(window_);
+    ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window_) && wndTakeWindowDamage(window_); }));
+}
+
 TEST_F(NonClientTest, WithAWindowManagerACaptionPressHandsTheDragToIt)
 {
     ASSERT_TRUE(server_->startWindowManager());

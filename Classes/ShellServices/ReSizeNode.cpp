@@ -1,4 +1,4 @@
-#include "Classes/ReSizeNode.h"
+#include "Classes/ShellServices/ReSizeNode.h"
 
 #include "engine/core/DirectorServices.h"
 

@@ -1,4 +1,4 @@
-#include "Classes/ReSizeNode.h"
+#include "Classes/ShellServices/ReSizeNode.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/RichTextCustomize.h"
+#include "Classes/UIModule/GeneralModule/RowBuilder.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/TradingRecordRow.h"
 #include "Classes/UIModule/GeneralModule/UserNewsRecord.h"
@@ -28,7 +30,7 @@ public:
     void formatProfit(PositionProfitRecord&, const QuoteRecord&) override {}
 };
 
-class RowBuildersTest : public WidgetTest {
+class RowBuilderTest : public WidgetTest {
 protected:
     void SetUp() override
     {
@@ -64,15 +66,15 @@ protected:
     MyScrollView* list = nullptr;
 };
 
-TEST_F(RowBuildersTest, SymbolRowsJoinTheListAndTheSymbolOnlyWhenAsked)
+TEST_F(RowBuilderTest, SymbolRowsJoinTheListAndTheSymbolOnlyWhenAsked)
 {
-    ScrollViewItem* copy = list->addStockItem(&symbol, nullptr, nullptr, nullptr, false);
+    ScrollViewItem* copy = RowBuilder(list).addStockItem(&symbol, nullptr, nullptr, nullptr, false);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(list->getItems().empty());
     EXPECT_EQ(symbol.getBoundRow(), nullptr);
     EXPECT_EQ(copy->getItemType(), 11);
 
-    ScrollViewItem* row = list->addStockItem(&symbol, nullptr, nullptr, nullptr, true);
+    ScrollViewItem* row = RowBuilder(list).addStockItem(&symbol, nullptr, nullptr, nullptr, true);
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(list->getItems().size(), 1u);
     EXPECT_EQ(symbol.getBoundRow(), row);
@@ -81,18 +83,18 @@ TEST_F(RowBuildersTest, SymbolRowsJoinTheListAndTheSymbolOnlyWhenAsked)
     EXPECT_EQ(row->getChildByTag(1)->getPosition(), Vec2(15, 15));
     EXPECT_EQ(row->getChildByTag(2)->getPosition(), Vec2(54, 15));
     EXPECT_EQ(row->getChildByTag(12)->getPosition(), Vec2(363, 15));
-    EXPECT_EQ(row->getChildByTag(MyScrollView::kBottomLineTag)->getContentSize(), Size(390, 1));
+    EXPECT_EQ(row->getChildByTag(RowTag::BottomLine)->getContentSize(), Size(390, 1));
 
     list->setItemSize(Size(260, 40));
-    list->resizeStockRow(row, 20);
+    RowBuilder(list).resizeStockRow(row, 20);
     EXPECT_EQ(row->getContentSize(), Size(260, 40));
     EXPECT_EQ(row->getChildByTag(3)->getPosition(), Vec2(62, 20));
-    EXPECT_EQ(row->getChildByTag(MyScrollView::kBottomLineTag)->getContentSize(), Size(260, 1));
+    EXPECT_EQ(row->getChildByTag(RowTag::BottomLine)->getContentSize(), Size(260, 1));
 }
 
-TEST_F(RowBuildersTest, AQuoteRowWithoutAClickIsNeitherListedNorBound)
+TEST_F(RowBuilderTest, AQuoteRowWithoutAClickIsNeitherListedNorBound)
 {
-    ScrollViewItem* plain = list->addQuoteItem(&symbol, nullptr, nullptr, nullptr, true);
+    ScrollViewItem* plain = RowBuilder(list).addQuoteItem(&symbol, nullptr, nullptr, nullptr, true);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(list->getItems().empty());
     EXPECT_TRUE(symbol.getShowNodes().empty());
@@ -102,20 +104,20 @@ TEST_F(RowBuildersTest, AQuoteRowWithoutAClickIsNeitherListedNorBound)
     ASSERT_NE(flag, nullptr);
     EXPECT_TRUE(flag->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("default_exchange.png")));
 
-    ScrollViewItem* row = list->addQuoteItem(&symbol, [](ScrollViewItem*) {}, nullptr, nullptr, false);
+    ScrollViewItem* row = RowBuilder(list).addQuoteItem(&symbol, [](ScrollViewItem*) {}, nullptr, nullptr, false);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(list->getItems().size(), 1u);
     EXPECT_EQ(row->getChildByName("flag"), nullptr);
     ASSERT_EQ(symbol.getShowNodes().size(), 1u);
 }
 
-TEST_F(RowBuildersTest, GroupRowsCountTheirPlaceAndFallBackToTheDefaultIcon)
+TEST_F(RowBuilderTest, GroupRowsCountTheirPlaceAndFallBackToTheDefaultIcon)
 {
     StockGroup group;
     group.showName = "Metals";
     group.icon = "no_such_icon.png";
-    ScrollViewItem* first = list->addExchangeItem(&group, nullptr, 200);
-    ScrollViewItem* second = list->addExchangeCountItem(&group, nullptr, 255);
+    ScrollViewItem* first = RowBuilder(list).addExchangeItem(&group, nullptr, 200);
+    ScrollViewItem* second = RowBuilder(list).addExchangeCountItem(&group, nullptr, 255);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->getUserValue(), 1);
     EXPECT_EQ(second->getUserValue(), 2);
@@ -132,29 +134,29 @@ TEST_F(RowBuildersTest, GroupRowsCountTheirPlaceAndFallBackToTheDefaultIcon)
                 shown = shown || icon->isFrameDisplayed(fallback);
         }
         EXPECT_TRUE(shown);
-        EXPECT_EQ(dynamic_cast<Label*>(row->getChildByTag(MyScrollView::kMainLabelTag))->getString(), "Metals");
+        EXPECT_EQ(dynamic_cast<Label*>(row->getChildByTag(RowTag::MainLabel))->getString(), "Metals");
     }
 }
 
-TEST_F(RowBuildersTest, TimeZoneRowsShowEachZonesTime)
+TEST_F(RowBuilderTest, TimeZoneRowsShowEachZonesTime)
 {
-    list->addTextItem("no time here", nullptr, 14, Color3B::WHITE);
-    list->refreshTimeLabels();
+    RowBuilder(list).addTextItem("no time here", nullptr, 14, Color3B::WHITE);
+    RowBuilder(list).refreshTimeLabels();
     EXPECT_EQ(texts(list->getItems()[0], false), std::vector<std::string>{"no time here"});
 
     list->refreshView();
-    ScrollViewItem* beijing = list->addTimeZoneItem(0, "Beijing.png", nullptr);
-    ScrollViewItem* newYork = list->addTimeZoneItem(1, "Newyork.png", nullptr);
+    ScrollViewItem* beijing = RowBuilder(list).addTimeZoneItem(0, "Beijing.png", nullptr);
+    ScrollViewItem* newYork = RowBuilder(list).addTimeZoneItem(1, "Newyork.png", nullptr);
     ASSERT_TRUE(beijing && newYork);
     EXPECT_EQ(beijing->getItemType(), 3);
     setServerTime(1700000000);  // 2023-11-14 22:13:20 UTC; the clock shows the next second
-    list->refreshTimeLabels();
+    RowBuilder(list).refreshTimeLabels();
     EXPECT_EQ(dynamic_cast<Label*>(beijing->getChildByTag(17545))->getString(), "2023-11-15 06:13:21");
     EXPECT_EQ(dynamic_cast<Label*>(newYork->getChildByTag(17545))->getString(), "2023-11-14 17:13:21");
     resetServerTime();
 }
 
-TEST_F(RowBuildersTest, PositionRowsShowTheirSlotsByTransactionTime)
+TEST_F(RowBuilderTest, PositionRowsShowTheirSlotsByTransactionTime)
 {
     TradingRecordValues::set(new FakeValues());
     PositionRecordRow open;
@@ -164,13 +166,14 @@ TEST_F(RowBuildersTest, PositionRowsShowTheirSlotsByTransactionTime)
     open.symbolKey = "C1.EX";
     open.openTimeMs = 1700000000000;
     open.amount = 2.5;
-    ScrollViewItem* row = list->addRecordItem({&open, nullptr});
+    ScrollViewItem* row = RowBuilder(list).addRecordItem({&open, nullptr});
     ASSERT_NE(row, nullptr);
     EXPECT_FLOAT_EQ(row->getContentSize().height, 14 * 6 + 26);
     const std::vector<std::string> shown = texts(row, true);
     const std::vector<std::string> expected = {
-        key("recordTitle_1_0") + ": buy", key("recordTitle_1_5") + ": gold",   key("recordTitle_3_1") + ": ",
-        "-12.5",                          key("recordTitle_1_4") + ": ",        "2023/11/15 06:13:20",
+        key("recordTitle_1_0") + ": buy", key("recordTitle_1_5") + ": gold",
+        key("recordTitle_3_1") + ": ",    "-12.5",
+        key("recordTitle_1_4") + ": ",    "2023/11/15 06:13:20",
         key("recordTitle_2_9") + ": ",    "2.5",
     };
     EXPECT_EQ(shown, expected);
@@ -184,7 +187,7 @@ TEST_F(RowBuildersTest, PositionRowsShowTheirSlotsByTransactionTime)
     closed.rankingText = "3";
     closed.signedNumber = 0;
     closed.openTimeMs = 0;
-    ScrollViewItem* traded = list->addRecordItem({&closed, nullptr});
+    ScrollViewItem* traded = RowBuilder(list).addRecordItem({&closed, nullptr});
     ASSERT_NE(traded, nullptr);
     EXPECT_FLOAT_EQ(traded->getContentSize().height, 14 * 8 + 36);
     const std::vector<std::string> tradedShown = texts(traded, true);
@@ -197,15 +200,15 @@ TEST_F(RowBuildersTest, PositionRowsShowTheirSlotsByTransactionTime)
     delete TradingRecordValues::get();
 }
 
-TEST_F(RowBuildersTest, OrderRowsAndEmptyPairs)
+TEST_F(RowBuilderTest, OrderRowsAndEmptyPairs)
 {
-    EXPECT_EQ(list->addRecordItem({}), nullptr);
+    EXPECT_EQ(RowBuilder(list).addRecordItem({}), nullptr);
     OrderRecordRow order;
     order.orderNumber = 123456789012;
     order.text = "EX-1";
     order.time = 0;
     order.lastText = "done";
-    ScrollViewItem* row = list->addRecordItem({nullptr, &order});
+    ScrollViewItem* row = RowBuilder(list).addRecordItem({nullptr, &order});
     ASSERT_NE(row, nullptr);
     const std::vector<std::string> shown = texts(row, true);
     ASSERT_EQ(shown.size(), 8u);
@@ -214,7 +217,7 @@ TEST_F(RowBuildersTest, OrderRowsAndEmptyPairs)
     EXPECT_EQ(shown[7], "done");
 }
 
-TEST_F(RowBuildersTest, ANewsRowIsAsTallAsItsTexts)
+TEST_F(RowBuilderTest, ANewsRowIsAsTallAsItsTexts)
 {
     UserNewsRecord news;
     news.kind = 1;
@@ -223,7 +226,8 @@ TEST_F(RowBuildersTest, ANewsRowIsAsTallAsItsTexts)
     news.content = "First line<br/>second line";
     news.link = "https://example.invalid/n/1";
     std::vector<std::string> opened;
-    ScrollViewItem* row = list->addNewsItem(news, nullptr, [&](const std::string& url) { opened.push_back(url); });
+    ScrollViewItem* row =
+        RowBuilder(list).addNewsItem(news, nullptr, [&](const std::string& url) { opened.push_back(url); });
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->getItemType(), 16);
     auto* title = dynamic_cast<RichTextCustomize*>(row->getChildByTag(98471));
@@ -239,7 +243,7 @@ TEST_F(RowBuildersTest, ANewsRowIsAsTallAsItsTexts)
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/x"});
 
     news.content = "short";
-    list->fillNewsItem(row, news);
+    RowBuilder(list).fillNewsItem(row, news);
     EXPECT_FLOAT_EQ(row->getContentSize().height, title->getTextHeight() + content->getTextHeight() + 65);
     EXPECT_LT(row->getContentSize().height, height);
 }

@@ -1,0 +1,86 @@
+#include "Classes/UIModule/BusinessDeal/BusinessPanelBase.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/IconTitleInput.h"
+#include "engine/director/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTopOffset = 30;
+
+} // namespace
+
+void BusinessPanelBase::show()
+{
+    showPanel();
+    setInputsEnabled(true);
+}
+
+void BusinessPanelBase::hide()
+{
+    hidePanel();
+    setInputsEnabled(false);
+}
+
+void BusinessPanelBase::onRowEvent3(CCCursorTextField* /*field*/) {}
+
+void BusinessPanelBase::onRowEvent1(CCCursorTextField* /*field*/) {}
+
+void BusinessPanelBase::centerInWindow()
+{
+    const Size visible = Director::getInstance()->getVisibleSize();
+    setPosition(float(int(visible.width / 2)), float(int(visible.height / 2)));
+}
+
+void BusinessPanelBase::setInputsEnabled(bool enabled)
+{
+    for (IconTitleInput* row : m_inputs)
+        row->setEnabled(enabled);
+}
+
+void BusinessPanelBase::resetInputs()
+{
+    for (IconTitleInput* row : m_inputs)
+        row->clearInput();
+}
+
+float BusinessPanelBase::getTopOffset() const
+{
+    return BusinessManager::getInstance()->getElectronicAccountId().empty() ? 0 : kTopOffset * Quorvan::UIScale;
+}
+
+void BusinessPanelBase::layoutInputs(const Size& size)
+{
+    for (IconTitleInput* row : m_inputs)
+        row->setRowSize(size.width, size.height);
+}
+
+void BusinessPanelBase::applySkin()
+{
+    PopuPanelBase::applySkin();
+    for (IconTitleInput* row : m_inputs)
+        row->applySkin();
+}
+
+void BusinessPanelBase::onWindowResized(float /*width*/, float /*height*/) {}
+
+IconTitleInput* BusinessPanelBase::createIconTitleInput(const std::string& icon, const std::string& titleKey,
+                                                        const std::string& placeholderKey, const Size& size,
+                                                        int maxLength, int inputMode, Node* parent)
+{
+    IconTitleInput* row = IconTitleInput::create(titleKey, placeholderKey, size, 0, float(maxLength), 0, icon,
+                                                 inputMode);
+    if (row == nullptr)
+        return nullptr;
+    CCCursorTextField* field = row->getTextField();
+    field->setKeyCallback(Tab, [this](CCCursorTextField* sender) { onRowEvent3(sender); });
+    field->setKeyCallback(ReturnKey, [this](CCCursorTextField* sender) { onRowEvent1(sender); });
+    row->setName(std::to_string(m_inputs.size()));
+    m_inputs.push_back(row);
+    (parent != nullptr ? parent : this)->addChild(row);
+    return row;
+}

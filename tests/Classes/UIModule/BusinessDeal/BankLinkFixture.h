@@ -1,0 +1,106 @@
+#pragma once
+
+#include "BankEventLog.h"
+#include "BankTestSupport.h"
+#include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "Classes/NetModule/TradeLinkFixture.h"
+#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
+#include "Classes/UIModule/BusinessDeal/BusinessHistoryManager.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The bank account manager on a trade link to a gateway peer that records
+// what it is sent; the fakes stand in for the rest of the program. The order
+// and trade lists start and end empty.
+class BankLinkTest : public TradeLinkTest {
+protected:
+    void SetUp() override
+    {
+        TradeLinkTest::SetUp();
+        TradeNeighbours::setBank(&manager);
+        clearLists();
+    }
+    void TearDown() override
+    {
+        clearLists();
+        HandleIcbcMetalMsg::getInstance()->setConnected(false);
+        TradeLinkTest::TearDown();
+    }
+
+    static void clearLists()
+    {
+        for (int listType : {2, 3, 6, 7})
+            BusinessCommissionManager::getTypeInstance(listType)->clearData(true);
+        BusinessHistoryManager::getInstance4()->clearData(true);
+        BusinessHistoryManager::getInstance5()->clearData(true);
+    }
+
+    // The bank requests that reached the gateway since the last call, in
+    // order. A request of no fields (4038) is sent last and closes the list.
+    std::vector<std::string> sent()
+    {
+        HandleIcbcMetalMsg::getInstance()->requestOpenStatus();
+        const std::string closing = WireBytes(4038);
+        std::vector<std::string> messages;
+        for (std::string next = message(m_seen++); next != closing; next = message(m_seen++)) {
+            messages.push_back(next);
+            if (next == "(none)")
+                break;
+        }
+        return messages;
+    }
+    // One reply as the trade gateway delivers it.
+    void reply(uint16_t id, const std::string& body)
+    {
+        MsgPacket packet = receivedMessage(WireBytes(id).text(body));
+        CHandleTransactionMsg::getInstance()->HandleMessage(packet);
+    }
+    // A page of orders (4012) or the current orders again (4032) for a
+    // list, as the gateway delivers it: the list type before the body.
+    void orderReply(uint16_t id, uint8_t listType, const std::string& body)
+    {
+        MsgPacket packet = receivedMessage(WireBytes(id).u8(listType).text(body));
+        CHandleTransactionMsg::getInstance()->HandleMessage(packet);
+    }
+
+    BankEventLog events;
+    BusinessManager manager;
+
+private:
+    size_t m_seen = 1;
+};
+
+// An order query (4012 or 4032) as it goes on the wire.
+inline std::string orderQuery(uint16_t id, int64_t client, uint8_t listType, const std::string& begin,
+                              const std::string& end, int64_t anchor, const std::string& anchorDate,
+                              const std::string& anchorTime, uint8_t direction, uint8_t count)
+{
+    const uint8_t orderType = listType == 2 || listType == 6 ? 2 : 1;
+    return WireBytes(id)
+        .i64(client)
+        .text("")
+        .i64(0)
+        .text(begin)
+        .text(end)
+        .u8(orderType)
+        .u8(0)
+        .i64(anchor)
+        .text(anchorDate)
+        .text(anchorTime)
+        .u8(direction)
+        .u8(count)
+        .u8(listType);
+}
+
+// The first page of a current-order list (today to today + 15 days), as
+// sent at the moment `now`.
+inline std::string firstCurrentPage(int64_t client, uint8_t listType, int64_t now)
+{
+    const std::string end = BusinessManager::exchangeDate(now, 15);
+    return orderQuery(4012, client, listType, BusinessManager::exchangeDate(now, 0), end, 99999999999, end,
+                      "23.59.59", 1, 5);
+}

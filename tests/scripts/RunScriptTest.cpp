@@ -1,0 +1,112 @@
+// scripts/run from a copy of the repository's tree whose setup and build do
+// nothing but note how they were asked: the program, its pack and the market
+// peer are the built ones.
+#include "support/FreePort.h"
+#include "support/PrivateXServer.h"
+#include "support/SpawnedProgram.h"
+#include "support/TempFolder.h"
+#include "support/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunScriptTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running());
+        ASSERT_FALSE(home.path().empty());
+        writeScript("root/scripts/setup", "#!/bin/sh\nexit 0\n");
+        writeScript("root/scripts/build", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../built\"\n");
+        fs::copy_file(RUN_SCRIPT, home.path("root/scripts/run"));
+        fs::create_directories(home.path("root/build/tests/peers/market"));
+        fs::copy_file(QUORVAN_PROGRAM, home.path("root/build/Quorvan"));
+        fs::copy_file(QUORVAN_PACK_FILE, home.path("root/build/res.ext"));
+        fs::create_symlink(MARKET_PEER, home.path("root/build/tests/peers/market/market_peer"));
+        pointUserFoldersAt(home.path());
+        setenv("QUORVAN_HEADLESS", "1", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+
+    void writeScript(const std::string& name, const std::string& text)
+    {
+        home.write(name, text);
+        ASSERT_EQ(chmod(home.path(name).c_str(), 0755), 0);
+    }
+
+    std::unique_ptr<SpawnedProgram> runScript()
+    {
+        auto run = std::make_unique<SpawnedProgram>(std::vector<std::string>{home.path("root/scripts/run")}, true);
+        EXPECT_TRUE(run->started());
+        return run;
+    }
+
+    // What the build was asked for, one line per build.
+    std::string built() { return readWholeFile(home.path("root/built")); }
+
+    PrivateXServer server;
+    TempFolder home;
+};
+
+// Without a display there is nothing to show: the run ends before it
+// installs or builds anything.
+TEST_F(RunScriptTest, WithoutADisplayItEndsBeforeBuilding)
+{
+    int unused = 3000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused)))
+        ++unused;
+    for (const std::string& display : {std::string(), ":" + std::to_string(unused)}) {
+        SCOPED_TRACE(display);
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
+        auto run = runScript();
+        ASSERT_TRUE(run->waitServing([] {})) << run->output();
+        EXPECT_EQ(run->exitCode(), 2) << run->output();
+        EXPECT_NE(run->output().find("xvfb-run -a scripts/run"), std::string::npos) << run->output();
+        EXPECT_EQ(built(), "");
+    }
+}
+
+// A second run while one runs builds only what it runs, uses the market
+// peer of the first run and reaches the program's single-instance box.
+TEST_F(RunScriptTest, ASecondRunUsesTheRunningPeerAndReachesTheSingleInstanceBox)
+{
+    // The first run's peer, where the first run records it.
+    const std::string shared = home.path("run/quorvan-run-" + std::to_string(getuid()) + "/");
+    fs::create_directories(shared);
+    SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(freePort()), "--quote-port",
+                         std::to_string(freePort()), "--trade-port", std::to_string(freePort()), "--ca-file",
+                         shared + "peer-ca.pem"});
+    ASSERT_TRUE(peer.waitForOutput("account demo")) << peer.output();
+    writeWholeFile(shared + "peer.pid", std::to_string(peer.pid()) + "\n");
+    // The first run's program.
+    SpawnedProgram first({home.path("root/build/Quorvan")}, true);
+    ASSERT_TRUE(first.waitForOutput("Ready for OpenGL")) << first.output();
+
+    auto second = runScript();
+    ASSERT_TRUE(second->waitServing([] {})) << second->output();
+    EXPECT_EQ(second->exitCode(), 0) << second->output();
+    EXPECT_NE(second->output().find("using the market peer of the run already going"), std::string::npos)
+        << second->output();
+    EXPECT_NE(second->output().find("Quorvan已经在运行."), std::string::npos) << second->output();
+    EXPECT_EQ(built(), "Quorvan market_peer\n");
+    // The peer is the first run's: the second leaves it running.
+    EXPECT_FALSE(peer.finished());
+    EXPECT_TRUE(fs::exists(shared + "peer-ca.pem"));
+    EXPECT_FALSE(first.finished());
+}
+
+}  // namespace

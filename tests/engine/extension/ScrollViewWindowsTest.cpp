@@ -4,8 +4,6 @@
 #include "engine/window/TwoWindowFixture.h"
 
 #include "engine/extension/ScrollView.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 
 using namespace engine;
 using engine::extension::ScrollView;
@@ -18,14 +16,7 @@ using Pixel = TwoWindowTest::Pixel;
 // content covers the whole window in the colour.
 Scene* sceneWithScrollView(GLView* view, const Color4B& colour)
 {
-    Scene* scene = Scene::create(view);
-    ScrollView* scrollView = ScrollView::create(Size(8, 8), nullptr);
-    scrollView->setPosition(4, 4);
-    LayerColor* content = LayerColor::create(colour, 200, 200);
-    content->setPosition(-50, -50);
-    scrollView->addChild(content);
-    scene->addChild(scrollView);
-    return scene;
+    return TwoWindowTest::sceneWithClip(view, ScrollView::create(Size(8, 8), nullptr), colour);
 }
 
 using ScrollViewWindowsTest = TwoWindowTest;

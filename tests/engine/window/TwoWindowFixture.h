@@ -9,6 +9,7 @@
 #include "engine/director/SubWindow.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 #include <GL/gl.h>
@@ -20,6 +21,19 @@
 class TwoWindowTest : public NativeViewTest {
 public:
     using Pixel = std::array<unsigned char, 4>;
+
+    // A scene of the view whose clipping container, 8 x 8 points at (4, 4),
+    // holds a layer of the colour that covers the whole window.
+    static engine::Scene* sceneWithClip(engine::GLView* view, engine::Node* container, const engine::Color4B& colour)
+    {
+        engine::Scene* scene = engine::Scene::create(view);
+        container->setPosition(4, 4);
+        engine::LayerColor* content = engine::LayerColor::create(colour, 200, 200);
+        content->setPosition(-50, -50);
+        container->addChild(content);
+        scene->addChild(container);
+        return scene;
+    }
 
 protected:
     void TearDown() override

@@ -5,7 +5,6 @@
 #include "engine/window/TwoWindowFixture.h"
 
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
-#include "engine/scene/LayerColor.h"
 
 using namespace engine;
 
@@ -17,15 +16,9 @@ using Pixel = TwoWindowTest::Pixel;
 // child covers the whole window in the colour.
 Scene* sceneWithDrawingView(GLView* view, const Color4B& colour)
 {
-    Scene* scene = Scene::create(view);
     DrawingView* drawing = DrawingView::create();
     drawing->setViewSize(8, 8);
-    drawing->setPosition(4, 4);
-    LayerColor* content = LayerColor::create(colour, 200, 200);
-    content->setPosition(-50, -50);
-    drawing->addChild(content);
-    scene->addChild(drawing);
-    return scene;
+    return TwoWindowTest::sceneWithClip(view, drawing, colour);
 }
 
 using DrawingViewWindowsTest = TwoWindowTest;

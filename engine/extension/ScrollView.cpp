@@ -7,6 +7,7 @@
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/CallFuncN.h"
+#include "engine/scene/ChildrenVisit.h"
 #include "engine/scene/MoveTo.h"
 #include "engine/scene/Sequence.h"
 #include "engine/window/GLView.h"
@@ -363,23 +364,7 @@ void ScrollView::setTouchEnabled(bool enabled)
 
 Rect ScrollView::getViewRect()
 {
-    Vec2 position = convertToWorldSpace(Vec2::ZERO);
-    float scaleX = getScaleX();
-    float scaleY = getScaleY();
-    for (Node* parent = m_parent; parent; parent = parent->getParent()) {
-        scaleX *= parent->getScaleX();
-        scaleY *= parent->getScaleY();
-    }
-    // A mirrored view starts on the other side of its origin.
-    if (scaleX < 0) {
-        position.x += m_viewSize.width * scaleX;
-        scaleX = -scaleX;
-    }
-    if (scaleY < 0) {
-        position.y += m_viewSize.height * scaleY;
-        scaleY = -scaleY;
-    }
-    return Rect(position.x, position.y, m_viewSize.width * scaleX, m_viewSize.height * scaleY);
+    return screenRectOf(this, m_viewSize);
 }
 
 bool ScrollView::hasVisibleParents() const
@@ -539,18 +524,7 @@ void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
 
     beforeDraw(renderer);
-    const bool visibleByCamera = isVisitableByCamera();
-    size_t i = 0;
-    for (; i < m_children.size(); ++i) {
-        Node* child = m_children.at(i);
-        if (child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-    if (visibleByCamera)
-        draw(renderer, m_modelViewTransform, flags);
-    for (; i < m_children.size(); ++i)
-        m_children.at(i)->visit(renderer, m_modelViewTransform, flags);
+    visitChildrenAroundDraw(this, renderer, m_modelViewTransform, flags);
     afterDraw(renderer);
 
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);

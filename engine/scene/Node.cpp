@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include "engine/scene/ChildrenVisit.h"
+
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -757,26 +759,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
 
-    const bool visibleByCamera = isVisitableByCamera();
-    if (m_children.empty()) {
-        if (visibleByCamera)
-            draw(renderer, m_modelViewTransform, flags);
-    } else {
-        sortAllChildren();
-        size_t i = 0;
-        for (; i < m_children.size(); ++i) {
-            Node* child = m_children.at(i);
-            if (!child || child->m_localZOrder >= 0)
-                break;
-            child->visit(renderer, m_modelViewTransform, flags);
-        }
-        if (visibleByCamera)
-            draw(renderer, m_modelViewTransform, flags);
-        for (; i < m_children.size(); ++i) {
-            if (Node* child = m_children.at(i))
-                child->visit(renderer, m_modelViewTransform, flags);
-        }
-    }
+    sortAllChildren();
+    visitChildrenAroundDraw(this, renderer, m_modelViewTransform, flags);
 
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }

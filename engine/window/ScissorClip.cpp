@@ -1,5 +1,6 @@
 #include "engine/window/ScissorClip.h"
 
+#include "engine/scene/Node.h"
 #include "engine/window/GLView.h"
 
 #include <GL/gl.h>
@@ -36,6 +37,26 @@ void endScissorClip(GLView* view, const Rect& outer, bool restore)
         view->setScissorInPoints(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
     else
         glDisable(GL_SCISSOR_TEST);
+}
+
+Rect screenRectOf(const Node* node, const Size& size)
+{
+    Vec2 position = node->convertToWorldSpace(Vec2::ZERO);
+    float scaleX = 1;
+    float scaleY = 1;
+    for (const Node* level = node; level != nullptr; level = level->getParent()) {
+        scaleX *= level->getScaleX();
+        scaleY *= level->getScaleY();
+    }
+    if (scaleX < 0) {
+        position.x += size.width * scaleX;
+        scaleX = -scaleX;
+    }
+    if (scaleY < 0) {
+        position.y += size.height * scaleY;
+        scaleY = -scaleY;
+    }
+    return Rect(position.x, position.y, size.width * scaleX, size.height * scaleY);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 namespace engine {
 
 class GLView;
+class Node;
 
 // Clipping of a node's drawing to its rectangle on the screen, run by the
 // two custom commands around its children. The begin switches the scissor
@@ -14,5 +15,10 @@ class GLView;
 // switches the test off. Render thread of the view only.
 void beginScissorClip(GLView* view, const Rect& frame, Rect& outer, bool& restore);
 void endScissorClip(GLView* view, const Rect& outer, bool restore);
+
+// The rectangle of the size at the node's origin on the screen: scaled by
+// the node's and all its ancestors' scales, a mirrored axis starting on the
+// other side of the origin.
+Rect screenRectOf(const Node* node, const Size& size);
 
 }  // namespace engine

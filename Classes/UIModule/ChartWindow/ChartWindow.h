@@ -27,6 +27,7 @@ class ChartPaneFeatures;
 class ChartRightPanel;
 class ChartTopPanel;
 class DrawingKLine;
+class KLineDecorations;
 class DrawingToolManager;
 class EmptyPercentage;
 class IndicatorBase;
@@ -182,6 +183,8 @@ public:
     // ---- parts and features
 
     DrawingKLine* getKLineView() const { return m_klineView; }
+    // What the view shows around its bars; null until that part lands.
+    KLineDecorations* getViewDecorations() const;
     DrawingToolManager* getDrawingToolManager() const;
     ChartLeftPanel* getLeftPanel() const { return m_leftPanel; }
     ChartTopPanel* getTopPanel() const { return m_topPanel; }
@@ -260,6 +263,7 @@ private:
     // The tab shows the symbol's price.
     void showTabQuote();
     void fillBankOrderBook(const QuoteRecord& quote);
+    void setLoadingMarkerColour(const engine::Color3B& colour);
     // The pane on the screen, and the view it draws in.
     engine::Rect screenRect() const;
     engine::GLView* clipView() const;

@@ -1,39 +1,15 @@
 // Scroll views drawn into real windows and read back: the content shows
 // only inside the view, through the scissor of the window it is drawn in.
 
-#include "engine/director/DirectorGLFixture.h"
+#include "engine/director/ColourWindowFixture.h"
 
 #include "engine/extension/ScrollView.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
-
-#include <GL/gl.h>
-
-#include <array>
 
 using namespace engine;
 using engine::extension::ScrollView;
 
 namespace {
-
-using Pixel = std::array<unsigned char, 4>;
-
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kRed{255, 0, 0, 255};
-
-Pixel pixelAt(int x, int y)
-{
-    glFinish();
-    Pixel pixel{};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return pixel;
-}
 
 class ClippingProbe : public ScrollView {
 public:
@@ -49,34 +25,8 @@ public:
     using ScrollView::m_clippingToBounds;
 };
 
-// A layer of one colour over the rectangle of its parent.
-LayerColor* colour(const Pixel& rgb, float x, float y, float width, float height)
-{
-    LayerColor* layer = LayerColor::create(Color4B(rgb[0], rgb[1], rgb[2], 255), width, height);
-    layer->setPosition(x, y);
-    return layer;
-}
 
-// The main window of 64 x 64 points, one pixel each, cleared to black.
-class ScrollViewDrawTest : public DirectorGLTest {
-protected:
-    void SetUp() override
-    {
-        DirectorGLTest::SetUp();
-        Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
-        director->setClearColor(Color4F(0, 0, 0, 1));
-        scene = Scene::create();
-        director->pushScene(scene);
-    }
-    void TearDown() override
-    {
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        DirectorGLTest::TearDown();
-    }
-
-    Scene* scene = nullptr;
-};
+using ScrollViewDrawTest = ColourWindowTest;
 
 }  // namespace
 

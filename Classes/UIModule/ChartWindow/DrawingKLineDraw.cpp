@@ -1,0 +1,176 @@
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/ChartWindow/AreaChart.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/DrawLineNode.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/renderer/DrawPrimitives.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+using namespace engine;
+
+void DrawingKLine::setCandleColor(const Color3B& colour, int index)
+{
+    const Color4F value(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
+    switch (index) {
+    case 0:
+        m_risingColour = value;
+        break;
+    case 1:
+        m_fallingColour = value;
+        break;
+    case 2:
+        m_forecastColour = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawingKLine::setChartType(int type)
+{
+    if (type == m_chartType)
+        return;
+    m_chartType = type;
+    const bool lineOrArea = type == kLine || type == kArea;
+    if (m_area != nullptr) {
+        if (lineOrArea) {
+            m_area->setMode(type);
+            const Color3B line = SkinDataBase::getInstance()->getCurSkinColor()[0];
+            m_area->setLineColor(Color4F(line.r / 255.0f, line.g / 255.0f, line.b / 255.0f, 1.0f));
+            m_area->getLine().width = 1.3f * Quorvan::UIScale;
+            m_area->rebuild();
+        }
+        m_area->setVisible(type == kArea);
+    }
+    m_lineNode->setVisible(lineOrArea);
+}
+
+void DrawingKLine::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    if (!m_visibleNodes.empty())
+        DrawingView::draw(renderer, transform, flags);
+}
+
+void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
+{
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+    if (m_decorations != nullptr)
+        m_decorations->drawUnderBars(transform);
+    if (hasNodes() && !m_visibleNodes.empty()) {
+        if (m_chartType == kCandles)
+            drawCandles();
+        else if (m_chartType == kBars)
+            drawBars();
+    }
+    if (m_tools != nullptr)
+        m_tools->drawTools(transform, flags);
+    if (m_decorations != nullptr)
+        m_decorations->drawOverBars(transform);
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+// ---- the bars of a forecast drawing
+
+void DrawingKLine::layoutCandlesX(const std::vector<KLineNode*>& nodes) const
+{
+    for (KLineNode* node : nodes)
+        node->setCandleX(int(float(node->index) * m_barSpacing + m_originX), m_candleHalfWidth);
+}
+
+void DrawingKLine::layoutCandlesY(const std::vector<KLineNode*>& nodes) const
+{
+    for (KLineNode* node : nodes)
+        node->setCandleY(m_verticalScale, m_plotBottom, m_visibleLow);
+}
+
+void DrawingKLine::updateDrawingToolsGeometry()
+{
+    if (m_tools == nullptr)
+        return;
+    m_tools->updateToolsX(m_originX, m_barSpacing);
+    m_tools->updateToolsY(m_verticalScale, m_originY, getCenterPrice());
+}
+
+// Wide bars as a filled body with its wicks and outline, narrow ones as a
+// single high-low line.
+void DrawingKLine::drawCandlesOf(const std::vector<KLineNode*>& nodes) const
+{
+    const float s = Quorvan::UIScale;
+    const Color4F& colour = m_forecastColour;
+    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
+    const bool wide = m_candleHalfWidth >= 1.5f * s;
+    glLineWidth(wide ? s : float(m_wickWidth));
+    for (const KLineNode* node : nodes) {
+        const Vec2* p = node->points;
+        if (!wide) {
+            DrawPrimitives::drawLine(p[KLineNode::WickTop], p[KLineNode::WickBottom]);
+            continue;
+        }
+        const float centre = p[KLineNode::WickTop].x;
+        const float top = std::max(p[KLineNode::BodyTopLeft].y, p[KLineNode::BodyBottomRight].y);
+        const float bottom = std::min(p[KLineNode::BodyTopLeft].y, p[KLineNode::BodyBottomRight].y);
+        DrawPrimitives::drawSolidPoly(p, 4, colour);
+        DrawPrimitives::drawLine(Vec2(centre, top), p[KLineNode::WickTop]);
+        DrawPrimitives::drawLine(Vec2(centre, bottom), p[KLineNode::WickBottom]);
+        DrawPrimitives::drawPoly(p, 4, true);
+    }
+}
+
+// Four calls whatever the number of bars: the wicks of each colour as one
+// line list, the bodies of each colour as one triangle list.
+void DrawingKLine::drawCandles()
+{
+    const bool smooth = m_candleHalfWidth >= 1.5f * Quorvan::UIScale;
+    if (smooth) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_LINE_SMOOTH);
+    }
+    glLineWidth(float(m_wickWidth));
+    if (!m_risingLines.empty()) {
+        DrawPrimitives::setDrawColor4F(m_risingColour.r, m_risingColour.g, m_risingColour.b, m_risingColour.a);
+        DrawPrimitives::drawLines(m_risingLines.data(), unsigned(m_risingLines.size()));
+    }
+    if (!m_fallingLines.empty()) {
+        DrawPrimitives::setDrawColor4F(m_fallingColour.r, m_fallingColour.g, m_fallingColour.b, m_fallingColour.a);
+        DrawPrimitives::drawLines(m_fallingLines.data(), unsigned(m_fallingLines.size()));
+    }
+    if (!m_risingTriangles.empty())
+        DrawPrimitives::drawTriangles(m_risingTriangles.data(), unsigned(m_risingTriangles.size()), m_risingColour);
+    if (!m_fallingTriangles.empty())
+        DrawPrimitives::drawTriangles(m_fallingTriangles.data(), unsigned(m_fallingTriangles.size()),
+                                      m_fallingColour);
+    if (smooth) {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_BLEND);
+    }
+}
+
+// Each bar as an open line: the open tick to the left, the high-low line,
+// the close tick to the right.
+void DrawingKLine::drawBars()
+{
+    glLineWidth(m_candleHalfWidth * 0.5f * Quorvan::UIScale);
+    for (const KLineNode* node : m_visibleNodes) {
+        const Vec2* p = node->points;
+        const float centre = p[KLineNode::WickTop].x;
+        const Vec2 shape[6] = {Vec2(p[KLineNode::BodyTopLeft].x, p[KLineNode::BodyTopLeft].y),
+                               Vec2(centre, p[KLineNode::BodyTopLeft].y),
+                               Vec2(centre, p[KLineNode::WickTop].y),
+                               Vec2(centre, p[KLineNode::WickBottom].y),
+                               Vec2(centre, p[KLineNode::BodyBottomRight].y),
+                               Vec2(p[KLineNode::BodyBottomRight].x, p[KLineNode::BodyBottomRight].y)};
+        const Color4F& colour = node->rising ? m_risingColour : m_fallingColour;
+        DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
+        DrawPrimitives::drawPoly(shape, 6, false);
+    }
+}

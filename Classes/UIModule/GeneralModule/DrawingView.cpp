@@ -1,0 +1,74 @@
+#include "Classes/UIModule/GeneralModule/DrawingView.h"
+
+#include "engine/core/DirectorServices.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/ChildrenVisit.h"
+
+using namespace engine;
+
+DrawingView* DrawingView::create()
+{
+    auto* view = new DrawingView();
+    view->init();
+    view->autorelease();
+    return view;
+}
+
+DrawingView::DrawingView()
+{
+    m_beginClip.func = [this](GLView*) { onBeginClip(); };
+    m_endClip.func = [this](GLView*) { onEndClip(); };
+    m_drawCommand.func = [this](GLView*) { onDraw(m_drawTransform, m_drawFlags); };
+}
+
+DrawingView::~DrawingView() = default;
+
+void DrawingView::setViewSize(int width, int height)
+{
+    setContentSize(Size(float(width), float(height)));
+}
+
+void DrawingView::onDraw(const Mat4& /*transform*/, uint32_t /*flags*/) {}
+
+GLView* DrawingView::drawingGLView() const
+{
+    if (GLView* view = getGLView())
+        return view;
+    return m_director != nullptr ? m_director->getOpenGLView() : nullptr;
+}
+
+void DrawingView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!isVisible())
+        return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
+    m_beginClip.init(getGlobalZOrder(), getGLView());
+    renderer->addCommand(&m_beginClip);
+    visitChildrenAroundDraw(this, renderer, m_modelViewTransform, flags);
+    m_endClip.init(getGlobalZOrder(), getGLView());
+    renderer->addCommand(&m_endClip);
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void DrawingView::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    m_drawCommand.init(getGlobalZOrder(), getGLView());
+    m_drawTransform = transform;
+    m_drawFlags = flags;
+    renderer->addCommand(&m_drawCommand);
+}
+
+void DrawingView::onBeginClip()
+{
+    if (m_clippingEnabled)
+        beginScissorClip(drawingGLView(), screenRectOf(this, getContentSize()), m_outerScissor,
+                         m_restoreScissor);
+}
+
+void DrawingView::onEndClip()
+{
+    if (m_clippingEnabled)
+        endScissorClip(drawingGLView(), m_outerScissor, m_restoreScissor);
+}

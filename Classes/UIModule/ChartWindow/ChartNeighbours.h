@@ -31,7 +31,7 @@ class WarnInfo;
 // child; the part lives as long as that node.
 
 class DrawingToolManager;
-class IndicatorBase;
+class IndicatorPane;
 
 // The K-line view of a pane, with its axes, labels, cross-hair and marks.
 class KLineViewPart {
@@ -74,7 +74,7 @@ public:
     // Centres the view on the bar of the time; false when it has none.
     virtual bool jumpToTime(uint32_t time) = 0;
     // The topmost indicator sub-pane, null when none.
-    virtual void setTopIndicator(IndicatorBase* indicator) = 0;
+    virtual void setTopIndicator(IndicatorPane* indicator) = 0;
     virtual void initMarOrderInfo() = 0;
     virtual void loadInfoTemplates() = 0;
     virtual void refreshCalendarNews() = 0;
@@ -109,10 +109,11 @@ public:
     virtual void removeDrawToolByType(int type) = 0;
 };
 
-// An indicator sub-pane of a pane.
-class IndicatorBase {
+// An indicator of a pane: a sub-pane of its own or an overlay on the K-line
+// view.
+class IndicatorPane {
 public:
-    virtual ~IndicatorBase() = default;
+    virtual ~IndicatorPane() = default;
     virtual engine::Node* getNode() = 0;
     // Draws on the K-line view and takes no room of its own.
     virtual bool isOverlay() const = 0;
@@ -120,7 +121,7 @@ public:
     virtual void setViewSize(const engine::Size& size) = 0;
     // The nearest sub-panes below and above it; above is null under the
     // K-line view.
-    virtual void setNeighbours(IndicatorBase* below, IndicatorBase* above) = 0;
+    virtual void setNeighbours(IndicatorPane* below, IndicatorPane* above) = 0;
     virtual void onShow() = 0;
     virtual void onHide() = 0;
 };
@@ -238,7 +239,7 @@ public:
     static inline Maker<EmptyPercentage> gauge;
     static inline Maker<ChartPaneFeatures> features;
     // An indicator sub-pane of the type for the pane; null when none.
-    static inline std::function<IndicatorBase*(ChartWindow& pane, int type)> indicator;
+    static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
 
     static StockButtonPanel* tabs() { return s_tabs; }
     static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }

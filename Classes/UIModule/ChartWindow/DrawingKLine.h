@@ -99,6 +99,16 @@ public:
     float getVisibleHigh() const { return m_visibleHigh; }
     float getVisibleLow() const { return m_visibleLow; }
     int getVerticalMode() const { return m_verticalMode; }
+    // The price band the candles are placed against: its low sits at the
+    // plot bottom in the anchored-bottom mode, its high at the plot top in
+    // the anchored-top mode (the free mode uses the origin and the centre
+    // price).
+    float getRangeLow() const { return m_rangeLow; }
+    float getRangeHigh() const { return m_rangeHigh; }
+    float getPlotBottomY() const { return m_plotBottom; }
+    float getPlotTopY() const { return m_plotTop; }
+    // Null for a view of its own.
+    ChartWindow* getChartWindow() const { return m_pane; }
     bool isZoomAnimating() const;
     bool isScrolling() const { return m_scrollStep != 0; }
     bool isLoadingMarkerShown() const { return m_loadingShown; }

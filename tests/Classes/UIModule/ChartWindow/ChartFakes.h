@@ -90,7 +90,7 @@ public:
     void onBarsAdded(int, bool) override { ++loads; }
     void onBarPushed(KLineNode*, bool) override { ++pushes; }
     bool jumpToTime(uint32_t) override { return false; }
-    void setTopIndicator(IndicatorBase* indicator) override { top = indicator; }
+    void setTopIndicator(IndicatorPane* indicator) override { top = indicator; }
     void initMarOrderInfo() override { calls.push_back("orders"); }
     void loadInfoTemplates() override {}
     void refreshCalendarNews() override {}
@@ -109,18 +109,18 @@ public:
     std::vector<KLineNode*> visible;
     int loads = 0;
     int pushes = 0;
-    IndicatorBase* top = nullptr;
+    IndicatorPane* top = nullptr;
     FakeDrawingTools tools;
 };
 
-class FakeIndicator : public IndicatorBase, public FakePart {
+class FakeIndicator : public IndicatorPane, public FakePart {
 public:
     FakeIndicator(float ratio, bool overlay) : ratio(ratio), overlay(overlay) {}
     engine::Node* getNode() override { return node(); }
     bool isOverlay() const override { return overlay; }
     float getHeightRatio() const override { return ratio; }
     void setViewSize(const engine::Size& size) override { viewSize = size; }
-    void setNeighbours(IndicatorBase* newBelow, IndicatorBase* newAbove) override
+    void setNeighbours(IndicatorPane* newBelow, IndicatorPane* newAbove) override
     {
         below = newBelow;
         above = newAbove;
@@ -131,8 +131,8 @@ public:
     float ratio;
     bool overlay;
     engine::Size viewSize;
-    IndicatorBase* below = nullptr;
-    IndicatorBase* above = nullptr;
+    IndicatorPane* below = nullptr;
+    IndicatorPane* above = nullptr;
 };
 
 class FakeRightPanel : public ChartRightPanel, public FakePart {

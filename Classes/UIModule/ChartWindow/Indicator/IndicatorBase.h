@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineSetting.h"
+#include "Classes/DataBase/IndicatorLineSetting.h"
 #include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineSetting.h"
+#include "Classes/DataBase/IndicatorLineSetting.h"
 
 #include <vector>
 

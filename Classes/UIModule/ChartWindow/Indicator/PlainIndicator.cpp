@@ -55,7 +55,7 @@ std::string PlainIndicator::getParamText() const
     for (size_t i = 0; i < m_lineSettings.size(); ++i) {
         if (i > 0)
             text += ",";
-        text += std::to_string(m_lineSettings[i].cycle);
+        text += std::to_string(m_lineSettings[i].day);
     }
     return text + ")";
 }

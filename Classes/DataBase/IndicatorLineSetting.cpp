@@ -1,6 +1,6 @@
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineSetting.h"
+#include "Classes/DataBase/IndicatorLineSetting.h"
 
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPalette.h"
+#include "Classes/DataBase/IndicatorPalette.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ constexpr float kMaxWidth = 3.0f;
 
 IndicatorLineSetting::IndicatorLineSetting() : color(indicatorPaletteColor(0)) {}
 
-IndicatorLineSetting::IndicatorLineSetting(int index, int lineCycle) : cycle(int16_t(lineCycle))
+IndicatorLineSetting::IndicatorLineSetting(int index, int period) : lineWidth(1.0f), day(int16_t(period))
 {
     setColorIndex(index);
 }
@@ -24,7 +24,7 @@ void IndicatorLineSetting::setColorIndex(int index)
     color = indicatorPaletteColor(colorIndex);
 }
 
-void IndicatorLineSetting::setWidth(float lineWidth)
+void IndicatorLineSetting::setWidth(float width)
 {
-    width = std::clamp(lineWidth, kMinWidth, kMaxWidth);
+    lineWidth = std::clamp(width, kMinWidth, kMaxWidth);
 }

@@ -1,4 +1,4 @@
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPalette.h"
+#include "Classes/DataBase/IndicatorPalette.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,12 @@ protected:
     float valueToY(int mode, double value) const;
     // The value at a height of the pane.
     double valueAtY(float y) const;
+    // The updateValueLabels contract: with no node the value labels hide and
+    // the title shows; a node already shown changes nothing; else the labels
+    // show, take the texts of the node (text(label, bar index), asked only
+    // when the index has values) and stand one after the other, and the
+    // title hides.
+    void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
     // The common drawing: every line of two points or more in its setting,
     // then the cursor lines; nothing without visible bars.
     void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points);

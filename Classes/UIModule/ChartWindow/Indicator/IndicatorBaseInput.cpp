@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineDrawing.h"
 #include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/DirectorServices.h"
@@ -109,6 +110,35 @@ void IndicatorBase::hoverBorder()
         formatValue(y);
     if (services != nullptr && m_klineView != nullptr)
         services->showCursorAt(*m_klineView, x);
+}
+
+// ---- value labels
+
+void IndicatorBase::showValueLabels(KLineNode* node, int valueCount,
+                                    const std::function<std::string(int, int)>& text)
+{
+    Label* first = m_valueLabels[0];
+    if (first == nullptr)
+        return;
+    if (m_klineView == nullptr || node == nullptr) {
+        first->setVisible(false);
+        first->setTag(0);
+        if (m_titleLabel != nullptr)
+            m_titleLabel->setVisible(true);
+        return;
+    }
+    if (uint32_t(first->getTag()) == node->time)
+        return;
+    first->setVisible(true);
+    first->setTag(int(node->time));
+    if (node->index >= 0 && node->index < valueCount)
+        for (int i = 0; i < 3; ++i)
+            m_valueLabels[i]->setString(text(i, node->index));
+    const float gap = 10 * Quorvan::UIScale;
+    m_valueLabels[1]->setPositionX(first->getContentSize().width + gap);
+    m_valueLabels[2]->setPositionX(m_valueLabels[1]->getContentSize().width + gap);
+    if (m_titleLabel != nullptr)
+        m_titleLabel->setVisible(false);
 }
 
 // ---- border drag

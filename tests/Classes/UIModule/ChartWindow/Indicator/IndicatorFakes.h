@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // The K-line view's decorations and the chart window's indicator list as a
@@ -123,10 +124,21 @@ public:
         m_valueBoxLabel->setString(formatIndicatorValue("", valueAtY(y)));
     }
     void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, points); }
+    void updateValueLabels(KLineNode* node) override
+    {
+        const int count = values.empty() ? 0 : int(values[0].size());
+        showValueLabels(node, count, [this](int label, int index) {
+            ++labelWrites;
+            if (size_t(label) >= values.size() || size_t(index) >= values[size_t(label)].size())
+                return std::string();
+            return formatIndicatorValue("L" + std::to_string(label + 1) + ":", values[size_t(label)][size_t(index)]);
+        });
+    }
 
     std::vector<std::vector<float>> values;
     std::vector<std::vector<engine::Vec2>> points;
     bool showMiddle = false;
+    int labelWrites = 0;
 
 private:
     explicit ValuesIndicator(int type) : m_valuesType(type) {}

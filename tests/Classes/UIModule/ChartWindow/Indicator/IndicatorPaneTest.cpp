@@ -344,6 +344,37 @@ TEST_F(IndicatorPaneTest, TheValueBoxShowsTheValueAtTheCursorHeight)
     EXPECT_FALSE(pane->getValueBox()->isVisible());
 }
 
+TEST_F(IndicatorPaneTest, ValueLabelsShowTheBarUnderTheCursorOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(show(20));
+    ValuesIndicator* pane = addPane(INDICATOR_MACD, 400, 100);
+    ASSERT_NE(pane, nullptr);
+    pane->values[0].assign(nodes.size(), 1.5f);
+    pane->values[1].assign(nodes.size(), 12.25f);
+    pane->values[2].assign(nodes.size(), -3.0f);
+    pane->updateValueLabels(nodes[4]);
+    EXPECT_EQ(pane->labelWrites, 3);
+    EXPECT_TRUE(pane->getValueLabel(0)->isVisible());
+    EXPECT_FALSE(pane->getTitleLabel()->isVisible());
+    EXPECT_EQ(pane->getValueLabel(0)->getString(), "L1:1.50000");
+    EXPECT_EQ(pane->getValueLabel(1)->getString(), "L2:12.2500");
+    EXPECT_EQ(pane->getValueLabel(2)->getString(), "L3:-3.00000");
+    // The labels stand one after the other.
+    EXPECT_FLOAT_EQ(pane->getValueLabel(1)->getPositionX(), pane->getValueLabel(0)->getContentSize().width + 10);
+    EXPECT_FLOAT_EQ(pane->getValueLabel(2)->getPositionX(), pane->getValueLabel(1)->getContentSize().width + 10);
+    // The same bar again rewrites nothing; another bar does.
+    pane->updateValueLabels(nodes[4]);
+    EXPECT_EQ(pane->labelWrites, 3);
+    pane->updateValueLabels(nodes[5]);
+    EXPECT_EQ(pane->labelWrites, 6);
+    // No bar: the labels go and the title comes back.
+    pane->updateValueLabels(nullptr);
+    EXPECT_FALSE(pane->getValueLabel(0)->isVisible());
+    EXPECT_TRUE(pane->getTitleLabel()->isVisible());
+    pane->updateValueLabels(nodes[5]);
+    EXPECT_EQ(pane->labelWrites, 9);
+}
+
 TEST_F(IndicatorPaneTest, ABorderDragKeepsBothPanesAtLeastFiftyHigh)
 {
     ChartWindow* window = newPane();

@@ -65,6 +65,7 @@ public:
     void setNeighbours(IndicatorPane* below, IndicatorPane* above) override;
     void onShow() override { showPane(); }
     void onHide() override { hidePane(); }
+    void applyScale(float zoom, float halfWidth) override { computeScale(zoom, halfWidth); }
 
     // ---- own operations
 

@@ -54,8 +54,8 @@ protected:
     // forgotten.
     std::pair<FakeDrawingTools&, FakeDrawingTools&> openGoldAndEuro()
     {
-        FakeDrawingTools& gold = parts->viewOf(open("XAUUSD.GOODS")).tools;
-        FakeDrawingTools& euro = parts->viewOf(open("EURUSD.FXCM")).tools;
+        FakeDrawingTools& gold = parts->toolsOf(open("XAUUSD.GOODS"));
+        FakeDrawingTools& euro = parts->toolsOf(open("EURUSD.FXCM"));
         gold.calls.clear();
         euro.calls.clear();
         return {gold, euro};
@@ -155,7 +155,7 @@ TEST_F(ChartWindowManagerTest, ALayoutIsFilledFromTheFavouritesThenTheDefaultsSk
 TEST_F(ChartWindowManagerTest, DigitAndLetterKeysStartTheirToolsOnTheSelectedPane)
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
-    FakeDrawingTools& tools = parts->viewOf(gold).tools;
+    FakeDrawingTools& tools = parts->toolsOf(gold);
     tools.calls.clear();
     for (int key : {80, 124, 76, 85, 141, 142, 154, 75, 155})
         manager->onDrawingToolKey(key);
@@ -167,10 +167,12 @@ TEST_F(ChartWindowManagerTest, DigitAndLetterKeysStartTheirToolsOnTheSelectedPan
 TEST_F(ChartWindowManagerTest, CopyPutsTheVisibleRangeOnTheClipboardForServedPeriods)
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
-    FakeKLineView& view = parts->viewOf(gold);
     KLineNode first(uint32_t(1700000000));
     KLineNode last(uint32_t(1700003540));
-    view.visible = {&first, &last};
+    last.index = 1;
+    std::vector<KLineNode*> bars{&first, &last};
+    gold->getKLineView()->setNodes(&bars);
+    ASSERT_EQ(gold->getKLineView()->layoutVisibleBars(), 2);
     manager->copyChartInfo();
     EXPECT_EQ(CCCursorTextField::getClipboardText(),
               R"({"code":"XAUUSD.GOODS", "time":1, "start":1700000000, "end":1700003540})");
@@ -184,9 +186,9 @@ TEST_F(ChartWindowManagerTest, CopyPutsTheVisibleRangeOnTheClipboardForServedPer
               std::vector<std::string>{"Copy [XAUUSD.GOODS] info failed! Unsupported K-line period! \nOnly:1min,5min,"
                                        "30min,1hour,daily,weekly,monthly,quarterly,annual 6"});
 
-    // No bar in view: the range is 0 to 0.
+    // No bar in view: the range is 0 to 0. The period's new store replaces
+    // the bars in the view.
     gold->changePeriod(7, false);
-    view.visible.clear();
     manager->copyChartInfo();
     EXPECT_EQ(CCCursorTextField::getClipboardText(), R"({"code":"XAUUSD.GOODS", "time":7, "start":0, "end":0})");
 }
@@ -208,9 +210,30 @@ TEST_F(ChartWindowManagerTest, PushesGoByCodeAndDataPeriodAndHistoryRepliesByPan
     manager->onKLinePush("XAUUSD.GOODS", bar, 5);
     EXPECT_TRUE(goldDaily->getStore().empty());
 
-    manager->onGetHistoryFileName("XAUUSD.GOODS", goldDaily->getPaneId(), 0, 0xFF, {}, true);
+    manager->onGetHistoryFileName("XAUUSD.GOODS", 7, goldDaily->getPaneId(), 0, 0xFF, {}, true);
     EXPECT_TRUE(goldDaily->isHistoryComplete());
     EXPECT_FALSE(gold->isHistoryComplete());
+}
+
+// A reply asked before the pane moved to another period or symbol belongs
+// to bars that the pane no longer shows: its files never reach the new store.
+TEST_F(ChartWindowManagerTest, AHistoryReplyOfAnEarlierPeriodOrSymbolIsDropped)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    gold->changePeriod(5, false);
+    struct Case {
+        const char* code;
+        uint8_t period;
+        bool taken;
+    };
+    for (const Case& c : {Case{"XAUUSD.GOODS", 1, false}, Case{"EURUSD.FXCM", 5, false},
+                          Case{"XAUUSD.GOODS", 5, true}}) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.period));
+        gold->changePeriod(5, false); // a fresh history
+        ASSERT_FALSE(gold->isHistoryComplete());
+        manager->onGetHistoryFileName(c.code, c.period, gold->getPaneId(), 0, 0xFF, {}, true);
+        EXPECT_EQ(gold->isHistoryComplete(), c.taken);
+    }
 }
 
 TEST_F(ChartWindowManagerTest, ResetReturnsEveryPaneToTheSortedPool)
@@ -249,13 +272,13 @@ TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
     ChartWindow* gold = open("XAUUSD.GOODS");
     ChartWindow* bank = open("Au(T+D).ICBCM");
     ASSERT_NE(bank, nullptr);
-    parts->viewOf(gold).calls.clear();
-    parts->viewOf(bank).calls.clear();
+    parts->decorationsOf(gold).calls.clear();
+    parts->decorationsOf(bank).calls.clear();
     ChartWindowManager::install();
     BankNeighbours::refreshOrderMarkers();
     BankNeighbours::setMarkers(nullptr);
-    EXPECT_EQ(parts->viewOf(bank).calls, std::vector<std::string>{"orders"});
-    EXPECT_TRUE(parts->viewOf(gold).calls.empty());
+    EXPECT_EQ(parts->decorationsOf(bank).calls, std::vector<std::string>{"orders"});
+    EXPECT_TRUE(parts->decorationsOf(gold).calls.empty());
 }
 
 TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)

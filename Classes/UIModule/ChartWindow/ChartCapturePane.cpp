@@ -6,6 +6,8 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
@@ -25,9 +27,15 @@ engine::Node* ChartCapturePane::getNode()
     return m_pane;
 }
 
+KLineDecorations* ChartCapturePane::decorations() const
+{
+    DrawingKLine* view = m_pane->getKLineView();
+    return view != nullptr ? view->getDecorations() : nullptr;
+}
+
 KLineCaptureView* ChartCapturePane::captureView() const
 {
-    return dynamic_cast<KLineCaptureView*>(m_pane->getKLineView());
+    return dynamic_cast<KLineCaptureView*>(decorations());
 }
 
 void ChartCapturePane::prepareForCapture()
@@ -69,9 +77,9 @@ void ChartCapturePane::requestHistoryFileOfTime(uint32_t time)
 
 bool ChartCapturePane::jumpToTime(uint32_t time, CaptureBar& bar)
 {
-    DrawingKLine* view = m_pane->getKLineView();
+    KLineDecorations* looks = decorations();
     KLineNode* node = m_pane->findNode(time);
-    if (!view || !node || !view->jumpToTime(time))
+    if (!looks || !node || !looks->jumpToTime(time))
         return false;
     bar.open = node->open;
     bar.close = node->close;
@@ -86,8 +94,8 @@ void ChartCapturePane::hideViewButtons()
 
 void ChartCapturePane::markBar(uint32_t time)
 {
-    if (DrawingKLine* view = m_pane->getKLineView())
-        view->setCrosshairEnabled(false);
+    if (KLineDecorations* looks = decorations())
+        looks->setCrosshairEnabled(false);
     if (KLineCaptureView* view = captureView())
         view->markBar(time);
 }

@@ -4,11 +4,13 @@
 
 class ChartWindow;
 class KLineCaptureView;
+class KLineDecorations;
 
 // The chart pane that the capture tool captures: the selected pane of the
 // manager, filled into the chart area, showing the symbol, period and bars
-// the tool asks for. What only the K-line view can do goes to it when it is
-// a KLineCaptureView. Main thread only.
+// the tool asks for. The jump and the cross-hair go to the K-line view's
+// decorations, and the capture looks too when they are a KLineCaptureView.
+// Main thread only.
 class ChartCapturePane : public CapturePane {
 public:
     explicit ChartCapturePane(ChartWindow* pane) : m_pane(pane) {}
@@ -27,6 +29,7 @@ public:
     void markBar(uint32_t time) override;
 
 private:
+    KLineDecorations* decorations() const;
     KLineCaptureView* captureView() const;
 
     ChartWindow* m_pane;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // What the chart-capture tool asks of a pane's K-line view beyond its bars.
-// A K-line view that implements it takes part in the capture; the capture
-// runs without these looks on a view that does not.
+// K-line decorations that implement it take part in the capture; the
+// capture runs without these looks on a view whose decorations do not.
 class KLineCaptureView {
 public:
     virtual ~KLineCaptureView() = default;

@@ -36,9 +36,7 @@ IndicatorBase* IndicatorBase::createByType(DrawingKLine* klineView, int width, i
 void IndicatorBase::install()
 {
     ChartNeighbours::indicator = [](ChartWindow& pane, int type) -> IndicatorPane* {
-        KLineViewPart* part = pane.getKLineView();
-        auto* view = part != nullptr ? dynamic_cast<DrawingKLine*>(part->getNode()) : nullptr;
         const engine::Size& size = pane.getContentSize();
-        return createByType(view, int(size.width), int(size.height), type, {});
+        return createByType(pane.getKLineView(), int(size.width), int(size.height), type, {});
     };
 }

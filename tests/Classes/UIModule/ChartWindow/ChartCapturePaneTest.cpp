@@ -2,7 +2,9 @@
 
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +13,13 @@ namespace {
 const std::string kGold = "XAUUSD.GOODS";
 constexpr uint32_t kBarTime = 1700000040;
 
-// A K-line view that takes part in captures and finds every bar.
-class CaptureView : public FakeKLineView, public KLineCaptureView {
+// K-line decorations that take part in captures and find every bar.
+class CaptureView : public FakeDecorations, public KLineCaptureView {
 public:
-    bool jumpToTime(uint32_t time) override
+    KLineNode* jumpToTime(uint32_t time) override
     {
         jumps.push_back(time);
-        return true;
+        return &found;
     }
     void clearForCapture() override { calls.push_back("clear"); }
     void setHorizontalScale(float value) override { scale = value; }
@@ -26,6 +28,7 @@ public:
 
     std::vector<uint32_t> jumps;
     float scale = 0;
+    KLineNode found{kBarTime};
 };
 
 class ChartCapturePaneTest : public ChartTest {
@@ -33,16 +36,16 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        ChartNeighbours::klineView = [this](ChartWindow& pane) -> DrawingKLine* {
-            auto& view = m_views[&pane];
-            view = std::make_unique<CaptureView>();
-            return view.get();
+        // Owned by their views.
+        ChartNeighbours::klineDecorations = [this](DrawingKLine& view) -> KLineDecorations* {
+            return m_views[view.getChartWindow()] = new CaptureView();
         };
     }
 
     void TearDown() override
     {
         CaptureKline::selectedPane = nullptr;
+        ChartNeighbours::klineDecorations = nullptr;
         ChartTest::TearDown();
         m_views.clear();
     }
@@ -64,7 +67,7 @@ protected:
 
     CaptureView& viewOf(ChartWindow* pane) { return *m_views.at(pane); }
 
-    std::map<const ChartWindow*, std::unique_ptr<CaptureView>> m_views;
+    std::map<const ChartWindow*, CaptureView*> m_views;
 };
 
 TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheRightPanel)

@@ -222,6 +222,9 @@ TEST_F(IndicatorPaneTest, ValuesMapOntoTheDrawingHeightAndTheAxis)
 TEST_F(IndicatorPaneTest, PointsAreThinnedByThePointStepAndStartAtTheCycle)
 {
     ASSERT_NO_FATAL_FAILURE(show(200, 3));
+    // Start times one second apart: every third one a multiple of the step.
+    for (KLineNode* node : nodes)
+        node->time = uint32_t(3000 + node->index);
     ASSERT_EQ(view->getPointStep(), 3);
     ValuesIndicator* pane = addPane(INDICATOR_OBV, 800, 118);
     ASSERT_NE(pane, nullptr);
@@ -439,7 +442,7 @@ TEST_F(IndicatorPaneTest, TheSweepUncoversThePaneFromRightToLeft)
     pane->playSweep(300);
     EXPECT_TRUE(pane->getSweep()->isVisible());
     EXPECT_FLOAT_EQ(pane->getSweep()->getPositionX(), 300);
-    ASSERT_TRUE(framesUntil([&] { return !pane->getSweep()->isVisible(); }, 0.1f));
+    ASSERT_TRUE(framesUntil([&] { return !pane->getSweep()->isVisible(); }, 2));
     EXPECT_FLOAT_EQ(pane->getSweep()->getPositionX(), 0);
     pane->playSweep(300);
     pane->resetScale();

@@ -67,6 +67,19 @@ protected:
         return pane;
     }
 
+    // A MACD pane of the height over every bar, its three lines flat at
+    // the values.
+    ValuesIndicator* flatPane(int height, float first, float second, float third)
+    {
+        ValuesIndicator* pane = addPane(INDICATOR_MACD, 400, height);
+        if (pane == nullptr)
+            return nullptr;
+        pane->values[0].assign(nodes.size(), first);
+        pane->values[1].assign(nodes.size(), second);
+        pane->values[2].assign(nodes.size(), third);
+        return pane;
+    }
+
     // A finger in the main window at a point of the scene (the window counts
     // from its top).
     void touchAt(engine::Touch& touch, const engine::Vec2& point) { touch.setTouchInfo(0, point.x, 600 - point.y); }

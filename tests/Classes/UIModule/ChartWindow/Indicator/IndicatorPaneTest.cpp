@@ -325,11 +325,8 @@ TEST_F(IndicatorPaneTest, HoveringTheBorderBetweenTwoPanesArmsTheResizeCursor)
 TEST_F(IndicatorPaneTest, TheValueBoxShowsTheValueAtTheCursorHeight)
 {
     ASSERT_NO_FATAL_FAILURE(show(20));
-    ValuesIndicator* pane = addPane(INDICATOR_MACD, 400, 60);
+    ValuesIndicator* pane = flatPane(60, 0.0f, 10.0f, 5.0f);
     ASSERT_NE(pane, nullptr);
-    pane->values[0].assign(nodes.size(), 0.0f);
-    pane->values[1].assign(nodes.size(), 10.0f);
-    pane->values[2].assign(nodes.size(), 5.0f);
     pane->computeScale(6, 3);
     EXPECT_FALSE(pane->getValueBox()->isVisible());
     EXPECT_TRUE(pane->onMouseMoveAt(200, 30));
@@ -350,11 +347,8 @@ TEST_F(IndicatorPaneTest, TheValueBoxShowsTheValueAtTheCursorHeight)
 TEST_F(IndicatorPaneTest, ValueLabelsShowTheBarUnderTheCursorOnce)
 {
     ASSERT_NO_FATAL_FAILURE(show(20));
-    ValuesIndicator* pane = addPane(INDICATOR_MACD, 400, 100);
+    ValuesIndicator* pane = flatPane(100, 1.5f, 12.25f, -3.0f);
     ASSERT_NE(pane, nullptr);
-    pane->values[0].assign(nodes.size(), 1.5f);
-    pane->values[1].assign(nodes.size(), 12.25f);
-    pane->values[2].assign(nodes.size(), -3.0f);
     pane->updateValueLabels(nodes[4]);
     EXPECT_EQ(pane->labelWrites, 3);
     EXPECT_TRUE(pane->getValueLabel(0)->isVisible());

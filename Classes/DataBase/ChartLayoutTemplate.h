@@ -1,17 +1,11 @@
 #pragma once
 
+#include "Classes/DataBase/IndicatorLineSetting.h"
 #include "engine/core/Color4F.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// One line of an indicator pane as a layout record keeps it.
-struct IndicatorLineSetting {
-    float lineWidth = 0;
-    int8_t colorIndex = 0; // 0 to 11 into the indicator palette
-    int16_t day = 0;       // the line's period parameter
-};
 
 // One indicator pane of a chart window.
 struct TemplateIndicator {

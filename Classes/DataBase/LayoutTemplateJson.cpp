@@ -20,7 +20,6 @@ constexpr int kMaxPeriod = 22;
 constexpr int kMaxIndicatorType = 30;
 constexpr float kMinHeightShare = 0.05f;
 constexpr float kMaxHeightShare = 0.8f;
-constexpr int kMaxColorIndex = 11;
 
 // The smallest bar zoom: larger at the largest interface scale.
 float zoomBase()
@@ -49,7 +48,7 @@ TemplateIndicator readIndicator(const rapidjson::Value& item)
             getJsonInt(entry, "color", color, 0);
             getJsonInt(entry, "day", day, 0);
             line.lineWidth = float(getJsonDouble(entry, "linew", 0));
-            line.colorIndex = int8_t(std::clamp(color, 0, kMaxColorIndex));
+            line.setColorIndex(color);
             line.day = int16_t(day);
             indicator.lines.push_back(line);
         }

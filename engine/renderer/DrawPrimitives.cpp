@@ -167,6 +167,36 @@ void setPointSize(float pointSize)
     s_module.pointSize = pointSize * getDirectorServices()->getContentScaleFactor();
 }
 
+void setLineWidth(float width)
+{
+    glLineWidth(width);
+}
+
+void setLineSmooth(bool on)
+{
+    if (on)
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
+}
+
+void setPointSmooth(bool on)
+{
+    if (on)
+        glEnable(GL_POINT_SMOOTH);
+    else
+        glDisable(GL_POINT_SMOOTH);
+}
+
+void setAlphaBlending(bool on)
+{
+    GLView* view = getCurrentGLView();
+    if (on)
+        GL::blendFunc(view, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        GL::blendResetToCache(view);
+}
+
 void free()
 {
     if (s_module.program)

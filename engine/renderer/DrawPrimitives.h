@@ -34,6 +34,15 @@ void setDrawColor4F(float r, float g, float b, float a);
 // In points: scaled by the content scale factor.
 void setPointSize(float pointSize);
 
+// The width of the lines drawn from now on, in pixels.
+void setLineWidth(float width);
+// Smooth (antialiased) lines and points, which need alpha blending.
+void setLineSmooth(bool on);
+void setPointSmooth(bool on);
+// On: blending by the source's alpha; off: the current view's default blend
+// function again.
+void setAlphaBlending(bool on);
+
 // Lets go of the program; the next drawing takes it up again.
 void free();
 

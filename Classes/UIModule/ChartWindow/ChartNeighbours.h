@@ -35,7 +35,7 @@ class WarnInfo;
 // child; the part lives as long as that node.
 
 class DrawingToolManager;
-class IndicatorBase;
+class IndicatorPane;
 
 // The drawing-tool manager of a K-line view.
 class DrawingToolManager {
@@ -90,10 +90,11 @@ public:
     virtual void reset() = 0;
 };
 
-// An indicator sub-pane of a pane.
-class IndicatorBase {
+// An indicator of a pane: a sub-pane of its own or an overlay on the K-line
+// view.
+class IndicatorPane {
 public:
-    virtual ~IndicatorBase() = default;
+    virtual ~IndicatorPane() = default;
     virtual engine::Node* getNode() = 0;
     // Draws on the K-line view and takes no room of its own.
     virtual bool isOverlay() const = 0;
@@ -101,7 +102,7 @@ public:
     virtual void setViewSize(const engine::Size& size) = 0;
     // The nearest sub-panes below and above it; above is null under the
     // K-line view.
-    virtual void setNeighbours(IndicatorBase* below, IndicatorBase* above) = 0;
+    virtual void setNeighbours(IndicatorPane* below, IndicatorPane* above) = 0;
     virtual void onShow() = 0;
     virtual void onHide() = 0;
     // The K-line view's zoom and candle half-width, after a price range.
@@ -226,7 +227,7 @@ public:
     static inline std::function<KLineDecorations*(DrawingKLine& view)> klineDecorations;
     static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
-    static inline std::function<IndicatorBase*(ChartWindow& pane, int type)> indicator;
+    static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
 
     static StockButtonPanel* tabs() { return s_tabs; }
     static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }

@@ -254,7 +254,7 @@ void ChartWindow::showWindow()
         m_topPanel->getNode()->setVisible(true);
     if (m_leftPanel != nullptr)
         m_leftPanel->getNode()->setVisible(true);
-    for (IndicatorBase* indicator : m_indicators)
+    for (IndicatorPane* indicator : m_indicators)
         indicator->onShow();
     if (m_drawingTip != nullptr && m_drawingTip->isVisible())
         m_drawingTip->setEventsEnabled(true);
@@ -284,7 +284,7 @@ void ChartWindow::hideWindow()
         m_drawingTip->setEventsEnabled(false);
     if (m_klineView != nullptr)
         m_klineView->hideView();
-    for (IndicatorBase* indicator : m_indicators)
+    for (IndicatorPane* indicator : m_indicators)
         indicator->onHide();
     if (m_rightPanel != nullptr)
         m_rightPanel->clear();
@@ -401,7 +401,7 @@ KLineDecorations* ChartWindow::getViewDecorations() const
     return m_klineView != nullptr ? m_klineView->getDecorations() : nullptr;
 }
 
-bool ChartWindow::addIndicatorPane(IndicatorBase* indicator)
+bool ChartWindow::addIndicatorPane(IndicatorPane* indicator)
 {
     if (indicator == nullptr || m_indicators.size() >= kMaxIndicators)
         return false;

@@ -30,7 +30,7 @@ class DrawingKLine;
 class KLineDecorations;
 class DrawingToolManager;
 class EmptyPercentage;
-class IndicatorBase;
+class IndicatorPane;
 class PanelButton;
 class StockButton;
 class StockInfo;
@@ -192,9 +192,9 @@ public:
     ChartRightPanel* getRightPanel() const { return m_rightPanel; }
     EmptyPercentage* getGauge() const { return m_gauge; }
     PanelButton* getDrawingTip() const { return m_drawingTip; }
-    const std::vector<IndicatorBase*>& getIndicators() const { return m_indicators; }
+    const std::vector<IndicatorPane*>& getIndicators() const { return m_indicators; }
     // A sub-pane in stacking order from the bottom; false at the limit.
-    bool addIndicatorPane(IndicatorBase* indicator);
+    bool addIndicatorPane(IndicatorPane* indicator);
     std::vector<ChartWindow*>& getSuperimposed() { return m_superimposed; }
     // Every superimposed pane leaves the pane.
     void removeSuperimposed();
@@ -307,7 +307,7 @@ private:
     bool m_restoreScissor = false;
     engine::CustomCommand m_beginClip;
     engine::CustomCommand m_endClip;
-    std::vector<IndicatorBase*> m_indicators;
+    std::vector<IndicatorPane*> m_indicators;
     BarStore m_store;
     HistoryFileLoader m_history;
     engine::Node* m_closedOverlay = nullptr;

@@ -49,15 +49,15 @@ void ChartWindow::layoutViews(int width, int height)
     const float viewWidth = rightShown ? w - kRightPanelWidth * scale : w;
     const float bottom = kBottomHeight * scale;
     float total = 0;
-    IndicatorBase* below = nullptr;
+    IndicatorPane* below = nullptr;
     for (size_t i = 0; i < m_indicators.size(); ++i) {
-        IndicatorBase* indicator = m_indicators[i];
+        IndicatorPane* indicator = m_indicators[i];
         if (indicator->isOverlay())
             continue;
         const float ratio = indicator->getHeightRatio();
         indicator->setViewSize(Size(viewWidth, ratio * h));
         indicator->getNode()->setPosition(0, total * h + bottom);
-        IndicatorBase* above = nullptr;
+        IndicatorPane* above = nullptr;
         for (size_t j = i + 1; j < m_indicators.size() && above == nullptr; ++j)
             if (!m_indicators[j]->isOverlay())
                 above = m_indicators[j];

@@ -222,7 +222,7 @@ float DrawingKLine::maxZoom() const
 void DrawingKLine::setViewSize(int width, int height)
 {
     if (m_pane != nullptr) {
-        for (IndicatorBase* indicator : m_pane->getIndicators()) {
+        for (IndicatorPane* indicator : m_pane->getIndicators()) {
             if (indicator->isOverlay()) {
                 indicator->setViewSize(Size{float(width), float(height)});
                 indicator->getNode()->setPosition(getPosition());

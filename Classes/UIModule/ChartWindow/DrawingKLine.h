@@ -18,7 +18,7 @@ class AreaChart;
 class ChartWindow;
 class DrawLineNode;
 class DrawingToolManager;
-class IndicatorBase;
+class IndicatorPane;
 class KLineDecorations;
 class KLineNode;
 
@@ -60,8 +60,8 @@ public:
     void clearView(bool keepLabels);
     bool isShown() const { return m_shown; }
     // The topmost indicator sub-pane of the pane, null when none.
-    IndicatorBase* getTopIndicator() const { return m_topIndicator; }
-    void setTopIndicator(IndicatorBase* indicator) { m_topIndicator = indicator; }
+    IndicatorPane* getTopIndicator() const { return m_topIndicator; }
+    void setTopIndicator(IndicatorPane* indicator) { m_topIndicator = indicator; }
     engine::Sprite* getLoadingMarker() const { return m_loadingMarker; }
     bool isHistorySlideShown() const;
 
@@ -134,6 +134,14 @@ public:
     float getVisibleHigh() const { return m_visibleHigh; }
     float getVisibleLow() const { return m_visibleLow; }
     int getVerticalMode() const { return m_verticalMode; }
+    // The price band the candles are placed against: its low sits at the
+    // plot bottom in the anchored-bottom mode, its high at the plot top in
+    // the anchored-top mode (the free mode uses the origin and the centre
+    // price).
+    float getRangeLow() const { return m_rangeLow; }
+    float getRangeHigh() const { return m_rangeHigh; }
+    float getPlotBottomY() const { return m_plotBottom; }
+    float getPlotTopY() const { return m_plotTop; }
     bool isZoomAnimating() const;
     bool isScrolling() const { return m_scrollStep != 0; }
     bool isLoadingMarkerShown() const { return m_loadingShown; }
@@ -276,7 +284,7 @@ private:
     float m_pinchDistance = 0;
     engine::Vec2 m_longPressAt;
     engine::EventListenerTouchAllAtOnce* m_multiTouch = nullptr;
-    IndicatorBase* m_topIndicator = nullptr;
+    IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDecorations> m_decorations;
     std::unique_ptr<DrawingToolManager> m_tools;
     engine::Sprite* m_historySlide = nullptr;

@@ -122,7 +122,7 @@ void DrawingKLine::scaleIndicators()
 {
     if (m_pane == nullptr)
         return;
-    for (IndicatorBase* indicator : m_pane->getIndicators())
+    for (IndicatorPane* indicator : m_pane->getIndicators())
         indicator->applyScale(m_zoom, m_candleHalfWidth);
 }
 
@@ -149,7 +149,7 @@ void DrawingKLine::applyVerticalScale(float scale, float factor)
     if (m_decorations != nullptr)
         m_decorations->onVerticalLayout();
     if (m_pane != nullptr) {
-        for (IndicatorBase* indicator : m_pane->getIndicators())
+        for (IndicatorPane* indicator : m_pane->getIndicators())
             indicator->computePoints(m_verticalMode, factor);
     }
     if (m_area != nullptr && (m_chartType == kLine || m_chartType == kArea))

@@ -1,4 +1,5 @@
 #include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/IndicatorPalette.h"
 #include "Classes/DataBase/LayoutTemplateJson.h"
 #include "Classes/DataBase/SettingData.h"
 #include "StoreTestSupport.h"
@@ -208,7 +209,8 @@ TEST_F(LayoutJsonTest, RecordsComeBackWithTheirDocumentForm)
     TemplateIndicator indicator;
     indicator.type = 17;
     indicator.hPercent = 0.3f;
-    indicator.lines = {{2.5f, 4, -30}, {1.0f, 11, 200}};
+    indicator.lines = {IndicatorLineSetting(4, -30), IndicatorLineSetting(11, 200)};
+    indicator.lines[0].lineWidth = 2.5f;
     record.indicators = {indicator, TemplateIndicator()};
 
     std::string text;
@@ -236,6 +238,9 @@ TEST_F(LayoutJsonTest, RecordsComeBackWithTheirDocumentForm)
     EXPECT_EQ(r.indicators[0].lines[0].colorIndex, 4);
     EXPECT_EQ(r.indicators[0].lines[0].day, -30);
     EXPECT_EQ(r.indicators[0].lines[1].day, 200);
+    // The colour is the palette's again, not stored.
+    EXPECT_EQ(r.indicators[0].lines[1].color.b, indicatorPaletteColor(11).b);
+    EXPECT_EQ(r.indicators[0].lines[1].color.g, indicatorPaletteColor(11).g);
     EXPECT_FLOAT_EQ(r.indicators[1].hPercent, 0.05f); // clamped
     EXPECT_NE(text.find(R"("infoPosAnchX":42,"infoPosAnchY":-3,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("bardown":"0.100,0.200,0.300,0.400")"), std::string::npos) << text;

@@ -132,14 +132,14 @@ public:
     float lastPrice = 0;
 };
 
-class FakeIndicator : public IndicatorBase, public FakePart {
+class FakeIndicator : public IndicatorPane, public FakePart {
 public:
     FakeIndicator(float ratio, bool overlay) : ratio(ratio), overlay(overlay) {}
     engine::Node* getNode() override { return node(); }
     bool isOverlay() const override { return overlay; }
     float getHeightRatio() const override { return ratio; }
     void setViewSize(const engine::Size& size) override { viewSize = size; }
-    void setNeighbours(IndicatorBase* newBelow, IndicatorBase* newAbove) override
+    void setNeighbours(IndicatorPane* newBelow, IndicatorPane* newAbove) override
     {
         below = newBelow;
         above = newAbove;
@@ -152,8 +152,8 @@ public:
     float ratio;
     bool overlay;
     engine::Size viewSize;
-    IndicatorBase* below = nullptr;
-    IndicatorBase* above = nullptr;
+    IndicatorPane* below = nullptr;
+    IndicatorPane* above = nullptr;
     float scaledHalfWidth = 0;
     int pointPasses = 0;
 };

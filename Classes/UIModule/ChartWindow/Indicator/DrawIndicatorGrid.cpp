@@ -1,0 +1,71 @@
+#include "Classes/UIModule/ChartWindow/Indicator/DrawIndicatorGrid.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/renderer/DrawPrimitives.h"
+#include "engine/renderer/Renderer.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFullAlphaZoom = 32;
+constexpr float kLeastAlpha = 0.3f;
+constexpr float kMostAlpha = 0.8f;
+
+}  // namespace
+
+DrawIndicatorGrid* DrawIndicatorGrid::create(DrawingKLine* klineView, IndicatorBase* indicator)
+{
+    auto* grid = new DrawIndicatorGrid(klineView, indicator);
+    if (!grid->init()) {
+        delete grid;
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+DrawIndicatorGrid::DrawIndicatorGrid(DrawingKLine* klineView, IndicatorBase* indicator)
+    : m_klineView(klineView), m_indicator(indicator)
+{
+    m_command.func = [this](GLView*) { onDraw(m_transform); };
+}
+
+void DrawIndicatorGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t)
+{
+    m_command.init(getGlobalZOrder(), getGLView());
+    m_transform = transform;
+    renderer->addCommand(&m_command);
+}
+
+void DrawIndicatorGrid::onDraw(const Mat4& transform)
+{
+    IndicatorViewServices* services = IndicatorNeighbours::services();
+    if (services == nullptr || m_klineView == nullptr || !services->isGridShown(*m_klineView))
+        return;
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+    const Size& size = m_indicator->getContentSize();
+    DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
+    DrawPrimitives::setAlphaBlending(true);
+
+    const Color4F top = services->getGridColor(*m_klineView);
+    DrawPrimitives::setDrawColor4F(top.r, top.g, top.b, top.a);
+    DrawPrimitives::drawLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1));
+
+    const float fade =
+        std::clamp(m_klineView->getZoom() / (kFullAlphaZoom * Quorvan::ChartScale), kLeastAlpha, kMostAlpha);
+    const float bottom = m_indicator->getBottomMargin();
+    for (const KLineGridLine& line : services->getGridLines(*m_klineView)) {
+        DrawPrimitives::setDrawColor4F(line.color.r, line.color.g, line.color.b, line.color.a * fade);
+        DrawPrimitives::drawLine(Vec2(line.x, bottom), Vec2(line.x, size.height - 3));
+    }
+    DrawPrimitives::setAlphaBlending(false);
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/DataBase/IndicatorLineSetting.h"
+#include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
+#include "Classes/UIModule/GeneralModule/DrawingView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Sprite;
+}
+class DrawIndicatorGrid;
+class DrawingKLine;
+class KLineNode;
+class PanelButton;
+
+// The base of every indicator pane: a sub-pane of its own below the K-line
+// view (with title, value labels, close and setting buttons, axis labels, a
+// value box under the cursor, its own vertical scale, a background grid and
+// a border that the user drags) or an overlay drawn in the K-line view's
+// price mapping. It maps per-bar values to screen points, draws them as
+// lines and draws the cross-hair; each indicator computes its values and
+// fills in the operations marked per indicator. Main thread only.
+class IndicatorBase : public DrawingView, public IndicatorPane {
+public:
+    // Border-drag modes.
+    enum DragMode { kDragNone = 0, kDragTop = 1, kDragBottom = 2 };
+    static constexpr int kArrowCursor = 0x36001;
+    static constexpr int kResizeCursor = 0x36006;
+    static constexpr int kSweepActionTag = 123;
+
+    // The indicator of the type for the K-line view, with its lines from the
+    // settings (its defaults when their number is wrong); null for an id
+    // outside 1 to 30 or a pane that cannot be built. A made indicator is
+    // reported as a usage event.
+    static IndicatorBase* createByType(DrawingKLine* klineView, int width, int height, int type,
+                                       const std::vector<IndicatorLineSetting>& settings);
+    // The chart panes make their indicators here.
+    static void install();
+
+    // The two process-wide values of a border drag.
+    static bool isBorderDragInProgress() { return s_dragInProgress; }
+    static IndicatorBase* getCursorOwner() { return s_cursorOwner; }
+
+    // ---- operations of the nodes below
+
+    void onMouseLeave() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    bool onMouseMoveAt(float x, float y) override;
+    void setViewSize(int width, int height) override;
+    void applySkin() override;
+
+    // ---- what the chart pane calls
+
+    engine::Node* getNode() override { return this; }
+    bool isOverlay() const override { return DrawingView::isOverlay(); }
+    float getHeightRatio() const override { return DrawingView::getHeightRatio(); }
+    void setViewSize(const engine::Size& size) override;
+    void setNeighbours(IndicatorPane* below, IndicatorPane* above) override;
+    void onShow() override { showPane(); }
+    void onHide() override { hidePane(); }
+    void applyScale(float zoom, float halfWidth) override { computeScale(zoom, halfWidth); }
+
+    // ---- own operations
+
+    // Run once by the factory: type, name, furniture, axis labels, lines.
+    virtual bool init(DrawingKLine* klineView, int width, int height,
+                      const std::vector<IndicatorLineSetting>& settings) = 0;
+    virtual bool buildPane(DrawingKLine* klineView, int width, int height, bool overlay);
+    // Copies the settings into the pane; their number.
+    virtual int initSetting(const std::vector<IndicatorLineSetting>& settings);
+    virtual void getLineSettings(std::vector<IndicatorLineSetting>& out) const;
+    // Mirrors the K-line view's time-axis labels along the bottom margin.
+    virtual void updateTimeLabels(const std::vector<KLineTimeLabel>& labels);
+    virtual void setVisibleNodes(const std::vector<KLineNode*>* nodes) { m_visibleNodes = nodes; }
+    // Per indicator: the vertical scale over the visible bars.
+    virtual void computeScale(float barZoom, float halfWidth);
+    // Per indicator: the screen points of every line.
+    virtual void computePoints(int mode, float progress) = 0;
+    virtual void setTitle(const std::string& text);
+    virtual void resetScale();
+    virtual void showPane();
+    virtual void hidePane();
+    virtual void drawCursorLines();
+    // Per indicator: the value box at the cursor height.
+    virtual void formatValue(float y);
+    // Per indicator: the values of the bar under the cursor.
+    virtual void updateValueLabels(KLineNode* node);
+    virtual int getType() const { return m_type; }
+    virtual float getLastBarZoom() const { return m_lastBarZoom; }
+    virtual void setLastBarZoom(float value) { m_lastBarZoom = value; }
+    virtual float getLastHalfWidth() const { return m_lastHalfWidth; }
+    virtual void setLastHalfWidth(float value) { m_lastHalfWidth = value; }
+    virtual int getCycle() const { return m_cycle; }
+    virtual void setCycle(int cycle) { m_cycle = cycle; }
+    virtual int getIndex() const { return m_index; }
+    virtual void setIndex(int index) { m_index = index; }
+    virtual DrawingKLine* getKLineView() const { return m_klineView; }
+    virtual std::vector<KLineNode*>* getNodes() const { return m_nodes; }
+    virtual float getBottomMargin() const { return m_bottomMargin; }
+    virtual float getDrawHeight() const { return m_drawHeight; }
+    // Keeps the chart pane's bar vector and empties the values.
+    virtual void setNodes(std::vector<KLineNode*>* nodes);
+    // Per indicator: the values of one bar, the newest, live.
+    virtual void computeBar(KLineNode* node);
+    // Per indicator: every bar again.
+    virtual void computeAll();
+    // Per indicator: no values.
+    virtual void clearValues();
+    // Covers the pane left of x and uncovers it from right to left.
+    virtual void playSweep(float x);
+    virtual std::string getParamText() const;
+
+    // Axis label `index` shows the text, or hides for null; an index
+    // outside the labels is logged and changes nothing.
+    void updateInfo(int index, const char* text);
+    void updateInfoPos(int index, const engine::Vec2& position);
+    void addAxisLabel(int index, const std::string& text, const engine::Vec2& position);
+
+    // ---- state, for the chart pane and tests
+
+    const std::vector<engine::Label*>& getAxisLabels() const { return m_axisLabels; }
+    const std::vector<engine::Label*>& getTimeLabels() const { return m_timeLabels; }
+    engine::Label* getTitleLabel() const { return m_titleLabel; }
+    engine::Label* getValueLabel(int i) const { return m_valueLabels[i]; }
+    engine::Sprite* getValueBox() const { return m_valueBox; }
+    engine::Label* getValueBoxLabel() const { return m_valueBoxLabel; }
+    engine::Sprite* getSweep() const { return m_sweep; }
+    PanelButton* getCloseButton() const { return m_closeButton; }
+    PanelButton* getSettingButton() const { return m_settingButton; }
+    DrawIndicatorGrid* getGrid() const { return m_grid; }
+    bool isTall() const { return m_tall; }
+    int getDragMode() const { return m_dragMode; }
+    double getPixelsPerUnit() const { return m_pixelsPerUnit; }
+    double getShownPixelsPerUnit() const { return m_shownPixelsPerUnit; }
+    double getMaxValue() const { return m_maxValue; }
+    double getMinValue() const { return m_minValue; }
+    const engine::Vec2& getCursorPoint() const { return m_cursorPoint; }
+
+protected:
+    IndicatorBase();
+    ~IndicatorBase() override;
+
+    // Type id and name (the node's name) of the table; false for an id
+    // outside it.
+    bool setTypeInfo(int type);
+    // The common part of init: type, furniture, axis labels and lines.
+    bool initPane(DrawingKLine* klineView, int width, int height, int type,
+                  const std::vector<IndicatorLineSetting>& settings);
+    // The settings when they hold the type's number of lines, else its
+    // defaults (logged under the function's name).
+    std::vector<IndicatorLineSetting> checkedSettings(const std::vector<IndicatorLineSetting>& settings,
+                                                      const char* function) const;
+
+    // The computeScale contract once the visible range is known: scale,
+    // range and the bottom and top axis labels; a three-level pane's middle
+    // label shows the middle value or hides.
+    void applyRange(double maxValue, double minValue, bool showMiddle);
+    // The computePoints contract: for every line's values (indexed by bar
+    // index) the points of the visible bars from the cycle on, thinned by
+    // the K-line view's point step.
+    void makePoints(int mode, float progress, const std::vector<const std::vector<float>*>& values,
+                    std::vector<std::vector<engine::Vec2>>& points);
+    // y of a value: in the pane's own scale, or for an overlay in the
+    // K-line view's price mapping of the mode.
+    float valueToY(int mode, double value) const;
+    // The value at a height of the pane.
+    double valueAtY(float y) const;
+    // The updateValueLabels contract: with no node the value labels hide and
+    // the title shows; a node already shown changes nothing; else the labels
+    // show, take the texts of the node (text(label, bar index), asked only
+    // when the index has values) and stand one after the other, and the
+    // title hides.
+    void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
+    // The common drawing: every line of two points or more in its setting,
+    // then the cursor lines; nothing without visible bars.
+    void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points);
+    bool hasVisibleNodes() const { return m_visibleNodes != nullptr && !m_visibleNodes->empty(); }
+
+    int m_type = 0;
+    float m_lastBarZoom = 0;
+    float m_lastHalfWidth = 0;
+    int m_cycle = 5;
+    int m_index = 0;
+    DrawingKLine* m_klineView = nullptr;
+    std::vector<KLineNode*>* m_nodes = nullptr;
+    float m_bottomMargin = 0;
+    float m_drawHeight = 0;
+    PanelButton* m_closeButton = nullptr;
+    PanelButton* m_settingButton = nullptr;
+    const std::vector<KLineNode*>* m_visibleNodes = nullptr;
+    std::vector<engine::Label*> m_axisLabels;
+    std::vector<engine::Label*> m_timeLabels;
+    KLineNode* m_currentNode = nullptr;
+    engine::Vec2 m_cursorPoint;
+    engine::Vec2 m_touchStart;
+    engine::Sprite* m_valueBox = nullptr;
+    engine::Label* m_valueBoxLabel = nullptr;
+    engine::Sprite* m_sweep = nullptr;
+    engine::Label* m_titleLabel = nullptr;
+    engine::Label* m_valueLabels[3] = {nullptr, nullptr, nullptr};
+    std::vector<IndicatorLineSetting> m_lineSettings;
+    DrawIndicatorGrid* m_grid = nullptr;
+    double m_pixelsPerUnit = 1.0;
+    double m_shownPixelsPerUnit = 1.0;
+    double m_previousPixelsPerUnit = 1.0;
+    double m_maxValue = 0;
+    double m_minValue = 0;
+    bool m_tall = false;
+    int m_dragMode = kDragNone;
+    int m_neighbourStartHeight = 0;
+    int m_combinedHeight = 0;
+    engine::Color4F m_cursorColor;
+
+private:
+    // The resize-cursor part of the hover at the cursor point, then the
+    // value box and the K-line view's cursor.
+    void hoverBorder();
+    void setCursorShape(int shape, IndicatorBase* owner);
+    void giveCursorBack();
+    void dragBorder(float currentY);
+    // The neighbour pane of the drag mode.
+    DrawingView* dragNeighbour();
+    void rescale();
+    void placeTitle();
+
+    static bool s_dragInProgress;
+    static IndicatorBase* s_cursorOwner;
+};

@@ -1,0 +1,265 @@
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineDrawing.h"
+#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/core/Touch.h"
+#include "engine/renderer/DrawPrimitives.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kBorderBand = 10;
+constexpr float kMinPaneHeight = 50;
+
+}  // namespace
+
+// ---- cursor
+
+void IndicatorBase::setCursorShape(int shape, IndicatorBase* owner)
+{
+    if (WidgetWorld* world = WidgetNeighbours::world())
+        world->setCursor(shape, owner);
+    s_cursorOwner = owner;
+}
+
+void IndicatorBase::giveCursorBack()
+{
+    setCursorShape(kArrowCursor, nullptr);
+    m_dragMode = kDragNone;
+}
+
+void IndicatorBase::onMouseLeave()
+{
+    if (s_cursorOwner == this)
+        giveCursorBack();
+}
+
+// ---- hover
+
+bool IndicatorBase::onMouseMoveAt(float x, float y)
+{
+    if (!isVisible())
+        return false;
+    bool taken = false;
+    if (updateHover(x, y)) {
+        m_cursorPoint = convertToNodeSpace(Vec2(x, y));
+        hoverBorder();
+        IndicatorViewServices* services = IndicatorNeighbours::services();
+        ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr;
+        const bool locked = services != nullptr && services->isCursorLocked(*m_klineView);
+        // The world scene exists exactly while it is registered.
+        if (!locked && pane != nullptr && WidgetNeighbours::world() != nullptr)
+            WorldScene::getInstance()->showChartWindow(pane, false);
+        taken = true;
+    } else {
+        if (m_valueBox != nullptr)
+            m_valueBox->setVisible(false);
+        if (s_cursorOwner == this)
+            giveCursorBack();
+    }
+    if (m_titleLabel != nullptr && m_valueLabels[0] != nullptr)
+        m_titleLabel->setVisible(!m_valueLabels[0]->isVisible());
+    return taken;
+}
+
+void IndicatorBase::hoverBorder()
+{
+    if (s_dragInProgress || !isVisible())
+        return;
+    const float s = Quorvan::UIScale;
+    const float x = m_cursorPoint.x;
+    const float y = m_cursorPoint.y;
+    const float height = getContentSize().height;
+    DrawingView* below = getLowerPane();
+    DrawingView* above = getUpperPane();
+    auto arm = [&](DrawingView* neighbour, int mode) {
+        m_neighbourStartHeight = int(neighbour->getContentSize().height);
+        m_combinedHeight = int(height) + m_neighbourStartHeight;
+        if (float(m_combinedHeight) > 100 * s && m_dragMode != mode) {
+            m_dragMode = mode;
+            setCursorShape(kResizeCursor, this);
+        }
+    };
+    if (y < kBorderBand * s && below != nullptr) {
+        arm(below, kDragBottom);
+    } else if (height - y < kBorderBand * s && above != nullptr) {
+        arm(above, kDragTop);
+    } else if (m_dragMode != kDragNone) {
+        m_dragMode = kDragNone;
+        setCursorShape(kArrowCursor, nullptr);
+    }
+
+    if (m_valueBox != nullptr)
+        m_valueBox->setVisible(true);
+    IndicatorViewServices* services = IndicatorNeighbours::services();
+    if (services != nullptr && m_klineView != nullptr)
+        services->setCursorX(*m_klineView, x);
+    if (y > m_bottomMargin)
+        formatValue(y);
+    if (services != nullptr && m_klineView != nullptr)
+        services->showCursorAt(*m_klineView, x);
+}
+
+// ---- value labels
+
+void IndicatorBase::showValueLabels(KLineNode* node, int valueCount,
+                                    const std::function<std::string(int, int)>& text)
+{
+    Label* first = m_valueLabels[0];
+    if (first == nullptr)
+        return;
+    if (m_klineView == nullptr || node == nullptr) {
+        first->setVisible(false);
+        first->setTag(0);
+        if (m_titleLabel != nullptr)
+            m_titleLabel->setVisible(true);
+        return;
+    }
+    if (uint32_t(first->getTag()) == node->time)
+        return;
+    first->setVisible(true);
+    first->setTag(int(node->time));
+    if (node->index >= 0 && node->index < valueCount)
+        for (int i = 0; i < 3; ++i)
+            m_valueLabels[i]->setString(text(i, node->index));
+    const float gap = 10 * Quorvan::UIScale;
+    m_valueLabels[1]->setPositionX(first->getContentSize().width + gap);
+    m_valueLabels[2]->setPositionX(m_valueLabels[1]->getContentSize().width + gap);
+    if (m_titleLabel != nullptr)
+        m_titleLabel->setVisible(false);
+}
+
+// ---- border drag
+
+bool IndicatorBase::onTouchBegan(Touch* touch, Event*)
+{
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    m_touchStart = point;
+    const Size& size = getContentSize();
+    if (point.x < 0 || point.y < 0 || point.x > size.width || point.y > size.height)
+        return false;
+    m_cursorPoint = point;
+    IndicatorViewServices* services = IndicatorNeighbours::services();
+    if (services != nullptr && m_klineView != nullptr)
+        services->showCursorAt(*m_klineView, point.x);
+    hoverBorder();
+    if (m_dragMode != kDragNone)
+        s_dragInProgress = true;
+    return true;
+}
+
+void IndicatorBase::onTouchMoved(Touch* touch, Event*)
+{
+    if (m_dragMode == kDragNone)
+        return;
+    // Measured in the window: the pane itself moves while its bottom border
+    // is dragged.
+    dragBorder(touch->getLocation().y - touch->getStartLocation().y);
+}
+
+void IndicatorBase::onTouchEnded(Touch*, Event*)
+{
+    s_dragInProgress = false;
+    if (m_dragMode == kDragNone)
+        return;
+    IndicatorViewServices* services = IndicatorNeighbours::services();
+    ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr;
+    if (services != nullptr && pane != nullptr)
+        services->updateHeightRatios(*pane);
+    giveCursorBack();
+}
+
+DrawingView* IndicatorBase::dragNeighbour()
+{
+    return m_dragMode == kDragBottom ? getLowerPane() : m_dragMode == kDragTop ? getUpperPane() : nullptr;
+}
+
+void IndicatorBase::dragBorder(float offset)
+{
+    DrawingView* neighbour = dragNeighbour();
+    if (neighbour == nullptr)
+        return;
+    const float least = kMinPaneHeight * Quorvan::UIScale;
+    const float combined = float(m_combinedHeight);
+    float d = float(m_neighbourStartHeight) + (m_dragMode == kDragBottom ? offset : -offset);
+    d = std::max(d, least);
+    if (combined - d < least)
+        d = combined - least;
+    const int width = int(getContentSize().width);
+    const int neighbourWidth = int(neighbour->getContentSize().width);
+    auto rescaleNeighbour = [neighbour]() {
+        if (!neighbour->isKLineView())
+            if (auto* indicator = dynamic_cast<IndicatorBase*>(neighbour))
+                indicator->rescale();
+    };
+    if (m_dragMode == kDragBottom) {
+        neighbour->setViewSize(neighbourWidth, int(d));
+        rescaleNeighbour();
+        setViewSize(width, int(combined - d));
+        setPositionY(neighbour->getPositionY() + d);
+    } else {
+        setViewSize(width, int(combined - d));
+        neighbour->setPositionY(getPositionY() + combined - d);
+        neighbour->setViewSize(neighbourWidth, int(d));
+        rescaleNeighbour();
+    }
+    rescale();
+}
+
+void IndicatorBase::rescale()
+{
+    computeScale(m_lastBarZoom, m_lastHalfWidth);
+    computePoints(1, 1.0f);
+}
+
+// ---- drawing
+
+void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vector<Vec2>>& points)
+{
+    if (!hasVisibleNodes())
+        return;
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+    beginLineDrawing();
+    for (size_t line = 0; line < points.size() && line < m_lineSettings.size(); ++line) {
+        const std::vector<Vec2>& linePoints = points[line];
+        if (linePoints.size() < 2)
+            continue;
+        applyLineSetting(m_lineSettings[line]);
+        DrawPrimitives::drawPoly(linePoints.data(), unsigned(linePoints.size()), false);
+    }
+    endLineDrawing();
+    drawCursorLines();
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void IndicatorBase::drawCursorLines()
+{
+    IndicatorViewServices* services = IndicatorNeighbours::services();
+    if (services == nullptr || m_klineView == nullptr || !services->isCursorShown(*m_klineView))
+        return;
+    const float s = Quorvan::UIScale;
+    const Size& size = getContentSize();
+    DrawPrimitives::setAlphaBlending(true);
+    DrawPrimitives::setLineWidth(1 * s);
+    DrawPrimitives::setDrawColor4F(m_cursorColor.r, m_cursorColor.g, m_cursorColor.b, m_cursorColor.a);
+    const float x = services->getCursorX(*m_klineView);
+    DrawPrimitives::drawLine(Vec2(x, 0), Vec2(x, size.height));
+    if (isHovered()) {
+        const float boxWidth = m_valueBox != nullptr ? m_valueBox->getContentSize().width : 0;
+        DrawPrimitives::drawLine(Vec2(0, m_cursorPoint.y), Vec2(size.width - boxWidth + 10 * s, m_cursorPoint.y));
+    }
+    DrawPrimitives::setAlphaBlending(false);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
+#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The K-line view's decorations and the chart window's indicator list as a
+// test sets them.
+class FakeIndicatorServices : public IndicatorViewServices {
+public:
+    bool isGridShown(const DrawingKLine&) const override { return gridShown; }
+    engine::Color4F getGridColor(const DrawingKLine&) const override { return gridColor; }
+    std::vector<KLineGridLine> getGridLines(const DrawingKLine&) const override { return gridLines; }
+    bool isCursorShown(const DrawingKLine&) const override { return cursorShown; }
+    bool isCursorLocked(const DrawingKLine&) const override { return cursorLocked; }
+    float getCursorX(const DrawingKLine&) const override { return cursorX; }
+    void setCursorX(DrawingKLine&, float x) override { cursorX = x; }
+    void showCursorAt(DrawingKLine&, float x) override { shownAt.push_back(x); }
+    // The view keeps the row while it shows it.
+    void addOverlayIndicator(DrawingKLine&, engine::Node* row) override
+    {
+        row->retain();
+        overlayRows.push_back(row);
+    }
+    void removeOverlayIndicator(DrawingKLine&, engine::Node* row) override
+    {
+        overlayRows.erase(std::remove(overlayRows.begin(), overlayRows.end(), row), overlayRows.end());
+        row->release();
+    }
+    void removeIndicator(ChartWindow&, int index) override { removed.push_back(index); }
+    void updateHeightRatios(ChartWindow& pane) override { ratiosOf.push_back(&pane); }
+
+    bool gridShown = false;
+    engine::Color4F gridColor{1, 0, 0, 1};
+    std::vector<KLineGridLine> gridLines;
+    bool cursorShown = false;
+    bool cursorLocked = true;
+    float cursorX = 0;
+    std::vector<float> shownAt;
+    std::vector<engine::Node*> overlayRows;
+    std::vector<int> removed;
+    std::vector<ChartWindow*> ratiosOf;
+};
+
+// The world scene's cursor.
+class CursorWorld : public WidgetWorld {
+public:
+    void setCursor(int newShape, engine::Node* node) override
+    {
+        shape = newShape;
+        owner = node;
+    }
+    void setKeysEnabled(bool) override {}
+    void setSceneInputEnabled(bool) override {}
+    void requestPanelQuotes() override {}
+    void setAdvSubscription(bool) override {}
+    void confirmCloseChartWindow(ChartPane*) override {}
+    void removeChartSymbol(ChartPane*, bool) override {}
+    void showNewsImage(const std::string&, const std::string&) override {}
+
+    int shape = 0;
+    engine::Node* owner = nullptr;
+};
+
+// An indicator of the type whose lines show the values a test gives: the
+// framework's scale, points, value box and drawing around them.
+class ValuesIndicator : public IndicatorBase {
+public:
+    static ValuesIndicator* create(DrawingKLine* view, int width, int height, int type,
+                                   const std::vector<IndicatorLineSetting>& settings = {})
+    {
+        auto* indicator = new ValuesIndicator(type);
+        if (!indicator->init(view, width, height, settings)) {
+            delete indicator;
+            return nullptr;
+        }
+        indicator->autorelease();
+        return indicator;
+    }
+
+    using IndicatorBase::init;
+    bool init(DrawingKLine* view, int width, int height, const std::vector<IndicatorLineSetting>& settings) override
+    {
+        return initPane(view, width, height, m_valuesType, settings);
+    }
+    int initSetting(const std::vector<IndicatorLineSetting>& settings) override
+    {
+        const int count = IndicatorBase::initSetting(checkedSettings(settings, "ValuesIndicator::initSetting"));
+        values.assign(size_t(count), {});
+        return count;
+    }
+    void computeScale(float barZoom, float halfWidth) override
+    {
+        setLastBarZoom(barZoom);
+        setLastHalfWidth(halfWidth);
+        if (!hasVisibleNodes() || values.empty())
+            return;
+        double high = -1e30, low = 1e30;
+        for (const KLineNode* node : *m_visibleNodes)
+            for (const std::vector<float>& line : values)
+                if (size_t(node->index) < line.size()) {
+                    high = std::max(high, double(line[size_t(node->index)]));
+                    low = std::min(low, double(line[size_t(node->index)]));
+                }
+        applyRange(high, low, showMiddle);
+    }
+    void computePoints(int mode, float progress) override
+    {
+        std::vector<const std::vector<float>*> lines;
+        for (const std::vector<float>& line : values)
+            lines.push_back(&line);
+        makePoints(mode, progress, lines, points);
+    }
+    void formatValue(float y) override
+    {
+        m_valueBox->setPositionY(y);
+        m_valueBoxLabel->setString(formatIndicatorValue("", valueAtY(y)));
+    }
+    void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, points); }
+    void updateValueLabels(KLineNode* node) override
+    {
+        const int count = values.empty() ? 0 : int(values[0].size());
+        showValueLabels(node, count, [this](int label, int index) {
+            ++labelWrites;
+            if (size_t(label) >= values.size() || size_t(index) >= values[size_t(label)].size())
+                return std::string();
+            return formatIndicatorValue("L" + std::to_string(label + 1) + ":", values[size_t(label)][size_t(index)]);
+        });
+    }
+
+    std::vector<std::vector<float>> values;
+    std::vector<std::vector<engine::Vec2>> points;
+    bool showMiddle = false;
+    int labelWrites = 0;
+
+private:
+    explicit ValuesIndicator(int type) : m_valuesType(type) {}
+
+    int m_valuesType;
+};

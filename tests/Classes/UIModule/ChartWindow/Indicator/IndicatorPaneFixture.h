@@ -1,0 +1,92 @@
+#pragma once
+
+#include "IndicatorFakes.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/NetModule/SessionMgr.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLineFixture.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/Touch.h"
+
+#include <memory>
+#include <vector>
+
+// Indicator panes in the running main scene over a real GL window, beside a
+// K-line view of made-up bars, with what the panes ask of the view's
+// decorations and the world scene's cursor faked.
+class IndicatorPaneTest : public DrawingKLineTest {
+protected:
+    void SetUp() override
+    {
+        DrawingKLineTest::SetUp();
+        IndicatorNeighbours::setServices(&services);
+        previousWorld = WidgetNeighbours::world();
+        WidgetNeighbours::setWorld(&world);
+        view->setViewSize(800, 300);
+        SessionMgr::getInstance()->clearEvents();
+    }
+
+    void TearDown() override
+    {
+        for (IndicatorBase* pane : panes)
+            pane->removeFromParent();
+        // The panes made and never added go while the fakes still exist.
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        DrawingKLineTest::TearDown();
+        IndicatorNeighbours::setServices(nullptr);
+        WidgetNeighbours::setWorld(previousWorld);
+        Quorvan::UIScale = 1;
+    }
+
+    // The bars in view, the price range settled.
+    void show(int count, float zoom = 6)
+    {
+        fill(count);
+        zoomAt(zoom);
+        view->scrollToFraction(0.8f);
+        ASSERT_NO_FATAL_FAILURE(settle());
+    }
+
+    // A pane of the type in the scene at the position, fed the view's bars.
+    ValuesIndicator* addPane(int type, int width, int height, float y = 0)
+    {
+        ValuesIndicator* pane = ValuesIndicator::create(view, width, height, type);
+        EXPECT_NE(pane, nullptr);
+        if (pane == nullptr)
+            return nullptr;
+        pane->setAnchorPoint(engine::Vec2::ZERO);
+        pane->setPosition(0, y);
+        pane->setViewSize(width, height);
+        pane->setNodes(&nodes);
+        pane->setVisibleNodes(&view->getVisibleNodes());
+        scene->addChild(pane, 1001);
+        pane->showPane();
+        panes.push_back(pane);
+        return pane;
+    }
+
+    // A MACD pane of the height over every bar, its three lines flat at
+    // the values.
+    ValuesIndicator* flatPane(int height, float first, float second, float third)
+    {
+        ValuesIndicator* pane = addPane(INDICATOR_MACD, 400, height);
+        if (pane == nullptr)
+            return nullptr;
+        pane->values[0].assign(nodes.size(), first);
+        pane->values[1].assign(nodes.size(), second);
+        pane->values[2].assign(nodes.size(), third);
+        return pane;
+    }
+
+    // A finger in the main window at a point of the scene (the window counts
+    // from its top).
+    void touchAt(engine::Touch& touch, const engine::Vec2& point) { touch.setTouchInfo(0, point.x, 600 - point.y); }
+
+    FakeIndicatorServices services;
+    CursorWorld world;
+    WidgetWorld* previousWorld = nullptr;
+    std::vector<IndicatorBase*> panes;
+};
+

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/UserData.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
+#include "Classes/UIModule/Login/ConnectingLayer.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -35,10 +36,12 @@ int quorvanMain(int argc, char** argv)
 
     // The widgets that ask the widget kit for a text field get the cursor
     // text field; the stores and gateway handlers get the notices; the
-    // gateways, the user-data replies and the main scene get the chart panes.
+    // gateways, the user-data replies and the main scene get the chart panes;
+    // the first scene gets the connecting stage.
     CursorTextFields::install();
     PopupNotices::install();
     ChartWindowManager::install();
+    ConnectingLayer::install();
     AppDelegate application;
     return application.run();
 }

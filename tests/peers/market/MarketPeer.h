@@ -22,6 +22,7 @@ class AlertService;
 class MarketService;
 class PricePath;
 class UserDataService;
+class UserCenterService;
 class TradeGatewayService;
 class WebPeer;
 
@@ -68,6 +69,7 @@ public:
     BankDesk& bank() { return *m_bank; }
     TradeGatewayService& trade() { return *m_tradeService; }
     UserDataService& userData() { return *m_userData; }
+    UserCenterService& userCenter() { return *m_userCenter; }
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
 
@@ -96,6 +98,7 @@ private:
     std::vector<std::unique_ptr<MarketService>> m_services;
     TradeGatewayService* m_tradeService = nullptr;
     UserDataService* m_userData = nullptr;
+    UserCenterService* m_userCenter = nullptr;
     AlertService* m_alerts = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };

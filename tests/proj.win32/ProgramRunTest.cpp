@@ -41,6 +41,8 @@ constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 // The caption band at the window's top, at interface scale 1.
 constexpr int kCaptionBand = 25;
+// The start screen's background, (28, 37, 56).
+constexpr uint32_t kStartScreenColour = 0x1C2538;
 
 std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -293,15 +295,34 @@ protected:
         ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
     }
 
+    // The share of the window's pixels from `top` on that have the colour.
+    double shareOfColour(Window window, int width, int height, int top, uint32_t colour)
+    {
+        if (height <= top)
+            return 0;
+        XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height - top), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        size_t matching = 0;
+        if (image->bits_per_pixel == 32) {
+            for (int y = 0; y < height - top; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
+                matching += size_t(std::count_if(row, row + width,
+                                                 [colour](uint32_t pixel) { return (pixel & 0xFFFFFF) == colour; }));
+            }
+        }
+        XDestroyImage(image);
+        return double(matching) / double(width * (height - top));
+    }
+
     // Whether the program draws its first frame into the window within 30
-    // seconds: the main scene cleared to black, but for the caption buttons
-    // in the band at the top.
+    // seconds: the connecting stage's start screen, its dark blue background
+    // covering most of the window under the chart and the texts.
     bool waitForDrawnFrame(SpawnedProgram& run, Window window)
     {
         for (int round = 0; round < 3000 && !run.finished(); ++round) {
             const Geometry shown = geometry(window);
-            if (allBlack(window, shown.width, shown.height, kCaptionBand) &&
-                !allBlack(window, shown.width, kCaptionBand))
+            if (shareOfColour(window, shown.width, shown.height, kCaptionBand, kStartScreenColour) > 0.3)
                 return true;
             usleep(10000);
         }
@@ -314,10 +335,9 @@ protected:
 };
 
 // Against the market peer, the window comes up with the title of the
-// language table and shows what the program draws: the main scene with its
-// caption buttons, whose background layer is invisible, on a cleared frame.
-// The root is white first, so a window that nothing drew would not look
-// black.
+// language table and shows what the program draws: the connecting stage's
+// start screen. The root is white first, so a window that nothing drew
+// would not pass for it.
 TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
     const std::string title = titleOfLanguageTable();
@@ -350,6 +370,17 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     EXPECT_TRUE(listParsed()) << programLog();
     const std::string cache = home.path("data/Quorvan/symbolist_300.bin");
     EXPECT_TRUE(fs::exists(cache) && fs::file_size(cache) > 0);
+
+    // Without a stored pair the stage finished (the version check cannot
+    // be pointed at a peer elsewhere, so it fails and goes on) and stays up
+    // over the world scene while nobody signs in.
+    const auto finished = [&] { return programLog().find("connecting layer finished!!!") != std::string::npos; };
+    for (int round = 0; round < 3000 && !finished() && !run->finished(); ++round)
+        usleep(10000);
+    EXPECT_TRUE(finished()) << programLog();
+    EXPECT_GT(shareOfColour(window, geometry(window).width, geometry(window).height, kCaptionBand,
+                            kStartScreenColour),
+              0.3);
 
     // The program took the overrides that point it at the peer.
     const std::string log = programLog();

@@ -62,9 +62,6 @@ struct PeerRequest {
     std::string service;
     std::string body;
     uint64_t link = 0;
-    // Web requests of the user centre: the header lines ("Name: value") in
-    // the order they came.
-    std::vector<std::string> headers;
 };
 
 // The market peer's scriptable core: accounts, sessions, scripted answers and

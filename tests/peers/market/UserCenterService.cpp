@@ -62,10 +62,16 @@ void UserCenterService::setVersionDelay(std::chrono::milliseconds delay)
     m_versionDelay = delay;
 }
 
+std::vector<std::vector<std::string>> UserCenterService::headers(const std::string& service)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_headers[service];
+}
+
 void UserCenterService::addRoutes(httplib::Server& server)
 {
     server.Get(kVersionPath, [this](const httplib::Request&, httplib::Response& response) {
-        m_script.record(PeerRequest{"version", "", 0, {}});
+        m_script.record(PeerRequest{"version", "", 0});
         std::string file;
         int status = 200;
         std::chrono::milliseconds delay{0};
@@ -86,7 +92,11 @@ void UserCenterService::addRoutes(httplib::Server& server)
 
     const auto answer = [this](const std::string& service, const std::string& body, const httplib::Request& request,
                                httplib::Response& response) {
-        m_script.record(PeerRequest{service, request.body, 0, headerLines(request)});
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_headers[service].push_back(headerLines(request));
+        }
+        m_script.record(PeerRequest{service, request.body, 0});
         std::string reply = body;
         if (std::optional<ScriptedAnswer> scripted = m_script.takeAnswer(service)) {
             if (scripted->fault == ScriptedAnswer::HttpError) {

@@ -3,8 +3,10 @@
 #include "peers/market/MarketService.h"
 
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace peers {
 
@@ -23,8 +25,8 @@ class MarketScript;
 // answer for "usercenter/<name>" gives its result as the status, or its
 // message as the whole body ("{}"), or HTTP 500 for HttpError. GET
 // "/market/gethots" gives the board's first three symbols ("market/gethots"
-// scripts it the same way). Each is recorded under its name with its body
-// and its content-type and "x-" header lines, sorted by name.
+// scripts it the same way). Each is recorded under its name with its body;
+// its content-type and "x-" header lines are kept apart (headers()).
 class UserCenterService : public MarketService {
 public:
     static constexpr const char* kVersionPath = "/ver3000/win32ver.file";
@@ -40,6 +42,8 @@ public:
     // An HTTP status other than 200: served with an empty body.
     void setVersionStatus(int status);
     void setVersionDelay(std::chrono::milliseconds delay);
+    // The header lines of each request of the service, sorted by name.
+    std::vector<std::vector<std::string>> headers(const std::string& service);
 
 private:
     MarketScript& m_script;
@@ -48,6 +52,7 @@ private:
     std::string m_versionFile = "{\"debugLog\": true, \"ver\": 1117}";
     int m_versionStatus = 200;
     std::chrono::milliseconds m_versionDelay{0};
+    std::map<std::string, std::vector<std::vector<std::string>>> m_headers;
 };
 
 } // namespace peers

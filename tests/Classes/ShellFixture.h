@@ -70,20 +70,32 @@ inline void loadShellTexts()
     LanguageDataBase::loadLanguage(packet, true);
 }
 
+// A picture of the built pack into the Director's texture cache under its
+// entry name, where sprites made from that name find it.
+inline void loadPackImage(const char* name, engine::Texture2D** loaded = nullptr)
+{
+    CExtendFile pack;
+    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
+    const ExtenEntry* picture = pack.findEntry(name);
+    ASSERT_NE(picture, nullptr) << name;
+    auto* image = new engine::Image;
+    ASSERT_TRUE(image->initWithImageData(picture->data, picture->length));
+    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImageObject(image, name);
+    image->release();
+    if (loaded != nullptr)
+        *loaded = texture;
+}
+
 // The pictures of the built pack's image sheet into the sprite-frame cache
 // (the Director's texture cache must exist).
 inline void loadImageSheet()
 {
+    engine::Texture2D* texture = nullptr;
+    ASSERT_NO_FATAL_FAILURE(loadPackImage("res/plist/image.png", &texture));
     CExtendFile pack;
     ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
     const ExtenEntry* sheet = pack.findEntry("res/plist/image.plist");
-    const ExtenEntry* picture = pack.findEntry("res/plist/image.png");
-    ASSERT_TRUE(sheet != nullptr && picture != nullptr);
-    auto* image = new engine::Image;
-    ASSERT_TRUE(image->initWithImageData(picture->data, picture->length));
-    engine::Texture2D* texture =
-        engine::Director::getInstance()->getTextureCache()->addImageObject(image, "res/plist/image.png");
-    image->release();
+    ASSERT_TRUE(sheet != nullptr);
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(
         std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
 }

@@ -7,12 +7,16 @@
 #include <vector>
 
 namespace engine {
+class Mat4;
 class Node;
+class Vec2;
 class Size;
 struct Color3B;
 struct Color4F;
 }  // namespace engine
 class ChartWindow;
+class DrawingKLine;
+class KLineDecorations;
 class KLineNode;
 class StockButton;
 class StockInfo;
@@ -22,9 +26,9 @@ struct TickPanelList;
 class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
-// later: the pane's K-line view, side panels, gauge, indicator panes and
-// features, the drawing-tool manager of its view, the symbol tabs and the
-// main scene's chart layouts. Each part registers its maker or itself here
+// later: the K-line view's decorations and drawing tools, the pane's side
+// panels, gauge, indicator panes and features, the symbol tabs and the main
+// scene's chart layouts. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -32,58 +36,6 @@ class WarnInfo;
 
 class DrawingToolManager;
 class IndicatorBase;
-
-// The K-line view of a pane, with its axes, labels, cross-hair and marks.
-class KLineViewPart {
-public:
-    virtual ~KLineViewPart() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void setViewSize(const engine::Size& size) = 0;
-    // The pane's bar store; the view holds the vector until the next one.
-    virtual void setNodes(std::vector<KLineNode*>* nodes) = 0;
-    virtual void resetView() = 0;
-    virtual void setMinutesPerBar(int minutes) = 0;
-    // Also the period key of the pane's drawings.
-    virtual int getMinutesPerBar() const = 0;
-    virtual void setChartPeriod(int period) = 0;
-    virtual int getChartPeriod() const = 0;
-    virtual void onPeriodChanged() = 0;
-    virtual void setChartType(int type) = 0;
-    virtual void setLoadingMarkerColour(const engine::Color3B& colour) = 0;
-    virtual void setCrosshairEnabled(bool enabled) = 0;
-    // The settings "flashP", "cross" and "grid".
-    virtual void applyViewSettings(bool flashPrice, bool cross, bool grid) = 0;
-    virtual void setColourSwapped(bool swapped) = 0;
-    // The colour of the candle part of the index.
-    virtual void setCandleColor(const engine::Color4F& colour, int index) = 0;
-    virtual void setSelected(bool selected) = 0;
-    virtual void setEventsEnabled(bool enabled) = 0;
-    virtual void showView() = 0;
-    virtual void hideView() = 0;
-    virtual bool isShowingLatestBar() const = 0;
-    // Scrolls so that the bars end at the fraction of the view's width.
-    virtual void scrollToFraction(float fraction) = 0;
-    // The info label, while the view shows no bar.
-    virtual void refreshAskBid() = 0;
-    virtual void updateLastPrice(float price, bool rising) = 0;
-    // The bars in view, oldest first.
-    virtual const std::vector<KLineNode*>& getVisibleNodes() const = 0;
-    // A load or a push reached the store.
-    virtual void onBarsAdded(int addedCount, bool partial) = 0;
-    virtual void onBarPushed(KLineNode* node, bool appended) = 0;
-    // Centres the view on the bar of the time; false when it has none.
-    virtual bool jumpToTime(uint32_t time) = 0;
-    // The topmost indicator sub-pane, null when none.
-    virtual void setTopIndicator(IndicatorBase* indicator) = 0;
-    virtual void initMarOrderInfo() = 0;
-    virtual void loadInfoTemplates() = 0;
-    virtual void refreshCalendarNews() = 0;
-    virtual void onKey(int keyCode, int flags) = 0;
-    // A click on the drawing tip: the tool of the tag.
-    virtual void onToolBarButton(int tag) = 0;
-    // Null when the pane wants no drawing tools.
-    virtual DrawingToolManager* getDrawingToolManager() = 0;
-};
 
 // The drawing-tool manager of a K-line view.
 class DrawingToolManager {
@@ -107,6 +59,35 @@ public:
     virtual void removeWarn(uint32_t alertId) = 0;
     virtual void initWarn() = 0;
     virtual void removeDrawToolByType(int type) = 0;
+
+    // ---- what the K-line view asks of them. The pointer calls return
+    // whether a tool took the event; points are in view coordinates.
+    virtual bool onMouseDown(const engine::Vec2& point) = 0;
+    virtual bool onDrag(const engine::Vec2& point) = 0;
+    virtual bool onMouseUp(const engine::Vec2& point) = 0;
+    // A drawing is being placed or moved: the view keeps still.
+    virtual bool isBusy() const = 0;
+    virtual void updateToolsX(float originX, float spacing) = 0;
+    virtual void updateToolsY(float scale, float originY, float basePrice) = 0;
+    // Bars were put in front of the store: every drawing moves with its bars.
+    virtual void rebindToBars(int addedCount) = 0;
+    virtual void drawTools(const engine::Mat4& transform, uint32_t flags) = 0;
+    virtual void update(float dt) = 0;
+    virtual void resize(int width, int height) = 0;
+    // The forecast drawing: its bars beyond the store and its price range;
+    // 0 and false without one.
+    virtual int getForecastBarCount() const = 0;
+    virtual bool getForecastRange(float& high, float& low) const = 0;
+    virtual void onKey(int keyCode) = 0;
+    // The property bar's two actions, by the button's tag (1 or 2).
+    virtual void onPropertyAction(int tag) = 0;
+    virtual void setMinutesPerBar(int minutes) = 0;
+    // A new symbol or period: the local and web drawings are loaded again
+    // for the period key.
+    virtual void reload(int periodKey) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual void reset() = 0;
 };
 
 // An indicator sub-pane of a pane.
@@ -123,6 +104,10 @@ public:
     virtual void setNeighbours(IndicatorBase* below, IndicatorBase* above) = 0;
     virtual void onShow() = 0;
     virtual void onHide() = 0;
+    // The K-line view's zoom and candle half-width, after a price range.
+    virtual void applyScale(float zoom, float halfWidth) = 0;
+    // The K-line view laid its bars out vertically: the lines follow.
+    virtual void computePoints(int verticalMode, float factor) = 0;
 };
 
 // The panel at the left of a pane: chart type, period value, maximise.
@@ -230,13 +215,16 @@ public:
     using Maker = std::function<Part*(ChartWindow& pane)>;
 
     // The parts of each pane, made by its construction.
-    static inline Maker<KLineViewPart> klineView;
     static inline Maker<ChartLeftPanel> leftPanel;
     static inline Maker<ChartTopPanel> topPanel;
     static inline Maker<ChartBottomPanel> bottomPanel;
     static inline Maker<ChartRightPanel> rightPanel;
     static inline Maker<EmptyPercentage> gauge;
     static inline Maker<ChartPaneFeatures> features;
+    // The decorations of a K-line view, and its drawing tools (only for a
+    // pane that wants them); the view owns what they give.
+    static inline std::function<KLineDecorations*(DrawingKLine& view)> klineDecorations;
+    static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorBase*(ChartWindow& pane, int type)> indicator;
 

@@ -10,6 +10,8 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -92,8 +94,8 @@ bool ChartWindow::init(const std::string& code, const Size& size)
     }
     buildParts(size);
     buildLoadingOverlay(size);
-    if (m_klineView != nullptr)
-        m_klineView->setCrosshairEnabled(SettingData::getInstance()->mCross.get());
+    if (KLineDecorations* decorations = getViewDecorations())
+        decorations->setCrosshairEnabled(SettingData::getInstance()->mCross.get());
     setColourSwapped(SettingData::getInstance()->inverColor.get());
     buildOverlays(size);
     buildDrawingTip();
@@ -118,10 +120,10 @@ void ChartWindow::addPart(Node* node, int zOrder)
 void ChartWindow::buildParts(const Size& size)
 {
     const float scale = Quorvan::UIScale;
-    if (ChartNeighbours::klineView && (m_klineView = ChartNeighbours::klineView(*this)) != nullptr) {
-        addPart(m_klineView->getNode(), 1);
+    if ((m_klineView = DrawingKLine::create(this)) != nullptr) {
+        addPart(m_klineView, 1);
         m_klineView->setNodes(m_store.nodes());
-        m_klineView->setViewSize(Size(size.width, size.height - kBottomHeight * scale));
+        m_klineView->setViewSize(int(size.width), int(size.height - kBottomHeight * scale));
     }
     if (ChartNeighbours::gauge && (m_gauge = ChartNeighbours::gauge(*this)) != nullptr) {
         addPart(m_gauge->getNode(), 20);
@@ -235,7 +237,7 @@ void ChartWindow::setInUse(bool inUse)
     m_closedOverlay->stopAllActions();
     m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
     if (m_klineView != nullptr)
-        m_klineView->getNode()->stopActionByTag(kVerticalTweenTag);
+        m_klineView->stopActionByTag(kVerticalTweenTag);
     if (m_topPanel != nullptr)
         m_topPanel->refresh();
     stopTimer();
@@ -305,8 +307,8 @@ void ChartWindow::setSelected(bool selected)
     if (selected && m_inUse && m_button != nullptr)
         if (StockButtonPanel* tabs = ChartNeighbours::tabs())
             tabs->selectButton(m_button);
-    if (m_klineView != nullptr)
-        m_klineView->setSelected(selected);
+    if (KLineDecorations* decorations = getViewDecorations())
+        decorations->setSelected(selected);
 }
 
 void ChartWindow::setMaximized(bool maximized)
@@ -381,8 +383,8 @@ void ChartWindow::setShowTickPanel(bool show)
 
 void ChartWindow::refreshTexts()
 {
-    if (m_klineView != nullptr)
-        m_klineView->loadInfoTemplates();
+    if (KLineDecorations* decorations = getViewDecorations())
+        decorations->loadInfoTemplates();
     if (m_topPanel != nullptr)
         m_topPanel->refreshStock();
 }
@@ -391,7 +393,12 @@ void ChartWindow::refreshTexts()
 
 DrawingToolManager* ChartWindow::getDrawingToolManager() const
 {
-    return m_klineView != nullptr ? m_klineView->getDrawingToolManager() : nullptr;
+    return m_klineView != nullptr ? m_klineView->getToolManager() : nullptr;
+}
+
+KLineDecorations* ChartWindow::getViewDecorations() const
+{
+    return m_klineView != nullptr ? m_klineView->getDecorations() : nullptr;
 }
 
 bool ChartWindow::addIndicatorPane(IndicatorBase* indicator)
@@ -442,7 +449,7 @@ void ChartWindow::startDrawingToolWithSound(int type)
 void ChartWindow::onKey(int keyCode, int flags)
 {
     if (m_klineView != nullptr)
-        m_klineView->onKey(keyCode, flags);
+        m_klineView->onToolKey(keyCode);
 }
 
 void ChartWindow::flashAlert()

@@ -26,7 +26,8 @@ class ChartLeftPanel;
 class ChartPaneFeatures;
 class ChartRightPanel;
 class ChartTopPanel;
-class KLineViewPart;
+class DrawingKLine;
+class KLineDecorations;
 class DrawingToolManager;
 class EmptyPercentage;
 class IndicatorBase;
@@ -181,7 +182,9 @@ public:
 
     // ---- parts and features
 
-    KLineViewPart* getKLineView() const { return m_klineView; }
+    DrawingKLine* getKLineView() const { return m_klineView; }
+    // What the view shows around its bars; null until that part lands.
+    KLineDecorations* getViewDecorations() const;
     DrawingToolManager* getDrawingToolManager() const;
     ChartLeftPanel* getLeftPanel() const { return m_leftPanel; }
     ChartTopPanel* getTopPanel() const { return m_topPanel; }
@@ -260,6 +263,7 @@ private:
     // The tab shows the symbol's price.
     void showTabQuote();
     void fillBankOrderBook(const QuoteRecord& quote);
+    void setLoadingMarkerColour(const engine::Color3B& colour);
     // The pane on the screen, and the view it draws in.
     engine::Rect screenRect() const;
     engine::GLView* clipView() const;
@@ -275,7 +279,7 @@ private:
     bool m_inLayout = false;
     StockButton* m_button = nullptr;
     LayoutCell* m_cell = nullptr;
-    KLineViewPart* m_klineView = nullptr;
+    DrawingKLine* m_klineView = nullptr;
     std::string m_code;
     std::string m_exchange;
     std::string m_symbolCode;

@@ -8,6 +8,8 @@
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "Classes/WorldScene.h"
@@ -101,13 +103,13 @@ void ChartWindow::applyQuote(const QuoteRecord& quote, int kind)
         m_button->setQuote(quote.last, quote.changePercent);
     if (m_topPanel != nullptr)
         m_topPanel->updateQuote(quote, kind);
-    if (m_klineView != nullptr)
-        m_klineView->refreshAskBid();
+    if (KLineDecorations* decorations = getViewDecorations())
+        decorations->refreshAskBid();
     if (m_rightPanel != nullptr)
         m_rightPanel->onAdvanceQuote();
     KLineNode* newest = m_store.applyQuotePrice(quote.last);
-    if (newest != nullptr && m_klineView != nullptr)
-        m_klineView->updateLastPrice(newest->close, newest->rising);
+    if (KLineDecorations* decorations = getViewDecorations(); newest != nullptr && decorations != nullptr)
+        decorations->updateLastPrice(newest->close, newest->rising);
     if (kind == kAdvanceOrderBook && m_code.find(kBankExchange) != std::string::npos)
         fillBankOrderBook(quote);
 }
@@ -184,26 +186,31 @@ void ChartWindow::setColourSwapped(bool swapped)
     m_store.setColourSwapped(swapped);
     if (m_button != nullptr)
         m_button->updateRiseFallColor(swapped);
-    if (m_klineView != nullptr)
-        m_klineView->setColourSwapped(swapped);
+    if (KLineDecorations* decorations = getViewDecorations())
+        decorations->setColourSwapped(swapped);
     if (m_gauge != nullptr)
         m_gauge->setColourSwapped(swapped);
     if (m_rightPanel != nullptr)
         m_rightPanel->setColourSwapped(swapped);
-    if (!m_store.empty() && m_klineView != nullptr) {
+    if (KLineDecorations* decorations = getViewDecorations(); !m_store.empty() && decorations != nullptr) {
         const KLineNode* newest = m_store.sortedNodes().back();
-        m_klineView->updateLastPrice(newest->close, newest->rising);
+        decorations->updateLastPrice(newest->close, newest->rising);
     }
 }
 
 // ---- skin
 
+void ChartWindow::setLoadingMarkerColour(const Color3B& colour)
+{
+    if (m_klineView != nullptr && m_klineView->getLoadingMarker() != nullptr)
+        m_klineView->getLoadingMarker()->setColor(colour);
+}
+
 void ChartWindow::applySkin()
 {
     const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
     setColor(skin[7]);
-    if (m_klineView != nullptr)
-        m_klineView->setLoadingMarkerColour(skin[isHistoryComplete() ? 4 : 3]);
+    setLoadingMarkerColour(skin[isHistoryComplete() ? 4 : 3]);
     if (m_closedBackground != nullptr)
         m_closedBackground->setColor(skin[6]);
     if (m_closedOverlay != nullptr)

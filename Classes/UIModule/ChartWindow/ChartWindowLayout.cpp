@@ -4,6 +4,8 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/LayoutCell.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Label.h"
@@ -64,8 +66,8 @@ void ChartWindow::layoutViews(int width, int height)
         total += ratio;
     }
     if (m_klineView != nullptr) {
-        m_klineView->getNode()->setPosition(0, total * h + bottom);
-        m_klineView->setViewSize(Size(viewWidth, (1 - total) * h - bottom));
+        m_klineView->setPosition(0, total * h + bottom);
+        m_klineView->setViewSize(int(viewWidth), int((1 - total) * h - bottom));
         m_klineView->setTopIndicator(below);
     }
     if (m_gauge != nullptr)
@@ -102,7 +104,7 @@ void ChartWindow::layoutPanels()
         m_topPanel->layout(w, h);
     Size viewSize(w, h - kBottomHeight * scale);
     if (m_klineView != nullptr)
-        viewSize = m_klineView->getNode()->getContentSize();
+        viewSize = m_klineView->getContentSize();
     m_loading->setTextureRect(Rect(0, 0, viewSize.width, viewSize.height));
     if (m_loadingLabel != nullptr) {
         m_loadingLabel->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -12,6 +12,8 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
@@ -308,10 +310,11 @@ void ChartWindowManager::reloadOrderMarkers(bool bankOnly)
     if (!SettingData::getInstance()->showTradePoint.get())
         return;
     for (ChartWindow* pane : m_shown) {
-        if (!pane->isInUse() || pane->getKLineView() == nullptr)
+        KLineDecorations* decorations = pane->getViewDecorations();
+        if (!pane->isInUse() || decorations == nullptr)
             continue;
         if (!bankOnly || pane->getExchange() == ChartWindow::kBankExchange)
-            pane->getKLineView()->initMarOrderInfo();
+            decorations->initMarOrderInfo();
     }
 }
 
@@ -335,26 +338,27 @@ void ChartWindowManager::refreshWindowTexts()
 
 void ChartWindowManager::setCandleColor(const engine::Color4F& colour, int index)
 {
+    const engine::Color3B bytes = engine::Color3B::fromColor4F(colour);
     for (auto pane = m_shown.rbegin(); pane != m_shown.rend(); ++pane)
         if ((*pane)->getKLineView() != nullptr)
-            (*pane)->getKLineView()->setCandleColor(colour, index);
+            (*pane)->getKLineView()->setCandleColor(bytes, index);
     for (ChartWindow* pane : m_pool)
         if (pane->getKLineView() != nullptr)
-            pane->getKLineView()->setCandleColor(colour, index);
+            pane->getKLineView()->setCandleColor(bytes, index);
 }
 
 void ChartWindowManager::setTrackingCross(bool on)
 {
     for (ChartWindow* pane : ChartWindow::registry())
-        if (pane->getKLineView() != nullptr)
-            pane->getKLineView()->setCrosshairEnabled(on);
+        if (KLineDecorations* decorations = pane->getViewDecorations())
+            decorations->setCrosshairEnabled(on);
 }
 
 void ChartWindowManager::refreshAllWindows()
 {
     for (auto pane = m_shown.rbegin(); pane != m_shown.rend(); ++pane)
-        if ((*pane)->getKLineView() != nullptr)
-            (*pane)->getKLineView()->refreshCalendarNews();
+        if (KLineDecorations* decorations = (*pane)->getViewDecorations())
+            decorations->addDataReleaseMark();
 }
 
 void ChartWindowManager::onDrawingToolKey(int keyCode)
@@ -396,12 +400,12 @@ void ChartWindowManager::copyChartInfo()
             notices->showTipText(text, kCopyFailedSeconds);
         return;
     }
-    const KLineViewPart* view = m_selected->getKLineView();
+    const DrawingKLine* view = m_selected->getKLineView();
     uint32_t start = 0;
     uint32_t end = 0;
     int period = m_selected->getChartPeriod();
     if (view != nullptr) {
-        period = view->getChartPeriod();
+        period = view->getPeriod();
         const std::vector<KLineNode*>& visible = view->getVisibleNodes();
         if (!visible.empty()) {
             start = visible.front()->time;

@@ -8,6 +8,8 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -52,9 +54,9 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     applyPeriod(period, request, oldCode, oldDataPeriod);
     if (m_features != nullptr)
         m_features->onSymbolChanged(m_symbolCode);
-    if (m_klineView != nullptr) {
+    if (KLineDecorations* decorations = getViewDecorations()) {
         const SettingData* settings = SettingData::getInstance();
-        m_klineView->applyViewSettings(settings->flashP.get(), settings->cross.get(), settings->grid.get());
+        decorations->applyViewSettings(settings->flashP.get(), settings->cross.get(), settings->grid.get());
     }
     refreshTradeState();
     if (!m_symbolCode.empty())
@@ -70,12 +72,10 @@ void ChartWindow::applyPeriod(int period, bool request, const std::string& oldCo
 {
     if (!ChartPeriods::isValid(period))
         return;
-    if (m_klineView != nullptr) {
-        if (period < 10)
-            m_klineView->setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[3]);
-        else if (period == ChartPeriods::kTimeSharing)
-            m_klineView->setLoadingMarkerColour(kTimeSharingMarker);
-    }
+    if (period < 10)
+        setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[3]);
+    else if (period == ChartPeriods::kTimeSharing)
+        setLoadingMarkerColour(kTimeSharingMarker);
     if (request && period != m_chartPeriod && !m_code.empty()) {
         showLoading(true);
         // A pane that showed nothing has no subscription to give up.
@@ -86,7 +86,7 @@ void ChartWindow::applyPeriod(int period, bool request, const std::string& oldCo
     m_store.setPeriod(period);
     if (m_klineView != nullptr) {
         m_klineView->setMinutesPerBar(m_store.minutesPerBar());
-        m_klineView->setChartPeriod(period);
+        m_klineView->setPeriod(period);
     }
     m_periodApplied = true;
     clearNodes();
@@ -146,6 +146,9 @@ void ChartWindow::setShowName(bool show)
 
 void ChartWindow::clearNodes()
 {
+    // The view lets go of the old bars in the step that replaces them.
+    if (m_klineView != nullptr)
+        m_klineView->clearView(false);
     m_store.clear();
     m_history.clear();
 }
@@ -203,7 +206,7 @@ void ChartWindow::onBarsFinished(int addedCount, bool partial)
 void ChartWindow::onBarPushed(KLineNode* node, bool appended)
 {
     if (m_klineView != nullptr)
-        m_klineView->onBarPushed(node, appended);
+        m_klineView->updateNode(node, appended);
 }
 
 void ChartWindow::onStoreReplaced(std::vector<KLineNode*>* nodes)
@@ -215,8 +218,8 @@ void ChartWindow::onStoreReplaced(std::vector<KLineNode*>* nodes)
 void ChartWindow::onHistoryNamesReceived(bool allGot)
 {
     showLoading(false);
-    if (allGot && m_klineView != nullptr)
-        m_klineView->setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[4]);
+    if (allGot)
+        setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[4]);
 }
 
 void ChartWindow::jumpToTime(uint32_t time)
@@ -281,6 +284,8 @@ void ChartWindow::onTimer(float /*elapsed*/)
     if (m_klineView == nullptr)
         return;
     m_history.checkHistoryGaps(m_klineView->getVisibleNodes());
-    if (m_jumpTarget != 0 && m_klineView->jumpToTime(m_jumpTarget) && ++m_jumpAttempts >= kJumpAttempts)
+    KLineDecorations* decorations = getViewDecorations();
+    if (m_jumpTarget != 0 && decorations != nullptr && decorations->jumpToTime(m_jumpTarget) != nullptr &&
+        ++m_jumpAttempts >= kJumpAttempts)
         cancelJump();
 }

@@ -8,8 +8,14 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/HistoryFileLoader.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/Hide.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -25,11 +31,11 @@ constexpr float kKeyScrollLimit = 0.25f; // the arrow key towards the newest bar
 constexpr float kTimeSharingMinZoom = 1.3f;
 constexpr float kZoomSeconds = 0.2f;
 constexpr float kSpringBackDelay = 0.08f;
-constexpr float kWheelWindow = 0.06f;
 constexpr float kFlingDecay = 0.92f;
 constexpr float kFlingStop = 12;
 constexpr float kScrollFrames = 18;
 constexpr float kKeyScrollStep = 100;
+constexpr float kHistorySlideSeconds = 0.5f;
 
 }  // namespace
 
@@ -69,13 +75,113 @@ bool DrawingKLine::init()
     if (m_area != nullptr)
         m_lineNode->addLine(&m_area->getLine());
     addChild(m_lineNode, 0);
+    const float s = Quorvan::UIScale;
     m_loadingMarker = Sprite::create("res/bg/loadingLeft.png");
     if (m_loadingMarker != nullptr) {
         m_loadingMarker->setAnchorPoint(Vec2(1, 0));
+        m_loadingMarker->setOpacity(130);
+        m_loadingMarker->setScale(s);
+        m_loadingMarker->setPosition(0, 22 * s);
         m_loadingMarker->setVisible(false);
-        addChild(m_loadingMarker, 1);
+        addChild(m_loadingMarker, 0);
     }
+    // A band of the history's colour that sweeps from the loading marker to
+    // the left edge when older bars arrive.
+    m_historySlide = Sprite::create();
+    m_historySlide->setTextureRect(Rect(0, 0, 500, 500));
+    m_historySlide->setColor(SkinDataBase::getInstance()->getCurSkinColor()[6]);
+    m_historySlide->setAnchorPoint(Vec2(1, 0));
+    m_historySlide->setPositionX(200);
+    m_historySlide->setVisible(false);
+    addChild(m_historySlide, 1);
+    if (ChartNeighbours::klineDecorations)
+        m_decorations.reset(ChartNeighbours::klineDecorations(*this));
+    if (m_pane != nullptr && m_pane->wantsDrawingTools() && ChartNeighbours::drawingTools)
+        m_tools.reset(ChartNeighbours::drawingTools(*this, *m_pane));
     return true;
+}
+
+DrawingKLine::~DrawingKLine()
+{
+    m_decorations.reset();
+    m_tools.reset();
+}
+
+// ---- showing and clearing
+
+void DrawingKLine::showView()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    scheduleUpdate();
+    setVisible(true);
+    setEventsEnabled(true);
+    if (m_tools != nullptr)
+        m_tools->show();
+    if (m_decorations != nullptr)
+        m_decorations->onShown(true);
+}
+
+void DrawingKLine::hideView()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    unscheduleUpdate();
+    setVisible(false);
+    setEventsEnabled(false);
+    if (m_tools != nullptr)
+        m_tools->hide();
+    if (m_decorations != nullptr)
+        m_decorations->onShown(false);
+}
+
+void DrawingKLine::clearView(bool keepLabels)
+{
+    m_visibleNodes.clear();
+    m_anchorNode = nullptr;
+    if (m_area != nullptr) {
+        m_area->clearCurrentNode();
+        m_area->getLine().points.clear();
+    }
+    m_touchActive = m_jumpShown = m_userMoved = false;
+    if (m_pane != nullptr)
+        m_pane->setHistoryMode(0);
+    m_originX = 50 * Quorvan::UIScale;
+    stopActionByTag(kHistorySlideTag);
+    m_historySlide->setVisible(false);
+    stretchVertically(-1);
+    if (m_tools != nullptr)
+        m_tools->reset();
+    m_touches.clear();
+    m_pinching = false;
+    stopActionByTag(kLongPressTag);
+    m_risingLines.clear();
+    m_fallingLines.clear();
+    m_risingTriangles.clear();
+    m_fallingTriangles.clear();
+    if (m_decorations != nullptr)
+        m_decorations->onCleared(keepLabels);
+}
+
+bool DrawingKLine::isHistorySlideShown() const
+{
+    return m_historySlide->isVisible();
+}
+
+void DrawingKLine::slideHistory(float fromX)
+{
+    m_historySlide->setPositionX(fromX);
+    m_historySlide->setVisible(true);
+    FiniteTimeAction* move = MoveTo::create(kHistorySlideSeconds, Vec2(0, m_historySlide->getPositionY()));
+    FiniteTimeAction* hide = Hide::create();
+    if (move == nullptr || hide == nullptr)
+        return;
+    Action* slide = Sequence::createWithTwoActions(move, hide);
+    slide->setTag(kHistorySlideTag);
+    m_historySlide->stopActionByTag(kHistorySlideTag);
+    m_historySlide->runAction(slide);
 }
 
 void DrawingKLine::setNodes(std::vector<KLineNode*>* nodes)
@@ -85,8 +191,20 @@ void DrawingKLine::setNodes(std::vector<KLineNode*>* nodes)
     m_anchorNode = nullptr;
     if (m_area != nullptr)
         m_area->clearCurrentNode();
-    m_totalWidth = hasNodes() ? float(m_nodes->size()) * m_barSpacing : getContentSize().width;
+    updateTotalWidth();
     m_needsLayout = m_needsRange = true;
+}
+
+void DrawingKLine::updateTotalWidth()
+{
+    m_totalWidth = hasNodes() ? float(m_nodes->size()) * m_barSpacing : getContentSize().width;
+}
+
+void DrawingKLine::setMinutesPerBar(int minutes)
+{
+    m_minutesPerBar = minutes;
+    if (m_tools != nullptr)
+        m_tools->setMinutesPerBar(minutes);
 }
 
 float DrawingKLine::minZoom() const
@@ -118,13 +236,18 @@ void DrawingKLine::setViewSize(int width, int height)
     m_plotSize = Size(size.width, 0.6f * size.height);
     m_plotBottom = 0.2f * size.height;
     m_plotTop = m_plotSize.height + m_plotBottom;
-    m_totalWidth = hasNodes() ? float(m_nodes->size()) * m_barSpacing : size.width;
+    m_historySlide->setTextureRect(Rect(0, 0, size.width, size.height));
+    updateTotalWidth();
     m_lineNode->setContentSize(size);
     if (m_area != nullptr)
         m_area->setAreaSize(width, height, 0);
     m_originY = size.height / 2;
     m_needsLayout = m_needsRange = true;
     m_tween.done = true;
+    if (m_tools != nullptr)
+        m_tools->resize(width, height);
+    if (m_decorations != nullptr)
+        m_decorations->onViewSized(width, height);
     if (m_pane != nullptr)
         m_pane->syncSuperimposed(width, height);
 }
@@ -143,7 +266,7 @@ void DrawingKLine::applyZoom(KLineScaleTween* tween)
     else
         m_barSpacing = d;
     m_wickWidth = int((m_zoom >= 14 ? 2 : 1) * s);
-    m_totalWidth = hasNodes() ? float(m_nodes->size()) * m_barSpacing : getContentSize().width;
+    updateTotalWidth();
     const float half = m_zoom * s * 0.5f;
     m_candleHalfWidth = half <= s ? s : 1.5f * half;
     if (hasNodes()) {
@@ -181,18 +304,7 @@ void DrawingKLine::zoomTo(float target)
         return;
     if (m_period == kTimeSharingPeriod && target < kTimeSharingMinZoom)
         target = kTimeSharingMinZoom;
-    float snapped = m_cursorX;
-    const int index = barIndexAtX(m_cursorX, &snapped);
-    m_anchorNode = nodeAtX(m_cursorX, &m_anchorExtraBars);
-    (void)index;
-    m_tween.duration = kZoomSeconds;
-    m_tween.from = m_zoom;
-    m_tween.to = target;
-    m_tween.done = false;
-    m_tween.current = m_zoom;
-    m_tween.basePosition = snapped;
-    m_tween.viewValue = snapped - m_originX;
-    m_targetZoom = target;
+    anchorZoomAtCursor(kZoomSeconds, target);
     if (target != m_zoom) {
         stopActionByTag(kZoomTag);
         if (Action* action = ExScaleKLine::create(&m_tween, [this](KLineScaleTween* tween) { applyZoom(tween); })) {
@@ -203,6 +315,21 @@ void DrawingKLine::zoomTo(float target)
     }
     m_tween.done = true;
     applyZoom(nullptr);
+}
+
+void DrawingKLine::anchorZoomAtCursor(float seconds, float target)
+{
+    float snapped = m_cursorX;
+    barIndexAtX(m_cursorX, &snapped);
+    m_anchorNode = nodeAtX(m_cursorX, &m_anchorExtraBars);
+    m_tween.duration = seconds;
+    m_tween.from = m_zoom;
+    m_tween.to = target;
+    m_tween.done = false;
+    m_tween.current = m_zoom;
+    m_tween.basePosition = snapped;
+    m_tween.viewValue = snapped - m_originX;
+    m_targetZoom = target;
 }
 
 bool DrawingKLine::isZoomAnimating() const
@@ -229,6 +356,8 @@ void DrawingKLine::onPeriodChanged()
         setOriginX(kFirstBarLimit * getContentSize().width, true);
     m_visibleLow = m_rangeLow = 0;
     m_visibleHigh = m_rangeHigh = 1;
+    if (m_tools != nullptr)
+        m_tools->reload(m_minutesPerBar);
 }
 
 void DrawingKLine::resetView()
@@ -245,6 +374,10 @@ void DrawingKLine::resetView()
     m_dragging = m_flinging = m_needsRange = m_userMoved = false;
     m_wheelCount = 0;
     m_needsLayout = true;
+    m_touches.clear();
+    m_pinching = false;
+    if (m_decorations != nullptr)
+        m_decorations->loadInfoTemplates();
 }
 
 // ---- horizontal origin
@@ -254,7 +387,8 @@ bool DrawingKLine::setOriginX(float x, bool keepZoom)
     const float width = getContentSize().width;
     const bool movedRight = x > m_originX;
     m_originX = x;
-    const float extent = m_totalWidth;
+    const float forecast = m_tools != nullptr ? float(m_tools->getForecastBarCount()) * m_barSpacing : 0;
+    const float extent = m_totalWidth + forecast;
     bool clamped = false;
     bool movedRightAfter = movedRight;
     if (m_pinned && m_originX > 0) {
@@ -281,6 +415,8 @@ bool DrawingKLine::setOriginX(float x, bool keepZoom)
         m_flinging = false;
     if (m_pinned)
         layoutVisibleBars();
+    if (m_decorations != nullptr)
+        m_decorations->onOriginMoved();
     return clamped;
 }
 
@@ -311,7 +447,7 @@ void DrawingKLine::scrollToFraction(float fraction)
 
 // ---- frame update
 
-void DrawingKLine::update(float /*dt*/)
+void DrawingKLine::update(float dt)
 {
     stepFling();
     stepScroll();
@@ -321,6 +457,10 @@ void DrawingKLine::update(float /*dt*/)
         if (m_needsRange)
             updatePriceRange();
     }
+    if (m_tools != nullptr)
+        m_tools->update(dt);
+    if (m_decorations != nullptr)
+        m_decorations->update(dt);
 }
 
 void DrawingKLine::stepFling()
@@ -415,88 +555,30 @@ void DrawingKLine::onViewAction(int action, bool animated)
     userMoved();
 }
 
-bool DrawingKLine::onMouseMoveAt(float x, float y)
-{
-    const Vec2 local = convertToNodeSpace(Vec2(x, y));
-    m_cursorX = local.x;
-    m_cursorY = local.y;
-    return false;
-}
-
-void DrawingKLine::setCursor(float x, float y)
-{
-    m_cursorX = x;
-    m_cursorY = y;
-}
-
-bool DrawingKLine::onScrollAt(int scrollX, int scrollY, int x, int y)
-{
-    const Vec2 local = convertToNodeSpace(Vec2(float(x), float(y)));
-    if (!Rect(Vec2::ZERO, getContentSize()).containsPoint(local))
-        return false;
-    if (std::abs(scrollX) < std::abs(scrollY)) {
-        const int direction = scrollY > 0 ? 1 : -1;
-        if (m_wheelCount == 0 || (m_wheelCount > 0) != (direction > 0)) {
-            m_wheelCount = 0;
-            stopActionByTag(kWheelTag);
-            if (Action* timer = EXDelayFuncI::create(kWheelWindow, this, &DrawingKLine::onWheelTimer, 0)) {
-                timer->setTag(kWheelTag);
-                runAction(timer);
-            }
-        }
-        m_wheelCount += direction;
-        return true;
-    }
-    if (m_scrollStep == 0) {
-        m_dragging = true;
-        m_flingVelocity = 10.0f * float(scrollX);
-        setOriginX(m_originX + 10.0f * float(scrollX), false);
-    }
-    return true;
-}
-
-void DrawingKLine::onWheelTimer(int /*unused*/)
-{
-    if (m_scrollStep != 0)
-        return;
-    m_flinging = false;
-    const float count = float(m_wheelCount);
-    const float sign = count > 0 ? 1.0f : (count < 0 ? -1.0f : 0.0f);
-    const float target = std::clamp(m_zoom + sign * count * count * 0.25f, minZoom(), maxZoom());
-    m_wheelCount = 0;
-    if (target != m_targetZoom)
-        zoomTo(target);
-}
-
-void DrawingKLine::stretchVertically(float factor)
-{
-    if (factor == -1) {
-        m_freeVertical = false;
-        m_verticalMode = kAnchoredBottom;
-        m_verticalScale = 1;
-        m_originY = getContentSize().height / 2;
-        setNeedsRedraw();
-        return;
-    }
-    m_freeVertical = true;
-    m_verticalMode = kFree;
-    applyVerticalScale(m_verticalScale * factor, m_verticalFactor);
-}
-
 // ---- new data
 
 float DrawingKLine::onBarsAdded(int count, bool moveView)
 {
+    if (m_decorations != nullptr)
+        m_decorations->onBarsAdded();
+    m_touches.clear();
+    m_pinching = false;
     m_flinging = false;
     float slidFrom = 0;
-    if (m_loadingShown)
-        slidFrom = m_originX;
-    m_totalWidth = hasNodes() ? float(m_nodes->size()) * m_barSpacing : getContentSize().width;
+    if (m_loadingMarker != nullptr && m_loadingMarker->getPositionX() > 0 && !m_historySlide->isVisible()) {
+        slidFrom = m_loadingMarker->getPositionX();
+        slideHistory(slidFrom);
+    }
+    updateTotalWidth();
+    // Bars that a forward history request brought come after the ones in
+    // view: nothing on the screen moves.
     const bool forward = m_pane != nullptr && m_pane->getHistoryMode() == 1;
     if (!m_jumpShown && moveView)
         m_originX -= m_barSpacing * float(count) * (forward ? 0.0f : 1.0f);
     if (m_pane != nullptr)
         m_pane->setHistoryMode(0);
+    if (m_tools != nullptr)
+        m_tools->rebindToBars(count);
     if (!m_userMoved)
         m_originX = kFirstBarLimit * getContentSize().width - m_totalWidth;
     m_needsLayout = m_needsRange = true;
@@ -510,12 +592,17 @@ void DrawingKLine::updateNode(KLineNode* node, bool isNew)
     node->setCandleX(int(float(node->index) * m_barSpacing + m_originX), m_candleHalfWidth);
     node->setCandleY(m_verticalScale, m_plotBottom, m_rangeLow);
     if (isNew) {
-        m_totalWidth = hasNodes() ? float(m_nodes->size()) * m_barSpacing : getContentSize().width;
+        updateTotalWidth();
+        // The newest bar keeps its place on the screen.
         if (!isZoomAnimating() && !m_dragging)
             m_originX -= m_barSpacing;
+        if (m_tools != nullptr)
+            updateDrawingToolsGeometry();
         m_needsLayout = true;
     }
     m_needsRange = true;
+    if (m_decorations != nullptr)
+        m_decorations->onBarUpdated();
 }
 
 void DrawingKLine::setNeedsRedraw()

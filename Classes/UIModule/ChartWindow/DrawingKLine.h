@@ -6,14 +6,20 @@
 #include "engine/core/Color4F.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace engine {
+class EventListenerTouchAllAtOnce;
 class Sprite;
-}
+}  // namespace engine
 class AreaChart;
 class ChartWindow;
 class DrawLineNode;
+class DrawingToolManager;
+class IndicatorBase;
+class KLineDecorations;
 class KLineNode;
 
 // The K-line view of a chart pane: lays the pane's bars out horizontally
@@ -30,14 +36,34 @@ public:
     static constexpr int kZoomTag = 84373;
     static constexpr int kRangeTag = 15751;
     static constexpr int kWheelTag = 943583;
+    static constexpr int kLongPressTag = 32374;
+    static constexpr int kHistorySlideTag = 123;
     // Chart types.
     enum ChartType { kCandles = 0, kLine = 1, kArea = 2, kBars = 3 };
     enum VerticalMode { kAnchoredBottom = 0, kFree = 1, kAnchoredTop = 2 };
     static constexpr int kTimeSharingPeriod = 22;
 
-    // Null when it cannot be made. The pane may be null (a view of its own
-    // without a pane).
+    // Null when it cannot be made. The pane may be null: a view of its own,
+    // fed with setNodes, setPeriod, setMinutesPerBar and onBarsAdded, that
+    // asks for no history and makes no drawing tools.
     static DrawingKLine* create(ChartWindow* pane);
+
+    ChartWindow* getChartWindow() const { return m_pane; }
+    // Null until their part registers a maker.
+    KLineDecorations* getDecorations() const { return m_decorations.get(); }
+    DrawingToolManager* getToolManager() const { return m_tools.get(); }
+    std::vector<KLineNode*>* getNodeStore() const { return m_nodes; }
+    // Scheduled every frame, visible and taking events while shown.
+    void showView();
+    void hideView();
+    // Before the store is replaced: nothing of the old bars is kept.
+    void clearView(bool keepLabels);
+    bool isShown() const { return m_shown; }
+    // The topmost indicator sub-pane of the pane, null when none.
+    IndicatorBase* getTopIndicator() const { return m_topIndicator; }
+    void setTopIndicator(IndicatorBase* indicator) { m_topIndicator = indicator; }
+    engine::Sprite* getLoadingMarker() const { return m_loadingMarker; }
+    bool isHistorySlideShown() const;
 
     // ---- geometry
 
@@ -57,9 +83,10 @@ public:
     void setNodes(std::vector<KLineNode*>* nodes);
     void setPeriod(int period);
     int getPeriod() const { return m_period; }
-    void setMinutesPerBar(int minutes) { m_minutesPerBar = minutes; }
+    void setMinutesPerBar(int minutes);
     int getMinutesPerBar() const { return m_minutesPerBar; }
     void setPinned(bool pinned) { m_pinned = pinned; }
+    bool isPinned() const { return m_pinned; }
     void onPeriodChanged();
     void resetView();
     // Animated over 0.2 s with the bar under the cursor kept in place.
@@ -89,6 +116,14 @@ public:
     int barIndexAtX(float x, float* snappedX) const;
     KLineNode* nodeAtX(float x, int* extraBars) const;
     uint32_t timeAtX(float x) const;
+    // As timeAtX with no time before the first bar; 2,147,483,647 at most.
+    uint32_t timeAndPriceAtPoint(const engine::Vec2& point, float* price) const;
+    // Beyond the store, the calendar steps of the period.
+    uint32_t timeAtXExtended(float x) const;
+    // The bar position of a time, fractional between bars and outside them.
+    float barPositionOfTime(uint32_t time) const;
+    // The time n bars of the period after t.
+    static uint32_t timeAfterBars(uint32_t time, int period, int bars);
     float getCenterPrice() const;
     int getPointStep() const;
     engine::Vec2 getPlotOrigin() const { return engine::Vec2(m_originX, m_originY); }
@@ -102,6 +137,24 @@ public:
     bool isZoomAnimating() const;
     bool isScrolling() const { return m_scrollStep != 0; }
     bool isLoadingMarkerShown() const { return m_loadingShown; }
+    bool isDragging() const { return m_dragging; }
+    bool isFlinging() const { return m_flinging; }
+    bool isFreeVertical() const { return m_freeVertical; }
+    bool isUserMoved() const { return m_userMoved; }
+    bool isPriceAxisDragDisabled() const { return m_priceAxisDragDisabled; }
+    void setPriceAxisDragDisabled(bool disabled) { m_priceAxisDragDisabled = disabled; }
+    bool isLongPressPending() const;
+
+    // ---- the bars of a forecast drawing
+
+    void layoutCandlesX(const std::vector<KLineNode*>& nodes) const;
+    void layoutCandlesY(const std::vector<KLineNode*>& nodes) const;
+    void updateDrawingToolsGeometry();
+    // In the third colour; inside onDraw of the tools.
+    void drawCandlesOf(const std::vector<KLineNode*>& nodes) const;
+    // A drawing-tool button: tags 1 and 2 are the tools' two actions.
+    void onToolBarButton(int tag);
+    void onToolKey(int keyCode);
 
     // Index 0 rising, 1 falling, 2 the forecast bars; higher ones are ignored.
     void setCandleColor(const engine::Color3B& colour, int index);
@@ -117,12 +170,23 @@ public:
 
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
     bool onMouseMoveAt(float x, float y) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // Two fingers pinch to zoom; one arms the long press.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches);
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches);
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches);
+    void setEventsEnabled(bool enable) override;
     void onDraw(const engine::Mat4& transform, uint32_t flags) override;
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
 
 protected:
     explicit DrawingKLine(ChartWindow* pane);
+    ~DrawingKLine() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
 private:
     bool hasNodes() const { return m_nodes != nullptr && !m_nodes->empty(); }
@@ -134,7 +198,19 @@ private:
     void stepScroll();
     void userMoved();
     void placeLoadingMarker();
+    void slideHistory(float fromX);
+    void updateTotalWidth();
+    bool hitsView(const engine::Vec2& local) const;
+    // Inches of a move on the screen, for the fling and the long press.
+    float inches(float points) const;
+    void onLongPress(int unused);
+    void startPinch();
+    // The zoom record starts at the bar under the cursor.
+    void anchorZoomAtCursor(float seconds, float target);
+    void movePinch();
     void buildCandleVertices();
+    // Every indicator of the pane takes the zoom and the candle half-width.
+    void scaleIndicators();
     void drawCandles();
     void drawBars();
 
@@ -185,6 +261,25 @@ private:
     bool m_scrollAnimated = false;
     bool m_jumpShown = false;
     bool m_loadingShown = false;
+    bool m_priceAxisDragDisabled = false;
+    // Scheduled and taking events (showView until hideView).
+    bool m_shown = false;
+    // The press point and start y of a price-axis drag, in view coordinates.
+    float m_axisDragStartY = 0;
+    float m_axisDragLastY = 0;
+    bool m_axisDragMoved = false;
+    float m_lastDragDx = 0;
+    bool m_touchActive = false;
+    // Touches by id, and the pinch between the first two.
+    std::map<int, engine::Vec2> m_touches;
+    bool m_pinching = false;
+    float m_pinchDistance = 0;
+    engine::Vec2 m_longPressAt;
+    engine::EventListenerTouchAllAtOnce* m_multiTouch = nullptr;
+    IndicatorBase* m_topIndicator = nullptr;
+    std::unique_ptr<KLineDecorations> m_decorations;
+    std::unique_ptr<DrawingToolManager> m_tools;
+    engine::Sprite* m_historySlide = nullptr;
 
     engine::Color4F m_risingColour;
     engine::Color4F m_fallingColour;

@@ -3,12 +3,16 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -55,17 +59,70 @@ void DrawingKLine::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
         DrawingView::draw(renderer, transform, flags);
 }
 
-void DrawingKLine::onDraw(const Mat4& transform, uint32_t /*flags*/)
+void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
 {
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+    if (m_decorations != nullptr)
+        m_decorations->drawUnderBars(transform);
     if (hasNodes() && !m_visibleNodes.empty()) {
         if (m_chartType == kCandles)
             drawCandles();
         else if (m_chartType == kBars)
             drawBars();
     }
+    if (m_tools != nullptr)
+        m_tools->drawTools(transform, flags);
+    if (m_decorations != nullptr)
+        m_decorations->drawOverBars(transform);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+// ---- the bars of a forecast drawing
+
+void DrawingKLine::layoutCandlesX(const std::vector<KLineNode*>& nodes) const
+{
+    for (KLineNode* node : nodes)
+        node->setCandleX(int(float(node->index) * m_barSpacing + m_originX), m_candleHalfWidth);
+}
+
+void DrawingKLine::layoutCandlesY(const std::vector<KLineNode*>& nodes) const
+{
+    for (KLineNode* node : nodes)
+        node->setCandleY(m_verticalScale, m_plotBottom, m_visibleLow);
+}
+
+void DrawingKLine::updateDrawingToolsGeometry()
+{
+    if (m_tools == nullptr)
+        return;
+    m_tools->updateToolsX(m_originX, m_barSpacing);
+    m_tools->updateToolsY(m_verticalScale, m_originY, getCenterPrice());
+}
+
+// Wide bars as a filled body with its wicks and outline, narrow ones as a
+// single high-low line.
+void DrawingKLine::drawCandlesOf(const std::vector<KLineNode*>& nodes) const
+{
+    const float s = Quorvan::UIScale;
+    const Color4F& colour = m_forecastColour;
+    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
+    const bool wide = m_candleHalfWidth >= 1.5f * s;
+    glLineWidth(wide ? s : float(m_wickWidth));
+    for (const KLineNode* node : nodes) {
+        const Vec2* p = node->points;
+        if (!wide) {
+            DrawPrimitives::drawLine(p[KLineNode::WickTop], p[KLineNode::WickBottom]);
+            continue;
+        }
+        const float centre = p[KLineNode::WickTop].x;
+        const float top = std::max(p[KLineNode::BodyTopLeft].y, p[KLineNode::BodyBottomRight].y);
+        const float bottom = std::min(p[KLineNode::BodyTopLeft].y, p[KLineNode::BodyBottomRight].y);
+        DrawPrimitives::drawSolidPoly(p, 4, colour);
+        DrawPrimitives::drawLine(Vec2(centre, top), p[KLineNode::WickTop]);
+        DrawPrimitives::drawLine(Vec2(centre, bottom), p[KLineNode::WickBottom]);
+        DrawPrimitives::drawPoly(p, 4, true);
+    }
 }
 
 // Four calls whatever the number of bars: the wicks of each colour as one

@@ -3,7 +3,9 @@
 #include "Classes/Actions/ExScaleNumber.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Sequence.h"
@@ -33,7 +35,7 @@ int DrawingKLine::layoutVisibleBars()
     first = std::clamp(first, 0, n - 1);
     int last = int(width / m_barSpacing + float(first) + 2);
     last = std::clamp(last, 0, n - 1);
-    if (n > 1 && first == last) {
+    if (n > 1 && first == last && (m_tools == nullptr || !m_tools->isBusy())) {
         // One bar in view: back to the newest bars.
         onViewAction(2, true);
         return 0;
@@ -47,7 +49,11 @@ int DrawingKLine::layoutVisibleBars()
     newest->setCandleX(int(float(n - 1) * m_barSpacing + m_originX), m_candleHalfWidth);
     if (m_pane != nullptr)
         m_pane->setGapCheckArmed(true);
+    if (m_tools != nullptr)
+        m_tools->updateToolsX(m_originX, m_barSpacing);
     updatePriceRange();
+    if (m_decorations != nullptr)
+        m_decorations->onLayoutPass();
     return int(m_visibleNodes.size());
 }
 
@@ -58,12 +64,24 @@ void DrawingKLine::updatePriceRange()
         applyVerticalScale(m_verticalScale, 1.0f);
         return;
     }
-    float hi = m_visibleNodes.front()->high;
-    float lo = m_visibleNodes.front()->low;
-    for (const KLineNode* node : m_visibleNodes) {
-        hi = std::max(hi, node->high);
-        lo = std::min(lo, node->low);
+    KLineNode* highest = m_visibleNodes.front();
+    KLineNode* lowest = m_visibleNodes.front();
+    for (KLineNode* node : m_visibleNodes) {
+        if (node->high > highest->high)
+            highest = node;
+        if (node->low < lowest->low)
+            lowest = node;
     }
+    float hi = highest->high;
+    float lo = lowest->low;
+    float forecastHigh = 0;
+    float forecastLow = 0;
+    if (m_tools != nullptr && m_tools->getForecastRange(forecastHigh, forecastLow)) {
+        hi = std::max(hi, forecastHigh);
+        lo = std::min(lo, forecastLow);
+    }
+    if (m_decorations != nullptr)
+        m_decorations->onPriceExtremes(highest, lowest);
     const bool rangeAnimating = getActionByTag(kRangeTag) != nullptr;
     if (!rangeAnimating)
         m_verticalMode = lo == m_rangeLow ? kAnchoredBottom : kAnchoredTop;
@@ -77,6 +95,7 @@ void DrawingKLine::updatePriceRange()
         m_rangeHigh = hi;
         applyVerticalScale(m_targetVerticalScale, m_verticalFactor);
         m_verticalMode = kAnchoredBottom;
+        scaleIndicators();
         return;
     }
     if (rangeAnimating) {
@@ -96,6 +115,15 @@ void DrawingKLine::updatePriceRange()
     Action* sequence = Sequence::createWithTwoActions(tween, settle);
     sequence->setTag(kRangeTag);
     runAction(sequence);
+    scaleIndicators();
+}
+
+void DrawingKLine::scaleIndicators()
+{
+    if (m_pane == nullptr)
+        return;
+    for (IndicatorBase* indicator : m_pane->getIndicators())
+        indicator->applyScale(m_zoom, m_candleHalfWidth);
 }
 
 void DrawingKLine::applyVerticalScale(float scale, float factor)
@@ -115,6 +143,14 @@ void DrawingKLine::applyVerticalScale(float scale, float factor)
             node->setCandleY(scale, m_plotBottom, m_rangeLow);
             break;
         }
+    }
+    if (m_tools != nullptr)
+        m_tools->updateToolsY(scale, m_originY, base);
+    if (m_decorations != nullptr)
+        m_decorations->onVerticalLayout();
+    if (m_pane != nullptr) {
+        for (IndicatorBase* indicator : m_pane->getIndicators())
+            indicator->computePoints(m_verticalMode, factor);
     }
     if (m_area != nullptr && (m_chartType == kLine || m_chartType == kArea))
         m_area->rebuild();

@@ -2,6 +2,8 @@
 
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "engine/core/Color3B.h"
 #include "engine/scene/Node.h"
@@ -50,67 +52,84 @@ public:
     void removeWarn(uint32_t id) override { calls.push_back("remove warn " + std::to_string(id)); }
     void initWarn() override { calls.push_back("init warn"); }
     void removeDrawToolByType(int type) override { calls.push_back("remove type " + std::to_string(type)); }
+    bool onMouseDown(const engine::Vec2&) override { return takesPresses; }
+    bool onDrag(const engine::Vec2&) override { return takesPresses; }
+    bool onMouseUp(const engine::Vec2&) override { return takesPresses; }
+    bool isBusy() const override { return busy; }
+    void updateToolsX(float originX, float spacing) override
+    {
+        toolsOriginX = originX;
+        toolsSpacing = spacing;
+    }
+    void updateToolsY(float, float, float) override {}
+    void rebindToBars(int addedCount) override { rebound += addedCount; }
+    void drawTools(const engine::Mat4&, uint32_t) override {}
+    void update(float) override {}
+    void resize(int, int) override {}
+    int getForecastBarCount() const override { return forecastBars; }
+    bool getForecastRange(float& high, float& low) const override
+    {
+        if (forecastBars == 0)
+            return false;
+        high = forecastHigh;
+        low = forecastLow;
+        return true;
+    }
+    void onKey(int) override {}
+    void onPropertyAction(int tag) override { calls.push_back("action " + std::to_string(tag)); }
+    void setMinutesPerBar(int value) override { minutes = value; }
+    void reload(int) override {}
+    void show() override {}
+    void hide() override {}
+    void reset() override {}
 
     std::vector<std::string> calls;
     std::vector<std::string> serverFiles;
     std::string changed;
     int changedCount = 0;
+    bool takesPresses = false;
+    bool busy = false;
+    float toolsOriginX = 0;
+    float toolsSpacing = 0;
+    int rebound = 0;
+    int minutes = 0;
+    int forecastBars = 0;
+    float forecastHigh = 0;
+    float forecastLow = 0;
 };
 
-class FakeKLineView : public KLineViewPart, public FakePart {
+// What the K-line view shows around its bars: notes what the pane asks.
+class FakeDecorations : public KLineDecorations {
 public:
-    engine::Node* getNode() override { return node(); }
-    void setViewSize(const engine::Size& size) override
-    {
-        viewSize = size;
-        node()->setContentSize(size);
-    }
-    void setNodes(std::vector<KLineNode*>* list) override { nodes = list; }
-    void resetView() override { calls.push_back("reset"); }
-    void setMinutesPerBar(int value) override { minutes = value; }
-    int getMinutesPerBar() const override { return minutes; }
-    void setChartPeriod(int value) override { period = value; }
-    int getChartPeriod() const override { return period; }
-    void onPeriodChanged() override { calls.push_back("period changed"); }
-    void setChartType(int) override {}
-    void setLoadingMarkerColour(const engine::Color3B& colour) override { marker = colour; }
+    void onViewSized(int, int) override {}
+    void onLayoutPass() override {}
+    void onVerticalLayout() override {}
+    void onPriceExtremes(KLineNode*, KLineNode*) override {}
+    void onOriginMoved() override {}
+    void update(float) override {}
+    void drawUnderBars(const engine::Mat4&) override {}
+    void drawOverBars(const engine::Mat4&) override {}
+    void onBarsAdded() override {}
+    void onBarUpdated() override {}
+    void onPointer(const engine::Vec2&, bool) override {}
+    void openContextMenu(const engine::Vec2& point) override { menus.push_back(point); }
+    void onShown(bool) override {}
+    void onCleared(bool) override {}
+    void setSelected(bool) override {}
     void setCrosshairEnabled(bool enabled) override { crosshair = enabled; }
     void applyViewSettings(bool, bool, bool) override {}
     void setColourSwapped(bool) override {}
-    void setCandleColor(const engine::Color4F&, int index) override { calls.push_back("candle " + std::to_string(index)); }
-    void setSelected(bool) override {}
-    void setEventsEnabled(bool) override {}
-    void showView() override {}
-    void hideView() override {}
-    bool isShowingLatestBar() const override { return latest; }
-    void scrollToFraction(float fraction) override { calls.push_back("scroll " + std::to_string(fraction)); }
     void refreshAskBid() override {}
     void updateLastPrice(float price, bool) override { lastPrice = price; }
-    const std::vector<KLineNode*>& getVisibleNodes() const override { return visible; }
-    void onBarsAdded(int, bool) override { ++loads; }
-    void onBarPushed(KLineNode*, bool) override { ++pushes; }
-    bool jumpToTime(uint32_t) override { return false; }
-    void setTopIndicator(IndicatorBase* indicator) override { top = indicator; }
+    KLineNode* jumpToTime(uint32_t) override { return nullptr; }
     void initMarOrderInfo() override { calls.push_back("orders"); }
     void loadInfoTemplates() override {}
-    void refreshCalendarNews() override {}
-    void onKey(int, int) override {}
-    void onToolBarButton(int) override {}
-    DrawingToolManager* getDrawingToolManager() override { return &tools; }
+    void addDataReleaseMark() override {}
 
-    engine::Size viewSize;
-    std::vector<KLineNode*>* nodes = nullptr;
-    int minutes = 0;
-    int period = -1;
-    engine::Color3B marker;
+    std::vector<std::string> calls;
+    std::vector<engine::Vec2> menus;
     bool crosshair = false;
-    bool latest = false;
     float lastPrice = 0;
-    std::vector<KLineNode*> visible;
-    int loads = 0;
-    int pushes = 0;
-    IndicatorBase* top = nullptr;
-    FakeDrawingTools tools;
 };
 
 class FakeIndicator : public IndicatorBase, public FakePart {
@@ -127,12 +146,16 @@ public:
     }
     void onShow() override {}
     void onHide() override {}
+    void applyScale(float, float halfWidth) override { scaledHalfWidth = halfWidth; }
+    void computePoints(int, float) override { ++pointPasses; }
 
     float ratio;
     bool overlay;
     engine::Size viewSize;
     IndicatorBase* below = nullptr;
     IndicatorBase* above = nullptr;
+    float scaledHalfWidth = 0;
+    int pointPasses = 0;
 };
 
 class FakeRightPanel : public ChartRightPanel, public FakePart {
@@ -204,7 +227,16 @@ class FakeChartParts {
 public:
     FakeChartParts()
     {
-        ChartNeighbours::klineView = [this](ChartWindow& pane) { return make(views, pane); };
+        ChartNeighbours::klineDecorations = [this](DrawingKLine& view) {
+            auto* made = new FakeDecorations;
+            decorations[view.getChartWindow()] = made;
+            return made;
+        };
+        ChartNeighbours::drawingTools = [this](DrawingKLine&, ChartWindow& pane) {
+            auto* made = new FakeDrawingTools;
+            tools[&pane] = made;
+            return made;
+        };
         ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
         ChartNeighbours::setTabs(&tabs);
@@ -212,7 +244,8 @@ public:
     }
     ~FakeChartParts()
     {
-        ChartNeighbours::klineView = nullptr;
+        ChartNeighbours::klineDecorations = nullptr;
+        ChartNeighbours::drawingTools = nullptr;
         ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
         ChartNeighbours::setTabs(nullptr);
@@ -221,10 +254,13 @@ public:
     FakeChartParts(const FakeChartParts&) = delete;
     FakeChartParts& operator=(const FakeChartParts&) = delete;
 
-    FakeKLineView& viewOf(const ChartWindow* pane) { return *views.at(pane); }
+    // The view owns them: valid while the pane lives.
+    FakeDecorations& decorationsOf(const ChartWindow* pane) { return *decorations.at(pane); }
+    FakeDrawingTools& toolsOf(const ChartWindow* pane) { return *tools.at(pane); }
     FakeGauge& gaugeOf(const ChartWindow* pane) { return *gauges.at(pane); }
 
-    std::map<const ChartWindow*, std::unique_ptr<FakeKLineView>> views;
+    std::map<const ChartWindow*, FakeDecorations*> decorations;
+    std::map<const ChartWindow*, FakeDrawingTools*> tools;
     std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
     FakeTabs tabs;

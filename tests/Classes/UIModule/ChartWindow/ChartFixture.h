@@ -25,6 +25,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadRealTables());
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        // The K-line view's shading and loading marker.
+        ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/lineTypeBg.png"));
+        ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/loadingLeft.png"));
         SettingData::getInstance()->initItems();
         UserData::getInstance()->resetUser();
         ASSERT_TRUE(installSymbolList(symbolListJson(generatedSymbols(2))));

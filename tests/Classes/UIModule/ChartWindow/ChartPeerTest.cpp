@@ -130,7 +130,10 @@ TEST_F(ChartPeerTest, TheBarListOfTheNewSymbolFillsThePaneAndEndsTheLoadingAnima
     EXPECT_TRUE(pane->isLoadingShown());
     ASSERT_TRUE(framesUntil([&] { return pane->isKLineListReceived() && !pane->getStore().empty(); }));
     EXPECT_FALSE(pane->isLoadingShown());
-    EXPECT_GT(parts->viewOf(pane).loads, 0);
+    // The pane's view lays the bars out, the newest in view.
+    DrawingKLine* view = pane->getKLineView();
+    ASSERT_TRUE(framesUntil([&] { return !view->getVisibleNodes().empty(); }));
+    EXPECT_TRUE(view->isShowingLatestBar());
 }
 
 TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUp)
@@ -144,8 +147,8 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     scene->addChild(world);
     ChartWindow* pane = manager->addStock(symbol(code), engine::Vec2(), true, nullptr, false);
     ASSERT_NE(pane, nullptr);
-    FakeDrawingTools& tools = parts->viewOf(pane).tools;
-    parts->viewOf(pane).minutes = 1;
+    FakeDrawingTools& tools = parts->toolsOf(pane);
+    ASSERT_EQ(pane->getKLineView()->getMinutesPerBar(), 1);
     tools.changed = "new drawing";
     tools.changedCount = 1;
     const std::string serverCopy = m_peer.userData().drawingFile(user, code, 1);

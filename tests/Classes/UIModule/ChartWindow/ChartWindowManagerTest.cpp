@@ -54,8 +54,8 @@ protected:
     // forgotten.
     std::pair<FakeDrawingTools&, FakeDrawingTools&> openGoldAndEuro()
     {
-        FakeDrawingTools& gold = parts->viewOf(open("XAUUSD.GOODS")).tools;
-        FakeDrawingTools& euro = parts->viewOf(open("EURUSD.FXCM")).tools;
+        FakeDrawingTools& gold = parts->toolsOf(open("XAUUSD.GOODS"));
+        FakeDrawingTools& euro = parts->toolsOf(open("EURUSD.FXCM"));
         gold.calls.clear();
         euro.calls.clear();
         return {gold, euro};
@@ -155,7 +155,7 @@ TEST_F(ChartWindowManagerTest, ALayoutIsFilledFromTheFavouritesThenTheDefaultsSk
 TEST_F(ChartWindowManagerTest, DigitAndLetterKeysStartTheirToolsOnTheSelectedPane)
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
-    FakeDrawingTools& tools = parts->viewOf(gold).tools;
+    FakeDrawingTools& tools = parts->toolsOf(gold);
     tools.calls.clear();
     for (int key : {80, 124, 76, 85, 141, 142, 154, 75, 155})
         manager->onDrawingToolKey(key);
@@ -167,10 +167,12 @@ TEST_F(ChartWindowManagerTest, DigitAndLetterKeysStartTheirToolsOnTheSelectedPan
 TEST_F(ChartWindowManagerTest, CopyPutsTheVisibleRangeOnTheClipboardForServedPeriods)
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
-    FakeKLineView& view = parts->viewOf(gold);
     KLineNode first(uint32_t(1700000000));
     KLineNode last(uint32_t(1700003540));
-    view.visible = {&first, &last};
+    last.index = 1;
+    std::vector<KLineNode*> bars{&first, &last};
+    gold->getKLineView()->setNodes(&bars);
+    ASSERT_EQ(gold->getKLineView()->layoutVisibleBars(), 2);
     manager->copyChartInfo();
     EXPECT_EQ(CCCursorTextField::getClipboardText(),
               R"({"code":"XAUUSD.GOODS", "time":1, "start":1700000000, "end":1700003540})");
@@ -184,9 +186,9 @@ TEST_F(ChartWindowManagerTest, CopyPutsTheVisibleRangeOnTheClipboardForServedPer
               std::vector<std::string>{"Copy [XAUUSD.GOODS] info failed! Unsupported K-line period! \nOnly:1min,5min,"
                                        "30min,1hour,daily,weekly,monthly,quarterly,annual 6"});
 
-    // No bar in view: the range is 0 to 0.
+    // No bar in view: the range is 0 to 0. The period's new store replaces
+    // the bars in the view.
     gold->changePeriod(7, false);
-    view.visible.clear();
     manager->copyChartInfo();
     EXPECT_EQ(CCCursorTextField::getClipboardText(), R"({"code":"XAUUSD.GOODS", "time":7, "start":0, "end":0})");
 }
@@ -249,13 +251,13 @@ TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
     ChartWindow* gold = open("XAUUSD.GOODS");
     ChartWindow* bank = open("Au(T+D).ICBCM");
     ASSERT_NE(bank, nullptr);
-    parts->viewOf(gold).calls.clear();
-    parts->viewOf(bank).calls.clear();
+    parts->decorationsOf(gold).calls.clear();
+    parts->decorationsOf(bank).calls.clear();
     ChartWindowManager::install();
     BankNeighbours::refreshOrderMarkers();
     BankNeighbours::setMarkers(nullptr);
-    EXPECT_EQ(parts->viewOf(bank).calls, std::vector<std::string>{"orders"});
-    EXPECT_TRUE(parts->viewOf(gold).calls.empty());
+    EXPECT_EQ(parts->decorationsOf(bank).calls, std::vector<std::string>{"orders"});
+    EXPECT_TRUE(parts->decorationsOf(gold).calls.empty());
 }
 
 TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)

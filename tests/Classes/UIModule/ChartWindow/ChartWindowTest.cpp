@@ -42,14 +42,14 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
     };
     for (const Case& c : {Case{true, 800 - 150}, Case{false, 800}}) {
         ChartWindow* pane = newPane();
-        FakeKLineView& view = parts->viewOf(pane);
+        DrawingKLine& view = *pane->getKLineView();
         FakeIndicator lower(0.2f, false);
         FakeIndicator overlay(0.5f, true);
         FakeIndicator upper(0.1f, false);
         pane->getRightPanel()->getNode()->setVisible(c.rightPanelShown);
         pane->layoutChildren(800, 500);
-        EXPECT_EQ(view.viewSize, Size(c.viewWidth, 500 - 36));
-        EXPECT_EQ(view.getNode()->getPosition(), Vec2(0, 36));
+        EXPECT_EQ(view.getContentSize(), Size(c.viewWidth, 500 - 36));
+        EXPECT_EQ(view.getPosition(), Vec2(0, 36));
         EXPECT_EQ(pane->getRightPanel()->getNode()->getPosition(), Vec2(800 - 150, 5));
         EXPECT_EQ(pane->getRightPanel()->getNode()->getContentSize(), Size(150, 490));
 
@@ -60,14 +60,14 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
         EXPECT_EQ(lower.getNode()->getPosition(), Vec2(0, 36));
         EXPECT_EQ(upper.viewSize, Size(c.viewWidth, 50));
         EXPECT_EQ(upper.getNode()->getPosition(), Vec2(0, 100 + 36));
-        EXPECT_EQ(overlay.viewSize, Size()); // draws on the K-line view
+        EXPECT_EQ(overlay.viewSize, view.getContentSize()); // draws on the K-line view
         EXPECT_EQ(lower.below, nullptr);
         EXPECT_EQ(lower.above, &upper);
         EXPECT_EQ(upper.below, &lower);
         EXPECT_EQ(upper.above, nullptr);
-        EXPECT_EQ(view.top, &upper);
-        EXPECT_EQ(view.getNode()->getPosition(), Vec2(0, 150 + 36));
-        EXPECT_EQ(view.viewSize, Size(c.viewWidth, 350 - 36));
+        EXPECT_EQ(view.getTopIndicator(), &upper);
+        EXPECT_EQ(view.getPosition(), Vec2(0, 150 + 36));
+        EXPECT_EQ(view.getContentSize(), Size(c.viewWidth, 350 - 36));
         // The panes go before the fakes they hold.
         pane->removeFromParent();
     }
@@ -115,7 +115,7 @@ TEST_F(ChartWindowTest, APaneMovesToItsCellUnderOneTaggedAnimation)
     EXPECT_FALSE(pane->isAnimating());
     EXPECT_EQ(pane->getPosition(), Vec2(100, 50));
     EXPECT_EQ(pane->getContentSize(), Size(600, 300));
-    EXPECT_EQ(parts->viewOf(pane).viewSize, Size(600 - 150, 300 - 36));
+    EXPECT_EQ(pane->getKLineView()->getContentSize(), Size(600 - 150, 300 - 36));
 
     // Without animation the pane lays out at the cell's size at once.
     cell.width = 500;
@@ -216,7 +216,7 @@ TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestClose)
     event.setUserData(&update);
     director->getEventDispatcher()->dispatchEvent(&event, mainView);
     EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2310);
-    EXPECT_EQ(parts->viewOf(pane).lastPrice, 2310);
+    EXPECT_EQ(parts->decorationsOf(pane).lastPrice, 2310);
     EXPECT_EQ(pane->getLastQuote().last, 2310);
 }
 
@@ -224,21 +224,22 @@ TEST_F(ChartWindowTest, PeriodsOutsideTheTableAndTheSamePickerChoiceChangeNothin
 {
     ChartWindow* pane = newPane();
     pane->setStock(symbol("XAUUSD.GOODS"), false);
-    FakeKLineView& view = parts->viewOf(pane);
+    FakeDrawingTools& tools = parts->toolsOf(pane);
     pane->changePeriod(23, true);
     EXPECT_EQ(pane->getChartPeriod(), 1);
-    view.tools.calls.clear();
+    tools.calls.clear();
     pane->setChartPeriod(1);
-    EXPECT_TRUE(view.tools.calls.empty()); // not even the drawings saved
+    EXPECT_TRUE(tools.calls.empty()); // not even the drawings saved
     pane->setChartPeriod(5);
-    EXPECT_EQ(view.tools.calls, std::vector<std::string>{"save server"});
+    EXPECT_EQ(tools.calls, std::vector<std::string>{"save server"});
     EXPECT_EQ(pane->getChartPeriod(), 5);
     EXPECT_EQ(pane->getDataPeriod(), 5);
-    EXPECT_EQ(view.minutes, ChartPeriods::minutes(5));
+    EXPECT_EQ(pane->getKLineView()->getMinutesPerBar(), ChartPeriods::minutes(5));
+    EXPECT_EQ(tools.minutes, ChartPeriods::minutes(5));
     // A news link's period 0 stands for time-sharing.
     pane->showPeriod(0, 0);
     EXPECT_EQ(pane->getChartPeriod(), ChartPeriods::kTimeSharing);
-    EXPECT_EQ(view.marker, engine::Color3B(240, 180, 30));
+    EXPECT_EQ(pane->getKLineView()->getLoadingMarker()->getColor(), engine::Color3B(240, 180, 30));
 }
 
 }  // namespace

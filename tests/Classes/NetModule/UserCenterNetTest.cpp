@@ -83,9 +83,9 @@ TEST_F(UserCenterNetTest, APasswordChangeSendsDigestsWithTheHeadersInOrder)
     EXPECT_EQ(sent->getHeaders(), (std::vector<std::string>{"Content-Type: application/json; charset=utf-8",
                                                             "x-version: 1.0.0", "x-app-id: Rb7TqWm3Lk9PzXsd",
                                                             "x-token: tok-123"}));
-
+    // The probe arrives first; the change comes second.
+    ASSERT_TRUE(runFramesUntil([&] { return !m_peer.script().requests("usercenter/modify_password").empty(); }));
     ASSERT_TRUE(net->modifyPassword("a", "b"));
-    // The first request was the probe above; the change is the second.
     ASSERT_TRUE(runFramesUntil([&] { return m_peer.script().requests("usercenter/modify_password").size() >= 2; }));
     EXPECT_EQ(m_peer.script().requests("usercenter/modify_password")[1].body,
               "{\"old_password\": \"0cc175b9c0f1b6a831c399e269772661\", "

@@ -78,9 +78,11 @@ public:
     void startCheck();
     void checkForUpdate();
     void checkForUpdateCallback(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // Deletes the regular files ending in "._old_" in the program folder
-    // and its subfolders, following no link.
+    // Deletes what an earlier update moved aside in the program folder.
     void deleteOldFile();
+    // Deletes the regular files ending in "._old_" in the folder and its
+    // subfolders, following no link.
+    static void deleteOldFiles(const std::string& folder);
     void candleTick(float elapsed);
 
     DrawingKLine* getCandleView() const { return m_candleView; }

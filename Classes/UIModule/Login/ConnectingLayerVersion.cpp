@@ -205,10 +205,11 @@ void ConnectingLayer::signIn()
         WorldScene::getInstance()->showLoginPanel();
 }
 
-void ConnectingLayer::deleteOldFile()
+void ConnectingLayer::deleteOldFile() { deleteOldFiles(FileUtils::getInstance()->getAppPath()); }
+
+void ConnectingLayer::deleteOldFiles(const std::string& folder)
 {
     namespace fs = std::filesystem;
-    const std::string folder = FileUtils::getInstance()->getAppPath();
     if (folder.empty())
         return;
     std::error_code error;

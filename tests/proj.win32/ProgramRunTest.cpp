@@ -13,8 +13,10 @@
 #include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/ResourcesMgr.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
 #include "tools/xcgen/SourceText.h"
 #include "tools/xcgen/XcConvert.h"
 
@@ -143,6 +145,30 @@ protected:
         writeWholeFile(home.path("data/Quorvan/UserDefault_300.xml"),
                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n" + items +
                            "</userDefaultRoot>\n");
+    }
+
+    // The market peer on ports of its own, with the overrides that point the
+    // program at it; it knows the member "demo" ("demo1234").
+    std::unique_ptr<SpawnedProgram> startPeer()
+    {
+        const uint16_t web = freePort(), quote = freePort(), trade = freePort();
+        const std::string authority = home.path("peer-ca.pem");
+        auto peer = std::make_unique<SpawnedProgram>(
+            std::vector<std::string>{MARKET_PEER, "--web-port", std::to_string(web), "--quote-port",
+                                     std::to_string(quote), "--trade-port", std::to_string(trade), "--ca-file",
+                                     authority});
+        writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
+        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+        return peer;
+    }
+
+    // Waits up to 30 seconds for the line in the program's log.
+    bool waitForLog(SpawnedProgram& run, const std::string& line)
+    {
+        const auto logged = [&] { return programLog().find(line) != std::string::npos; };
+        for (int round = 0; round < 3000 && !logged() && !run.finished(); ++round)
+            usleep(10000);
+        return logged();
     }
 
     std::unique_ptr<SpawnedProgram> start(std::vector<std::string> arguments = {})
@@ -345,13 +371,8 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
 
-    const uint16_t web = freePort(), quote = freePort(), trade = freePort();
-    const std::string authority = home.path("peer-ca.pem");
-    SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(web), "--quote-port", std::to_string(quote),
-                         "--ca-file", authority});
-    ASSERT_TRUE(peer.waitForOutput("account demo")) << peer.output();
-    writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
-    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    auto peer = startPeer();
+    ASSERT_TRUE(peer->waitForOutput("account demo")) << peer->output();
 
     auto run = start();
     const Window window = waitForWindow(*run);
@@ -360,7 +381,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 
     EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();
-    EXPECT_FALSE(peer.finished()) << peer.output();
+    EXPECT_FALSE(peer->finished()) << peer->output();
 
     // The first scene's background layer fetched the peer's symbol list and
     // cached it for the next start.
@@ -374,10 +395,8 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     // Without a stored pair the stage finished (the version check cannot
     // be pointed at a peer elsewhere, so it fails and goes on) and stays up
     // over the world scene while nobody signs in.
-    const auto finished = [&] { return programLog().find("connecting layer finished!!!") != std::string::npos; };
-    for (int round = 0; round < 3000 && !finished() && !run->finished(); ++round)
-        usleep(10000);
-    EXPECT_TRUE(finished()) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
+    EXPECT_EQ(programLog().find("login gateway ok"), std::string::npos) << "nobody signed in";
     EXPECT_GT(shareOfColour(window, geometry(window).width, geometry(window).height, kCaptionBand,
                             kStartScreenColour),
               0.3);
@@ -386,6 +405,41 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     const std::string log = programLog();
     EXPECT_NE(log.find("exconfig data count:"), std::string::npos) << log;
     EXPECT_EQ(log.find("damaged exconfig"), std::string::npos) << log;
+}
+
+// With a stored pair the start screen shows, the program signs in with it
+// without a sign-in popup, the gateway accepts the login and, once the first
+// connect sequence is through, the stage goes and the world scene shows.
+TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
+    usePack(builtPack());
+    // The sign-in address is the built configuration's (the overrides may
+    // not move it): the peer listens on the configuration's own ports, as
+    // for scripts/run.
+    const std::string authority = home.path("peer-ca.pem");
+    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
+    if (!peer.waitForOutput("account demo"))
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    // The pair sealed in the home's data folder, as the program keeps it.
+    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+    UserData::getInstance()->saveAccount("demo", "demo1234", false);
+    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+    engine::UserDefault::getInstance()->flush();
+
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    const std::string log = programLog();
+    const size_t finished = log.find("connecting layer finished!!!");
+    ASSERT_NE(finished, std::string::npos) << log;
+    EXPECT_LT(finished, log.find("login gateway ok"));
+    EXPECT_EQ(log.find("demo1234"), std::string::npos) << "no password in the log";
+    EXPECT_FALSE(run->finished()) << run->output();
 }
 
 // Before anyone signed in there is no world scene to ask: the window's close

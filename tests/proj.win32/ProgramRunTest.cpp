@@ -321,6 +321,31 @@ protected:
         ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
     }
 
+    // A left click at the point of the window.
+    void clickAt(Window window, int x, int y)
+    {
+        for (int type : {MotionNotify, ButtonPress, ButtonRelease}) {
+            XEvent event{};
+            event.type = type;
+            if (type == MotionNotify) {
+                event.xmotion.window = window;
+                event.xmotion.root = DefaultRootWindow(display);
+                event.xmotion.x = x;
+                event.xmotion.y = y;
+                event.xmotion.same_screen = True;
+            } else {
+                event.xbutton.window = window;
+                event.xbutton.root = DefaultRootWindow(display);
+                event.xbutton.x = x;
+                event.xbutton.y = y;
+                event.xbutton.button = Button1;
+                event.xbutton.same_screen = True;
+            }
+            XSendEvent(display, window, False, NoEventMask, &event);
+        }
+        XSync(display, False);
+    }
+
     // The share of the window's pixels from `top` on that have the colour.
     double shareOfColour(Window window, int width, int height, int top, uint32_t colour)
     {
@@ -442,8 +467,9 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
     EXPECT_FALSE(run->finished()) << run->output();
 }
 
-// Before anyone signed in there is no world scene to ask: the window's close
-// button ends the program at once, in order.
+// The window's close button over the start screen: once the stage has put
+// the world scene in place, the scene asks first ("Leave Quorvan?" above the
+// stage); its exit button ends the program, in order.
 TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
 {
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
@@ -460,9 +486,8 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
         setenv("ASAN_OPTIONS", checkerOptions.c_str(), 1);
     const Window window = waitForWindow(*run);
     ASSERT_NE(window, 0u) << run->output();
-    // The window shows before the scene that answers its close button: the
-    // first drawn frame comes after it.
     ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
 
     XEvent close{};
     close.xclient.type = ClientMessage;
@@ -473,7 +498,15 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
-    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    // The dialog (300 x 200, centred) has its exit button on the right, 50
+    // points above its bottom edge; pressed until the program ends.
+    const Geometry shown = geometry(window);
+    const int x = shown.width / 2 + 75, y = shown.height / 2 + 50;
+    int round = 0;
+    ASSERT_TRUE(run->waitServing([&] {
+        if (round++ % 100 == 50)
+            clickAt(window, x, y);
+    })) << run->output();
     EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 

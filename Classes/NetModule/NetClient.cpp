@@ -39,9 +39,16 @@ HttpRequest* makeRequest(HttpRequest::Type type, const std::string& url, const s
 }
 
 // Hands the request to the next client, which keeps its own reference.
+// Without a pool (before start-up made it, or after the shutdown ended it)
+// the request is dropped: null.
 HttpClient* dispatch(HttpRequest* request)
 {
     HttpClient* client = NetClient::nextClient();
+    if (client == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "no http client, request dropped:%s", request->getUrl().c_str());
+        request->release();
+        return nullptr;
+    }
     client->send(request);
     request->release();
     return client;
@@ -104,6 +111,8 @@ const std::vector<HttpClient*>& NetClient::clients() { return pool().clients; }
 HttpClient* NetClient::nextClient()
 {
     Pool& clients = pool();
+    if (clients.clients.empty())
+        return nullptr;
     clients.last = clients.last + 1 < clients.clients.size() ? clients.last + 1 : 0;
     return clients.clients[clients.last];
 }
@@ -119,8 +128,7 @@ HttpRequest* NetClient::sendGetWithHeaders(const std::string& url, const std::st
     HttpRequest* request = makeRequest(HttpRequest::Type::Get, url, tag, callback);
     if (!headers.empty())
         request->setHeaders(headers);
-    dispatch(request);
-    return request;
+    return dispatch(request) != nullptr ? request : nullptr;
 }
 
 HttpClient* NetClient::sendGetPlain(const std::string& url, const std::string& tag, const Callback& callback)
@@ -144,8 +152,7 @@ HttpRequest* NetClient::sendPostWithHeaders(const char* data, size_t length, con
     request->setRequestData(data, length);
     if (!headers.empty())
         request->setHeaders(headers);
-    dispatch(request);
-    return request;
+    return dispatch(request) != nullptr ? request : nullptr;
 }
 
 // A GET keeps its header lines too: a retried request that lost them would
@@ -158,7 +165,8 @@ HttpRequest* NetClient::retryRequest(HttpRequest* request)
             ? sendPostWithHeaders(body.data(), body.size(), request->getUrl(), request->getTag(),
                                   request->getCallback(), request->getHeaders())
             : sendGetWithHeaders(request->getUrl(), request->getTag(), request->getCallback(), request->getHeaders());
-    retried->setCustomValue(request->getCustomValue() + 1);
+    if (retried != nullptr)
+        retried->setCustomValue(request->getCustomValue() + 1);
     return retried;
 }
 

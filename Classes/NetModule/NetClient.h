@@ -43,7 +43,7 @@ public:
     // The pool in order.
     static const std::vector<HttpClient*>& clients();
     // The client after the one used last (the first request goes to the
-    // second client). The pool must not be empty.
+    // second client); null when the pool is empty.
     static HttpClient* nextClient();
 
     // Each sender hands a new request to the next client and gives the

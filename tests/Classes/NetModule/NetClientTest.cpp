@@ -272,4 +272,24 @@ TEST_F(NetClientTest, AFailedTransferLogsWhy)
     }
 }
 
+// After the shutdown has ended the pool (or before start-up made it), a
+// request is dropped with a log line instead of going to a client that is
+// not there.
+TEST_F(NetClientTest, WithoutAPoolARequestIsDroppedAndLogged)
+{
+    NetClient::init(2);
+    NetClient::release();
+    AppLogCapture log;
+    EXPECT_EQ(NetClient::nextClient(), nullptr);
+    EXPECT_EQ(NetClient::sendGet("http://127.0.0.1:1/echo", "late", recorder()), nullptr);
+    EXPECT_EQ(NetClient::sendPost("x", 1, "http://127.0.0.1:1/post", "late", recorder()), nullptr);
+    EXPECT_EQ(NetClient::sendGetPlain("http://127.0.0.1:1/plain", "late", recorder()), nullptr);
+    for (int round = 0; round < 500 && log.text().find("request dropped:http://127.0.0.1:1/plain") == std::string::npos;
+         ++round)
+        usleep(10000);
+    EXPECT_NE(log.text().find("no http client, request dropped:http://127.0.0.1:1/echo"), std::string::npos);
+    EXPECT_NE(log.text().find("request dropped:http://127.0.0.1:1/plain"), std::string::npos);
+    EXPECT_TRUE(m_deliveries.empty());
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The connecting stage in a main window against the market peer: the version
 // file, the updater's offer and the finish with the sign-in.
-#include "Classes/ShellFixture.h"
+#include "Classes/UIModule/ChartWindow/ChartFixture.h"
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/ConfigDataBase.h"
@@ -66,17 +66,11 @@ public:
     int shown = 0;
 };
 
-class ConnectingLayerTest : public ShellTest {
+class ConnectingLayerTest : public ChartTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(loadRealTables());
-        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
-        ASSERT_NO_FATAL_FAILURE(loadMainFont());
-        ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/lineTypeBg.png"));
-        ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/loadingLeft.png"));
-        SettingData::getInstance()->initItems();
+        ChartTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
         engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
         ASSERT_TRUE(configure(true));
@@ -86,10 +80,6 @@ protected:
         ConnectingLayer::setUpdateOffer(&m_updater);
         ConnectingLayer::setRandomSource([] { return 3; });
         applog::getLogManager()->setLoggerEnabled(0, true);
-        scene = MainScene::getInstance();
-        director->pushScene(scene);
-        director->drawScene();
-        scheduler()->update(0);
     }
 
     void TearDown() override
@@ -103,7 +93,7 @@ protected:
         CHandleMsg::destroyInstance();
         NetClient::release();
         applog::getLogManager()->setLoggerEnabled(0, true);
-        ShellTest::TearDown();
+        ChartTest::TearDown();
     }
 
     // The configuration with "checkUpdate" set or missing and the peer's
@@ -155,14 +145,6 @@ protected:
         return framesUntil([layer] { return layer->isFinished(); }, 0.05f);
     }
 
-    // Frames that start what the last ones scheduled, then the seconds.
-    void advance(float seconds)
-    {
-        scheduler()->update(0);
-        scheduler()->update(0);
-        scheduler()->update(seconds);
-    }
-
     size_t versionRequests() { return m_peer.script().requests("version").size(); }
 
     peers::MarketPeer m_peer;
@@ -170,7 +152,6 @@ protected:
     TempFolder m_writable;
     FakeUpdater m_updater;
     FakeLogin m_login;
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(ConnectingLayerTest, TheStartScreenHasItsChartOfMadeUpBarsThatGrowsEveryTickAndStaysOnTop)

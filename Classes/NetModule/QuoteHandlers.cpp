@@ -71,7 +71,8 @@ void handleHistoryFile(MsgPacket& message)
     APPLOG(applog::LOG_LEVEL_DEBUG, "HandleOnGetHistoryFile: %s %d %llu %d", reply.code.c_str(), int(reply.period),
            static_cast<unsigned long long>(reply.time), int(reply.names.size()));
     if (QuoteCharts* charts = QuoteNeighbours::charts())
-        charts->onGetHistoryFileName(reply.code, reply.paneId, reply.time, reply.marker, reply.names, reply.noFile);
+        charts->onGetHistoryFileName(reply.code, reply.period, reply.paneId, reply.time, reply.marker, reply.names,
+                                     reply.noFile);
 }
 
 void handleSortListResult(MsgPacket& message)

@@ -105,7 +105,9 @@ public:
 
     void onKLinePush(const std::string& code, const KLineBar& bar, uint32_t period) override;
     void onKLineList(const std::string& code, std::vector<KLineBar> bars, uint8_t period) override;
-    void onGetHistoryFileName(const std::string& code, uint16_t paneId, uint64_t time, uint8_t marker,
+    // A reply for a code or data period that the pane no longer shows (it
+    // was asked before a symbol or period change) is dropped.
+    void onGetHistoryFileName(const std::string& code, uint8_t period, uint16_t paneId, uint64_t time, uint8_t marker,
                               const std::vector<std::string>& names, bool noFile) override;
     void collectKLineSubscriptions(std::vector<std::pair<std::string, uint16_t>>& panes) override;
     bool isShownElsewhere(int paneId, const std::string& code, uint16_t period) override;

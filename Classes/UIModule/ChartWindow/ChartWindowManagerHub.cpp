@@ -74,14 +74,20 @@ void ChartWindowManager::onKLineList(const std::string& code, std::vector<KLineB
             pane->onKLineList(bars);
 }
 
-void ChartWindowManager::onGetHistoryFileName(const std::string& /*code*/, uint16_t paneId, uint64_t time,
-                                              uint8_t marker, const std::vector<std::string>& names, bool noFile)
+void ChartWindowManager::onGetHistoryFileName(const std::string& code, uint8_t period, uint16_t paneId,
+                                              uint64_t time, uint8_t marker, const std::vector<std::string>& names,
+                                              bool noFile)
 {
     for (ChartWindow* pane : ChartWindow::registry()) {
-        if (pane->getPaneId() == paneId) {
-            pane->onGetHistoryFileName(names, noFile, time, marker);
+        if (pane->getPaneId() != paneId)
+            continue;
+        if (pane->getCode() != code || pane->getDataPeriod() != int(period)) {
+            APPLOG(applog::LOG_LEVEL_INFO, "history files of %s,%d come after the pane moved to %s,%d: dropped",
+                   code.c_str(), int(period), pane->getCode().c_str(), pane->getDataPeriod());
             return;
         }
+        pane->onGetHistoryFileName(names, noFile, time, marker);
+        return;
     }
 }
 

@@ -39,7 +39,7 @@ public:
     {
         lists[{code, period}] = std::move(bars);
     }
-    void onGetHistoryFileName(const std::string& code, uint16_t paneId, uint64_t time, uint8_t marker,
+    void onGetHistoryFileName(const std::string& code, uint8_t, uint16_t paneId, uint64_t time, uint8_t marker,
                               const std::vector<std::string>& names, bool noFile) override
     {
         histories.push_back({code, paneId, time, marker, names, noFile});

@@ -210,9 +210,30 @@ TEST_F(ChartWindowManagerTest, PushesGoByCodeAndDataPeriodAndHistoryRepliesByPan
     manager->onKLinePush("XAUUSD.GOODS", bar, 5);
     EXPECT_TRUE(goldDaily->getStore().empty());
 
-    manager->onGetHistoryFileName("XAUUSD.GOODS", goldDaily->getPaneId(), 0, 0xFF, {}, true);
+    manager->onGetHistoryFileName("XAUUSD.GOODS", 7, goldDaily->getPaneId(), 0, 0xFF, {}, true);
     EXPECT_TRUE(goldDaily->isHistoryComplete());
     EXPECT_FALSE(gold->isHistoryComplete());
+}
+
+// A reply asked before the pane moved to another period or symbol belongs
+// to bars that the pane no longer shows: its files never reach the new store.
+TEST_F(ChartWindowManagerTest, AHistoryReplyOfAnEarlierPeriodOrSymbolIsDropped)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    gold->changePeriod(5, false);
+    struct Case {
+        const char* code;
+        uint8_t period;
+        bool taken;
+    };
+    for (const Case& c : {Case{"XAUUSD.GOODS", 1, false}, Case{"EURUSD.FXCM", 5, false},
+                          Case{"XAUUSD.GOODS", 5, true}}) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.period));
+        gold->changePeriod(5, false); // a fresh history
+        ASSERT_FALSE(gold->isHistoryComplete());
+        manager->onGetHistoryFileName(c.code, c.period, gold->getPaneId(), 0, 0xFF, {}, true);
+        EXPECT_EQ(gold->isHistoryComplete(), c.taken);
+    }
 }
 
 TEST_F(ChartWindowManagerTest, ResetReturnsEveryPaneToTheSortedPool)

@@ -24,7 +24,7 @@ class PaneRouter : public QuoteCharts {
 public:
     void onKLinePush(const std::string&, const KLineBar&, uint32_t) override {}
     void onKLineList(const std::string&, std::vector<KLineBar>, uint8_t) override {}
-    void onGetHistoryFileName(const std::string&, uint16_t paneId, uint64_t time, uint8_t marker,
+    void onGetHistoryFileName(const std::string&, uint8_t, uint16_t paneId, uint64_t time, uint8_t marker,
                               const std::vector<std::string>& names, bool noFile) override
     {
         auto pane = panes.find(paneId);

@@ -16,6 +16,7 @@ class MsgPacket;
 namespace peers {
 
 class BankDesk;
+class CaptureServices;
 class DemoQuotes;
 class DemoTradingEngine;
 class AlertService;
@@ -72,6 +73,7 @@ public:
     UserCenterService& userCenter() { return *m_userCenter; }
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
+    CaptureServices& capture() { return *m_capture; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -100,6 +102,7 @@ private:
     UserDataService* m_userData = nullptr;
     UserCenterService* m_userCenter = nullptr;
     AlertService* m_alerts = nullptr;
+    CaptureServices* m_capture = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -6,6 +6,8 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
@@ -69,10 +71,10 @@ void ChartCapturePane::requestHistoryFileOfTime(uint32_t time)
 
 bool ChartCapturePane::jumpToTime(uint32_t time, CaptureBar& bar)
 {
-    DrawingKLine* view = m_pane->getKLineView();
     KLineNode* node = m_pane->findNode(time);
-    if (!view || !node || !view->jumpToTime(time))
+    if (m_pane->getKLineView() == nullptr || node == nullptr)
         return false;
+    m_pane->jumpToTime(time);
     bar.open = node->open;
     bar.close = node->close;
     return true;
@@ -86,8 +88,8 @@ void ChartCapturePane::hideViewButtons()
 
 void ChartCapturePane::markBar(uint32_t time)
 {
-    if (DrawingKLine* view = m_pane->getKLineView())
-        view->setCrosshairEnabled(false);
+    if (KLineDecorations* decorations = m_pane->getViewDecorations())
+        decorations->setCrosshairEnabled(false);
     if (KLineCaptureView* view = captureView())
         view->markBar(time);
 }

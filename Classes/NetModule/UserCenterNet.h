@@ -1,18 +1,9 @@
 #pragma once
 
-#include <rapidjson/fwd.h>
+#include "Classes/NetModule/NetClient.h"
 
-#include <functional>
 #include <string>
 #include <vector>
-
-namespace engine {
-namespace network {
-class HttpClient;
-class HttpRequest;
-class HttpResponse;
-}  // namespace network
-}  // namespace engine
 
 // The personal-information store (InformationManager) as the user centre's
 // replies reach it. It registers itself with UserCenterNet::setInformation
@@ -35,9 +26,9 @@ public:
 // made on first use; every request stands alone. Main thread only.
 class UserCenterNet {
 public:
-    using HttpClient = engine::network::HttpClient;
-    using HttpRequest = engine::network::HttpRequest;
-    using HttpResponse = engine::network::HttpResponse;
+    using HttpClient = NetClient::HttpClient;
+    using HttpRequest = NetClient::HttpRequest;
+    using HttpResponse = NetClient::HttpResponse;
     using Handler = void (UserCenterNet::*)(HttpClient*, HttpResponse*);
 
     static constexpr const char* kUserCenterKey = "userCenterUrl";

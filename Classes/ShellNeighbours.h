@@ -19,6 +19,9 @@ public:
     // Whether the layer exists; it goes once the first connect sequence
     // completed.
     virtual bool exists() const = 0;
+    // The first connect sequence completed: the layer is told, before the
+    // main scene fades it out.
+    virtual void markConnected() = 0;
 };
 
 // The registry. Owners register on the main thread and unregister (null)

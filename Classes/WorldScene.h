@@ -227,6 +227,8 @@ public:
     // Subscribes the advanced quotes; with checkConnecting not while the
     // connecting stage is still up.
     void setAdvSubscription(bool checkConnecting) override;
+    // Tells the connecting stage, fades it out over 0.2 s and removes it.
+    void removeConnectingStage();
     void refreshOrderMarkers() override;
     void confirmExit();
 

@@ -21,15 +21,20 @@
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/FadeOut.h"
+#include "engine/scene/RemoveSelf.h"
+#include "engine/scene/Sequence.h"
 
 namespace {
 
 constexpr float kServerMessageSeconds = 10;
+constexpr float kConnectingFadeSeconds = 0.2f;
 // A dialog that closed leaves its parent this long after.
 constexpr float kDialogRemoveDelay = 0.01f;
 
@@ -43,6 +48,8 @@ bool WorldScene::isConnectedFinisded()
         return false;
     if (m_connectCount++ == 0) {
         FavoritesData::getInstance()->applyDownloadedLists();
+        UserCenterNet::getInstance()->requestHotSymbols();
+        removeConnectingStage();
         m_connectFinished = true;
     } else {
         QuoteRequests::requestAllKlineQuote();
@@ -50,6 +57,20 @@ bool WorldScene::isConnectedFinisded()
     }
     setAdvSubscription(false);
     return true;
+}
+
+void WorldScene::removeConnectingStage()
+{
+    ConnectingStage* connecting = ShellNeighbours::connecting();
+    if (connecting == nullptr || !connecting->exists())
+        return;
+    connecting->markConnected();
+    engine::Node* layer = connecting->getConnectingLayer();
+    if (layer == nullptr)
+        return;
+    layer->setCascadeOpacityEnabled(true);
+    layer->runAction(engine::Sequence::create(engine::FadeOut::create(kConnectingFadeSeconds),
+                                              engine::RemoveSelf::create()));
 }
 
 void WorldScene::refreshNetState()

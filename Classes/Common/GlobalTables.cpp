@@ -22,6 +22,10 @@ std::set<OrderScrollView*> OrderScrollViews;
 
 const char* const ObjectStorageBase = "https://storage.quorvan.example/";
 const char* const Ipv6HostName = "ipv6.quorvan.example";
+const char* const UpdateHost = "https://update.quorvan.example";
+const char* const UserCenterBase = "https://uc.quorvan.example";
+const char* const MarketServiceBase = "https://market.quorvan.example";
+const char* const UserCenterAppId = "Rb7TqWm3Lk9PzXsd";
 const char* const UserDataServiceBase = "http://127.0.0.1:18001/";
 const char* const MakerWebSite = "https://www.quorvan.example";
 

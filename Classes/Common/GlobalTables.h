@@ -68,6 +68,14 @@ extern std::set<OrderScrollView*> OrderScrollViews;
 // Default web addresses; the configuration names the ones in use.
 extern const char* const ObjectStorageBase;
 extern const char* const Ipv6HostName;
+// Where the version file lies ("/ver3000/win32ver.file" below it).
+extern const char* const UpdateHost;
+// The user-centre and market services, and this client's id at the user
+// centre (configuration keys "userCenterUrl", "marketServiceUrl",
+// "userCenterAppId").
+extern const char* const UserCenterBase;
+extern const char* const MarketServiceBase;
+extern const char* const UserCenterAppId;
 extern const char* const UserDataServiceBase;
 // The maker's web site (no trailing "/"): its home page, and the host of the
 // pages that a missing configuration key falls back to.

@@ -1,6 +1,7 @@
 #include "Classes/DataBase/ClientInfo.h"
 
 #include "Classes/Common/BuiltInKeys.h"
+#include "Classes/Common/GetSysInfo.h"
 #include "Classes/Common/GlobalTables.h"
 #include "os/MachineIdentity.h"
 #include "os/SystemFacts.h"
@@ -89,8 +90,12 @@ int getAppVersionCode()
 
 std::string getAppVersionText()
 {
-    return getAppName() + "(" + std::to_string(getAppVersionCode()) + ")" + "20200427";
+    return getAppName() + getAppVersionCodeText() + "20200427";
 }
+
+std::string getAppVersionCodeText() { return "(" + std::to_string(getAppVersionCode()) + ")"; }
+
+std::string getMachineId() { return GetSysInfo::getMacAddress(); }
 
 const std::string& getMachineKey()
 {

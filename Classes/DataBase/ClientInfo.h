@@ -36,6 +36,11 @@ int getAppVersionCode();
 // The application name, the build number in brackets and the build date:
 // "Quorvan_win(1117)20200427".
 std::string getAppVersionText();
+// The build number in brackets: "(1117)".
+std::string getAppVersionCodeText();
+// The machine's identifier of the system description (its network card's
+// address).
+std::string getMachineId();
 
 // The key that scrambles what the program keeps in the user's folder: the
 // machine id, which stays the same from start to start even where the host

@@ -50,8 +50,17 @@ SessionMgr* SessionMgr::getInstance()
     return &instance;
 }
 
+void SessionMgr::setReporting(bool enabled)
+{
+    m_reporting = enabled;
+    if (!enabled)
+        m_events.clear();
+}
+
 void SessionMgr::addEvent(uint8_t type, const std::string& json)
 {
+    if (!m_reporting)
+        return;
     SessionEvent event;
     event.type = type;
     event.time = int32_t(uint32_t(time(nullptr)));
@@ -130,6 +139,8 @@ void SessionMgr::sendUserSessionInfo(uint64_t userId, const std::string& install
                                      const std::string& deviceType, const std::string& systemVersion,
                                      const std::string& profileText)
 {
+    if (!m_reporting)
+        return;
     if (m_client == nullptr || !m_client->isConnected()) {
         APPLOG(applog::LOG_LEVEL_WARN, "send user session info failed: socket not connected!");
         return;

@@ -42,7 +42,13 @@ public:
     void setClient(ClientBase* client) override { m_client = client; }
     ClientBase* getClient() const { return m_client; }
 
-    // Queues one event; with kBatchLimit or more queued, the queue goes out.
+    // Whether usage events and session reports are made at all (the version
+    // file's "userSession" above 0); on until it says otherwise. Turning it
+    // off drops what is queued.
+    void setReporting(bool enabled);
+    bool isReporting() const { return m_reporting; }
+    // Queues one event (none while reporting is off); with kBatchLimit or
+    // more queued, the queue goes out.
     void addEvent(uint8_t type, const std::string& json);
     // Hands the queued events, oldest first, to the link as 12001 messages
     // (as many per message as fit); gives how many the link took. The queue
@@ -91,4 +97,5 @@ private:
 
     std::deque<SessionEvent> m_events;
     ClientBase* m_client = nullptr;
+    bool m_reporting = true;
 };

@@ -44,7 +44,13 @@ bool CurlTransfer::init(const std::string& caFile, const std::string& cookieFile
     curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");
     if (!m_transfer.headers.empty()) {
         for (const std::string& line : m_transfer.headers) {
-            curl_slist* list = curl_slist_append(m_headers, line.c_str());
+            // libcurl drops "Name:" with nothing after it; "Name;" sends
+            // the header with an empty value, as asked.
+            const size_t colon = line.find(':');
+            const bool empty = colon != std::string::npos &&
+                               line.find_first_not_of(" \t", colon + 1) == std::string::npos;
+            const std::string sent = empty ? line.substr(0, colon) + ";" : line;
+            curl_slist* list = curl_slist_append(m_headers, sent.c_str());
             if (list == nullptr)
                 return false;
             m_headers = list;

@@ -14,6 +14,9 @@
 #include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/UserCenterNet.h"
+#include "Classes/ShellNeighbours.h"
+#include "Classes/Common/CCmdPacket.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/NetModule/UserServices.h"
@@ -656,61 +659,6 @@ TEST_F(WorldSceneTest, TextGoesOntoTheDesktopClipboard)
 
 // ---- the gateways
 
-TEST_F(WorldSceneTest, TheConnectSequenceCompletesWithItsLastStepAndCountsReconnects)
-{
-    ASSERT_NO_FATAL_FAILURE(loadSymbols());
-    WorldScene* world = start();
-    EXPECT_FALSE(world->isConnectedFinisded());
-    world->setGatewayLoggedIn(true);
-    EXPECT_FALSE(world->isConnectedFinisded()) << "the settings are not in yet";
-    world->setUserSettingsReady(true);
-    EXPECT_TRUE(world->isConnectedFinisded());
-    EXPECT_EQ(world->getConnectCount(), 1);
-    EXPECT_TRUE(world->isConnectFinished());
-    EXPECT_TRUE(world->isConnectedFinisded());
-    EXPECT_EQ(world->getConnectCount(), 2);
-}
-
-TEST_F(WorldSceneTest, ASignOutReturnsTheSceneToBeforeItsFirstConnect)
-{
-    ASSERT_NO_FATAL_FAILURE(loadSymbols());
-    WorldScene* world = start();
-    UserData* user = UserData::getInstance();
-    user->setLoginType(1);
-    user->setUserId(42);
-    world->setGatewayLoggedIn(true);
-    world->setUserSettingsReady(true);
-    BusinessManager::getInstance()->setClientId(7);
-    ASSERT_TRUE(world->isConnectedFinisded());
-    world->switchLeftPanel(WorldScene::kTrading, true);
-    world->switchLeftPanel(WorldScene::kNews, true);
-    world->showDemoOrderEntry("XAUUSD.GOODS", "1", true);
-    later.log.clear();
-
-    world->signOut();
-    EXPECT_EQ(world->getLayoutId(), -1);
-    EXPECT_FALSE(world->isUserSettingsReady());
-    EXPECT_EQ(world->getConnectCount(), 0);
-    EXPECT_FALSE(world->isGatewayLoggedIn());
-    EXPECT_FALSE(later.tradingArea->isVisible());
-    EXPECT_FALSE(later.newsPanel->isVisible());
-    EXPECT_FALSE(later.demoEntry->isVisible());
-    for (const char* entry : {"topBar resetUserArea", "topBar balance 0.00", "topBar clearSymbolTabs",
-                              "watchList clearList"})
-        EXPECT_TRUE(logged(later.log, entry)) << entry;
-    EXPECT_EQ(orders.calls, (std::vector<std::string>{"resetTotals", "clearAll"}));
-    EXPECT_EQ(BusinessManager::getInstance()->getClientId(), 0) << "the bank account signed out too";
-    EXPECT_EQ(ranking.clears, 1);
-    EXPECT_NE(std::find(fakes.charts.calls.begin(), fakes.charts.calls.end(), "resetAllWindows"),
-              fakes.charts.calls.end());
-    EXPECT_EQ(user->getUserId(), 0u);
-    EXPECT_EQ(user->getLoginType(), 0);
-    // The next sign-in runs a first sequence again.
-    world->setGatewayLoggedIn(true);
-    world->setUserSettingsReady(true);
-    ASSERT_TRUE(world->isConnectedFinisded());
-    EXPECT_EQ(world->getConnectCount(), 1);
-}
 
 TEST_F(WorldSceneTest, AnAdvancedQuoteIsStoredByItsKindAndAnnounced)
 {
@@ -907,6 +855,14 @@ protected:
         WorldSceneTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
         ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
+        // The hot symbols of the first connect sequence come from the peer.
+        CCmdPacket market;
+        market.initEmpty();
+        market.writeUInt16(1);
+        market.writeString16(UserCenterNet::kMarketKey);
+        market.writeString16(m_peer.webAddress(""));
+        market.seek(0);
+        ASSERT_TRUE(ConfigDataBase::applyExconfig(market));
         NetClient::init(3);
         registerUserServices();
         UserData* user = UserData::getInstance();
@@ -974,6 +930,102 @@ TEST_F(WorldScenePeerTest, TheFiveMinuteUploadWaitsForTheSettingsAndStopsAtTheSi
     advance(300);
     drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 2u);
+}
+
+TEST_F(WorldScenePeerTest, TheConnectSequenceCompletesWithItsLastStepAndCountsReconnects)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    EXPECT_FALSE(world->isConnectedFinisded());
+    world->setGatewayLoggedIn(true);
+    EXPECT_FALSE(world->isConnectedFinisded()) << "the settings are not in yet";
+    world->setUserSettingsReady(true);
+    EXPECT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(world->getConnectCount(), 1);
+    EXPECT_TRUE(world->isConnectFinished());
+    EXPECT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(world->getConnectCount(), 2);
+}
+
+TEST_F(WorldScenePeerTest, ASignOutReturnsTheSceneToBeforeItsFirstConnect)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    UserData* user = UserData::getInstance();
+    user->setLoginType(1);
+    user->setUserId(42);
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    BusinessManager::getInstance()->setClientId(7);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    world->switchLeftPanel(WorldScene::kTrading, true);
+    world->switchLeftPanel(WorldScene::kNews, true);
+    world->showDemoOrderEntry("XAUUSD.GOODS", "1", true);
+    later.log.clear();
+
+    world->signOut();
+    EXPECT_EQ(world->getLayoutId(), -1);
+    EXPECT_FALSE(world->isUserSettingsReady());
+    EXPECT_EQ(world->getConnectCount(), 0);
+    EXPECT_FALSE(world->isGatewayLoggedIn());
+    EXPECT_FALSE(later.tradingArea->isVisible());
+    EXPECT_FALSE(later.newsPanel->isVisible());
+    EXPECT_FALSE(later.demoEntry->isVisible());
+    for (const char* entry : {"topBar resetUserArea", "topBar balance 0.00", "topBar clearSymbolTabs",
+                              "watchList clearList"})
+        EXPECT_TRUE(logged(later.log, entry)) << entry;
+    EXPECT_EQ(orders.calls, (std::vector<std::string>{"resetTotals", "clearAll"}));
+    EXPECT_EQ(BusinessManager::getInstance()->getClientId(), 0) << "the bank account signed out too";
+    EXPECT_EQ(ranking.clears, 1);
+    EXPECT_NE(std::find(fakes.charts.calls.begin(), fakes.charts.calls.end(), "resetAllWindows"),
+              fakes.charts.calls.end());
+    EXPECT_EQ(user->getUserId(), 0u);
+    EXPECT_EQ(user->getLoginType(), 0);
+    // The next sign-in runs a first sequence again.
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(world->getConnectCount(), 1);
+}
+
+// The connecting stage as the world scene sees it: a node in the main scene.
+class FakeConnectingStage : public ConnectingStage {
+public:
+    FakeConnectingStage() { layer->retain(); }
+    ~FakeConnectingStage() override { layer->release(); }
+    engine::Node* getConnectingLayer() override { return layer; }
+    bool exists() const override { return layer->getParent() != nullptr; }
+    void markConnected() override { ++marked; }
+
+    engine::Node* layer = engine::Node::create();
+    int marked = 0;
+};
+
+// The first completed sequence asks for the hot symbols, tells the stage and
+// fades it out; a reconnect does neither again.
+TEST_F(WorldScenePeerTest, TheFirstConnectAsksForTheHotSymbolsAndFadesTheStageOut)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    FakeConnectingStage stage;
+    MainScene::getInstance()->addChild(stage.layer, 9991);
+    ShellNeighbours::setConnecting(&stage);
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(stage.marked, 1);
+    EXPECT_TRUE(stage.layer->isCascadeOpacityEnabled());
+    advance(0.1f);
+    EXPECT_TRUE(stage.exists()) << "still fading";
+    advance(0.2f);
+    EXPECT_FALSE(stage.exists());
+    ASSERT_TRUE(framesUntil([&] { return !m_peer.script().requests("market/gethots").empty(); }));
+
+    ASSERT_TRUE(world->isConnectedFinisded());
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(m_peer.script().requests("market/gethots").size(), 1u);
+    EXPECT_EQ(stage.marked, 1);
+    ShellNeighbours::setConnecting(nullptr);
 }
 
 }  // namespace

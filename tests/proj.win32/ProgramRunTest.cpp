@@ -13,8 +13,10 @@
 #include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DataBase/DataBasePack.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/ResourcesMgr.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
 #include "tools/xcgen/SourceText.h"
 #include "tools/xcgen/XcConvert.h"
 
@@ -41,6 +43,8 @@ constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 // The caption band at the window's top, at interface scale 1.
 constexpr int kCaptionBand = 25;
+// The start screen's background, (28, 37, 56).
+constexpr uint32_t kStartScreenColour = 0x1C2538;
 
 std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -141,6 +145,30 @@ protected:
         writeWholeFile(home.path("data/Quorvan/UserDefault_300.xml"),
                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n" + items +
                            "</userDefaultRoot>\n");
+    }
+
+    // The market peer on ports of its own, with the overrides that point the
+    // program at it; it knows the member "demo" ("demo1234").
+    std::unique_ptr<SpawnedProgram> startPeer()
+    {
+        const uint16_t web = freePort(), quote = freePort(), trade = freePort();
+        const std::string authority = home.path("peer-ca.pem");
+        auto peer = std::make_unique<SpawnedProgram>(
+            std::vector<std::string>{MARKET_PEER, "--web-port", std::to_string(web), "--quote-port",
+                                     std::to_string(quote), "--trade-port", std::to_string(trade), "--ca-file",
+                                     authority});
+        writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
+        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+        return peer;
+    }
+
+    // Waits up to 30 seconds for the line in the program's log.
+    bool waitForLog(SpawnedProgram& run, const std::string& line)
+    {
+        const auto logged = [&] { return programLog().find(line) != std::string::npos; };
+        for (int round = 0; round < 3000 && !logged() && !run.finished(); ++round)
+            usleep(10000);
+        return logged();
     }
 
     std::unique_ptr<SpawnedProgram> start(std::vector<std::string> arguments = {})
@@ -293,15 +321,59 @@ protected:
         ASSERT_FALSE(allBlack(root, kScreenWidth, kScreenHeight));
     }
 
+    // A left click at the point of the window.
+    void clickAt(Window window, int x, int y)
+    {
+        for (int type : {MotionNotify, ButtonPress, ButtonRelease}) {
+            XEvent event{};
+            event.type = type;
+            if (type == MotionNotify) {
+                event.xmotion.window = window;
+                event.xmotion.root = DefaultRootWindow(display);
+                event.xmotion.x = x;
+                event.xmotion.y = y;
+                event.xmotion.same_screen = True;
+            } else {
+                event.xbutton.window = window;
+                event.xbutton.root = DefaultRootWindow(display);
+                event.xbutton.x = x;
+                event.xbutton.y = y;
+                event.xbutton.button = Button1;
+                event.xbutton.same_screen = True;
+            }
+            XSendEvent(display, window, False, NoEventMask, &event);
+        }
+        XSync(display, False);
+    }
+
+    // The share of the window's pixels from `top` on that have the colour.
+    double shareOfColour(Window window, int width, int height, int top, uint32_t colour)
+    {
+        if (height <= top)
+            return 0;
+        XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height - top), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        size_t matching = 0;
+        if (image->bits_per_pixel == 32) {
+            for (int y = 0; y < height - top; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
+                matching += size_t(std::count_if(row, row + width,
+                                                 [colour](uint32_t pixel) { return (pixel & 0xFFFFFF) == colour; }));
+            }
+        }
+        XDestroyImage(image);
+        return double(matching) / double(width * (height - top));
+    }
+
     // Whether the program draws its first frame into the window within 30
-    // seconds: the main scene cleared to black, but for the caption buttons
-    // in the band at the top.
+    // seconds: the connecting stage's start screen, its dark blue background
+    // covering most of the window under the chart and the texts.
     bool waitForDrawnFrame(SpawnedProgram& run, Window window)
     {
         for (int round = 0; round < 3000 && !run.finished(); ++round) {
             const Geometry shown = geometry(window);
-            if (allBlack(window, shown.width, shown.height, kCaptionBand) &&
-                !allBlack(window, shown.width, kCaptionBand))
+            if (shareOfColour(window, shown.width, shown.height, kCaptionBand, kStartScreenColour) > 0.3)
                 return true;
             usleep(10000);
         }
@@ -314,10 +386,9 @@ protected:
 };
 
 // Against the market peer, the window comes up with the title of the
-// language table and shows what the program draws: the main scene with its
-// caption buttons, whose background layer is invisible, on a cleared frame.
-// The root is white first, so a window that nothing drew would not look
-// black.
+// language table and shows what the program draws: the connecting stage's
+// start screen. The root is white first, so a window that nothing drew
+// would not pass for it.
 TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 {
     const std::string title = titleOfLanguageTable();
@@ -325,13 +396,8 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
 
-    const uint16_t web = freePort(), quote = freePort(), trade = freePort();
-    const std::string authority = home.path("peer-ca.pem");
-    SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(web), "--quote-port", std::to_string(quote),
-                         "--ca-file", authority});
-    ASSERT_TRUE(peer.waitForOutput("account demo")) << peer.output();
-    writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
-    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    auto peer = startPeer();
+    ASSERT_TRUE(peer->waitForOutput("account demo")) << peer->output();
 
     auto run = start();
     const Window window = waitForWindow(*run);
@@ -340,7 +406,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 
     EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();
-    EXPECT_FALSE(peer.finished()) << peer.output();
+    EXPECT_FALSE(peer->finished()) << peer->output();
 
     // The first scene's background layer fetched the peer's symbol list and
     // cached it for the next start.
@@ -351,14 +417,59 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     const std::string cache = home.path("data/Quorvan/symbolist_300.bin");
     EXPECT_TRUE(fs::exists(cache) && fs::file_size(cache) > 0);
 
+    // Without a stored pair the stage finished (the version check cannot
+    // be pointed at a peer elsewhere, so it fails and goes on) and stays up
+    // over the world scene while nobody signs in.
+    EXPECT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
+    EXPECT_EQ(programLog().find("login gateway ok"), std::string::npos) << "nobody signed in";
+    EXPECT_GT(shareOfColour(window, geometry(window).width, geometry(window).height, kCaptionBand,
+                            kStartScreenColour),
+              0.3);
+
     // The program took the overrides that point it at the peer.
     const std::string log = programLog();
     EXPECT_NE(log.find("exconfig data count:"), std::string::npos) << log;
     EXPECT_EQ(log.find("damaged exconfig"), std::string::npos) << log;
 }
 
-// Before anyone signed in there is no world scene to ask: the window's close
-// button ends the program at once, in order.
+// With a stored pair the start screen shows, the program signs in with it
+// without a sign-in popup, the gateway accepts the login and, once the first
+// connect sequence is through, the stage goes and the world scene shows.
+TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(whitenRoot());
+    usePack(builtPack());
+    // The sign-in address is the built configuration's (the overrides may
+    // not move it): the peer listens on the configuration's own ports, as
+    // for scripts/run.
+    const std::string authority = home.path("peer-ca.pem");
+    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
+    if (!peer.waitForOutput("account demo"))
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    // The pair sealed in the home's data folder, as the program keeps it.
+    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+    UserData::getInstance()->saveAccount("demo", "demo1234", false);
+    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+    engine::UserDefault::getInstance()->flush();
+
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    const std::string log = programLog();
+    const size_t finished = log.find("connecting layer finished!!!");
+    ASSERT_NE(finished, std::string::npos) << log;
+    EXPECT_LT(finished, log.find("login gateway ok"));
+    EXPECT_EQ(log.find("demo1234"), std::string::npos) << "no password in the log";
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// The window's close button over the start screen: once the stage has put
+// the world scene in place, the scene asks first ("Leave Quorvan?" above the
+// stage); its exit button ends the program, in order.
 TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
 {
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
@@ -375,9 +486,8 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
         setenv("ASAN_OPTIONS", checkerOptions.c_str(), 1);
     const Window window = waitForWindow(*run);
     ASSERT_NE(window, 0u) << run->output();
-    // The window shows before the scene that answers its close button: the
-    // first drawn frame comes after it.
     ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
 
     XEvent close{};
     close.xclient.type = ClientMessage;
@@ -388,7 +498,15 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
-    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    // The dialog (300 x 200, centred) has its exit button on the right, 50
+    // points above its bottom edge; pressed until the program ends.
+    const Geometry shown = geometry(window);
+    const int x = shown.width / 2 + 75, y = shown.height / 2 + 50;
+    int round = 0;
+    ASSERT_TRUE(run->waitServing([&] {
+        if (round++ % 100 == 50)
+            clickAt(window, x, y);
+    })) << run->output();
     EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 

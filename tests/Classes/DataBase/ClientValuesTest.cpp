@@ -61,6 +61,8 @@ TEST(ClientInfo, NamesAndKeys)
     EXPECT_EQ(getInstallSource(), "unknown");
     EXPECT_EQ(getComputerName(), os::computerName());
     EXPECT_EQ(getAppName(), "Quorvan_win");
+    EXPECT_EQ(getAppVersionText(), "Quorvan_win(1117)20200427");
+    EXPECT_EQ(getAppVersionCodeText(), "(1117)");
     // The settings key does not follow the device name the servers see.
     setDeviceName("renamed-host");
     EXPECT_EQ(getMachineKey(), os::machineId());

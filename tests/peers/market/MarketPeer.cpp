@@ -12,6 +12,7 @@
 #include "peers/market/SignInService.h"
 #include "peers/market/SymbolListService.h"
 #include "peers/market/TradeGatewayService.h"
+#include "peers/market/UserCenterService.h"
 #include "peers/market/UserDataService.h"
 #include "peers/web/WebPeer.h"
 
@@ -60,6 +61,9 @@ MarketPeer::MarketPeer(const Options& options)
     auto userData = std::make_unique<UserDataService>(m_script);
     m_userData = userData.get();
     m_services.push_back(std::move(userData));
+    auto userCenter = std::make_unique<UserCenterService>(m_script, m_board);
+    m_userCenter = userCenter.get();
+    m_services.push_back(std::move(userCenter));
     auto alerts = std::make_unique<AlertService>(m_script, *m_prices);
     m_alerts = alerts.get();
     m_services.push_back(std::move(alerts));

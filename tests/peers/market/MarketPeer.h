@@ -23,6 +23,7 @@ class AlertService;
 class MarketService;
 class PricePath;
 class UserDataService;
+class UserCenterService;
 class TradeGatewayService;
 class WebPeer;
 
@@ -69,6 +70,7 @@ public:
     BankDesk& bank() { return *m_bank; }
     TradeGatewayService& trade() { return *m_tradeService; }
     UserDataService& userData() { return *m_userData; }
+    UserCenterService& userCenter() { return *m_userCenter; }
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
     CaptureServices& capture() { return *m_capture; }
@@ -98,6 +100,7 @@ private:
     std::vector<std::unique_ptr<MarketService>> m_services;
     TradeGatewayService* m_tradeService = nullptr;
     UserDataService* m_userData = nullptr;
+    UserCenterService* m_userCenter = nullptr;
     AlertService* m_alerts = nullptr;
     CaptureServices* m_capture = nullptr;
     std::unique_ptr<WebPeer> m_web;

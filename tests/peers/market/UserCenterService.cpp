@@ -1,0 +1,130 @@
+#include "peers/market/UserCenterService.h"
+
+#include "peers/market/MarketBoard.h"
+#include "peers/market/MarketScript.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace peers {
+
+namespace {
+
+constexpr size_t kHotSymbols = 3;
+
+std::vector<std::string> headerLines(const httplib::Request& request)
+{
+    // The user centre's own lines, by name (the web server keeps no order).
+    std::vector<std::string> lines;
+    for (const auto& header : request.headers) {
+        if (header.first.rfind("x-", 0) == 0 || header.first == "Content-Type")
+            lines.push_back(header.first + ": " + header.second);
+    }
+    return lines;
+}
+
+std::string jsonText(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+UserCenterService::UserCenterService(MarketScript& script, const MarketBoard& board)
+    : m_script(script), m_board(board)
+{
+}
+
+void UserCenterService::setVersionFile(const std::string& json)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_versionFile = json;
+}
+
+void UserCenterService::setVersionStatus(int status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_versionStatus = status;
+}
+
+void UserCenterService::setVersionDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_versionDelay = delay;
+}
+
+std::vector<std::vector<std::string>> UserCenterService::headers(const std::string& service)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_headers[service];
+}
+
+void UserCenterService::addRoutes(httplib::Server& server)
+{
+    server.Get(kVersionPath, [this](const httplib::Request&, httplib::Response& response) {
+        m_script.record(PeerRequest{"version", "", 0});
+        std::string file;
+        int status = 200;
+        std::chrono::milliseconds delay{0};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            file = m_versionFile;
+            status = m_versionStatus;
+            delay = m_versionDelay;
+        }
+        if (delay.count() > 0)
+            std::this_thread::sleep_for(delay);
+        if (status != 200) {
+            response.status = status;
+            return;
+        }
+        response.set_content(file, "application/json");
+    });
+
+    const auto answer = [this](const std::string& service, const std::string& body, const httplib::Request& request,
+                               httplib::Response& response) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_headers[service].push_back(headerLines(request));
+        }
+        m_script.record(PeerRequest{service, request.body, 0});
+        std::string reply = body;
+        if (std::optional<ScriptedAnswer> scripted = m_script.takeAnswer(service)) {
+            if (scripted->fault == ScriptedAnswer::HttpError) {
+                response.status = 500;
+                return;
+            }
+            reply = !scripted->message.empty() ? scripted->message
+                                                : "{\"status\": " + std::to_string(scripted->result) + "}";
+        }
+        response.set_content(reply, "application/json");
+    };
+    for (const char* name : {"send_sms", "modify_password_mobile", "modify_password", "modify_userinfo"}) {
+        const std::string service = std::string("usercenter/") + name;
+        server.Post(std::string(kUserCenterPath) + name,
+                    [answer, service](const httplib::Request& request, httplib::Response& response) {
+                        answer(service, "{\"status\": 200}", request, response);
+                    });
+    }
+    server.Get(kHotSymbolsPath, [this, answer](const httplib::Request& request, httplib::Response& response) {
+        std::string data;
+        const auto& symbols = m_board.symbols();
+        for (size_t i = 0; i < std::min(kHotSymbols, symbols.size()); ++i) {
+            data += std::string(i == 0 ? "" : ", ") + "{\"code\": " + jsonText(symbols[i].code) +
+                    ", \"exchange\": " + jsonText(symbols[i].exchange) + ", \"name\": " + jsonText(symbols[i].cn) +
+                    "}";
+        }
+        answer("market/gethots", "{\"data\": [" + data + "], \"status\": 200}", request, response);
+    });
+}
+
+} // namespace peers

@@ -11,6 +11,7 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/WarnMessages.h"
+#include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -73,6 +74,7 @@ void ChartWindowManager::install()
     BankNeighbours::setMarkers(manager);
     UserDataNet::getInstance()->setDrawings(manager);
     WarnMessages::getInstance()->setViews(manager);
+    ChartCapturePane::install();
 }
 
 void ChartWindowManager::sortByPaneId(std::vector<ChartWindow*>& panes)

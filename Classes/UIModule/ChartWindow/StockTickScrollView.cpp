@@ -94,7 +94,8 @@ size_t StockTickScrollView::firstInView() const
 void StockTickScrollView::layoutRows()
 {
     const Size rowSize(m_viewSize.width, float(m_rowHeight) - 1);
-    while (m_rows.size() < size_t(m_wantedRows)) {
+    const size_t wanted = std::min(size_t(std::max(m_wantedRows, 0)), m_records.size());
+    while (m_rows.size() < wanted) {
         Label* time = Label::create("", Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
         ScrollViewItem* row = createTickPanelRow(rowSize, time, "");
         if (row == nullptr)
@@ -104,7 +105,7 @@ void StockTickScrollView::layoutRows()
         getContainer()->addChild(row);
         m_rows.push_back(row);
     }
-    while (m_rows.size() > size_t(std::max(m_wantedRows, 0))) {
+    while (m_rows.size() > wanted) {
         m_rows.back()->removeFromParent();
         m_rows.pop_back();
     }

@@ -33,8 +33,9 @@ public:
     // Vertical. Autoreleased, or null.
     static StockTickScrollView* create(const engine::Size& viewSize, unsigned rowHeight);
 
-    // The row items the view wants, each filled from its record; the content
-    // is as tall as the records, at least the view.
+    // As many row items as the view wants and the records fill, each filled
+    // from its record; the content is as tall as the records, at least the
+    // view.
     virtual void layoutRows();
     // Binds the row items to the records from the first one in view.
     virtual void fillRows();

@@ -3,6 +3,7 @@
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/ChartWindow/TickPanelColours.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Label.h"
@@ -16,11 +17,6 @@ using namespace engine;
 namespace {
 
 constexpr int kLabelZOrder = 99;
-constexpr float kFontSize = 11.0f;
-constexpr int kFirstSeriesColour = 1;
-constexpr int kSecondSeriesColour = 2;
-constexpr int kColumnColour = 7;
-constexpr int kCentreLabelColour = 5;
 const Color4F kLeftBarColour(237 / 255.0f, 84 / 255.0f, 69 / 255.0f, 1.0f);
 const Color4F kRightBarColour(39 / 255.0f, 188 / 255.0f, 64 / 255.0f, 1.0f);
 
@@ -43,7 +39,7 @@ float unitLength(const std::vector<int>& values, float longest)
 
 Label* makeLabel(Node* parent, const Vec2& anchor, int colourSlot)
 {
-    Label* label = Label::createWithTTF("", Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
+    Label* label = Label::createWithTTF("", Quorvan::MainFontFile, TickPanelColour::RowFontSize * Quorvan::UIScale);
     if (label == nullptr)
         return nullptr;
     label->setAnchorPoint(anchor);
@@ -58,12 +54,7 @@ Label* makeLabel(Node* parent, const Vec2& anchor, int colourSlot)
 DrawingSubscriRect* DrawingSubscriRect::create(float width, float height)
 {
     auto* view = new DrawingSubscriRect();
-    if (!view->initWithSize(width, height)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithSize(width, height));
 }
 
 bool DrawingSubscriRect::initWithSize(float width, float height)
@@ -75,15 +66,15 @@ bool DrawingSubscriRect::initWithSize(float width, float height)
         return false;
     m_column->setTextureRect(Rect(0, 0, kColumnWidth * s, height));
     m_column->setAnchorPoint(Vec2(0.5f, 0.0f));
-    m_column->setColor(SkinDataBase::getCurColor(kColumnColour));
+    m_column->setColor(SkinDataBase::getCurColor(TickPanelColour::Column));
     m_column->setOpacity(0);
     m_column->setCascadeOpacityEnabled(false);
     m_column->setPosition(width / 2, 0);
     addChild(m_column);
     for (int row = 0; row < kMaxRows; ++row) {
-        Label* centre = makeLabel(m_column, Vec2(0.5f, 0.5f), kCentreLabelColour);
-        Label* left = makeLabel(this, Vec2(0.0f, 0.5f), kFirstSeriesColour);
-        Label* right = makeLabel(this, Vec2(1.0f, 0.5f), kSecondSeriesColour);
+        Label* centre = makeLabel(m_column, Vec2(0.5f, 0.5f), TickPanelColour::Value);
+        Label* left = makeLabel(this, Vec2(0.0f, 0.5f), TickPanelColour::Up);
+        Label* right = makeLabel(this, Vec2(1.0f, 0.5f), TickPanelColour::Down);
         if (centre == nullptr || left == nullptr || right == nullptr)
             return false;
         m_centreLabels.push_back(centre);
@@ -198,10 +189,10 @@ void DrawingSubscriRect::onDraw(const Mat4& transform, uint32_t /*flags*/)
 void DrawingSubscriRect::applySkin()
 {
     if (m_column != nullptr)
-        m_column->setColor(SkinDataBase::getCurColor(kColumnColour));
+        m_column->setColor(SkinDataBase::getCurColor(TickPanelColour::Column));
     for (size_t k = 0; k < m_centreLabels.size(); ++k) {
-        m_centreLabels[k]->setColor(SkinDataBase::getCurColor(kCentreLabelColour));
-        m_leftLabels[k]->setColor(SkinDataBase::getCurColor(kFirstSeriesColour));
-        m_rightLabels[k]->setColor(SkinDataBase::getCurColor(kSecondSeriesColour));
+        m_centreLabels[k]->setColor(SkinDataBase::getCurColor(TickPanelColour::Value));
+        m_leftLabels[k]->setColor(SkinDataBase::getCurColor(TickPanelColour::Up));
+        m_rightLabels[k]->setColor(SkinDataBase::getCurColor(TickPanelColour::Down));
     }
 }

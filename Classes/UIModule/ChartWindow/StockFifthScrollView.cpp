@@ -6,6 +6,7 @@
 #include "Classes/DataBase/IcbcRecord.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/UIModule/ChartWindow/TickPanelColours.h"
 #include "Classes/UIModule/ChartWindow/TickPanelRow.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/RowTags.h"
@@ -20,15 +21,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kUpColour = 1;
-constexpr int kDownColour = 2;
-constexpr int kCaptionColour = 3;
-constexpr int kValueColour = 5;
-constexpr int kRowColour = 8;
-constexpr int kDividerColour = 9;
-constexpr int kSeparatorColour = 11;
-constexpr uint8_t kRowOpacity = 150;
-constexpr float kFontSize = 11.0f;
 constexpr double kPriceUnit = 0.000001;
 
 // The sell levels from the deepest to the first, then the buy levels from
@@ -68,20 +60,10 @@ void levelsInRowOrder(const uint64_t* sellPrices, const uint64_t* sellVolumes, c
 StockFifthScrollView* StockFifthScrollView::create(const Size& viewSize, unsigned rowHeight)
 {
     auto* view = new StockFifthScrollView();
-    if (!view->initWithViewSize(viewSize, rowHeight)) {
-        delete view;
+    if (!autoreleasedIf(view, view->initWithViewSize(viewSize, rowHeight)))
         return nullptr;
-    }
-    view->autorelease();
+    view->setDirection(Direction::VERTICAL);
     return view;
-}
-
-bool StockFifthScrollView::initWithViewSize(const Size& viewSize, unsigned rowHeight)
-{
-    if (!MyScrollView::initWithViewSize(viewSize, rowHeight))
-        return false;
-    setDirection(Direction::VERTICAL);
-    return true;
 }
 
 void StockFifthScrollView::buildRows(int kind)
@@ -97,7 +79,7 @@ void StockFifthScrollView::buildRows(int kind)
     const Size rowSize(m_viewSize.width, float(m_rowHeight) - 1);
     m_keys = rowKeys(levels);
     for (size_t i = 0; i < m_keys.size(); ++i) {
-        LangLabelTTF* caption = LangLabelTTF::create(m_keys[i], Quorvan::MainFontFile, kFontSize * s);
+        LangLabelTTF* caption = LangLabelTTF::create(m_keys[i], Quorvan::MainFontFile, TickPanelColour::RowFontSize * s);
         ScrollViewItem* row = createTickPanelRow(rowSize, caption, "--");
         if (row == nullptr)
             break;
@@ -106,13 +88,13 @@ void StockFifthScrollView::buildRows(int kind)
         line->setTextureRect(divider ? Rect(0, 0, rowSize.width, 1) : Rect(0, 0, rowSize.width - 2, 1));
         line->setAnchorPoint(Vec2::ZERO);
         line->setPosition(divider ? 0 : 5 * s, 0);
-        line->setColor(SkinDataBase::getCurColor(divider ? kDividerColour : kSeparatorColour));
+        line->setColor(SkinDataBase::getCurColor(divider ? TickPanelColour::Divider : TickPanelColour::Line));
         line->setTag(RowTag::BottomLine);
         row->addChild(line);
-        row->setUserValue(divider ? kDividerColour : kSeparatorColour);
+        row->setUserValue(divider ? TickPanelColour::Divider : TickPanelColour::Line);
         getContainer()->addChild(row);
         m_rows.push_back(row);
-        m_priceColours.push_back(kValueColour);
+        m_priceColours.push_back(TickPanelColour::Value);
     }
     placeRows();
 }
@@ -152,9 +134,9 @@ void StockFifthScrollView::updateLevels(int kind, const AdvanceQuote& five, cons
     char text[32];
     for (size_t i = 0; i < m_rows.size() && i < prices.size(); ++i) {
         const uint64_t price = prices[i];
-        int colour = kValueColour;
+        int colour = TickPanelColour::Value;
         if (price != 0 && price != wireReference)
-            colour = (price > wireReference) != m_colorInverted ? kUpColour : kDownColour;
+            colour = (price > wireReference) != m_colorInverted ? TickPanelColour::Up : TickPanelColour::Down;
         Label* priceLabel = tickRowValue(m_rows[i]);
         priceLabel->setString(price == 0 ? "--" : StockInfo::formatWith(format, float(double(price) * kPriceUnit)));
         priceLabel->setColor(SkinDataBase::getCurColor(colour));
@@ -169,11 +151,11 @@ void StockFifthScrollView::applySkin()
     MyScrollView::applySkin();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         ScrollViewItem* row = m_rows[i];
-        row->setColor(SkinDataBase::getCurColor(kRowColour));
-        row->setOpacity(kRowOpacity);
-        tickRowCaption(row)->setColor(SkinDataBase::getCurColor(kCaptionColour));
+        row->setColor(SkinDataBase::getCurColor(TickPanelColour::Row));
+        row->setOpacity(TickPanelColour::RowOpacity);
+        tickRowCaption(row)->setColor(SkinDataBase::getCurColor(TickPanelColour::Caption));
         tickRowValue(row)->setColor(SkinDataBase::getCurColor(m_priceColours[i]));
-        tickRowRightValue(row)->setColor(SkinDataBase::getCurColor(kValueColour));
+        tickRowRightValue(row)->setColor(SkinDataBase::getCurColor(TickPanelColour::Value));
         if (Node* line = row->getChildByTag(RowTag::BottomLine))
             line->setColor(SkinDataBase::getCurColor(row->getUserValue()));
     }

@@ -39,7 +39,6 @@ public:
     // Scrolled to the first row, not animated.
     void scrollToTop();
 
-    bool initWithViewSize(const engine::Size& viewSize, unsigned rowHeight) override;
     void setViewSize(const engine::Size& size) override;
     void applySkin() override;
 

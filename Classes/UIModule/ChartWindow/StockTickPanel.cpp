@@ -14,6 +14,7 @@
 #include "Classes/UIModule/ChartWindow/StockFifthScrollView.h"
 #include "Classes/UIModule/ChartWindow/StockTickScrollView.h"
 #include "Classes/UIModule/ChartWindow/SubscribePanel.h"
+#include "Classes/UIModule/ChartWindow/TickPanelColours.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/WorldScene.h"
@@ -31,14 +32,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kUpColour = 1;
-constexpr int kDownColour = 2;
-constexpr int kCaptionColour = 3;
-constexpr int kValueColour = 5;
-constexpr int kRowColour = 8;
-constexpr int kLineColour = 11;
 constexpr float kTabFontSize = 14.0f;
-constexpr float kCaptionFontSize = 11.0f;
 constexpr int kLineZOrder = 5;
 constexpr int kTabZOrder = 20;
 constexpr unsigned kTickRowHeight = 30;
@@ -68,12 +62,7 @@ std::vector<int> valuesOf(const TickPanelList& list) { return std::vector<int>(l
 StockTickPanel* StockTickPanel::create(ChartWindow* pane, const Color3B& colour, float width, float height)
 {
     auto* panel = new StockTickPanel();
-    if (!panel->init(pane, colour, width, height)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->init(pane, colour, width, height));
 }
 
 StockTickPanel::~StockTickPanel()
@@ -111,14 +100,14 @@ bool StockTickPanel::init(ChartWindow* pane, const Color3B& colour, float width,
 
     m_distributionHeader->setTextureRect(Rect(0, 0, width * s, 30 * s));
     m_distributionHeader->setAnchorPoint(Vec2(0, 1));
-    m_distributionHeader->setColor(SkinDataBase::getCurColor(kRowColour));
+    m_distributionHeader->setColor(SkinDataBase::getCurColor(TickPanelColour::Row));
     m_distributionHeader->setCascadeOpacityEnabled(false);
     m_distributionHeader->setVisible(false);
     addChild(m_distributionHeader, 2);
-    m_headerLabels[0] = makeCaption("recordCastMore", kTabFontSize, Vec2(0, 0.5f), kUpColour, m_distributionHeader);
-    m_headerLabels[1] = makeCaption("stockTickTitle16", kTabFontSize, Vec2(0.5f, 0.5f), kValueColour,
+    m_headerLabels[0] = makeCaption("recordCastMore", kTabFontSize, Vec2(0, 0.5f), TickPanelColour::Up, m_distributionHeader);
+    m_headerLabels[1] = makeCaption("stockTickTitle16", kTabFontSize, Vec2(0.5f, 0.5f), TickPanelColour::Value,
                                     m_distributionHeader);
-    m_headerLabels[2] = makeCaption("recordAirdrop", kTabFontSize, Vec2(1, 0.5f), kDownColour, m_distributionHeader);
+    m_headerLabels[2] = makeCaption("recordAirdrop", kTabFontSize, Vec2(1, 0.5f), TickPanelColour::Down, m_distributionHeader);
     if (m_headerLabels[0] == nullptr || m_headerLabels[1] == nullptr || m_headerLabels[2] == nullptr)
         return false;
     m_headerLabels[0]->setPosition(5 * s, 15 * s);
@@ -145,7 +134,7 @@ void StockTickPanel::buildTabs()
         return;
     m_headerLine->setTextureRect(Rect(0, 0, width, 1));
     m_headerLine->setAnchorPoint(Vec2(0, 1));
-    m_headerLine->setColor(SkinDataBase::getCurColor(kLineColour));
+    m_headerLine->setColor(SkinDataBase::getCurColor(TickPanelColour::Line));
     addChild(m_headerLine, kLineZOrder);
     static const char* const kTabKeys[3] = {"stockTickTitle5", "stockTickTitle4", "subscribe"};
     for (int i = 0; i < 3; ++i) {
@@ -165,7 +154,7 @@ void StockTickPanel::buildTabs()
     static const char* const kCaptionKeys[3] = {"stockTickTitle1", "stockTickTitle16", "stockTickTitle3"};
     static const Vec2 kCaptionAnchors[3] = {Vec2(0, 1), Vec2(0.5f, 1), Vec2(1, 1)};
     for (int i = 0; i < 3; ++i) {
-        m_captions[i] = makeCaption(kCaptionKeys[i], kCaptionFontSize, kCaptionAnchors[i], kCaptionColour, this);
+        m_captions[i] = makeCaption(kCaptionKeys[i], TickPanelColour::RowFontSize, kCaptionAnchors[i], TickPanelColour::Caption, this);
         if (m_captions[i] == nullptr)
             return;
         m_captions[i]->setVisible(false);
@@ -445,12 +434,12 @@ void StockTickPanel::setColorInverted(bool inverted)
 
 void StockTickPanel::applySkin()
 {
-    setColor(SkinDataBase::getCurColor(kRowColour));
-    m_headerLine->setColor(SkinDataBase::getCurColor(kLineColour));
+    setColor(SkinDataBase::getCurColor(TickPanelColour::Row));
+    m_headerLine->setColor(SkinDataBase::getCurColor(TickPanelColour::Line));
     for (Label* caption : m_captions)
-        caption->setColor(SkinDataBase::getCurColor(kCaptionColour));
-    m_distributionHeader->setColor(SkinDataBase::getCurColor(kRowColour));
-    m_headerLabels[0]->setColor(SkinDataBase::getCurColor(kUpColour));
-    m_headerLabels[1]->setColor(SkinDataBase::getCurColor(kValueColour));
-    m_headerLabels[2]->setColor(SkinDataBase::getCurColor(kDownColour));
+        caption->setColor(SkinDataBase::getCurColor(TickPanelColour::Caption));
+    m_distributionHeader->setColor(SkinDataBase::getCurColor(TickPanelColour::Row));
+    m_headerLabels[0]->setColor(SkinDataBase::getCurColor(TickPanelColour::Up));
+    m_headerLabels[1]->setColor(SkinDataBase::getCurColor(TickPanelColour::Value));
+    m_headerLabels[2]->setColor(SkinDataBase::getCurColor(TickPanelColour::Down));
 }

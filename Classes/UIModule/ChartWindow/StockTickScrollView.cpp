@@ -6,6 +6,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/TimeZones.h"
+#include "Classes/UIModule/ChartWindow/TickPanelColours.h"
 #include "Classes/UIModule/ChartWindow/TickPanelRow.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/scene/Label.h"
@@ -18,13 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kUpColour = 1;
-constexpr int kDownColour = 2;
-constexpr int kCaptionColour = 3;
-constexpr int kValueColour = 5;
-constexpr int kRowColour = 8;
-constexpr uint8_t kRowOpacity = 150;
-constexpr float kFontSize = 11.0f;
 constexpr int kUnbound = -1;
 
 uint32_t minuteOf(uint32_t time) { return time - time % 60; }
@@ -50,12 +44,7 @@ std::string priceFormatOf(const StockInfo* symbol) { return symbol != nullptr ? 
 StockTickScrollView* StockTickScrollView::create(const Size& viewSize, unsigned rowHeight)
 {
     auto* view = new StockTickScrollView();
-    if (!view->initWithViewSize(viewSize, rowHeight)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithViewSize(viewSize, rowHeight));
 }
 
 bool StockTickScrollView::initWithViewSize(const Size& viewSize, unsigned rowHeight)
@@ -96,7 +85,7 @@ void StockTickScrollView::layoutRows()
     const Size rowSize(m_viewSize.width, float(m_rowHeight) - 1);
     const size_t wanted = std::min(size_t(std::max(m_wantedRows, 0)), m_records.size());
     while (m_rows.size() < wanted) {
-        Label* time = Label::create("", Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
+        Label* time = Label::create("", Quorvan::MainFontFile, TickPanelColour::RowFontSize * Quorvan::UIScale);
         ScrollViewItem* row = createTickPanelRow(rowSize, time, "");
         if (row == nullptr)
             break;
@@ -173,15 +162,15 @@ void StockTickScrollView::drawRow(ScrollViewItem* row)
             std::snprintf(text, sizeof text, "%.2f", double(record.change));
             change->setString(text);
         }
-        price->setColor(SkinDataBase::getCurColor(kValueColour));
-        change->setColor(SkinDataBase::getCurColor(kValueColour));
+        price->setColor(SkinDataBase::getCurColor(TickPanelColour::Value));
+        change->setColor(SkinDataBase::getCurColor(TickPanelColour::Value));
         return;
     }
     price->setString(StockInfo::formatWith(priceFormatOf(m_symbol), record.price));
     std::snprintf(text, sizeof text, "%.2f", double(record.change));
     change->setString(text);
     const bool up = (record.change > 0) != m_colorInverted;
-    const Color3B& colour = SkinDataBase::getCurColor(up ? kUpColour : kDownColour);
+    const Color3B& colour = SkinDataBase::getCurColor(up ? TickPanelColour::Up : TickPanelColour::Down);
     price->setColor(colour);
     change->setColor(colour);
 }
@@ -286,9 +275,9 @@ void StockTickScrollView::applySkin()
 {
     MyScrollView::applySkin();
     for (ScrollViewItem* row : m_rows) {
-        row->setColor(SkinDataBase::getCurColor(kRowColour));
-        row->setOpacity(kRowOpacity);
-        tickRowCaption(row)->setColor(SkinDataBase::getCurColor(kCaptionColour));
+        row->setColor(SkinDataBase::getCurColor(TickPanelColour::Row));
+        row->setOpacity(TickPanelColour::RowOpacity);
+        tickRowCaption(row)->setColor(SkinDataBase::getCurColor(TickPanelColour::Caption));
         const int index = row->getUserValue();
         if (index >= 0 && size_t(index) < m_records.size())
             drawRow(row);

@@ -15,12 +15,7 @@ constexpr float kLayoutRows = 150;
 SubscribePanel* SubscribePanel::create(const Size& viewSize, unsigned rowHeight)
 {
     auto* panel = new SubscribePanel();
-    if (!panel->initWithViewSize(viewSize, rowHeight)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->initWithViewSize(viewSize, rowHeight));
 }
 
 SubscribePanel::~SubscribePanel()

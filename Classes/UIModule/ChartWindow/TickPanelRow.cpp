@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/ChartWindow/TickPanelColours.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -9,35 +10,25 @@
 
 using namespace engine;
 
-namespace {
-
-constexpr int kRowColour = 8;
-constexpr int kCaptionColour = 3;
-constexpr int kValueColour = 5;
-constexpr uint8_t kRowOpacity = 150;
-constexpr float kFontSize = 11.0f;
-
-}  // namespace
-
 ScrollViewItem* createTickPanelRow(const Size& size, Label* caption, const char* valueText)
 {
     const float s = Quorvan::UIScale;
-    ScrollViewItem* row = ScrollViewItem::createWithColor(size, SkinDataBase::getCurColor(kRowColour));
+    ScrollViewItem* row = ScrollViewItem::createWithColor(size, SkinDataBase::getCurColor(TickPanelColour::Row));
     if (row == nullptr || caption == nullptr)
         return nullptr;
-    row->setOpacity(kRowOpacity);
+    row->setOpacity(TickPanelColour::RowOpacity);
     row->setCascadeOpacityEnabled(false);
     row->setAnchorPoint(Vec2::ZERO);
     const float middle = size.height / 2;
     caption->setAnchorPoint(Vec2(0, 0.5f));
     caption->setPosition(2 * s, middle);
-    caption->setColor(SkinDataBase::getCurColor(kCaptionColour));
+    caption->setColor(SkinDataBase::getCurColor(TickPanelColour::Caption));
     caption->setTag(RowTag::MainLabel);
     row->addChild(caption);
-    const Color3B& valueColour = SkinDataBase::getCurColor(kValueColour);
-    if (!createTextLabelAt(valueText, kFontSize * s, valueColour, Vec2(size.width / 2 - 2 * s, middle),
+    const Color3B& valueColour = SkinDataBase::getCurColor(TickPanelColour::Value);
+    if (!createTextLabelAt(valueText, TickPanelColour::RowFontSize * s, valueColour, Vec2(size.width / 2 - 2 * s, middle),
                            Vec2(0.5f, 0.5f), RowTag::QuotePrice, row, 0) ||
-        !createTextLabelAt(valueText, kFontSize * s, valueColour, Vec2(size.width - 5 * s, middle), Vec2(1, 0.5f),
+        !createTextLabelAt(valueText, TickPanelColour::RowFontSize * s, valueColour, Vec2(size.width - 5 * s, middle), Vec2(1, 0.5f),
                            RowTag::QuotePercent, row, 0))
         return nullptr;
     return row;

@@ -1,7 +1,10 @@
 #include "ChartFixture.h"
 
 #include "Classes/UIModule/ChartWindow/DrawingSubscriRect.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Label.h"
+
+#include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,31 @@ TEST_F(DrawingSubscriRectTest, RowsPastTheLabelledOnesKeepTheirBarsAndClearEmpti
     EXPECT_TRUE(chart->getRightBars().empty());
     EXPECT_FALSE(chart->getLeftLabel(0)->isVisible());
     EXPECT_EQ(chart->getCentreLabel(0)->getString(), "");
+}
+
+TEST_F(DrawingSubscriRectTest, LongsDrawRedLeftOfTheCentreAndShortsGreenRightOfIt)
+{
+    // The window's 800 x 600 points land on 64 x 64 pixels; the top row's
+    // bars span y 588 to 600, the left one x 27.5 to 400, the right one 400
+    // to 772.5.
+    engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
+    DrawingSubscriRect* wide = DrawingSubscriRect::create(800, 600);
+    ASSERT_NE(wide, nullptr);
+    scene->addChild(wide, 1);
+    wide->setData({10}, {10}, {"a"}, {"a"});
+    director->drawScene();
+    glFinish();
+    struct Case {
+        int x;
+        unsigned char red, green, blue;
+    };
+    for (const Case& c : {Case{200, 237, 84, 69}, Case{600, 39, 188, 64}}) {
+        unsigned char pixel[4] = {};
+        glReadPixels(c.x * 64 / 800, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_NEAR(pixel[0], c.red, 2) << c.x;
+        EXPECT_NEAR(pixel[1], c.green, 2) << c.x;
+        EXPECT_NEAR(pixel[2], c.blue, 2) << c.x;
+    }
 }
 
 }  // namespace

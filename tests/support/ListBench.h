@@ -24,20 +24,20 @@ constexpr int kHeight = 480;
 struct BenchWindow {
     // The window and the Director on a view of it, sprites drawn in their
     // colours; false without an X server.
-    bool open()
+    bool open(int width = kWidth, int height = kHeight)
     {
         using namespace engine;
         if (!wndInit())
             return false;
-        window = wndCreateWindow(kWidth, kHeight, "bench", nullptr, nullptr);
+        window = wndCreateWindow(width, height, "bench", nullptr, nullptr);
         if (!window)
             return false;
         wndMakeContextCurrent(window);
         director = Director::getInstance();
         director->setOpenGLView(view);
-        view->setFrameSize(kWidth, kHeight);
-        director->setWinSizeForView(view, kWidth, kHeight);
-        Camera::setDefaultViewport(view, Viewport{0, 0, kWidth, kHeight});
+        view->setFrameSize(float(width), float(height));
+        director->setWinSizeForView(view, width, height);
+        Camera::setDefaultViewport(view, Viewport{0, 0, width, height});
         GLProgramState* sprites =
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         sprites->setUniformFloat("u_saturation", 1);

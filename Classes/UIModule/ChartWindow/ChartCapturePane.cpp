@@ -6,6 +6,8 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
@@ -27,7 +29,7 @@ engine::Node* ChartCapturePane::getNode()
 
 KLineCaptureView* ChartCapturePane::captureView() const
 {
-    return dynamic_cast<KLineCaptureView*>(m_pane->getKLineView());
+    return dynamic_cast<KLineCaptureView*>(m_pane->getViewDecorations());
 }
 
 void ChartCapturePane::prepareForCapture()
@@ -53,8 +55,10 @@ bool ChartCapturePane::showSymbol(const std::string& code)
 
 void ChartCapturePane::setHorizontalScale(float scale)
 {
-    if (KLineCaptureView* view = captureView())
-        view->setHorizontalScale(scale);
+    if (DrawingKLine* view = m_pane->getKLineView()) {
+        view->setScale(scale, view->getVerticalScale());
+        view->applyZoom(nullptr);
+    }
 }
 
 void ChartCapturePane::changePeriod(int period)
@@ -69,7 +73,7 @@ void ChartCapturePane::requestHistoryFileOfTime(uint32_t time)
 
 bool ChartCapturePane::jumpToTime(uint32_t time, CaptureBar& bar)
 {
-    DrawingKLine* view = m_pane->getKLineView();
+    KLineDecorations* view = m_pane->getViewDecorations();
     KLineNode* node = m_pane->findNode(time);
     if (!view || !node || !view->jumpToTime(time))
         return false;
@@ -86,7 +90,7 @@ void ChartCapturePane::hideViewButtons()
 
 void ChartCapturePane::markBar(uint32_t time)
 {
-    if (DrawingKLine* view = m_pane->getKLineView())
+    if (KLineDecorations* view = m_pane->getViewDecorations())
         view->setCrosshairEnabled(false);
     if (KLineCaptureView* view = captureView())
         view->markBar(time);

@@ -7,8 +7,8 @@ class KLineCaptureView;
 
 // The chart pane that the capture tool captures: the selected pane of the
 // manager, filled into the chart area, showing the symbol, period and bars
-// the tool asks for. What only the K-line view can do goes to it when it is
-// a KLineCaptureView. Main thread only.
+// the tool asks for. What only the K-line view's decorations can do goes to
+// them when they are a KLineCaptureView. Main thread only.
 class ChartCapturePane : public CapturePane {
 public:
     explicit ChartCapturePane(ChartWindow* pane) : m_pane(pane) {}

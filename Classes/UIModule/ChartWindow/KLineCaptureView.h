@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-// What the chart-capture tool asks of a pane's K-line view beyond its bars.
-// A K-line view that implements it takes part in the capture; the capture
-// runs without these looks on a view that does not.
+// What the chart-capture tool asks of what a pane's K-line view shows around
+// its bars. Decorations that implement it take part in the capture; the
+// capture runs without these looks on a view whose decorations do not.
 class KLineCaptureView {
 public:
     virtual ~KLineCaptureView() = default;
     // The indicators and drawings off the chart for the capture.
     virtual void clearForCapture() = 0;
-    virtual void setHorizontalScale(float scale) = 0;
     // The view's own buttons hidden.
     virtual void hideViewButtons() = 0;
     // The bar of the time selected and its marker over it (actions stopped,

@@ -3,6 +3,7 @@
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
 #include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,21 @@ namespace {
 const std::string kGold = "XAUUSD.GOODS";
 constexpr uint32_t kBarTime = 1700000040;
 
-// A K-line view that takes part in captures and finds every bar.
-class CaptureView : public FakeKLineView, public KLineCaptureView {
+// Decorations of a K-line view that take part in captures and find every
+// bar.
+class CaptureView : public FakeDecorations, public KLineCaptureView {
 public:
-    bool jumpToTime(uint32_t time) override
+    KLineNode* jumpToTime(uint32_t time) override
     {
         jumps.push_back(time);
-        return true;
+        return &found;
     }
     void clearForCapture() override { calls.push_back("clear"); }
-    void setHorizontalScale(float value) override { scale = value; }
     void hideViewButtons() override { calls.push_back("hide buttons"); }
     void markBar(uint32_t time) override { calls.push_back("mark " + std::to_string(time)); }
 
     std::vector<uint32_t> jumps;
-    float scale = 0;
+    KLineNode found{kBarTime};
 };
 
 class ChartCapturePaneTest : public ChartTest {
@@ -33,10 +34,10 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        ChartNeighbours::klineView = [this](ChartWindow& pane) -> DrawingKLine* {
-            auto& view = m_views[&pane];
-            view = std::make_unique<CaptureView>();
-            return view.get();
+        ChartNeighbours::klineDecorations = [this](DrawingKLine& view) {
+            auto* made = new CaptureView;
+            m_views[view.getChartWindow()] = made;
+            return made;
         };
     }
 
@@ -45,6 +46,7 @@ protected:
         CaptureKline::selectedPane = nullptr;
         ChartTest::TearDown();
         m_views.clear();
+        ChartNeighbours::klineDecorations = nullptr;
     }
 
     // A pane showing gold with one bar, rising from 2300 to 2310.
@@ -64,7 +66,8 @@ protected:
 
     CaptureView& viewOf(ChartWindow* pane) { return *m_views.at(pane); }
 
-    std::map<const ChartWindow*, std::unique_ptr<CaptureView>> m_views;
+    // Owned by the views.
+    std::map<const ChartWindow*, CaptureView*> m_views;
 };
 
 TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheRightPanel)
@@ -116,7 +119,8 @@ TEST_F(ChartCapturePaneTest, TheViewsLooksForTheCaptureGoToTheView)
     capture.hideViewButtons();
     viewOf(pane).crosshair = true;
     capture.markBar(kBarTime);
-    EXPECT_FLOAT_EQ(viewOf(pane).scale, 3.5f);
+    EXPECT_FLOAT_EQ(pane->getKLineView()->getZoom(), 3.5f);
+    EXPECT_FLOAT_EQ(pane->getKLineView()->getBarSpacing(), 3.5f * 2.5f);
     EXPECT_FALSE(viewOf(pane).crosshair);
     EXPECT_EQ(viewOf(pane).calls,
               (std::vector<std::string>{"hide buttons", "mark " + std::to_string(kBarTime)}));

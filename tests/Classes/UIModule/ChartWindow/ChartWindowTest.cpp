@@ -242,4 +242,64 @@ TEST_F(ChartWindowTest, PeriodsOutsideTheTableAndTheSamePickerChoiceChangeNothin
     EXPECT_EQ(pane->getKLineView()->getLoadingMarker()->getColor(), engine::Color3B(240, 180, 30));
 }
 
+// The pane's K-line view asks its drawing tools and tells its indicators:
+// a forecast drawing widens how far the bars may scroll and the price range,
+// a busy tool keeps a one-bar view where it is, the tool buttons and keys
+// reach the tools, and every price range reaches the indicators.
+TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
+{
+    ChartWindow* pane = newPane();
+    pane->layoutChildren(800, 500);
+    DrawingKLine* view = pane->getKLineView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getParent(), pane);
+    FakeDrawingTools& tools = parts->toolsOf(pane);
+    FakeIndicator indicator(0.2f, false);
+    ASSERT_TRUE(pane->addIndicatorPane(&indicator));
+    std::vector<std::unique_ptr<KLineNode>> owned;
+    std::vector<KLineNode*> bars;
+    for (int i = 0; i < 100; ++i) {
+        owned.push_back(std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), 10.0f, 12.0f, 8.0f, 11.0f, 1,
+                                                    10.0f, false));
+        owned.back()->index = i;
+        bars.push_back(owned.back().get());
+    }
+    view->setNodes(&bars);
+    view->setScale(6, 1);
+    view->applyZoom(nullptr);
+    const float width = view->getContentSize().width;
+
+    tools.forecastBars = 10;
+    tools.forecastHigh = 30;
+    tools.forecastLow = 1;
+    view->setOriginX(-100000, true);
+    EXPECT_FLOAT_EQ(view->getPlotOrigin().x, 0.2f * width - 110 * 15);
+    view->scrollToFraction(0.8f);
+    EXPECT_GT(view->layoutVisibleBars(), 1);
+    EXPECT_FLOAT_EQ(view->getVisibleHigh(), 30);
+    EXPECT_FLOAT_EQ(view->getVisibleLow(), 1);
+    EXPECT_FLOAT_EQ(tools.toolsOriginX, view->getPlotOrigin().x);
+    EXPECT_FLOAT_EQ(tools.toolsSpacing, 15);
+    EXPECT_FLOAT_EQ(indicator.scaledHalfWidth, view->getCandleHalfWidth());
+    // The price scale moves over a few frames, the indicator lines with it.
+    advance(0.3f);
+    EXPECT_GT(indicator.pointPasses, 0);
+
+    // One bar in view: a busy tool keeps it there.
+    tools.forecastBars = 0;
+    view->setViewSize(10, int(view->getContentSize().height));
+    view->setOriginX(-99 * 15, true);
+    tools.busy = true;
+    EXPECT_EQ(view->layoutVisibleBars(), 1);
+    EXPECT_FALSE(view->isScrolling());
+    tools.busy = false;
+    view->layoutVisibleBars();
+    EXPECT_TRUE(view->isScrolling());
+
+    view->onToolBarButton(1);
+    view->onToolBarButton(3);
+    EXPECT_EQ(tools.calls, std::vector<std::string>{"action 1"});
+    pane->removeFromParent();
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // visible bars, the price range, the coordinate mapping, the area line and
 // the candle lists, and candles read back from the screen.
 
-#include "ChartFixture.h"
+#include "DrawingKLineFixture.h"
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
@@ -18,76 +18,6 @@
 
 using namespace engine;
 
-namespace {
-
-class DrawingKLineTest : public ChartTest {
-protected:
-    void SetUp() override
-    {
-        ChartTest::SetUp();
-        Quorvan::UIScale = 1;
-        Quorvan::ChartScale = 1;
-        view = DrawingKLine::create(nullptr);
-        ASSERT_NE(view, nullptr);
-        scene->addChild(view, 1000);
-        view->setViewSize(1000, 500);
-        view->scheduleUpdate();
-    }
-
-    void TearDown() override
-    {
-        view->removeFromParent();
-        ChartTest::TearDown();
-    }
-
-    // Bars rising by one price unit each, from 100, with a 10-unit spread.
-    void fill(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto node = std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), 100.0f + i, 105.0f + i,
-                                                    95.0f + i, 101.0f + i, 10, 100.0f + i, false);
-            node->index = i;
-            nodes.push_back(node.get());
-            owned.push_back(std::move(node));
-        }
-        view->setNodes(&nodes);
-    }
-
-    // The scale at the zoom, with spacing and widths recomputed.
-    void zoomAt(float zoom)
-    {
-        view->setScale(zoom, view->getVerticalScale());
-        view->applyZoom(nullptr);
-    }
-
-    // Frames of 1/60 s until the condition holds, at most the seconds.
-    template <class Condition>
-    bool framesUntil(Condition condition, float seconds = 3)
-    {
-        for (float t = 0; t < seconds; t += 1.0f / 60) {
-            if (condition())
-                return true;
-            scheduler()->update(1.0f / 60);
-        }
-        return condition();
-    }
-
-    // Frames until the bars are laid out and the price range has settled.
-    void settle()
-    {
-        view->setNeedsRedraw();
-        scheduler()->update(1.0f / 60);
-        ASSERT_TRUE(framesUntil([&] {
-            return view->getActionByTag(DrawingKLine::kRangeTag) == nullptr && !view->getVisibleNodes().empty();
-        }));
-    }
-
-    DrawingKLine* view = nullptr;
-    std::vector<KLineNode*> nodes;
-    std::vector<std::unique_ptr<KLineNode>> owned;
-};
-
-}  // namespace
 
 TEST_F(DrawingKLineTest, ZoomGivesSpacingAndWidths)
 {

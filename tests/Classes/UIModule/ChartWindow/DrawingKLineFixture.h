@@ -1,0 +1,86 @@
+#pragma once
+
+// A K-line view of its own (no pane) of 1000 x 500 points in the running
+// main scene over a real window, shown, with fake decorations and bars made
+// up on demand.
+
+#include "ChartFixture.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+
+#include <memory>
+#include <vector>
+
+class DrawingKLineTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        Quorvan::UIScale = 1;
+        Quorvan::ChartScale = 1;
+        ChartNeighbours::klineDecorations = [this](DrawingKLine&) { return decorations = new FakeDecorations; };
+        view = DrawingKLine::create(nullptr);
+        ChartNeighbours::klineDecorations = nullptr;
+        ASSERT_NE(view, nullptr);
+        scene->addChild(view, 1000);
+        view->setViewSize(1000, 500);
+        view->showView();
+    }
+
+    void TearDown() override
+    {
+        view->removeFromParent();
+        ChartTest::TearDown();
+    }
+
+    // Bars rising by one price unit each, from 100, with a 10-unit spread.
+    void fill(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto node = std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), 100.0f + i, 105.0f + i,
+                                                    95.0f + i, 101.0f + i, 10, 100.0f + i, false);
+            node->index = i;
+            nodes.push_back(node.get());
+            owned.push_back(std::move(node));
+        }
+        view->setNodes(&nodes);
+    }
+
+    // The scale at the zoom, with spacing and widths recomputed.
+    void zoomAt(float zoom)
+    {
+        view->setScale(zoom, view->getVerticalScale());
+        view->applyZoom(nullptr);
+    }
+
+    // Frames of 1/60 s until the condition holds, at most the seconds.
+    template <class Condition>
+    bool framesUntil(Condition condition, float seconds = 3)
+    {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            if (condition())
+                return true;
+            scheduler()->update(1.0f / 60);
+        }
+        return condition();
+    }
+
+    // Frames until the bars are laid out and the price range has settled.
+    void settle()
+    {
+        view->setNeedsRedraw();
+        scheduler()->update(1.0f / 60);
+        ASSERT_TRUE(framesUntil([&] {
+            return view->getActionByTag(DrawingKLine::kRangeTag) == nullptr && !view->getVisibleNodes().empty();
+        }));
+    }
+
+    DrawingKLine* view = nullptr;
+    // Owned by the view.
+    FakeDecorations* decorations = nullptr;
+    std::vector<KLineNode*> nodes;
+    std::vector<std::unique_ptr<KLineNode>> owned;
+};
+

@@ -228,6 +228,9 @@ public:
     static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
+    // The main scene renews the price-tick subscriptions of the panes (a
+    // tick panel changed its symbol or tab).
+    static inline std::function<void()> renewTickSubscriptions;
 
     static StockButtonPanel* tabs() { return s_tabs; }
     static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }

@@ -195,6 +195,32 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     EXPECT_LE(m_fakes.scene.advancesOf("Au(T+D).ICBCM"), metalQuotes + 1) << "B is no longer subscribed";
 }
 
+// A symbol with a distribution gets it (server event 2001, kind 5) with its
+// quotes: longs up to its whole price, shorts from it; other symbols none.
+TEST_F(QuoteFeedTest, TheDistributionComesWithTheQuotesOfItsSymbols)
+{
+    ASSERT_TRUE(loadSymbolList());
+    signIn();
+    m_peer.script().setDistributionSymbols({"XAUUSD.GOODS"});
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS", "EURUSD.FXCM"});
+    ASSERT_TRUE(runFramesUntil([&] {
+        return m_fakes.scene.chartData.size() >= 2 && m_fakes.scene.advancesOf("EURUSD.FXCM") >= 2;
+    }));
+    const std::string whole = std::to_string(int64_t(m_fakes.scene.lastOf("XAUUSD.GOODS")->last));
+    for (const auto& data : m_fakes.scene.chartData) {
+        EXPECT_EQ(data.code, "XAUUSD.GOODS");
+        EXPECT_NE(data.value, 0u);
+        ASSERT_EQ(data.first.texts.size(), 9u);
+        ASSERT_EQ(data.second.texts.size(), 9u);
+        EXPECT_EQ(data.first.numbers.size(), 9u);
+        EXPECT_EQ(data.second.numbers.size(), 9u);
+        EXPECT_EQ(data.first.texts.back(), data.second.texts.front());
+        for (uint16_t number : data.first.numbers)
+            EXPECT_GT(number, 0);
+    }
+    EXPECT_EQ(m_fakes.scene.chartData.back().first.texts.back(), whole);
+}
+
 TEST_F(QuoteFeedTest, AdvancedAndShortQuotes)
 {
     ASSERT_TRUE(loadSymbolList());

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -58,15 +60,24 @@ bool readPort(const char* text, uint16_t& port)
 // The ports of the configuration source's variables $webPort,
 // $quoteGatewayPort and $tradeGatewayPort; a port that is missing or not a
 // port is left as it was.
-void readConfigPorts(const std::string& path, peers::MarketPeer::Options& options)
+void readConfigPorts(const ConfigSource& source, peers::MarketPeer::Options& options)
 {
-    ConfigSource source;
-    std::string error;
-    if (!readConfigSource(path, source, error))
-        return;
     readPort(source.variable("webPort").c_str(), options.webPort);
     readPort(source.variable("quoteGatewayPort").c_str(), options.quotePort);
     readPort(source.variable("tradeGatewayPort").c_str(), options.tradePort);
+}
+
+// The symbols that the configuration's "subscribeCode" lists (full keys
+// parted by commas): the program shows their distribution.
+std::set<std::string> readDistributionSymbols(const ConfigSource& source)
+{
+    std::set<std::string> symbols;
+    std::stringstream list(source.value("subscribeCode"));
+    std::string key;
+    while (std::getline(list, key, ','))
+        if (!key.empty())
+            symbols.insert(key);
+    return symbols;
 }
 
 }  // namespace
@@ -82,7 +93,12 @@ int main(int argc, char** argv)
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
     }
-    readConfigPorts(config, options);
+    // A configuration that cannot be read leaves the ports to the options.
+    ConfigSource source;
+    std::string error;
+    if (!readConfigSource(config, source, error))
+        source = ConfigSource();
+    readConfigPorts(source, options);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -127,6 +143,7 @@ int main(int argc, char** argv)
     }
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
+    peer.script().setDistributionSymbols(readDistributionSymbols(source));
     const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
     if (!caFile.empty()) {

@@ -212,6 +212,18 @@ uint16_t MarketScript::tradePort() const
     return m_tradePort;
 }
 
+void MarketScript::setDistributionSymbols(const std::set<std::string>& fullKeys)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_distributionSymbols = fullKeys;
+}
+
+bool MarketScript::hasDistribution(const std::string& fullKey) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_distributionSymbols.count(fullKey) != 0;
+}
+
 void MarketScript::queueAnswer(const std::string& service, const ScriptedAnswer& answer)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

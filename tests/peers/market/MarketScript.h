@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ public:
     std::string tradeHost() const;
     uint16_t tradePort() const;
 
+    // The symbols (full keys) with long and short position distribution: the
+    // quote gateway pushes it (server event 2001, kind 5) with their quotes.
+    // None at first; the program's "subscribeCode" list by hand.
+    void setDistributionSymbols(const std::set<std::string>& fullKeys);
+    bool hasDistribution(const std::string& fullKey) const;
+
     // Scripted answers, each used once, in the order queued, per service.
     void queueAnswer(const std::string& service, const ScriptedAnswer& answer);
     std::optional<ScriptedAnswer> takeAnswer(const std::string& service);
@@ -166,6 +173,7 @@ private:
     std::string m_verificationCode = "246810";
     std::string m_tradeHost;
     uint16_t m_tradePort = 0;
+    std::set<std::string> m_distributionSymbols;
     std::map<std::string, std::deque<ScriptedAnswer>> m_answers;
     std::map<uint16_t, std::deque<uint16_t>> m_results;
     std::map<std::string, std::deque<HistoryFault>> m_historyFaults;

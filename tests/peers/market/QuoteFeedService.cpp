@@ -19,6 +19,7 @@ namespace peers {
 namespace {
 
 enum : uint16_t {
+    kServerEvent = 2001,
     kKLineQuote = 10002,
     kAdvancedQuote = 10003,
     kKLinePush = 10004,
@@ -32,6 +33,24 @@ enum : uint16_t {
 };
 
 int64_t now() { return int64_t(std::time(nullptr)); }
+
+// The kind of server event that carries a distribution, and its levels on
+// each side of the price.
+constexpr uint8_t kDistributionEvent = 5;
+constexpr int64_t kDistributionLevels = 8;
+
+// One list of a distribution: a count, then per level its label (a byte of
+// length and the text) and its value.
+void writeDistributionList(MsgPacket& message, int64_t base, int64_t from, int64_t to, uint64_t step)
+{
+    message.writeUInt32(uint32_t(to - from + 1));
+    for (int64_t offset = from; offset <= to; ++offset) {
+        const std::string label = std::to_string(base + offset);
+        message.writeUInt8(uint8_t(label.size()));
+        message.writeBytes(label.data(), uint32_t(label.size()));
+        message.writeUInt16(uint16_t(1 + (uint64_t(offset + kDistributionLevels) * 37 + step * 13) % 90));
+    }
+}
 
 void writeBar(MsgPacket& message, const BoardBar& bar)
 {
@@ -334,6 +353,24 @@ bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std:
         for (int field = 1; field < 9; ++field)
             message.writeInt64(field);
     }
+    return gateway.send(link, message) && sendDistribution(gateway, link, *symbol);
+}
+
+bool QuoteFeedService::sendDistribution(GatewayPeer& gateway, uint64_t link, const GeneratedSymbol& symbol)
+{
+    const std::string code = symbol.fullKey();
+    if (!m_script.hasDistribution(code))
+        return true;
+    const int64_t base = std::max<int64_t>(m_prices.quote(symbol).last / 1000000, kDistributionLevels);
+    const uint64_t step = m_prices.step();
+    MsgPacket message;
+    message.setBounded(false);
+    message.resetCmd16(kServerEvent);
+    message.writeUInt8(kDistributionEvent);
+    message.writeString(code);
+    message.writeUInt32(uint32_t(now()));
+    writeDistributionList(message, base, -kDistributionLevels, 0, step);
+    writeDistributionList(message, base, 0, kDistributionLevels, step);
     return gateway.send(link, message);
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 class MsgPacket;
+struct GeneratedSymbol;
 
 namespace peers {
 
@@ -31,7 +32,8 @@ class PricePath;
 // names), which GET "/history/<code>/<period>/<name>" serves with the
 // script's faults per file. Quotes and live bars carry the market's prices
 // as they are when they are sent. Records every message as "quote/<opcode>"
-// and every file GET as "history".
+// and every file GET as "history". Symbols with a distribution (the
+// script's list) get it with each of their quotes.
 class QuoteFeedService : public MarketService {
 public:
     static constexpr const char* kHistoryPath = "/history/";
@@ -62,6 +64,10 @@ private:
     // False when the link is gone.
     bool sendQuote(GatewayPeer& gateway, uint64_t link, const std::string& code);
     bool sendShortQuote(GatewayPeer& gateway, uint64_t link, const std::string& code);
+    // The long and short distribution (server event 2001, kind 5) of a
+    // symbol that has one: positions by whole price around the last price,
+    // longs at and below it, shorts at and above it. True without one.
+    bool sendDistribution(GatewayPeer& gateway, uint64_t link, const GeneratedSymbol& symbol);
     void sendBarList(GatewayPeer& gateway, uint64_t link, const std::string& code, uint16_t period);
 
     MarketScript& m_script;

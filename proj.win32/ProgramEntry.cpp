@@ -2,6 +2,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
@@ -35,10 +36,12 @@ int quorvanMain(int argc, char** argv)
 
     // The widgets that ask the widget kit for a text field get the cursor
     // text field; the stores and gateway handlers get the notices; the
-    // gateways, the user-data replies and the main scene get the chart panes.
+    // gateways, the user-data replies and the main scene get the chart panes
+    // and their layouts.
     CursorTextFields::install();
     PopupNotices::install();
     ChartWindowManager::install();
+    ChartLayoutBinder::install();
     AppDelegate application;
     return application.run();
 }

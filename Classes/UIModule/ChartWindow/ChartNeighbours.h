@@ -14,6 +14,7 @@ struct Color4F;
 }  // namespace engine
 class ChartWindow;
 class KLineNode;
+struct ChartLayoutTemplate;
 class StockButton;
 class StockInfo;
 struct BankOrderBook;
@@ -24,7 +25,7 @@ class WarnInfo;
 // What a chart pane and the chart-window manager ask of the parts that come
 // later: the pane's K-line view, side panels, gauge, indicator panes and
 // features, the drawing-tool manager of its view, the symbol tabs and the
-// main scene's chart layouts. Each part registers its maker or itself here
+// layout records. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -214,14 +215,6 @@ public:
     virtual void selectButton(StockButton* button) = 0;
 };
 
-// The chart layouts of the main scene.
-class ChartLayoutHost {
-public:
-    virtual ~ChartLayoutHost() = default;
-    // The pane fills the chart area (or leaves it).
-    virtual void setFullScreenWindow(ChartWindow* pane, bool full) = 0;
-};
-
 // The registry. Owners register on the main thread and unregister (null or
 // an empty function) before they go.
 class ChartNeighbours {
@@ -239,13 +232,15 @@ public:
     static inline Maker<ChartPaneFeatures> features;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorBase*(ChartWindow& pane, int type)> indicator;
+    // A saved layout record applied to a pane: its period, chart type,
+    // indicators and colours.
+    static inline std::function<void(ChartWindow& pane, const ChartLayoutTemplate& record, bool withPeriod,
+                                      bool asTemplate)>
+        applyLayoutTemplate;
 
     static StockButtonPanel* tabs() { return s_tabs; }
     static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }
-    static ChartLayoutHost* layouts() { return s_layouts; }
-    static void setLayouts(ChartLayoutHost* layouts) { s_layouts = layouts; }
 
 private:
     static inline StockButtonPanel* s_tabs = nullptr;
-    static inline ChartLayoutHost* s_layouts = nullptr;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "Classes/DataBase/ChartLayoutSource.h"
+#include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "engine/core/Color3B.h"
 #include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -188,15 +193,36 @@ public:
     int selected = 0;
 };
 
-class FakeLayouts : public ChartLayoutHost {
+// A pane as the settings saved it.
+class SavedPane : public ChartLayoutSource {
 public:
-    void setFullScreenWindow(ChartWindow* pane, bool full) override
-    {
-        if (full)
-            fullScreen.push_back(pane);
-    }
-    std::vector<ChartWindow*> fullScreen;
+    SavedPane(const ChartLayoutTemplate& record) : m_record(record) {}
+    void fillLayoutTemplate(ChartLayoutTemplate& record) override { record = m_record; }
+    bool isSelectedWindow() const override { return false; }
+
+private:
+    ChartLayoutTemplate m_record;
 };
+
+inline ChartLayoutTemplate savedRecord(const std::string& code, bool inUse)
+{
+    ChartLayoutTemplate record;
+    record.code = code;
+    record.inUse = inUse;
+    return record;
+}
+
+// The settings keep the records and the layout as a save left them.
+inline void saveLayout(const std::vector<ChartLayoutTemplate>& records, int layout)
+{
+    std::vector<SavedPane> saved(records.begin(), records.end());
+    std::vector<ChartLayoutSource*> sources;
+    for (SavedPane& pane : saved)
+        sources.push_back(&pane);
+    SettingData* settings = SettingData::getInstance();
+    ASSERT_TRUE(settings->setWindowsLayout(&sources, layout));
+    settings->layutType.set(layout);
+}
 
 // Registers makers of the fakes for the panes made from now on; the fakes
 // live as long as the kit.
@@ -208,7 +234,6 @@ public:
         ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
         ChartNeighbours::setTabs(&tabs);
-        ChartNeighbours::setLayouts(&layouts);
     }
     ~FakeChartParts()
     {
@@ -216,7 +241,6 @@ public:
         ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
         ChartNeighbours::setTabs(nullptr);
-        ChartNeighbours::setLayouts(nullptr);
     }
     FakeChartParts(const FakeChartParts&) = delete;
     FakeChartParts& operator=(const FakeChartParts&) = delete;
@@ -228,7 +252,6 @@ public:
     std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
     FakeTabs tabs;
-    FakeLayouts layouts;
 
 private:
     template <class Part>

@@ -44,6 +44,8 @@ bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
     setMaskShown(false);
     setAutoClose(false);
     setShowType(0);
+    // The dock slides out itself.
+    setHideAnimated(false);
     setOpacity(50);
     m_guide = Sprite::create();
     m_guide->setTextureRect(Rect(0, 0, kGuideWidth * scale, height));

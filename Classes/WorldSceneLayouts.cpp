@@ -41,14 +41,14 @@ void WorldScene::relayoutToWindow()
 void WorldScene::storeWindowSize(float width, float height)
 {
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
-    auto* view = dynamic_cast<engine::GLViewImpl*>(m_director->getOpenGLView());
-    if (defaults == nullptr || view == nullptr)
+    if (defaults == nullptr)
         return;
-    if (view->isFullMonitor()) {
+    auto* window = dynamic_cast<engine::GLViewImpl*>(m_director->getOpenGLView());
+    if (window != nullptr && window->isFullMonitor()) {
         defaults->setBoolForKey("maxSize", true);
         return;
     }
-    defaults->setBoolForKey("maxSize", view->isMaximized());
+    defaults->setBoolForKey("maxSize", window != nullptr && window->isMaximized());
     defaults->setIntegerForKey("winWidth", int(width));
     defaults->setIntegerForKey("winHeight", int(height));
 }

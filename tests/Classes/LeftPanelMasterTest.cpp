@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(LeftPanelMasterTest, TheDockShowsWhileAPanelShowsAndIsAsWideAsItsPanelsWi
     EXPECT_TRUE(host->isVisible());
     advance(0.3f);
     EXPECT_FALSE(host->isVisible());
-    EXPECT_EQ(host->getPositionX(), 0);
+    EXPECT_EQ(host->getPosition(), Vec2(-202, 30));
 }
 
 TEST_F(LeftPanelMasterTest, HidingAllPanelsLeavesTheDockWithoutRoom)
@@ -228,11 +229,12 @@ TEST_F(LeftPanelMasterTest, ThePointerOverABorderGetsTheResizeCursorBelowTheTopB
     host->togglePanel(news);
     advance(0.2f);
     world.cursors.clear();
-    EXPECT_TRUE(host->onMouseMoveAt(62 + 405, 200));
+    EXPECT_TRUE(host->onMouseMoveAt(62 + 390, 200));
     EXPECT_EQ(world.cursors, std::vector<int>{LeftPanelMaster::kResizeCursor});
-    // Beyond the border's reach, and in the band at the top.
-    EXPECT_FALSE(host->onMouseMoveAt(62 + 420, 200));
-    EXPECT_FALSE(host->onMouseMoveAt(62 + 400, 30 + 500 - 10));
+    // Beyond the border's reach, in the band at the top, and off the dock.
+    EXPECT_FALSE(host->onMouseMoveAt(62 + 380, 200));
+    EXPECT_FALSE(host->onMouseMoveAt(62 + 398, 30 + 500 - 10));
+    EXPECT_FALSE(host->onMouseMoveAt(62 + 410, 200));
     EXPECT_EQ(world.cursors.size(), 1u);
 }
 
@@ -248,6 +250,14 @@ protected:
         return world;
     }
 
+    // The chart area as (x, y, width, height).
+    using Area = std::tuple<float, float, float, float>;
+    static Area area(WorldScene* world)
+    {
+        const engine::Rect rect = world->getChartArea();
+        return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+    }
+
     WorldFakes later;
 };
 
@@ -255,18 +265,18 @@ TEST_F(WorldDockTest, ClosingTheLastShownPanelHidesTheDockAndWidensTheChartArea)
 {
     WorldScene* world = start();
     world->onWindowResized(1000, 700);
-    EXPECT_EQ(world->getChartArea(), engine::Rect(61, 30, 939, 586));
+    EXPECT_EQ(area(world), Area(61, 30, 939, 586));
 
     world->switchLeftPanel(WorldScene::kNews, false);
     const float news = later.newsPanel->getContentSize().width + 2;
-    EXPECT_EQ(world->getChartArea(), engine::Rect(61 + float(int(news)), 30, 939 - float(int(news)), 586));
+    EXPECT_EQ(area(world), Area(61 + float(int(news)), 30, 939 - float(int(news)), 586));
     world->switchLeftPanel(WorldScene::kFavorites, false);
     EXPECT_EQ(world->getChartArea().origin.x, 61 + float(int(news + 382)));
 
     world->switchLeftPanel(WorldScene::kNews, false);
     world->switchLeftPanel(WorldScene::kFavorites, false);
     EXPECT_FALSE(world->getLeftPanelMaster()->isShown());
-    EXPECT_EQ(world->getChartArea(), engine::Rect(61, 30, 939, 586));
+    EXPECT_EQ(area(world), Area(61, 30, 939, 586));
 }
 
 }  // namespace

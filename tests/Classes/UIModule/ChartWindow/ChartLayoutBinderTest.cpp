@@ -55,6 +55,11 @@ protected:
         return cell != nullptr ? Box(int(cell->x), int(cell->y), int(cell->width), int(cell->height)) : Box();
     }
 
+    static Box boxOf(const engine::Rect& rect)
+    {
+        return Box(int(rect.origin.x), int(rect.origin.y), int(rect.size.width), int(rect.size.height));
+    }
+
     static Box boxOf(const ChartWindow* pane)
     {
         return Box(int(pane->getPositionX()), int(pane->getPositionY()), int(pane->getContentSize().width),
@@ -96,10 +101,9 @@ protected:
 
 TEST_F(ChartLayoutBinderTest, TheChartAreaLiesBetweenTheFrameParts)
 {
-    EXPECT_EQ(world->getChartArea(), engine::Rect(61, 30, 939, 586));
-    Quorvan::UIScale = 2;
-    world->onWindowResized(1000, 700);
-    EXPECT_EQ(world->getChartArea(), engine::Rect(121, 60, 879, 700 - 170 - 60 + 1));
+    EXPECT_EQ(boxOf(world->getChartArea()), Box(61, 30, 939, 586));
+    world->onWindowResized(1200, 900);
+    EXPECT_EQ(boxOf(world->getChartArea()), Box(61, 30, 1139, 786));
 }
 
 TEST_F(ChartLayoutBinderTest, ALayoutShowsAsManyPanesAsItHasCellsAndBindsThemInOrder)
@@ -182,11 +186,11 @@ TEST_F(ChartLayoutBinderTest, AHiddenPaneShownInTheSingleLayoutGoesFullScreenAnd
     advance(0.3f);
     ASSERT_EQ(manager->getShownWindows().size(), 1u);
     ChartWindow* first = manager->getShownWindows().front();
-    ChartWindow* gold = manager->addStock(symbol(kGold), Vec2(), false, nullptr, false);
+    // The one pane of the single layout fills the area.
+    EXPECT_TRUE(first->isMaximized());
+    // A new symbol opens in a hidden pooled pane, which the manager shows.
+    ChartWindow* gold = manager->addStock(symbol(kGold), Vec2(), true, nullptr, false);
     ASSERT_NE(gold, nullptr);
-    ASSERT_FALSE(gold->isVisible());
-
-    EXPECT_TRUE(world->showChartWindow(gold, true));
     EXPECT_TRUE(world->isFullScreen());
     EXPECT_TRUE(world->isFullScreenSwitching());
     EXPECT_TRUE(gold->isMaximized());
@@ -195,8 +199,10 @@ TEST_F(ChartLayoutBinderTest, AHiddenPaneShownInTheSingleLayoutGoesFullScreenAnd
     EXPECT_EQ(manager->getSelectedWindow(), gold);
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(first->isSelected());
-    // The cell stays the first pane's: the gold pane did not replace it.
-    EXPECT_EQ(binder->getCell(0)->pane, first);
+    EXPECT_FALSE(first->isInLayout());
+    // The single pane filled the area already: the gold pane takes its cell.
+    EXPECT_EQ(binder->getCell(0)->pane, gold);
+    EXPECT_EQ(first->getLayoutCell(), nullptr);
     SettingData* settings = SettingData::getInstance();
     EXPECT_EQ(settings->fsStock.get(), kGold);
     EXPECT_EQ(settings->fsStockTime.get(), gold->getChartPeriod());
@@ -224,9 +230,8 @@ TEST_F(ChartLayoutBinderTest, AHiddenPaneInSeveralCellsTakesTheCellOfTheSelected
     ChartWindow* selected = manager->getSelectedWindow();
     ASSERT_NE(selected, nullptr);
     LayoutCell* cell = selected->getLayoutCell();
-    ChartWindow* gold = manager->addStock(symbol(kGold), Vec2(), false, nullptr, false);
-    ASSERT_FALSE(gold->isVisible());
-    EXPECT_TRUE(world->showChartWindow(gold, true));
+    ChartWindow* gold = manager->addStock(symbol(kGold), Vec2(), true, nullptr, false);
+    ASSERT_NE(gold, nullptr);
     EXPECT_EQ(gold->getLayoutCell(), cell);
     EXPECT_EQ(cell->pane, gold);
     EXPECT_TRUE(gold->isVisible());

@@ -35,12 +35,7 @@ const Color3B& skin(int slot)
 LeftPanel* LeftPanel::create(const Color3B& colour, float width, float height)
 {
     auto* panel = new LeftPanel();
-    if (!panel->initPanel(colour, width, height)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->initPanel(colour, width, height));
 }
 
 float LeftPanel::contentTop(float height) const

@@ -23,12 +23,7 @@ float LeftPanelMaster::s_dockWidth = 0;
 LeftPanelMaster* LeftPanelMaster::create(const Color3B& colour, float width, float height)
 {
     auto* host = new LeftPanelMaster();
-    if (!host->init(colour, width, height)) {
-        delete host;
-        return nullptr;
-    }
-    host->autorelease();
-    return host;
+    return autoreleasedIf(host, host->init(colour, width, height));
 }
 
 bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
@@ -44,8 +39,9 @@ bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
     setMaskShown(false);
     setAutoClose(false);
     setShowType(0);
-    // The dock slides out itself.
+    // The dock slides out itself, and Escape leaves it alone.
     setHideAnimated(false);
+    setEscEnabled(false);
     setOpacity(50);
     m_guide = Sprite::create();
     m_guide->setTextureRect(Rect(0, 0, kGuideWidth * scale, height));
@@ -216,6 +212,8 @@ void LeftPanelMaster::hidePanel()
     m_resizing = nullptr;
     m_guide->setVisible(false);
 }
+
+void LeftPanelMaster::centerInWindow(int /*width*/, int /*height*/) {}
 
 void LeftPanelMaster::applySkin()
 {

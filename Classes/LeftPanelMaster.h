@@ -66,6 +66,8 @@ public:
 
     void showPanel() override;
     void hidePanel() override;
+    // The dock stays where the frame puts it, whatever the window's size.
+    void centerInWindow(int width, int height) override;
     void applySkin() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

@@ -40,8 +40,6 @@ public:
     // The balance text, shown as "$" followed by it.
     virtual void setBalance(const std::string& text) = 0;
     virtual void clearSymbolTabs() = 0;
-    // The pane's symbol tab becomes the current one.
-    virtual void selectSymbolTab(ChartPane* pane) = 0;
 };
 
 // The status bar at the bottom (BottomPanel).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "WorldFakes.h"
 
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
@@ -78,4 +79,20 @@ protected:
     }
 
     engine::Scene* scene = nullptr;
+};
+
+// The world scene over the main window, with the frame and docked panels of
+// the fakes' makers.
+class WorldDockTest : public DockTest {
+protected:
+    WorldScene* start()
+    {
+        WorldScene* world = WorldScene::getInstance();
+        EXPECT_NE(world, nullptr);
+        scene->addChild(world);
+        scheduler()->update(0);
+        return world;
+    }
+
+    WorldFakes later;
 };

@@ -1,5 +1,4 @@
 #include "DockFixture.h"
-#include "WorldFakes.h"
 
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/WorldScene.h"
@@ -238,28 +237,13 @@ TEST_F(LeftPanelMasterTest, ThePointerOverABorderGetsTheResizeCursorBelowTheTopB
     EXPECT_EQ(world.cursors.size(), 1u);
 }
 
-// The world scene's dock, with the test's docked panels from the makers.
-class WorldDockTest : public DockTest {
-protected:
-    WorldScene* start()
-    {
-        WorldScene* world = WorldScene::getInstance();
-        EXPECT_NE(world, nullptr);
-        scene->addChild(world);
-        scheduler()->update(0);
-        return world;
-    }
-
-    // The chart area as (x, y, width, height).
-    using Area = std::tuple<float, float, float, float>;
-    static Area area(WorldScene* world)
-    {
-        const engine::Rect rect = world->getChartArea();
-        return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
-    }
-
-    WorldFakes later;
-};
+// The chart area as (x, y, width, height).
+using Area = std::tuple<float, float, float, float>;
+Area area(WorldScene* world)
+{
+    const engine::Rect rect = world->getChartArea();
+    return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+}
 
 TEST_F(WorldDockTest, ClosingTheLastShownPanelHidesTheDockAndWidensTheChartArea)
 {

@@ -1,5 +1,4 @@
 #include "DockFixture.h"
-#include "WorldFakes.h"
 
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/LeftPanel.h"
@@ -15,17 +14,8 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-class LeftPanelTest : public DockTest {
+class LeftPanelTest : public WorldDockTest {
 protected:
-    WorldScene* start()
-    {
-        WorldScene* world = WorldScene::getInstance();
-        EXPECT_NE(world, nullptr);
-        scene->addChild(world);
-        scheduler()->update(0);
-        return world;
-    }
-
     static PanelButton* button(LeftPanel* column, int tag)
     {
         for (PanelButton* each : column->getButtons())
@@ -33,8 +23,6 @@ protected:
                 return each;
         return nullptr;
     }
-
-    WorldFakes later;
 };
 
 struct HeightCase {

@@ -19,6 +19,16 @@
 
 using WorldLog = std::vector<std::string>;
 
+// A fake just made: it notes into the log and keeps its colour.
+template <class Fake>
+Fake* madeFake(Fake* fake, WorldLog& log, const engine::Color3B& colour)
+{
+    fake->log = &log;
+    fake->colour = colour;
+    fake->autorelease();
+    return fake;
+}
+
 // A node of the interface, made as its maker makes it.
 template <class Interface>
 class FakeNode : public engine::Node, public Interface {
@@ -30,11 +40,8 @@ public:
     {
         auto* node = new Fake();
         node->init();
-        node->log = &log;
-        node->colour = colour;
         node->setContentSize(size);
-        node->autorelease();
-        return node;
+        return madeFake(node, log, colour);
     }
 
     void note(const std::string& text) { log->push_back(text); }
@@ -48,7 +55,6 @@ public:
     void resetUserArea() override { note("topBar resetUserArea"); }
     void setBalance(const std::string& text) override { note("topBar balance " + text); }
     void clearSymbolTabs() override { note("topBar clearSymbolTabs"); }
-    void selectSymbolTab(ChartPane*) override { note("topBar selectSymbolTab"); }
 };
 
 class FakeStatusBar : public FakeNode<StatusBar> {
@@ -75,10 +81,7 @@ public:
     {
         auto* panel = new Fake();
         panel->initDockedPanel(colour, size.width, size.height, true);
-        panel->log = &log;
-        panel->colour = colour;
-        panel->autorelease();
-        return panel;
+        return madeFake(panel, log, colour);
     }
 
     void note(const std::string& text) { log->push_back(text); }

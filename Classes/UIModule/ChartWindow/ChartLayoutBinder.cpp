@@ -109,8 +109,14 @@ void ChartLayoutBinder::setLayout(int id, bool createWindows)
 void ChartLayoutBinder::layoutChartWindows(bool rebuild, float busyDelay, bool save)
 {
     WorldScene* world = scene();
-    if (world == nullptr || world->getLeftPanelMaster() == nullptr)
+    if (world == nullptr)
         return;
+    if (world->getLeftPanelMaster() == nullptr) {
+        // Nothing to lay out before the frame is whole, but a layout chosen
+        // meanwhile must not stay busy for good.
+        clearBusyAfter(busyDelay);
+        return;
+    }
     const int id = world->getLayoutId();
     std::vector<std::unique_ptr<LayoutCell>>& cells = world->getLayoutCells();
     const Rect area = world->getChartArea();
@@ -171,6 +177,11 @@ void ChartLayoutBinder::layoutChartWindows(bool rebuild, float busyDelay, bool s
     }
     if (save && id >= 0)
         SettingData::getInstance()->saveWindowsLayout();
+    clearBusyAfter(busyDelay);
+}
+
+void ChartLayoutBinder::clearBusyAfter(float busyDelay)
+{
     runAfter(busyDelay + kBusyMargin, [] {
         if (WorldScene::exists())
             WorldScene::getInstance()->setLayoutBusy(false);

@@ -57,6 +57,8 @@ private:
     void showSelected(ChartWindow* pane, bool placeIfHidden);
     ChartWindow* placeHidden(ChartWindow* pane, std::vector<std::unique_ptr<LayoutCell>>& cells);
     void runAfter(float seconds, const std::function<void()>& call);
+    // The busy flag clears the margin after the delay.
+    void clearBusyAfter(float busyDelay);
 
     ChartWindowManager* m_manager;
 };

@@ -1,5 +1,6 @@
 #include "ChartFixture.h"
 
+#include "Classes/ChartLayoutTable.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/DataBaseTestSupport.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -132,15 +133,14 @@ TEST_F(ChartLayoutBinderTest, ThreePanesStandSideBySideAndNineFillTheGridTopRowF
     advance(0.3f);
     world->setLayout(22, true);
     ASSERT_EQ(manager->getShownWindows().size(), 9u);
-    EXPECT_EQ(panes(), (std::vector<Box>{{61, 422, 311, 193},
-                                         {375, 422, 311, 193},
-                                         {689, 422, 311, 193},
-                                         {61, 226, 311, 193},
-                                         {375, 226, 311, 193},
-                                         {689, 226, 311, 193},
-                                         {61, 30, 311, 193},
-                                         {375, 30, 311, 193},
-                                         {689, 30, 311, 193}}));
+    // Where the table places the nine cells, top row first.
+    std::vector<Box> grid;
+    for (LayoutCell cell : ChartLayoutTable::cells(22)) {
+        ChartLayoutTable::place(cell, 22, engine::Rect(61, 30, 939, 586), 3);
+        grid.push_back(boxOf(&cell));
+    }
+    EXPECT_EQ(std::get<1>(grid.front()), 422);
+    EXPECT_EQ(panes(), grid);
 }
 
 TEST_F(ChartLayoutBinderTest, ALayoutPressedWhileThePreviousIsBeingAppliedDoesNothing)
@@ -320,6 +320,44 @@ TEST_F(ChartLayoutBinderTest, UnknownSavedSymbolsGiveWayToTheDefaultsAndWithoutT
     EXPECT_EQ(manager->getPooledWindows().size(), 9u);
     ASSERT_TRUE(
         ConfigDataBase::applyExconfig(*streamOf(databaseOf(XcKind::Config, "defaultCode = " + defaults + "\n"))));
+}
+
+}  // namespace
+
+namespace {
+
+// The world scene of a main window that is not shown: the mini window keeps
+// the dock, and the scene has none.
+class DocklessLayoutTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        director->setMainViewShown(false);
+        world = WorldScene::getInstance();
+        ASSERT_NE(world, nullptr);
+        scene->addChild(world);
+    }
+
+    void TearDown() override
+    {
+        director->setMainViewShown(true);
+        ChartTest::TearDown();
+    }
+
+    WorldScene* world = nullptr;
+};
+
+TEST_F(DocklessLayoutTest, ALayoutChosenWithoutTheDockDoesNotStayBusy)
+{
+    ASSERT_EQ(world->getLeftPanelMaster(), nullptr);
+    world->setLayout(1, false);
+    EXPECT_EQ(world->getLayoutId(), 1);
+    EXPECT_TRUE(world->isLayoutBusy());
+    advance(0.3f);
+    EXPECT_FALSE(world->isLayoutBusy());
+    world->setLayout(2, false);
+    EXPECT_EQ(world->getLayoutId(), 2);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
-#include "Classes/WorldNeighbours.h"
+#include "Classes/UIModule/PopuPanel/TessalPanel.h"
 #include "Classes/WorldScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -168,12 +167,11 @@ void LeftPanel::onButtonClicked(PanelButton* button)
             world->showNoInformationTip();
         else
             world->switchLeftPanel(kTradingTag, true);
-    } else if (tag == kBrandTag && WorldNeighbours::advertPages) {
-        AdvertPages* pages = WorldNeighbours::advertPages();
+    } else if (tag == kBrandTag) {
         Scene* running = Director::getInstance()->getRunningScene();
-        if (pages == nullptr || running == nullptr)
+        TessalPanel* popup = running != nullptr ? TessalPanel::create() : nullptr;
+        if (popup == nullptr)
             return;
-        PopuPanelBase* popup = pages->getPanel();
         running->addChild(popup, kPopupZOrder);
         popup->setAnchorPoint(Vec2::ZERO);
         popup->setPositionInWindow(button->convertToWorldSpace(Vec2::ZERO));

@@ -182,12 +182,6 @@ public:
 
 // ---- popups
 
-// The advert pages (TessalPanel), made for one showing.
-class AdvertPages {
-public:
-    virtual ~AdvertPages() = default;
-    virtual PopuPanelBase* getPanel() = 0;
-};
 
 // The sign-in popup (LoginPanel).
 class LoginPopup {
@@ -326,7 +320,6 @@ public:
                                                 bool onMainWindow)>
         demoOrderEntry;
     static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
-    static inline std::function<AdvertPages*()> advertPages;
 
     // Made-once objects.
     static QuoteWall* quoteWall() { return s_quoteWall; }

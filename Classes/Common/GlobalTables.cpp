@@ -23,6 +23,7 @@ std::set<OrderScrollView*> OrderScrollViews;
 const char* const ObjectStorageBase = "https://storage.quorvan.example/";
 const char* const Ipv6HostName = "ipv6.quorvan.example";
 const char* const UserDataServiceBase = "http://127.0.0.1:18001/";
+const char* const MakerWebSite = "https://www.quorvan.example";
 
 const int64_t ProgramStartTime = int64_t(time(nullptr));
 

@@ -69,6 +69,9 @@ extern std::set<OrderScrollView*> OrderScrollViews;
 extern const char* const ObjectStorageBase;
 extern const char* const Ipv6HostName;
 extern const char* const UserDataServiceBase;
+// The maker's web site (no trailing "/"): its home page, and the host of the
+// pages that a missing configuration key falls back to.
+extern const char* const MakerWebSite;
 
 inline constexpr const char* RequestUpdateSettingEvent = "requestUpdateSetting";
 inline constexpr const char* RequestUpdateSettingByClearDataEvent = "requestUpdateSettingByClearData";

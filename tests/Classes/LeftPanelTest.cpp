@@ -5,6 +5,7 @@
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
+#include "Classes/UIModule/PopuPanel/TessalPanel.h"
 #include "Classes/WorldScene.h"
 
 #include <gtest/gtest.h>
@@ -110,27 +111,18 @@ TEST_F(LeftPanelTest, TheButtonsToggleTheirPanelsAndAVisitorGetsNoTradingArea)
     column->onButtonClicked(nullptr);
 }
 
-// Advert pages that are a plain popup.
-class TestAdvertPages : public AdvertPages {
-public:
-    PopuPanelBase* getPanel() override { return panel; }
-    PopuPanelBase* panel = PopuPanelBase::create(engine::Color3B::WHITE, Size(200, 100), false);
-};
-
 TEST_F(LeftPanelTest, TheBrandButtonOpensTheAdvertPagesOverTheWindow)
 {
     WorldScene* world = start();
     LeftPanel* column = world->getLeftPanel();
-    // Without the pages nothing opens.
     column->onButtonClicked(column->getBrandButton());
-
-    TestAdvertPages pages;
-    WorldNeighbours::advertPages = [&pages] { return &pages; };
-    column->onButtonClicked(column->getBrandButton());
-    WorldNeighbours::advertPages = nullptr;
-    EXPECT_EQ(pages.panel->getParent(), director->getRunningScene());
-    EXPECT_EQ(pages.panel->getLocalZOrder(), LeftPanel::kPopupZOrder);
-    EXPECT_TRUE(pages.panel->isVisible());
+    TessalPanel* pages = nullptr;
+    for (engine::Node* child : director->getRunningScene()->getChildren())
+        if (auto* found = dynamic_cast<TessalPanel*>(child))
+            pages = found;
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getLocalZOrder(), LeftPanel::kPopupZOrder);
+    EXPECT_TRUE(pages->isVisible());
 }
 
 }  // namespace

@@ -38,10 +38,28 @@
 #include <utility>
 #include <vector>
 
+// The language table of these keys only, each text the same in both
+// languages, Chinese chosen; false when the table refuses them.
+inline bool loadTexts(const std::vector<std::pair<std::string, std::string>>& texts)
+{
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(texts.size()));
+    for (const auto& text : texts) {
+        packet.writeString16(text.first);
+        packet.writeString16("");
+        packet.writeString16(text.second);
+        packet.writeString16(text.second);
+    }
+    packet.seek(0);
+    LanguageDataBase::setCurLanguage(1);
+    return LanguageDataBase::loadLanguage(packet, true);
+}
+
 // The language texts that the shell shows, in English.
 inline void loadShellTexts()
 {
-    const std::vector<std::pair<const char*, const char*>> texts = {
+    loadTexts({
         {"QuorvanScreenshot", "Quorvan screenshots"},
         {"screenshotSavedIn", "Screenshot saved"},
         {"openFolder", "Open folder"},
@@ -55,19 +73,7 @@ inline void loadShellTexts()
         {"ok", "OK"},
         {"noTrade", "No"},
         {"yesTrade", "Yes"},
-    };
-    CCmdPacket packet;
-    packet.initEmpty();
-    packet.writeUInt16(uint16_t(texts.size()));
-    for (const auto& text : texts) {
-        packet.writeString16(text.first);
-        packet.writeString16("");
-        packet.writeString16(text.second);
-        packet.writeString16(text.second);
-    }
-    packet.seek(0);
-    LanguageDataBase::setCurLanguage(1);
-    LanguageDataBase::loadLanguage(packet, true);
+    });
 }
 
 // The pictures of the built pack's image sheet into the sprite-frame cache

@@ -238,6 +238,9 @@ void jsonSeeds()
     seed("JsonReplies", "symbols.json", symbolListJson(symbols));
     seed("JsonReplies", "hot-symbols.json", R"({"data":[{"code":"600000","exchange":"SH"},{"code":"EURUSD","exchange":"FX"}]})");
     seed("JsonReplies", "live-event.json", R"({"title": "Fed decision", "is_live": 1})");
+    seed("JsonReplies", "releases.json",
+         R"({"status": 200, "message": "OK", "data": [{"pub_time_unix": 1767261600, "pub_time": "2026-01-01",)"
+         R"( "name": "Non-farm", "actual": "210", "consensus": "180", "previous": "150"}]})");
 }
 
 // A quote record: eight prices around the last one and two numbers.

@@ -1,11 +1,12 @@
 // JSON as the web services, the gateway and the settings file give it: the
 // settings document (read as the file is, and as a downloaded reply), chart
 // layout templates, the symbol list (packed as it is downloaded), the hot
-// symbols' reply and a broadcast's event message, each through the readers'
+// symbols' reply, a broadcast's event message and an indicator's releases, each through the readers'
 // type and range checks. Replies are far longer than the fuzzer's usual
 // inputs: they may grow to a MiB.
 #include "support/Gzip.h"
 
+#include "Classes/CaptureReleases.h"
 #include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/LayoutTemplateJson.h"
@@ -47,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SymbolListParser::parse(packed.data(), packed.size());
     SearchHistory::getInstance()->setHotSymbols(text);
     EventMessage::liveTitle(text);
+    std::vector<CaptureRecord> releases;
+    std::string error;
+    CaptureReleases::parse(text, "USDJPY.FXCM", releases, error);
     if (!parseJson(document, text.data(), text.size()))
         return 0;
     settings->loadSettingFromData(&document);

@@ -3,6 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/director/Application.h"
 
+#include <string>
+#include <vector>
+
 // An application whose launch succeeds at once, for tests of what the
 // engine asks of the application object.
 class TestApplication : public engine::Application {
@@ -10,6 +13,16 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
+};
+
+// Opens no browser: the addresses asked for are kept.
+struct RecordingApplication : TestApplication {
+    bool openURL(const std::string& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    std::vector<std::string> urls;
 };
 
 // A performance counter of ten million ticks a second that stands still

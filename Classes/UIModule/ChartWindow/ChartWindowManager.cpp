@@ -12,6 +12,7 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/WarnMessages.h"
+#include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
@@ -75,6 +76,7 @@ void ChartWindowManager::install()
     BankNeighbours::setMarkers(manager);
     UserDataNet::getInstance()->setDrawings(manager);
     WarnMessages::getInstance()->setViews(manager);
+    ChartCapturePane::install();
 }
 
 float ChartWindowManager::tabY() const

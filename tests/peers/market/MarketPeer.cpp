@@ -3,6 +3,7 @@
 #include "peers/GatewayPeer.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
+#include "peers/market/CaptureServices.h"
 #include "peers/market/DemoQuotes.h"
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/PricePath.h"
@@ -62,6 +63,9 @@ MarketPeer::MarketPeer(const Options& options)
     auto alerts = std::make_unique<AlertService>(m_script, *m_prices);
     m_alerts = alerts.get();
     m_services.push_back(std::move(alerts));
+    auto capture = std::make_unique<CaptureServices>(m_script);
+    m_capture = capture.get();
+    m_services.push_back(std::move(capture));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

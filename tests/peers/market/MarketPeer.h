@@ -16,6 +16,7 @@ class MsgPacket;
 namespace peers {
 
 class BankDesk;
+class CaptureServices;
 class DemoQuotes;
 class DemoTradingEngine;
 class AlertService;
@@ -70,6 +71,7 @@ public:
     UserDataService& userData() { return *m_userData; }
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
+    CaptureServices& capture() { return *m_capture; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -97,6 +99,7 @@ private:
     TradeGatewayService* m_tradeService = nullptr;
     UserDataService* m_userData = nullptr;
     AlertService* m_alerts = nullptr;
+    CaptureServices* m_capture = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

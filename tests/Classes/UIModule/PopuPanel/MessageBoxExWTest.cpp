@@ -1,6 +1,6 @@
 #include "NoticeFixture.h"
 
-#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/ConfigPairs.h"
 #include "Classes/NetModule/GatewayFixture.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
@@ -14,16 +14,6 @@
 using namespace engine;
 
 namespace {
-
-// Opens no browser: the addresses asked for are kept.
-struct RecordingApplication : TestApplication {
-    bool openURL(const std::string& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    std::vector<std::string> urls;
-};
 
 class ToastTest : public NoticeTest {
 protected:
@@ -187,13 +177,7 @@ protected:
     {
         ToastTest::SetUp();
         SessionMgr::getInstance()->clearEvents();
-        CCmdPacket config;
-        config.initEmpty();
-        config.writeUInt16(1);
-        config.writeString16("liveTVUrl");
-        config.writeString16("https://live.example.com/tv");
-        config.seek(0);
-        ASSERT_TRUE(ConfigDataBase::loadConfig(config));
+        ASSERT_TRUE(loadConfigPairs({{"liveTVUrl", "https://live.example.com/tv"}}));
     }
     void TearDown() override
     {

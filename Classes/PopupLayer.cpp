@@ -4,6 +4,7 @@
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -11,7 +12,9 @@
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/PopuPanel/AddStockPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/SelectFavGroup.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/EventCustom.h"
@@ -161,9 +164,18 @@ PopuPanelBase* PopupLayer::keptPopup(PopuPanelBase*& slot, PopupKind kind, float
     return slot;
 }
 
-PopuPanelBase* PopupLayer::getAddStockPanel()
+AddStockPanel* PopupLayer::getAddStockPanel()
 {
-    return keptPopup(m_addStockPanel, PopupKind::AddStock, 700, 600, kPopupZOrder, engine::Vec2(0.5f, 1));
+    if (m_addStockPanel != nullptr)
+        return m_addStockPanel;
+    const float scale = Quorvan::UIScale;
+    m_addStockPanel = AddStockPanel::create(engine::Size(700 * scale, 600 * scale));
+    if (m_addStockPanel == nullptr)
+        return nullptr;
+    m_addStockPanel->setAnchorPoint(engine::Vec2(0.5f, 1));
+    m_addStockPanel->setVisible(false);
+    addChild(m_addStockPanel, kPopupZOrder);
+    return m_addStockPanel;
 }
 
 PopuPanelBase* PopupLayer::getChartMenu()
@@ -274,14 +286,13 @@ void PopupLayer::postUpdateRanking(int value)
 
 void PopupLayer::showAddStockPanel(ChartPane* targetChart, const engine::Vec2& point)
 {
-    PopupPanels* popups = ShellNeighbours::popups();
-    PopuPanelBase* panel = getAddStockPanel();
-    if (panel == nullptr || popups == nullptr || panel->isVisible())
+    AddStockPanel* panel = getAddStockPanel();
+    if (panel == nullptr || panel->isVisible())
         return;
     m_addStockTarget = targetChart;
     const float width = panel->getContentSize().width;
     panel->setPositionInWindow(engine::Vec2(point.x + panel->getAnchorPoint().x * width, point.y));
-    popups->showWithCallback(panel, [this](const std::string& code) { openSymbolInChart(code); });
+    panel->showWithCallback([this](StockInfo* symbol) { openSymbolInChart(symbol->fullKey); });
 }
 
 void PopupLayer::openSymbolInChart(const std::string& code)
@@ -301,9 +312,8 @@ void PopupLayer::openSymbolInChart(const std::string& code)
 
 void PopupLayer::refreshAddStockPanel(std::vector<std::string>& codes)
 {
-    PopupPanels* popups = ShellNeighbours::popups();
-    if (popups != nullptr && m_addStockPanel != nullptr && m_addStockPanel->isVisible())
-        popups->getVisibleCodes(m_addStockPanel, codes);
+    if (m_addStockPanel != nullptr && m_addStockPanel->isVisible())
+        m_addStockPanel->getVisibleCodes(codes);
 }
 
 void PopupLayer::resetChartDrawingState(ChartPane* pane)
@@ -586,9 +596,8 @@ void PopupLayer::showLayoutPanel(PopupKind kind, float height)
 
 void PopupLayer::onShowSelectGroupPanel(engine::EventCustom* event)
 {
-    PopupPanels* popups = ShellNeighbours::popups();
     auto* symbol = static_cast<StockInfo*>(event->getUserData());
-    PopuPanelBase* picker = popups != nullptr && symbol != nullptr ? popups->createFavGroupPicker(symbol) : nullptr;
+    SelectFavGroup* picker = symbol != nullptr ? SelectFavGroup::create(symbol) : nullptr;
     if (picker == nullptr)
         return;
     centre(picker);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class AddStockPanel;
 class ChartPane;
 class IndicatorBase;
 class PopuPanelBase;
@@ -31,10 +32,11 @@ class Sprite;
 // order they were shown, so that closing the top one puts the dimmer back
 // under the next.
 //
-// The popups come from the parts of the program that build them
-// (ShellNeighbours::popups): the layer makes the ones it keeps when it is
-// made, or on their first use when their makers came later; while those are
-// missing the layer shows none of them.
+// The add-symbol popup and the favourites-group picker come from the popup
+// kit below; the other popups come from the parts of the program that build
+// them (ShellNeighbours::popups): the layer makes the ones it keeps when it
+// is made, or on their first use when their makers came later; while those
+// are missing the layer shows none of them.
 class PopupLayer : public engine::Layer, public ReSizeNode, public WidgetPopupLayer, public GatewayPopups {
 public:
     // What the event "updateEarlyWarning" carries: a reply of the alert
@@ -110,7 +112,7 @@ public:
     engine::Sprite* getDimmer() const { return m_dimmer; }
     // The popups the layer keeps, made on first use when they could not be
     // made with the layer; null while they cannot be made.
-    PopuPanelBase* getAddStockPanel();
+    AddStockPanel* getAddStockPanel();
     PopuPanelBase* getChartMenu();
     PopuPanelBase* getEarlyWarningPanel();
     PopuPanelBase* getUserNewsView() const { return m_userNewsView; }
@@ -142,7 +144,7 @@ private:
     void onShowSelectGroupPanel(engine::EventCustom* event);
 
     engine::Sprite* m_dimmer = nullptr;
-    PopuPanelBase* m_addStockPanel = nullptr;
+    AddStockPanel* m_addStockPanel = nullptr;
     // Where the symbol chosen in the add-symbol popup opens; the panes live
     // as long as the program.
     ChartPane* m_addStockTarget = nullptr;

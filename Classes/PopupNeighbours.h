@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,18 +12,16 @@ struct Color3B;
 class ChartPane;
 class IndicatorBase;
 class PopuPanelBase;
-class StockInfo;
 struct QuoteRecord;
 
-// What the popup layer asks of the popups it hosts (the add-symbol popup,
-// the chart menu, the alert popups, the chart pickers and the chart
+// What the popup layer asks of the popups it hosts that stand above it (the
+// chart menu, the alert popups, the chart pickers and the chart
 // windows', watch-list's and user centre's popups). They register through
 // ShellNeighbours::setPopups when they exist; until then the layer goes
 // without them. What every popup does is its popup base's (PopuPanelBase).
 
 // The popups that the layer makes with a colour and a size of its choosing.
 enum class PopupKind {
-    AddStock,           // the add-symbol popup
     ChartMenu,          // the chart context menu (the size of one item)
     AlertList,          // the price-alert list
     ContractInfo,       // the contract details
@@ -54,18 +51,11 @@ public:
     // The settings popup of an indicator type, to add one to the chart pane
     // or to edit the indicator; null for a type without one.
     virtual PopuPanelBase* createIndicatorSetting(ChartPane* pane, IndicatorBase* indicator, int type) = 0;
-    // The favourites-group picker for the symbol.
-    virtual PopuPanelBase* createFavGroupPicker(StockInfo* symbol) = 0;
     // The ranking or information popup that exists now; null when none does.
     virtual PopuPanelBase* findPopup(PopupKind kind) = 0;
     // Whether a list of layout templates is open.
     virtual bool isLayoutTemplateListOpen() = 0;
 
-    // The add-symbol popup: shows it with the callback that gets the chosen
-    // symbol's code; the full codes of its visible rows.
-    virtual void showWithCallback(PopuPanelBase* addStock,
-                                  const std::function<void(const std::string& code)>& onChosen) = 0;
-    virtual void getVisibleCodes(PopuPanelBase* addStock, std::vector<std::string>& codes) = 0;
     // The chart menu: shown for the chart pane at the point; the code of the
     // symbol it is shown for.
     virtual void showChartMenu(PopuPanelBase* menu, ChartPane* pane, const engine::Vec2& point) = 0;

@@ -234,9 +234,11 @@ public:
     void onUpdateShortQuote(const std::string& code, const ShortQuote& quote) override;
     void collectSubscribedSymbols(std::vector<std::string>& codes) override;
     void collectPanelSymbols(std::vector<std::string>& codes);
+    // The short quotes of what collectPanelSymbols gathers.
+    void requestPanelQuotes() override;
     // Subscribes the advanced quotes; with checkConnecting not while the
     // connecting stage is still up.
-    void setAdvSubscription(bool checkConnecting);
+    void setAdvSubscription(bool checkConnecting) override;
     void refreshOrderMarkers() override;
     void confirmExit();
 

@@ -224,6 +224,13 @@ void WorldScene::collectPanelSymbols(std::vector<std::string>& codes)
         PopupLayer::getInstance()->refreshAddStockPanel(codes);
 }
 
+void WorldScene::requestPanelQuotes()
+{
+    std::vector<std::string> codes;
+    collectPanelSymbols(codes);
+    QuoteRequests::requestShortQuote(codes);
+}
+
 void WorldScene::setAdvSubscription(bool checkConnecting)
 {
     ConnectingStage* connecting = ShellNeighbours::connecting();

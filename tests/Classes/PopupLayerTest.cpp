@@ -6,6 +6,9 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/PopuPanel/AddStockPanel.h"
+#include "Classes/UIModule/PopuPanel/SelectFavGroup.h"
 #include "engine/scene/Sprite.h"
 
 #include <memory>
@@ -82,7 +85,6 @@ TEST_F(PopupLayerTest, WithoutThePopupsItsPartsTheLayerStillWorks)
     ShellNeighbours::setPopups(nullptr);
     WorldNeighbours::setCharts(nullptr);
     PopupLayer* popups = layer();
-    EXPECT_EQ(popups->getAddStockPanel(), nullptr);
     EXPECT_EQ(popups->getChartMenu(), nullptr);
     EXPECT_EQ(popups->getEarlyWarningPanel(), nullptr);
     FakePane* pane = chart("a");
@@ -119,15 +121,9 @@ TEST_F(PopupLayerTest, PopupsWhoseMakersComeLaterAreMadeOnFirstUse)
 {
     ShellNeighbours::setPopups(nullptr);
     PopupLayer* popups = layer();
-    EXPECT_EQ(popups->getAddStockPanel(), nullptr);
+    EXPECT_EQ(popups->getChartMenu(), nullptr);
     ShellNeighbours::setPopups(&fakes.popups);
 
-    popups->showAddStockPanel(nullptr, Vec2(20, 300));
-    PopuPanelBase* addStock = popups->getAddStockPanel();
-    ASSERT_NE(addStock, nullptr);
-    EXPECT_EQ(addStock->getParent(), popups);
-    EXPECT_EQ(addStock->getAnchorPoint(), Vec2(0.5f, 1));
-    EXPECT_TRUE(addStock->isVisible());
     popups->showChartPopuMenu(chart("w"), Vec2(5, 5));
     ASSERT_NE(popups->getChartMenu(), nullptr);
     EXPECT_EQ(popups->getChartMenu()->getLocalZOrder(), 9990);
@@ -135,10 +131,9 @@ TEST_F(PopupLayerTest, PopupsWhoseMakersComeLaterAreMadeOnFirstUse)
     ASSERT_NE(popups->getEarlyWarningPanel(), nullptr);
     EXPECT_FALSE(popups->getEarlyWarningPanel()->isVisible());
     // Each is made once.
-    popups->getAddStockPanel();
     popups->getChartMenu();
     popups->getEarlyWarningPanel();
-    for (PopupKind kind : {PopupKind::AddStock, PopupKind::ChartMenu, PopupKind::AlertList})
+    for (PopupKind kind : {PopupKind::ChartMenu, PopupKind::AlertList})
         EXPECT_EQ(fakes.popups.madeOf(kind), 1u);
 }
 
@@ -355,24 +350,29 @@ TEST_F(PopupLayerTest, IndicatorsWithoutSettingsAreAddedAtOnce)
 TEST_F(PopupLayerTest, TheChosenSymbolOpensInTheTargetPane)
 {
     PopupLayer* popups = layer();
-    PopuPanelBase* addStock = popups->getAddStockPanel();
+    AddStockPanel* addStock = popups->getAddStockPanel();
+    ASSERT_NE(addStock, nullptr);
     addStock->setContentSize(Size(700, 200));
     FakePane* target = chart("target");
+    // In the running scene, it drops into its place.
+    director->getRunningScene()->addChild(popups);
     popups->showAddStockPanel(target, Vec2(20, 300));
+    ASSERT_TRUE(framesUntil([&] { return addStock->getNumberOfRunningActions() == 0; }, 0.05f));
     EXPECT_EQ(addStock->getPosition(), Vec2(370, 300));
     ASSERT_TRUE(addStock->isVisible());
-    ASSERT_TRUE(fakes.popups.chosen);
+    ASSERT_TRUE(addStock->hasPickCallback());
 
     // While it is shown it is neither placed again nor given another target.
     popups->showAddStockPanel(chart("other"), Vec2(400, 300));
     EXPECT_EQ(addStock->getPosition(), Vec2(370, 300));
 
-    std::vector<std::string> codes;
-    fakes.popups.visibleCodes = {"A.X", "B.Y"};
-    popups->refreshAddStockPanel(codes);
-    EXPECT_EQ(codes, (std::vector<std::string>{"A.X", "B.Y"}));
-
-    fakes.popups.chosen("XAUUSD.GOODS");
+    // A row picked in the popup.
+    StockInfo gold("GOODS", "gold", "XAUUSD", "", 0);
+    ScrollViewItem* row = ScrollViewItem::create(Size(10, 10));
+    ASSERT_NE(row, nullptr);
+    row->setItemData(&gold);
+    addStock->onListCallback(row);
+    EXPECT_FALSE(addStock->isVisible());
     EXPECT_EQ(target->calls, (std::vector<std::string>{"saveDrawingTools target", "resetDrawingState target"}));
     EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock XAUUSD.GOODS target"});
 
@@ -518,20 +518,24 @@ TEST_F(PopupLayerTest, AFavouritesGroupRequestOpensAPicker)
 {
     PopupLayer* popups = layer();
     StockInfo symbol("GOODS", "gold", "XAUUSD", "", 0);
+    const auto pickers = [popups] {
+        std::vector<SelectFavGroup*> found;
+        for (engine::Node* child : popups->getChildren()) {
+            if (auto* picker = dynamic_cast<SelectFavGroup*>(child))
+                found.push_back(picker);
+        }
+        return found;
+    };
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", &symbol);
-    EXPECT_EQ(fakes.popups.calls, std::vector<std::string>{"favGroup " + symbol.fullKey});
-    PopuPanelBase* picker = nullptr;
-    for (engine::Node* child : popups->getChildren()) {
-        auto* popup = dynamic_cast<PopuPanelBase*>(child);
-        if (popup != nullptr && popup->isVisible())
-            picker = popup;
-    }
-    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(pickers().size(), 1u);
+    SelectFavGroup* picker = pickers().front();
+    EXPECT_EQ(picker->getSymbol(), &symbol);
+    EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->getLocalZOrder(), 8880);
-    // An event without a symbol opens nothing.
-    fakes.popups.calls.clear();
+    // One picker per request; an event without a symbol opens nothing.
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", &symbol);
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "onShowSelectGroupPanel", nullptr);
-    EXPECT_TRUE(fakes.popups.calls.empty());
+    EXPECT_EQ(pickers().size(), 2u);
 }
 
 TEST_F(PopupLayerTest, RankingUpdatesReachEveryWindow)

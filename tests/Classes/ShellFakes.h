@@ -57,11 +57,6 @@ public:
         calls.push_back("indicatorSetting " + std::to_string(type));
         return PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(10, 10), false);
     }
-    PopuPanelBase* createFavGroupPicker(StockInfo* symbol) override
-    {
-        calls.push_back("favGroup " + symbol->fullKey);
-        return PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(10, 10), false);
-    }
     PopuPanelBase* findPopup(PopupKind kind) override
     {
         auto found = existing.find(kind);
@@ -69,15 +64,6 @@ public:
     }
     bool isLayoutTemplateListOpen() override { return layoutListOpen; }
 
-    void showWithCallback(PopuPanelBase* addStock, const std::function<void(const std::string&)>& onChosen) override
-    {
-        addStock->showPanel();
-        chosen = onChosen;
-    }
-    void getVisibleCodes(PopuPanelBase*, std::vector<std::string>& codes) override
-    {
-        codes.insert(codes.end(), visibleCodes.begin(), visibleCodes.end());
-    }
     void showChartMenu(PopuPanelBase* menu, ChartPane* pane, const engine::Vec2&) override
     {
         menu->showPanel();
@@ -135,8 +121,6 @@ public:
     std::map<PopuPanelBase*, PopupKind> kinds;
     std::map<PopupKind, PopuPanelBase*> existing;
     std::vector<std::string> calls;
-    std::vector<std::string> visibleCodes;
-    std::function<void(const std::string&)> chosen;
     ChartPane* menuPane = nullptr;
     std::string menuSymbol;
     std::map<PopuPanelBase*, ChartPane*> openedFor;

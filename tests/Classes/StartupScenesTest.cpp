@@ -12,6 +12,7 @@
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/Quorvan.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/PopuPanel/AddStockPanel.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/TempHome.h"
@@ -161,11 +162,12 @@ TEST_P(StartupScenesTest, NothingTheRunningProgramNeedsIsMissing)
     SkinDataBase::getInstance()->setCurSkin(0);
 
     // The popups of the layer, whenever their makers came.
-    for (PopuPanelBase* kept : {m_layer->getAddStockPanel(), m_layer->getChartMenu(), m_layer->getEarlyWarningPanel()}) {
+    for (PopuPanelBase* kept : {static_cast<PopuPanelBase*>(m_layer->getAddStockPanel()), m_layer->getChartMenu(),
+                                m_layer->getEarlyWarningPanel()}) {
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getParent(), m_layer);
     }
-    for (PopupKind kind : {PopupKind::AddStock, PopupKind::ChartMenu, PopupKind::AlertList})
+    for (PopupKind kind : {PopupKind::ChartMenu, PopupKind::AlertList})
         EXPECT_EQ(fakes.popups.madeOf(kind), 1u);
 
     // A popup of the layer takes the world scene's keys and dims under it

@@ -6,6 +6,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
@@ -16,9 +17,6 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/DelayTime.h"
-#include "engine/scene/RemoveSelf.h"
-#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 #include <cstdio>
@@ -217,18 +215,13 @@ bool BusinessLogin2::addSmsButton(float y)
 bool BusinessLogin2::addSubmitButton()
 {
     const float scale = Quorvan::UIScale;
-    m_submitButton = PanelButton::createColorFrame(skin()[0], skin()[0], Size(kRowWidth * scale, 36 * scale));
-    LangLabelTTF* caption = LangLabelTTF::create(m_binding ? "Binding" : "Login", Quorvan::MainFontFile, 14 * scale);
-    if (m_submitButton == nullptr || caption == nullptr)
+    m_submitButton =
+        BankPanelKit::captionedButton(skin()[0], Size(kRowWidth * scale, 36 * scale), m_binding ? "Binding" : "Login",
+                                      14 * scale, Color3B::WHITE, kSubmitTag);
+    if (m_submitButton == nullptr)
         return false;
-    m_submitButton->setTag(kSubmitTag);
-    m_submitButton->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_submitButton->setPosition(getContentSize().width / 2, 60 * scale);
     m_submitButton->clickCallback = [this](PanelButton* button) { onButton(button); };
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setPosition(m_submitButton->getContentSize().width / 2, m_submitButton->getContentSize().height / 2);
-    caption->setColor(Color3B::WHITE);
-    m_submitButton->addChild(caption, 1);
     addChildButton(m_submitButton);
     addChild(m_submitButton);
     return true;
@@ -357,10 +350,7 @@ void BusinessLogin2::hidePanel()
 {
     BusinessPanelBase::hidePanel();
     setInputsEnabled(false);
-    if (m_removing)
-        return;
-    m_removing = true;
-    runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));
+    BankPanelKit::removeNextFrameOnce(this, m_removing);
 }
 
 void BusinessLogin2::onBusinessLoginSuccess()

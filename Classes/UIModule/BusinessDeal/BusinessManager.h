@@ -244,6 +244,11 @@ public:
     void onElectronicInReply(const rapidjson::Value& json, bool pushed) override;
     void onElectronicOutReply(const rapidjson::Value& json, bool pushed) override;
     void onBindElectronicReply(const rapidjson::Value& json) override;
+    // 4014 accepted: the balance again (4513) while signed in.
+    void onTransferReply(const rapidjson::Value& json) override;
+    // 4047, 4048: keeps "medium_id" as the electronic card number
+    // (kElectronicMediumId) and posts "getElectronicCard".
+    void onElectronicCardReply(const rapidjson::Value& json) override;
     // The order and trade lists' replies and the order-status push.
     void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) override;
     void handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType) override;

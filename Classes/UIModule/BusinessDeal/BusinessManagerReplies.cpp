@@ -132,6 +132,21 @@ void BusinessManager::onBindElectronicReply(const rapidjson::Value& json)
     postCustomEventToAllViews("bindElectronic");
 }
 
+void BusinessManager::onTransferReply(const rapidjson::Value& json)
+{
+    if (json.IsObject() && isLogin())
+        HandleIcbcMetalMsg::getInstance()->requestBalanceRefresh();
+}
+
+void BusinessManager::onElectronicCardReply(const rapidjson::Value& json)
+{
+    hideLoading();
+    if (!json.IsObject())
+        return;
+    m_panelTexts[kElectronicMediumId] = getJsonString(json, "medium_id");
+    postCustomEventToAllViews("getElectronicCard");
+}
+
 void BusinessManager::handleCommissionReply(const rapidjson::Value& json, uint8_t listType)
 {
     BusinessCommissionManager::handleCommissionReply(json, listType, *this);

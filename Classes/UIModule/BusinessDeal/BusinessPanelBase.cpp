@@ -11,8 +11,21 @@ using namespace engine;
 namespace {
 
 constexpr float kTopOffset = 30;
+constexpr float kAmountRowMargin = 42;
+constexpr float kAmountRowHeight = 60;
+constexpr int kAmountMaxLength = 22;
 
 } // namespace
+
+bool BusinessPanelBase::initPage(const Color3B& colour, const Size& size)
+{
+    if (!initPanel(colour, size, true))
+        return false;
+    setShowType(0);
+    setMaskShown(false);
+    setAutoClose(false);
+    return true;
+}
 
 void BusinessPanelBase::show()
 {
@@ -67,6 +80,21 @@ void BusinessPanelBase::applySkin()
 }
 
 void BusinessPanelBase::onWindowResized(float /*width*/, float /*height*/) {}
+
+Size BusinessPanelBase::amountRowSize(float width)
+{
+    return Size(width - kAmountRowMargin * Quorvan::UIScale, kAmountRowHeight * Quorvan::UIScale);
+}
+
+IconTitleInput* BusinessPanelBase::createAmountRow(const std::string& icon, const std::string& titleKey,
+                                                   const std::string& placeholderKey, float width)
+{
+    IconTitleInput* row = createIconTitleInput(icon, titleKey, placeholderKey, amountRowSize(width), kAmountMaxLength,
+                                               CursorTextFieldInputMode::Price);
+    if (row != nullptr)
+        row->getTextField()->setDecimals(2);
+    return row;
+}
 
 IconTitleInput* BusinessPanelBase::createIconTitleInput(const std::string& icon, const std::string& titleKey,
                                                         const std::string& placeholderKey, const Size& size,

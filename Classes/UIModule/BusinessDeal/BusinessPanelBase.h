@@ -46,6 +46,10 @@ public:
 protected:
     BusinessPanelBase() = default;
 
+    // A page that lives inside another popup: framed, without a show
+    // animation, a dark mask or closing on outside presses.
+    bool initPage(const engine::Color3B& colour, const engine::Size& size);
+
     // A row of the icon, the title and the placeholder keys, its field
     // taking at most `maxLength` characters of the input mode; named by its
     // index ("%d"), appended to the rows and added to the parent (the popup
@@ -53,6 +57,12 @@ protected:
     IconTitleInput* createIconTitleInput(const std::string& icon, const std::string& titleKey,
                                          const std::string& placeholderKey, const engine::Size& size, int maxLength,
                                          int inputMode, engine::Node* parent = nullptr);
+
+    // The row of an amount to move: (width - 42) x 60 x scale, at most two
+    // decimals.
+    IconTitleInput* createAmountRow(const std::string& icon, const std::string& titleKey,
+                                    const std::string& placeholderKey, float width);
+    static engine::Size amountRowSize(float width);
 
 private:
     std::vector<IconTitleInput*> m_inputs;

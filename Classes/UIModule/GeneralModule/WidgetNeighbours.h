@@ -37,6 +37,12 @@ public:
     virtual void setKeysEnabled(bool enabled) = 0;
     // The scene's input as a whole: off while a popup shows.
     virtual void setSceneInputEnabled(bool enabled) = 0;
+    // Asks the quotes of the symbols that the panels show (the symbol
+    // pickers among them).
+    virtual void requestPanelQuotes() = 0;
+    // Subscribes the advanced quotes again; with checkConnecting not while
+    // the connecting stage is still up.
+    virtual void setAdvSubscription(bool checkConnecting) = 0;
     // Asks the user to confirm closing the chart pane.
     virtual void confirmCloseChartWindow(ChartPane* pane) = 0;
     // Removes the symbol from the chart pane and renews the subscription.

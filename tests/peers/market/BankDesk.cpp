@@ -24,15 +24,22 @@ enum : uint16_t {
     kStorage = 4018,
     kMatchedTrades = 4019,
     kElectronicBalance = 4021,
+    kElectronicDeposit = 4022,
+    kElectronicWithdraw = 4023,
+    kBindElectronic = 4024,
     kContracts = 4027,
     kCustomerStatus = 4029,
     kPushId = 4030,
     kMoreOrders = 4032,
     kLoginConfirm = 4046,
+    kElectronicCard = 4048,
     kCancelOrder = 4501,
     kPlaceOrder = 4502,
     kLoginStatePush = 4503,
     kOrderStatus = 4505,
+    kElectronicDepositResult = 4506,
+    kElectronicWithdrawResult = 4507,
+    kElectronicBalancePush = 4508,
     kSwitchAccount = 4509,
     kLogout = 4511,
     kBindLogin = 4512,
@@ -133,6 +140,20 @@ MsgPacket statusPush(const BankOrder& order)
                                    .str());
 }
 
+// The electronic account's balance (4021, 4508): decimal text of hundredths.
+std::string electronicBalanceJson(const BankAccount& account)
+{
+    return JsonObject().num("return_code", 0).text("account_balance", std::to_string(account.electronicBalance)).str();
+}
+
+// A typed amount as the client sends it: decimal text of hundredths.
+int64_t amountOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoll(text);
+}
+
 // The body of a fault.
 std::string faultBody(const BankFault& fault)
 {
@@ -178,6 +199,7 @@ BankAccount demoBankCustomer(const std::string& owner)
     customer.cardBalance = 100000000;
     customer.electronicBalance = 1234500;
     customer.mediumId = "6212880012345678";
+    customer.electronicCard = customer.mediumId;
     for (int day = 1; day <= 7; ++day) {
         const std::string date = "2024-03-0" + std::to_string(day);
         customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}, {"storage_fee", 300}}});
@@ -847,10 +869,26 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         out.push_back(reply(id, contractsJson()));
         break;
     case kElectronicBalance:
-        out.push_back(reply(id, JsonObject()
-                                    .num("return_code", 0)
-                                    .text("account_balance", std::to_string(account->electronicBalance))
-                                    .str()));
+        out.push_back(reply(id, electronicBalanceJson(*account)));
+        break;
+    case kElectronicDeposit:
+    case kElectronicWithdraw:
+        moveElectronic(*account, id, request, out);
+        break;
+    case kBindElectronic: {
+        std::string number;
+        uint8_t flag = 0;
+        request.readString(number).readUInt8(flag);
+        if (number.empty() || number != account->electronicCard) {
+            out.push_back(reply(id, refusal(8, "unknown electronic account")));
+        } else {
+            account->mediumId = number;
+            out.push_back(reply(id, accepted()));
+        }
+        break;
+    }
+    case kElectronicCard:
+        out.push_back(reply(id, JsonObject().num("return_code", 0).text("medium_id", account->electronicCard).str()));
         break;
     case kOrders:
     case kMoreOrders: {
@@ -942,6 +980,32 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         break;
     }
     return out;
+}
+
+void BankDesk::moveElectronic(BankAccount& account, uint16_t id, MsgPacket& request, Outbox& out)
+{
+    std::string medium;
+    std::string amountText;
+    request.readString(medium).readString(amountText);
+    const int64_t amount = amountOf(amountText);
+    const std::vector<std::string> media =
+        account.boundMedia.empty() ? std::vector<std::string>{account.cardNo} : account.boundMedia;
+    const bool intoElectronic = id == kElectronicDeposit;
+    int64_t& from = intoElectronic ? account.cardBalance : account.electronicBalance;
+    int64_t& to = intoElectronic ? account.electronicBalance : account.cardBalance;
+    if (account.mediumId.empty() || std::find(media.begin(), media.end(), medium) == media.end()) {
+        out.push_back(reply(id, refusal(8, "unknown electronic account")));
+        return;
+    }
+    if (amount <= 0 || amount > from) {
+        out.push_back(reply(id, refusal(6, "insufficient funds")));
+        return;
+    }
+    from -= amount;
+    to += amount;
+    out.push_back(reply(id, accepted()));
+    out.push_back(reply(intoElectronic ? kElectronicDepositResult : kElectronicWithdrawResult, accepted()));
+    out.push_back(reply(kElectronicBalancePush, electronicBalanceJson(account)));
 }
 
 } // namespace peers

@@ -117,7 +117,12 @@ struct BankAccount {
     int customerStatus = 0;
     std::string mediumId;
     std::vector<std::string> boundMedia;
-    // Hundredths.
+    // The electronic account the bank opened for the customer: what the
+    // card query (4048) tells and the only number a binding (4024) takes.
+    std::string electronicCard;
+    // Hundredths; electronic transfers (4022, 4023) move money between the
+    // card and the electronic account, bank transfers (4014) between the
+    // card and the cash.
     int64_t cash = 0;
     int64_t cardBalance = 0;
     int64_t electronicBalance = 0;
@@ -187,6 +192,9 @@ private:
     std::string tradesJson(const BankAccount& account, MsgPacket& request) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
     void placeOrder(BankAccount& account, MsgPacket& request, Outbox& out);
+    // 4022 and 4023: the reply, then the result push (4506, 4507) and the
+    // new electronic balance (4508).
+    void moveElectronic(BankAccount& account, uint16_t id, MsgPacket& request, Outbox& out);
     bool admissible(const BankAccount& account, const BankOrder& order, std::string& refusal) const;
     // Fills an admissible order at its price: holdings, storage and cash
     // follow, and a trade is recorded.

@@ -52,7 +52,7 @@ private:
         "onResetTransaction",     "switchBusiness",          "updateBOrder",         "updateProfitAndLoss",
         "discrepancyInfoCall",    "updateBusinessBalance",   "updateElectronic",     "bindElectronic",
         "updateContract",         "updateBusinessCrashFlow", "updateBusinessDaily",  "onHideBusinessLogin",
-        "onHideTransactionInfo",  "onShowBusinessLogin",     "clearDataCache",
+        "onHideTransactionInfo",  "onShowBusinessLogin",     "clearDataCache",       "getElectronicCard",
     };
 
     void listen(engine::GLView* view, const std::string& name, std::vector<std::string>& log)

@@ -13,6 +13,22 @@
 #include <string>
 #include <vector>
 
+// The bank requests that a recording gateway peer received after the first
+// `seen` messages, in order; `seen` moves past them. A request of no fields
+// (4038) is sent last and closes the list.
+inline std::vector<std::string> takeBankRequests(GatewayPeer& peer, size_t& seen)
+{
+    HandleIcbcMetalMsg::getInstance()->requestOpenStatus();
+    const std::string closing = WireBytes(4038);
+    std::vector<std::string> messages;
+    for (std::string next = gatewayMessage(peer, seen++); next != closing; next = gatewayMessage(peer, seen++)) {
+        messages.push_back(next);
+        if (next == "(none)")
+            break;
+    }
+    return messages;
+}
+
 // The bank account manager on a trade link to a gateway peer that records
 // what it is sent; the fakes stand in for the rest of the program. The order
 // and trade lists start and end empty.
@@ -40,19 +56,8 @@ protected:
     }
 
     // The bank requests that reached the gateway since the last call, in
-    // order. A request of no fields (4038) is sent last and closes the list.
-    std::vector<std::string> sent()
-    {
-        HandleIcbcMetalMsg::getInstance()->requestOpenStatus();
-        const std::string closing = WireBytes(4038);
-        std::vector<std::string> messages;
-        for (std::string next = message(m_seen++); next != closing; next = message(m_seen++)) {
-            messages.push_back(next);
-            if (next == "(none)")
-                break;
-        }
-        return messages;
-    }
+    // order.
+    std::vector<std::string> sent() { return takeBankRequests(peer, m_seen); }
     // One reply as the trade gateway delivers it.
     void reply(uint16_t id, const std::string& body)
     {

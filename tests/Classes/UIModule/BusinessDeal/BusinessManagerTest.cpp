@@ -576,6 +576,37 @@ TEST_F(BusinessManagerTest, ElectronicAccountReplies)
     EXPECT_EQ(events.further.back(), "bindElectronic");
 }
 
+// An accepted transfer asks for the balance again (4513) while signed in;
+// a refused one, or one without a signed-in account, asks nothing.
+TEST_F(BusinessManagerTest, TransferReplyRefreshesTheBalance)
+{
+    reply(4014, "{}");
+    EXPECT_TRUE(sent().empty());
+    fillAccount();
+    reply(4014, R"J({"return_code":6,"return_msg":"insufficient funds"})J");
+    EXPECT_TRUE(sent().empty());
+    reply(4014, "{}");
+    EXPECT_EQ(sent(), std::vector<std::string>{WireBytes(4513).i64(kClient)});
+}
+
+// The card reply keeps the bank's electronic account number and tells the
+// binding popup; a failed reply keeps the number before. Both end the
+// loading overlay.
+TEST_F(BusinessManagerTest, ElectronicCardReply)
+{
+    fakes.net.loading.shown = true;
+    reply(4048, R"J({"return_code":0,"medium_id":"6212880012345678"})J");
+    EXPECT_FALSE(fakes.net.loading.shown);
+    EXPECT_EQ(manager.getPanelText(BusinessManager::kElectronicMediumId), kMedium);
+    EXPECT_EQ(events.further, std::vector<std::string>{"getElectronicCard"});
+    events.clear();
+    fakes.net.loading.shown = true;
+    reply(4048, R"J({"return_code":2,"return_msg":"no account"})J");
+    EXPECT_FALSE(fakes.net.loading.shown);
+    EXPECT_EQ(manager.getPanelText(BusinessManager::kElectronicMediumId), kMedium);
+    EXPECT_TRUE(events.further.empty());
+}
+
 // No bank reply, card number, medium id, client id or amount reaches the
 // log, whatever the account goes through.
 TEST_F(BusinessManagerTest, NoBankDataInTheLog)

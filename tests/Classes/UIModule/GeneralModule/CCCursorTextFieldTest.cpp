@@ -31,6 +31,8 @@ public:
     void confirmCloseChartWindow(ChartPane*) override {}
     void removeChartSymbol(ChartPane*, bool) override {}
     void showNewsImage(const std::string&, const std::string&) override {}
+    void requestPanelQuotes() override {}
+    void setAdvSubscription(bool) override {}
     Log log;
 };
 

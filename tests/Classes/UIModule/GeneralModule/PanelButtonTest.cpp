@@ -56,6 +56,8 @@ public:
     void confirmCloseChartWindow(ChartPane*) override {}
     void removeChartSymbol(ChartPane*, bool) override {}
     void showNewsImage(const std::string&, const std::string&) override {}
+    void requestPanelQuotes() override {}
+    void setAdvSubscription(bool) override {}
     int cursor = 0;
     Node* underPointer = nullptr;
 };

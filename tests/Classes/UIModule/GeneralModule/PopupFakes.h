@@ -25,6 +25,11 @@ public:
     {
         m_log.push_back("image " + text + " " + imageAddress);
     }
+    void requestPanelQuotes() override { m_log.push_back("panel quotes"); }
+    void setAdvSubscription(bool checkConnecting) override
+    {
+        m_log.push_back(checkConnecting ? "subscribe, checked" : "subscribe");
+    }
 
 private:
     PopupLog& m_log;

@@ -26,6 +26,8 @@ public:
         log.push_back(pane == chart && save ? "remove saved" : "?");
     }
     void showNewsImage(const std::string&, const std::string&) override {}
+    void requestPanelQuotes() override {}
+    void setAdvSubscription(bool) override {}
 
     ChartPane* chart = nullptr;
     std::vector<std::string> log;

@@ -1,0 +1,133 @@
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
+
+#include "Classes/Common/FontFiles.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/BusinessDeal/BankTexts.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "engine/director/Director.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/RemoveSelf.h"
+#include "engine/scene/Sequence.h"
+
+using namespace engine;
+
+namespace BankPanelKit {
+
+namespace {
+
+constexpr float kConfirmWidth = 300;
+constexpr float kConfirmHeight = 200;
+
+} // namespace
+
+const Color3B& skinColour(int slot)
+{
+    return SkinDataBase::getCurColor(slot);
+}
+
+bool isLoadingShown()
+{
+    LoadingOverlay* loading = NetNeighbours::loading();
+    return loading != nullptr && loading->isLoading();
+}
+
+void playHover()
+{
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
+}
+
+void notice(const std::string& key)
+{
+    BusinessManager::showKeyNotice(key, kNoticeSeconds);
+}
+
+bool takePress(Node* sender)
+{
+    if (isLoadingShown())
+        return false;
+    playHover();
+    return sender != nullptr;
+}
+
+bool hostPopup(Node* popup)
+{
+    WidgetPopupLayer* layer = WidgetNeighbours::popupLayer();
+    if (layer == nullptr)
+        return false;
+    layer->hostPopup(popup);
+    return true;
+}
+
+void removeNextFrame(Node* popup)
+{
+    popup->runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));
+}
+
+int64_t typedAmount(const std::string& typed)
+{
+    if (typed.empty()) {
+        notice("inputErr");
+        return 0;
+    }
+    const int64_t amount = bankAmountToHundredths(typed);
+    if (amount <= 0)
+        notice("inputMoneyErr");
+    return amount > 0 ? amount : 0;
+}
+
+void removeNextFrameOnce(Node* popup, bool& removing)
+{
+    if (removing)
+        return;
+    removing = true;
+    removeNextFrame(popup);
+}
+
+PanelButton* captionedButton(const Color3B& colour, const Size& size, const std::string& captionKey, float fontSize,
+                             const Color3B& captionColour, int tag)
+{
+    PanelButton* button = PanelButton::createColorFrame(colour, colour, size);
+    LangLabelTTF* caption = LangLabelTTF::create(captionKey, Quorvan::MainFontFile, fontSize);
+    if (button == nullptr || caption == nullptr)
+        return nullptr;
+    button->setTag(tag);
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setColor(captionColour);
+    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setPosition(size.width / 2, size.height / 2);
+    button->addChild(caption, 1);
+    return button;
+}
+
+MessagePanel* confirmAmount(PopuPanelBase* owner, const std::string& upperKey, int64_t hundredths,
+                            const std::function<void(MessagePanel* dialog, int button)>& answer)
+{
+    const float scale = Quorvan::UIScale;
+    // The owner is only tested for being set; the answer checks that it
+    // still exists.
+    const std::string amount =
+        fillBankText(LanguageDataBase::getText("whetherMoney_4"), bankHundredthsText(hundredths));
+    MessagePanel* dialog = MessagePanel::createTradeConfirm(Size(kConfirmWidth * scale, kConfirmHeight * scale),
+                                                            LanguageDataBase::getText(upperKey), amount, owner,
+                                                            [owner, answer](MessagePanel* answered, int button) {
+                                                                if (!PopuPanelBase::isPopupGone(owner))
+                                                                    answer(answered, button);
+                                                                removeNextFrame(answered);
+                                                            });
+    if (dialog == nullptr || !hostPopup(dialog))
+        return nullptr;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    dialog->setPosition(visible.width / 2, visible.height / 2);
+    dialog->showPanel();
+    return dialog;
+}
+
+} // namespace BankPanelKit

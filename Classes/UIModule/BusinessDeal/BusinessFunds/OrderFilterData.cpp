@@ -1,0 +1,7 @@
+#include "Classes/UIModule/BusinessDeal/BusinessFunds/OrderFilterData.h"
+
+OrderFilterData* OrderFilterData::getInstance()
+{
+    static OrderFilterData* instance = new OrderFilterData();
+    return instance;
+}

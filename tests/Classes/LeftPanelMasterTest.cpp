@@ -19,6 +19,8 @@ public:
     void setCursor(int shape, engine::Node*) override { cursors.push_back(shape); }
     void setKeysEnabled(bool) override {}
     void setSceneInputEnabled(bool) override {}
+    void requestPanelQuotes() override {}
+    void setAdvSubscription(bool) override {}
     void confirmCloseChartWindow(ChartPane*) override {}
     void removeChartSymbol(ChartPane*, bool) override {}
     void showNewsImage(const std::string&, const std::string&) override {}

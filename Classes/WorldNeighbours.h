@@ -12,6 +12,8 @@ struct Color3B;
 }  // namespace engine
 class ChartLayoutSource;
 class ChartPane;
+class LeftPanelBase;
+class StockButton;
 class PopuPanelBase;
 class WorldScene;
 struct TickPanelList;
@@ -38,18 +40,6 @@ public:
     // The balance text, shown as "$" followed by it.
     virtual void setBalance(const std::string& text) = 0;
     virtual void clearSymbolTabs() = 0;
-    // The pane's symbol tab becomes the current one.
-    virtual void selectSymbolTab(ChartPane* pane) = 0;
-};
-
-// The column of panel buttons at the left (LeftPanel).
-class LeftColumn {
-public:
-    virtual ~LeftColumn() = default;
-    virtual engine::Node* getNode() = 0;
-    // The button of a docked panel type (0 favourites, 1 news, 2 calendar,
-    // 3 quote wall, 4 trading area) on or off.
-    virtual void setButtonOn(int type, bool on) = 0;
 };
 
 // The status bar at the bottom (BottomPanel).
@@ -79,21 +69,8 @@ public:
 class DockedPanel {
 public:
     virtual ~DockedPanel() = default;
-    virtual engine::Node* getNode() = 0;
-};
-
-// The dock that holds the docked panels side by side (LeftPanelMaster).
-class DockHost {
-public:
-    virtual ~DockHost() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void addPanel(DockedPanel* panel) = 0;
-    // Shows the panel when hidden, hides it when shown; true when it shows.
-    virtual bool togglePanel(DockedPanel* panel) = 0;
-    // Whether any of its panels shows.
-    virtual bool isPanelShown() const = 0;
-    virtual float getDockWidth() const = 0;
-    virtual void hideAllPanels() = 0;
+    // The panel that the dock holds.
+    virtual LeftPanelBase* getPanel() = 0;
 };
 
 // The news flash (NewsPanel).
@@ -176,7 +153,35 @@ public:
                                   uint32_t value) = 0;
 };
 
+// The chart layouts of the main scene (ChartLayoutBinder): the panes of the
+// manager bound to the cells of the current layout.
+class ChartLayouts {
+public:
+    virtual ~ChartLayouts() = default;
+    // Applies the layout (0 to 22); with createWindows as many panes as it
+    // has cells are shown first, and the result is saved. Nothing while a
+    // layout is being applied.
+    virtual void setLayout(int id, bool createWindows) = 0;
+    // The cells computed again and the panes bound to them: rebuild binds
+    // every pane afresh, else the bound panes only move; save stores the
+    // layout. The busy flag clears busyDelay + 0.1 s later.
+    virtual void layoutChartWindows(bool rebuild, float busyDelay, bool save) = 0;
+    // Makes the pane the selected one and brings it into view; false during
+    // a full-screen switch or for no pane.
+    virtual bool showChartWindow(ChartPane* pane, bool placeIfHidden) = 0;
+    // The pane fills the chart area, or leaves it when it does.
+    virtual void setFullScreenWindow(ChartPane* pane) = 0;
+    // The panes bound again in the order of the tabs.
+    virtual void reorderChartWindows(const std::vector<StockButton*>& tabs, ChartPane* current) = 0;
+    // The saved panes, layout and full-screen pane back from the settings.
+    virtual void restoreLayout() = 0;
+    // The full-screen pane fills the chart area of the window's size.
+    virtual void layoutFullScreenWindow(float width, float height, float top) = 0;
+    virtual bool hasShownWindows() const = 0;
+};
+
 // ---- popups
+
 
 // The sign-in popup (LoginPanel).
 class LoginPopup {
@@ -277,10 +282,8 @@ public:
 
     // The frame, made by the scene at its start.
     static inline Maker<TopBar> topBar;
-    static inline Maker<LeftColumn> leftColumn;
     static inline Maker<StatusBar> statusBar;
     static inline Maker<BottomPanes> bottomPanes;
-    static inline Maker<DockHost> dockHost;
     // The docked panels, made by the scene into its dock.
     static inline Maker<NewsFlash> newsPanel;
     static inline Maker<CalendarPage> calendarPanel;
@@ -301,6 +304,8 @@ public:
     static void setQuoteWall(QuoteWall* wall) { s_quoteWall = wall; }
     static ChartWindows* charts() { return s_charts; }
     static void setCharts(ChartWindows* charts) { s_charts = charts; }
+    static ChartLayouts* layouts() { return s_layouts; }
+    static void setLayouts(ChartLayouts* layouts) { s_layouts = layouts; }
     static LoginPopup* login() { return s_login; }
     static void setLogin(LoginPopup* login) { s_login = login; }
     static CalendarRequests* calendar() { return s_calendar; }
@@ -311,6 +316,7 @@ public:
 private:
     static inline QuoteWall* s_quoteWall = nullptr;
     static inline ChartWindows* s_charts = nullptr;
+    static inline ChartLayouts* s_layouts = nullptr;
     static inline LoginPopup* s_login = nullptr;
     static inline CalendarRequests* s_calendar = nullptr;
     static inline NewsHistory* s_newsHistory = nullptr;

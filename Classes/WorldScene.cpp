@@ -8,9 +8,12 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
+#include "Classes/LeftPanel.h"
+#include "Classes/LeftPanelMaster.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
@@ -165,8 +168,8 @@ bool WorldScene::isMiniWindowMode()
 float WorldScene::leftColumnWidth() const
 {
     float width = kLeftColumnWidth * Quorvan::UIScale;
-    if (m_dockMaster != nullptr && m_dockMaster->isPanelShown() && !SettingData::getInstance()->miniWindowOpen.get())
-        width += m_dockMaster->getDockWidth();
+    if (m_dockMaster != nullptr && m_dockMaster->isPanelShown())
+        width += LeftPanelMaster::getDockWidth();
     return width;
 }
 
@@ -198,9 +201,12 @@ void WorldScene::buildFrame(const engine::Size& window)
     const engine::Vec2 corner(0, 0);
     m_topBar = addFramePanel(this, WorldNeighbours::topBar, skinColour(8), engine::Size(window.width, m_topBarHeight),
                              engine::Vec2(0, 1), engine::Vec2(0, window.height), kFrameZOrder);
-    m_leftColumn = addFramePanel(this, WorldNeighbours::leftColumn, skinColour(7),
-                                 engine::Size(kLeftColumnWidth * scale, columnHeight), corner,
-                                 engine::Vec2(0, statusHeight), kLeftColumnZOrder);
+    m_leftColumn = LeftPanel::create(skinColour(7), float(int(kLeftColumnWidth * scale)), columnHeight);
+    if (m_leftColumn != nullptr) {
+        m_leftColumn->setAnchorPoint(corner);
+        m_leftColumn->setPosition(0, statusHeight);
+        addChild(m_leftColumn, kLeftColumnZOrder);
+    }
     m_bottomBar = addFramePanel(this, WorldNeighbours::statusBar, skinColour(8), engine::Size(window.width, statusHeight),
                                 corner, corner, kFrameZOrder);
     const float paneHeight = float(SettingData::getInstance()->orderPanelHeight.get()) * scale;
@@ -227,25 +233,26 @@ void WorldScene::buildFrame(const engine::Size& window)
 void WorldScene::buildDock(const engine::Color3B& colour, float height)
 {
     const float scale = Quorvan::UIScale;
-    m_dockMaster = addFramePanel(this, WorldNeighbours::dockHost, colour, engine::Size(10, height), engine::Vec2(0, 0),
-                                 engine::Vec2(leftColumnWidth() + 2 * scale, kStatusBarHeight * scale), kDockZOrder);
+    m_dockMaster = LeftPanelMaster::create(colour, 10, height);
     if (m_dockMaster == nullptr)
         return;
-    m_dockMaster->getNode()->setVisible(false);
+    m_dockMaster->setAnchorPoint(engine::Vec2(0, 0));
+    m_dockMaster->setPosition(leftColumnWidth() + 2 * scale, kStatusBarHeight * scale);
+    m_dockMaster->setVisible(false);
     const SettingData* settings = SettingData::getInstance();
     auto dock = [this, height](auto& maker, const engine::Color3B& panelColour, float width) {
         auto* panel = maker ? maker(panelColour, engine::Size(width, height)) : nullptr;
         if (panel != nullptr)
-            m_dockMaster->addPanel(panel);
+            m_dockMaster->addPanel(panel->getPanel());
         return panel;
     };
     m_newsPanel = dock(WorldNeighbours::newsPanel, skinColour(8), float(settings->newsPanelWidth.get()) * scale);
-    if (m_newsPanel != nullptr)
-        m_newsPanel->getNode()->setVisible(false);
     m_calendarPanel =
         dock(WorldNeighbours::calendarPanel, colour, float(settings->calendarPanelWidth.get()) * scale);
     m_favoritePanel = dock(WorldNeighbours::favoritePanel, colour, 380 * scale);
     m_tradingPanel = dock(WorldNeighbours::tradingArea, colour, 400 * scale);
+    // Added once it holds its panels: each addition would lay the scene out.
+    addChild(m_dockMaster, kDockZOrder);
 }
 
 engine::Node* WorldScene::windowScene()
@@ -276,31 +283,36 @@ void WorldScene::onWindowResized(float width, float height)
 {
     width = std::max(width, kMinWidth);
     height = std::max(height, kMinHeight);
+    storeWindowSize(width, height);
     PopuPanelBase::centerAllInWindow(m_director->getOpenGLView(), int(width), int(height));
     setContentSize(engine::Size(width, height));
 
     const float scale = Quorvan::UIScale;
     const float statusHeight = kStatusBarHeight * scale;
     const float columnHeight = height - m_topBarHeight - statusHeight;
+    const bool mini = SettingData::getInstance()->miniWindowOpen.get();
     if (m_topBar != nullptr) {
         m_topBar->getNode()->setPosition(0, height);
         m_topBar->getNode()->setContentSize(engine::Size(width, m_topBarHeight));
     }
     if (m_leftColumn != nullptr)
-        m_leftColumn->getNode()->setContentSize(engine::Size(kLeftColumnWidth * scale, columnHeight));
+        m_leftColumn->setPanelSize(float(int(kLeftColumnWidth * scale)), columnHeight);
     if (m_bottomBar != nullptr)
         m_bottomBar->getNode()->setContentSize(engine::Size(width, statusHeight));
-    if (m_dockMaster != nullptr) {
-        engine::Node* dock = m_dockMaster->getNode();
-        const float dockWidth = SettingData::getInstance()->miniWindowOpen.get() ? 0 : dock->getContentSize().width;
-        dock->setContentSize(engine::Size(dockWidth, columnHeight));
-    }
+    if (m_dockMaster != nullptr)
+        m_dockMaster->setHostSize(mini ? 0 : m_dockMaster->getContentSize().width, columnHeight);
     if (m_bottomPaneMaster != nullptr) {
         engine::Node* panes = m_bottomPaneMaster->getNode();
         panes->setContentSize(engine::Size(width - leftColumnWidth(), panes->getContentSize().height));
         panes->setPosition(leftColumnWidth(), statusHeight);
     }
-    if (m_quoteWall != nullptr && !SettingData::getInstance()->miniWindowOpen.get())
+    if (ChartLayouts* layouts = WorldNeighbours::layouts(); layouts != nullptr && layouts->hasShownWindows()) {
+        if (m_fullScreen)
+            layouts->layoutFullScreenWindow(width, height, m_topBarHeight);
+        else
+            layouts->layoutChartWindows(false, 0, false);
+    }
+    if (m_quoteWall != nullptr && !mini)
         m_quoteWall->relayout(width, height);
     hideTips();
 }

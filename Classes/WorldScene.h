@@ -2,6 +2,7 @@
 
 #include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/SettingsNeighbours.h"
+#include "Classes/LayoutCell.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Layer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,12 @@ class BankOrderEntry;
 class BottomPanes;
 class CalendarPage;
 class DemoOrderEntry;
-class DockHost;
 class DockedPanel;
 class InputDrawingTextPanel;
-class LeftColumn;
+class LeftPanel;
+class LeftPanelMaster;
 class NewsFlash;
+class StockButton;
 class PopuPanelBase;
 class QuoteWall;
 class SettingsPopup;
@@ -122,9 +125,9 @@ public:
     void switchLeftPanel(int type, bool save);
 
     TopBar* getTopBar() const { return m_topBar; }
-    LeftColumn* getLeftPanel() const { return m_leftColumn; }
+    LeftPanel* getLeftPanel() const { return m_leftColumn; }
     StatusBar* getBottomPanel() const { return m_bottomBar; }
-    DockHost* getLeftPanelMaster() const { return m_dockMaster; }
+    LeftPanelMaster* getLeftPanelMaster() const { return m_dockMaster; }
     BottomPanes* getBottomPaneMaster() const { return m_bottomPaneMaster; }
     NewsFlash* getNewsPanel() const { return m_newsPanel; }
     void setNewsPanel(NewsFlash* panel) { m_newsPanel = panel; }
@@ -152,7 +155,9 @@ public:
     // ---- state
 
     int getLayoutId() const override { return m_layoutId; }
+    void setLayoutId(int id) { m_layoutId = id; }
     bool isFullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
     bool isGatewayLoggedIn() const { return m_gatewayLoggedIn; }
     void setGatewayLoggedIn(bool loggedIn) override { m_gatewayLoggedIn = loggedIn; }
     bool isConnectFinished() const { return m_connectFinished; }
@@ -162,6 +167,9 @@ public:
     bool isLayoutBusy() const { return m_layoutBusy; }
     void setLayoutBusy(bool busy) { m_layoutBusy = busy; }
     bool isFullScreenSwitching() const { return m_fullScreenSwitching; }
+    void setFullScreenSwitching(bool switching) { m_fullScreenSwitching = switching; }
+    // The cells of the current layout; bound panes point at them.
+    std::vector<std::unique_ptr<LayoutCell>>& getLayoutCells() { return m_cells; }
     int getConnectCount() const { return m_connectCount; }
     bool isLoginPanelOpen() const override { return m_loginPanelOpen; }
     void setLoginPanelOpen(bool open) { m_loginPanelOpen = open; }
@@ -232,11 +240,27 @@ public:
     void refreshOrderMarkers() override;
     void confirmExit();
 
-    // ---- chart panes
+    // ---- chart panes and their layouts (through the chart layouts while
+    // they exist)
 
-    // Makes the pane the selected one and shows it; false during a
-    // full-screen switch or for no pane.
+    // The room of the chart panes: right of the left column and the dock
+    // (outside mini-window mode), above the status bar and the bottom panes,
+    // below the top bar.
+    engine::Rect getChartArea() const;
+    // Applies the layout (0 to 22) unless one is being applied.
+    void setLayout(int id, bool createWindows);
+    void layoutChartWindows(bool rebuild, float busyDelay, bool save);
+    // Makes the pane the selected one and brings it into view; false during
+    // a full-screen switch or for no pane.
     bool showChartWindow(ChartPane* pane, bool placeIfHidden);
+    // The pane fills the chart area, or leaves it when it does.
+    void setFullScreenWindow(ChartPane* pane);
+    void reorderChartWindows(const std::vector<StockButton*>& tabs, ChartPane* current);
+    // The docked panels, the mini-window mode, the panes, the layout and the
+    // full-screen pane as the settings keep them (the first connect).
+    void enterLayout();
+    // onWindowResized at the window's current size.
+    void relayoutToWindow();
     void confirmCloseChartWindow(ChartPane* pane) override;
     void removeChartSymbol(ChartPane* pane, bool save) override;
     ChartPane* getPaneToClose() const { return m_paneToClose; }
@@ -298,6 +322,8 @@ private:
     // The frame and the tooltip labels.
     void buildFrame(const engine::Size& window);
     void buildDock(const engine::Color3B& colour, float height);
+    // The user-default store keeps the window's size for the next start.
+    void storeWindowSize(float width, float height);
     void buildTips();
     void addEventListeners();
     void removeEventListeners();
@@ -333,8 +359,8 @@ private:
     BankOrderEntry* liveBankOrder();
 
     int m_bankStep = 0;
-    DockHost* m_dockMaster = nullptr;
-    LeftColumn* m_leftColumn = nullptr;
+    LeftPanelMaster* m_dockMaster = nullptr;
+    LeftPanel* m_leftColumn = nullptr;
     BottomPanes* m_bottomPaneMaster = nullptr;
     NewsFlash* m_newsPanel = nullptr;
     WatchList* m_favoritePanel = nullptr;
@@ -367,5 +393,6 @@ private:
     engine::EventListenerCustom* m_hideAllListener = nullptr;
     engine::EventListenerCustom* m_afterSymbolListListener = nullptr;
     ChartPane* m_paneToClose = nullptr;
+    std::vector<std::unique_ptr<LayoutCell>> m_cells;
     bool m_hidden = false;
 };

@@ -23,6 +23,7 @@
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
+#include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/WorldNeighbours.h"
@@ -49,6 +50,7 @@ bool WorldScene::isConnectedFinisded()
     if (m_connectCount++ == 0) {
         FavoritesData::getInstance()->applyDownloadedLists();
         UserCenterNet::getInstance()->requestHotSymbols();
+        enterLayout();
         removeConnectingStage();
         m_connectFinished = true;
     } else {
@@ -218,7 +220,7 @@ void WorldScene::collectSubscribedSymbols(std::vector<std::string>& codes)
     if (DemoOrderStore* orders = TradeNeighbours::orders())
         orders->getPositionSymbols(codes);
     BusinessManager::getInstance()->getPositionSymbols(codes);
-    if (m_tradingPanel != nullptr && m_tradingPanel->getNode()->isVisible())
+    if (m_tradingPanel != nullptr && m_tradingPanel->getPanel()->isShown())
         m_tradingPanel->collectSymbols(codes);
     if (m_quoteWall != nullptr && m_quoteWall->getPanel()->isVisible())
         m_quoteWall->collectSymbols(codes);
@@ -233,7 +235,7 @@ void WorldScene::collectSubscribedSymbols(std::vector<std::string>& codes)
 
 void WorldScene::collectPanelSymbols(std::vector<std::string>& codes)
 {
-    if (m_favoritePanel != nullptr && m_favoritePanel->getNode()->isVisible())
+    if (m_favoritePanel != nullptr && m_favoritePanel->getPanel()->isShown())
         m_favoritePanel->collectSymbols(codes);
     if (m_bottomBar != nullptr)
         m_bottomBar->collectSymbols(codes);
@@ -300,25 +302,6 @@ void WorldScene::onCloseDialogResult(int result)
 }
 
 // ---- chart panes
-
-bool WorldScene::showChartWindow(ChartPane* pane, bool /*placeIfHidden*/)
-{
-    if (m_fullScreenSwitching || pane == nullptr)
-        return false;
-    if (m_topBar != nullptr)
-        m_topBar->selectSymbolTab(pane);
-    ChartWindows* charts = WorldNeighbours::charts();
-    ChartPane* selected = charts != nullptr ? charts->getCurrentChartWindow() : nullptr;
-    if (selected != nullptr && selected != pane)
-        selected->setSelected(false);
-    pane->setSelected(true);
-    hideTips();
-    if (charts != nullptr)
-        charts->selectWindow(pane);
-    if (!pane->isShown())
-        pane->showWindow();
-    return true;
-}
 
 void WorldScene::confirmCloseChartWindow(ChartPane* pane)
 {

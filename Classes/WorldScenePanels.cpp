@@ -3,12 +3,15 @@
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
+#include "Classes/LeftPanel.h"
+#include "Classes/LeftPanelMaster.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/director/Director.h"
@@ -82,9 +85,9 @@ void WorldScene::switchLeftPanel(int type, bool save)
     DockedPanel* panel = dockedPanel(type);
     if (m_dockMaster == nullptr || panel == nullptr)
         return;
-    const bool shown = m_dockMaster->togglePanel(panel);
+    const bool shown = m_dockMaster->togglePanel(panel->getPanel());
     if (m_leftColumn != nullptr)
-        m_leftColumn->setButtonOn(type, shown);
+        m_leftColumn->setButtonSelected(type, shown);
     if (save)
         setting->set(shown);
 }
@@ -100,7 +103,7 @@ void WorldScene::toggleQuoteWall()
     else
         wall->hidePanel();
     if (m_leftColumn != nullptr)
-        m_leftColumn->setButtonOn(kQuoteWallPanel, show);
+        m_leftColumn->setButtonSelected(kQuoteWallPanel, show);
     if (ChartWindows* charts = WorldNeighbours::charts()) {
         if (show)
             charts->hideWindowPanels();
@@ -113,7 +116,7 @@ void WorldScene::onHideAllLeftPanel()
 {
     if (m_leftColumn != nullptr) {
         for (int type : {kFavorites, kNews, kCalendar, kTrading})
-            m_leftColumn->setButtonOn(type, false);
+            m_leftColumn->setButtonSelected(type, false);
     }
     SettingData* settings = SettingData::getInstance();
     for (SettingItem<bool>* setting :

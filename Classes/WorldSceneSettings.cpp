@@ -18,6 +18,7 @@
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
+#include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/director/Director.h"
@@ -58,13 +59,13 @@ void WorldScene::reloadSettings()
 void WorldScene::clearUserState()
 {
     saveSettings(true, true);
-    if (m_tradingPanel != nullptr && m_tradingPanel->getNode()->isVisible())
+    if (m_tradingPanel != nullptr && m_tradingPanel->getPanel()->isShown())
         switchLeftPanel(kTrading, false);
     if (!isMiniWindowMode()) {
         if (m_dockMaster != nullptr) {
             for (int type : {kNews, kCalendar, kFavorites}) {
                 DockedPanel* panel = dockedPanel(type);
-                if (panel != nullptr && panel->getNode()->isVisible())
+                if (panel != nullptr && panel->getPanel()->isShown())
                     switchLeftPanel(type, false);
             }
         }

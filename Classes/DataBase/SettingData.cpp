@@ -543,6 +543,13 @@ void SettingData::resetToDefaultLayout()
     panelMasterW.set(int(Quorvan::UIScale * 500));
 }
 
+void SettingData::markAllWindowsInUse()
+{
+    for (ChartLayoutTemplate& record : m_chartWindows)
+        record.inUse = true;
+    setWindowsChanged(true);
+}
+
 bool SettingData::addWindowTemplate(const std::string& name, ChartLayoutSource* window, bool keepPeriod, bool replace)
 {
     if (name.empty() || !window)

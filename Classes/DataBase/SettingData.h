@@ -94,6 +94,9 @@ public:
     void saveWindowsLayout();
     // The configured default symbols ("defaultCode") as the chart windows.
     void resetToDefaultLayout();
+    // Every saved chart window counts as in use; the list is written with
+    // the next save.
+    void markAllWindowsInUse();
     // Saves the window as a template of that name (at most 10, names unique;
     // replace drops an old one of the name). Without keepPeriod the template
     // fits any period.

@@ -320,11 +320,13 @@ TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
 {
     BackgroundLayer* layer = start();
     world();
+    const size_t frameParts = m_world->getChildren().size();
     key(Key::KEY_LEFT_CTRL, true);
     key(Key::KEY_GRAVE, true);
     ASSERT_TRUE(layer->isCapturing());
     // The logo marks the picture while it is taken.
-    engine::Node* logo = m_world->getChildren().empty() ? nullptr : m_world->getChildren().back();
+    ASSERT_EQ(m_world->getChildren().size(), frameParts + 1);
+    engine::Node* logo = m_world->getChildren().back();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getLocalZOrder(), 9999);
     EXPECT_EQ(logo->getPosition(), engine::Vec2(24, 60));
@@ -332,7 +334,7 @@ TEST_F(ScreenshotTest, CtrlAndGraveTwiceTakeTwoOneAfterTheOther)
     // A second grave while the first is under way takes none.
     key(Key::KEY_GRAVE, true);
     ASSERT_TRUE(drawUntilCaptured());
-    EXPECT_TRUE(m_world->getChildren().empty());
+    EXPECT_EQ(m_world->getChildren().size(), frameParts);
     ASSERT_EQ(screenshots().size(), 1u);
     const std::string first = layer->getLastScreenshot();
     EXPECT_EQ(first, m_folder + screenshots()[0]);

@@ -392,10 +392,9 @@ TEST_F(PopupLayerTest, TheChartMenuSelectsItsPaneAndClosesForItsSymbol)
     fakes.charts.current = active;
     popups->showChartPopuMenu(active, Vec2(5, 5));
     EXPECT_FALSE(active->selected) << "the selected pane is not selected again";
+    EXPECT_TRUE(fakes.layouts.shown.empty());
     popups->showChartPopuMenu(other, Vec2(5, 5));
-    EXPECT_EQ(fakes.charts.current, other);
-    EXPECT_TRUE(other->selected);
-    EXPECT_TRUE(other->shown);
+    EXPECT_EQ(fakes.layouts.shown, std::vector<ChartPane*>{other});
     EXPECT_EQ(fakes.popups.menuPane, other);
 
     fakes.popups.menuSymbol = "XAUUSD.GOODS";

@@ -164,21 +164,44 @@ public:
     std::vector<std::string> calls;
 };
 
+// The chart layouts: what was brought into view.
+class FakeLayouts : public ChartLayouts {
+public:
+    void setLayout(int, bool) override {}
+    void layoutChartWindows(bool, float, bool) override {}
+    bool showChartWindow(ChartPane* pane, bool) override
+    {
+        shown.push_back(pane);
+        return true;
+    }
+    void setFullScreenWindow(ChartPane*) override {}
+    void reorderChartWindows(const std::vector<StockButton*>&, ChartPane*) override {}
+    void restoreLayout() override { ++restored; }
+    void layoutFullScreenWindow(float, float, float) override {}
+    bool hasShownWindows() const override { return false; }
+
+    std::vector<ChartPane*> shown;
+    int restored = 0;
+};
+
 // Registers every fake for the life of the object.
 struct ShellFakes {
     ShellFakes()
     {
         ShellNeighbours::setPopups(&popups);
         WorldNeighbours::setCharts(&charts);
+        WorldNeighbours::setLayouts(&layouts);
     }
     ~ShellFakes()
     {
         ShellNeighbours::setPopups(nullptr);
         WorldNeighbours::setCharts(nullptr);
+        WorldNeighbours::setLayouts(nullptr);
     }
     ShellFakes(const ShellFakes&) = delete;
     ShellFakes& operator=(const ShellFakes&) = delete;
 
     FakePopups popups;
     FakePanePool charts;
+    FakeLayouts layouts;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldNeighbours.h"
@@ -18,6 +19,16 @@
 
 using WorldLog = std::vector<std::string>;
 
+// A fake just made: it notes into the log and keeps its colour.
+template <class Fake>
+Fake* madeFake(Fake* fake, WorldLog& log, const engine::Color3B& colour)
+{
+    fake->log = &log;
+    fake->colour = colour;
+    fake->autorelease();
+    return fake;
+}
+
 // A node of the interface, made as its maker makes it.
 template <class Interface>
 class FakeNode : public engine::Node, public Interface {
@@ -29,11 +40,8 @@ public:
     {
         auto* node = new Fake();
         node->init();
-        node->log = &log;
-        node->colour = colour;
         node->setContentSize(size);
-        node->autorelease();
-        return node;
+        return madeFake(node, log, colour);
     }
 
     void note(const std::string& text) { log->push_back(text); }
@@ -47,15 +55,6 @@ public:
     void resetUserArea() override { note("topBar resetUserArea"); }
     void setBalance(const std::string& text) override { note("topBar balance " + text); }
     void clearSymbolTabs() override { note("topBar clearSymbolTabs"); }
-    void selectSymbolTab(ChartPane*) override { note("topBar selectSymbolTab"); }
-};
-
-class FakeLeftColumn : public FakeNode<LeftColumn> {
-public:
-    void setButtonOn(int type, bool on) override
-    {
-        note("column " + std::to_string(type) + (on ? " on" : " off"));
-    }
 };
 
 class FakeStatusBar : public FakeNode<StatusBar> {
@@ -71,69 +70,44 @@ public:
 
 class FakeBottomPanes : public FakeNode<BottomPanes> {};
 
-// The dock shows its panels side by side; its width is theirs.
-class FakeDockHost : public FakeNode<DockHost> {
+// A docked panel, made as its maker makes it.
+template <class Interface>
+class FakeDocked : public LeftPanelBase, public Interface {
 public:
-    void addPanel(DockedPanel* panel) override
+    LeftPanelBase* getPanel() override { return this; }
+
+    template <class Fake>
+    static Fake* make(WorldLog& log, const engine::Color3B& colour, const engine::Size& size)
     {
-        panels.push_back(panel);
-        addChild(panel->getNode());
-        panel->getNode()->setVisible(false);
-    }
-    bool togglePanel(DockedPanel* panel) override
-    {
-        engine::Node* node = panel->getNode();
-        node->setVisible(!node->isVisible());
-        setVisible(isPanelShown());
-        note("dock toggle " + std::string(node->isVisible() ? "shown" : "hidden"));
-        return node->isVisible();
-    }
-    bool isPanelShown() const override
-    {
-        for (DockedPanel* panel : panels) {
-            if (panel->getNode()->isVisible())
-                return true;
-        }
-        return false;
-    }
-    float getDockWidth() const override
-    {
-        float width = 0;
-        for (DockedPanel* panel : panels) {
-            if (panel->getNode()->isVisible())
-                width += panel->getNode()->getContentSize().width;
-        }
-        return width;
-    }
-    void hideAllPanels() override
-    {
-        note("dock hideAll");
-        for (DockedPanel* panel : panels)
-            panel->getNode()->setVisible(false);
-        setVisible(false);
+        auto* panel = new Fake();
+        panel->initDockedPanel(colour, size.width, size.height, true);
+        return madeFake(panel, log, colour);
     }
 
-    std::vector<DockedPanel*> panels;
+    void note(const std::string& text) { log->push_back(text); }
+
+    WorldLog* log = nullptr;
+    engine::Color3B colour;
 };
 
-class FakeNewsFlash : public FakeNode<NewsFlash> {
+class FakeNewsFlash : public FakeDocked<NewsFlash> {
 public:
     void recvNews(const std::string& json) override { note("news " + json); }
     void refresh() override { note("news refresh"); }
 };
 
-class FakeCalendarPage : public FakeNode<CalendarPage> {
+class FakeCalendarPage : public FakeDocked<CalendarPage> {
 public:
     void refresh() override { note("calendar refresh"); }
 };
 
-class FakeWatchList : public FakeNode<WatchList> {
+class FakeWatchList : public FakeDocked<WatchList> {
 public:
     void clearList() override { note("watchList clearList"); }
     void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("WATCH.X"); }
 };
 
-class FakeTradingArea : public FakeNode<TradingArea> {
+class FakeTradingArea : public FakeDocked<TradingArea> {
 public:
     void setColorsInverted(bool inverted) override { note(std::string("trading inverted ") + (inverted ? "1" : "0")); }
     void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TRADE.X"); }
@@ -300,10 +274,8 @@ struct WorldFakes {
     WorldFakes()
     {
         maker(WorldNeighbours::topBar, log, topBar);
-        maker(WorldNeighbours::leftColumn, log, leftColumn);
         maker(WorldNeighbours::statusBar, log, statusBar);
         maker(WorldNeighbours::bottomPanes, log, bottomPanes);
-        maker(WorldNeighbours::dockHost, log, dockHost);
         maker(WorldNeighbours::newsPanel, log, newsPanel);
         maker(WorldNeighbours::calendarPanel, log, calendarPanel);
         maker(WorldNeighbours::favoritePanel, log, favoritePanel);
@@ -343,10 +315,8 @@ struct WorldFakes {
     ~WorldFakes()
     {
         WorldNeighbours::topBar = nullptr;
-        WorldNeighbours::leftColumn = nullptr;
         WorldNeighbours::statusBar = nullptr;
         WorldNeighbours::bottomPanes = nullptr;
-        WorldNeighbours::dockHost = nullptr;
         WorldNeighbours::newsPanel = nullptr;
         WorldNeighbours::calendarPanel = nullptr;
         WorldNeighbours::favoritePanel = nullptr;
@@ -370,10 +340,8 @@ struct WorldFakes {
 
     WorldLog log;
     FakeTopBar* topBar = nullptr;
-    FakeLeftColumn* leftColumn = nullptr;
     FakeStatusBar* statusBar = nullptr;
     FakeBottomPanes* bottomPanes = nullptr;
-    FakeDockHost* dockHost = nullptr;
     FakeNewsFlash* newsPanel = nullptr;
     FakeCalendarPage* calendarPanel = nullptr;
     FakeWatchList* favoritePanel = nullptr;

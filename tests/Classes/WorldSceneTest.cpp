@@ -23,7 +23,10 @@
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
+#include "Classes/LeftPanel.h"
+#include "Classes/LeftPanelMaster.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
@@ -56,6 +59,15 @@ using engine::Vec2;
 bool logged(const WorldLog& log, const std::string& entry)
 {
     return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// The left column's button of the docked panel type shows its "on" frame.
+bool columnButtonOn(WorldScene* world, int type)
+{
+    for (PanelButton* button : world->getLeftPanel()->getButtons())
+        if (button->getTag() == type)
+            return button->isCaptionShown();
+    return false;
 }
 
 // The world scene in the running main scene with the popup layer over it,
@@ -176,13 +188,13 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
     };
     const Place places[] = {
         {"top bar", later.topBar, Size(800, c.topBar), Vec2(0, 1), Vec2(0, 600), 3, true},
-        {"left column", later.leftColumn, Size(c.column, 600 - c.topBar - status), Vec2(0, 0), Vec2(0, status), 5,
-         true},
+        {"left column", world->getLeftPanel(), Size(c.column, 600 - c.topBar - status), Vec2(0, 0), Vec2(0, status),
+         5, true},
         {"status bar", later.statusBar, Size(800, status), Vec2(0, 0), Vec2(0, 0), 3, true},
         {"bottom panes", later.bottomPanes, Size(800 - c.column, 200 * c.scale), Vec2(0, 0), Vec2(c.column, status),
          3, false},
-        {"dock", later.dockHost, Size(10, 600 - c.topBar - status), Vec2(0, 0), Vec2(c.column + 2 * c.scale, status),
-         8879, false},
+        {"dock", world->getLeftPanelMaster(), Size(0, 600 - c.topBar - status), Vec2(0, 0),
+         Vec2(c.column + 2 * c.scale, status), 8879, false},
         {"quote wall", later.quoteWall, later.quoteWall->getContentSize(), Vec2(0, 0), Vec2(c.column, status), 0,
          false},
     };
@@ -196,12 +208,12 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
         EXPECT_EQ(place.node->isVisible(), place.visible) << place.name;
     }
     EXPECT_EQ(later.topBar->colour, skin[8]);
-    EXPECT_EQ(later.leftColumn->colour, skin[7]);
+    EXPECT_EQ(world->getLeftPanel()->getColor(), skin[7]);
     EXPECT_EQ(later.statusBar->colour, skin[8]);
 
     // The docked panels, in the dock; the news hidden.
     const float height = 600 - c.topBar - status;
-    ASSERT_EQ(later.dockHost->panels.size(), 4u);
+    ASSERT_EQ(world->getLeftPanelMaster()->getPanels().size(), 4u);
     EXPECT_EQ(later.newsPanel->getContentSize(),
               Size(float(SettingData::getInstance()->newsPanelWidth.get()) * c.scale, height));
     EXPECT_EQ(later.newsPanel->colour, skin[8]);
@@ -227,9 +239,9 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
     }
     EXPECT_EQ(world->getTip(3)->getArrowSide(), 3);
 
-    // A shown dock widens the left part.
+    // A shown dock widens the left part by the panel and its gap.
     world->switchLeftPanel(WorldScene::kFavorites, false);
-    EXPECT_FLOAT_EQ(world->leftColumnWidth(), c.column + 380 * c.scale);
+    EXPECT_FLOAT_EQ(world->leftColumnWidth(), c.column + 382 * c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WorldFrameTest,
@@ -243,7 +255,7 @@ TEST_F(WorldSceneTest, AResizeMovesTheFrameAndNeverGoesBelowTheSmallestWindow)
     EXPECT_EQ(world->getContentSize(), Size(680, 1000));
     EXPECT_EQ(later.topBar->getPosition(), Vec2(0, 1000));
     EXPECT_EQ(later.topBar->getContentSize(), Size(680, 85));
-    EXPECT_EQ(later.leftColumn->getContentSize(), Size(60, 1000 - 85 - 30));
+    EXPECT_EQ(world->getLeftPanel()->getContentSize(), Size(60, 1000 - 85 - 30));
     EXPECT_EQ(later.statusBar->getContentSize(), Size(680, 30));
     EXPECT_EQ(later.bottomPanes->getContentSize().width, 680 - 60);
     EXPECT_TRUE(logged(later.log, "wall relayout 680x1000"));
@@ -379,17 +391,17 @@ TEST_F(WorldSceneTest, TheLeftPanelsToggleInTheDockAndTheirSettingsFollowWhenAsk
         world->switchLeftPanel(c.type, true);
         EXPECT_TRUE(c.panel->isVisible()) << type;
         EXPECT_TRUE(c.setting->get()) << type;
-        EXPECT_TRUE(logged(later.log, "column " + type + " on")) << type;
+        EXPECT_TRUE(columnButtonOn(world, c.type)) << type;
         world->switchLeftPanel(c.type, false);
         EXPECT_FALSE(c.panel->isVisible()) << type;
         EXPECT_TRUE(c.setting->get()) << type << ": not stored without save";
-        EXPECT_TRUE(logged(later.log, "column " + type + " off")) << type;
+        EXPECT_FALSE(columnButtonOn(world, c.type)) << type;
     }
 
     // The quote wall covers the charts, whose side panels go meanwhile.
     world->switchLeftPanel(WorldScene::kQuoteWallPanel, true);
     EXPECT_TRUE(later.quoteWall->isVisible());
-    EXPECT_TRUE(logged(later.log, "column 3 on"));
+    EXPECT_TRUE(columnButtonOn(world, WorldScene::kQuoteWallPanel));
     world->switchLeftPanel(WorldScene::kQuoteWallPanel, true);
     EXPECT_FALSE(later.quoteWall->isVisible());
     EXPECT_EQ(fakes.charts.calls,
@@ -405,7 +417,9 @@ TEST_F(WorldSceneTest, HidingAllLeftPanelsClearsTheirButtonsAndSettings)
     settings->showOrderRecord.set(true);
     later.log.clear();
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "onHideAllLeftPanel");
-    EXPECT_EQ(later.log, (WorldLog{"column 0 off", "column 1 off", "column 2 off", "column 4 off", "dock hideAll"}));
+    for (int type : {WorldScene::kFavorites, WorldScene::kNews, WorldScene::kCalendar, WorldScene::kTrading})
+        EXPECT_FALSE(columnButtonOn(world, type)) << type;
+    EXPECT_FALSE(world->getLeftPanelMaster()->isPanelShown());
     for (SettingItem<bool>* setting :
          {&settings->favorite, &settings->showOrderRecord, &settings->news, &settings->showCalendar, &settings->business})
         EXPECT_FALSE(setting->get()) << setting->getKey();
@@ -434,7 +448,7 @@ TEST_F(WorldSceneTest, InMiniWindowModeTheSceneBuildsNoDockAndSendsThePanelsToTh
     settings->miniWindowOpen.set(true);
     director->setMainViewShown(false);
     WorldScene* world = start();
-    EXPECT_EQ(later.dockHost, nullptr);
+    EXPECT_EQ(world->getLeftPanelMaster(), nullptr);
     EXPECT_EQ(later.newsPanel, nullptr);
     EXPECT_EQ(later.quoteWall->getParent(), nullptr);
     EXPECT_TRUE(WorldScene::isMiniWindowMode());

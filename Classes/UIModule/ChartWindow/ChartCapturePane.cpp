@@ -3,6 +3,7 @@
 #include "Classes/CaptureKline.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
+#include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
@@ -35,8 +36,8 @@ KLineCaptureView* ChartCapturePane::captureView() const
 void ChartCapturePane::prepareForCapture()
 {
     const bool fullScreen = WorldScene::exists() && WorldScene::getInstance()->isFullScreen();
-    if (ChartLayoutHost* layouts = ChartNeighbours::layouts(); layouts && !fullScreen)
-        layouts->setFullScreenWindow(m_pane, true);
+    if (!fullScreen)
+        ChartLayoutBinder::getInstance()->setFullScreenWindow(m_pane);
     if (KLineCaptureView* view = captureView())
         view->clearForCapture();
     m_pane->setRightPanelHidden(false);

@@ -18,6 +18,7 @@ class ChartWindow;
 class DrawingKLine;
 class KLineDecorations;
 class KLineNode;
+struct ChartLayoutTemplate;
 class StockButton;
 class StockInfo;
 struct BankOrderBook;
@@ -27,8 +28,8 @@ class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
 // later: the K-line view's decorations and drawing tools, the pane's side
-// panels, gauge, indicator panes and features, the symbol tabs and the main
-// scene's chart layouts. Each part registers its maker or itself here
+// panels, gauge, indicator panes and features, the symbol tabs and the
+// layout records. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -200,14 +201,6 @@ public:
     virtual void selectButton(StockButton* button) = 0;
 };
 
-// The chart layouts of the main scene.
-class ChartLayoutHost {
-public:
-    virtual ~ChartLayoutHost() = default;
-    // The pane fills the chart area (or leaves it).
-    virtual void setFullScreenWindow(ChartWindow* pane, bool full) = 0;
-};
-
 // The registry. Owners register on the main thread and unregister (null or
 // an empty function) before they go.
 class ChartNeighbours {
@@ -231,13 +224,15 @@ public:
     // The main scene renews the price-tick subscriptions of the panes (a
     // tick panel changed its symbol or tab).
     static inline std::function<void()> renewTickSubscriptions;
+    // A saved layout record applied to a pane: its period, chart type,
+    // indicators and colours.
+    static inline std::function<void(ChartWindow& pane, const ChartLayoutTemplate& record, bool withPeriod,
+                                      bool asTemplate)>
+        applyLayoutTemplate;
 
     static StockButtonPanel* tabs() { return s_tabs; }
     static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }
-    static ChartLayoutHost* layouts() { return s_layouts; }
-    static void setLayouts(ChartLayoutHost* layouts) { s_layouts = layouts; }
 
 private:
     static inline StockButtonPanel* s_tabs = nullptr;
-    static inline ChartLayoutHost* s_layouts = nullptr;
 };

@@ -8,10 +8,12 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/LayoutCell.h"
+#include "Classes/LeftPanelMaster.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
+#include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -75,6 +77,11 @@ void ChartWindowManager::install()
     UserDataNet::getInstance()->setDrawings(manager);
     WarnMessages::getInstance()->setViews(manager);
     ChartCapturePane::install();
+}
+
+float ChartWindowManager::tabY() const
+{
+    return m_scene != nullptr ? m_scene->getContentSize().height - kTabFromTop : 0;
 }
 
 void ChartWindowManager::sortByPaneId(std::vector<ChartWindow*>& panes)
@@ -174,8 +181,7 @@ bool ChartWindowManager::removeStock(ChartWindow* pane, bool maximiseLast)
         ChartWindow* last = m_shown.front();
         last->setWindowButtonsAllowed(false);
         if (!last->isMaximized() && maximiseLast)
-            if (ChartLayoutHost* layouts = ChartNeighbours::layouts())
-                layouts->setFullScreenWindow(last, true);
+            ChartLayoutBinder::getInstance()->setFullScreenWindow(last);
     }
     if (pane != nullptr && pane == m_selected) {
         m_selected = nullptr;
@@ -215,13 +221,12 @@ void ChartWindowManager::showLayoutWindows(int count, bool fill)
         if (symbol != nullptr)
             candidates.push_back(symbol->fullKey);
     candidates.insert(candidates.end(), Quorvan::DefaultSymbolList.begin(), Quorvan::DefaultSymbolList.end());
-    const float tabY = m_scene != nullptr ? m_scene->getContentSize().height - kTabFromTop : 0;
     for (const std::string& code : candidates) {
         if (shown >= count)
             break;
         if (findWindowByCode(code) != nullptr)
             continue;
-        if (addStock(StockData::getInstance()->getStockInfo(code), Vec2(kTabX, tabY), false, nullptr, true) !=
+        if (addStock(StockData::getInstance()->getStockInfo(code), Vec2(kTabX, tabY()), false, nullptr, true) !=
             nullptr)
             ++shown;
     }
@@ -241,6 +246,27 @@ void ChartWindowManager::resetAllWindows()
         pane->clearNodes();
         pane->removeSuperimposed();
     }
+}
+
+std::vector<ChartWindow*> ChartWindowManager::takePooledWindows()
+{
+    std::vector<ChartWindow*> panes;
+    panes.swap(m_pool);
+    return panes;
+}
+
+void ChartWindowManager::returnToPool(ChartWindow* pane)
+{
+    if (std::find(m_pool.begin(), m_pool.end(), pane) == m_pool.end())
+        m_pool.push_back(pane);
+}
+
+void ChartWindowManager::openRestoredWindow(ChartWindow* pane, StockInfo* symbol)
+{
+    m_shown.push_back(pane);
+    if (StockButtonPanel* tabs = ChartNeighbours::tabs())
+        pane->setStockButton(tabs->addWindowButton(pane, symbol->name, kTabX, tabY()));
+    addStock(symbol, Vec2(kTabX, tabY()), false, pane, false);
 }
 
 void ChartWindowManager::detachPooledWindows()
@@ -312,9 +338,9 @@ void ChartWindowManager::layoutFullScreenWindow(float width, float height, float
     float x = 60 * scale;
     float bottom = 30 * scale;
     if (m_scene != nullptr) {
-        DockHost* dock = m_scene->getLeftPanelMaster();
+        LeftPanelMaster* dock = m_scene->getLeftPanelMaster();
         if (dock != nullptr && dock->isPanelShown())
-            x += dock->getDockWidth();
+            x += LeftPanelMaster::getDockWidth();
         BottomPanes* panes = m_scene->getBottomPaneMaster();
         if (panes != nullptr && panes->getNode()->isVisible())
             bottom = 2 * scale + panes->getNode()->getContentSize().height + 30 * scale;
@@ -382,8 +408,7 @@ void ChartWindowManager::selectWindow(ChartPane* pane)
 void ChartWindowManager::addStock(const std::string& code, ChartPane* pane)
 {
     ChartWindow* target = pane != nullptr ? dynamic_cast<ChartWindow*>(pane) : m_selected;
-    const float tabY = m_scene != nullptr ? m_scene->getContentSize().height - kTabFromTop : 0;
-    addStock(StockData::getInstance()->getStockInfo(code), Vec2(kTabX, tabY), true, target, true);
+    addStock(StockData::getInstance()->getStockInfo(code), Vec2(kTabX, tabY()), true, target, true);
 }
 
 bool ChartWindowManager::removeStock(ChartPane* pane, bool save)

@@ -75,6 +75,15 @@ public:
     // the favourites, then the default symbols.
     void showLayoutWindows(int count, bool fill);
     void resetAllWindows() override;
+    // Every pooled pane leaves the pool, in pool order.
+    std::vector<ChartWindow*> takePooledWindows();
+    void returnToPool(ChartWindow* pane);
+    void sortPool() { sortByPaneId(m_pool); }
+    // A pane taken from the pool shows the symbol of a saved layout: shown,
+    // with a tab, its bars asked for with all the others.
+    void openRestoredWindow(ChartWindow* pane, StockInfo* symbol);
+    // The shown panes in the order of their tabs.
+    void setShownWindows(const std::vector<ChartWindow*>& panes) { m_shown = panes; }
     void detachPooledWindows();
     void detachLayoutWindows();
     // Hides every other shown pane (local z-order 1) and every pooled one;
@@ -184,6 +193,8 @@ private:
     // has a drawing-tool manager.
     DrawingToolManager* drawingsOf(const std::string& code, int periodKey) const;
     static void sortByPaneId(std::vector<ChartWindow*>& panes);
+    // Where new symbol tabs start.
+    float tabY() const;
 
     ChartWindow* m_selected = nullptr;
     std::function<void()> m_tradeStateCallback;

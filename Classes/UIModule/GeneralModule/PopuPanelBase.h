@@ -174,6 +174,9 @@ protected:
 
     void playShowAction();
     void playHideAction();
+    // Leaves the shown popups; the main scene takes keys again when it was
+    // the last.
+    void leaveShown();
     // A text field over the frame, 5 points of the interface scale inside
     // each edge and centred on it; not yet added; null when it cannot be made.
     static CCCursorTextField* createFieldOver(const engine::Node* frame, float fontSize);
@@ -187,9 +190,6 @@ private:
     void setButtonsEnabled(bool enabled);
     // Asks for the dimmer under the popup, or releases it.
     void setDimmed(bool dimmed);
-    // Leaves the shown popups; the main scene takes keys again when it was
-    // the last.
-    void leaveShown();
 
     static std::vector<PopuPanelBase*> s_allPopups;
     static std::vector<PopuPanelBase*> s_openPopups;

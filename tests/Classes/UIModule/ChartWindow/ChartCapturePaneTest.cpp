@@ -4,6 +4,7 @@
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
 #include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/WorldScene.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,16 @@ protected:
 
 TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheRightPanel)
 {
+    WorldScene* world = WorldScene::getInstance();
+    ASSERT_NE(world, nullptr);
+    scene->addChild(world);
     ChartWindow* pane = newPane();
     pane->setRightPanelHidden(true);
     viewOf(pane).calls.clear();
     ChartCapturePane capture(pane);
     capture.prepareForCapture();
-    EXPECT_EQ(parts->layouts.fullScreen, std::vector<ChartWindow*>{pane});
+    EXPECT_TRUE(world->isFullScreen());
+    EXPECT_TRUE(pane->isMaximized());
     EXPECT_EQ(viewOf(pane).calls, std::vector<std::string>{"clear"});
     EXPECT_TRUE(parts->rightPanels.at(pane)->getNode()->isVisible());
     EXPECT_EQ(capture.getNode(), pane);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Classes/DataBase/ChartLayoutSource.h"
+#include "Classes/DataBase/ChartLayoutTemplate.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
@@ -7,6 +10,8 @@
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "engine/core/Color3B.h"
 #include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -211,15 +216,36 @@ public:
     int selected = 0;
 };
 
-class FakeLayouts : public ChartLayoutHost {
+// A pane as the settings saved it.
+class SavedPane : public ChartLayoutSource {
 public:
-    void setFullScreenWindow(ChartWindow* pane, bool full) override
-    {
-        if (full)
-            fullScreen.push_back(pane);
-    }
-    std::vector<ChartWindow*> fullScreen;
+    SavedPane(const ChartLayoutTemplate& record) : m_record(record) {}
+    void fillLayoutTemplate(ChartLayoutTemplate& record) override { record = m_record; }
+    bool isSelectedWindow() const override { return false; }
+
+private:
+    ChartLayoutTemplate m_record;
 };
+
+inline ChartLayoutTemplate savedRecord(const std::string& code, bool inUse)
+{
+    ChartLayoutTemplate record;
+    record.code = code;
+    record.inUse = inUse;
+    return record;
+}
+
+// The settings keep the records and the layout as a save left them.
+inline void saveLayout(const std::vector<ChartLayoutTemplate>& records, int layout)
+{
+    std::vector<SavedPane> saved(records.begin(), records.end());
+    std::vector<ChartLayoutSource*> sources;
+    for (SavedPane& pane : saved)
+        sources.push_back(&pane);
+    SettingData* settings = SettingData::getInstance();
+    ASSERT_TRUE(settings->setWindowsLayout(&sources, layout));
+    settings->layutType.set(layout);
+}
 
 // Registers makers of the fakes for the panes made from now on; the fakes
 // live as long as the kit.
@@ -240,7 +266,6 @@ public:
         ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
         ChartNeighbours::setTabs(&tabs);
-        ChartNeighbours::setLayouts(&layouts);
     }
     ~FakeChartParts()
     {
@@ -249,7 +274,6 @@ public:
         ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
         ChartNeighbours::setTabs(nullptr);
-        ChartNeighbours::setLayouts(nullptr);
     }
     FakeChartParts(const FakeChartParts&) = delete;
     FakeChartParts& operator=(const FakeChartParts&) = delete;
@@ -264,7 +288,6 @@ public:
     std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
     FakeTabs tabs;
-    FakeLayouts layouts;
 
 private:
     template <class Part>

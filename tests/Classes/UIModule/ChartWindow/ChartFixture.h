@@ -7,6 +7,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/WorldNeighbours.h"
@@ -31,6 +32,7 @@ protected:
         SettingData::getInstance()->initItems();
         UserData::getInstance()->resetUser();
         ASSERT_TRUE(installSymbolList(symbolListJson(generatedSymbols(2))));
+        WorldNeighbours::setLayouts(ChartLayoutBinder::getInstance());
         scene = MainScene::getInstance();
         director->pushScene(scene);
         director->drawScene();
@@ -40,6 +42,7 @@ protected:
     void TearDown() override
     {
         WorldNeighbours::setCharts(nullptr);
+        WorldNeighbours::setLayouts(nullptr);
         // The panes go before the fakes they point at.
         const std::vector<ChartWindow*> panes = ChartWindow::registry();
         for (ChartWindow* pane : panes)

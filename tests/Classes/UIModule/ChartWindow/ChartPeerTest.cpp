@@ -167,4 +167,31 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     manager->resetAllWindows();
 }
 
+TEST_F(ChartPeerTest, TheRestoredPanesAskThePeerForTheirBarsTogether)
+{
+    ChartWindowManager* manager = ChartWindowManager::getInstance();
+    WorldNeighbours::setCharts(manager);
+    WorldScene* world = WorldScene::getInstance();
+    scene->addChild(world);
+    scheduler()->update(0);
+    saveLayout({savedRecord(kGold, true), savedRecord(kEuro, true)}, 1);
+    const std::string request = "quote/" + std::to_string(CMD_KLINE_QUOTE);
+    const size_t before = m_peer.script().requests(request).size();
+
+    ChartLayoutBinder::getInstance()->restoreLayout();
+    ASSERT_EQ(manager->getShownWindows().size(), 2u);
+    ASSERT_TRUE(framesUntil([&] { return m_peer.script().requests(request).size() > before; }));
+    const std::string body = m_peer.script().requests(request).back().body;
+    EXPECT_NE(body.find(kGold), std::string::npos);
+    EXPECT_NE(body.find(kEuro), std::string::npos);
+    // Restoring moves no single subscription.
+    EXPECT_TRUE(moves().empty());
+    // Both panes fill their bars from the peer's lists.
+    for (ChartWindow* pane : manager->getShownWindows()) {
+        pane->getStore().setAllHours(true);
+        EXPECT_TRUE(framesUntil([&] { return pane->isKLineListReceived(); })) << pane->getCode();
+    }
+    manager->resetAllWindows();
+}
+
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyO
     EXPECT_TRUE(poolSorted());
     EXPECT_EQ(shownCodes(), std::vector<std::string>{"XAGUSD.GOODS"});
     EXPECT_EQ(manager->getSelectedWindow(), silver);
-    EXPECT_EQ(parts->layouts.fullScreen, std::vector<ChartWindow*>{silver});
+    EXPECT_TRUE(silver->isMaximized());
+    EXPECT_TRUE(WorldScene::getInstance()->isFullScreen());
     EXPECT_FALSE(silver->areWindowButtonsAllowed());
 }
 

@@ -1,0 +1,317 @@
+#include "Classes/LeftPanelMaster.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/Touch.h"
+#include "engine/director/Director.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/Hide.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/Sequence.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+float LeftPanelMaster::s_dockWidth = 0;
+
+LeftPanelMaster* LeftPanelMaster::create(const Color3B& colour, float width, float height)
+{
+    auto* host = new LeftPanelMaster();
+    return autoreleasedIf(host, host->init(colour, width, height));
+}
+
+bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
+{
+    if (!initPanel(colour, Size(width, height), false))
+        return false;
+    const float scale = Quorvan::UIScale;
+    m_backdrop = Sprite::create();
+    m_backdrop->setTextureRect(Rect(0, 0, width, height));
+    m_backdrop->setColor(Color3B::BLACK);
+    m_backdrop->setAnchorPoint(Vec2::ZERO);
+    addChild(m_backdrop);
+    setMaskShown(false);
+    setAutoClose(false);
+    setShowType(0);
+    // The dock slides out itself, and Escape leaves it alone.
+    setHideAnimated(false);
+    setEscEnabled(false);
+    setOpacity(50);
+    m_guide = Sprite::create();
+    m_guide->setTextureRect(Rect(0, 0, kGuideWidth * scale, height));
+    m_guide->setColor(Color3B(80, 80, 80));
+    m_guide->setOpacity(80);
+    m_guide->setAnchorPoint(Vec2(0.5f, 0));
+    m_guide->setVisible(false);
+    addChild(m_guide, kGuideZOrder);
+    return true;
+}
+
+float LeftPanelMaster::getDockWidth()
+{
+    return SettingData::getInstance()->miniWindowOpen.get() ? 0 : s_dockWidth;
+}
+
+// ---- panels
+
+void LeftPanelMaster::addPanel(LeftPanelBase* panel)
+{
+    if (panel == nullptr || std::find(m_panels.begin(), m_panels.end(), panel) != m_panels.end())
+        return;
+    panel->setAnchorPoint(Vec2(0, 1));
+    panel->setPosition(0, 0);
+    m_panels.push_back(panel);
+    addChild(panel, kFirstPanelZOrder - int(m_panels.size()));
+    panel->onHide();
+    layoutPanels(false);
+}
+
+bool LeftPanelMaster::togglePanel(LeftPanelBase* panel)
+{
+    bool shown = false;
+    if (std::find(m_panels.begin(), m_panels.end(), panel) != m_panels.end()) {
+        if (panel->isShown()) {
+            panel->onHide();
+        } else {
+            panel->onShow();
+            shown = true;
+        }
+    }
+    if (isPanelShown()) {
+        if (!m_shown)
+            showPanel();
+    } else if (m_shown) {
+        hidePanel();
+    }
+    layoutPanels(false);
+    return shown;
+}
+
+void LeftPanelMaster::hideAllPanels()
+{
+    for (LeftPanelBase* panel : m_panels)
+        panel->onHide();
+    layoutPanels(false);
+}
+
+bool LeftPanelMaster::isPanelShown() const
+{
+    return std::any_of(m_panels.begin(), m_panels.end(), [](const LeftPanelBase* panel) { return panel->isShown(); });
+}
+
+void LeftPanelMaster::layoutPanels(bool skipMainScene)
+{
+    const float scale = Quorvan::UIScale;
+    std::vector<LeftPanelBase*> shown;
+    for (LeftPanelBase* panel : m_panels)
+        if (panel->isShown())
+            shown.push_back(panel);
+    float total = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setPanelLinks(i > 0 ? shown[i - 1] : nullptr, i + 1 < shown.size() ? shown[i + 1] : nullptr);
+        total += shown[i]->getContentSize().width + kPanelGap * scale;
+    }
+    s_dockWidth = total;
+    setContentSize(Size(total, getContentSize().height));
+    if (m_miniMode) {
+        if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
+            mini->resize(mini->getSize());
+    } else if (auto* world = dynamic_cast<WorldScene*>(getParent()); world != nullptr && !skipMainScene) {
+        world->relayoutToWindow();
+    }
+}
+
+void LeftPanelMaster::sizePanels()
+{
+    std::vector<LeftPanelBase*> shown;
+    for (LeftPanelBase* panel : m_panels)
+        if (panel->isShown())
+            shown.push_back(panel);
+    if (shown.empty()) {
+        if (m_shown)
+            hidePanel();
+        return;
+    }
+    const float scale = Quorvan::UIScale;
+    const Size& host = getContentSize();
+    float x = 0;
+    for (LeftPanelBase* panel : shown) {
+        float width = panel->getContentSize().width;
+        if (m_miniMode) {
+            const int minimum = int((panel == m_panels.back() ? 400 : 380) * scale);
+            width = float(std::max(int(host.width / float(shown.size())), minimum));
+        }
+        panel->setPosition(x, host.height);
+        panel->setPanelSize(width, float(int(host.height)));
+        x += width + kPanelGap * scale;
+    }
+    if (m_miniMode)
+        m_backdrop->setTextureRect(Rect(0, 0, x, host.height));
+}
+
+void LeftPanelMaster::setHostSize(float width, float height)
+{
+    width = std::max(width, 0.0f);
+    setContentSize(Size(width, height));
+    m_backdrop->setTextureRect(Rect(0, 0, width, height));
+    s_dockWidth = width;
+    sizePanels();
+    m_guide->setTextureRect(Rect(0, 0, kGuideWidth * Quorvan::UIScale, height));
+}
+
+// ---- showing and hiding
+
+float LeftPanelMaster::rowY() const
+{
+    return m_miniMode ? 0 : float(int(WorldScene::kStatusBarHeight * Quorvan::UIScale));
+}
+
+void LeftPanelMaster::showPanel()
+{
+    PopuPanelBase::showPanel();
+    // The dock is part of the frame: the charts keep their keys while it
+    // shows.
+    leaveShown();
+    m_shown = true;
+    s_dockWidth = getContentSize().width;
+    if (m_miniMode) {
+        setPositionX(0);
+    } else {
+        const float scale = Quorvan::UIScale;
+        setPositionX(-getContentSize().width);
+        stopActionByTag(kSlideTag);
+        Action* slide = MoveTo::create(kSlideInSeconds, Vec2(float(int(WorldScene::kLeftColumnWidth * scale +
+                                                                             kPanelGap * scale)),
+                                                             rowY()));
+        slide->setTag(kSlideTag);
+        runAction(slide);
+        m_animating = true;
+        runAction(Sequence::create(DelayTime::create(kAnimatingSeconds),
+                                   CallFunc::create([this] { m_animating = false; }), nullptr));
+    }
+}
+
+void LeftPanelMaster::hidePanel()
+{
+    PopuPanelBase::hidePanel();
+    // The base hid it at once: it stays to slide out.
+    setVisible(true);
+    s_dockWidth = 0;
+    m_shown = false;
+    stopActionByTag(kSlideTag);
+    Action* slide = Sequence::create(MoveTo::create(kSlideOutSeconds, Vec2(-getContentSize().width, rowY())),
+                                     Hide::create(), nullptr);
+    slide->setTag(kSlideTag);
+    runAction(slide);
+    m_resizing = nullptr;
+    m_guide->setVisible(false);
+}
+
+void LeftPanelMaster::centerInWindow(int /*width*/, int /*height*/) {}
+
+void LeftPanelMaster::applySkin()
+{
+    PopuPanelBase::applySkin();
+    setOpacity(0);
+    m_backdrop->setColor(SkinDataBase::getCurColor(m_miniMode ? 6 : 7));
+}
+
+// ---- the border drag
+
+LeftPanelBase* LeftPanelMaster::borderAt(float x) const
+{
+    const float reach = kBorderReach * Quorvan::UIScale;
+    float sum = 0;
+    for (LeftPanelBase* panel : m_panels) {
+        if (!panel->isShown())
+            continue;
+        sum = float(int(sum + panel->getContentSize().width));
+        if (sum - reach <= x && x <= sum + reach)
+            return panel->isResizable() ? panel : nullptr;
+    }
+    return nullptr;
+}
+
+void LeftPanelMaster::setCursor(int shape)
+{
+    if (WidgetWorld* world = WidgetNeighbours::world())
+        world->setCursor(shape, this);
+}
+
+bool LeftPanelMaster::onMouseMoveAt(float x, float y)
+{
+    if (m_resizing != nullptr)
+        return true;
+    const Vec2 point = convertToNodeSpace(Vec2(x, y));
+    const Size& size = getContentSize();
+    const bool over = point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;
+    if (over && point.y < size.height - kTopBand * Quorvan::UIScale && borderAt(point.x) != nullptr) {
+        setCursor(kResizeCursor);
+        return true;
+    }
+    if (EventBaseNode::getHoveredNode() == this)
+        setCursor(kArrowCursor);
+    return false;
+}
+
+void LeftPanelMaster::onMouseButton(EventMouse* /*event*/) {}
+
+bool LeftPanelMaster::onScrollAt(int /*scrollX*/, int /*scrollY*/, int /*x*/, int /*y*/)
+{
+    return false;
+}
+
+bool LeftPanelMaster::onTouchBegan(Touch* touch, Event* /*event*/)
+{
+    if (!isVisible() || !hitTestTouch(touch))
+        return false;
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    m_resizing = borderAt(point.x);
+    if (m_resizing == nullptr)
+        return false;
+    m_minimumWidth = m_resizing->getDefaultWidth();
+    m_guide->setPosition(point.x, 0);
+    m_guide->setVisible(true);
+    return true;
+}
+
+void LeftPanelMaster::onTouchMoved(Touch* touch, Event* /*event*/)
+{
+    if (m_resizing == nullptr)
+        return;
+    const float scale = Quorvan::UIScale;
+    const Size window = Director::getInstance()->getWinSizeForView(getGLView());
+    if (touch->getLocation().x >= window.width - kRightMargin * scale)
+        return;
+    const float x = convertToNodeSpace(touch->getLocation()).x;
+    const LeftPanelBase* previous = m_resizing->getPreviousPanel();
+    const float left = previous != nullptr ? previous->getPositionX() + previous->getContentSize().width : 0;
+    int width = int(x - left);
+    const int least = int(float(m_minimumWidth) + kPanelGap * scale);
+    if (width < least)
+        width = least;
+    m_resizing->setPendingWidth(width);
+    m_guide->setPositionX(left + float(width));
+}
+
+void LeftPanelMaster::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
+{
+    if (m_resizing == nullptr)
+        return;
+    m_guide->setVisible(false);
+    if (m_resizing->getPendingWidth() >= m_minimumWidth)
+        m_resizing->setPanelSize(float(m_resizing->getPendingWidth()), float(int(getContentSize().height)));
+    m_resizing->setPendingWidth(0);
+    for (LeftPanelBase* panel : m_panels)
+        panel->onDockResized();
+    SettingData::getInstance()->saveSetting();
+    m_resizing = nullptr;
+    layoutPanels(false);
+    setCursor(kArrowCursor);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+
+#include <vector>
+
+class LeftPanelBase;
+
+// The dock between the left column and the chart area (or inside the mini
+// window): its panels stand side by side, in the order added, each 2 points
+// (of interface scale 1) apart. It slides in when its first panel shows and
+// out when its last one hides, and the chart area gives up its width. The
+// user drags a panel's right border to widen or narrow it, down to the
+// panel's default width; a guide line shows where the border will be. It
+// listens while shown and claims only presses on a border. Main thread
+// only.
+class LeftPanelMaster : public PopuPanelBase {
+public:
+    static constexpr int kSlideTag = 94380;
+    static constexpr float kSlideInSeconds = 0.1f;
+    static constexpr float kSlideOutSeconds = 0.25f;
+    static constexpr float kAnimatingSeconds = 0.15f;
+    static constexpr int kFirstPanelZOrder = 30;
+    static constexpr int kGuideZOrder = 100;
+    static constexpr int kResizeCursor = 0x36005;
+    // Points of interface scale 1.
+    static constexpr float kPanelGap = 2;
+    static constexpr float kBorderReach = 12;
+    static constexpr float kGuideWidth = 8;
+    static constexpr float kTopBand = 30;
+    static constexpr float kRightMargin = 100;
+
+    static LeftPanelMaster* create(const engine::Color3B& colour, float width, float height);
+    virtual bool init(const engine::Color3B& colour, float width, float height);
+
+    // The dock's width while it shows, 0 while hidden or in mini-window mode.
+    static float getDockWidth();
+
+    // Nothing for null or a panel already there.
+    void addPanel(LeftPanelBase* panel);
+    // Shows the panel when hidden, hides it when shown; the dock follows.
+    // Whether the panel shows now.
+    bool togglePanel(LeftPanelBase* panel);
+    void hideAllPanels();
+    bool isPanelShown() const;
+    const std::vector<LeftPanelBase*>& getPanels() const { return m_panels; }
+    // The shown panels linked in order, the dock as wide as they are; then
+    // the window that holds it lays itself out (not the main scene when
+    // skipMainScene).
+    void layoutPanels(bool skipMainScene);
+    // The shown panels placed and sized in the dock's height.
+    void sizePanels();
+    void setHostSize(float width, float height);
+    void setMiniMode(bool mini) { m_miniMode = mini; }
+    bool isMiniMode() const { return m_miniMode; }
+
+    virtual bool isAnimating() const { return m_animating; }
+    virtual void setAnimating(bool animating) { m_animating = animating; }
+    virtual bool isShown() const { return m_shown; }
+
+    // The shown panel whose right border lies at x (dock space), when it
+    // may be resized; null elsewhere.
+    LeftPanelBase* borderAt(float x) const;
+    LeftPanelBase* getResizingPanel() const { return m_resizing; }
+    engine::Sprite* getGuideLine() const { return m_guide; }
+
+    void showPanel() override;
+    void hidePanel() override;
+    // The dock stays where the frame puts it, whatever the window's size.
+    void centerInWindow(int width, int height) override;
+    void applySkin() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    bool onMouseMoveAt(float x, float y) override;
+    // The panels take the wheel and the buttons.
+    void onMouseButton(engine::EventMouse* event) override;
+    bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
+
+private:
+    LeftPanelMaster() = default;
+
+    void setCursor(int shape);
+    float rowY() const;
+
+    static float s_dockWidth;
+
+    std::vector<LeftPanelBase*> m_panels;
+    engine::Sprite* m_backdrop = nullptr;
+    engine::Sprite* m_guide = nullptr;
+    LeftPanelBase* m_resizing = nullptr;
+    int m_minimumWidth = 0;
+    bool m_animating = false;
+    bool m_shown = false;
+    bool m_miniMode = false;
+};

@@ -1,0 +1,268 @@
+#include "DockFixture.h"
+
+#include "Classes/LeftPanelMaster.h"
+#include "Classes/WorldScene.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <utility>
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+// Notes the cursors the dock asks for.
+class CursorWorld : public WidgetWorld {
+public:
+    void setCursor(int shape, engine::Node*) override { cursors.push_back(shape); }
+    void setKeysEnabled(bool) override {}
+    void setSceneInputEnabled(bool) override {}
+    void requestPanelQuotes() override {}
+    void setAdvSubscription(bool) override {}
+    void confirmCloseChartWindow(ChartPane*) override {}
+    void removeChartSymbol(ChartPane*, bool) override {}
+    void showNewsImage(const std::string&, const std::string&) override {}
+
+    std::vector<int> cursors;
+};
+
+// A dock of its own in the main scene, 500 points high, at the place the
+// world scene gives it.
+class LeftPanelMasterTest : public DockTest {
+protected:
+    void SetUp() override
+    {
+        DockTest::SetUp();
+        WidgetNeighbours::setWorld(&world);
+        host = LeftPanelMaster::create(engine::Color3B(1, 2, 3), 10, 500);
+        ASSERT_NE(host, nullptr);
+        host->setAnchorPoint(Vec2::ZERO);
+        host->setPosition(62, 30);
+        host->setVisible(false);
+        scene->addChild(host, WorldScene::kDockZOrder);
+    }
+
+    void TearDown() override
+    {
+        WidgetNeighbours::setWorld(nullptr);
+        DockTest::TearDown();
+    }
+
+    TestDockPanel* dock(float width)
+    {
+        TestDockPanel* panel = TestDockPanel::create(width, 500);
+        host->addPanel(panel);
+        return panel;
+    }
+
+    // A press, a move and a release through the dock's own handlers; the
+    // press's answer.
+    bool drag(const Vec2& from, const Vec2& to)
+    {
+        engine::Touch finger(mainView);
+        engine::EventTouch event;
+        placeTouch(finger, from);
+        const bool taken = host->onTouchBegan(&finger, &event);
+        if (!taken)
+            return false;
+        placeTouch(finger, to);
+        host->onTouchMoved(&finger, &event);
+        guideX = host->getGuideLine()->getPositionX();
+        host->onTouchEnded(&finger, &event);
+        return true;
+    }
+
+    CursorWorld world;
+    LeftPanelMaster* host = nullptr;
+    float guideX = 0;
+};
+
+TEST_F(LeftPanelMasterTest, TheDockShowsWhileAPanelShowsAndIsAsWideAsItsPanelsWithTheirGaps)
+{
+    TestDockPanel* news = dock(300);
+    TestDockPanel* calendar = dock(200);
+    host->addPanel(nullptr);
+    host->addPanel(news);
+    ASSERT_EQ(host->getPanels().size(), 2u);
+    EXPECT_EQ(news->getLocalZOrder(), 29);
+    EXPECT_EQ(calendar->getLocalZOrder(), 28);
+    EXPECT_FALSE(news->isVisible());
+    EXPECT_EQ(news->getAnchorPoint(), Vec2(0, 1));
+
+    EXPECT_TRUE(host->togglePanel(news));
+    EXPECT_TRUE(host->isShown());
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_TRUE(news->isShown());
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 302);
+    EXPECT_TRUE(host->togglePanel(calendar));
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 504);
+    EXPECT_EQ(host->getContentSize().width, 504);
+    EXPECT_EQ(news->getNextPanel(), calendar);
+    EXPECT_EQ(calendar->getPreviousPanel(), news);
+    EXPECT_EQ(calendar->getNextPanel(), nullptr);
+
+    // The slide in ends beside the left column.
+    EXPECT_TRUE(host->isAnimating());
+    advance(0.2f);
+    EXPECT_FALSE(host->isAnimating());
+    EXPECT_EQ(host->getPosition(), Vec2(62, 30));
+
+    // The settings' mini-window switch takes the dock out of the main
+    // window's room.
+    SettingData::getInstance()->miniWindowOpen.set(true);
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 0);
+    SettingData::getInstance()->miniWindowOpen.set(false);
+
+    EXPECT_FALSE(host->togglePanel(news));
+    EXPECT_EQ(calendar->getPreviousPanel(), nullptr);
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 202);
+
+    // A panel that is not in the dock changes nothing.
+    TestDockPanel* stranger = TestDockPanel::create(100, 500);
+    EXPECT_FALSE(host->togglePanel(stranger));
+    EXPECT_TRUE(host->isShown());
+
+    // The last one closes: the dock slides out and takes no room.
+    EXPECT_FALSE(host->togglePanel(calendar));
+    EXPECT_FALSE(host->isShown());
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 0);
+    EXPECT_TRUE(host->isVisible());
+    advance(0.3f);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(host->getPosition(), Vec2(-202, 30));
+}
+
+TEST_F(LeftPanelMasterTest, HidingAllPanelsLeavesTheDockWithoutRoom)
+{
+    TestDockPanel* news = dock(300);
+    TestDockPanel* calendar = dock(200);
+    host->togglePanel(news);
+    host->togglePanel(calendar);
+    host->hideAllPanels();
+    EXPECT_FALSE(news->isShown());
+    EXPECT_FALSE(calendar->isShown());
+    EXPECT_FALSE(host->isPanelShown());
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 0);
+}
+
+struct MiniCase {
+    float scale;
+    float hostWidth;
+    std::pair<float, float> widths;
+};
+
+TEST_F(LeftPanelMasterTest, InTheMiniWindowThePanelsShareTheWidthDownToTheirMinimum)
+{
+    const MiniCase cases[] = {
+        // max(350, 380) and, for the last panel, max(350, 400).
+        {1, 700, {380, 400}},
+        {1, 1000, {500, 500}},
+        {1.5f, 1000, {570, 600}},
+    };
+    for (const MiniCase& c : cases) {
+        Quorvan::UIScale = c.scale;
+        LeftPanelMaster* mini = LeftPanelMaster::create(engine::Color3B(1, 2, 3), 10, 500);
+        ASSERT_NE(mini, nullptr);
+        scene->addChild(mini);
+        mini->setMiniMode(true);
+        TestDockPanel* first = TestDockPanel::create(300, 500);
+        TestDockPanel* last = TestDockPanel::create(300, 500);
+        mini->addPanel(first);
+        mini->addPanel(last);
+        mini->togglePanel(first);
+        mini->togglePanel(last);
+        mini->setHostSize(c.hostWidth, 500);
+        EXPECT_EQ(first->getContentSize(), Size(c.widths.first, 500)) << c.hostWidth;
+        EXPECT_EQ(last->getContentSize(), Size(c.widths.second, 500)) << c.hostWidth;
+        EXPECT_EQ(first->getPosition(), Vec2(0, 500));
+        EXPECT_EQ(last->getPosition(), Vec2(c.widths.first + 2 * c.scale, 500)) << c.hostWidth;
+        // In the mini window the dock stands at its left edge at once.
+        EXPECT_EQ(mini->getPositionX(), 0);
+        mini->removeFromParent();
+    }
+}
+
+TEST_F(LeftPanelMasterTest, ABorderDraggedLeftOfTheDefaultWidthStopsThere)
+{
+    TestDockPanel* news = dock(400);
+    TestDockPanel* calendar = dock(400);
+    host->togglePanel(news);
+    host->togglePanel(calendar);
+    advance(0.2f);
+    host->setHostSize(host->getContentSize().width, 500);
+    ASSERT_EQ(host->getPosition(), Vec2(62, 30));
+
+    // Not on a border: the press goes on to the panel.
+    EXPECT_FALSE(drag(Vec2(62 + 200, 200), Vec2(62 + 100, 200)));
+    EXPECT_EQ(host->getResizingPanel(), nullptr);
+
+    // The first border dragged far left stops at 380 + 2.
+    EXPECT_TRUE(drag(Vec2(62 + 400, 200), Vec2(62 + 100, 200)));
+    EXPECT_FLOAT_EQ(guideX, 382);
+    EXPECT_EQ(news->getContentSize().width, 382);
+    EXPECT_EQ(news->getPendingWidth(), 0);
+    EXPECT_EQ(news->dockResized, 1);
+    EXPECT_EQ(calendar->dockResized, 1);
+    EXPECT_FALSE(host->getGuideLine()->isVisible());
+    EXPECT_EQ(host->getResizingPanel(), nullptr);
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 382 + 2 + 400 + 2);
+    EXPECT_EQ(world.cursors.back(), WorldScene::kArrowCursor);
+
+    // The second border widens its panel from where the first one ends.
+    host->setHostSize(host->getContentSize().width, 500);
+    ASSERT_EQ(calendar->getPositionX(), 384);
+    EXPECT_TRUE(drag(Vec2(62 + 384 + 400, 200), Vec2(62 + 384 + 450, 200)));
+    // From the first panel's right edge, without the gap.
+    EXPECT_EQ(calendar->getContentSize().width, 62 + 384 + 450 - 62 - 382);
+
+    // Moves near the window's right edge are not followed.
+    host->setHostSize(host->getContentSize().width, 500);
+    const float before = calendar->getContentSize().width;
+    EXPECT_TRUE(drag(Vec2(62 + 384 + before, 200), Vec2(1000 - 50, 200)));
+    EXPECT_EQ(calendar->getContentSize().width, before);
+}
+
+TEST_F(LeftPanelMasterTest, ThePointerOverABorderGetsTheResizeCursorBelowTheTopBand)
+{
+    TestDockPanel* news = dock(400);
+    host->togglePanel(news);
+    advance(0.2f);
+    world.cursors.clear();
+    EXPECT_TRUE(host->onMouseMoveAt(62 + 390, 200));
+    EXPECT_EQ(world.cursors, std::vector<int>{LeftPanelMaster::kResizeCursor});
+    // Beyond the border's reach, in the band at the top, and off the dock.
+    EXPECT_FALSE(host->onMouseMoveAt(62 + 380, 200));
+    EXPECT_FALSE(host->onMouseMoveAt(62 + 398, 30 + 500 - 10));
+    EXPECT_FALSE(host->onMouseMoveAt(62 + 410, 200));
+    EXPECT_EQ(world.cursors.size(), 1u);
+}
+
+// The chart area as (x, y, width, height).
+using Area = std::tuple<float, float, float, float>;
+Area area(WorldScene* world)
+{
+    const engine::Rect rect = world->getChartArea();
+    return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+}
+
+TEST_F(WorldDockTest, ClosingTheLastShownPanelHidesTheDockAndWidensTheChartArea)
+{
+    WorldScene* world = start();
+    world->onWindowResized(1000, 700);
+    EXPECT_EQ(area(world), Area(61, 30, 939, 586));
+
+    world->switchLeftPanel(WorldScene::kNews, false);
+    const float news = later.newsPanel->getContentSize().width + 2;
+    EXPECT_EQ(area(world), Area(61 + float(int(news)), 30, 939 - float(int(news)), 586));
+    world->switchLeftPanel(WorldScene::kFavorites, false);
+    EXPECT_EQ(world->getChartArea().origin.x, 61 + float(int(news + 382)));
+
+    world->switchLeftPanel(WorldScene::kNews, false);
+    world->switchLeftPanel(WorldScene::kFavorites, false);
+    EXPECT_FALSE(world->getLeftPanelMaster()->isShown());
+    EXPECT_EQ(area(world), Area(61, 30, 939, 586));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/WorldScene.h"
+#include "support/QuietWidgetWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,9 @@ using engine::Size;
 using engine::Vec2;
 
 // Notes the cursors the dock asks for.
-class CursorWorld : public WidgetWorld {
+class CursorWorld : public QuietWidgetWorld {
 public:
     void setCursor(int shape, engine::Node*) override { cursors.push_back(shape); }
-    void setKeysEnabled(bool) override {}
-    void setSceneInputEnabled(bool) override {}
-    void requestPanelQuotes() override {}
-    void setAdvSubscription(bool) override {}
-    void confirmCloseChartWindow(ChartPane*) override {}
-    void removeChartSymbol(ChartPane*, bool) override {}
-    void showNewsImage(const std::string&, const std::string&) override {}
 
     std::vector<int> cursors;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/IMEDispatcher.h"
 #include "engine/scene/FontFreeType.h"
 #include "engine/scene/Sprite.h"
+#include "support/QuietWidgetWorld.h"
 
 #include <string>
 #include <vector>
@@ -23,16 +24,10 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class FakeWorld : public WidgetWorld {
+class FakeWorld : public QuietWidgetWorld {
 public:
-    void setCursor(int, Node*) override {}
     void setKeysEnabled(bool enabled) override { log.push_back(enabled ? "keys on" : "keys off"); }
     void setSceneInputEnabled(bool enabled) override { log.push_back(enabled ? "scene on" : "scene off"); }
-    void confirmCloseChartWindow(ChartPane*) override {}
-    void removeChartSymbol(ChartPane*, bool) override {}
-    void showNewsImage(const std::string&, const std::string&) override {}
-    void requestPanelQuotes() override {}
-    void setAdvSubscription(bool) override {}
     Log log;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "support/QuietWidgetWorld.h"
 
 #include <string>
 #include <vector>
@@ -44,20 +45,13 @@ public:
     Log log;
 };
 
-class FakeWorld : public WidgetWorld {
+class FakeWorld : public QuietWidgetWorld {
 public:
     void setCursor(int shape, Node* node) override
     {
         cursor = shape;
         underPointer = node;
     }
-    void setKeysEnabled(bool) override {}
-    void setSceneInputEnabled(bool) override {}
-    void confirmCloseChartWindow(ChartPane*) override {}
-    void removeChartSymbol(ChartPane*, bool) override {}
-    void showNewsImage(const std::string&, const std::string&) override {}
-    void requestPanelQuotes() override {}
-    void setAdvSubscription(bool) override {}
     int cursor = 0;
     Node* underPointer = nullptr;
 };

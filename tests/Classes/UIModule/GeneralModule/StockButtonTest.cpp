@@ -7,6 +7,7 @@
 #include "FakePane.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/QuietWidgetWorld.h"
 
 #include <string>
 #include <vector>
@@ -15,19 +16,13 @@ using namespace engine;
 
 namespace {
 
-class FakeWorld : public WidgetWorld {
+class FakeWorld : public QuietWidgetWorld {
 public:
-    void setCursor(int, Node*) override {}
-    void setKeysEnabled(bool) override {}
-    void setSceneInputEnabled(bool) override {}
     void confirmCloseChartWindow(ChartPane* pane) override { log.push_back(pane == chart ? "confirm" : "?"); }
     void removeChartSymbol(ChartPane* pane, bool save) override
     {
         log.push_back(pane == chart && save ? "remove saved" : "?");
     }
-    void showNewsImage(const std::string&, const std::string&) override {}
-    void requestPanelQuotes() override {}
-    void setAdvSubscription(bool) override {}
 
     ChartPane* chart = nullptr;
     std::vector<std::string> log;

@@ -8,6 +8,7 @@
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "support/QuietWidgetWorld.h"
 
 #include <algorithm>
 #include <string>
@@ -52,20 +53,13 @@ public:
 };
 
 // The world scene's cursor.
-class CursorWorld : public WidgetWorld {
+class CursorWorld : public QuietWidgetWorld {
 public:
     void setCursor(int newShape, engine::Node* node) override
     {
         shape = newShape;
         owner = node;
     }
-    void setKeysEnabled(bool) override {}
-    void setSceneInputEnabled(bool) override {}
-    void requestPanelQuotes() override {}
-    void setAdvSubscription(bool) override {}
-    void confirmCloseChartWindow(ChartPane*) override {}
-    void removeChartSymbol(ChartPane*, bool) override {}
-    void showNewsImage(const std::string&, const std::string&) override {}
 
     int shape = 0;
     engine::Node* owner = nullptr;

@@ -6,22 +6,22 @@
 
 namespace {
 
-struct CellSpec {
+struct CellPlace {
     int column;
     int row;
     int columnSpan;
     int rowSpan;
 };
 
-struct LayoutSpec {
+struct LayoutGrid {
     int columns;
     int rows;
-    std::vector<CellSpec> cells;
+    std::vector<CellPlace> cells;
 };
 
-const std::vector<LayoutSpec>& layouts()
+const std::vector<LayoutGrid>& layouts()
 {
-    static const std::vector<LayoutSpec> table = {
+    static const std::vector<LayoutGrid> table = {
         {1, 1, {{0, 0, 1, 1}}},
         {2, 1, {{0, 0, 1, 1}, {1, 0, 1, 1}}},
         {1, 2, {{0, 0, 1, 1}, {0, 1, 1, 1}}},
@@ -87,12 +87,12 @@ std::vector<LayoutCell> ChartLayoutTable::cells(int id)
     std::vector<LayoutCell> result;
     if (!isValid(id))
         return result;
-    for (const CellSpec& spec : layouts()[std::size_t(id)].cells) {
+    for (const CellPlace& cellPlace : layouts()[std::size_t(id)].cells) {
         LayoutCell cell;
-        cell.column = spec.column;
-        cell.row = spec.row;
-        cell.columnSpan = spec.columnSpan;
-        cell.rowSpan = spec.rowSpan;
+        cell.column = cellPlace.column;
+        cell.row = cellPlace.row;
+        cell.columnSpan = cellPlace.columnSpan;
+        cell.rowSpan = cellPlace.rowSpan;
         result.push_back(cell);
     }
     return result;

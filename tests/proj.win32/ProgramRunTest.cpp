@@ -503,10 +503,14 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     const Geometry shown = geometry(window);
     const int x = shown.width / 2 + 75, y = shown.height / 2 + 50;
     int round = 0;
-    ASSERT_TRUE(run->waitServing([&] {
+    // The window goes away with the program between two clicks.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool ended = run->waitServing([&] {
         if (round++ % 100 == 50)
             clickAt(window, x, y);
-    })) << run->output();
+    });
+    XSetErrorHandler(nullptr);
+    ASSERT_TRUE(ended) << run->output();
     EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 

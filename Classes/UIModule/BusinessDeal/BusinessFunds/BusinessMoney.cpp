@@ -306,12 +306,12 @@ void BusinessMoney::buildElectronicBlock(const Size& size)
         int tag;
         float x;
     } buttons[] = {{"recharge", kRechargeTag, a - 60 * scale}, {"withdraw", kWithdrawTag, a - 160 * scale}};
-    for (const auto& spec : buttons) {
-        PanelButton* button = captionedButton(skinColour(4), Size(80 * scale, 30 * scale), spec.key, 11 * scale,
-                                              Color3B::WHITE, spec.tag);
+    for (const auto& entry : buttons) {
+        PanelButton* button = captionedButton(skinColour(4), Size(80 * scale, 30 * scale), entry.key, 11 * scale,
+                                              Color3B::WHITE, entry.tag);
         if (button == nullptr)
             continue;
-        button->setPosition(spec.x, b - 90 * scale);
+        button->setPosition(entry.x, b - 90 * scale);
         button->clickCallback = [this](PanelButton* pressed) { onButton(pressed); };
         addChildButton(button);
         block->addChild(button);

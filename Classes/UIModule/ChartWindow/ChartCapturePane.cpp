@@ -9,7 +9,6 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
-#include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
 
@@ -28,17 +27,12 @@ engine::Node* ChartCapturePane::getNode()
     return m_pane;
 }
 
-KLineCaptureView* ChartCapturePane::captureView() const
-{
-    return dynamic_cast<KLineCaptureView*>(m_pane->getViewDecorations());
-}
-
 void ChartCapturePane::prepareForCapture()
 {
     const bool fullScreen = WorldScene::exists() && WorldScene::getInstance()->isFullScreen();
     if (!fullScreen)
         ChartLayoutBinder::getInstance()->setFullScreenWindow(m_pane);
-    if (KLineCaptureView* view = captureView())
+    if (KLineDecorations* view = m_pane->getViewDecorations())
         view->clearForCapture();
     m_pane->setRightPanelHidden(false);
     const bool showName = SettingData::getInstance()->codeOrName.get();
@@ -85,14 +79,14 @@ bool ChartCapturePane::jumpToTime(uint32_t time, CaptureBar& bar)
 
 void ChartCapturePane::hideViewButtons()
 {
-    if (KLineCaptureView* view = captureView())
+    if (KLineDecorations* view = m_pane->getViewDecorations())
         view->hideViewButtons();
 }
 
 void ChartCapturePane::markBar(uint32_t time)
 {
-    if (KLineDecorations* view = m_pane->getViewDecorations())
+    if (KLineDecorations* view = m_pane->getViewDecorations()) {
         view->setCrosshairEnabled(false);
-    if (KLineCaptureView* view = captureView())
         view->markBar(time);
+    }
 }

@@ -3,12 +3,11 @@
 #include "Classes/CapturePane.h"
 
 class ChartWindow;
-class KLineCaptureView;
 
 // The chart pane that the capture tool captures: the selected pane of the
 // manager, filled into the chart area, showing the symbol, period and bars
 // the tool asks for. What only the K-line view's decorations can do goes to
-// them when they are a KLineCaptureView. Main thread only.
+// them. Main thread only.
 class ChartCapturePane : public CapturePane {
 public:
     explicit ChartCapturePane(ChartWindow* pane) : m_pane(pane) {}
@@ -27,7 +26,5 @@ public:
     void markBar(uint32_t time) override;
 
 private:
-    KLineCaptureView* captureView() const;
-
     ChartWindow* m_pane;
 };

@@ -61,4 +61,15 @@ public:
     virtual void initMarOrderInfo() = 0;
     virtual void loadInfoTemplates() = 0;
     virtual void addDataReleaseMark() = 0;
+
+    // ---- what the chart-capture tool asks of them
+
+    // The indicators and drawings off the chart for the capture.
+    virtual void clearForCapture() = 0;
+    // The view's own buttons hidden.
+    virtual void hideViewButtons() = 0;
+    // The bar of the time selected and its marker over it (actions stopped,
+    // opacity 200, at the bar's x less half the marker's width, 80 points
+    // up).
+    virtual void markBar(uint32_t time) = 0;
 };

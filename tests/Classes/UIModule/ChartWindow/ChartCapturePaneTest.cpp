@@ -2,7 +2,6 @@
 
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
-#include "Classes/UIModule/ChartWindow/KLineCaptureView.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
 
@@ -13,9 +12,9 @@ namespace {
 const std::string kGold = "XAUUSD.GOODS";
 constexpr uint32_t kBarTime = 1700000040;
 
-// Decorations of a K-line view that take part in captures and find every
+// Decorations of a K-line view that note the capture's looks and find every
 // bar.
-class CaptureView : public FakeDecorations, public KLineCaptureView {
+class CaptureView : public FakeDecorations {
 public:
     KLineNode* jumpToTime(uint32_t time) override
     {

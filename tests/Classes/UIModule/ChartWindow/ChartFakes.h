@@ -130,6 +130,9 @@ public:
     void initMarOrderInfo() override { calls.push_back("orders"); }
     void loadInfoTemplates() override {}
     void addDataReleaseMark() override {}
+    void clearForCapture() override {}
+    void hideViewButtons() override {}
+    void markBar(uint32_t) override {}
 
     std::vector<std::string> calls;
     std::vector<engine::Vec2> menus;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/UserFolders.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,12 +16,9 @@ inline const std::string& fuzzHome()
     static const std::string home = [] {
         char pattern[] = "/tmp/quorvan-fuzz-XXXXXX";
         std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-        for (const char* sub : {"/data", "/config", "/run"})
+        for (const char* sub : {"/data", "/config"})
             mkdir((folder + sub).c_str(), 0700);
-        setenv("HOME", folder.c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
+        pointUserFoldersAt(folder);
         return folder + "/";
     }();
     return home;

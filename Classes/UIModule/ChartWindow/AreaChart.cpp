@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/DrawTriangle.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -21,12 +22,7 @@ constexpr uint8_t kShadeOpacity = 180;
 AreaChart* AreaChart::create(const std::string& imageFile, DrawingKLine* view)
 {
     auto* area = new AreaChart();
-    if (!area->initWithImage(imageFile, view)) {
-        delete area;
-        return nullptr;
-    }
-    area->autorelease();
-    return area;
+    return autoreleasedIf(area, area->initWithImage(imageFile, view));
 }
 
 bool AreaChart::initWithImage(const std::string& imageFile, DrawingKLine* view)
@@ -89,22 +85,18 @@ void AreaChart::rebuild()
     m_line.points.clear();
     const size_t count = nodes.size();
     for (size_t i = 0; i < count; ++i) {
-        m_currentNode = nodes[i];
-        if (m_currentNode->index % step == 0 || i == 0 || i + 1 == count)
-            m_line.points.push_back(m_currentNode->points[KLineNode::CloseMark]);
+        const KLineNode* node = nodes[i];
+        if (node->index % step == 0 || i == 0 || i + 1 == count)
+            m_line.points.push_back(node->points[KLineNode::CloseMark]);
     }
+    // The first visible bar always gives a point: the line is never empty.
     std::vector<Vec2>& points = m_line.points;
-    const bool closed = !points.empty();
-    if (closed) {
-        if (m_view->getContentSize().width <= m_view->getTotalWidth() + m_view->getPlotOrigin().x)
-            points.push_back(Vec2(points.back().x + kOverhang, points.back().y));
-        points.insert(points.begin(), Vec2(points.front().x, -kOverhang));
-        points.push_back(Vec2(points.back().x, -kOverhang));
-    }
+    if (m_view->getContentSize().width <= m_view->getTotalWidth() + m_view->getPlotOrigin().x)
+        points.push_back(Vec2(points.back().x + kOverhang, points.back().y));
+    points.insert(points.begin(), Vec2(points.front().x, -kOverhang));
+    points.push_back(Vec2(points.back().x, -kOverhang));
     m_triangles.clear();
     Triangulate::process(points, m_triangles);
-    if (closed) {
-        points.erase(points.begin());
-        points.pop_back();
-    }
+    points.erase(points.begin());
+    points.pop_back();
 }

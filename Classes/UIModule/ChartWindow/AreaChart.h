@@ -34,7 +34,6 @@ public:
     // The close line of the visible bars, every step-th bar and always the
     // first and the last, and the area under it.
     void rebuild();
-    void clearCurrentNode() { m_currentNode = nullptr; }
 
     PolylineRecord& getLine() { return m_line; }
     const std::vector<engine::Vec2>& getTriangles() const { return m_triangles; }
@@ -49,6 +48,5 @@ private:
     engine::Size m_imageSize;
     PolylineRecord m_line;
     std::vector<engine::Vec2> m_triangles;
-    KLineNode* m_currentNode = nullptr;
     DrawingKLine* m_view = nullptr;
 };

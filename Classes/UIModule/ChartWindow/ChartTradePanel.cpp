@@ -29,7 +29,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kBankExchange = "ICBCM";
 // The exchange whose symbols are only bought.
 constexpr const char* kBuyOnlyExchange = "SH";
 constexpr size_t kMaxFieldText = 10;
@@ -145,7 +144,7 @@ void ChartTradePanel::setStock(StockInfo* symbol)
         return;
     m_symbol = symbol;
     m_priceField->setStock(symbol);
-    if (symbol->exchange == kBankExchange)
+    if (symbol->exchange == ChartWindow::kBankExchange)
         enterBankMode();
     else
         enterDemoMode();

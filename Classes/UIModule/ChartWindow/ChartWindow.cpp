@@ -10,15 +10,16 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
-#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/FadeIn.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -70,12 +71,7 @@ const std::vector<ChartWindow*>& ChartWindow::registry()
 ChartWindow* ChartWindow::create(const std::string& code, const std::string& /*name*/, const Size& size)
 {
     auto* pane = new ChartWindow();
-    if (!pane->init(code, size)) {
-        delete pane;
-        return nullptr;
-    }
-    pane->autorelease();
-    return pane;
+    return autoreleasedIf(pane, pane->init(code, size));
 }
 
 bool ChartWindow::init(const std::string& code, const Size& size)

@@ -4,14 +4,15 @@
 #include "Classes/Actions/EXDelayFuncI.h"
 #include "Classes/Actions/ExScaleKLine.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/HistoryFileLoader.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Hide.h"
 #include "engine/scene/MoveTo.h"
@@ -42,12 +43,7 @@ constexpr float kHistorySlideSeconds = 0.5f;
 DrawingKLine* DrawingKLine::create(ChartWindow* pane)
 {
     auto* view = new DrawingKLine(pane);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->init());
 }
 
 DrawingKLine::DrawingKLine(ChartWindow* pane) : m_pane(pane)
@@ -142,7 +138,6 @@ void DrawingKLine::clearView(bool keepLabels)
     m_visibleNodes.clear();
     m_anchorNode = nullptr;
     if (m_area != nullptr) {
-        m_area->clearCurrentNode();
         m_area->getLine().points.clear();
     }
     m_touchActive = m_jumpShown = m_userMoved = false;
@@ -189,8 +184,6 @@ void DrawingKLine::setNodes(std::vector<KLineNode*>* nodes)
     m_nodes = nodes;
     m_visibleNodes.clear();
     m_anchorNode = nullptr;
-    if (m_area != nullptr)
-        m_area->clearCurrentNode();
     updateTotalWidth();
     m_needsLayout = m_needsRange = true;
 }

@@ -18,7 +18,7 @@ using namespace engine;
 
 void DrawingKLine::setCandleColor(const Color3B& colour, int index)
 {
-    const Color4F value(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
+    const Color4F value = Color4F::fromColor3B(colour, 1.0f);
     switch (index) {
     case 0:
         m_risingColour = value;
@@ -44,7 +44,7 @@ void DrawingKLine::setChartType(int type)
         if (lineOrArea) {
             m_area->setMode(type);
             const Color3B line = SkinDataBase::getInstance()->getCurSkinColor()[0];
-            m_area->setLineColor(Color4F(line.r / 255.0f, line.g / 255.0f, line.b / 255.0f, 1.0f));
+            m_area->setLineColor(Color4F::fromColor3B(line, 1.0f));
             m_area->getLine().width = 1.3f * Quorvan::UIScale;
             m_area->rebuild();
         }

@@ -40,7 +40,6 @@ constexpr unsigned kBookRowHeight = 28;
 constexpr unsigned kDistributionRowHeight = 46;
 constexpr float kListHeight = 300;
 constexpr const char* kClickSound = "res/audio/mouseHover.mp3";
-constexpr const char* kExchangeOfTenLevels = "ICBCM";
 
 int tabIndex(int tag) { return tag - StockTickPanel::kTicksTab; }
 
@@ -365,7 +364,7 @@ void StockTickPanel::onAdvanceQuote(uint32_t time, int kind)
     if (kind != StockFifthScrollView::kFiveLevels && kind != StockFifthScrollView::kTenLevels)
         return;
     // Ten levels are the bank's alone.
-    if (kind == StockFifthScrollView::kTenLevels && m_symbol->exchange != kExchangeOfTenLevels)
+    if (kind == StockFifthScrollView::kTenLevels && m_symbol->exchange != ChartWindow::kBankExchange)
         return;
     m_bookKind = kind;
     // The live quote's change is taken against its reference.
@@ -412,7 +411,7 @@ void StockTickPanel::applyDistribution()
 {
     const float s = Quorvan::UIScale;
     const size_t rows = std::min(m_rowLabels.size(), size_t(DrawingSubscriRect::kMaxRows));
-    const float rowStep = DrawingSubscriRect::kBarHeight + 4;
+    const float rowStep = DrawingSubscriRect::kRowStep;
     m_distribution->setContentSize(Size(m_distribution->getViewSize().width, (rowStep * float(rows) + 3) * s));
     m_distribution->setData(m_values1, m_values2, m_rowLabels, m_labels2);
     const float lowest = m_distribution->minContainerOffset().y;

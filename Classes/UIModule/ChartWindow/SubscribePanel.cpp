@@ -62,7 +62,7 @@ void SubscribePanel::layout(float width, float height)
 {
     const float s = Quorvan::UIScale;
     setViewSize(Size(width, height));
-    setContentSize(Size(width, ((DrawingSubscriRect::kBarHeight + 4) * kLayoutRows + 3) * s));
+    setContentSize(Size(width, (DrawingSubscriRect::kRowStep * kLayoutRows + 3) * s));
     setContentOffset(Vec2(0, 0.5f * minContainerOffset().y), false);
 }
 

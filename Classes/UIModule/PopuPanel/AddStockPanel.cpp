@@ -1,6 +1,7 @@
 #include "Classes/UIModule/PopuPanel/AddStockPanel.h"
 
 #include "Classes/Common/FontFiles.h"
+#include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -26,7 +27,6 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 using namespace engine;
@@ -396,9 +396,7 @@ void AddStockPanel::onSearchTextChanged(CCCursorTextField* field)
 
 void AddStockPanel::startSearch(const std::string& text)
 {
-    std::string upper = text;
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = ToUpperString(text);
     if (upper.empty()) {
         stopSearch();
         return;
@@ -439,7 +437,8 @@ void AddStockPanel::searchStep(float /*elapsed*/)
     }
     if (atEnd)
         stopSearch();
-    requestVisibleQuotes(false);
+    // A step that found nothing more leaves the rows as they were.
+    requestVisibleQuotes(added == 0 && !atEnd);
 }
 
 // ---- the symbol list

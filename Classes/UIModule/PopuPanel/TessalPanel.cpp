@@ -8,6 +8,7 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/ApplicationProtocol.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
@@ -33,13 +34,8 @@ const SkinColorRecord& skin()
 
 TessalPanel* TessalPanel::create()
 {
-    auto* panel = new (std::nothrow) TessalPanel();
-    if (panel && panel->init()) {
-        panel->autorelease();
-        return panel;
-    }
-    delete panel;
-    return nullptr;
+    auto* panel = new TessalPanel();
+    return autoreleasedIf(panel, panel->init());
 }
 
 std::string TessalPanel::linkKey(int n)

@@ -478,14 +478,7 @@ TEST_F(RichTextLinkTest, MovingOffTheLinkOrFarDoesNotOpenIt)
 TEST_F(RichTextLinkTest, WithoutAHandlerTheApplicationOpensWebAddressesOnly)
 {
     {
-        struct RecordingApplication : TestApplication {
-            bool openURL(const std::string& url) override
-            {
-                urls.push_back(url);
-                return true;
-            }
-            Log urls;
-        } application;
+        RecordingApplication application;
         linkText("go <a href='https://example.com/here'>here</a>", false);
         press(150, 145);
         release(150, 145);

@@ -4,6 +4,7 @@
 #include "Classes/Common/NumberText.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CalendarData.h"
+#include "Classes/DataBase/CalendarRecords.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
@@ -45,13 +46,6 @@ constexpr int kPickerZ = 990;
 constexpr int kHeaderTag = 1;
 // How much lower the resized layout sits than the built one.
 constexpr float kResizeDrop = 10;
-
-std::string dateText(int year, int month, int day)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", year, month, day);
-    return text;
-}
 
 Sprite* lineSprite(const Color3B& colour)
 {
@@ -413,7 +407,7 @@ void BusinessAccount::onDateChosen(BankDatePicker* picker)
     date.tm_hour = filter->getHour();
     date.tm_min = filter->getMinute();
     date.tm_sec = end ? 59 : 0;
-    const std::string text = dateText(shared.year, shared.month, shared.day);
+    const std::string text = formatDate(shared.year, shared.month, shared.day);
     m_chosen |= end ? kEndChosen : kStartChosen;
     (end ? m_endLabel : m_startLabel)->setString(text);
     (end ? m_endPlaceholder : m_startPlaceholder)->setVisible(false);

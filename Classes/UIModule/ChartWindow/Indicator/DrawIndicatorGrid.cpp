@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
 #include "engine/core/DirectorServices.h"
+#include "engine/core/Ref.h"
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/Renderer.h"
 
@@ -23,12 +24,7 @@ constexpr float kMostAlpha = 0.8f;
 DrawIndicatorGrid* DrawIndicatorGrid::create(DrawingKLine* klineView, IndicatorBase* indicator)
 {
     auto* grid = new DrawIndicatorGrid(klineView, indicator);
-    if (!grid->init()) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return autoreleasedIf(grid, grid->init());
 }
 
 DrawIndicatorGrid::DrawIndicatorGrid(DrawingKLine* klineView, IndicatorBase* indicator)

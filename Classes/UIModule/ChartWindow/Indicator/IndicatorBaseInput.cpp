@@ -58,7 +58,7 @@ bool IndicatorBase::onMouseMoveAt(float x, float y)
         hoverBorder();
         IndicatorViewServices* services = IndicatorNeighbours::services();
         ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr;
-        const bool locked = services != nullptr && services->isCursorLocked(*m_klineView);
+        const bool locked = services != nullptr && m_klineView != nullptr && services->isCursorLocked(*m_klineView);
         // The world scene exists exactly while it is registered.
         if (!locked && pane != nullptr && WidgetNeighbours::world() != nullptr)
             WorldScene::getInstance()->showChartWindow(pane, false);

@@ -2,6 +2,7 @@
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
+#include "engine/core/Ref.h"
 
 using namespace engine;
 
@@ -9,12 +10,7 @@ IndicatorBase* PlainIndicator::create(DrawingKLine* klineView, int width, int he
                                       const std::vector<IndicatorLineSetting>& settings)
 {
     auto* indicator = new PlainIndicator(type);
-    if (!indicator->init(klineView, width, height, settings)) {
-        delete indicator;
-        return nullptr;
-    }
-    indicator->autorelease();
-    return indicator;
+    return autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
 }
 
 bool PlainIndicator::init(DrawingKLine* klineView, int width, int height,

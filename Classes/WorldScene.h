@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,8 @@ private:
     void buildFrame(const engine::Size& window);
     void buildDock(const engine::Color3B& colour, float height);
     // The user-default store keeps the window's size for the next start.
+    // Each write saves the whole store, and a drag resizes many times: only
+    // a value that differs from the one last written is written.
     void storeWindowSize(float width, float height);
     void buildTips();
     void addEventListeners();
@@ -395,4 +398,8 @@ private:
     ChartPane* m_paneToClose = nullptr;
     std::vector<std::unique_ptr<LayoutCell>> m_cells;
     bool m_hidden = false;
+    // What storeWindowSize wrote last.
+    std::optional<bool> m_storedMaxSize;
+    std::optional<int> m_storedWidth;
+    std::optional<int> m_storedHeight;
 };

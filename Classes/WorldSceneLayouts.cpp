@@ -43,14 +43,24 @@ void WorldScene::storeWindowSize(float width, float height)
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     if (defaults == nullptr)
         return;
+    auto storeBool = [defaults](const char* key, std::optional<bool>& stored, bool value) {
+        if (stored != value)
+            defaults->setBoolForKey(key, value);
+        stored = value;
+    };
+    auto storeInt = [defaults](const char* key, std::optional<int>& stored, int value) {
+        if (stored != value)
+            defaults->setIntegerForKey(key, value);
+        stored = value;
+    };
     auto* window = dynamic_cast<engine::GLViewImpl*>(m_director->getOpenGLView());
     if (window != nullptr && window->isFullMonitor()) {
-        defaults->setBoolForKey("maxSize", true);
+        storeBool("maxSize", m_storedMaxSize, true);
         return;
     }
-    defaults->setBoolForKey("maxSize", window != nullptr && window->isMaximized());
-    defaults->setIntegerForKey("winWidth", int(width));
-    defaults->setIntegerForKey("winHeight", int(height));
+    storeBool("maxSize", m_storedMaxSize, window != nullptr && window->isMaximized());
+    storeInt("winWidth", m_storedWidth, int(width));
+    storeInt("winHeight", m_storedHeight, int(height));
 }
 
 // ---- the panes in their layouts

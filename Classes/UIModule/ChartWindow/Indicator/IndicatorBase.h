@@ -172,6 +172,10 @@ protected:
     float valueToY(int mode, double value) const;
     // The value at a height of the pane.
     double valueAtY(float y) const;
+    // The cursor-value marker most sub-panes share: the value box moves to
+    // height y and shows, with five decimals, the value at the height of the
+    // cursor point kept by the pane.
+    void showCursorValue(float y);
     // The updateValueLabels contract: with no node the value labels hide and
     // the title shows; a node already shown changes nothing; else the labels
     // show, take the texts of the node (text(label, bar index), asked only

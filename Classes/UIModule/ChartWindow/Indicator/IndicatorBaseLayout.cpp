@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <cmath>
+#include <cstdio>
 
 using namespace engine;
 
@@ -106,6 +107,16 @@ float IndicatorBase::valueToY(int mode, double value) const
 double IndicatorBase::valueAtY(float y) const
 {
     return double(y - m_bottomMargin) * (m_maxValue - m_minValue) / double(m_drawHeight) + m_minValue;
+}
+
+void IndicatorBase::showCursorValue(float y)
+{
+    if (m_valueBox == nullptr || m_valueBoxLabel == nullptr)
+        return;
+    m_valueBox->setPositionY(y);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f", double(float(valueAtY(m_cursorPoint.y))));
+    m_valueBoxLabel->setString(text);
 }
 
 void IndicatorBase::makePoints(int mode, float progress, const std::vector<const std::vector<float>*>& values,

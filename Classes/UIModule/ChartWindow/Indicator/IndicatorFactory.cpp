@@ -3,6 +3,12 @@
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorEXPMA.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorMA.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorMACD.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorOSMA.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTimeSharing.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTrading.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
@@ -16,7 +22,22 @@ Creator creatorOf(int type)
 {
     if (findIndicatorType(type) == nullptr)
         return nullptr;
-    return &PlainIndicator::create;
+    switch (type) {
+    case INDICATOR_MA:
+        return &IndicatorMA::create;
+    case INDICATOR_TRADING:
+        return &IndicatorTrading::create;
+    case INDICATOR_MACD:
+        return &IndicatorMACD::create;
+    case INDICATOR_OSMA:
+        return &IndicatorOSMA::create;
+    case INDICATOR_EXPMA:
+        return &IndicatorEXPMA::create;
+    case INDICATOR_TIMESHARING:
+        return &IndicatorTimeSharing::create;
+    default:
+        return &PlainIndicator::create;
+    }
 }
 
 }  // namespace

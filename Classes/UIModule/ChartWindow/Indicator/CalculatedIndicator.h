@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorCalculator.h"
+
+#include <memory>
+
+// An indicator whose per-bar values come from one calculator over the
+// chart's bars: a live bar, every bar again and a new bar vector (which
+// empties the values) all go to it.
+class CalculatedIndicator : public IndicatorBase {
+public:
+    void computeBar(KLineNode* node) override;
+    void computeAll() override;
+    void clearValues() override;
+
+    const IndicatorCalculator& getValues() const { return *m_values; }
+
+protected:
+    explicit CalculatedIndicator(std::unique_ptr<IndicatorCalculator> values) : m_values(std::move(values)) {}
+
+    // Whether the bar at the index has values.
+    bool hasValuesAt(int index) const { return index >= 0 && index < m_values->getBarCount(); }
+
+    std::unique_ptr<IndicatorCalculator> m_values;
+};

@@ -1,0 +1,108 @@
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTimeSharing.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
+#include "Classes/UIModule/ChartWindow/Indicator/TimeSharingCalculator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLowestCycle = 5;
+constexpr int kHighestCycle = 300;
+
+}  // namespace
+
+IndicatorBase* IndicatorTimeSharing::create(DrawingKLine* klineView, int width, int height, int,
+                                            const std::vector<IndicatorLineSetting>& settings)
+{
+    auto* indicator = new IndicatorTimeSharing();
+    return autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
+}
+
+IndicatorTimeSharing::IndicatorTimeSharing() : CalculatedIndicator(std::make_unique<TimeSharingCalculator>()) {}
+
+bool IndicatorTimeSharing::init(DrawingKLine* klineView, int width, int height,
+                                const std::vector<IndicatorLineSetting>& settings)
+{
+    if (!setTypeInfo(INDICATOR_TIMESHARING) || !buildPane(klineView, width, height, true))
+        return false;
+    setMouseEnabled(false);
+    setHeightRatio(0);
+    return initSetting(settings) == 1;
+}
+
+int IndicatorTimeSharing::initSetting(const std::vector<IndicatorLineSetting>& settings)
+{
+    if (IndicatorBase::initSetting(checkedSettings(settings, "IndicatorTimeSharing::initSetting")) != 1) {
+        APPLOG(applog::LOG_LEVEL_INFO, "ma init form setting failed!");
+        return 0;
+    }
+    IndicatorLineSetting& line = m_lineSettings.front();
+    line.day = int16_t(std::clamp(int(line.day), kLowestCycle, kHighestCycle));
+    m_cycle = line.day;
+    colourValueLabels({m_valueLabels[0]}, m_lineSettings);
+    char title[32];
+    std::snprintf(title, sizeof title, "TIME(%d)", m_cycle);
+    setTitle(title);
+    computeAll();
+    setViewSize(int(getContentSize().width), int(getContentSize().height));
+    return 1;
+}
+
+void IndicatorTimeSharing::setViewSize(int width, int height)
+{
+    const float s = Quorvan::UIScale;
+    setContentSize(Size(float(width), float(height)));
+    if (m_sweep != nullptr)
+        m_sweep->setTextureRect(Rect(0, 0, float(width), float(height)));
+    // The place beside the K-line view's header in its ordinary text size
+    // and without a quick-order panel.
+    if (m_titleLabel != nullptr)
+        m_titleLabel->setPosition(10 * s, float(height) - 35 * s);
+}
+
+void IndicatorTimeSharing::computePoints(int mode, float progress)
+{
+    if (!hasVisibleNodes() || progress > 1)
+        return;
+    std::vector<Vec2>& points = m_points[0];
+    points.clear();
+    const int step = m_klineView != nullptr ? m_klineView->getPointStep() : 1;
+    const std::vector<KLineNode*>& visible = *m_visibleNodes;
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const KLineNode* node = visible[i];
+        if (!hasValuesAt(node->index) || !isPointBar(visible, i, step))
+            continue;
+        points.emplace_back(node->points[KLineNode::WickTop].x,
+                            valueToY(mode, double(m_values->getValue(0, node->index))));
+    }
+}
+
+void IndicatorTimeSharing::onDraw(const Mat4& transform, uint32_t)
+{
+    drawLines(transform, m_points);
+}
+
+void IndicatorTimeSharing::updateValueLabels(KLineNode* node)
+{
+    showValueLabels(node, m_values->getBarCount(), [this](int label, int index) {
+        return label == 0 ? formatIndicatorValue(LanguageDataBase::getText("average"), double(m_values->getValue(0, index)))
+                          : std::string();
+    });
+    // An overlay never shows its title.
+    m_titleLabel->setVisible(false);
+}

@@ -52,7 +52,24 @@ protected:
     // A pane of the type in the scene at the position, fed the view's bars.
     ValuesIndicator* addPane(int type, int width, int height, float y = 0)
     {
-        ValuesIndicator* pane = ValuesIndicator::create(view, width, height, type);
+        return placed(ValuesIndicator::create(view, width, height, type), width, height, y);
+    }
+
+    // The factory's pane of the type, of the class expected, placed as
+    // addPane places its panes.
+    template <class Pane>
+    Pane* addMade(int type, int width, int height, const std::vector<IndicatorLineSetting>& settings = {},
+                  float y = 0)
+    {
+        return placed(dynamic_cast<Pane*>(IndicatorBase::createByType(view, width, height, type, settings)), width,
+                      height, y);
+    }
+
+    // The pane in the scene at the position, fed the view's bars, every bar
+    // computed.
+    template <class Pane>
+    Pane* placed(Pane* pane, int width, int height, float y)
+    {
         EXPECT_NE(pane, nullptr);
         if (pane == nullptr)
             return nullptr;
@@ -61,6 +78,7 @@ protected:
         pane->setViewSize(width, height);
         pane->setNodes(&nodes);
         pane->setVisibleNodes(&view->getVisibleNodes());
+        pane->computeAll();
         scene->addChild(pane, 1001);
         pane->showPane();
         panes.push_back(pane);

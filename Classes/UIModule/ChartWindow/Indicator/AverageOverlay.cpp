@@ -5,7 +5,6 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -24,7 +23,7 @@ constexpr float kPlotShare = 0.6f;
 
 AverageOverlay::AverageOverlay(int type, int lowestCycle, int highestCycle,
                                std::unique_ptr<IndicatorCalculator> calculator)
-    : CalculatedIndicator(std::move(calculator)), m_averageType(type), m_lowestCycle(lowestCycle),
+    : LineOverlay(std::move(calculator)), m_averageType(type), m_lowestCycle(lowestCycle),
       m_highestCycle(highestCycle)
 {
 }
@@ -84,24 +83,13 @@ void AverageOverlay::computePoints(int mode, float progress)
     m_points.assign(size_t(m_values->getLineCount()), {});
     if (m_klineView != nullptr)
         m_shownPixelsPerUnit = double(m_klineView->getVerticalScale());
-    const int step = m_klineView != nullptr ? m_klineView->getPointStep() : 1;
-    const std::vector<KLineNode*>& visible = *m_visibleNodes;
-    for (size_t i = 0; i < visible.size(); ++i) {
-        const KLineNode* node = visible[i];
-        if (!hasValuesAt(node->index) || !isPointBar(visible, i, step))
-            continue;
-        const float x = node->points[KLineNode::WickTop].x;
+    forEachPointBar([this, mode](const KLineNode& node, float x) {
         for (size_t line = 0; line < m_points.size(); ++line) {
-            const float y = valueToY(mode, double(m_values->getValue(int(line), node->index)));
-            if (keepsPoint(line, node->index, y))
+            const float y = valueToY(mode, double(m_values->getValue(int(line), node.index)));
+            if (keepsPoint(line, node.index, y))
                 m_points[line].emplace_back(x, y);
         }
-    }
-}
-
-void AverageOverlay::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points);
+    });
 }
 
 void AverageOverlay::updateValueLabels(KLineNode* node)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/LineOverlay.h"
 
 // Moving-average lines over the K-line view, one per line setting, in the
 // view's price mapping: the common body of the simple and the exponential
 // averages. The overlay has no scale, axis or time labels of its own; its
 // row of value labels ("MA<n>:<value>") stands in the view's header.
-class AverageOverlay : public CalculatedIndicator {
+class AverageOverlay : public LineOverlay {
 public:
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
@@ -16,16 +16,12 @@ public:
     // they cannot be taken.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void setViewSize(int width, int height) override;
-    void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
-    void computeScale(float, float) override {}
     void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
     void updateValueLabels(KLineNode* node) override;
     // "(5,10,20)": the cycles.
     std::string getParamText() const override;
 
     const std::vector<int>& getCycles() const { return m_cycles; }
-    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
     // The label of each line, the chained fourth included.
     const std::vector<engine::Label*>& getLineLabels() const { return m_lineLabels; }
 
@@ -47,6 +43,5 @@ private:
     const int m_averageType;
     const int m_lowestCycle;
     const int m_highestCycle;
-    std::vector<std::vector<engine::Vec2>> m_points;
     std::vector<engine::Label*> m_lineLabels;
 };

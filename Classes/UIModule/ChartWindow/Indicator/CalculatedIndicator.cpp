@@ -1,5 +1,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
 
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 
 void CalculatedIndicator::computeBar(KLineNode* node)
@@ -17,4 +19,15 @@ void CalculatedIndicator::computeAll()
 void CalculatedIndicator::clearValues()
 {
     m_values->clear();
+}
+
+void CalculatedIndicator::forEachPointBar(const std::function<void(const KLineNode& node, float x)>& visit) const
+{
+    if (!hasVisibleNodes())
+        return;
+    const int step = m_klineView != nullptr ? m_klineView->getPointStep() : 1;
+    const std::vector<KLineNode*>& visible = *m_visibleNodes;
+    for (size_t i = 0; i < visible.size(); ++i)
+        if (hasValuesAt(visible[i]->index) && isPointBar(visible, i, step))
+            visit(*visible[i], visible[i]->points[KLineNode::WickTop].x);
 }

@@ -3,6 +3,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorCalculator.h"
 
+#include <functional>
 #include <memory>
 
 // An indicator whose per-bar values come from one calculator over the
@@ -21,6 +22,10 @@ protected:
 
     // Whether the bar at the index has values.
     bool hasValuesAt(int index) const { return index >= 0 && index < m_values->getBarCount(); }
+    // Each visible bar that has values and gives a point of the lines (the
+    // first, the last and those on the K-line view's point step), in order,
+    // with its candle centre x.
+    void forEachPointBar(const std::function<void(const KLineNode& node, float x)>& visit) const;
 
     std::unique_ptr<IndicatorCalculator> m_values;
 };

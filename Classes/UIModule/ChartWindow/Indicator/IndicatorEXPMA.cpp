@@ -2,14 +2,6 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/EXPMACalculator.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
-#include "engine/core/Ref.h"
-
-IndicatorBase* IndicatorEXPMA::create(DrawingKLine* klineView, int width, int height, int,
-                                      const std::vector<IndicatorLineSetting>& settings)
-{
-    auto* indicator = new IndicatorEXPMA();
-    return engine::autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
-}
 
 IndicatorEXPMA::IndicatorEXPMA() : IndicatorEXPMA(new EXPMACalculator(EXPMACalculator::kMaxLines)) {}
 

@@ -11,8 +11,8 @@ class EXPMACalculator;
 // of the newest bar starts from the running values the bar before it left.
 class IndicatorEXPMA : public AverageOverlay {
 public:
-    static IndicatorBase* create(DrawingKLine* klineView, int width, int height, int type,
-                                 const std::vector<IndicatorLineSetting>& settings);
+    // Made by createIndicator.
+    IndicatorEXPMA();
 
 protected:
     void applyCycles() override;
@@ -20,7 +20,6 @@ protected:
     int labelNumber(size_t line) const override { return int(line) + 1; }
 
 private:
-    IndicatorEXPMA();
     // Owned by the base.
     explicit IndicatorEXPMA(EXPMACalculator* averages);
 

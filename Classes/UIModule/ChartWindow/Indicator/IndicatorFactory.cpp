@@ -3,6 +3,7 @@
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorCreate.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorEXPMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMACD.h"
@@ -24,17 +25,17 @@ Creator creatorOf(int type)
         return nullptr;
     switch (type) {
     case INDICATOR_MA:
-        return &IndicatorMA::create;
+        return &createIndicator<IndicatorMA>;
     case INDICATOR_TRADING:
-        return &IndicatorTrading::create;
+        return &createIndicator<IndicatorTrading>;
     case INDICATOR_MACD:
-        return &IndicatorMACD::create;
+        return &createIndicator<IndicatorMACD>;
     case INDICATOR_OSMA:
-        return &IndicatorOSMA::create;
+        return &createIndicator<IndicatorOSMA>;
     case INDICATOR_EXPMA:
-        return &IndicatorEXPMA::create;
+        return &createIndicator<IndicatorEXPMA>;
     case INDICATOR_TIMESHARING:
-        return &IndicatorTimeSharing::create;
+        return &createIndicator<IndicatorTimeSharing>;
     default:
         return &PlainIndicator::create;
     }

@@ -2,20 +2,12 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/MACalculator.h"
-#include "engine/core/Ref.h"
 
 namespace {
 
 constexpr int kLines = 3;
 
 }  // namespace
-
-IndicatorBase* IndicatorMA::create(DrawingKLine* klineView, int width, int height, int,
-                                   const std::vector<IndicatorLineSetting>& settings)
-{
-    auto* indicator = new IndicatorMA();
-    return engine::autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
-}
 
 IndicatorMA::IndicatorMA() : IndicatorMA(new MACalculator(kLines)) {}
 

@@ -9,8 +9,8 @@ class MACalculator;
 // bar whose index is above its cycle; each label reads "MA<cycle>:".
 class IndicatorMA : public AverageOverlay {
 public:
-    static IndicatorBase* create(DrawingKLine* klineView, int width, int height, int type,
-                                 const std::vector<IndicatorLineSetting>& settings);
+    // Made by createIndicator.
+    IndicatorMA();
 
 protected:
     void applyCycles() override;
@@ -18,7 +18,6 @@ protected:
     int labelNumber(size_t line) const override { return m_cycles[line]; }
 
 private:
-    IndicatorMA();
     // Owned by the base.
     explicit IndicatorMA(MACalculator* averages);
 

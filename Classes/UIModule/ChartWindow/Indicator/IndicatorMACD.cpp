@@ -9,7 +9,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/core/DirectorServices.h"
-#include "engine/core/Ref.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +32,6 @@ std::string fiveDecimals(double value)
 
 }  // namespace
 
-IndicatorBase* IndicatorMACD::create(DrawingKLine* klineView, int width, int height, int,
-                                     const std::vector<IndicatorLineSetting>& settings)
-{
-    auto* indicator = new IndicatorMACD();
-    return autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
-}
-
 IndicatorMACD::IndicatorMACD() : IndicatorMACD(INDICATOR_MACD, new MACDCalculator(), MACDCalculator::kMacd) {}
 
 IndicatorMACD::IndicatorMACD(int type, MACDCalculator* calculator, int histogramLine)
@@ -48,7 +40,8 @@ IndicatorMACD::IndicatorMACD(int type, MACDCalculator* calculator, int histogram
 {
 }
 
-bool IndicatorMACD::init(DrawingKLine* klineView, int width, int height, const std::vector<IndicatorLineSetting>& settings)
+bool IndicatorMACD::init(DrawingKLine* klineView, int width, int height,
+                         const std::vector<IndicatorLineSetting>& settings)
 {
     return initPane(klineView, width, height, m_macdType, settings);
 }

@@ -13,8 +13,8 @@ class MACDCalculator;
 // downward in the falling-candle colour.
 class IndicatorMACD : public CalculatedIndicator {
 public:
-    static IndicatorBase* create(DrawingKLine* klineView, int width, int height, int type,
-                                 const std::vector<IndicatorLineSetting>& settings);
+    // Made by createIndicator.
+    IndicatorMACD();
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
               const std::vector<IndicatorLineSetting>& settings) override;
@@ -46,7 +46,6 @@ protected:
     const int m_histogramLine;
 
 private:
-    IndicatorMACD();
 
     // The per-bar values cover the chart's bars.
     bool hasAllValues() const;

@@ -3,15 +3,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/OSMACalculator.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Label.h"
-
-IndicatorBase* IndicatorOSMA::create(DrawingKLine* klineView, int width, int height, int,
-                                     const std::vector<IndicatorLineSetting>& settings)
-{
-    auto* indicator = new IndicatorOSMA();
-    return engine::autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
-}
 
 IndicatorOSMA::IndicatorOSMA() : IndicatorMACD(INDICATOR_OSMA, new OSMACalculator(), OSMACalculator::kOsma) {}
 

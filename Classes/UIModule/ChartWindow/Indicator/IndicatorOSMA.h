@@ -7,14 +7,12 @@
 // drawn and the value row reads "OSMA:" alone.
 class IndicatorOSMA : public IndicatorMACD {
 public:
-    static IndicatorBase* create(DrawingKLine* klineView, int width, int height, int type,
-                                 const std::vector<IndicatorLineSetting>& settings);
+    // Made by createIndicator.
+    IndicatorOSMA();
 
     void updateValueLabels(KLineNode* node) override;
 
 protected:
     std::string labelText(int label, int index) const override;
 
-private:
-    IndicatorOSMA();
 };

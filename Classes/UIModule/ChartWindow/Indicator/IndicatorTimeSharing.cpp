@@ -5,12 +5,10 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/TimeSharingCalculator.h"
 #include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -26,14 +24,10 @@ constexpr int kHighestCycle = 300;
 
 }  // namespace
 
-IndicatorBase* IndicatorTimeSharing::create(DrawingKLine* klineView, int width, int height, int,
-                                            const std::vector<IndicatorLineSetting>& settings)
+IndicatorTimeSharing::IndicatorTimeSharing() : LineOverlay(std::make_unique<TimeSharingCalculator>())
 {
-    auto* indicator = new IndicatorTimeSharing();
-    return autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
+    m_points.resize(1);
 }
-
-IndicatorTimeSharing::IndicatorTimeSharing() : CalculatedIndicator(std::make_unique<TimeSharingCalculator>()) {}
 
 bool IndicatorTimeSharing::init(DrawingKLine* klineView, int width, int height,
                                 const std::vector<IndicatorLineSetting>& settings)
@@ -81,27 +75,17 @@ void IndicatorTimeSharing::computePoints(int mode, float progress)
         return;
     std::vector<Vec2>& points = m_points[0];
     points.clear();
-    const int step = m_klineView != nullptr ? m_klineView->getPointStep() : 1;
-    const std::vector<KLineNode*>& visible = *m_visibleNodes;
-    for (size_t i = 0; i < visible.size(); ++i) {
-        const KLineNode* node = visible[i];
-        if (!hasValuesAt(node->index) || !isPointBar(visible, i, step))
-            continue;
-        points.emplace_back(node->points[KLineNode::WickTop].x,
-                            valueToY(mode, double(m_values->getValue(0, node->index))));
-    }
-}
-
-void IndicatorTimeSharing::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points);
+    forEachPointBar([&](const KLineNode& node, float x) {
+        points.emplace_back(x, valueToY(mode, double(m_values->getValue(0, node.index))));
+    });
 }
 
 void IndicatorTimeSharing::updateValueLabels(KLineNode* node)
 {
     showValueLabels(node, m_values->getBarCount(), [this](int label, int index) {
-        return label == 0 ? formatIndicatorValue(LanguageDataBase::getText("average"), double(m_values->getValue(0, index)))
-                          : std::string();
+        if (label != 0)
+            return std::string();
+        return formatIndicatorValue(LanguageDataBase::getText("average"), double(m_values->getValue(0, index)));
     });
     // An overlay never shows its title.
     m_titleLabel->setVisible(false);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/LineOverlay.h"
 
 // The time-sharing average line over the K-line view: the running
 // volume-weighted average price from the first bar of the pane, in the
 // view's price mapping. One line setting (the cycle, 5 to 300, shows only in
 // the title "TIME(<cycle>)"); its value label reads the language text
 // "average" and the average of the bar under the cursor.
-class IndicatorTimeSharing : public CalculatedIndicator {
+class IndicatorTimeSharing : public LineOverlay {
 public:
-    static IndicatorBase* create(DrawingKLine* klineView, int width, int height, int type,
-                                 const std::vector<IndicatorLineSetting>& settings);
+    // Made by createIndicator.
+    IndicatorTimeSharing();
 
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
@@ -20,18 +20,8 @@ public:
     // the line cannot be taken.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void setViewSize(int width, int height) override;
-    void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
-    void computeScale(float, float) override {}
     void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
     void showPane() override { setVisible(true); }
     void hidePane() override { setVisible(false); }
     void updateValueLabels(KLineNode* node) override;
-
-    const std::vector<engine::Vec2>& getPoints() const { return m_points[0]; }
-
-private:
-    IndicatorTimeSharing();
-
-    std::vector<std::vector<engine::Vec2>> m_points{1};
 };

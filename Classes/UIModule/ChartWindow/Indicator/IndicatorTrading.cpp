@@ -8,7 +8,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/core/DirectorServices.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -30,13 +29,6 @@ std::string countText(uint64_t value)
 }
 
 }  // namespace
-
-IndicatorBase* IndicatorTrading::create(DrawingKLine* klineView, int width, int height, int,
-                                        const std::vector<IndicatorLineSetting>& settings)
-{
-    auto* indicator = new IndicatorTrading();
-    return autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
-}
 
 bool IndicatorTrading::init(DrawingKLine* klineView, int width, int height, const std::vector<IndicatorLineSetting>&)
 {

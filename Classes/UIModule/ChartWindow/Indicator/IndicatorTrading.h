@@ -12,8 +12,8 @@
 // cursor's height.
 class IndicatorTrading : public IndicatorBase {
 public:
-    static IndicatorBase* create(DrawingKLine* klineView, int width, int height, int type,
-                                 const std::vector<IndicatorLineSetting>& settings);
+    // Made by createIndicator.
+    IndicatorTrading() = default;
 
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
@@ -32,8 +32,6 @@ public:
     const std::vector<CandleRect>& getBars() const { return m_bars.getBars(); }
 
 private:
-    IndicatorTrading() = default;
-
     // Whether the chart shows volumes in lots of 100.
     bool inLots() const;
 

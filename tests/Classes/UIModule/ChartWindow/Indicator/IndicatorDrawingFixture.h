@@ -2,7 +2,8 @@
 
 // Indicator panes drawn into a window of 64 x 64 pixels showing the scene's
 // 800 x 600 points, and the pixels read back: a point of the scene maps to
-// the pixel (x x 64 / 800, y x 64 / 600).
+// the pixel (x x 64 / 800, y x 64 / 600). A pane clips to its rectangle in
+// the real window's pixels, so only panes at the foot of the scene show.
 
 #include "IndicatorPaneFixture.h"
 
@@ -26,8 +27,8 @@ protected:
         IndicatorPaneTest::SetUp();
         engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
         // Sprites drawn in their plain colours.
-        engine::GLProgramState* sprites =
-            engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        engine::GLProgramState* sprites = engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         sprites->setUniformFloat("u_saturation", 1);
         sprites->setUniformFloat("u_brightness", 1);
         // The candles above the panes' strip.
@@ -74,5 +75,8 @@ protected:
                 return false;
         return true;
     }
-    static Pixel bytesOf(const engine::Color4F& c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+    static Pixel bytesOf(const engine::Color4F& c)
+    {
+        return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+    }
 };

@@ -95,8 +95,8 @@ TEST_F(IndicatorPlotDrawingTest, TheAverageLineIsDrawnWhereThePriceMappingPlaces
     IndicatorTimeSharing* pane = addMade<IndicatorTimeSharing>(INDICATOR_TIMESHARING, 800, 300, {green});
     ASSERT_NE(pane, nullptr);
     pane->computePoints(view->getVerticalMode(), 1);
-    ASSERT_GE(pane->getPoints().size(), 2u);
-    const Vec2 point = pane->getPoints()[pane->getPoints().size() / 2];
+    ASSERT_GE(pane->getPoints()[0].size(), 2u);
+    const Vec2 point = pane->getPoints()[0][pane->getPoints()[0].size() / 2];
     ASSERT_NEAR(point.y, view->priceToY(105), 0.5f * (view->priceToY(110) - view->priceToY(105)));
     drawFrame();
     const Pixel colour = bytesOf(green.color);

@@ -53,13 +53,13 @@ TEST_F(IndicatorTimeSharingTest, TheAverageOfEveryVisibleBarSitsInThePriceMappin
     ASSERT_NE(pane, nullptr);
     pane->computePoints(view->getVerticalMode(), 1);
     const std::vector<KLineNode*>& visible = view->getVisibleNodes();
-    ASSERT_EQ(pane->getPoints().size(), visible.size());
+    ASSERT_EQ(pane->getPoints()[0].size(), visible.size());
     for (size_t i = 0; i < visible.size(); ++i) {
         // Equal volumes: the mean of the closes so far, 101 + index / 2.
         const float average = 101 + float(visible[i]->index) / 2;
         EXPECT_FLOAT_EQ(pane->getValues().getValue(0, visible[i]->index), average);
-        EXPECT_FLOAT_EQ(pane->getPoints()[i].x, visible[i]->points[KLineNode::WickTop].x);
-        EXPECT_NEAR(pane->getPoints()[i].y, view->priceToY(average), 0.01f);
+        EXPECT_FLOAT_EQ(pane->getPoints()[0][i].x, visible[i]->points[KLineNode::WickTop].x);
+        EXPECT_NEAR(pane->getPoints()[0][i].y, view->priceToY(average), 0.01f);
     }
     // The value label reads the language text and the average.
     pane->updateValueLabels(visible[2]);
@@ -75,7 +75,7 @@ TEST_F(IndicatorTimeSharingTest, TheAverageOfEveryVisibleBarSitsInThePriceMappin
     std::vector<KLineNode*> one{visible[4]};
     pane->setVisibleNodes(&one);
     pane->computePoints(view->getVerticalMode(), 1);
-    EXPECT_EQ(pane->getPoints().size(), 1u);
+    EXPECT_EQ(pane->getPoints()[0].size(), 1u);
 }
 
 TEST_F(IndicatorTimeSharingTest, OnlyTheFirstLastAndMultiplesOfThePointStepAreJoined)
@@ -95,14 +95,14 @@ TEST_F(IndicatorTimeSharingTest, OnlyTheFirstLastAndMultiplesOfThePointStepAreJo
     for (size_t i = 0; i < visible.size(); ++i)
         if (i == 0 || i + 1 == visible.size() || visible[i]->time % 3 == 0)
             expected.push_back(visible[i]->points[KLineNode::WickTop].x);
-    ASSERT_EQ(pane->getPoints().size(), expected.size());
+    ASSERT_EQ(pane->getPoints()[0].size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_FLOAT_EQ(pane->getPoints()[i].x, expected[i]);
+        EXPECT_FLOAT_EQ(pane->getPoints()[0][i].x, expected[i]);
     // Minute bars: every bar.
     for (KLineNode* node : nodes)
         node->time = uint32_t(60 * node->index);
     pane->computePoints(view->getVerticalMode(), 1);
-    EXPECT_EQ(pane->getPoints().size(), visible.size());
+    EXPECT_EQ(pane->getPoints()[0].size(), visible.size());
 }
 
 TEST_F(IndicatorTimeSharingTest, TheTimeSharingSetIsTheAverageLineMACDAndVolume)

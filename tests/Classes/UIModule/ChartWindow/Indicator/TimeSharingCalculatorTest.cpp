@@ -35,7 +35,8 @@ TEST(TimeSharingCalculatorTest, TheAverageRunsFromTheFirstBar)
 
 TEST(TimeSharingCalculatorTest, LiveUpdatesEqualAFullRecomputation)
 {
-    EXPECT_TRUE(indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<TimeSharingCalculator>(); }));
+    EXPECT_TRUE(
+        indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<TimeSharingCalculator>(); }));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
+#include "Classes/UIModule/ChartWindow/Indicator/RSCalculator.h"
+
+// The relative-strength sub-pane: two lines of two cycles over a range from
+// the smallest to the largest value on screen (from bar 14 on; the first
+// bar on screen always counts). Points start at the smaller cycle.
+class IndicatorRS : public CalculatedIndicator<IndicatorRS, RSCalculator, INDICATOR_RS> {
+public:
+    // Both cycles taken into 2 to 100.
+    int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
+    void computeScale(float barZoom, float halfWidth) override;
+    void computePoints(int mode, float progress) override;
+    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+    void formatValue(float y) override { showCursorValue(y); }
+    void updateValueLabels(KLineNode* node) override;
+
+    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
+
+private:
+    friend CalculatedIndicator;
+    IndicatorRS();
+
+    int m_firstPointIndex = 5;
+    std::vector<std::string> m_prefixes;
+    std::vector<std::vector<engine::Vec2>> m_points;
+};

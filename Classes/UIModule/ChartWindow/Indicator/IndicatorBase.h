@@ -207,7 +207,7 @@ protected:
     // The common drawing: every line of two points or more in its setting,
     // then the cursor lines; nothing without visible bars.
     // A horizontal reference line across the pane from x 0, drawn under the
-    // lines, 1 x UI scale wide.
+    // lines, 1 x UI scale wide, blended in its colour's alpha.
     struct LevelLine {
         float y;
         float endX;

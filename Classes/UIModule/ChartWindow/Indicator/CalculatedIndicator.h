@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-// A pane of one type whose values come from its calculator: computing a
+// A sub-pane of one type whose values come from its calculator: computing a
 // bar, all bars or none goes to the calculator with the chart pane's bar
-// vector. It makes the pane of the type, which names this base its friend.
-template <class Indicator, class Calculator, int Type>
-class CalculatedIndicator : public IndicatorBase {
+// vector; the first lines of the calculator are drawn (with level lines
+// under them where the pane has them) and the value box shows the value at
+// the cursor height. It makes the pane of the type, which names this base
+// its friend.
+template <class Indicator, class Calculator, int Type> class CalculatedIndicator : public IndicatorBase {
 public:
     static Indicator* create(DrawingKLine* klineView, int width, int height,
                              const std::vector<IndicatorLineSetting>& settings)
@@ -28,8 +30,6 @@ public:
         return initPane(klineView, width, height, Type, settings);
     }
 
-    const Calculator& getCalculator() const { return m_calculator; }
-
     void computeBar(KLineNode* node) override
     {
         if (node != nullptr && m_nodes != nullptr)
@@ -43,13 +43,30 @@ public:
             m_calculator.clear();
     }
     void clearValues() override { m_calculator.clear(); }
+    void computePoints(int mode, float progress) override
+    {
+        makePoints(mode, progress, valueLines(), m_points, firstPointIndex());
+    }
+    void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, m_points, m_levels); }
+    void formatValue(float y) override { showCursorValue(y); }
+
+    const Calculator& getCalculator() const { return m_calculator; }
+    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
+    // The upper and the lower level line, or none.
+    const std::vector<LevelLine>& getLevelLines() const { return m_levels; }
 
 protected:
-    // The first `count` lines of the calculator, for the points.
-    std::vector<const std::vector<float>*> valueLines(int count) const
+    // Draws the calculator's first `drawnLines` lines.
+    explicit CalculatedIndicator(int drawnLines) : m_drawnLines(drawnLines) {}
+
+    // The first bar index with points.
+    virtual int firstPointIndex() const { return m_cycle; }
+
+    // The drawn lines of the calculator.
+    std::vector<const std::vector<float>*> valueLines() const
     {
         std::vector<const std::vector<float>*> lines;
-        for (int line = 0; line < count; ++line)
+        for (int line = 0; line < m_drawnLines; ++line)
             lines.push_back(&m_calculator.getLine(line));
         return lines;
     }
@@ -65,5 +82,26 @@ protected:
         });
     }
 
+    // The pane has an upper and a lower level line in these colours.
+    void setLevelColours(const engine::Color4F& upper, const engine::Color4F& lower)
+    {
+        m_levels = {{0, 0, upper}, {0, 0, lower}};
+    }
+    // The level lines at their heights, axis labels 0 and 1 beside them.
+    void placeLevels(float lowerY, float upperY)
+    {
+        const float endX = placeLevelLabels(lowerY, upperY);
+        m_levels[0].y = upperY;
+        m_levels[1].y = lowerY;
+        m_levels[0].endX = m_levels[1].endX = endX;
+    }
+    float upperLevelY() const { return m_levels[0].y; }
+    float lowerLevelY() const { return m_levels[1].y; }
+
     Calculator m_calculator;
+    std::vector<std::vector<engine::Vec2>> m_points;
+
+private:
+    int m_drawnLines;
+    std::vector<LevelLine> m_levels;
 };

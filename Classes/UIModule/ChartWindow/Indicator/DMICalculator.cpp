@@ -25,8 +25,8 @@ void DMICalculator::computeAt(const std::vector<KLineNode*>& bars, int index)
         for (int i = index - n + 1; i <= index; ++i) {
             const KLineNode& bar = *bars[size_t(i)];
             const KLineNode& before = *bars[size_t(i - 1)];
-            range += std::max({std::fabs(bar.high - bar.low), std::fabs(bar.high - before.close),
-                               std::fabs(bar.low - before.close)});
+            range += std::max(
+                {std::fabs(bar.high - bar.low), std::fabs(bar.high - before.close), std::fabs(bar.low - before.close)});
             const float rise = bar.high - before.high;
             const float fall = before.low - bar.low;
             if (rise > 0 && rise > fall)

@@ -277,6 +277,15 @@ std::string IndicatorBase::lineCyclesText(int count) const
     return text + ")";
 }
 
+int IndicatorBase::applySettings(const std::string& title, bool layout)
+{
+    setTitle(title);
+    computeAll();
+    if (layout)
+        setViewSize(getContentSize());
+    return int(m_lineSettings.size());
+}
+
 void IndicatorBase::colourValueLabels(int count)
 {
     for (int i = 0; i < count && i < 3 && size_t(i) < m_lineSettings.size(); ++i)
@@ -345,6 +354,13 @@ void IndicatorBase::setNodes(std::vector<KLineNode*>* nodes)
 {
     m_nodes = nodes;
     clearValues();
+}
+
+bool IndicatorBase::keepScaleArguments(float barZoom, float halfWidth)
+{
+    setLastBarZoom(barZoom);
+    setLastHalfWidth(halfWidth);
+    return hasVisibleNodes();
 }
 
 void IndicatorBase::computeScale(float, float) {}

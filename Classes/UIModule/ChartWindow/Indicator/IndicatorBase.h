@@ -33,6 +33,17 @@ public:
     static constexpr int kResizeCursor = 0x36006;
     static constexpr int kSweepActionTag = 123;
 
+    // A horizontal reference line across the pane from x 0, drawn under the
+    // lines, 1 x UI scale wide, blended in its colour's alpha.
+    struct LevelLine {
+        float y;
+        float endX;
+        engine::Color4F colour;
+    };
+    // The usual pair: reddish above, greenish below.
+    static constexpr engine::Color4F kUpperLevelColour{0.55f, 0.2f, 0.2f, 0.4f};
+    static constexpr engine::Color4F kLowerLevelColour{0.2f, 0.55f, 0.2f, 0.4f};
+
     // The indicator of the type for the K-line view, with its lines from the
     // settings (its defaults when their number is wrong); null for an id
     // outside 1 to 30 or a pane that cannot be built. A made indicator is
@@ -206,19 +217,19 @@ protected:
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
     // The common drawing: every line of two points or more in its setting,
     // then the cursor lines; nothing without visible bars.
-    // A horizontal reference line across the pane from x 0, drawn under the
-    // lines, 1 x UI scale wide, blended in its colour's alpha.
-    struct LevelLine {
-        float y;
-        float endX;
-        engine::Color4F colour;
-    };
     void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points,
                    const std::vector<LevelLine>& levels = {});
     // Axis labels 0 and 1 moved beside the lower and the upper level line;
     // the x where the level lines end, 15 x UI scale before the wider label.
     float placeLevelLabels(float lowerY, float upperY);
     bool hasVisibleNodes() const { return m_visibleNodes != nullptr && !m_visibleNodes->empty(); }
+    // The first steps of computeScale: the arguments kept for a resize;
+    // whether any bar is visible to scale.
+    bool keepScaleArguments(float barZoom, float halfWidth);
+    // The last steps of an indicator's initSetting once its cycles are
+    // taken: the title, every bar computed again, the pane laid out again
+    // when asked; the number of lines.
+    int applySettings(const std::string& title, bool layout);
 
     int m_type = 0;
     float m_lastBarZoom = 0;

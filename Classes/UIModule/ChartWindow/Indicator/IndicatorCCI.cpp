@@ -6,18 +6,10 @@
 #include <cmath>
 #include <string>
 
-using namespace engine;
-
-namespace {
-
-const Color4F kUpperColour(0.55f, 0.2f, 0.2f, 0.4f);
-const Color4F kLowerColour(0.2f, 0.55f, 0.2f, 0.4f);
-
-}  // namespace
-
-IndicatorCCI::IndicatorCCI()
+IndicatorCCI::IndicatorCCI() : CalculatedIndicator(1)
 {
     m_cycle = 14;
+    setLevelColours(kUpperLevelColour, kLowerLevelColour);
 }
 
 int IndicatorCCI::initSetting(const std::vector<IndicatorLineSetting>& settings)
@@ -28,47 +20,31 @@ int IndicatorCCI::initSetting(const std::vector<IndicatorLineSetting>& settings)
     m_level = clampCycle(1, 2, 3650);
     m_calculator.setPeriod(m_cycle);
     colourValueLabels(1);
-    setTitle(getName() + getParamText());
     updateInfo(0, ("-" + std::to_string(m_level)).c_str());
     updateInfo(1, std::to_string(m_level).c_str());
-    computeAll();
-    return 2;
+    return applySettings(getName() + getParamText(), false);
 }
 
 void IndicatorCCI::setViewSize(int width, int height)
 {
     IndicatorBase::setViewSize(width, height);
-    m_levelEndX = placeLevelLabels(m_lowerY, m_upperY);
+    placeLevels(lowerLevelY(), upperLevelY());
 }
 
 void IndicatorCCI::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (!hasVisibleNodes())
+    if (!keepScaleArguments(barZoom, halfWidth))
         return;
-    const VisibleValueSpan span =
-        findVisibleValueSpan(*m_visibleNodes, valueLines(1), m_calculator.getPeriod(), true);
+    const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, valueLines(), m_cycle, true);
     float m = float(std::max(std::fabs(span.high), std::fabs(span.low)));
     if (m == 0)
         m = 1;
     setRange(m, -m);
+    const double bottom = double(m_bottomMargin);
     const double half = double(m_drawHeight) * 0.5;
     const double level = double(m_level) * m_pixelsPerUnit;
-    m_upperY = float(std::trunc(level + double(m_bottomMargin) + half));
-    m_lowerY = float(std::trunc(double(m_bottomMargin) + half - level));
     // The labels sit on the lines whatever the range.
-    m_levelEndX = placeLevelLabels(m_lowerY, m_upperY);
-}
-
-void IndicatorCCI::computePoints(int mode, float progress)
-{
-    makePoints(mode, progress, valueLines(1), m_points);
-}
-
-void IndicatorCCI::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points, {{m_upperY, m_levelEndX, kUpperColour}, {m_lowerY, m_levelEndX, kLowerColour}});
+    placeLevels(float(std::trunc(bottom + half - level)), float(std::trunc(level + bottom + half)));
 }
 
 void IndicatorCCI::updateValueLabels(KLineNode* node)

@@ -14,24 +14,11 @@ public:
     using IndicatorBase::setViewSize;
     void setViewSize(int width, int height) override;
     void computeScale(float barZoom, float halfWidth) override;
-    void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
-    void formatValue(float y) override { showCursorValue(y); }
     void updateValueLabels(KLineNode* node) override;
-
-    int getLevel() const { return m_level; }
-    float getUpperLevelY() const { return m_upperY; }
-    float getLowerLevelY() const { return m_lowerY; }
-    float getLevelEndX() const { return m_levelEndX; }
-    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 
 private:
     friend CalculatedIndicator;
     IndicatorCCI();
 
     int m_level = 100;
-    float m_upperY = 0;
-    float m_lowerY = 0;
-    float m_levelEndX = 0;
-    std::vector<std::vector<engine::Vec2>> m_points;
 };

@@ -11,9 +11,9 @@ namespace {
 constexpr int kLines = 4;
 const char* const kPrefixes[kLines] = {"DI1:", "DI2:", "ADX:", "ADXR:"};
 
-}  // namespace
+} // namespace
 
-IndicatorDMI::IndicatorDMI()
+IndicatorDMI::IndicatorDMI() : CalculatedIndicator(kLines)
 {
     m_cycle = 6;
 }
@@ -42,34 +42,23 @@ int IndicatorDMI::initSetting(const std::vector<IndicatorLineSetting>& settings)
     m_calculator.setCycles(cycles[0], cycles[1]);
     colourValueLabels(3);
     m_fourthLabel->setColor(Color3B::fromColor4F(m_lineSettings[3].color));
-    setTitle(getName() + getParamText());
     // The range never changes.
     const char* texts[3] = {"0", "50", "100"};
     for (int i = 0; i < 3; ++i)
         updateInfo(i, texts[i]);
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return kLines;
+    return applySettings(getName() + getParamText(), true);
 }
 
 void IndicatorDMI::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (hasVisibleNodes())
+    if (keepScaleArguments(barZoom, halfWidth))
         setRange(100, 0);
 }
 
 void IndicatorDMI::computePoints(int mode, float progress)
 {
-    // Without animation: the scale is always the same.
     m_pixelsPerUnit = m_previousPixelsPerUnit = double(m_drawHeight) / 100;
-    makePoints(mode, progress, valueLines(kLines), m_points);
-}
-
-void IndicatorDMI::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points);
+    CalculatedIndicator::computePoints(mode, progress);
 }
 
 void IndicatorDMI::updateValueLabels(KLineNode* node)
@@ -82,9 +71,4 @@ void IndicatorDMI::updateValueLabels(KLineNode* node)
         return formatIndicatorValue(kPrefixes[label], double(m_calculator.getValue(label, index)));
     });
     m_fourthLabel->setPositionX(m_valueLabels[2]->getContentSize().width + 10 * Quorvan::UIScale);
-}
-
-std::string IndicatorDMI::getParamText() const
-{
-    return lineCyclesText(2);
 }

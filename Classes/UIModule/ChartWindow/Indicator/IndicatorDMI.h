@@ -14,20 +14,17 @@ public:
     // Every cycle taken into 1 to 300.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
+    // Without animation: the scale never changes.
     void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
-    void formatValue(float y) override { showCursorValue(y); }
     void updateValueLabels(KLineNode* node) override;
     // "(N,M)".
-    std::string getParamText() const override;
+    std::string getParamText() const override { return lineCyclesText(2); }
 
     engine::Label* getFourthValueLabel() const { return m_fourthLabel; }
-    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 
 private:
     friend CalculatedIndicator;
     IndicatorDMI();
 
     engine::Label* m_fourthLabel = nullptr;
-    std::vector<std::vector<engine::Vec2>> m_points;
 };

@@ -13,6 +13,8 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
 #include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
+#include <utility>
+
 namespace {
 
 using Creator = IndicatorBase* (*)(DrawingKLine* klineView, int width, int height, int type,
@@ -26,32 +28,26 @@ IndicatorBase* createIndicator(DrawingKLine* klineView, int width, int height, i
     return Indicator::create(klineView, width, height, settings);
 }
 
+// The types made as their own class.
+const std::pair<int, Creator> kCreators[] = {
+    {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>}, {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
+    {INDICATOR_RSI, &createIndicator<IndicatorRSI>}, {INDICATOR_RS, &createIndicator<IndicatorRS>},
+    {INDICATOR_DMI, &createIndicator<IndicatorDMI>}, {INDICATOR_ROC, &createIndicator<IndicatorROC>},
+    {INDICATOR_VR, &createIndicator<IndicatorVR>},
+};
+
 // The create function of each type, by id.
 Creator creatorOf(int type)
 {
     if (findIndicatorType(type) == nullptr)
         return nullptr;
-    switch (type) {
-    case INDICATOR_KDJ:
-        return &createIndicator<IndicatorKDJ>;
-    case INDICATOR_CCI:
-        return &createIndicator<IndicatorCCI>;
-    case INDICATOR_RSI:
-        return &createIndicator<IndicatorRSI>;
-    case INDICATOR_RS:
-        return &createIndicator<IndicatorRS>;
-    case INDICATOR_DMI:
-        return &createIndicator<IndicatorDMI>;
-    case INDICATOR_ROC:
-        return &createIndicator<IndicatorROC>;
-    case INDICATOR_VR:
-        return &createIndicator<IndicatorVR>;
-    default:
-        return &PlainIndicator::create;
-    }
+    for (const auto& [id, create] : kCreators)
+        if (id == type)
+            return create;
+    return &PlainIndicator::create;
 }
 
-}  // namespace
+} // namespace
 
 IndicatorBase* IndicatorBase::createByType(DrawingKLine* klineView, int width, int height, int type,
                                            const std::vector<IndicatorLineSetting>& settings)

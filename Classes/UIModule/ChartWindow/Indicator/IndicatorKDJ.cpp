@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-using namespace engine;
-
 namespace {
 
 constexpr int kLines = 3;
 constexpr double kNearZero = 0.000001;
 
-}  // namespace
+} // namespace
 
-IndicatorKDJ::IndicatorKDJ()
+IndicatorKDJ::IndicatorKDJ() : CalculatedIndicator(kLines)
 {
     m_maxValue = 100;
     m_minValue = 0;
@@ -37,20 +35,15 @@ int IndicatorKDJ::initSetting(const std::vector<IndicatorLineSetting>& settings)
         cycles[i] = clampCycle(i, 2, 3650);
     m_calculator.setCycles(cycles[0], cycles[1], cycles[2]);
     colourValueLabels(kLines);
-    setTitle(getName() + getParamText());
-    computeAll();
-    return kLines;
+    return applySettings(getName() + getParamText(), false);
 }
 
 void IndicatorKDJ::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (!hasVisibleNodes())
+    if (!keepScaleArguments(barZoom, halfWidth))
         return;
     const std::vector<KLineNode*>& visible = *m_visibleNodes;
     const std::vector<float>& j = m_calculator.getLine(KDJCalculator::J);
-    const int window = m_calculator.getWindow();
     const uint32_t step = pointStep();
     const KLineNode* first = visible.front();
     double high = 0;
@@ -58,7 +51,7 @@ void IndicatorKDJ::computeScale(float barZoom, float halfWidth)
     // Only the bars that get points widen the range.
     for (size_t i = 1; i < visible.size(); ++i) {
         const KLineNode* node = visible[i];
-        if (node->index < window || size_t(node->index) >= j.size())
+        if (node->index < firstPointIndex() || size_t(node->index) >= j.size())
             continue;
         if (node->time % step != 0 && i + 1 != visible.size())
             continue;
@@ -72,22 +65,7 @@ void IndicatorKDJ::computeScale(float barZoom, float halfWidth)
     applyRange(high, low, true);
 }
 
-void IndicatorKDJ::computePoints(int mode, float progress)
-{
-    makePoints(mode, progress, valueLines(kLines), m_points, m_calculator.getWindow());
-}
-
-void IndicatorKDJ::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points);
-}
-
 void IndicatorKDJ::updateValueLabels(KLineNode* node)
 {
     showLineValues(node, {"K:", "D:", "J:"});
-}
-
-std::string IndicatorKDJ::getParamText() const
-{
-    return lineCyclesText(kLines);
 }

@@ -5,15 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace engine;
-
-namespace {
-
-constexpr int kLines = 2;
-
-}  // namespace
-
-IndicatorROC::IndicatorROC()
+IndicatorROC::IndicatorROC() : CalculatedIndicator(2)
 {
     m_cycle = 12;
 }
@@ -24,33 +16,20 @@ int IndicatorROC::initSetting(const std::vector<IndicatorLineSetting>& settings)
         return 0;
     setCycle(clampCycle(0, 1, 100));
     m_calculator.setCycles(m_cycle, clampCycle(1, 1, 50));
-    colourValueLabels(kLines);
-    setTitle(getName() + getParamText());
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return kLines;
+    colourValueLabels(2);
+    return applySettings(getName() + getParamText(), true);
 }
 
 void IndicatorROC::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (!hasVisibleNodes())
+    if (!keepScaleArguments(barZoom, halfWidth))
         return;
-    const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, valueLines(1), m_cycle, true);
+    // The largest change either way, on the rate line alone.
+    const VisibleValueSpan span =
+        findVisibleValueSpan(*m_visibleNodes, {&m_calculator.getLine(ROCCalculator::ROC)}, m_cycle, true);
     const double m = std::max(std::fabs(span.high), std::fabs(span.low));
     applyRange(m, -m, false);
     updateInfo(1, "0");
-}
-
-void IndicatorROC::computePoints(int mode, float progress)
-{
-    makePoints(mode, progress, valueLines(kLines), m_points);
-}
-
-void IndicatorROC::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points);
 }
 
 void IndicatorROC::updateValueLabels(KLineNode* node)

@@ -3,19 +3,18 @@
 #include "Classes/UIModule/ChartWindow/Indicator/VisibleValueSpan.h"
 
 #include <algorithm>
-
-using namespace engine;
+#include <string>
 
 namespace {
 
 constexpr int kLines = 2;
-constexpr int kRangeFrom = 14;
 
-}  // namespace
+} // namespace
 
-IndicatorRS::IndicatorRS()
+IndicatorRS::IndicatorRS() : CalculatedIndicator(kLines)
 {
-    m_cycle = kRangeFrom;
+    // The first bar that widens the range, and the parameter text's cycle.
+    m_cycle = 14;
 }
 
 int IndicatorRS::initSetting(const std::vector<IndicatorLineSetting>& settings)
@@ -28,30 +27,15 @@ int IndicatorRS::initSetting(const std::vector<IndicatorLineSetting>& settings)
     m_firstPointIndex = std::min(first, second);
     m_prefixes = {"RS(" + std::to_string(first) + "):", "RS(" + std::to_string(second) + "):"};
     colourValueLabels(kLines);
-    setTitle(getName() + lineCyclesText(kLines));
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return kLines;
+    return applySettings(getName() + lineCyclesText(kLines), true);
 }
 
 void IndicatorRS::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (!hasVisibleNodes())
+    if (!keepScaleArguments(barZoom, halfWidth))
         return;
-    const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, valueLines(kLines), m_cycle, true);
+    const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, valueLines(), m_cycle, true);
     applyRange(span.high, span.low, false);
-}
-
-void IndicatorRS::computePoints(int mode, float progress)
-{
-    makePoints(mode, progress, valueLines(kLines), m_points, m_firstPointIndex);
-}
-
-void IndicatorRS::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points);
 }
 
 void IndicatorRS::updateValueLabels(KLineNode* node)

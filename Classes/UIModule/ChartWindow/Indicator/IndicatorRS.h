@@ -12,18 +12,14 @@ public:
     // Both cycles taken into 2 to 100.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
-    void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
-    void formatValue(float y) override { showCursorValue(y); }
     void updateValueLabels(KLineNode* node) override;
-
-    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 
 private:
     friend CalculatedIndicator;
     IndicatorRS();
 
+    int firstPointIndex() const override { return m_firstPointIndex; }
+
     int m_firstPointIndex = 5;
     std::vector<std::string> m_prefixes;
-    std::vector<std::vector<engine::Vec2>> m_points;
 };

@@ -1,31 +1,21 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
 
 #include <algorithm>
-#include <cstdio>
-
-using namespace engine;
+#include <string>
 
 namespace {
 
 constexpr int kLines = 3;
-constexpr int kRangeFrom = 14;
-const Color4F kUpperColour(0.55f, 0.2f, 0.2f, 0.4f);
-const Color4F kLowerColour(0.2f, 0.55f, 0.2f, 0.4f);
 
-std::string percentText(int level)
+} // namespace
+
+IndicatorRSI::IndicatorRSI() : CalculatedIndicator(kLines)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%%", level);
-    return text;
-}
-
-}  // namespace
-
-IndicatorRSI::IndicatorRSI()
-{
-    m_cycle = kRangeFrom;
+    // The parameter text's cycle.
+    m_cycle = 14;
     m_maxValue = 100;
     m_minValue = 0;
+    setLevelColours(kUpperLevelColour, kLowerLevelColour);
 }
 
 int IndicatorRSI::initSetting(const std::vector<IndicatorLineSetting>& settings)
@@ -43,38 +33,22 @@ int IndicatorRSI::initSetting(const std::vector<IndicatorLineSetting>& settings)
     m_calculator.setCycles(cycles[0], cycles[1], cycles[2]);
     m_firstPointIndex = *std::min_element(cycles, cycles + kLines);
     colourValueLabels(kLines);
-    setTitle(getName() + lineCyclesText(kLines));
-    updateInfo(0, percentText(m_lowerLevel).c_str());
-    updateInfo(1, percentText(m_upperLevel).c_str());
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return int(m_lineSettings.size());
+    updateInfo(0, (std::to_string(m_lowerLevel) + "%").c_str());
+    updateInfo(1, (std::to_string(m_upperLevel) + "%").c_str());
+    return applySettings(getName() + lineCyclesText(kLines), true);
 }
 
 void IndicatorRSI::setViewSize(int width, int height)
 {
     IndicatorBase::setViewSize(width, height);
-    m_upperY = float(m_upperLevel) * 0.01f * m_drawHeight + m_bottomMargin;
-    m_lowerY = float(m_lowerLevel) * 0.01f * m_drawHeight + m_bottomMargin;
-    m_levelEndX = placeLevelLabels(m_lowerY, m_upperY);
+    placeLevels(float(m_lowerLevel) * 0.01f * m_drawHeight + m_bottomMargin,
+                float(m_upperLevel) * 0.01f * m_drawHeight + m_bottomMargin);
 }
 
 void IndicatorRSI::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (hasVisibleNodes())
+    if (keepScaleArguments(barZoom, halfWidth))
         setRange(100, 0);
-}
-
-void IndicatorRSI::computePoints(int mode, float progress)
-{
-    makePoints(mode, progress, valueLines(kLines), m_points, m_firstPointIndex);
-}
-
-void IndicatorRSI::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points, {{m_upperY, m_levelEndX, kUpperColour}, {m_lowerY, m_levelEndX, kLowerColour}});
 }
 
 void IndicatorRSI::updateValueLabels(KLineNode* node)

@@ -12,13 +12,14 @@ using namespace engine;
 
 namespace {
 
-const Color4F kLevelColour(0.4f, 0.4f, 0.4f, 0.8f);
+constexpr Color4F kLevelColour(0.4f, 0.4f, 0.4f, 0.8f);
 
-}  // namespace
+} // namespace
 
-IndicatorVR::IndicatorVR()
+IndicatorVR::IndicatorVR() : CalculatedIndicator(1)
 {
     m_cycle = 26;
+    setLevelColours(kLevelColour, kLevelColour);
 }
 
 int IndicatorVR::initSetting(const std::vector<IndicatorLineSetting>& settings)
@@ -30,21 +31,16 @@ int IndicatorVR::initSetting(const std::vector<IndicatorLineSetting>& settings)
     m_upperLevel = clampCycle(2, 150, 300);
     m_calculator.setPeriod(m_cycle);
     colourValueLabels(1);
-    setTitle(getName() + lineCyclesText(1));
     updateInfo(0, (std::to_string(m_lowerLevel) + "%").c_str());
     updateInfo(1, (std::to_string(m_upperLevel) + "%").c_str());
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return int(m_lineSettings.size());
+    return applySettings(getName() + lineCyclesText(1), true);
 }
 
 void IndicatorVR::computeScale(float barZoom, float halfWidth)
 {
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
-    if (!hasVisibleNodes())
+    if (!keepScaleArguments(barZoom, halfWidth))
         return;
-    const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, valueLines(1), m_cycle, false);
+    const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, valueLines(), m_cycle, false);
     const KLineNode* first = m_visibleNodes->front();
     const bool firstCounts = first->index >= m_cycle && first->index < m_calculator.getBarCount();
     // Without the first bar on screen the smallest value starts from 0.
@@ -55,17 +51,11 @@ void IndicatorVR::computeScale(float barZoom, float halfWidth)
 
 void IndicatorVR::computePoints(int mode, float progress)
 {
-    makePoints(mode, progress, valueLines(1), m_points, m_cycle, true);
+    makePoints(mode, progress, valueLines(), m_points, m_cycle, true);
     if (!hasVisibleNodes())
         return;
-    m_upperY = float((m_upperLevel - m_minValue) * m_shownPixelsPerUnit + double(m_bottomMargin));
-    m_lowerY = float((m_lowerLevel - m_minValue) * m_shownPixelsPerUnit + double(m_bottomMargin));
-    m_levelEndX = placeLevelLabels(m_lowerY, m_upperY);
-}
-
-void IndicatorVR::onDraw(const Mat4& transform, uint32_t)
-{
-    drawLines(transform, m_points, {{m_upperY, m_levelEndX, kLevelColour}, {m_lowerY, m_levelEndX, kLevelColour}});
+    placeLevels(float((m_lowerLevel - m_minValue) * m_shownPixelsPerUnit + double(m_bottomMargin)),
+                float((m_upperLevel - m_minValue) * m_shownPixelsPerUnit + double(m_bottomMargin)));
 }
 
 void IndicatorVR::formatValue(float y)

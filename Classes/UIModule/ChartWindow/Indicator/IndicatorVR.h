@@ -17,17 +17,11 @@ public:
     // The line's points, then the level lines and their labels at the
     // heights of their values.
     void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
     // The value at the cursor height with fewer decimals for larger values.
     void formatValue(float y) override;
     void updateValueLabels(KLineNode* node) override;
     // "(N,lower,upper)".
     std::string getParamText() const override { return lineCyclesText(3); }
-
-    float getUpperLevelY() const { return m_upperY; }
-    float getLowerLevelY() const { return m_lowerY; }
-    float getLevelEndX() const { return m_levelEndX; }
-    const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 
 private:
     friend CalculatedIndicator;
@@ -35,8 +29,4 @@ private:
 
     int m_lowerLevel = 100;
     int m_upperLevel = 200;
-    float m_upperY = 0;
-    float m_lowerY = 0;
-    float m_levelEndX = 0;
-    std::vector<std::vector<engine::Vec2>> m_points;
 };

@@ -13,7 +13,7 @@ int previousWeight(int m)
     return std::clamp(m - 1, std::min(1, m), std::max(1, m));
 }
 
-}  // namespace
+} // namespace
 
 KDJCalculator::KDJCalculator() : IndicatorCalculator(3) {}
 
@@ -41,10 +41,10 @@ void KDJCalculator::computeAt(const std::vector<KLineNode*>& bars, int index)
     const float previousK = getValue(K, index - 1);
     const float previousD = getValue(D, index - 1);
     const double position = (double(bars[size_t(index)]->close) - low) / range * 100;
-    const float k = std::clamp(
-        float((position + previousWeight(m_kSmoothing) * double(previousK)) / m_kSmoothing), 0.0f, 100.0f);
-    const float d = std::clamp((float(previousWeight(m_dSmoothing)) * previousD + k) / float(m_dSmoothing), 0.0f,
-                               100.0f);
+    const float k =
+        std::clamp(float((position + previousWeight(m_kSmoothing) * double(previousK)) / m_kSmoothing), 0.0f, 100.0f);
+    const float d =
+        std::clamp((float(previousWeight(m_dSmoothing)) * previousD + k) / float(m_dSmoothing), 0.0f, 100.0f);
     setValue(K, index, k);
     setValue(D, index, d);
     setValue(J, index, 3 * k - 2 * d);

@@ -21,10 +21,7 @@ int PlainIndicator::initSetting(const std::vector<IndicatorLineSetting>& setting
 {
     if (!loadLineSettings(settings, "PlainIndicator::initSetting"))
         return 0;
-    setTitle(getName() + getParamText());
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return int(m_lineSettings.size());
+    return applySettings(getName() + getParamText(), true);
 }
 
 void PlainIndicator::computePoints(int mode, float progress)

@@ -5,8 +5,7 @@
 #include <algorithm>
 
 VisibleValueSpan findVisibleValueSpan(const std::vector<KLineNode*>& visible,
-                                      const std::vector<const std::vector<float>*>& lines, int from,
-                                      bool firstAlways)
+                                      const std::vector<const std::vector<float>*>& lines, int from, bool firstAlways)
 {
     VisibleValueSpan span;
     for (size_t i = 0; i < visible.size(); ++i) {

@@ -15,5 +15,4 @@ struct VisibleValueSpan {
 // Over the visible bars that have values and an index of at least `from`;
 // the first visible bar counts whatever its index when `firstAlways`.
 VisibleValueSpan findVisibleValueSpan(const std::vector<KLineNode*>& visible,
-                                      const std::vector<const std::vector<float>*>& lines, int from,
-                                      bool firstAlways);
+                                      const std::vector<const std::vector<float>*>& lines, int from, bool firstAlways);

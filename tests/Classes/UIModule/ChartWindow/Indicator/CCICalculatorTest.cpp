@@ -15,11 +15,7 @@ TEST(CCICalculatorTest, BarsBeforeThePeriodDivideTheTypicalPriceByTheFactorAlone
         float high, low, close;
         float cci;
     } cases[] = {
-        {3, 3, 3, 200},
-        {12, 0, 3, 333.3333f},
-        {16, 14, 15.3f, 1000},
-        {40, 20, 30, 1000},
-        {-20, -40, -30, -1000},
+        {3, 3, 3, 200}, {12, 0, 3, 333.3333f}, {16, 14, 15.3f, 1000}, {40, 20, 30, 1000}, {-20, -40, -30, -1000},
     };
     for (const auto& c : cases) {
         BarSeries series(0);
@@ -61,4 +57,4 @@ TEST(CCICalculatorTest, LiveUpdatesEqualARecomputation)
     EXPECT_TRUE(indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<CCICalculator>(); }));
 }
 
-}  // namespace
+} // namespace

@@ -117,8 +117,10 @@ TEST(DMICalculatorTest, ReadingTheStoredIndicatorsGivesWhatComputingThemAgainGiv
         dmi.computeAll(series.bars);
         const LongWay reference{series.bars, c.n, c.m};
         for (int k = 0; k < int(series.bars.size()); ++k) {
-            ASSERT_EQ(dmi.getValue(DMICalculator::PDI, k), reference.directional(k, true)) << c.n << "," << c.m << " bar " << k;
-            ASSERT_EQ(dmi.getValue(DMICalculator::MDI, k), reference.directional(k, false)) << c.n << "," << c.m << " bar " << k;
+            ASSERT_EQ(dmi.getValue(DMICalculator::PDI, k), reference.directional(k, true))
+                << c.n << "," << c.m << " bar " << k;
+            ASSERT_EQ(dmi.getValue(DMICalculator::MDI, k), reference.directional(k, false))
+                << c.n << "," << c.m << " bar " << k;
             ASSERT_EQ(dmi.getValue(DMICalculator::ADX, k), reference.adx(k)) << c.n << "," << c.m << " bar " << k;
             ASSERT_EQ(dmi.getValue(DMICalculator::ADXR, k), reference.adxr(k)) << c.n << "," << c.m << " bar " << k;
         }
@@ -134,4 +136,4 @@ TEST(DMICalculatorTest, LiveUpdatesEqualARecomputation)
     }));
 }
 
-}  // namespace
+} // namespace

@@ -165,7 +165,7 @@ TEST_F(IndicatorDrawingTest, AnRSIPaneDrawsItsLinesBetweenItsTranslucentLevelLin
     const float middle = rsi->getBottomMargin() + rsi->getDrawHeight() / 2;
     EXPECT_TRUE(drawnNear(middle, bytesOf(indicatorPaletteColor(5)), 24));
     // The levels at 70 and 30, each in its colour at 40 % over what is below.
-    const Pixel below = pixelAt(column, pixelY((rsi->getLowerLevelY() + middle) / 2));
+    const Pixel below = pixelAt(column, pixelY((rsi->getLevelLines()[1].y + middle) / 2));
     auto over = [&](const Color4F& c) {
         Pixel mixed;
         const float channels[3] = {c.r, c.g, c.b};
@@ -173,10 +173,12 @@ TEST_F(IndicatorDrawingTest, AnRSIPaneDrawsItsLinesBetweenItsTranslucentLevelLin
             mixed[i] = int(float(below[i]) * (1 - c.a) + channels[i] * 255 * c.a + 0.5f);
         return mixed;
     };
-    EXPECT_FLOAT_EQ(rsi->getUpperLevelY(), 0.7f * rsi->getDrawHeight() + rsi->getBottomMargin());
-    EXPECT_TRUE(drawnNear(rsi->getUpperLevelY(), over(Color4F(0.55f, 0.2f, 0.2f, 0.4f)), 12));
-    EXPECT_TRUE(drawnNear(rsi->getLowerLevelY(), over(Color4F(0.2f, 0.55f, 0.2f, 0.4f)), 12));
-    EXPECT_FALSE(drawnNear(rsi->getUpperLevelY(), over(Color4F(0.2f, 0.55f, 0.2f, 0.4f)), 12));
+    EXPECT_FLOAT_EQ(rsi->getLevelLines()[0].y, 0.7f * rsi->getDrawHeight() + rsi->getBottomMargin());
+    const Color4F reddish(0.55f, 0.2f, 0.2f, 0.4f);
+    const Color4F greenish(0.2f, 0.55f, 0.2f, 0.4f);
+    EXPECT_TRUE(drawnNear(rsi->getLevelLines()[0].y, over(reddish), 12));
+    EXPECT_TRUE(drawnNear(rsi->getLevelLines()[1].y, over(greenish), 12));
+    EXPECT_FALSE(drawnNear(rsi->getLevelLines()[0].y, over(greenish), 12));
 }
 
 }  // namespace

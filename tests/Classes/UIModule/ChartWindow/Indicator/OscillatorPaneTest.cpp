@@ -69,6 +69,32 @@ std::vector<float> xsOf(const std::vector<Vec2>& points)
     return xs;
 }
 
+// The pane's level lines at the heights, its two axis labels beside them
+// and both lines ending 15 points before the wider label.
+::testing::AssertionResult levelsAt(const IndicatorBase& pane, const std::vector<IndicatorBase::LevelLine>& levels,
+                                    float upper, float lower)
+{
+    const std::vector<Label*>& axis = pane.getAxisLabels();
+    const float width = pane.getContentSize().width;
+    const float end = width - std::max(axis[0]->getContentSize().width, axis[1]->getContentSize().width) - 15;
+    const struct {
+        const char* what;
+        float value, expected;
+    } checks[] = {
+        {"upper line", levels[0].y, upper},
+        {"lower line", levels[1].y, lower},
+        {"upper label", axis[1]->getPositionY(), upper},
+        {"lower label", axis[0]->getPositionY(), lower},
+        {"label x", axis[1]->getPositionX(), width - 10},
+        {"upper end", levels[0].endX, end},
+        {"lower end", levels[1].endX, end},
+    };
+    for (const auto& c : checks)
+        if (std::fabs(c.value - c.expected) > 0.001f)
+            return ::testing::AssertionFailure() << c.what << " at " << c.value << ", not " << c.expected;
+    return ::testing::AssertionSuccess();
+}
+
 class OscillatorPaneTest : public IndicatorPaneTest {
 protected:
     // The visible bars from the index on.
@@ -163,14 +189,8 @@ TEST_F(OscillatorPaneTest, RSIRunsFromZeroToAHundredWithItsLevelLabelsOnTheLevel
     for (float height : {300.0f, 200.0f}) {
         rsi->setViewSize(800, int(height));
         const float draw = height - kBottom - 2;
-        EXPECT_FLOAT_EQ(rsi->getUpperLevelY(), 70 * 0.01f * draw + kBottom) << height;
-        EXPECT_FLOAT_EQ(rsi->getLowerLevelY(), 30 * 0.01f * draw + kBottom) << height;
-        const std::vector<Label*>& axis = rsi->getAxisLabels();
-        EXPECT_FLOAT_EQ(axis[0]->getPositionY(), rsi->getLowerLevelY());
-        EXPECT_FLOAT_EQ(axis[1]->getPositionY(), rsi->getUpperLevelY());
-        EXPECT_FLOAT_EQ(axis[1]->getPositionX(), 790);
-        const float wider = std::max(axis[0]->getContentSize().width, axis[1]->getContentSize().width);
-        EXPECT_FLOAT_EQ(rsi->getLevelEndX(), 800 - wider - 15);
+        EXPECT_TRUE(levelsAt(*rsi, rsi->getLevelLines(), 70 * 0.01f * draw + kBottom, 30 * 0.01f * draw + kBottom))
+            << height;
     }
 }
 
@@ -239,10 +259,9 @@ TEST_F(OscillatorPaneTest, CCILevelLabelsSitOnTheLevelLinesWhateverTheRange)
         cci->computeScale(6, 3);
         const double m = cci->getMaxValue();
         EXPECT_DOUBLE_EQ(cci->getMinValue(), -m);
-        EXPECT_FLOAT_EQ(cci->getUpperLevelY(), std::trunc(100 * (140 / m) + kBottom + 140)) << m;
-        EXPECT_FLOAT_EQ(cci->getLowerLevelY(), std::trunc(kBottom + 140 - 100 * (140 / m))) << m;
-        EXPECT_FLOAT_EQ(cci->getAxisLabels()[0]->getPositionY(), cci->getLowerLevelY()) << m;
-        EXPECT_FLOAT_EQ(cci->getAxisLabels()[1]->getPositionY(), cci->getUpperLevelY()) << m;
+        EXPECT_TRUE(levelsAt(*cci, cci->getLevelLines(), float(std::trunc(100 * (140 / m) + kBottom + 140)),
+                             float(std::trunc(kBottom + 140 - 100 * (140 / m)))))
+            << m;
     }
     // From bar 28 the typical price stands 6.83 over the average of the 14
     // closes before and those closes 7.5 from theirs: about 61.
@@ -321,8 +340,10 @@ TEST_F(OscillatorPaneTest, DMIHasAFixedRangeNoAnimationAndAFourthLabel)
 
     dmi->updateValueLabels(nodes[20]);
     const DMICalculator& values = dmi->getCalculator();
-    EXPECT_EQ(dmi->getValueLabel(0)->getString(), formatIndicatorValue("DI1:", values.getValue(DMICalculator::PDI, 20)));
-    EXPECT_EQ(dmi->getValueLabel(2)->getString(), formatIndicatorValue("ADX:", values.getValue(DMICalculator::ADX, 20)));
+    EXPECT_EQ(dmi->getValueLabel(0)->getString(),
+              formatIndicatorValue("DI1:", values.getValue(DMICalculator::PDI, 20)));
+    EXPECT_EQ(dmi->getValueLabel(2)->getString(),
+              formatIndicatorValue("ADX:", values.getValue(DMICalculator::ADX, 20)));
     Label* fourth = dmi->getFourthValueLabel();
     EXPECT_EQ(fourth->getString(), formatIndicatorValue("ADXR:", values.getValue(DMICalculator::ADXR, 20)));
     EXPECT_FLOAT_EQ(fourth->getPositionX(), dmi->getValueLabel(2)->getContentSize().width + 10);
@@ -345,7 +366,7 @@ TEST_F(OscillatorPaneTest, ROCRangeIsSymmetricWithZeroInTheMiddle)
     EXPECT_DOUBLE_EQ(roc->getMinValue(), -roc->getMaxValue());
     EXPECT_DOUBLE_EQ(roc->getPixelsPerUnit(), kDrawHeight / (2 * roc->getMaxValue()));
     EXPECT_EQ(axisTexts(*roc), (std::vector<std::string>{formatIndicatorValue("", -roc->getMaxValue()), "0",
-                                                          formatIndicatorValue("", roc->getMaxValue())}));
+                                                         formatIndicatorValue("", roc->getMaxValue())}));
     EXPECT_EQ(xsOf(roc->getPoints()[0]), xsOf(visibleFrom(12)));
     // Bar 12's change is the top of the pane.
     EXPECT_NEAR(roc->getPoints()[0].front().y, kDrawHeight + kBottom, 0.01f);
@@ -379,13 +400,7 @@ TEST_F(OscillatorPaneTest, VRDrawsNoPointForZeroAndItsLevelsFollowTheRange)
     EXPECT_DOUBLE_EQ(vr->getMaxValue(), 3000);
     EXPECT_DOUBLE_EQ(vr->getMinValue(), 0);
     const double ppu = kDrawHeight / 3000.0;
-    EXPECT_FLOAT_EQ(vr->getUpperLevelY(), float(200 * ppu + kBottom));
-    EXPECT_FLOAT_EQ(vr->getLowerLevelY(), float(100 * ppu + kBottom));
-    const std::vector<Label*>& axis = vr->getAxisLabels();
-    EXPECT_FLOAT_EQ(axis[0]->getPositionY(), vr->getLowerLevelY());
-    EXPECT_FLOAT_EQ(axis[1]->getPositionY(), vr->getUpperLevelY());
-    EXPECT_FLOAT_EQ(vr->getLevelEndX(),
-                    800 - std::max(axis[0]->getContentSize().width, axis[1]->getContentSize().width) - 15);
+    EXPECT_TRUE(levelsAt(*vr, vr->getLevelLines(), float(200 * ppu + kBottom), float(100 * ppu + kBottom)));
 
     // From bar 21 on the first bar counts for both ends: bar 21's window
     // rises twice (20) and falls once (10).
@@ -395,9 +410,9 @@ TEST_F(OscillatorPaneTest, VRDrawsNoPointForZeroAndItsLevelsFollowTheRange)
     vr->computePoints(0, 1);
     EXPECT_DOUBLE_EQ(vr->getMaxValue(), 200);
     EXPECT_DOUBLE_EQ(vr->getMinValue(), 0);
-    EXPECT_FLOAT_EQ(axis[1]->getPositionY(), float(kDrawHeight + kBottom));
+    EXPECT_TRUE(levelsAt(*vr, vr->getLevelLines(), kDrawHeight + kBottom, kDrawHeight / 2 + kBottom));
     vr->updateValueLabels(nodes[21]);
     EXPECT_EQ(vr->getValueLabel(0)->getString(), "VR:200.000");
 }
 
-}  // namespace
+} // namespace

@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/core/Ref.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ public:
         makePoints(mode, progress, valueLines(), m_points, firstPointIndex());
     }
     void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, m_points, m_levels); }
+    using IndicatorBase::setViewSize;
+    // The base layout; the level lines and their labels stay beside each
+    // other.
+    void setViewSize(int width, int height) override
+    {
+        IndicatorBase::setViewSize(width, height);
+        if (!m_levels.empty())
+            placeLevelsAfterLayout();
+    }
     void formatValue(float y) override { showCursorValue(y); }
 
     const Calculator& getCalculator() const { return m_calculator; }
@@ -61,6 +71,26 @@ protected:
 
     // The first bar index with points.
     virtual int firstPointIndex() const { return m_cycle; }
+    // The level lines after a layout: where they were, unless the pane
+    // places them by the drawing height.
+    virtual void placeLevelsAfterLayout() { placeLevels(lowerLevelY(), upperLevelY()); }
+
+    // The smallest cycle of the first `count` lines.
+    int smallestCycle(int count) const
+    {
+        int smallest = m_lineSettings.empty() ? 0 : m_lineSettings[0].day;
+        for (int i = 1; i < count && size_t(i) < m_lineSettings.size(); ++i)
+            smallest = std::min(smallest, int(m_lineSettings[size_t(i)].day));
+        return smallest;
+    }
+    // "RS(5):": the name and the cycle of each of the first `count` lines.
+    std::vector<std::string> cyclePrefixes(int count) const
+    {
+        std::vector<std::string> prefixes;
+        for (int i = 0; i < count && size_t(i) < m_lineSettings.size(); ++i)
+            prefixes.push_back(getName() + "(" + std::to_string(m_lineSettings[size_t(i)].day) + "):");
+        return prefixes;
+    }
 
     // The drawn lines of the calculator.
     std::vector<const std::vector<float>*> valueLines() const

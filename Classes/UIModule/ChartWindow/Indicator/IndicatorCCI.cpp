@@ -25,12 +25,6 @@ int IndicatorCCI::initSetting(const std::vector<IndicatorLineSetting>& settings)
     return applySettings(getName() + getParamText(), false);
 }
 
-void IndicatorCCI::setViewSize(int width, int height)
-{
-    IndicatorBase::setViewSize(width, height);
-    placeLevels(lowerLevelY(), upperLevelY());
-}
-
 void IndicatorCCI::computeScale(float barZoom, float halfWidth)
 {
     if (!keepScaleArguments(barZoom, halfWidth))

@@ -11,8 +11,6 @@ class IndicatorCCI : public CalculatedIndicator<IndicatorCCI, CCICalculator, IND
 public:
     // Both cycles taken into 2 to 3650.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
-    using IndicatorBase::setViewSize;
-    void setViewSize(int width, int height) override;
     void computeScale(float barZoom, float halfWidth) override;
     void updateValueLabels(KLineNode* node) override;
 

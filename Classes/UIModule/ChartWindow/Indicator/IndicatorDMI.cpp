@@ -11,7 +11,7 @@ namespace {
 constexpr int kLines = 4;
 const char* const kPrefixes[kLines] = {"DI1:", "DI2:", "ADX:", "ADXR:"};
 
-} // namespace
+}  // namespace
 
 IndicatorDMI::IndicatorDMI() : CalculatedIndicator(kLines)
 {

@@ -47,7 +47,7 @@ Creator creatorOf(int type)
     return &PlainIndicator::create;
 }
 
-} // namespace
+}  // namespace
 
 IndicatorBase* IndicatorBase::createByType(DrawingKLine* klineView, int width, int height, int type,
                                            const std::vector<IndicatorLineSetting>& settings)

@@ -7,7 +7,7 @@ namespace {
 constexpr int kLines = 3;
 constexpr double kNearZero = 0.000001;
 
-} // namespace
+}  // namespace
 
 IndicatorKDJ::IndicatorKDJ() : CalculatedIndicator(kLines)
 {

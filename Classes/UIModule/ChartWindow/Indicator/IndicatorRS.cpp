@@ -2,14 +2,11 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/VisibleValueSpan.h"
 
-#include <algorithm>
-#include <string>
-
 namespace {
 
 constexpr int kLines = 2;
 
-} // namespace
+}  // namespace
 
 IndicatorRS::IndicatorRS() : CalculatedIndicator(kLines)
 {
@@ -21,11 +18,7 @@ int IndicatorRS::initSetting(const std::vector<IndicatorLineSetting>& settings)
 {
     if (!loadLineSettings(settings, "IndicatorRS::initSetting"))
         return 0;
-    const int first = clampCycle(0, 2, 100);
-    const int second = clampCycle(1, 2, 100);
-    m_calculator.setCycles(first, second);
-    m_firstPointIndex = std::min(first, second);
-    m_prefixes = {"RS(" + std::to_string(first) + "):", "RS(" + std::to_string(second) + "):"};
+    m_calculator.setCycles(clampCycle(0, 2, 100), clampCycle(1, 2, 100));
     colourValueLabels(kLines);
     return applySettings(getName() + lineCyclesText(kLines), true);
 }
@@ -40,5 +33,5 @@ void IndicatorRS::computeScale(float barZoom, float halfWidth)
 
 void IndicatorRS::updateValueLabels(KLineNode* node)
 {
-    showLineValues(node, m_prefixes);
+    showLineValues(node, cyclePrefixes(kLines));
 }

@@ -18,8 +18,5 @@ private:
     friend CalculatedIndicator;
     IndicatorRS();
 
-    int firstPointIndex() const override { return m_firstPointIndex; }
-
-    int m_firstPointIndex = 5;
-    std::vector<std::string> m_prefixes;
+    int firstPointIndex() const override { return smallestCycle(2); }
 };

@@ -1,13 +1,12 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr int kLines = 3;
 
-} // namespace
+}  // namespace
 
 IndicatorRSI::IndicatorRSI() : CalculatedIndicator(kLines)
 {
@@ -23,24 +22,19 @@ int IndicatorRSI::initSetting(const std::vector<IndicatorLineSetting>& settings)
     if (!loadLineSettings(settings, "IndicatorRSI::initSetting"))
         return 0;
     int cycles[kLines];
-    m_prefixes.clear();
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < kLines; ++i)
         cycles[i] = clampCycle(i, 2, 100);
-        m_prefixes.push_back("RSI(" + std::to_string(cycles[i]) + "):");
-    }
     m_upperLevel = clampCycle(3, 1, 99);
     m_lowerLevel = clampCycle(4, 1, 99);
     m_calculator.setCycles(cycles[0], cycles[1], cycles[2]);
-    m_firstPointIndex = *std::min_element(cycles, cycles + kLines);
     colourValueLabels(kLines);
     updateInfo(0, (std::to_string(m_lowerLevel) + "%").c_str());
     updateInfo(1, (std::to_string(m_upperLevel) + "%").c_str());
     return applySettings(getName() + lineCyclesText(kLines), true);
 }
 
-void IndicatorRSI::setViewSize(int width, int height)
+void IndicatorRSI::placeLevelsAfterLayout()
 {
-    IndicatorBase::setViewSize(width, height);
     placeLevels(float(m_lowerLevel) * 0.01f * m_drawHeight + m_bottomMargin,
                 float(m_upperLevel) * 0.01f * m_drawHeight + m_bottomMargin);
 }
@@ -53,5 +47,5 @@ void IndicatorRSI::computeScale(float barZoom, float halfWidth)
 
 void IndicatorRSI::updateValueLabels(KLineNode* node)
 {
-    showLineValues(node, m_prefixes);
+    showLineValues(node, cyclePrefixes(kLines));
 }

@@ -12,8 +12,6 @@ class IndicatorRSI : public CalculatedIndicator<IndicatorRSI, RSICalculator, IND
 public:
     // Cycles taken into 2 to 100, levels into 1 to 99.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
-    using IndicatorBase::setViewSize;
-    void setViewSize(int width, int height) override;
     void computeScale(float barZoom, float halfWidth) override;
     void updateValueLabels(KLineNode* node) override;
 
@@ -21,10 +19,10 @@ private:
     friend CalculatedIndicator;
     IndicatorRSI();
 
-    int firstPointIndex() const override { return m_firstPointIndex; }
+    int firstPointIndex() const override { return smallestCycle(3); }
+    // The levels at their share of the drawing height.
+    void placeLevelsAfterLayout() override;
 
-    int m_firstPointIndex = 6;
     int m_upperLevel = 70;
     int m_lowerLevel = 30;
-    std::vector<std::string> m_prefixes;
 };

@@ -14,7 +14,7 @@ namespace {
 
 constexpr Color4F kLevelColour(0.4f, 0.4f, 0.4f, 0.8f);
 
-} // namespace
+}  // namespace
 
 IndicatorVR::IndicatorVR() : CalculatedIndicator(1)
 {

@@ -13,7 +13,7 @@ int previousWeight(int m)
     return std::clamp(m - 1, std::min(1, m), std::max(1, m));
 }
 
-} // namespace
+}  // namespace
 
 KDJCalculator::KDJCalculator() : IndicatorCalculator(3) {}
 

@@ -57,4 +57,4 @@ TEST(CCICalculatorTest, LiveUpdatesEqualARecomputation)
     EXPECT_TRUE(indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<CCICalculator>(); }));
 }
 
-} // namespace
+}  // namespace

@@ -136,4 +136,4 @@ TEST(DMICalculatorTest, LiveUpdatesEqualARecomputation)
     }));
 }
 
-} // namespace
+}  // namespace

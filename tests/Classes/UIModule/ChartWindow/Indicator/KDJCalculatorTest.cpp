@@ -61,4 +61,4 @@ TEST(KDJCalculatorTest, LiveUpdatesEqualARecomputation)
     EXPECT_TRUE(indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<KDJCalculator>(); }));
 }
 
-} // namespace
+}  // namespace

@@ -415,4 +415,4 @@ TEST_F(OscillatorPaneTest, VRDrawsNoPointForZeroAndItsLevelsFollowTheRange)
     EXPECT_EQ(vr->getValueLabel(0)->getString(), "VR:200.000");
 }
 
-} // namespace
+}  // namespace

@@ -49,4 +49,4 @@ TEST(ROCCalculatorTest, LiveUpdatesEqualARecomputation)
     EXPECT_TRUE(indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<ROCCalculator>(); }));
 }
 
-} // namespace
+}  // namespace

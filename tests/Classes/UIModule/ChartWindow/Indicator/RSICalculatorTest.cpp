@@ -99,4 +99,4 @@ TEST(RSICalculatorTest, LiveUpdatesEqualARecomputation)
     }));
 }
 
-} // namespace
+}  // namespace

@@ -43,4 +43,4 @@ TEST(VRCalculatorTest, LiveUpdatesEqualARecomputation)
     EXPECT_TRUE(indicator_test::liveUpdatesMatchRecomputation([] { return std::make_unique<VRCalculator>(); }));
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,10 @@ int IndicatorCCI::initSetting(const std::vector<IndicatorLineSetting>& settings)
     colourValueLabels(1);
     updateInfo(0, ("-" + std::to_string(m_level)).c_str());
     updateInfo(1, std::to_string(m_level).c_str());
-    return applySettings(getName() + getParamText(), false);
+    const int count = applySettings(getName() + getParamText(), false);
+    // A new level moves its lines at once, not at the next scroll.
+    placeLevelLines();
+    return count;
 }
 
 void IndicatorCCI::computeScale(float barZoom, float halfWidth)
@@ -34,6 +37,11 @@ void IndicatorCCI::computeScale(float barZoom, float halfWidth)
     if (m == 0)
         m = 1;
     setRange(m, -m);
+    placeLevelLines();
+}
+
+void IndicatorCCI::placeLevelLines()
+{
     const double bottom = double(m_bottomMargin);
     const double half = double(m_drawHeight) * 0.5;
     const double level = double(m_level) * m_pixelsPerUnit;

@@ -18,5 +18,8 @@ private:
     friend CalculatedIndicator;
     IndicatorCCI();
 
+    // The lines at +L and -L in the present scale.
+    void placeLevelLines();
+
     int m_level = 100;
 };

@@ -274,6 +274,13 @@ TEST_F(OscillatorPaneTest, CCILevelLabelsSitOnTheLevelLinesWhateverTheRange)
     EXPECT_EQ(xsOf(cci->getPoints()[0]), xsOf(visibleFrom(14)));
     cci->updateValueLabels(nodes[2]);
     EXPECT_EQ(cci->getValueLabel(0)->getString(), "CCI:1000.00");
+
+    // A new level from the settings moves the lines with their labels.
+    const double ppu = cci->getPixelsPerUnit();
+    ASSERT_EQ(cci->initSetting(linesOf({14, 150})), 2);
+    EXPECT_EQ(axisTexts(*cci), (std::vector<std::string>{"-150", "150"}));
+    EXPECT_TRUE(levelsAt(*cci, cci->getLevelLines(), float(std::trunc(150 * ppu + kBottom + 140)),
+                         float(std::trunc(kBottom + 140 - 150 * ppu))));
 }
 
 // ---- KDJ

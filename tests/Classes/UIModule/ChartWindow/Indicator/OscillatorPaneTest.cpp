@@ -145,8 +145,9 @@ TEST_F(OscillatorPaneTest, SettingsAreClampedAndGiveTheTitleAndTheAxis)
         EXPECT_EQ(cyclesOf(*pane), c.cycles) << name;
         EXPECT_EQ(pane->getTitleLabel()->getString(), c.title) << name;
         EXPECT_EQ(pane->getParamText(), c.params) << name;
-        if (!c.axis.empty())
+        if (!c.axis.empty()) {
             EXPECT_EQ(axisTexts(*pane), c.axis) << name;
+        }
     }
 }
 

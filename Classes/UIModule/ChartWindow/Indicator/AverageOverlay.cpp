@@ -2,11 +2,9 @@
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
-#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
-#include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/scene/Label.h"
 
@@ -23,8 +21,8 @@ constexpr float kPlotShare = 0.6f;
 
 AverageOverlay::AverageOverlay(int type, int lowestCycle, int highestCycle,
                                std::unique_ptr<IndicatorCalculator> calculator)
-    : LineOverlay(std::move(calculator)), m_averageType(type), m_lowestCycle(lowestCycle),
-      m_highestCycle(highestCycle)
+    : LineOverlay(*calculator), m_averageType(type), m_lowestCycle(lowestCycle), m_highestCycle(highestCycle),
+      m_calculator(std::move(calculator))
 {
 }
 
@@ -51,23 +49,18 @@ bool AverageOverlay::init(DrawingKLine* klineView, int width, int height,
 
 int AverageOverlay::initSetting(const std::vector<IndicatorLineSetting>& settings)
 {
-    const int lines = m_values->getLineCount();
     const std::string function = "Indicator" + getName() + "::initSetting";
-    const int count = IndicatorBase::initSetting(checkedSettings(settings, function.c_str()));
-    if (count != lines) {
-        APPLOG(applog::LOG_LEVEL_INFO, "ma init form setting failed!");
+    if (!loadLineSettings(settings, function.c_str()))
         return 0;
-    }
     m_cycles.clear();
-    for (IndicatorLineSetting& line : m_lineSettings) {
-        line.day = int16_t(std::clamp(int(line.day), m_lowestCycle, m_highestCycle));
-        m_cycles.push_back(line.day);
-    }
+    for (int line = 0; line < int(m_lineSettings.size()); ++line)
+        m_cycles.push_back(clampCycle(line, m_lowestCycle, m_highestCycle));
     applyCycles();
-    colourValueLabels(m_lineLabels, m_lineSettings);
-    setTitle(getName() + getParamText());
-    computeAll();
-    return count;
+    colourValueLabels(3);
+    // The chained fourth label.
+    for (size_t line = 3; line < m_lineLabels.size() && line < m_lineSettings.size(); ++line)
+        m_lineLabels[line]->setColor(Color3B::fromColor4F(m_lineSettings[line].color));
+    return applySettings(getName() + getParamText(), false);
 }
 
 void AverageOverlay::setViewSize(int width, int height)
@@ -114,8 +107,5 @@ void AverageOverlay::updateValueLabels(KLineNode* node)
 
 std::string AverageOverlay::getParamText() const
 {
-    std::string text = "(";
-    for (size_t i = 0; i < m_cycles.size(); ++i)
-        text += (i > 0 ? "," : "") + std::to_string(m_cycles[i]);
-    return text + ")";
+    return lineCyclesText(int(m_lineSettings.size()));
 }

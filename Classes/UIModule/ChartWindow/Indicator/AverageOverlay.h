@@ -2,6 +2,8 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/LineOverlay.h"
 
+#include <memory>
+
 // Moving-average lines over the K-line view, one per line setting, in the
 // view's price mapping: the common body of the simple and the exponential
 // averages. The overlay has no scale, axis or time labels of its own; its
@@ -43,5 +45,6 @@ private:
     const int m_averageType;
     const int m_lowestCycle;
     const int m_highestCycle;
+    std::unique_ptr<IndicatorCalculator> m_calculator;
     std::vector<engine::Label*> m_lineLabels;
 };

@@ -11,7 +11,7 @@ class EXPMACalculator;
 // of the newest bar starts from the running values the bar before it left.
 class IndicatorEXPMA : public AverageOverlay {
 public:
-    // Made by createIndicator.
+    // Made by makeIndicator.
     IndicatorEXPMA();
 
 protected:

@@ -9,7 +9,7 @@ class MACalculator;
 // bar whose index is above its cycle; each label reads "MA<cycle>:".
 class IndicatorMA : public AverageOverlay {
 public:
-    // Made by createIndicator.
+    // Made by makeIndicator.
     IndicatorMA();
 
 protected:

@@ -1,12 +1,10 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMACD.h"
 
-#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/MACDCalculator.h"
-#include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/core/DirectorServices.h"
 
@@ -32,13 +30,16 @@ std::string fiveDecimals(double value)
 
 }  // namespace
 
-IndicatorMACD::IndicatorMACD() : IndicatorMACD(INDICATOR_MACD, new MACDCalculator(), MACDCalculator::kMacd) {}
-
-IndicatorMACD::IndicatorMACD(int type, MACDCalculator* calculator, int histogramLine)
-    : CalculatedIndicator(std::unique_ptr<IndicatorCalculator>(calculator)), m_histogramLine(histogramLine),
-      m_macdType(type), m_macd(calculator)
+IndicatorMACD::IndicatorMACD() : IndicatorMACD(INDICATOR_MACD, std::make_unique<MACDCalculator>(), MACDCalculator::kMacd)
 {
 }
+
+IndicatorMACD::IndicatorMACD(int type, std::unique_ptr<MACDCalculator> calculator, int histogramLine)
+    : CalculatorPane(*calculator), m_histogramLine(histogramLine), m_macdType(type), m_macd(std::move(calculator))
+{
+}
+
+IndicatorMACD::~IndicatorMACD() = default;
 
 bool IndicatorMACD::init(DrawingKLine* klineView, int width, int height,
                          const std::vector<IndicatorLineSetting>& settings)
@@ -49,21 +50,13 @@ bool IndicatorMACD::init(DrawingKLine* klineView, int width, int height,
 int IndicatorMACD::initSetting(const std::vector<IndicatorLineSetting>& settings)
 {
     const std::string function = "Indicator" + getName() + "::initSetting";
-    const int count = IndicatorBase::initSetting(checkedSettings(settings, function.c_str()));
-    if (count != kLines) {
-        APPLOG(applog::LOG_LEVEL_INFO, "ma init form setting failed!");
+    if (!loadLineSettings(settings, function.c_str()))
         return 0;
-    }
-    for (int i = 0; i < kLines; ++i) {
-        IndicatorLineSetting& line = m_lineSettings[size_t(i)];
-        line.day = int16_t(std::clamp(int(line.day), kLowestCycle, kHighestCycle));
-        m_cycles[i] = line.day;
-    }
+    for (int i = 0; i < kLines; ++i)
+        m_cycles[i] = clampCycle(i, kLowestCycle, kHighestCycle);
     m_macd->setCycles(m_cycles[0], m_cycles[1], m_cycles[2]);
-    colourValueLabels({m_valueLabels[0], m_valueLabels[1], m_valueLabels[2]}, m_lineSettings);
-    setTitle(getName() + getParamText());
-    computeAll();
-    return kLines;
+    colourValueLabels(kLines);
+    return applySettings(getName() + getParamText(), false);
 }
 
 bool IndicatorMACD::hasAllValues() const
@@ -73,10 +66,8 @@ bool IndicatorMACD::hasAllValues() const
 
 void IndicatorMACD::computeScale(float barZoom, float halfWidth)
 {
-    if (!hasVisibleNodes() || !hasAllValues())
+    if (!keepScaleArguments(barZoom, std::max(halfWidth - 1, 0.5f)) || !hasAllValues())
         return;
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(std::max(halfWidth - 1, 0.5f));
     const IndicatorCalculator& values = *m_values;
     double largest = 0;
     for (const KLineNode* node : *m_visibleNodes) {
@@ -87,8 +78,9 @@ void IndicatorMACD::computeScale(float barZoom, float halfWidth)
     }
     if (largest == 0)
         largest = 1;
-    applyRange(largest, -largest, false);
+    setRange(largest, -largest);
     updateInfo(0, fiveDecimals(-largest).c_str());
+    updateInfo(1, nullptr);
     updateInfo(2, fiveDecimals(largest).c_str());
 }
 
@@ -104,7 +96,7 @@ void IndicatorMACD::computePoints(int, float progress)
     setLastHalfWidth(halfWidth);
     const float zero = m_bottomMargin + m_drawHeight / 2;
     const float k = float(m_shownPixelsPerUnit);
-    const int step = m_klineView != nullptr ? m_klineView->getPointStep() : 1;
+    const int step = int(pointStep());
     const IndicatorCalculator& values = *m_values;
     const std::vector<KLineNode*>& visible = *m_visibleNodes;
     for (size_t i = 0; i < visible.size(); ++i) {
@@ -155,7 +147,5 @@ void IndicatorMACD::updateValueLabels(KLineNode* node)
 
 std::string IndicatorMACD::getParamText() const
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "(%d,%d,%d)", m_cycles[0], m_cycles[1], m_cycles[2]);
-    return text;
+    return lineCyclesText(kLines);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Classes/UIModule/ChartWindow/Indicator/CandleRects.h"
-#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/CalculatorPane.h"
+
+#include <memory>
 
 class MACDCalculator;
 
@@ -11,10 +13,11 @@ class MACDCalculator;
 // (−1 to 1 when every value is 0). Histogram bars are at least 2 pixels
 // high: upward in the rising-candle colour for a positive value, else
 // downward in the falling-candle colour.
-class IndicatorMACD : public CalculatedIndicator {
+class IndicatorMACD : public CalculatorPane {
 public:
-    // Made by createIndicator.
+    // Made by makeIndicator.
     IndicatorMACD();
+    ~IndicatorMACD() override;
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
               const std::vector<IndicatorLineSetting>& settings) override;
@@ -34,11 +37,10 @@ public:
     const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 
 protected:
-    // The pane of the type over the calculator's values (owned by the
-    // base); the histogram
+    // The pane of the type over the calculator's values; the histogram
     // shows the calculator's line `histogramLine`, and only MACD draws the
     // DIFF and DEA lines.
-    IndicatorMACD(int type, MACDCalculator* calculator, int histogramLine);
+    IndicatorMACD(int type, std::unique_ptr<MACDCalculator> calculator, int histogramLine);
 
     // The values of the bar at the index in the value labels.
     virtual std::string labelText(int label, int index) const;
@@ -51,7 +53,7 @@ private:
     bool hasAllValues() const;
 
     const int m_macdType;
-    MACDCalculator* m_macd;
+    std::unique_ptr<MACDCalculator> m_macd;
     int m_cycles[3] = {12, 26, 9};
     std::vector<CandleRect> m_histogram;
     std::vector<std::vector<engine::Vec2>> m_points;

@@ -5,7 +5,9 @@
 #include "Classes/UIModule/ChartWindow/Indicator/OSMACalculator.h"
 #include "engine/scene/Label.h"
 
-IndicatorOSMA::IndicatorOSMA() : IndicatorMACD(INDICATOR_OSMA, new OSMACalculator(), OSMACalculator::kOsma) {}
+IndicatorOSMA::IndicatorOSMA() : IndicatorMACD(INDICATOR_OSMA, std::make_unique<OSMACalculator>(), OSMACalculator::kOsma)
+{
+}
 
 std::string IndicatorOSMA::labelText(int label, int index) const
 {

@@ -7,7 +7,7 @@
 // drawn and the value row reads "OSMA:" alone.
 class IndicatorOSMA : public IndicatorMACD {
 public:
-    // Made by createIndicator.
+    // Made by makeIndicator.
     IndicatorOSMA();
 
     void updateValueLabels(KLineNode* node) override;

@@ -2,12 +2,10 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
-#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/TimeSharingCalculator.h"
-#include "Classes/UIModule/ChartWindow/Indicator/ValueLabelColours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -24,10 +22,15 @@ constexpr int kHighestCycle = 300;
 
 }  // namespace
 
-IndicatorTimeSharing::IndicatorTimeSharing() : LineOverlay(std::make_unique<TimeSharingCalculator>())
+IndicatorTimeSharing::IndicatorTimeSharing() : IndicatorTimeSharing(std::make_unique<TimeSharingCalculator>()) {}
+
+IndicatorTimeSharing::IndicatorTimeSharing(std::unique_ptr<TimeSharingCalculator> average)
+    : LineOverlay(*average), m_average(std::move(average))
 {
     m_points.resize(1);
 }
+
+IndicatorTimeSharing::~IndicatorTimeSharing() = default;
 
 bool IndicatorTimeSharing::init(DrawingKLine* klineView, int width, int height,
                                 const std::vector<IndicatorLineSetting>& settings)
@@ -41,20 +44,13 @@ bool IndicatorTimeSharing::init(DrawingKLine* klineView, int width, int height,
 
 int IndicatorTimeSharing::initSetting(const std::vector<IndicatorLineSetting>& settings)
 {
-    if (IndicatorBase::initSetting(checkedSettings(settings, "IndicatorTimeSharing::initSetting")) != 1) {
-        APPLOG(applog::LOG_LEVEL_INFO, "ma init form setting failed!");
+    if (!loadLineSettings(settings, "IndicatorTimeSharing::initSetting"))
         return 0;
-    }
-    IndicatorLineSetting& line = m_lineSettings.front();
-    line.day = int16_t(std::clamp(int(line.day), kLowestCycle, kHighestCycle));
-    m_cycle = line.day;
-    colourValueLabels({m_valueLabels[0]}, m_lineSettings);
+    m_cycle = clampCycle(0, kLowestCycle, kHighestCycle);
+    colourValueLabels(1);
     char title[32];
     std::snprintf(title, sizeof title, "TIME(%d)", m_cycle);
-    setTitle(title);
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return 1;
+    return applySettings(title, true);
 }
 
 void IndicatorTimeSharing::setViewSize(int width, int height)

@@ -2,6 +2,10 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/LineOverlay.h"
 
+#include <memory>
+
+class TimeSharingCalculator;
+
 // The time-sharing average line over the K-line view: the running
 // volume-weighted average price from the first bar of the pane, in the
 // view's price mapping. One line setting (the cycle, 5 to 300, shows only in
@@ -9,8 +13,9 @@
 // "average" and the average of the bar under the cursor.
 class IndicatorTimeSharing : public LineOverlay {
 public:
-    // Made by createIndicator.
+    // Made by makeIndicator.
     IndicatorTimeSharing();
+    ~IndicatorTimeSharing() override;
 
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
@@ -24,4 +29,9 @@ public:
     void showPane() override { setVisible(true); }
     void hidePane() override { setVisible(false); }
     void updateValueLabels(KLineNode* node) override;
+
+private:
+    explicit IndicatorTimeSharing(std::unique_ptr<TimeSharingCalculator> average);
+
+    std::unique_ptr<TimeSharingCalculator> m_average;
 };

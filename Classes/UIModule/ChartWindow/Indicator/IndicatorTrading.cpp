@@ -54,10 +54,8 @@ void IndicatorTrading::applySkin()
 
 void IndicatorTrading::computeScale(float barZoom, float halfWidth)
 {
-    if (!hasVisibleNodes())
+    if (!keepScaleArguments(barZoom, halfWidth))
         return;
-    setLastBarZoom(barZoom);
-    setLastHalfWidth(halfWidth);
     uint64_t largest = 0;
     uint64_t smallest = 0;
     VolumeBars::volumeRange(*m_visibleNodes, largest, smallest);

@@ -12,7 +12,7 @@
 // cursor's height.
 class IndicatorTrading : public IndicatorBase {
 public:
-    // Made by createIndicator.
+    // Made by makeIndicator.
     IndicatorTrading() = default;
 
     using IndicatorBase::init;

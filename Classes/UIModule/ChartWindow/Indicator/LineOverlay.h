@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/CalculatorPane.h"
 
 // Lines over the K-line view in its price mapping: the overlay has no scale
 // or time labels of its own and draws the points that its computePoints
 // makes, one list per line.
-class LineOverlay : public CalculatedIndicator {
+class LineOverlay : public CalculatorPane {
 public:
     void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
     void computeScale(float, float) override {}
@@ -14,7 +14,7 @@ public:
     const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 
 protected:
-    using CalculatedIndicator::CalculatedIndicator;
+    using CalculatorPane::CalculatorPane;
 
     std::vector<std::vector<engine::Vec2>> m_points;
 };

@@ -14,7 +14,7 @@ class IndicatorAverageOverlayTest : public IndicatorPaneTest {
 protected:
     AverageOverlay* overlay(int type, const std::vector<IndicatorLineSetting>& settings = {})
     {
-        AverageOverlay* pane = addMade<AverageOverlay>(type, 800, 300, settings);
+        AverageOverlay* pane = addIndicator<AverageOverlay>(type, settings, 800, 300);
         if (pane != nullptr)
             pane->computePoints(view->getVerticalMode(), 1);
         return pane;

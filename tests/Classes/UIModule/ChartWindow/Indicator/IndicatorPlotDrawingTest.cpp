@@ -42,7 +42,7 @@ TEST_F(IndicatorPlotDrawingTest, HistogramBarsRiseAndFallFromTheZeroLineInTheCan
 {
     // Wide candles: bars several pixels wide.
     ASSERT_NO_FATAL_FAILURE(show(30, 32));
-    IndicatorMACD* pane = addMade<IndicatorMACD>(INDICATOR_MACD, 800, 300);
+    IndicatorMACD* pane = addIndicator<IndicatorMACD>(INDICATOR_MACD, {}, 800, 300);
     ASSERT_NE(pane, nullptr);
     const float zero = pane->getBottomMargin() + pane->getDrawHeight() / 2;
     for (bool rising : {true, false}) {
@@ -92,7 +92,7 @@ TEST_F(IndicatorPlotDrawingTest, TheAverageLineIsDrawnWhereThePriceMappingPlaces
     green.lineWidth = 3;
     // The overlay draws in the K-line view's coordinates; it stands in the
     // strip that the small window shows.
-    IndicatorTimeSharing* pane = addMade<IndicatorTimeSharing>(INDICATOR_TIMESHARING, 800, 300, {green});
+    IndicatorTimeSharing* pane = addIndicator<IndicatorTimeSharing>(INDICATOR_TIMESHARING, {green}, 800, 300);
     ASSERT_NE(pane, nullptr);
     pane->computePoints(view->getVerticalMode(), 1);
     ASSERT_GE(pane->getPoints()[0].size(), 2u);

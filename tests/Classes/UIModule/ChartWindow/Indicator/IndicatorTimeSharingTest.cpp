@@ -31,7 +31,7 @@ TEST_F(IndicatorTimeSharingTest, TheLineTakesOneSettingWithTheCycleInTheTitle)
         {"too short a cycle", {{6, 2}}, 6, 5},
     };
     for (const auto& c : cases) {
-        IndicatorTimeSharing* pane = addMade<IndicatorTimeSharing>(INDICATOR_TIMESHARING, 800, 300, c.given);
+        IndicatorTimeSharing* pane = addIndicator<IndicatorTimeSharing>(INDICATOR_TIMESHARING, c.given, 800, 300);
         ASSERT_NE(pane, nullptr) << c.name;
         EXPECT_EQ(pane->getTitleLabel()->getString(), "TIME(" + std::to_string(c.cycle) + ")") << c.name;
         EXPECT_EQ(pane->getParamText(), "(" + std::to_string(c.cycle) + ")") << c.name;
@@ -49,7 +49,7 @@ TEST_F(IndicatorTimeSharingTest, TheAverageOfEveryVisibleBarSitsInThePriceMappin
 {
     ASSERT_NO_FATAL_FAILURE(show(30));
     ASSERT_EQ(view->getPointStep(), 1);
-    IndicatorTimeSharing* pane = addMade<IndicatorTimeSharing>(INDICATOR_TIMESHARING, 800, 300);
+    IndicatorTimeSharing* pane = addIndicator<IndicatorTimeSharing>(INDICATOR_TIMESHARING, {}, 800, 300);
     ASSERT_NE(pane, nullptr);
     pane->computePoints(view->getVerticalMode(), 1);
     const std::vector<KLineNode*>& visible = view->getVisibleNodes();
@@ -81,7 +81,7 @@ TEST_F(IndicatorTimeSharingTest, TheAverageOfEveryVisibleBarSitsInThePriceMappin
 TEST_F(IndicatorTimeSharingTest, OnlyTheFirstLastAndMultiplesOfThePointStepAreJoined)
 {
     ASSERT_NO_FATAL_FAILURE(show(30));
-    IndicatorTimeSharing* pane = addMade<IndicatorTimeSharing>(INDICATOR_TIMESHARING, 800, 300);
+    IndicatorTimeSharing* pane = addIndicator<IndicatorTimeSharing>(INDICATOR_TIMESHARING, {}, 800, 300);
     ASSERT_NE(pane, nullptr);
     // Bars 7 seconds apart with a point step of 3 from a narrower zoom.
     zoomAt(3);

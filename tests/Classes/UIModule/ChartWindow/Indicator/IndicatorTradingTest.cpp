@@ -21,7 +21,7 @@ protected:
         const std::vector<KLineNode*>& visible = view->getVisibleNodes();
         for (size_t i = 0; i < visible.size(); ++i)
             visible[i]->volume = i < volumes.size() ? volumes[i] : 3;
-        IndicatorTrading* pane = addMade<IndicatorTrading>(INDICATOR_TRADING, 400, 150);
+        IndicatorTrading* pane = addIndicator<IndicatorTrading>(INDICATOR_TRADING, {}, 400, 150);
         if (pane != nullptr) {
             pane->computeScale(6, 3);
             pane->computePoints(0, 1);

@@ -1,31 +1,32 @@
-#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/CalculatorPane.h"
 
-#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 
-void CalculatedIndicator::computeBar(KLineNode* node)
+void CalculatorPane::computeBar(KLineNode* node)
 {
     if (node != nullptr && m_nodes != nullptr)
         m_values->computeBar(*m_nodes, node->index);
 }
 
-void CalculatedIndicator::computeAll()
+void CalculatorPane::computeAll()
 {
     if (m_nodes != nullptr)
         m_values->computeAll(*m_nodes);
+    else
+        m_values->clear();
 }
 
-void CalculatedIndicator::clearValues()
+void CalculatorPane::clearValues()
 {
     m_values->clear();
 }
 
-void CalculatedIndicator::forEachPointBar(const std::function<void(const KLineNode& node, float x)>& visit) const
+void CalculatorPane::forEachPointBar(const std::function<void(const KLineNode& node, float x)>& visit) const
 {
     if (!hasVisibleNodes())
         return;
-    const int step = m_klineView != nullptr ? m_klineView->getPointStep() : 1;
+    const int step = int(pointStep());
     const std::vector<KLineNode*>& visible = *m_visibleNodes;
     for (size_t i = 0; i < visible.size(); ++i)
         if (hasValuesAt(visible[i]->index) && isPointBar(visible, i, step))

@@ -21,12 +21,7 @@ class IndicatorMACDTest : public IndicatorPaneTest {
 protected:
     IndicatorMACD* macdPane(int type = INDICATOR_MACD, const std::vector<IndicatorLineSetting>& settings = {})
     {
-        IndicatorMACD* pane = addIndicator<IndicatorMACD>(type, settings, 400, 150);
-        if (pane != nullptr) {
-            pane->computeScale(6, 3);
-            pane->computePoints(0, 1);
-        }
-        return pane;
+        return addIndicator<IndicatorMACD>(type, settings, 400, 150);
     }
 };
 

@@ -21,20 +21,7 @@ protected:
         const std::vector<KLineNode*>& visible = view->getVisibleNodes();
         for (size_t i = 0; i < visible.size(); ++i)
             visible[i]->volume = i < volumes.size() ? volumes[i] : 3;
-        IndicatorTrading* pane = addIndicator<IndicatorTrading>(INDICATOR_TRADING, {}, 400, 150);
-        if (pane != nullptr) {
-            pane->computeScale(6, 3);
-            pane->computePoints(0, 1);
-        }
-        return pane;
-    }
-
-    std::vector<std::string> axisTexts(const IndicatorBase& pane)
-    {
-        std::vector<std::string> texts;
-        for (const Label* label : pane.getAxisLabels())
-            texts.push_back(label->getString());
-        return texts;
+        return addIndicator<IndicatorTrading>(INDICATOR_TRADING, {}, 400, 150);
     }
 };
 

@@ -49,8 +49,9 @@ public:
     static DrawingKLine* create(ChartWindow* pane);
 
     ChartWindow* getChartWindow() const { return m_pane; }
+    // What it shows around its bars; made with the view.
+    KLineDecorations& getDecorations() const { return *m_decorations; }
     // Null until their part registers a maker.
-    KLineDecorations* getDecorations() const { return m_decorations.get(); }
     DrawingToolManager* getToolManager() const { return m_tools.get(); }
     std::vector<KLineNode*>* getNodeStore() const { return m_nodes; }
     // Scheduled every frame, visible and taking events while shown.
@@ -152,6 +153,10 @@ public:
     bool isPriceAxisDragDisabled() const { return m_priceAxisDragDisabled; }
     void setPriceAxisDragDisabled(bool disabled) { m_priceAxisDragDisabled = disabled; }
     bool isLongPressPending() const;
+    // A press on the view is in progress.
+    bool isTouchActive() const { return m_touchActive; }
+    void setJumpShown(bool shown) { m_jumpShown = shown; }
+    bool hitsView(const engine::Vec2& local) const;
 
     // ---- the bars of a forecast drawing
 
@@ -178,6 +183,11 @@ public:
 
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
     bool onMouseMoveAt(float x, float y) override;
+    void onMouseLeave() override;
+    // A double-click: the price axis ends a stretch, elsewhere the
+    // cross-hair of every chart is toggled.
+    void onClickAt(int x, int y) override;
+    void applySkin() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -208,7 +218,6 @@ private:
     void placeLoadingMarker();
     void slideHistory(float fromX);
     void updateTotalWidth();
-    bool hitsView(const engine::Vec2& local) const;
     // Inches of a move on the screen, for the fling and the long press.
     float inches(float points) const;
     void onLongPress(int unused);

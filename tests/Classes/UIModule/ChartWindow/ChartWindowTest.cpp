@@ -218,7 +218,7 @@ TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestClose)
     event.setUserData(&update);
     director->getEventDispatcher()->dispatchEvent(&event, mainView);
     EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2310);
-    EXPECT_EQ(pane->getViewDecorations()->getLastPriceLabel()->getString(), "2310");
+    EXPECT_EQ(pane->getViewDecorations()->getLastPriceLabel()->getString(), "2310.00");
     EXPECT_EQ(pane->getLastQuote().last, 2310);
 }
 

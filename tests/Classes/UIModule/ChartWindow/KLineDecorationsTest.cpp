@@ -178,10 +178,10 @@ TEST_F(KLineDecorationsTest, TheLastPriceTakesTheColourOfItsDirection)
     EXPECT_EQ(decorations->getLastPriceTag()->getColor(), falling);
     EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "149.5");
     // The pointer reaches the newest bar's close, and the tag follows it.
-    ASSERT_TRUE(framesUntil([&] {
-        return std::fabs(decorations->getLastPricePointer()->getPositionY() - view->priceToY(nodes.back()->close)) <
-               0.5f;
-    }));
+    const Vec2 close = nodes.back()->points[KLineNode::CloseMark];
+    Sprite* pointer = decorations->getLastPricePointer();
+    ASSERT_TRUE(framesUntil([&] { return std::fabs(pointer->getPositionY() - close.y) < 0.01f; }));
+    EXPECT_NEAR(pointer->getPositionX(), close.x, 1);
     scheduler()->update(1.0f / 60);
     EXPECT_FLOAT_EQ(decorations->getLastPriceTag()->getPositionY(),
                     decorations->getLastPricePointer()->getPositionY());

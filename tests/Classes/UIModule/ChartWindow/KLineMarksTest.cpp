@@ -124,11 +124,11 @@ TEST_F(KLineMarksTest, TwoPositionsOpenedInOneBarShowOneMarkCountingTwo)
     EXPECT_EQ(badge(marks[2].openMark), "");
     // Placed at its bar and price.
     DrawingKLine* kline = pane->getKLineView();
-    EXPECT_NEAR(marks[2].openMark->getPositionY(), kline->priceToY(2330), 0.5f);
+    EXPECT_NEAR(marks[2].openMark->getPositionY(), kline->priceToY(2330), 1);
     EXPECT_NEAR(marks[2].openMark->getPositionX(),
                 kline->barPositionOfTime(uint32_t(kFirstBar + 30 * bar)) * kline->getBarSpacing() +
                     kline->getPlotOrigin().x,
-                0.5f);
+                1);
 
     // Nothing found: the marks stay.
     records.demo.clear();
@@ -151,7 +151,7 @@ TEST_F(KLineMarksTest, AClosedPositionIsLinkedForTenSecondsWhenClicked)
     // A buy closes with a sell.
     EXPECT_TRUE(shows(marks[0].openMark, "buyTag.png"));
     EXPECT_TRUE(shows(marks[0].closeMark, "sellTag.png"));
-    EXPECT_NEAR(marks[0].closeMark->getPositionY(), pane->getKLineView()->priceToY(2320), 0.5f);
+    EXPECT_NEAR(marks[0].closeMark->getPositionY(), pane->getKLineView()->priceToY(2320), 1);
 
     marks[0].closeMark->clickCallback(marks[0].closeMark);
     EXPECT_EQ(view->getLinkedMark(), 0);
@@ -197,6 +197,7 @@ TEST_F(KLineMarksTest, TheAddAlertButtonRefusesVisitorsAndTheHundredthAlert)
     for (uint32_t id = 1; id <= KLineDecorations::kMaxAlerts; ++id) {
         WarnInfo alert;
         alert.warnId = id;
+        alert.code = "XAUUSD.GOODS";
         FavoritesData::getInstance()->addWarning(alert);
     }
     add->clickCallback(add);

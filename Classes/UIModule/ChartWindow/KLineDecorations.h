@@ -62,6 +62,8 @@ public:
         PanelButton* openMark = nullptr;
         PanelButton* closeMark = nullptr;
         bool bank = false;
+        // The record's own key: an entry per record.
+        std::string id;
         std::string text;
         int64_t number = 0;
         // Seconds since 1970.

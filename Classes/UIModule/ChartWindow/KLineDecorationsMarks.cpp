@@ -107,6 +107,7 @@ void KLineDecorations::initMarOrderInfo()
         for (const BankOrderRecord& order : orders) {
             OrderMarkEntry entry;
             entry.bank = true;
+            entry.id = order.key.empty() ? std::to_string(order.orderNo) : order.key;
             entry.text = order.contractId;
             entry.number = order.orderNo;
             entry.openTime = order.orderTime;
@@ -121,6 +122,7 @@ void KLineDecorations::initMarOrderInfo()
             if (order.status > DemoOrderReport::kClosed)
                 continue;
             OrderMarkEntry entry;
+            entry.id = order.orderId;
             entry.text = order.code;
             entry.number = std::strtoll(order.orderId.c_str(), nullptr, 10);
             entry.openTime = order.orderTime / 1000;
@@ -142,9 +144,8 @@ void KLineDecorations::initMarOrderInfo()
 
 void KLineDecorations::addOrderEntry(OrderMarkEntry entry, bool buy, bool closed)
 {
-    const std::string key = markText(entry);
     for (const OrderMarkEntry& present : m_marks)
-        if (present.bank == entry.bank && markText(present) == key)
+        if (present.bank == entry.bank && present.id == entry.id)
             return;
     const float s = Quorvan::UIScale;
     const int index = int(m_marks.size());

@@ -4,14 +4,23 @@
 
 #include "ChartFixture.h"
 
+#include "Classes/DataBase/CalendarRecords.h"
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldScene.h"
+#include "netcore/MsgPacket.h"
+#include "peers/market/DemoQuotes.h"
+#include "peers/market/DemoTradingEngine.h"
+#include "peers/market/MarketBoard.h"
+#include "peers/market/PricePath.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -167,6 +176,91 @@ TEST_F(KLineMarksTest, AClosedPositionIsLinkedForTenSecondsWhenClicked)
     EXPECT_EQ(view->getOrderMarks()[0].closeMark, nullptr);
     view->getOrderMarks()[0].openMark->clickCallback(view->getOrderMarks()[0].openMark);
     EXPECT_EQ(view->getLinkedMark(), -1);
+}
+
+// The demo engine of the market peer fills two buys within one bar and a
+// sell later, then closes the sell; its order reports, read as the gateway's
+// handlers read them, are what the account's records hand the view.
+TEST_F(KLineMarksTest, TheDemoEnginesTicketsBecomeMarks)
+{
+    peers::MarketBoard board;
+    peers::PricePath prices(board);
+    peers::DemoQuotes quotes(board, prices);
+    const int64_t bar = barSeconds();
+    int64_t now = (kFirstBar + 5 * bar) * 1000;
+    peers::DemoTradingEngine engine(quotes, [&now] { return now; });
+    engine.openAccount(7, "demo");
+    engine.placeOrder(7, "a", "XAUUSD", "GOODS", 0, 1, 'B', '0', 0, 0);
+    now += 20 * 1000;
+    engine.placeOrder(7, "b", "XAUUSD", "GOODS", 0, 1, 'B', '0', 0, 0);
+    now += 20 * bar * 1000;
+    engine.placeOrder(7, "c", "XAUUSD", "GOODS", 0, 1, 'S', '0', 0, 0);
+    const std::vector<peers::DemoTicket> tickets = engine.tickets(7);
+    ASSERT_EQ(tickets.size(), 3u);
+    now += 10 * bar * 1000;
+    engine.closeTicket(7, tickets[2].id);
+    for (const peers::DemoTicket& ticket : engine.tickets(7)) {
+        MsgPacket message;
+        peers::writeDemoReport(message, ticket);
+        DemoOrderReport report;
+        ASSERT_TRUE(report.read(message));
+        records.demo.push_back(report);
+    }
+
+    view->initMarOrderInfo();
+    const auto& marks = view->getOrderMarks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_FALSE(marks[0].openMark->isVisible());
+    EXPECT_EQ(badge(marks[1].openMark), "2");
+    ASSERT_NE(marks[2].closeMark, nullptr);
+    EXPECT_TRUE(shows(marks[2].openMark, "sellTag.png"));
+    EXPECT_TRUE(shows(marks[2].closeMark, "buyTag.png"));
+    EXPECT_EQ(marks[2].closeTime, now / 1000);
+    EXPECT_EQ(marks[0].closeMark, nullptr);
+}
+
+TEST_F(KLineMarksTest, ReleasesOfOneBarShareAMarkAtThatBar)
+{
+    const int64_t bar = barSeconds();
+    auto release = [](int id) {
+        CalendarDataItem item;
+        item.indicatorId = id;
+        item.title = "release " + std::to_string(id);
+        return item;
+    };
+    StockData* store = StockData::getInstance();
+    store->addDataNewsFromCalendar(kFirstBar + 52 * bar, release(1));
+    store->addDataNewsFromCalendar(kFirstBar + 52 * bar + 30, release(2));
+    store->addDataNewsFromCalendar(kFirstBar + 57 * bar, release(3));
+
+    // A symbol outside the calendar gets none.
+    symbol("XAUUSD.GOODS")->effect = 0;
+    view->addDataReleaseMark();
+    EXPECT_TRUE(view->getReleaseMarks().empty());
+
+    symbol("XAUUSD.GOODS")->effect = 1;
+    view->addDataReleaseMark();
+    const auto& marks = view->getReleaseMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    // Walked from the newest: the bar of 57 first, then 52 with both.
+    EXPECT_EQ(marks[0].key, "3");
+    EXPECT_EQ(marks[1].releases.size(), 2u);
+    DrawingKLine* kline = pane->getKLineView();
+    const KLineNode* node = pane->findNode(uint32_t(kFirstBar + 57 * bar));
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(marks[0].button->isVisible());
+    EXPECT_FLOAT_EQ(marks[0].button->getPositionX(), node->points[KLineNode::WickTop].x);
+    EXPECT_FLOAT_EQ(marks[0].button->getPositionY(), 10);
+    // The mark of 52 takes the time of its newer release, between two bars:
+    // half a spacing right of the earlier one.
+    const KLineNode* before = pane->findNode(uint32_t(kFirstBar + 52 * bar));
+    EXPECT_EQ(marks[1].time, kFirstBar + 52 * bar + 30);
+    EXPECT_NEAR(marks[1].button->getPositionX(), before->points[KLineNode::WickTop].x + kline->getBarSpacing() / 2,
+                1);
+    // The same releases again change nothing.
+    view->addDataReleaseMark();
+    EXPECT_EQ(view->getReleaseMarks().size(), 2u);
+    symbol("XAUUSD.GOODS")->effect = 0;
 }
 
 TEST_F(KLineMarksTest, TheMarkTextNamesTheRecordAndItsNumber)

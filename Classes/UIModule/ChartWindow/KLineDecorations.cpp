@@ -154,7 +154,6 @@ void KLineDecorations::buildPreview()
 
 void KLineDecorations::buildPointer()
 {
-    const float s = Quorvan::UIScale;
     m_pointer = Sprite::createWithSpriteFrameName("pointer_red.png");
     if (m_pointer != nullptr) {
         m_pointer->setScale(0.6f);
@@ -181,7 +180,6 @@ void KLineDecorations::buildPointer()
         m_lastTag->addChild(m_lastTagLabel);
         m_view.addChild(m_lastTag, 100);
     }
-    (void)s;
 }
 
 void KLineDecorations::buildEdges()
@@ -317,8 +315,6 @@ void KLineDecorations::onVerticalLayout()
 {
     buildPriceGrid();
     placeOrderMarks();
-    const float s = Quorvan::UIScale;
-    (void)s;
     if (m_highNode != nullptr && m_highTip != nullptr)
         m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
     if (m_lowNode != nullptr && m_lowTip != nullptr)

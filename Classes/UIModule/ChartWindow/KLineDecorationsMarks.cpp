@@ -147,7 +147,6 @@ void KLineDecorations::addOrderEntry(OrderMarkEntry entry, bool buy, bool closed
     for (const OrderMarkEntry& present : m_marks)
         if (present.bank == entry.bank && present.id == entry.id)
             return;
-    const float s = Quorvan::UIScale;
     const int index = int(m_marks.size());
     auto make = [&](const char* image) {
         PanelButton* mark = makeMark(image, SkinDataBase::getCurColor(5), 120);
@@ -162,7 +161,6 @@ void KLineDecorations::addOrderEntry(OrderMarkEntry entry, bool buy, bool closed
         badge->setPosition(mark->getContentSize().width, mark->getContentSize().height);
         mark->addChild(badge);
         mark->clickCallback = [this](PanelButton* pressed) { onOrderMark(pressed); };
-        (void)s;
         return mark;
     };
     entry.openMark = make(buy ? "buyTag.png" : "sellTag.png");

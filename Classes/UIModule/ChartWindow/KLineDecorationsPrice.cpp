@@ -67,9 +67,9 @@ void KLineDecorations::placeLastPricePointer(bool now)
         return;
     const KLineNode* newest = nodes->back();
     Vec2 point = m_view.pointOfBar(float(newest->index), newest->close);
-    const float closeY = newest->points[KLineNode::CloseMark].y;
-    if (point.x >= 0 && point.x <= m_view.getContentSize().width && closeY != 0)
-        point.y = closeY;
+    // In view the bar is laid out: the pointer sits on its drawn close.
+    if (point.x >= 0 && point.x <= m_view.getContentSize().width)
+        point.y = newest->points[KLineNode::CloseMark].y;
     if (now) {
         m_pointer->stopActionByTag(kPointerMoveTag);
         m_pointer->setPosition(point);

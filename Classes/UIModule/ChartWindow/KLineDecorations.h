@@ -253,6 +253,7 @@ private:
     // Last price and previews.
     void placeLastPricePointer(bool now);
     void showPreview(const std::string& priceText, bool buy);
+    void hidePreview(bool buy);
     void drawPriceLine(float y, float tagWidth, const engine::Color4F& colour);
 
     // Order, position and release marks.

@@ -142,24 +142,26 @@ void KLineDecorations::showPreview(const std::string& priceText, bool buy)
 
 void KLineDecorations::hideBuyPreview()
 {
-    if (m_sellArrow != nullptr && m_sellArrow->isVisible())
-        return;
-    m_tradeGradient->setVisible(false);
-    if (m_tradeTag != nullptr)
-        m_tradeTag->setVisible(false);
-    if (m_buyArrow != nullptr)
-        m_buyArrow->setVisible(false);
+    hidePreview(true);
 }
 
 void KLineDecorations::hideSellPreview()
 {
-    if (m_buyArrow != nullptr && m_buyArrow->isVisible())
+    hidePreview(false);
+}
+
+// The other side's preview, while shown, keeps the shared parts.
+void KLineDecorations::hidePreview(bool buy)
+{
+    Sprite* own = buy ? m_buyArrow : m_sellArrow;
+    Sprite* other = buy ? m_sellArrow : m_buyArrow;
+    if (other != nullptr && other->isVisible())
         return;
     m_tradeGradient->setVisible(false);
     if (m_tradeTag != nullptr)
         m_tradeTag->setVisible(false);
-    if (m_sellArrow != nullptr)
-        m_sellArrow->setVisible(false);
+    if (own != nullptr)
+        own->setVisible(false);
 }
 
 // ---- drawing around the bars

@@ -6,6 +6,7 @@
 
 #include "Classes/DataBase/CalendarRecords.h"
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/QuoteRecord.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/UserData.h"
@@ -261,6 +262,23 @@ TEST_F(KLineMarksTest, ReleasesOfOneBarShareAMarkAtThatBar)
     view->addDataReleaseMark();
     EXPECT_EQ(view->getReleaseMarks().size(), 2u);
     symbol("XAUUSD.GOODS")->effect = 0;
+}
+
+TEST_F(KLineMarksTest, WithoutABarTheInfoLineShowsTheQuote)
+{
+    QuoteRecord quote;
+    quote.last = 2350;
+    quote.ask = 2350.5f;
+    quote.bid = 2349.25f;
+    pane->applyQuote(quote, 0);
+    const std::string text = view->getInfoLabel()->getString();
+    EXPECT_FALSE(view->isInfoShowingBar());
+    EXPECT_NE(text.find("2350.50"), std::string::npos) << text;
+    EXPECT_NE(text.find("2349.25"), std::string::npos) << text;
+    EXPECT_LT(text.find("2350.50"), text.find("2349.25"));
+    // Switched off, the line is empty.
+    view->setShowAskBid(false);
+    EXPECT_EQ(view->getInfoLabel()->getString(), "");
 }
 
 TEST_F(KLineMarksTest, TheMarkTextNamesTheRecordAndItsNumber)

@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace engine {
+class EventListenerMouse;
 class EventListenerTouchAllAtOnce;
+class EventMouse;
 class Sprite;
 }  // namespace engine
 class AreaChart;
@@ -221,6 +223,7 @@ private:
     // Inches of a move on the screen, for the fling and the long press.
     float inches(float points) const;
     void onLongPress(int unused);
+    void onRightClick(engine::EventMouse* event);
     void startPinch();
     // The zoom record starts at the bar under the cursor.
     void anchorZoomAtCursor(float seconds, float target);
@@ -293,6 +296,8 @@ private:
     float m_pinchDistance = 0;
     engine::Vec2 m_longPressAt;
     engine::EventListenerTouchAllAtOnce* m_multiTouch = nullptr;
+    // A right click opens the pane's context menu.
+    engine::EventListenerMouse* m_rightClick = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDecorations> m_decorations;
     std::unique_ptr<DrawingToolManager> m_tools;

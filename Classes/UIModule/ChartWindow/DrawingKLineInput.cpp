@@ -9,7 +9,9 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/core/EventMouse.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Device.h"
 #include "engine/window/GLView.h"
@@ -236,6 +238,18 @@ void DrawingKLine::onEnter()
     m_multiTouch->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event*) { onTouchesEnded(touches); };
     m_multiTouch->onTouchesCancelled = m_multiTouch->onTouchesEnded;
     m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_multiTouch, this);
+    m_rightClick = EventListenerMouse::create(getGLView());
+    m_rightClick->onMouseDown = [this](EventMouse* event) { onRightClick(event); };
+    m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_rightClick, this);
+}
+
+void DrawingKLine::onRightClick(EventMouse* event)
+{
+    if (event->getMouseButton() != EventMouse::kButtonRight || !m_shown || !isVisible())
+        return;
+    const Vec2 local = convertToNodeSpace(Vec2(event->getCursorX(), event->getCursorY()));
+    if (hitsView(local))
+        m_decorations->openContextMenu(local);
 }
 
 void DrawingKLine::onExit()
@@ -243,6 +257,8 @@ void DrawingKLine::onExit()
     if (m_multiTouch != nullptr) {
         m_eventDispatcher->removeEventListener(m_multiTouch);
         m_multiTouch = nullptr;
+        m_eventDispatcher->removeEventListener(m_rightClick);
+        m_rightClick = nullptr;
     }
     m_touches.clear();
     m_pinching = false;

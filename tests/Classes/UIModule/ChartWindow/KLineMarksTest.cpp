@@ -22,6 +22,8 @@
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/MarketBoard.h"
 #include "peers/market/PricePath.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventMouse.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -279,6 +281,20 @@ TEST_F(KLineMarksTest, WithoutABarTheInfoLineShowsTheQuote)
     // Switched off, the line is empty.
     view->setShowAskBid(false);
     EXPECT_EQ(view->getInfoLabel()->getString(), "");
+}
+
+TEST_F(KLineMarksTest, ARightClickOnTheViewOpensThePanesMenu)
+{
+    DrawingKLine* kline = pane->getKLineView();
+    const Vec2 point = kline->convertToWorldSpace(Vec2(300, 200));
+    engine::EventMouse click(engine::EventMouse::MouseEventType::MOUSE_DOWN, mainView);
+    click.setCursorPosition(point.x, point.y);
+    click.setMouseButton(engine::EventMouse::kButtonLeft);
+    director->getEventDispatcher()->dispatchEvent(&click, mainView);
+    EXPECT_EQ(fakes.popups.menuPane, nullptr);
+    click.setMouseButton(engine::EventMouse::kButtonRight);
+    director->getEventDispatcher()->dispatchEvent(&click, mainView);
+    EXPECT_EQ(fakes.popups.menuPane, pane);
 }
 
 TEST_F(KLineMarksTest, TheMarkTextNamesTheRecordAndItsNumber)

@@ -35,17 +35,19 @@ class WarnInfo;
 // A made part is a node: getNode gives the node that the pane adds as its
 // child; the part lives as long as that node.
 
-class DrawingToolManager;
+class KLineDrawingTools;
 class IndicatorPane;
 
-// The drawing-tool manager of a K-line view.
-class DrawingToolManager {
+// The drawing-tool manager of a K-line view, as the view, its pane and the
+// chart-window manager see it.
+class KLineDrawingTools {
 public:
-    virtual ~DrawingToolManager() = default;
+    virtual ~KLineDrawingTools() = default;
     // Stores the drawings of the symbol and period, also on the server when
     // alsoServer is set.
     virtual void saveDrawingTools(bool alsoServer) = 0;
-    virtual void startDrawing(int type) = 0;
+    // Whether a tool of the type was started.
+    virtual bool startDrawing(int type) = 0;
     // The server copy of the drawings.
     virtual void onServerFileResponse(const std::string& body) = 0;
     // The changed drawings as records; the number written.
@@ -66,6 +68,10 @@ public:
     virtual bool onMouseDown(const engine::Vec2& point) = 0;
     virtual bool onDrag(const engine::Vec2& point) = 0;
     virtual bool onMouseUp(const engine::Vec2& point) = 0;
+    // The pointer moved without a button (the cursor and the tool being
+    // placed follow it), or left the view.
+    virtual void onHover(const engine::Vec2& point) = 0;
+    virtual void onPointerLeft() = 0;
     // A drawing is being placed or moved: the view keeps still.
     virtual bool isBusy() const = 0;
     virtual void updateToolsX(float originX, float spacing) = 0;
@@ -218,7 +224,7 @@ public:
     // The decorations of a K-line view, and its drawing tools (only for a
     // pane that wants them); the view owns what they give.
     static inline std::function<KLineDecorations*(DrawingKLine& view)> klineDecorations;
-    static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
+    static inline std::function<KLineDrawingTools*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
     // The main scene renews the price-tick subscriptions of the panes (a

@@ -34,10 +34,14 @@ private:
     engine::Node* m_node;
 };
 
-class FakeDrawingTools : public DrawingToolManager {
+class FakeDrawingTools : public KLineDrawingTools {
 public:
     void saveDrawingTools(bool alsoServer) override { calls.push_back(alsoServer ? "save server" : "save"); }
-    void startDrawing(int type) override { calls.push_back("start " + std::to_string(type)); }
+    bool startDrawing(int type) override
+    {
+        calls.push_back("start " + std::to_string(type));
+        return true;
+    }
     void onServerFileResponse(const std::string& body) override { serverFiles.push_back(body); }
     int writeTools(std::string& stream) override
     {
@@ -60,6 +64,8 @@ public:
     bool onMouseDown(const engine::Vec2&) override { return takesPresses; }
     bool onDrag(const engine::Vec2&) override { return takesPresses; }
     bool onMouseUp(const engine::Vec2&) override { return takesPresses; }
+    void onHover(const engine::Vec2&) override { ++hovers; }
+    void onPointerLeft() override { calls.push_back("left"); }
     bool isBusy() const override { return busy; }
     void updateToolsX(float originX, float spacing) override
     {
@@ -97,6 +103,7 @@ public:
     float toolsOriginX = 0;
     float toolsSpacing = 0;
     int rebound = 0;
+    int hovers = 0;
     int minutes = 0;
     int forecastBars = 0;
     float forecastHigh = 0;

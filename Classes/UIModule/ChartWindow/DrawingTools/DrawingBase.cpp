@@ -393,6 +393,14 @@ Vec2 DrawingBase::snappedPointer() const
 
 // ---- looks
 
+void DrawingBase::showPoints(const char* frameName)
+{
+    for (DrawingCtrlPoint& point : m_points)
+        if (point.sprite != nullptr)
+            point.sprite->setSpriteFrame(frameName);
+    setSpritesVisible(true, !m_locked);
+}
+
 void DrawingBase::setSpritesVisible(bool points, bool handle)
 {
     for (DrawingCtrlPoint& point : m_points)
@@ -408,10 +416,7 @@ void DrawingBase::showHoverLook(bool on)
     if (m_selectedShown)
         return;
     if (on) {
-        for (DrawingCtrlPoint& point : m_points)
-            if (point.sprite != nullptr)
-                point.sprite->setSpriteFrame(kHoverPointFrame);
-        setSpritesVisible(true, !m_locked);
+        showPoints(kHoverPointFrame);
     } else {
         m_grabbed = -1;
         setSpritesVisible(false, false);
@@ -421,12 +426,8 @@ void DrawingBase::showHoverLook(bool on)
 void DrawingBase::showSelectedLook(bool on, bool /*pressed*/)
 {
     m_selectedShown = on;
-    if (on) {
-        for (DrawingCtrlPoint& point : m_points)
-            if (point.sprite != nullptr)
-                point.sprite->setSpriteFrame(kPointFrame);
-        setSpritesVisible(true, !m_locked);
-    } else {
+    if (on)
+        showPoints(kPointFrame);
+    else
         setSpritesVisible(m_hoverShown, m_hoverShown && !m_locked);
-    }
 }

@@ -222,6 +222,9 @@ protected:
 
 private:
     void applyStrokeStyle() const;
+    // Every point's sprite in the frame, shown with the handle unless
+    // locked.
+    void showPoints(const char* frameName);
     void setSpritesVisible(bool points, bool handle);
     int pointSkinSlot() const;
 

@@ -2,6 +2,7 @@
 
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
+#include "engine/core/EventKeyboard.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 
@@ -39,12 +40,13 @@ public:
     static constexpr float kLowestPointY = 5;
     // The price axis at the right edge of the view, in points.
     static constexpr float kPriceAxisWidth = 50;
+    // The window layer's arrow, crosshair and vertical-resize cursors.
     static constexpr int kArrowCursor = 0x36001;
     static constexpr int kCrosshairCursor = 0x36003;
     static constexpr int kResizeCursor = 0x36006;
-    static constexpr int kEscapeKey = 6;
-    static constexpr int kBackspaceKey = 7;
-    static constexpr int kDeleteKey = 23;
+    static constexpr int kEscapeKey = int(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    static constexpr int kBackspaceKey = int(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
+    static constexpr int kDeleteKey = int(engine::EventKeyboard::KeyCode::KEY_DELETE);
 
     // Null when its property bar cannot be made.
     static DrawingToolManager* create(DrawingKLine* view, ChartWindow* pane);

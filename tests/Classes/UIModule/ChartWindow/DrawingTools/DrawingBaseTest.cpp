@@ -79,7 +79,7 @@ TEST_F(DrawingBaseTest, TheHeaderCarriesTypeWidthColourAndFlags)
 {
     std::unique_ptr<DrawingLine> segment = looseSegment(at(5, 110), at(9, 112));
     segment->setVisible(false);
-    const std::string hidden = bytesOf(*segment);
+    const std::string hidden = serialized(*segment);
     ASSERT_EQ(hidden.size(), 8u + 2 * 8);
     EXPECT_EQ(hidden.substr(0, 8), std::string("\x00\x00\x00\x80\x3f\x07\x00\x42", 8));
     EXPECT_EQ(hidden.substr(8, 4), std::string(reinterpret_cast<const char*>(&segment->getPoints()[0].time), 4));
@@ -88,10 +88,10 @@ TEST_F(DrawingBaseTest, TheHeaderCarriesTypeWidthColourAndFlags)
     segment->setLocked(true);
     segment->setLineWidthIndex(2);
     segment->setColorIndex(11);
-    EXPECT_EQ(bytesOf(*segment).substr(0, 8), std::string("\x00\x00\x00\x40\x40\x0b\x00\x82", 8));
+    EXPECT_EQ(serialized(*segment).substr(0, 8), std::string("\x00\x00\x00\x40\x40\x0b\x00\x82", 8));
 
     DrawingLine incomplete;
-    EXPECT_TRUE(bytesOf(incomplete).empty()) << "an incomplete tool writes nothing";
+    EXPECT_TRUE(serialized(incomplete).empty()) << "an incomplete tool writes nothing";
 }
 
 TEST_F(DrawingBaseTest, ColourAndWidthIndicesAreCheckedAndNewToolsTakeTheCurrentOnes)

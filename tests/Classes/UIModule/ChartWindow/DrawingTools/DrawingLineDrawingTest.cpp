@@ -5,14 +5,10 @@
 #include "DrawingToolsFixture.h"
 
 #include "Classes/DataBase/IndicatorPalette.h"
+#include "Classes/UIModule/ChartWindow/ScreenPixels.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/scene/Camera.h"
-
-#include <GL/gl.h>
-
-#include <array>
-#include <cstdlib>
 
 using namespace engine;
 
@@ -43,8 +39,6 @@ private:
     DrawingToolManager* m_tools;
 };
 
-using Pixel = std::array<int, 3>;
-
 class DrawingLineDrawingTest : public DrawingToolsTest {
 protected:
     void SetUp() override
@@ -62,12 +56,6 @@ protected:
         DrawingToolsTest::TearDown();
     }
 
-    Pixel pixelAt(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
     void drawFrame()
     {
         director->drawScene();
@@ -83,14 +71,6 @@ protected:
             rows += near(pixelAt(column, row), colour, 24) ? 1 : 0;
         return rows;
     }
-    static bool near(const Pixel& a, const Pixel& b, int tolerance)
-    {
-        for (size_t i = 0; i < 3; ++i)
-            if (std::abs(a[i] - b[i]) > tolerance)
-                return false;
-        return true;
-    }
-    static Pixel bytesOf(const Color4F& c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
 
     ToolCanvas* canvas = nullptr;
 };

@@ -169,7 +169,7 @@ TEST_F(DrawingToolManagerTest, EveryThirtySecondsTheFinishedPendingToolsAreSent)
     EXPECT_EQ(countIn(poster.bodies[0]), 1u) << "the tool being placed is not sent";
     EXPECT_EQ(countIn(poster.bodies[1]), 1u);
     // The upload's entry: the 32-bit id, the length and the serialised tool.
-    const std::string tool = bytesOf(*first);
+    const std::string tool = serialized(*first);
     const std::string entries = poster.bodies[0].substr(18);
     ASSERT_EQ(entries.size(), 8 + tool.size());
     EXPECT_EQ(entries.substr(8), tool);

@@ -121,7 +121,7 @@ protected:
     }
 
     // The bytes the tool writes.
-    static std::string bytesOf(const DrawingBase& tool)
+    static std::string serialized(const DrawingBase& tool)
     {
         CCmdPacket stream;
         stream.initEmpty();

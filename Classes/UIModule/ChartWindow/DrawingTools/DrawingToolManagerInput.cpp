@@ -176,7 +176,6 @@ DrawingBase* DrawingToolManager::hoverTool(const Vec2& point)
     DrawingBase* found = hitTestTools(point, false);
     if (found != nullptr)
         setCursor(kArrowCursor);
-    redraw();
     return found;
 }
 

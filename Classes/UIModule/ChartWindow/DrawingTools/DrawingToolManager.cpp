@@ -82,14 +82,14 @@ void DrawingToolManager::setCursor(int shape)
 
 void DrawingToolManager::showTip()
 {
-    if (DrawingTip* tip = DrawingToolNeighbours::tip(); tip != nullptr && m_pane != nullptr)
-        tip->show(*m_pane);
+    if (DrawingTip* tip = DrawingToolNeighbours::tip())
+        tip->show(*m_view);
 }
 
 void DrawingToolManager::hideTip()
 {
-    if (DrawingTip* tip = DrawingToolNeighbours::tip(); tip != nullptr && m_pane != nullptr)
-        tip->hide(*m_pane);
+    if (DrawingTip* tip = DrawingToolNeighbours::tip())
+        tip->hide(*m_view);
 }
 
 std::string DrawingToolManager::paneCode() const
@@ -154,10 +154,9 @@ bool DrawingToolManager::startDrawing(int type)
         if (showsDrawingTip(type))
             showTip();
         if (type == DRAW_HIGHLIGHTER) {
-            if (DrawingTip* tip = DrawingToolNeighbours::tip(); tip != nullptr && m_pane != nullptr) {
+            if (DrawingTip* tip = DrawingToolNeighbours::tip()) {
                 const Size& size = m_view->getContentSize();
-                const Vec2 corner(size.width - 30, size.height - 20);
-                tip->moveTo(*m_pane, m_pane->convertToNodeSpace(m_view->convertToWorldSpace(corner)));
+                tip->moveTo(*m_view, Vec2(size.width - 30, size.height - 20));
             }
         }
     }

@@ -10,7 +10,6 @@ class Node;
 class Size;
 class Vec2;
 }  // namespace engine
-class ChartWindow;
 class DrawingBase;
 class DrawingKLine;
 class DrawingToolManager;
@@ -22,16 +21,17 @@ class WarnInfo;
 // registers itself here when it exists; until then a manager goes without
 // it. Main thread only.
 
-// The pane's drawing tip: the button that ends a tool of many points
-// (tag 1, "end") or builds the forecast's bars (tag 2, "buildKline").
+// The drawing tip of the view's pane: the button that ends a tool of many
+// points (tag 1, "end") or builds the forecast's bars (tag 2,
+// "buildKline").
 class DrawingTip {
 public:
     virtual ~DrawingTip() = default;
-    virtual void show(ChartWindow& pane) = 0;
-    virtual void setTag(ChartWindow& pane, int tag) = 0;
-    virtual void hide(ChartWindow& pane) = 0;
-    // The tip's centre, in the pane's coordinates.
-    virtual void moveTo(ChartWindow& pane, const engine::Vec2& point) = 0;
+    virtual void show(DrawingKLine& view) = 0;
+    virtual void setTag(DrawingKLine& view, int tag) = 0;
+    virtual void hide(DrawingKLine& view) = 0;
+    // The tip's centre, given in the view's coordinates.
+    virtual void moveTo(DrawingKLine& view, const engine::Vec2& point) = 0;
 };
 
 // The drawings of a manager in the local file and on the user-data service.

@@ -262,10 +262,9 @@ bool DrawingToolManager::deleteTool(DrawingBase* tool)
     if (at == m_tools.end())
         return false;
     const std::string code = paneCode();
-    m_pendingUploads.erase(tool->getId());
-    m_pendingModifications.erase(tool->getId());
     UserDataNet::getInstance()->requestDrawingDelete(tool->getId(), code, uint32_t(sharedPeriodKey()));
     SessionMgr::getInstance()->addDrawingEvent2(code, tool->getType());
+    tool->onDelete();
     dropTool(at);
     return true;
 }
@@ -276,7 +275,6 @@ void DrawingToolManager::dropTool(std::vector<DrawingBase*>::iterator at)
     m_tools.erase(at);
     m_pendingUploads.erase(tool->getId());
     m_pendingModifications.erase(tool->getId());
-    tool->onDelete();
     delete tool;
 }
 

@@ -190,7 +190,9 @@ private:
     void placeDrawingTip(DrawingBase* tool);
     void markNew();
     void markModified();
-    // Takes the tool out of the list and frees it; nothing is posted.
+    // Takes the tool out of the list and frees it; nothing is posted and
+    // its own deletion step does not run (an alert line removed with its
+    // alert must not delete the alert again).
     void dropTool(std::vector<DrawingBase*>::iterator at);
     void appendAlertLine(DrawingBase* line);
     DrawingBase* findAlertLine(uint32_t alertId) const;

@@ -45,10 +45,14 @@ public:
     std::vector<bool> saves;
 };
 
-// An alert line: a one-point segment under the alert type.
+// An alert line: a one-point segment under the alert type, counting the
+// alerts its deletions would delete.
 class AlertSegment : public DrawingLine {
 public:
     AlertSegment() : DrawingLine(DRAW_PRICE_ALERT, 1) {}
+    void onDelete() override { ++deletedAlerts; }
+
+    static inline int deletedAlerts = 0;
 };
 
 class FakeAlertLines : public AlertLines {
@@ -179,6 +183,7 @@ TEST_F(DrawingToolNeighboursTest, ClearingTheDrawingsKeepsTheAlertLinesAndSavesW
 
 TEST_F(DrawingToolNeighboursTest, AlertLinesFollowTheirAlertsAndNeverWaitForUpload)
 {
+    AlertSegment::deletedAlerts = 0;
     tools->updateWarn(alert(7));
     tools->updateWarn(alert(7));
     tools->updateWarn(alert(8));
@@ -196,4 +201,9 @@ TEST_F(DrawingToolNeighboursTest, AlertLinesFollowTheirAlertsAndNeverWaitForUplo
     tools->removeDrawToolByType(DRAW_PRICE_ALERT);
     EXPECT_TRUE(tools->getTools().empty());
     EXPECT_TRUE(poster.names.empty());
+    EXPECT_EQ(AlertSegment::deletedAlerts, 0) << "a line removed with its alert leaves the alert alone";
+
+    tools->updateWarn(alert(10));
+    EXPECT_TRUE(tools->deleteTool(tools->getTools().front()));
+    EXPECT_EQ(AlertSegment::deletedAlerts, 1) << "the user's deletion deletes the alert";
 }

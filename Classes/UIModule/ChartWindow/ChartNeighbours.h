@@ -48,6 +48,19 @@ public:
     virtual void saveDrawingTools(bool alsoServer) = 0;
     // Whether a tool of the type was started.
     virtual bool startDrawing(int type) = 0;
+    // Before another chart action: false (with a notification) while a
+    // drawing must be finished first.
+    virtual bool canStartAction() = 0;
+    // The pane's commands: show or hide and lock or unlock every drawing
+    // (each returns the new state), and clear every drawing but the alert
+    // lines.
+    virtual bool toggleAllVisible() = 0;
+    virtual bool toggleAllLocked() = 0;
+    virtual bool isAllShown() const = 0;
+    virtual bool isAllLocked() const = 0;
+    virtual void removeAllDrawings() = 0;
+    // The pane's red-green swap, for tools that show profit and loss.
+    virtual void setColorInverted(bool inverted) = 0;
     // The server copy of the drawings.
     virtual void onServerFileResponse(const std::string& body) = 0;
     // The changed drawings as records; the number written.

@@ -60,9 +60,9 @@ public:
     // ---- flags and state
 
     std::vector<DrawingBase*> getTools() const { return m_tools; }
-    bool isAllShown() const { return m_allShown; }
+    bool isAllShown() const override { return m_allShown; }
     void setAllShown(bool shown) { m_allShown = shown; }
-    bool isAllLocked() const { return m_allLocked; }
+    bool isAllLocked() const override { return m_allLocked; }
     void setAllLocked(bool locked) { m_allLocked = locked; }
     bool isChanged() const { return m_changed; }
     void setChanged(bool changed) { m_changed = changed; }
@@ -96,14 +96,14 @@ public:
     // Hides every tool's looks; an idle view also loses its selection.
     void deselectAll();
     // Before another chart action: an untouched tool being placed goes.
-    bool canStartAction();
+    bool canStartAction() override;
     void resetState();
-    bool toggleAllVisible();
-    bool toggleAllLocked();
+    bool toggleAllVisible() override;
+    bool toggleAllLocked() override;
     // Every tool but the alert lines, saved and uploaded at once.
-    void removeAllDrawings();
+    void removeAllDrawings() override;
     void removeDrawToolByType(int type) override;
-    void setColorInverted(bool inverted);
+    void setColorInverted(bool inverted) override;
 
     // ---- input
 

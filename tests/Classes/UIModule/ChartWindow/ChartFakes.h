@@ -42,6 +42,13 @@ public:
         calls.push_back("start " + std::to_string(type));
         return true;
     }
+    bool canStartAction() override { return true; }
+    bool toggleAllVisible() override { return allShown = !allShown; }
+    bool toggleAllLocked() override { return allLocked = !allLocked; }
+    bool isAllShown() const override { return allShown; }
+    bool isAllLocked() const override { return allLocked; }
+    void removeAllDrawings() override { calls.push_back("remove all"); }
+    void setColorInverted(bool inverted) override { colourSwapped = inverted; }
     void onServerFileResponse(const std::string& body) override { serverFiles.push_back(body); }
     int writeTools(std::string& stream) override
     {
@@ -104,6 +111,9 @@ public:
     float toolsSpacing = 0;
     int rebound = 0;
     int hovers = 0;
+    bool allShown = false;
+    bool allLocked = true;
+    bool colourSwapped = false;
     int minutes = 0;
     int forecastBars = 0;
     float forecastHigh = 0;

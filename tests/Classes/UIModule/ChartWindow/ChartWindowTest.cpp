@@ -303,8 +303,8 @@ TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
 }
 
 // Pointer moves over the view reach its drawing tools; leaving the view
-// tells them once.
-TEST_F(ChartWindowTest, PointerMovesOverTheViewReachItsDrawingTools)
+// tells them once; the pane's red-green swap reaches them too.
+TEST_F(ChartWindowTest, PointerMovesAndTheColourSwapReachTheDrawingTools)
 {
     ChartWindow* pane = newPane();
     pane->layoutChildren(800, 500);
@@ -323,6 +323,8 @@ TEST_F(ChartWindowTest, PointerMovesOverTheViewReachItsDrawingTools)
     view->onMouseMoveAt(outside.x - 5, outside.y);
     EXPECT_EQ(tools.hovers, 2);
     EXPECT_EQ(tools.calls, std::vector<std::string>{"left"});
+    pane->setColourSwapped(true);
+    EXPECT_TRUE(tools.colourSwapped);
     pane->removeFromParent();
 }
 

@@ -2,7 +2,6 @@
 
 #include "Classes/Common/Base64.h"
 #include "Classes/Common/FontFiles.h"
-#include "Classes/Common/GlobalTables.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ConfigDataBase.h"
@@ -41,12 +40,14 @@ constexpr int kLabelZ = 40;
 constexpr int kPictureZ = 10;
 constexpr int kCaptionZ = 3;
 const Color3B kExpiredGrey(100, 100, 100);
+// The QR-code service's own address, where the configuration names none.
+constexpr const char* kServiceBase = "https://qr.quorvan.example";
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
 
 std::string serviceAddress(const char* key, const char* path)
 {
-    return ConfigDataBase::getString(key, std::string(Quorvan::QrCodeServiceBase) + path);
+    return ConfigDataBase::getString(key, std::string(kServiceBase) + path);
 }
 
 // "status" when it is a number, else 200: a reply without it counts as a

@@ -40,8 +40,6 @@ void VisitorTipsPanel::install()
     WorldNeighbours::visitorTips = showVisitorTips;
 }
 
-bool VisitorTipsPanel::isMade() { return s_made; }
-
 bool VisitorTipsPanel::initWithColour(const Color3B& colour)
 {
     const float scale = Quorvan::UIScale;

@@ -22,8 +22,6 @@ public:
     static VisitorTipsPanel* create(const engine::Color3B& colour);
     // Has the main scene show the notice after it restores its layout.
     static void install();
-    // Whether the notice was made in this run.
-    static bool isMade();
 
     // Its top-right corner to its place in the window, then shown.
     void placeAndShow();

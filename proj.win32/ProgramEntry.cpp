@@ -7,6 +7,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
+#include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -47,6 +48,7 @@ int quorvanMain(int argc, char** argv)
     ChartLayoutBinder::install();
     IndicatorBase::install();
     ConnectingLayer::install();
+    LoginPanel::install();
     AppDelegate application;
     return application.run();
 }

@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
@@ -41,8 +42,10 @@ int quorvanMain(int argc, char** argv)
     // text field; the stores and gateway handlers get the notices; the
     // gateways, the user-data replies and the main scene get the chart panes
     // and their layouts; the chart panes get their indicators; the first
-    // scene gets the connecting stage.
+    // scene gets the connecting stage; the message layer gets the loading
+    // overlay.
     CursorTextFields::install();
+    WaitingView::install();
     PopupNotices::install();
     ChartWindowManager::install();
     ChartLayoutBinder::install();

@@ -43,7 +43,7 @@ int quorvanMain(int argc, char** argv)
     // gateways, the user-data replies and the main scene get the chart panes
     // and their layouts; the chart panes get their indicators; the first
     // scene gets the connecting stage; the message layer gets the loading
-    // overlay.
+    // overlay; the main scene gets the sign-in layer.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();

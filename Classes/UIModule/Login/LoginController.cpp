@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/SignInChecks.h"
@@ -61,6 +62,7 @@ bool LoginController::requestSmsCode(const std::string& phone)
 {
     if (!SignInChecks::passesPhone(phone))
         return false;
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: code asked for");
     SignInChecks::sendSmsCode(phone, true);
     return true;
 }
@@ -71,6 +73,7 @@ void LoginController::login(const std::string& account, const std::string& passw
         return;
     m_account = account;
     m_password = password;
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: member");
     SignInChecks::signInAsMember(account, password);
     showLoading();
 }
@@ -92,6 +95,7 @@ void LoginController::resetPasswordBySms(const std::string& phone, const std::st
         SignInChecks::showFailure("modifyError");
         return;
     }
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: password reset");
     SignInChecks::sendPasswordReset(phone, code, password);
     showLoading();
 }
@@ -101,6 +105,7 @@ void LoginController::registerAccount(const std::string& phone, const std::strin
 {
     if (!SignInChecks::passesRegistration(phone, password, nickname, code))
         return;
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: registration");
     SignInChecks::sendRegistration(phone, password, nickname, code);
     showLoading();
 }
@@ -129,6 +134,7 @@ void LoginController::onVisitorConfirm(MessagePanel* dialog, int tag)
         dialog->closeAndRemove();
     if (tag != MessagePanel::kRightTag)
         return;
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: visitor");
     SignInChecks::signInAsVisitor();
     showLoading();
 }

@@ -1,9 +1,11 @@
 #include "Classes/UIModule/Login/LoginPanel.h"
 
+#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/Login/LoginView.h"
 #include "Classes/UIModule/Login/LoginViewPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
+#include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -46,13 +48,8 @@ LoginPanel* LoginPanel::getInstance()
     if (s_instance != nullptr)
         return s_instance;
     auto* panel = new LoginPanel();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    s_instance = panel;
-    return panel;
+    s_instance = autoreleasedIf(panel, panel->init());
+    return s_instance;
 }
 
 bool LoginPanel::exists() { return s_instance != nullptr; }
@@ -113,6 +110,7 @@ void LoginPanel::addBackground(const Size& window)
 
 void LoginPanel::showPanel()
 {
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in layer shown");
     setSignInFlag(true);
     showLoginViewPanel();
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
@@ -9,6 +10,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/Login/LoginController.h"
 #include "Classes/UIModule/Login/LoginViewPanel.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
@@ -34,12 +36,7 @@ const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 LoginShowModify* LoginShowModify::create(const Color3B& colour, const Size& size)
 {
     auto* page = new LoginShowModify();
-    if (!page->init(colour, size)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return autoreleasedIf(page, page->init(colour, size));
 }
 
 bool LoginShowModify::init(const Color3B& colour, const Size& size)
@@ -91,6 +88,7 @@ void LoginShowModify::backToTabs()
 
 void LoginShowModify::onModifySuccess()
 {
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: password reset, back to the sign-in panel");
     hidePanel();
     LoginController::getInstance()->forgetSavedAccount();
     showLoginViewPanel();

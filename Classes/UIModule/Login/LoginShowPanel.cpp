@@ -10,6 +10,8 @@
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/Login/LoginController.h"
+#include "Classes/UIModule/Login/RecentAccountItems.h"
+#include "engine/core/Ref.h"
 
 using namespace engine;
 
@@ -26,7 +28,6 @@ constexpr float kHintFontSize = 11;
 constexpr float kHintX = 30;
 constexpr float kHintY = 130;
 constexpr uint8_t kHintOpacity = 200;
-constexpr float kItemCaptionX = 20;
 
 const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 
@@ -35,12 +36,7 @@ const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 LoginShowPanel* LoginShowPanel::create(const Color3B& colour, const Size& size)
 {
     auto* page = new LoginShowPanel();
-    if (!page->init(colour, size)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return autoreleasedIf(page, page->init(colour, size));
 }
 
 bool LoginShowPanel::init(const Color3B& colour, const Size& size)
@@ -127,35 +123,16 @@ void LoginShowPanel::refreshStoredAccounts(int index)
     if (index >= 0)
         user->removeRecentAt(index);
     const auto& recent = user->getRecentAccounts();
-    if (m_recentList != nullptr) {
-        DropListPanel* list = m_recentList->getListPanel();
-        list->removeAllItems();
-        const float scale = Quorvan::UIScale;
-        for (const auto& entry : recent) {
-            PanelButton* item = list->addClosableItem(entry.first);
-            if (item == nullptr)
-                continue;
-            if (Node* caption = item->getChildByTag(DropListPanel::kCaptionTag)) {
-                caption->setColor(skin(10));
-                caption->setAnchorPoint(Vec2(0, 0.5f));
-                caption->setPositionX(kItemCaptionX * scale);
-            }
-            item->setImageColor(skin(6));
-            auto* close = dynamic_cast<PanelButton*>(item->getChildByName(DropListPanel::kCloseName));
-            if (close != nullptr) {
-                close->setNormalImageColor(skin(12));
-                close->setSelectedImageColor(skin(13));
-                close->setTextOpacity(0);
-            }
-            if (Node* mark = item->getChildByTag(DropListPanel::kSeparatorTag))
-                mark->setColor(skin(11));
-            // The list is closed: its rows wait for it to open.
-            if (index == kRefreshFirst || index == kRefreshEmpty) {
-                item->setEventsEnabled(false);
-                if (close != nullptr)
-                    close->setEventsEnabled(false);
-            }
+    // The list is closed unless an item's remove button was pressed.
+    const bool closed = index == kRefreshFirst || index == kRefreshEmpty;
+    for (PanelButton* item : rebuildRecentItems(m_recentList, recent, skin(10), skin(6), closed)) {
+        if (auto* close = dynamic_cast<PanelButton*>(item->getChildByName(DropListPanel::kCloseName))) {
+            close->setNormalImageColor(skin(12));
+            close->setSelectedImageColor(skin(13));
+            close->setTextOpacity(0);
         }
+        if (Node* mark = item->getChildByTag(DropListPanel::kSeparatorTag))
+            mark->setColor(skin(11));
     }
     if (!recent.empty() && index != kRefreshEmpty)
         setAccountAndPassword(recent.front().first, recent.front().second);

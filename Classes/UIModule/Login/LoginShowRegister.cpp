@@ -5,6 +5,7 @@
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/Login/LoginController.h"
+#include "engine/core/Ref.h"
 
 using namespace engine;
 
@@ -18,12 +19,7 @@ constexpr float kMainButtonY = 100;
 LoginShowRegister* LoginShowRegister::create(const Color3B& colour, const Size& size)
 {
     auto* page = new LoginShowRegister();
-    if (!page->init(colour, size)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return autoreleasedIf(page, page->init(colour, size));
 }
 
 bool LoginShowRegister::init(const Color3B& colour, const Size& size)

@@ -14,6 +14,7 @@
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/QRCodeView.h"
+#include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
@@ -66,15 +67,11 @@ LoginView* LoginView::getInstance()
     if (s_view != nullptr)
         return s_view;
     auto* view = new LoginView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
+    s_view = autoreleasedIf(view, view->init());
     // Kept for the rest of the program.
-    view->retain();
-    s_view = view;
-    return view;
+    if (s_view != nullptr)
+        s_view->retain();
+    return s_view;
 }
 
 bool LoginView::exists() { return s_view != nullptr; }

@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/QRCodeView.h"
+#include "Classes/UIModule/Login/RecentAccountItems.h"
 #include "Classes/UIModule/Login/SignInChecks.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "engine/director/Director.h"
@@ -342,25 +343,7 @@ void LoginView::fillRecentAccounts(int index)
     if (index >= 0)
         user->removeRecentAt(index);
     const auto& recent = user->getRecentAccounts();
-    if (m_recentList != nullptr) {
-        DropListPanel* list = m_recentList->getListPanel();
-        list->removeAllItems();
-        for (const auto& entry : recent) {
-            PanelButton* item = list->addClosableItem(entry.first);
-            if (item == nullptr)
-                continue;
-            if (Node* caption = item->getChildByTag(DropListPanel::kCaptionTag)) {
-                caption->setColor(Color3B(0, 0, 0));
-                caption->setAnchorPoint(Vec2(0, 0.5f));
-                caption->setPositionX(20 * Quorvan::UIScale);
-            }
-            item->setImageColor(Color3B(255, 255, 255));
-            if (index < 0) {
-                item->setEventsEnabled(false);
-                setControlEnabled(item->getChildByName(DropListPanel::kCloseName), false);
-            }
-        }
-    }
+    rebuildRecentItems(m_recentList, recent, Color3B(0, 0, 0), Color3B(255, 255, 255), index < 0);
     const bool fill = !recent.empty() && index != -2;
     m_account = fill ? recent.front().first : std::string();
     m_password = fill ? recent.front().second : std::string();

@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
@@ -14,6 +15,7 @@
 #include "Classes/UIModule/Login/LoginShowPanel.h"
 #include "Classes/UIModule/Login/LoginShowRegister.h"
 #include "Classes/UIModule/Login/QRCodeView.h"
+#include "engine/core/Ref.h"
 #include "engine/core/EventCustom.h"
 #include "engine/director/Director.h"
 #include "engine/scene/RemoveSelf.h"
@@ -58,12 +60,7 @@ LoginViewPanel::~LoginViewPanel()
 LoginViewPanel* LoginViewPanel::create(const Color3B& colour, const Size& size)
 {
     auto* panel = new LoginViewPanel();
-    if (!panel->init(colour, size)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return autoreleasedIf(panel, panel->init(colour, size));
 }
 
 Vec2 LoginViewPanel::placeInWindow(const Size& window)
@@ -246,6 +243,7 @@ void LoginViewPanel::openQrCodeView()
 
 void LoginViewPanel::openResetPage()
 {
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: reset page");
     closeLoginViewPanel();
     const float scale = Quorvan::UIScale;
     LoginShowModify* page = LoginShowModify::create(skin(7), Size(kWidth * scale, kResetHeight * scale));
@@ -280,6 +278,7 @@ void LoginViewPanel::onRegisterResult(EventCustom* event)
     const auto* result = event != nullptr ? static_cast<const RegisterResult*>(event->getUserData()) : nullptr;
     if (result == nullptr || !result->success)
         return;
+    APPLOG(applog::LOG_LEVEL_INFO, "sign-in: registered, back to the log-in tab");
     selectPage(0);
     if (m_pages.size() > 1)
         m_pages[1]->resetInputs();

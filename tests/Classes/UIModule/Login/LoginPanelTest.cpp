@@ -269,6 +269,8 @@ TEST_F(LoginPanelTest, EnterInThePasswordRowSignsInAsTheButtonDoesAndTheLayerClo
     EXPECT_EQ(requests("account/login"), 1u);
     EXPECT_TRUE(CHandleMsg::getInstance()->isSignedIn());
     EXPECT_FALSE(WorldScene::getInstance()->isLoginPanelOpen());
+    // The reply's hide takes effect once the overlay has shown half a second.
+    advance(0.6f);
     EXPECT_FALSE(loading());
 }
 

@@ -13,6 +13,7 @@
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/GatewayFixture.h"
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
@@ -53,6 +54,7 @@ protected:
         CHandleMsg::setLinkSettings(fastLink());
         m_peer.script().addMember(kMember, kPassword);
         forgetAccounts();
+        WaitingView::install();
         LoginPanel::install();
     }
 
@@ -64,6 +66,7 @@ protected:
         if (WaitingView::exists())
             WaitingView::getInstance()->hideLoading();
         WorldNeighbours::setLogin(nullptr);
+        NetNeighbours::setLoading(nullptr);
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
         NetClient::release();

@@ -9,6 +9,7 @@
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
 #include "Classes/UIModule/Login/LoginPanel.h"
+#include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -42,8 +43,8 @@ int quorvanMain(int argc, char** argv)
     // text field; the stores and gateway handlers get the notices; the
     // gateways, the user-data replies and the main scene get the chart panes
     // and their layouts; the chart panes get their indicators; the first
-    // scene gets the connecting stage; the message layer gets the loading
-    // overlay; the main scene gets the sign-in layer.
+    // scene gets the connecting stage and the visitor notice; the message
+    // layer gets the loading overlay; the main scene gets the sign-in layer.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -51,6 +52,7 @@ int quorvanMain(int argc, char** argv)
     ChartLayoutBinder::install();
     IndicatorBase::install();
     ConnectingLayer::install();
+    VisitorTipsPanel::install();
     LoginPanel::install();
     AppDelegate application;
     return application.run();

@@ -77,6 +77,9 @@ extern const char* const UserCenterBase;
 extern const char* const MarketServiceBase;
 extern const char* const UserCenterAppId;
 extern const char* const UserDataServiceBase;
+// The QR-code sign-in service (configuration keys "refreshQrCode" and
+// "requestQRCode" name its two addresses).
+extern const char* const QrCodeServiceBase;
 // The maker's web site (no trailing "/"): its home page, and the host of the
 // pages that a missing configuration key falls back to.
 extern const char* const MakerWebSite;

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerMouse.h"
@@ -130,15 +131,12 @@ void WaitingView::onMouseScroll(EventMouse* event)
 
 void WaitingView::setMouseEnabled(bool enable)
 {
-    if (enable == m_mouseListening || (enable && getGLView() == nullptr))
-        return;
-    m_mouseListening = enable;
     if (!enable) {
-        m_eventDispatcher->removeEventListener(m_mouseListener);
-        m_mouseListener->release();
-        m_mouseListener = nullptr;
+        removeOwnListener(m_eventDispatcher, m_mouseListener);
         return;
     }
+    if (m_mouseListener != nullptr || getGLView() == nullptr)
+        return;
     m_mouseListener = EventListenerMouse::create(getGLView());
     m_mouseListener->retain();
     m_mouseListener->onMouseMove = [this](EventMouse* event) { onMouseMove(event); };

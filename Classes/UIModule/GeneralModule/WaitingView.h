@@ -75,7 +75,6 @@ private:
     engine::Sprite* m_spinner = nullptr;
     bool m_isLoading = false;
     engine::EventListenerMouse* m_mouseListener = nullptr;
-    bool m_mouseListening = false;
     bool m_lastRequest = false;
     uint16_t m_switchState = kIdle;
 };

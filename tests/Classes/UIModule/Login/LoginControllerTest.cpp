@@ -182,6 +182,16 @@ TEST_F(LoginControllerTest, AResetWithTheScriptsCodeDropsTheRecentEntryAndTheNew
     EXPECT_TRUE(framesUntil([&] { return CHandleMsg::getInstance()->isSignedIn(); }));
 }
 
+TEST_F(LoginControllerTest, AResetWithAnotherCodeChangesNothing)
+{
+    UserData::getInstance()->addRecentAccount(kMember, kPassword);
+    controller()->resetPasswordBySms(kMember, "fresh-pw", "fresh-pw", "111111");
+    settle();
+    ASSERT_EQ(requests("usercenter/modify_password_mobile"), 1u);
+    EXPECT_EQ(UserData::getInstance()->getRecentAccounts().size(), 1u);
+    EXPECT_EQ(m_peer.script().findAccount(kMember)->passwordDigest, MD5::BuildMd5(kPassword));
+}
+
 TEST_F(LoginControllerTest, ACodeIsAskedForOnlyForAValidPhone)
 {
     UserData* user = UserData::getInstance();

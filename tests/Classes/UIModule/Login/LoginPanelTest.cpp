@@ -166,7 +166,7 @@ TEST_F(LoginPanelTest, WithheldVisitorsLeaveOnlyTheQrAndForgetLinks)
     }
 }
 
-TEST_F(LoginPanelTest, QrCodeLoginTwiceOpensOneView)
+TEST_F(LoginPanelTest, QrCodeLoginTwiceOpensOneViewAndAsksForOneCode)
 {
     LoginViewPanel* panel = open();
     clickLink(panel->getQrLink());
@@ -178,6 +178,8 @@ TEST_F(LoginPanelTest, QrCodeLoginTwiceOpensOneView)
     ASSERT_TRUE(QRCodeView::exists());
     EXPECT_EQ(QRCodeView::getInstance()->getPosition(),
               Vec2(panel->getContentSize().width / 2, panel->getContentSize().height / 2));
+    settle();
+    EXPECT_EQ(requests("qr/code"), 1u);
 }
 
 TEST_F(LoginPanelTest, AGetCodeCountsSixtyToZeroAndFreesTheButtonASecondLater)

@@ -19,12 +19,14 @@
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/LoginView.h"
+#include "Classes/UIModule/Login/QRCodeView.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/PoolManager.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/QrCodeService.h"
 #include "peers/market/UserCenterService.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
@@ -44,9 +46,13 @@ protected:
         engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
         CCmdPacket config;
         config.initEmpty();
-        config.writeUInt16(1);
+        config.writeUInt16(3);
         config.writeString16(UserCenterNet::kUserCenterKey);
         config.writeString16(m_peer.webAddress("/usercenter"));
+        config.writeString16(QRCodeView::kCodeKey);
+        config.writeString16(m_peer.webAddress(peers::QrCodeService::kCodePath));
+        config.writeString16(QRCodeView::kStatusKey);
+        config.writeString16(m_peer.webAddress(peers::QrCodeService::kStatusPath) + "?sid=");
         config.seek(0);
         ASSERT_TRUE(ConfigDataBase::loadConfig(config));
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());
@@ -62,6 +68,8 @@ protected:
     {
         LoginPanel::close();
         LoginView::destroyInstance();
+        if (QRCodeView::exists())
+            QRCodeView::getInstance()->removeFromParent();
         MessageBoxExW::getInstance()->closeMessage();
         if (WaitingView::exists())
             WaitingView::getInstance()->hideLoading();

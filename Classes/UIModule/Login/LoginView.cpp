@@ -7,7 +7,6 @@
 #include "Classes/DataBase/UserData.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
-#include "Classes/UIModule/GeneralModule/DropListPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -516,14 +515,6 @@ void LoginView::onResetPageShown()
     updateFooter();
     m_pages[kResetPage].frame->setVisible(true);
     setResetPageEnabled(true);
-}
-
-void LoginView::centerPage(Node* sender)
-{
-    if (sender == nullptr)
-        return;
-    const int page = sender->getTag() > 30000 ? kResetPage : sender->getTag() > 20000 ? kRegisterPage : kLoginPage;
-    m_pages[page].frame->setPosition(frameCentre(windowSize()));
 }
 
 void LoginView::onWindowResized(float width, float height)

@@ -93,9 +93,6 @@ public:
     virtual void onLoginPageShown();
     virtual void onRegisterPageShown();
     virtual void onResetPageShown();
-    // Re-centres the frame of the sender's page.
-    virtual void centerPage(engine::Node* sender);
-    virtual void clearLoginFields();
 
     // The drop list without (index below 0) or after removing an entry; the
     // fields get the first entry unless the index is -2 or none is left.

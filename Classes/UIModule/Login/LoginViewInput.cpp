@@ -1,14 +1,11 @@
 #include "Classes/UIModule/Login/LoginView.h"
 
-#include "Classes/Common/TextChecks.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
-#include "Classes/UIModule/GeneralModule/DropListPanel.h"
-#include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
@@ -322,12 +319,6 @@ void LoginView::setResetPasswordRowEnabled(bool enabled)
 }
 
 // ---- fields and recent accounts
-
-void LoginView::clearLoginFields()
-{
-    getField(kAccountField)->setText("");
-    getField(kPasswordField)->setText("");
-}
 
 void LoginView::clearAllFields()
 {

@@ -5,6 +5,7 @@
 // sign-in service, the gateways and the user centre all point at it.
 
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
+#include "QrCodeAddresses.h"
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/ConfigDataBase.h"
@@ -26,7 +27,6 @@
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "peers/market/MarketPeer.h"
-#include "peers/market/QrCodeService.h"
 #include "peers/market/UserCenterService.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
@@ -49,10 +49,7 @@ protected:
         config.writeUInt16(3);
         config.writeString16(UserCenterNet::kUserCenterKey);
         config.writeString16(m_peer.webAddress("/usercenter"));
-        config.writeString16(QRCodeView::kCodeKey);
-        config.writeString16(m_peer.webAddress(peers::QrCodeService::kCodePath));
-        config.writeString16(QRCodeView::kStatusKey);
-        config.writeString16(m_peer.webAddress(peers::QrCodeService::kStatusPath) + "?sid=");
+        writeQrCodeAddresses(config, m_peer);
         config.seek(0);
         ASSERT_TRUE(ConfigDataBase::loadConfig(config));
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());

@@ -468,8 +468,9 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 
     // Without a stored pair the stage finished (the version check cannot
     // be pointed at a peer elsewhere, so it fails and goes on) and stays up
-    // over the world scene while nobody signs in.
+    // under the sign-in layer while nobody signs in.
     EXPECT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
     EXPECT_EQ(programLog().find("login gateway ok"), std::string::npos) << "nobody signed in";
     EXPECT_GT(shareOfColour(window, geometry(window).width, geometry(window).height, kCaptionBand,
                             kStartScreenColour),
@@ -731,7 +732,18 @@ TEST_F(ProgramRunTest, AnUncoveredWindowIsDrawnAgain)
     const Window window = waitForWindow(*run);
     ASSERT_NE(window, 0u) << run->output();
     ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    // Without a stored pair the sign-in layer comes over the start screen.
+    ASSERT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
     const Geometry shown = geometry(window);
+    // Whatever the program drew: no longer the white of the cover.
+    const auto redrawn = [&] {
+        for (int round = 0; round < 3000 && !run->finished(); ++round) {
+            if (shareOfColour(window, shown.width, shown.height, kCaptionBand, 0xFFFFFF) < 0.05)
+                return true;
+            usleep(10000);
+        }
+        return false;
+    };
     for (int round = 0; round < 3; ++round) {
         const Window cover =
             XCreateSimpleWindow(display, DefaultRootWindow(display), shown.x, shown.y, unsigned(shown.width),
@@ -740,7 +752,7 @@ TEST_F(ProgramRunTest, AnUncoveredWindowIsDrawnAgain)
         XSync(display, False);
         XDestroyWindow(display, cover);
         XSync(display, False);
-        EXPECT_TRUE(waitForDrawnFrame(*run, window)) << "round " << round << run->output();
+        EXPECT_TRUE(redrawn()) << "round " << round << run->output();
     }
 }
 

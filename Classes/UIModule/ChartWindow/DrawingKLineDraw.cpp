@@ -34,6 +34,11 @@ void DrawingKLine::setCandleColor(const Color3B& colour, int index)
     }
 }
 
+const Color4F& DrawingKLine::getCandleColor(int index) const
+{
+    return index == 0 ? m_risingColour : index == 1 ? m_fallingColour : m_forecastColour;
+}
+
 void DrawingKLine::setChartType(int type)
 {
     if (type == m_chartType)
@@ -63,8 +68,7 @@ void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
 {
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    if (m_decorations != nullptr)
-        m_decorations->drawUnderBars(transform);
+    m_decorations->drawUnderBars(transform);
     if (hasNodes() && !m_visibleNodes.empty()) {
         if (m_chartType == kCandles)
             drawCandles();
@@ -73,8 +77,7 @@ void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
     }
     if (m_tools != nullptr)
         m_tools->drawTools(transform, flags);
-    if (m_decorations != nullptr)
-        m_decorations->drawOverBars(transform);
+    m_decorations->drawOverBars(transform);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

@@ -183,13 +183,19 @@ public:
 // ---- popups
 
 
-// The sign-in popup (LoginPanel).
+// The sign-in layer (LoginPanel) and the full-window sign-in view
+// (LoginView).
 class LoginPopup {
 public:
     virtual ~LoginPopup() = default;
+    // The layer, made when none exists; a new one has no parent yet.
     virtual engine::Node* getNode() = 0;
     virtual void show() = 0;
+    // Removes the layer with everything in it.
     virtual void close() = 0;
+    // The one view, made on first use; null when it cannot be made.
+    virtual PopuPanelBase* getLoginView() = 0;
+    virtual bool hasLoginView() const = 0;
 };
 
 // The popup that binds a phone or third-party account (BindAccountPanel).

@@ -216,6 +216,9 @@ public:
     void SetKlineSocketConnectEvent(int state) override;
     void showLoginPanel() override;
     void closeLoginPanel() override;
+    // The full-window sign-in view, made on first use; null without one.
+    PopuPanelBase* getLoginView();
+    bool hasLoginView() const;
     void showKickOff() override;
     void showDisconnectDialog(int code) override;
     void showServerMessage(const std::string& text) override;

@@ -117,6 +117,18 @@ void WorldScene::closeLoginPanel()
         login->close();
 }
 
+PopuPanelBase* WorldScene::getLoginView()
+{
+    LoginPopup* login = WorldNeighbours::login();
+    return login != nullptr ? login->getLoginView() : nullptr;
+}
+
+bool WorldScene::hasLoginView() const
+{
+    const LoginPopup* login = WorldNeighbours::login();
+    return login != nullptr && login->hasLoginView();
+}
+
 void WorldScene::showKickOff()
 {
     if (windowScene()->getChildByName("kickOffLog") != nullptr)

@@ -9,6 +9,7 @@
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
+#include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
@@ -45,7 +46,7 @@ int quorvanMain(int argc, char** argv)
     // and their layouts; the chart panes get their indicators and their
     // K-line views the drawing tools; the first scene gets the connecting
     // stage and the visitor notice; the message layer gets the loading
-    // overlay.
+    // overlay; the main scene gets the sign-in layer.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -55,6 +56,7 @@ int quorvanMain(int argc, char** argv)
     DrawingToolManager::install();
     ConnectingLayer::install();
     VisitorTipsPanel::install();
+    LoginPanel::install();
     AppDelegate application;
     return application.run();
 }

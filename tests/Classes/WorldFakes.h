@@ -117,6 +117,8 @@ class FakeLogin : public FakeNode<LoginPopup> {
 public:
     void show() override { note("login show"); }
     void close() override { note("login close"); }
+    PopuPanelBase* getLoginView() override { return nullptr; }
+    bool hasLoginView() const override { return false; }
 };
 
 // A popup of the interface, made as its maker makes it.

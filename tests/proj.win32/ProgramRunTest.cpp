@@ -148,7 +148,7 @@ protected:
     }
 
     // The market peer on ports of its own, with the overrides that point the
-    // program at it; it knows the member "demo" ("demo1234").
+    // program at it; it knows the member "13800138000" ("demo1234").
     std::unique_ptr<SpawnedProgram> startPeer()
     {
         const uint16_t web = freePort(), quote = freePort(), trade = freePort();
@@ -338,13 +338,60 @@ protected:
                 event.xbutton.root = DefaultRootWindow(display);
                 event.xbutton.x = x;
                 event.xbutton.y = y;
+                event.xbutton.x_root = x;
+                event.xbutton.y_root = y;
                 event.xbutton.button = Button1;
                 event.xbutton.same_screen = True;
+                // A second apart: two clicks are never one double-click.
+                event.xbutton.time = clickTime;
             }
+            XSendEvent(display, window, False, NoEventMask, &event);
+        }
+        clickTime += 1000;
+        XSync(display, False);
+    }
+
+    // Key presses of the texts of a form's rows in the window (digits,
+    // lower-case letters, '-'), Tab between two rows, Return after the last.
+    void typeRows(Window window, const std::vector<std::string>& rows)
+    {
+        for (size_t row = 0; row < rows.size(); ++row) {
+            for (char c : rows[row])
+                pressKey(window, c == '-' ? "minus" : std::string(1, c));
+            pressKey(window, row + 1 < rows.size() ? "Tab" : "Return");
+        }
+    }
+    void pressKey(Window window, const std::string& name)
+    {
+        for (int type : {KeyPress, KeyRelease}) {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.keycode = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+            event.xkey.same_screen = True;
             XSendEvent(display, window, False, NoEventMask, &event);
         }
         XSync(display, False);
     }
+
+    // Waits up to 30 seconds for the line in the log after its first
+    // `from` bytes.
+    bool waitForLogAfter(SpawnedProgram& run, const std::string& line, size_t from)
+    {
+        const auto logged = [&] {
+            const std::string log = programLog();
+            return log.size() > from && log.find(line, from) != std::string::npos;
+        };
+        for (int round = 0; round < 3000 && !logged() && !run.finished(); ++round)
+            usleep(10000);
+        return logged();
+    }
+
+    // A popup that has just been opened pops up to its size first, and the
+    // loading overlay that a request showed stays half a second at least
+    // (presses are ignored meanwhile).
+    static void waitForAnimations() { usleep(1500000); }
 
     // The share of the window's pixels from `top` on that have the colour.
     double shareOfColour(Window window, int width, int height, int top, uint32_t colour)
@@ -383,6 +430,8 @@ protected:
     PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
     TempFolder home;
     Display* display = nullptr;
+    // The X time of the next click, in milliseconds.
+    Time clickTime = 1000;
 };
 
 // Against the market peer, the window comes up with the title of the
@@ -397,7 +446,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     usePack(builtPack());
 
     auto peer = startPeer();
-    ASSERT_TRUE(peer->waitForOutput("account demo")) << peer->output();
+    ASSERT_TRUE(peer->waitForOutput("account 13800138000")) << peer->output();
 
     auto run = start();
     const Window window = waitForWindow(*run);
@@ -419,8 +468,9 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 
     // Without a stored pair the stage finished (the version check cannot
     // be pointed at a peer elsewhere, so it fails and goes on) and stays up
-    // over the world scene while nobody signs in.
+    // under the sign-in layer while nobody signs in.
     EXPECT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
     EXPECT_EQ(programLog().find("login gateway ok"), std::string::npos) << "nobody signed in";
     EXPECT_GT(shareOfColour(window, geometry(window).width, geometry(window).height, kCaptionBand,
                             kStartScreenColour),
@@ -444,12 +494,12 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
     // for scripts/run.
     const std::string authority = home.path("peer-ca.pem");
     SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
-    if (!peer.waitForOutput("account demo"))
+    if (!peer.waitForOutput("account 13800138000"))
         GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
     setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
     // The pair sealed in the home's data folder, as the program keeps it.
     engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
-    UserData::getInstance()->saveAccount("demo", "demo1234", false);
+    UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
     engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
     engine::UserDefault::getInstance()->flush();
 
@@ -465,6 +515,85 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
     EXPECT_LT(finished, log.find("login gateway ok"));
     EXPECT_EQ(log.find("demo1234"), std::string::npos) << "no password in the log";
     EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// The sign-in layer on fresh homes against the market peer, through clicks
+// and keys: a visitor's sign-in; then a registration, a reset of the new
+// account's password by the text-message code and its sign-in with the new
+// password; the next run signs in with the stored pair without the layer.
+// Points of the 1600 x 1000 window (scale 1) count from its bottom: the
+// tabbed panel's top is at 770 (a 540-high panel centred), x 540 to 1060.
+TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterAReset)
+{
+    usePack(builtPack());
+    const std::string authority = home.path("peer-ca.pem");
+    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
+    if (!peer.waitForOutput("account 13800138000"))
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    const auto px = [](int pointY) { return kScreenHeight - pointY; };
+    const int tabY = px(701), linkY = px(400);
+
+    {
+        auto run = start();
+        const Window window = waitForWindow(*run);
+        ASSERT_NE(window, 0u) << run->output();
+        ASSERT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
+        waitForAnimations();
+        // "quickLogin" at the panel's bottom left, then "yesTrade".
+        clickAt(window, 580, linkY);
+        waitForAnimations();
+        clickAt(window, 875, px(450));
+        ASSERT_TRUE(waitForLog(*run, "sign-in: visitor")) << programLog();
+        EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
+        EXPECT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    }
+    // A fresh home again: nothing stored.
+    fs::remove_all(home.path("data/Quorvan"));
+    fs::create_directories(home.path("data/Quorvan"));
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
+    waitForAnimations();
+
+    // The "registered" tab; phone, password, nickname, the peer's code, Enter.
+    clickAt(window, 887, tabY);
+    clickAt(window, 700, px(610));
+    typeRows(window, {"13900139000", "first-pw", "tester", "246810"});
+    ASSERT_TRUE(waitForLog(*run, "sign-in: registration")) << programLog();
+    ASSERT_TRUE(waitForLog(*run, "sign-in: registered, back to the log-in tab")) << programLog();
+    waitForAnimations();
+
+    // The "Login" tab (410 high again), "forget"; the reset page (520 x 510,
+    // centred): phone, code, new password, confirmation, Enter.
+    clickAt(window, 713, tabY);
+    clickAt(window, 1020, linkY);
+    ASSERT_TRUE(waitForLog(*run, "sign-in: reset page")) << programLog();
+    waitForAnimations();
+    clickAt(window, 700, px(615));
+    typeRows(window, {"13900139000", "246810", "second-pw", "second-pw"});
+    ASSERT_TRUE(waitForLog(*run, "sign-in: password reset, back to the sign-in panel")) << programLog();
+    waitForAnimations();
+
+    // The log-in page: phone, the new password, Enter.
+    clickAt(window, 700, px(610));
+    typeRows(window, {"13900139000", "second-pw"});
+    ASSERT_TRUE(waitForLog(*run, "sign-in: member")) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
+    EXPECT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    const std::string log = programLog();
+    for (const char* secret : {"first-pw", "second-pw", "246810"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in the log";
+    run.reset();
+
+    // The next run signs in with the stored pair; the layer stays away.
+    const size_t before = programLog().size();
+    auto next = start();
+    ASSERT_NE(waitForWindow(*next), 0u) << next->output();
+    EXPECT_TRUE(waitForLogAfter(*next, "login gateway ok", before)) << programLog();
+    EXPECT_TRUE(waitForLogAfter(*next, "ConnectingLayer removed", before)) << programLog();
+    EXPECT_EQ(programLog().find("sign-in layer shown", before), std::string::npos);
 }
 
 // The window's close button over the start screen: once the stage has put
@@ -603,7 +732,18 @@ TEST_F(ProgramRunTest, AnUncoveredWindowIsDrawnAgain)
     const Window window = waitForWindow(*run);
     ASSERT_NE(window, 0u) << run->output();
     ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
+    // Without a stored pair the sign-in layer comes over the start screen.
+    ASSERT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
     const Geometry shown = geometry(window);
+    // Whatever the program drew: no longer the white of the cover.
+    const auto redrawn = [&] {
+        for (int round = 0; round < 3000 && !run->finished(); ++round) {
+            if (shareOfColour(window, shown.width, shown.height, kCaptionBand, 0xFFFFFF) < 0.05)
+                return true;
+            usleep(10000);
+        }
+        return false;
+    };
     for (int round = 0; round < 3; ++round) {
         const Window cover =
             XCreateSimpleWindow(display, DefaultRootWindow(display), shown.x, shown.y, unsigned(shown.width),
@@ -612,7 +752,7 @@ TEST_F(ProgramRunTest, AnUncoveredWindowIsDrawnAgain)
         XSync(display, False);
         XDestroyWindow(display, cover);
         XSync(display, False);
-        EXPECT_TRUE(waitForDrawnFrame(*run, window)) << "round " << round << run->output();
+        EXPECT_TRUE(redrawn()) << "round " << round << run->output();
     }
 }
 

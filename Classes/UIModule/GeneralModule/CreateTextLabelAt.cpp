@@ -6,11 +6,12 @@
 
 using namespace engine;
 
-Label* createTextLabelAt(const std::string& text, float fontSize, const Color3B& colour, const Vec2& position,
-                         const Vec2& anchor, int tag, Node* parent, int zOrder)
+namespace {
+
+template <class L>
+L* placed(L* label, const Color3B& colour, const Vec2& position, const Vec2& anchor, int tag, Node* parent,
+          int zOrder)
 {
-    // The pack's face when it is there, else the system's face of that name.
-    Label* label = Label::create(text, Quorvan::MainFontFile, fontSize);
     if (label == nullptr)
         return nullptr;
     label->setColor(colour);
@@ -20,4 +21,21 @@ Label* createTextLabelAt(const std::string& text, float fontSize, const Color3B&
     if (parent != nullptr)
         parent->addChild(label, zOrder);
     return label;
+}
+
+}  // namespace
+
+Label* createTextLabelAt(const std::string& text, float fontSize, const Color3B& colour, const Vec2& position,
+                         const Vec2& anchor, int tag, Node* parent, int zOrder)
+{
+    // The pack's face when it is there, else the system's face of that name.
+    return placed(Label::create(text, Quorvan::MainFontFile, fontSize), colour, position, anchor, tag, parent,
+                  zOrder);
+}
+
+LangLabelTTF* createLangLabelAt(const std::string& key, float fontSize, const Color3B& colour, const Vec2& position,
+                                const Vec2& anchor, int tag, Node* parent, int zOrder)
+{
+    return placed(LangLabelTTF::create(key, Quorvan::MainFontFile, fontSize), colour, position, anchor, tag, parent,
+                  zOrder);
 }

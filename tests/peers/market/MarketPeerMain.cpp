@@ -9,7 +9,7 @@
 // --config FILE); the options override them. --ca-file writes the
 // certificate of the peer's test authority to PATH; the program trusts it
 // only when told to (QUORVAN_CA_FILE=PATH). Without --account the peer knows
-// the member "demo" with the password "demo1234". The first account owns
+// the member "13800138000" with the password "demo1234". The first account owns
 // the bank customer "600100" with the password "bank1234"; the demo quotes
 // move four times a second. With --qr-approve-after every QR code is
 // approved for the first account that many seconds after it was issued, so
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (accounts.empty())
-        accounts.emplace_back("demo", "demo1234");
+        accounts.emplace_back("13800138000", "demo1234");
 
     peers::MarketPeer peer(options);
     if (!peer.isRunning()) {

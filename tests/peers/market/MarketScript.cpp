@@ -193,6 +193,28 @@ std::string MarketScript::verificationCode() const
     return m_verificationCode;
 }
 
+void MarketScript::noteSmsPhone(const std::string& phone)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_smsPhones.push_back(phone);
+}
+
+std::vector<std::string> MarketScript::smsPhones() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_smsPhones;
+}
+
+bool MarketScript::resetPassword(const std::string& name, const std::string& passwordDigest)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto account = m_accounts.find(name);
+    if (account == m_accounts.end() || account->second.visitor)
+        return false;
+    account->second.passwordDigest = passwordDigest;
+    return true;
+}
+
 void MarketScript::setTradeGateway(const std::string& host, uint16_t port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -102,11 +102,16 @@ public:
     std::optional<std::string> takeQrApproval(const std::string& sid);
 
     // Registration by phone: open or closed, and the verification code that
-    // the next registrations must carry.
+    // the next registrations and password resets must carry.
     void setRegistrationOpen(bool open);
     bool isRegistrationOpen() const;
     void setVerificationCode(const std::string& code);
     std::string verificationCode() const;
+    // The phones that asked for a code by text message, in order.
+    void noteSmsPhone(const std::string& phone);
+    std::vector<std::string> smsPhones() const;
+    // A member's new password (its digest); false for no such member.
+    bool resetPassword(const std::string& name, const std::string& passwordDigest);
 
     // The trade gateway that sign-ins name; none (empty host, port 0) at first.
     void setTradeGateway(const std::string& host, uint16_t port);
@@ -171,6 +176,7 @@ private:
     bool m_registrationOpen = true;
     bool m_keepVisitors = true;
     std::string m_verificationCode = "246810";
+    std::vector<std::string> m_smsPhones;
     std::string m_tradeHost;
     uint16_t m_tradePort = 0;
     std::set<std::string> m_distributionSymbols;

@@ -4,8 +4,10 @@
 #include "peers/market/MarketScript.h"
 
 #include <httplib.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,21 @@ std::string jsonText(const std::string& text)
     }
     return quoted + "\"";
 }
+
+// A string member of the JSON object text; empty when absent.
+std::string member(const std::string& json, const char* key)
+{
+    rapidjson::Document document;
+    document.Parse(json.c_str(), json.size());
+    if (document.HasParseError() || !document.IsObject())
+        return std::string();
+    auto found = document.FindMember(key);
+    return found != document.MemberEnd() && found->value.IsString()
+               ? std::string(found->value.GetString(), found->value.GetStringLength())
+               : std::string();
+}
+
+std::string statusReply(int status) { return "{\"status\": " + std::to_string(status) + "}"; }
 
 }  // namespace
 
@@ -90,29 +107,53 @@ void UserCenterService::addRoutes(httplib::Server& server)
         response.set_content(file, "application/json");
     });
 
-    const auto answer = [this](const std::string& service, const std::string& body, const httplib::Request& request,
-                               httplib::Response& response) {
+    // The reply to a request: a scripted answer when one is queued, else the
+    // service's own (which may change the script).
+    const auto answer = [this](const std::string& service, const std::function<std::string()>& own,
+                               const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_headers[service].push_back(headerLines(request));
         }
         m_script.record(PeerRequest{service, request.body, 0});
-        std::string reply = body;
+        std::string reply;
         if (std::optional<ScriptedAnswer> scripted = m_script.takeAnswer(service)) {
             if (scripted->fault == ScriptedAnswer::HttpError) {
                 response.status = 500;
                 return;
             }
-            reply = !scripted->message.empty() ? scripted->message
-                                                : "{\"status\": " + std::to_string(scripted->result) + "}";
+            reply = !scripted->message.empty() ? scripted->message : statusReply(scripted->result);
+        } else {
+            reply = own();
         }
         response.set_content(reply, "application/json");
     };
-    for (const char* name : {"send_sms", "modify_password_mobile", "modify_password", "modify_userinfo"}) {
+    // A code goes to the phone: the script notes it.
+    server.Post(std::string(kUserCenterPath) + "send_sms",
+                [this, answer](const httplib::Request& request, httplib::Response& response) {
+                    answer("usercenter/send_sms", [&] {
+                        m_script.noteSmsPhone(member(request.body, "mobile"));
+                        return statusReply(200);
+                    }, request, response);
+                });
+    // The script's code sets a member's new password: 408 for another code,
+    // 404 for a phone that is no member.
+    server.Post(std::string(kUserCenterPath) + "modify_password_mobile",
+                [this, answer](const httplib::Request& request, httplib::Response& response) {
+                    answer("usercenter/modify_password_mobile", [&] {
+                        if (member(request.body, "code") != m_script.verificationCode())
+                            return statusReply(408);
+                        const std::string digest = member(request.body, "password");
+                        if (digest.empty() || !m_script.resetPassword(member(request.body, "mobile"), digest))
+                            return statusReply(404);
+                        return statusReply(200);
+                    }, request, response);
+                });
+    for (const char* name : {"modify_password", "modify_userinfo"}) {
         const std::string service = std::string("usercenter/") + name;
         server.Post(std::string(kUserCenterPath) + name,
                     [answer, service](const httplib::Request& request, httplib::Response& response) {
-                        answer(service, "{\"status\": 200}", request, response);
+                        answer(service, [] { return statusReply(200); }, request, response);
                     });
     }
     server.Get(kHotSymbolsPath, [this, answer](const httplib::Request& request, httplib::Response& response) {
@@ -123,7 +164,7 @@ void UserCenterService::addRoutes(httplib::Server& server)
                     ", \"exchange\": " + jsonText(symbols[i].exchange) + ", \"name\": " + jsonText(symbols[i].cn) +
                     "}";
         }
-        answer("market/gethots", "{\"data\": [" + data + "], \"status\": 200}", request, response);
+        answer("market/gethots", [&] { return "{\"data\": [" + data + "], \"status\": 200}"; }, request, response);
     });
 }
 

@@ -21,7 +21,11 @@ class MarketScript;
 // client's time limit is no answer). Recorded as "version".
 //
 // POST "/usercenter/<name>" (send_sms, modify_password_mobile,
-// modify_password, modify_userinfo) answers {"status": 200}; a scripted
+// modify_password, modify_userinfo) answers {"status": 200}: "send_sms"
+// notes the "mobile" with the script; "modify_password_mobile" sets the
+// member's new "password" (digest) when its "code" is the script's
+// verification code (else status 408; 404 for a phone that is no member).
+// A scripted
 // answer for "usercenter/<name>" gives its result as the status, or its
 // message as the whole body ("{}"), or HTTP 500 for HttpError. GET
 // "/market/gethots" gives the board's first three symbols ("market/gethots"

@@ -62,6 +62,8 @@ public:
     engine::Node* getNode() override { return node; }
     void show() override { ++shown; }
     void close() override {}
+    PopuPanelBase* getLoginView() override { return nullptr; }
+    bool hasLoginView() const override { return false; }
     engine::Node* node = engine::Node::create();
     int shown = 0;
 };

@@ -1,6 +1,7 @@
 // Signing in by QR code in a main window against the market peer: the code,
 // the questions about it, the refresh and the sign-in it starts.
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
+#include "QrCodeAddresses.h"
 
 #include "Classes/Common/Base64.h"
 #include "Classes/Common/CCmdPacket.h"
@@ -42,10 +43,7 @@ protected:
         CCmdPacket config;
         config.initEmpty();
         config.writeUInt16(2);
-        config.writeString16(QRCodeView::kCodeKey);
-        config.writeString16(m_peer.webAddress(peers::QrCodeService::kCodePath));
-        config.writeString16(QRCodeView::kStatusKey);
-        config.writeString16(m_peer.webAddress(peers::QrCodeService::kStatusPath) + "?sid=");
+        writeQrCodeAddresses(config, m_peer);
         config.seek(0);
         ASSERT_TRUE(ConfigDataBase::loadConfig(config));
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());

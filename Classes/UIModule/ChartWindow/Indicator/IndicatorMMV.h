@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/ChartWindow/Indicator/CalculatedIndicator.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
+#include "Classes/UIModule/ChartWindow/Indicator/LineOverlay.h"
 #include "Classes/UIModule/ChartWindow/Indicator/MMVCalculator.h"
 
 // The MMV overlay: one line over the K-line view in its price mapping, the
@@ -10,19 +9,24 @@
 // 99); line 3's (1 to 99) is only shown. The line runs from the first
 // visible bar, along the closes where there is no trend yet; its value
 // label reads "MMV:" in the view's header.
-class IndicatorMMV : public CalculatedIndicator<IndicatorMMV, MMVCalculator, INDICATOR_MMV> {
+class IndicatorMMV : public LineOverlay {
 public:
+    // Made by makeIndicator.
+    IndicatorMMV();
+
+    using IndicatorBase::init;
+    bool init(DrawingKLine* klineView, int width, int height,
+              const std::vector<IndicatorLineSetting>& settings) override;
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
-    void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
-    void computeScale(float, float) override {}
+    using IndicatorBase::setViewSize;
+    void setViewSize(int width, int height) override;
     void computePoints(int mode, float progress) override;
     void updateValueLabels(KLineNode* node) override;
     // "(N,M,third)".
     std::string getParamText() const override { return lineCyclesText(3); }
 
-private:
-    friend CalculatedIndicator;
-    IndicatorMMV();
+    const MMVCalculator& getCalculator() const { return m_calculator; }
 
-    int firstPointIndex() const override { return 0; }
+private:
+    MMVCalculator m_calculator;
 };

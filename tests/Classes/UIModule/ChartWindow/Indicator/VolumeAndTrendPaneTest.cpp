@@ -46,7 +46,8 @@ std::vector<int> cyclesOf(const IndicatorBase& pane)
     return cycles;
 }
 
-std::vector<std::string> axisTexts(const IndicatorBase& pane)
+// The axis texts, bottom first, hidden labels marked.
+std::vector<std::string> shownAxisTexts(const IndicatorBase& pane)
 {
     std::vector<std::string> texts;
     for (const Label* label : pane.getAxisLabels())
@@ -138,7 +139,7 @@ TEST_F(VolumeAndTrendPaneTest, OBVShowsWholeUnitsOnItsAxisLabelsAndInItsValueBox
     const int last = view->getVisibleNodes().back()->index;
     const int64_t top = int64_t(1.5 * (last + 1));
     // Bar 0 on screen does not count: the range starts from 0.
-    EXPECT_EQ(axisTexts(*obv), (std::vector<std::string>{"0", "(hidden)", std::to_string(top)}));
+    EXPECT_EQ(shownAxisTexts(*obv), (std::vector<std::string>{"0", "(hidden)", std::to_string(top)}));
     EXPECT_DOUBLE_EQ(obv->getMaxValue(), double(top));
     EXPECT_DOUBLE_EQ(obv->getMinValue(), 0);
     EXPECT_EQ(xsOf(obv->getPoints()[0]), xsOf(visibleFrom(1)));
@@ -202,7 +203,7 @@ TEST_F(VolumeAndTrendPaneTest, SwingAndTRIXRangesAreSymmetricWithZeroInTheMiddle
         const double m = pane->getMaxValue();
         EXPECT_GT(m, 0) << pane->getName();
         EXPECT_DOUBLE_EQ(pane->getMinValue(), -m) << pane->getName();
-        EXPECT_EQ(axisTexts(*pane),
+        EXPECT_EQ(shownAxisTexts(*pane),
                   (std::vector<std::string>{formatIndicatorValue("", -m), "0", formatIndicatorValue("", m)}))
             << pane->getName();
     }
@@ -251,7 +252,7 @@ TEST_F(VolumeAndTrendPaneTest, BBIRangeFollowsTheClosesWhileTheIndexIsZero)
     bbi->computePoints(0, 1);
     EXPECT_DOUBLE_EQ(bbi->getMinValue(), 101 + 30);
     EXPECT_DOUBLE_EQ(bbi->getMaxValue(), 101 + later.back()->index);
-    EXPECT_EQ(axisTexts(*bbi),
+    EXPECT_EQ(shownAxisTexts(*bbi),
               (std::vector<std::string>{formatIndicatorValue("", 131), formatIndicatorValue("", bbi->getMaxValue())}));
     // BBI lies at 0, far below; the close runs through the pane.
     EXPECT_EQ(bbi->getCalculator().getValue(BBICalculator::BBI, 35), 0);
@@ -293,7 +294,7 @@ TEST_F(VolumeAndTrendPaneTest, DMAMiddleLabelReadsTheMiddleOfItsRange)
     const double high = dma->getMaxValue();
     const double low = dma->getMinValue();
     EXPECT_GT(low, 0);
-    EXPECT_EQ(axisTexts(*dma),
+    EXPECT_EQ(shownAxisTexts(*dma),
               (std::vector<std::string>{formatIndicatorValue("", low), formatIndicatorValue("", (high + low) / 2),
                                         formatIndicatorValue("", high)}));
     dma->setVisibleNodes(&view->getVisibleNodes());
@@ -323,7 +324,7 @@ TEST_F(VolumeAndTrendPaneTest, DKBYRangeReachesTheLargestSizeOfAValue)
     EXPECT_LT(bottom, 0);
     EXPECT_DOUBLE_EQ(dkby->getMaxValue(), top);
     EXPECT_DOUBLE_EQ(dkby->getMinValue(), bottom);
-    EXPECT_EQ(axisTexts(*dkby),
+    EXPECT_EQ(shownAxisTexts(*dkby),
               (std::vector<std::string>{formatIndicatorValue("", bottom), formatIndicatorValue("", top)}));
     EXPECT_EQ(xsOf(dkby->getPoints()[1]), xsOf(later));
     dkby->updateValueLabels(nodes[40]);

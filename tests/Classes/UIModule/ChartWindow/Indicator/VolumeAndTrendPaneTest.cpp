@@ -27,61 +27,7 @@ namespace {
 constexpr float kBottom = 18;
 constexpr float kDrawHeight = 280;
 
-std::vector<IndicatorLineSetting> linesOf(std::initializer_list<int> cycles)
-{
-    std::vector<IndicatorLineSetting> lines;
-    int colour = 0;
-    for (int cycle : cycles)
-        lines.emplace_back(colour++, cycle);
-    return lines;
-}
-
-std::vector<int> cyclesOf(const IndicatorBase& pane)
-{
-    std::vector<IndicatorLineSetting> lines;
-    pane.getLineSettings(lines);
-    std::vector<int> cycles;
-    for (const IndicatorLineSetting& line : lines)
-        cycles.push_back(line.day);
-    return cycles;
-}
-
-// The axis texts, bottom first, hidden labels marked.
-std::vector<std::string> shownAxisTexts(const IndicatorBase& pane)
-{
-    std::vector<std::string> texts;
-    for (const Label* label : pane.getAxisLabels())
-        texts.push_back(label->isVisible() ? label->getString() : "(hidden)");
-    return texts;
-}
-
-std::vector<float> xsOf(const std::vector<KLineNode*>& bars)
-{
-    std::vector<float> xs;
-    for (const KLineNode* bar : bars)
-        xs.push_back(bar->points[KLineNode::WickTop].x);
-    return xs;
-}
-
-std::vector<float> xsOf(const std::vector<Vec2>& points)
-{
-    std::vector<float> xs;
-    for (const Vec2& point : points)
-        xs.push_back(point.x);
-    return xs;
-}
-
-class VolumeAndTrendPaneTest : public IndicatorPaneTest {
-protected:
-    std::vector<KLineNode*> visibleFrom(int index) const
-    {
-        std::vector<KLineNode*> bars;
-        for (KLineNode* node : view->getVisibleNodes())
-            if (node->index >= index)
-                bars.push_back(node);
-        return bars;
-    }
-};
+using VolumeAndTrendPaneTest = IndicatorPaneTest;
 
 TEST_F(VolumeAndTrendPaneTest, SettingsAreClampedAndGiveTheTitle)
 {
@@ -139,7 +85,9 @@ TEST_F(VolumeAndTrendPaneTest, OBVShowsWholeUnitsOnItsAxisLabelsAndInItsValueBox
     const int last = view->getVisibleNodes().back()->index;
     const int64_t top = int64_t(1.5 * (last + 1));
     // Bar 0 on screen does not count: the range starts from 0.
-    EXPECT_EQ(shownAxisTexts(*obv), (std::vector<std::string>{"0", "(hidden)", std::to_string(top)}));
+    EXPECT_EQ(obv->getAxisLabels()[0]->getString(), "0");
+    EXPECT_FALSE(obv->getAxisLabels()[1]->isVisible());
+    EXPECT_EQ(obv->getAxisLabels()[2]->getString(), std::to_string(top));
     EXPECT_DOUBLE_EQ(obv->getMaxValue(), double(top));
     EXPECT_DOUBLE_EQ(obv->getMinValue(), 0);
     EXPECT_EQ(xsOf(obv->getPoints()[0]), xsOf(visibleFrom(1)));
@@ -203,7 +151,7 @@ TEST_F(VolumeAndTrendPaneTest, SwingAndTRIXRangesAreSymmetricWithZeroInTheMiddle
         const double m = pane->getMaxValue();
         EXPECT_GT(m, 0) << pane->getName();
         EXPECT_DOUBLE_EQ(pane->getMinValue(), -m) << pane->getName();
-        EXPECT_EQ(shownAxisTexts(*pane),
+        EXPECT_EQ(axisTexts(*pane),
                   (std::vector<std::string>{formatIndicatorValue("", -m), "0", formatIndicatorValue("", m)}))
             << pane->getName();
     }
@@ -252,7 +200,7 @@ TEST_F(VolumeAndTrendPaneTest, BBIRangeFollowsTheClosesWhileTheIndexIsZero)
     bbi->computePoints(0, 1);
     EXPECT_DOUBLE_EQ(bbi->getMinValue(), 101 + 30);
     EXPECT_DOUBLE_EQ(bbi->getMaxValue(), 101 + later.back()->index);
-    EXPECT_EQ(shownAxisTexts(*bbi),
+    EXPECT_EQ(axisTexts(*bbi),
               (std::vector<std::string>{formatIndicatorValue("", 131), formatIndicatorValue("", bbi->getMaxValue())}));
     // BBI lies at 0, far below; the close runs through the pane.
     EXPECT_EQ(bbi->getCalculator().getValue(BBICalculator::BBI, 35), 0);
@@ -294,7 +242,7 @@ TEST_F(VolumeAndTrendPaneTest, DMAMiddleLabelReadsTheMiddleOfItsRange)
     const double high = dma->getMaxValue();
     const double low = dma->getMinValue();
     EXPECT_GT(low, 0);
-    EXPECT_EQ(shownAxisTexts(*dma),
+    EXPECT_EQ(axisTexts(*dma),
               (std::vector<std::string>{formatIndicatorValue("", low), formatIndicatorValue("", (high + low) / 2),
                                         formatIndicatorValue("", high)}));
     dma->setVisibleNodes(&view->getVisibleNodes());
@@ -324,7 +272,7 @@ TEST_F(VolumeAndTrendPaneTest, DKBYRangeReachesTheLargestSizeOfAValue)
     EXPECT_LT(bottom, 0);
     EXPECT_DOUBLE_EQ(dkby->getMaxValue(), top);
     EXPECT_DOUBLE_EQ(dkby->getMinValue(), bottom);
-    EXPECT_EQ(shownAxisTexts(*dkby),
+    EXPECT_EQ(axisTexts(*dkby),
               (std::vector<std::string>{formatIndicatorValue("", bottom), formatIndicatorValue("", top)}));
     EXPECT_EQ(xsOf(dkby->getPoints()[1]), xsOf(later));
     dkby->updateValueLabels(nodes[40]);

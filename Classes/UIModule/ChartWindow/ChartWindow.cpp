@@ -394,7 +394,7 @@ DrawingToolManager* ChartWindow::getDrawingToolManager() const
 
 KLineDecorations* ChartWindow::getViewDecorations() const
 {
-    return m_klineView != nullptr ? m_klineView->getDecorations() : nullptr;
+    return m_klineView != nullptr ? &m_klineView->getDecorations() : nullptr;
 }
 
 bool ChartWindow::addIndicatorPane(IndicatorPane* indicator)

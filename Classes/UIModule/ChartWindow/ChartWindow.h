@@ -183,7 +183,7 @@ public:
     // ---- parts and features
 
     DrawingKLine* getKLineView() const { return m_klineView; }
-    // What the view shows around its bars; null until that part lands.
+    // What the view shows around its bars; null without a view.
     KLineDecorations* getViewDecorations() const;
     DrawingToolManager* getDrawingToolManager() const;
     ChartLeftPanel* getLeftPanel() const { return m_leftPanel; }

@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace engine {
+class EventListenerMouse;
 class EventListenerTouchAllAtOnce;
+class EventMouse;
 class Sprite;
 }  // namespace engine
 class AreaChart;
@@ -49,8 +51,9 @@ public:
     static DrawingKLine* create(ChartWindow* pane);
 
     ChartWindow* getChartWindow() const { return m_pane; }
+    // What it shows around its bars; made with the view.
+    KLineDecorations& getDecorations() const { return *m_decorations; }
     // Null until their part registers a maker.
-    KLineDecorations* getDecorations() const { return m_decorations.get(); }
     DrawingToolManager* getToolManager() const { return m_tools.get(); }
     std::vector<KLineNode*>* getNodeStore() const { return m_nodes; }
     // Scheduled every frame, visible and taking events while shown.
@@ -152,6 +155,10 @@ public:
     bool isPriceAxisDragDisabled() const { return m_priceAxisDragDisabled; }
     void setPriceAxisDragDisabled(bool disabled) { m_priceAxisDragDisabled = disabled; }
     bool isLongPressPending() const;
+    // A press on the view is in progress.
+    bool isTouchActive() const { return m_touchActive; }
+    void setJumpShown(bool shown) { m_jumpShown = shown; }
+    bool hitsView(const engine::Vec2& local) const;
 
     // ---- the bars of a forecast drawing
 
@@ -180,6 +187,11 @@ public:
 
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
     bool onMouseMoveAt(float x, float y) override;
+    void onMouseLeave() override;
+    // A double-click: the price axis ends a stretch, elsewhere the
+    // cross-hair of every chart is toggled.
+    void onClickAt(int x, int y) override;
+    void applySkin() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -210,10 +222,10 @@ private:
     void placeLoadingMarker();
     void slideHistory(float fromX);
     void updateTotalWidth();
-    bool hitsView(const engine::Vec2& local) const;
     // Inches of a move on the screen, for the fling and the long press.
     float inches(float points) const;
     void onLongPress(int unused);
+    void onRightClick(engine::EventMouse* event);
     void startPinch();
     // The zoom record starts at the bar under the cursor.
     void anchorZoomAtCursor(float seconds, float target);
@@ -286,6 +298,8 @@ private:
     float m_pinchDistance = 0;
     engine::Vec2 m_longPressAt;
     engine::EventListenerTouchAllAtOnce* m_multiTouch = nullptr;
+    // A right click opens the pane's context menu.
+    engine::EventListenerMouse* m_rightClick = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDecorations> m_decorations;
     std::unique_ptr<DrawingToolManager> m_tools;

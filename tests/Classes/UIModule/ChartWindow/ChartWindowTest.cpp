@@ -4,11 +4,13 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/PoolManager.h"
+#include "engine/scene/Label.h"
 
 #include <rapidjson/document.h>
 
@@ -216,7 +218,7 @@ TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestClose)
     event.setUserData(&update);
     director->getEventDispatcher()->dispatchEvent(&event, mainView);
     EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2310);
-    EXPECT_EQ(parts->decorationsOf(pane).lastPrice, 2310);
+    EXPECT_EQ(pane->getViewDecorations()->getLastPriceLabel()->getString(), "2310.00");
     EXPECT_EQ(pane->getLastQuote().last, 2310);
 }
 

@@ -5,6 +5,8 @@
 
 #include "IndicatorPaneFixture.h"
 
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorABV.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorASI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBBI.h"
@@ -289,8 +291,9 @@ TEST_F(VolumeAndTrendPaneTest, MMVIsAnOverlayInTheViewsPriceMapping)
     auto* mmv = addIndicator<IndicatorMMV>(INDICATOR_MMV);
     ASSERT_NE(mmv, nullptr);
     EXPECT_TRUE(mmv->isOverlay());
-    EXPECT_NE(std::find(services.overlayRows.begin(), services.overlayRows.end(), mmv->getValueLabel(0)),
-              services.overlayRows.end());
+    // Its row lives in the view's header.
+    const std::vector<Node*>& rows = view->getDecorations().getOverlayRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), mmv->getValueLabel(0)), rows.end());
     // From the first visible bar, along the closes where there is no trend.
     const std::vector<Vec2>& points = mmv->getPoints()[0];
     EXPECT_EQ(xsOf(points), xsOf(visibleFrom(0)));

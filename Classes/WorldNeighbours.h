@@ -298,6 +298,9 @@ public:
                                                 bool onMainWindow)>
         demoOrderEntry;
     static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
+    // The visitor notice, which the scene asks for after it restored its
+    // layout (it shows itself only for a visitor, once per run).
+    static inline std::function<void()> visitorTips;
 
     // Made-once objects.
     static QuoteWall* quoteWall() { return s_quoteWall; }

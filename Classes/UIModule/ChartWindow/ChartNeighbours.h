@@ -37,17 +37,32 @@ class WarnInfo;
 // A made part is a node: getNode gives the node that the pane adds as its
 // child; the part lives as long as that node.
 
-class DrawingToolManager;
+class KLineDrawingTools;
 class IndicatorPane;
 
-// The drawing-tool manager of a K-line view.
-class DrawingToolManager {
+// The drawing-tool manager of a K-line view, as the view, its pane and the
+// chart-window manager see it.
+class KLineDrawingTools {
 public:
-    virtual ~DrawingToolManager() = default;
+    virtual ~KLineDrawingTools() = default;
     // Stores the drawings of the symbol and period, also on the server when
     // alsoServer is set.
     virtual void saveDrawingTools(bool alsoServer) = 0;
-    virtual void startDrawing(int type) = 0;
+    // Whether a tool of the type was started.
+    virtual bool startDrawing(int type) = 0;
+    // Before another chart action: false (with a notification) while a
+    // drawing must be finished first.
+    virtual bool canStartAction() = 0;
+    // The pane's commands: show or hide and lock or unlock every drawing
+    // (each returns the new state), and clear every drawing but the alert
+    // lines.
+    virtual bool toggleAllVisible() = 0;
+    virtual bool toggleAllLocked() = 0;
+    virtual bool isAllShown() const = 0;
+    virtual bool isAllLocked() const = 0;
+    virtual void removeAllDrawings() = 0;
+    // The pane's red-green swap, for tools that show profit and loss.
+    virtual void setColorInverted(bool inverted) = 0;
     // The server copy of the drawings.
     virtual void onServerFileResponse(const std::string& body) = 0;
     // The changed drawings as records; the number written.
@@ -72,6 +87,10 @@ public:
     virtual bool onMouseDown(const engine::Vec2& point) = 0;
     virtual bool onDrag(const engine::Vec2& point) = 0;
     virtual bool onMouseUp(const engine::Vec2& point) = 0;
+    // The pointer moved without a button (the cursor and the tool being
+    // placed follow it), or left the view.
+    virtual void onHover(const engine::Vec2& point) = 0;
+    virtual void onPointerLeft() = 0;
     // A drawing is being placed or moved: the view keeps still.
     virtual bool isBusy() const = 0;
     virtual void updateToolsX(float originX, float spacing) = 0;
@@ -240,7 +259,7 @@ public:
     static inline Maker<ChartPaneFeatures> features;
     // The drawing tools of a K-line view (only for a pane that wants them);
     // the view owns what it gives.
-    static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
+    static inline std::function<KLineDrawingTools*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
     // The main scene renews the price-tick subscriptions of the panes (a

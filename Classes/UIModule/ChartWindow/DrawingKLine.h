@@ -19,7 +19,7 @@ class Sprite;
 class AreaChart;
 class ChartWindow;
 class DrawLineNode;
-class DrawingToolManager;
+class KLineDrawingTools;
 class IndicatorPane;
 class KLineDecorations;
 class KLineNode;
@@ -54,7 +54,7 @@ public:
     // What it shows around its bars; made with the view.
     KLineDecorations& getDecorations() const { return *m_decorations; }
     // Null until their part registers a maker.
-    DrawingToolManager* getToolManager() const { return m_tools.get(); }
+    KLineDrawingTools* getToolManager() const { return m_tools.get(); }
     std::vector<KLineNode*>* getNodeStore() const { return m_nodes; }
     // Scheduled every frame, visible and taking events while shown.
     void showView();
@@ -292,6 +292,8 @@ private:
     bool m_axisDragMoved = false;
     float m_lastDragDx = 0;
     bool m_touchActive = false;
+    // The pointer was over the view at its last move.
+    bool m_pointerInside = false;
     // Touches by id, and the pinch between the first two.
     std::map<int, engine::Vec2> m_touches;
     bool m_pinching = false;
@@ -302,7 +304,7 @@ private:
     engine::EventListenerMouse* m_rightClick = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDecorations> m_decorations;
-    std::unique_ptr<DrawingToolManager> m_tools;
+    std::unique_ptr<KLineDrawingTools> m_tools;
     engine::Sprite* m_historySlide = nullptr;
 
     engine::Color4F m_risingColour;

@@ -59,6 +59,13 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
         m_cursorX = local.x;
         m_cursorY = local.y;
     }
+    if (m_tools != nullptr) {
+        if (inside)
+            m_tools->onHover(local);
+        else if (m_pointerInside)
+            m_tools->onPointerLeft();
+    }
+    m_pointerInside = inside;
     m_decorations->onPointer(local, inside);
     return false;
 }

@@ -407,7 +407,7 @@ void KLineDecorations::loadInfoTemplates()
 
 void KLineDecorations::clearForCapture()
 {
-    if (DrawingToolManager* tools = m_view.getToolManager())
+    if (KLineDrawingTools* tools = m_view.getToolManager())
         tools->reset();
     setInfoLabelVisible(false);
     m_priceBox->setVisible(false);

@@ -49,7 +49,7 @@ void KLineDecorations::onPointer(const Vec2& point, bool inside)
     StockButtonPanel* tabs = ChartNeighbours::tabs();
     if (tabs == nullptr || tabs->isDragging())
         return;
-    DrawingToolManager* tools = m_view.getToolManager();
+    KLineDrawingTools* tools = m_view.getToolManager();
     if (!inside) {
         m_priceBox->setVisible(false);
         m_cursorInside = false;
@@ -219,7 +219,7 @@ void KLineDecorations::onViewButton(PanelButton* button)
 
 void KLineDecorations::onAddAlert(PanelButton* /*button*/)
 {
-    DrawingToolManager* tools = m_view.getToolManager();
+    KLineDrawingTools* tools = m_view.getToolManager();
     if (m_pane == nullptr || tools == nullptr)
         return;
     if (FavoritesData::getInstance()->getWarnings().size() >= kMaxAlerts) {
@@ -236,7 +236,7 @@ void KLineDecorations::onAddAlert(PanelButton* /*button*/)
 
 void KLineDecorations::initAlertsOnce()
 {
-    DrawingToolManager* tools = m_view.getToolManager();
+    KLineDrawingTools* tools = m_view.getToolManager();
     if (m_alertsInited || tools == nullptr || FavoritesData::getInstance()->getWarningsLoaded() == 0)
         return;
     m_alertsInited = true;

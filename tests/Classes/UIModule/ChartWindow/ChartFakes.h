@@ -36,10 +36,21 @@ private:
     engine::Node* m_node;
 };
 
-class FakeDrawingTools : public DrawingToolManager {
+class FakeDrawingTools : public KLineDrawingTools {
 public:
     void saveDrawingTools(bool alsoServer) override { calls.push_back(alsoServer ? "save server" : "save"); }
-    void startDrawing(int type) override { calls.push_back("start " + std::to_string(type)); }
+    bool startDrawing(int type) override
+    {
+        calls.push_back("start " + std::to_string(type));
+        return true;
+    }
+    bool canStartAction() override { return true; }
+    bool toggleAllVisible() override { return allShown = !allShown; }
+    bool toggleAllLocked() override { return allLocked = !allLocked; }
+    bool isAllShown() const override { return allShown; }
+    bool isAllLocked() const override { return allLocked; }
+    void removeAllDrawings() override { calls.push_back("remove all"); }
+    void setColorInverted(bool inverted) override { colourSwapped = inverted; }
     void onServerFileResponse(const std::string& body) override { serverFiles.push_back(body); }
     int writeTools(std::string& stream) override
     {
@@ -68,6 +79,8 @@ public:
     }
     bool onDrag(const engine::Vec2&) override { return takesPresses; }
     bool onMouseUp(const engine::Vec2&) override { return takesPresses; }
+    void onHover(const engine::Vec2&) override { ++hovers; }
+    void onPointerLeft() override { calls.push_back("left"); }
     bool isBusy() const override { return busy; }
     void updateToolsX(float originX, float spacing) override
     {
@@ -107,6 +120,10 @@ public:
     float toolsOriginX = 0;
     float toolsSpacing = 0;
     int rebound = 0;
+    int hovers = 0;
+    bool allShown = false;
+    bool allLocked = true;
+    bool colourSwapped = false;
     int minutes = 0;
     int forecastBars = 0;
     float forecastHigh = 0;

@@ -304,4 +304,30 @@ TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
     pane->removeFromParent();
 }
 
+// Pointer moves over the view reach its drawing tools; leaving the view
+// tells them once; the pane's red-green swap reaches them too.
+TEST_F(ChartWindowTest, PointerMovesAndTheColourSwapReachTheDrawingTools)
+{
+    ChartWindow* pane = newPane();
+    pane->layoutChildren(800, 500);
+    DrawingKLine* view = pane->getKLineView();
+    ASSERT_NE(view, nullptr);
+    view->showView();
+    FakeDrawingTools& tools = parts->toolsOf(pane);
+    tools.calls.clear();
+    const engine::Vec2 inside = view->convertToWorldSpace(engine::Vec2(100, 100));
+    const engine::Vec2 outside = view->convertToWorldSpace(engine::Vec2(-50, 100));
+    view->onMouseMoveAt(inside.x, inside.y);
+    view->onMouseMoveAt(inside.x + 5, inside.y);
+    EXPECT_EQ(tools.hovers, 2);
+    EXPECT_TRUE(tools.calls.empty());
+    view->onMouseMoveAt(outside.x, outside.y);
+    view->onMouseMoveAt(outside.x - 5, outside.y);
+    EXPECT_EQ(tools.hovers, 2);
+    EXPECT_EQ(tools.calls, std::vector<std::string>{"left"});
+    pane->setColourSwapped(true);
+    EXPECT_TRUE(tools.colourSwapped);
+    pane->removeFromParent();
+}
+
 }  // namespace

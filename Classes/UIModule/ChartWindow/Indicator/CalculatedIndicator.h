@@ -2,10 +2,14 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/CalculatorPane.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
+#include "Classes/UIModule/ChartWindow/Indicator/VisibleValueSpan.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,24 @@ protected:
                 return std::string();
             return formatIndicatorValue(prefixes[size_t(label)], double(m_calculator.getValue(label, index)));
         });
+    }
+
+    // A range symmetric about 0, from -m to m with "0" in the middle of the
+    // axis, where m is the largest size of the lines' values on the first
+    // visible bar and on the visible bars from the cycle on.
+    void applySymmetricRange(const std::vector<const std::vector<float>*>& lines)
+    {
+        const VisibleValueSpan span = findVisibleValueSpan(*m_visibleNodes, lines, m_cycle, true);
+        const double m = std::max(std::fabs(span.high), std::fabs(span.low));
+        applyRange(m, -m, false);
+        updateInfo(1, "0");
+    }
+    // The value box shows the value at the cursor height with fewer decimals
+    // for larger values.
+    void showCursorValueShortened(float y)
+    {
+        m_valueBox->setPositionY(y);
+        m_valueBoxLabel->setString(formatIndicatorValue("", valueAtY(m_cursorPoint.y)));
     }
 
     // The pane has an upper and a lower level line in these colours.

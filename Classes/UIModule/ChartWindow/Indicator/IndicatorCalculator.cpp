@@ -28,6 +28,14 @@ void IndicatorCalculator::computeBar(const std::vector<KLineNode*>& bars, int in
         computeAt(bars, i);
 }
 
+float IndicatorCalculator::averageOf(int line, int index, int count) const
+{
+    float sum = 0;
+    for (int i = index - count + 1; i <= index; ++i)
+        sum += getValue(line, i);
+    return sum / float(count);
+}
+
 void IndicatorCalculator::resize(int count)
 {
     for (std::vector<float>& line : m_lines)

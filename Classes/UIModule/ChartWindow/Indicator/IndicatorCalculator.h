@@ -38,6 +38,9 @@ protected:
     virtual void onTruncate(int /*index*/) {}
 
     void setValue(int line, int index, float value) { m_lines[std::size_t(line)][std::size_t(index)] = value; }
+    // The mean of the line's values of the `count` bars up to the index (at
+    // least 1, all of them computed), summed in single precision.
+    float averageOf(int line, int index, int count) const;
 
 private:
     void resize(int count);

@@ -3,17 +3,27 @@
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorABV.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorASI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBBI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorCCI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorCreate.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorDKBY.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorDKX.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorDMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDMI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorEXPMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorKDJ.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMACD.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorMMV.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorOBV.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorOSMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorROC.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRS.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTRIX.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTimeSharing.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTrading.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
@@ -37,13 +47,29 @@ IndicatorBase* createIndicator(DrawingKLine* klineView, int width, int height, i
 
 // The types made as their own class.
 const std::pair<int, Creator> kCreators[] = {
-    {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>}, {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
-    {INDICATOR_RSI, &createIndicator<IndicatorRSI>}, {INDICATOR_RS, &createIndicator<IndicatorRS>},
-    {INDICATOR_DMI, &createIndicator<IndicatorDMI>}, {INDICATOR_ROC, &createIndicator<IndicatorROC>},
+    {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>},
+    {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
+    {INDICATOR_RSI, &createIndicator<IndicatorRSI>},
+    {INDICATOR_RS, &createIndicator<IndicatorRS>},
+    {INDICATOR_DMI, &createIndicator<IndicatorDMI>},
+    {INDICATOR_ROC, &createIndicator<IndicatorROC>},
     {INDICATOR_VR, &createIndicator<IndicatorVR>},
-    {INDICATOR_MA, &makeIndicator<IndicatorMA>}, {INDICATOR_TRADING, &makeIndicator<IndicatorTrading>},
-    {INDICATOR_MACD, &makeIndicator<IndicatorMACD>}, {INDICATOR_OSMA, &makeIndicator<IndicatorOSMA>},
-    {INDICATOR_EXPMA, &makeIndicator<IndicatorEXPMA>}, {INDICATOR_TIMESHARING, &makeIndicator<IndicatorTimeSharing>},
+    {INDICATOR_MA, &makeIndicator<IndicatorMA>},
+    {INDICATOR_TRADING, &makeIndicator<IndicatorTrading>},
+    {INDICATOR_MACD, &makeIndicator<IndicatorMACD>},
+    {INDICATOR_OSMA, &makeIndicator<IndicatorOSMA>},
+    {INDICATOR_EXPMA, &makeIndicator<IndicatorEXPMA>},
+    {INDICATOR_TIMESHARING, &makeIndicator<IndicatorTimeSharing>},
+    {INDICATOR_ABV, &createIndicator<IndicatorABV>},
+    {INDICATOR_OBV, &createIndicator<IndicatorOBV>},
+    {INDICATOR_ASI, &createIndicator<IndicatorASI>},
+    {INDICATOR_SI, &createIndicator<IndicatorSI>},
+    {INDICATOR_TRIX, &createIndicator<IndicatorTRIX>},
+    {INDICATOR_BBI, &createIndicator<IndicatorBBI>},
+    {INDICATOR_DKX, &createIndicator<IndicatorDKX>},
+    {INDICATOR_DKBY, &createIndicator<IndicatorDKBY>},
+    {INDICATOR_DMA, &createIndicator<IndicatorDMA>},
+    {INDICATOR_MMV, &makeIndicator<IndicatorMMV>},
 };
 
 // The create function of each type, by id.
@@ -57,7 +83,7 @@ Creator creatorOf(int type)
     return &PlainIndicator::create;
 }
 
-}  // namespace
+} // namespace
 
 IndicatorBase* IndicatorBase::createByType(DrawingKLine* klineView, int width, int height, int type,
                                            const std::vector<IndicatorLineSetting>& settings)

@@ -1,10 +1,5 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorROC.h"
 
-#include "Classes/UIModule/ChartWindow/Indicator/VisibleValueSpan.h"
-
-#include <algorithm>
-#include <cmath>
-
 IndicatorROC::IndicatorROC() : CalculatedIndicator(2)
 {
     m_cycle = 12;
@@ -25,11 +20,7 @@ void IndicatorROC::computeScale(float barZoom, float halfWidth)
     if (!keepScaleArguments(barZoom, halfWidth))
         return;
     // The largest change either way, on the rate line alone.
-    const VisibleValueSpan span =
-        findVisibleValueSpan(*m_visibleNodes, {&m_calculator.getLine(ROCCalculator::ROC)}, m_cycle, true);
-    const double m = std::max(std::fabs(span.high), std::fabs(span.low));
-    applyRange(m, -m, false);
-    updateInfo(1, "0");
+    applySymmetricRange({&m_calculator.getLine(ROCCalculator::ROC)});
 }
 
 void IndicatorROC::updateValueLabels(KLineNode* node)

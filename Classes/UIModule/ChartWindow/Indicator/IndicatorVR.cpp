@@ -14,7 +14,7 @@ namespace {
 
 constexpr Color4F kLevelColour(0.4f, 0.4f, 0.4f, 0.8f);
 
-}  // namespace
+} // namespace
 
 IndicatorVR::IndicatorVR() : CalculatedIndicator(1)
 {
@@ -60,8 +60,7 @@ void IndicatorVR::computePoints(int mode, float progress)
 
 void IndicatorVR::formatValue(float y)
 {
-    m_valueBox->setPositionY(y);
-    m_valueBoxLabel->setString(formatIndicatorValue("", valueAtY(m_cursorPoint.y)));
+    showCursorValueShortened(y);
 }
 
 void IndicatorVR::updateValueLabels(KLineNode* node)

@@ -10,6 +10,7 @@
 #include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,45 @@ inline std::vector<std::string> axisTexts(const IndicatorBase& pane)
     for (const engine::Label* label : pane.getAxisLabels())
         texts.push_back(label->getString());
     return texts;
+}
+
+// Line settings of the cycles, in palette colours 0, 1, 2 and so on.
+inline std::vector<IndicatorLineSetting> linesOf(std::initializer_list<int> cycles)
+{
+    std::vector<IndicatorLineSetting> lines;
+    int colour = 0;
+    for (int cycle : cycles)
+        lines.emplace_back(colour++, cycle);
+    return lines;
+}
+
+// The cycles of a pane's line settings.
+inline std::vector<int> cyclesOf(const IndicatorBase& pane)
+{
+    std::vector<IndicatorLineSetting> lines;
+    pane.getLineSettings(lines);
+    std::vector<int> cycles;
+    for (const IndicatorLineSetting& line : lines)
+        cycles.push_back(line.day);
+    return cycles;
+}
+
+// The x of the bars' centres.
+inline std::vector<float> xsOf(const std::vector<KLineNode*>& bars)
+{
+    std::vector<float> xs;
+    for (const KLineNode* bar : bars)
+        xs.push_back(bar->points[KLineNode::WickTop].x);
+    return xs;
+}
+
+// The x of the points.
+inline std::vector<float> xsOf(const std::vector<engine::Vec2>& points)
+{
+    std::vector<float> xs;
+    for (const engine::Vec2& point : points)
+        xs.push_back(point.x);
+    return xs;
 }
 
 // Indicator panes in the running main scene over a real GL window, beside a
@@ -70,6 +110,16 @@ protected:
         scene->addChild(pane, 1001);
         pane->showPane();
         panes.push_back(pane);
+    }
+
+    // The visible bars from the index on.
+    std::vector<KLineNode*> visibleFrom(int index) const
+    {
+        std::vector<KLineNode*> bars;
+        for (KLineNode* node : view->getVisibleNodes())
+            if (node->index >= index)
+                bars.push_back(node);
+        return bars;
     }
 
     // A pane of the type in the scene at the position, fed the view's bars.
@@ -122,4 +172,3 @@ protected:
     WidgetWorld* previousWorld = nullptr;
     std::vector<IndicatorBase*> panes;
 };
-

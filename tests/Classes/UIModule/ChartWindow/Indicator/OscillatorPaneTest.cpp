@@ -25,42 +25,6 @@ namespace {
 constexpr float kBottom = 18;
 constexpr float kDrawHeight = 280;
 
-std::vector<IndicatorLineSetting> linesOf(std::initializer_list<int> cycles)
-{
-    std::vector<IndicatorLineSetting> lines;
-    int colour = 0;
-    for (int cycle : cycles)
-        lines.emplace_back(colour++, cycle);
-    return lines;
-}
-
-std::vector<int> cyclesOf(const IndicatorBase& pane)
-{
-    std::vector<IndicatorLineSetting> lines;
-    pane.getLineSettings(lines);
-    std::vector<int> cycles;
-    for (const IndicatorLineSetting& line : lines)
-        cycles.push_back(line.day);
-    return cycles;
-}
-
-// The x of the bars' centres.
-std::vector<float> xsOf(const std::vector<KLineNode*>& bars)
-{
-    std::vector<float> xs;
-    for (const KLineNode* bar : bars)
-        xs.push_back(bar->points[KLineNode::WickTop].x);
-    return xs;
-}
-
-std::vector<float> xsOf(const std::vector<Vec2>& points)
-{
-    std::vector<float> xs;
-    for (const Vec2& point : points)
-        xs.push_back(point.x);
-    return xs;
-}
-
 // The pane's level lines at the heights, its two axis labels beside them
 // and both lines ending 15 points before the wider label.
 ::testing::AssertionResult levelsAt(const IndicatorBase& pane, const std::vector<IndicatorBase::LevelLine>& levels,
@@ -87,18 +51,7 @@ std::vector<float> xsOf(const std::vector<Vec2>& points)
     return ::testing::AssertionSuccess();
 }
 
-class OscillatorPaneTest : public IndicatorPaneTest {
-protected:
-    // The visible bars from the index on.
-    std::vector<KLineNode*> visibleFrom(int index) const
-    {
-        std::vector<KLineNode*> bars;
-        for (KLineNode* node : view->getVisibleNodes())
-            if (node->index >= index)
-                bars.push_back(node);
-        return bars;
-    }
-};
+using OscillatorPaneTest = IndicatorPaneTest;
 
 // ---- settings
 
@@ -415,4 +368,4 @@ TEST_F(OscillatorPaneTest, VRDrawsNoPointForZeroAndItsLevelsFollowTheRange)
     EXPECT_EQ(vr->getValueLabel(0)->getString(), "VR:200.000");
 }
 
-}  // namespace
+} // namespace

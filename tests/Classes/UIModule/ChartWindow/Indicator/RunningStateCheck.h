@@ -44,8 +44,8 @@ public:
     void add(float open, float high, float low, float close, uint64_t volume)
     {
         const int i = int(m_owned.size());
-        auto node = std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), open, high, low, close, volume,
-                                                open, false);
+        auto node =
+            std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), open, high, low, close, volume, open, false);
         node->index = i;
         bars.push_back(node.get());
         m_owned.push_back(std::move(node));
@@ -73,26 +73,25 @@ using CalculatorMaker = std::function<std::unique_ptr<IndicatorCalculator>()>;
 inline ::testing::AssertionResult sameValues(const IndicatorCalculator& live, const IndicatorCalculator& full)
 {
     if (live.getBarCount() != full.getBarCount())
-        return ::testing::AssertionFailure()
-               << "bar count " << live.getBarCount() << " against " << full.getBarCount();
+        return ::testing::AssertionFailure() << "bar count " << live.getBarCount() << " against " << full.getBarCount();
     for (int line = 0; line < full.getLineCount(); ++line)
         for (int i = 0; i < full.getBarCount(); ++i) {
             const float a = live.getValue(line, i);
             const float b = full.getValue(line, i);
             if (!(a == b || (std::isnan(a) && std::isnan(b))))
-                return ::testing::AssertionFailure() << "line " << line << " bar " << i << ": " << a
-                                                     << " live, " << b << " recomputed";
+                return ::testing::AssertionFailure()
+                       << "line " << line << " bar " << i << ": " << a << " live, " << b << " recomputed";
         }
     return ::testing::AssertionSuccess();
 }
 
-// Computes the series, then updates the newest bar `updates` times, appends
-// a bar and updates that too; after every step the values must equal a
-// full recomputation by a fresh calculator.
-inline ::testing::AssertionResult liveUpdatesMatchRecomputation(const CalculatorMaker& make, int barCount = 60,
-                                                              int updates = 5)
+// Computes the series, then updates the newest bar `updates` times (each
+// tick adding `tickVolume`), appends a bar and updates that too; after
+// every step the values must equal a full recomputation by a fresh
+// calculator.
+inline ::testing::AssertionResult liveUpdatesMatchRecomputation(const CalculatorMaker& make, BarSeries& series,
+                                                                int updates, uint64_t tickVolume = 10)
 {
-    BarSeries series(barCount);
     std::unique_ptr<IndicatorCalculator> live = make();
     live->computeAll(series.bars);
     auto compare = [&](const char* step, int n) -> ::testing::AssertionResult {
@@ -105,7 +104,7 @@ inline ::testing::AssertionResult liveUpdatesMatchRecomputation(const Calculator
     };
     for (int round = 0; round < 2; ++round) {
         for (int n = 1; n <= updates; ++n) {
-            series.tick(series.bars.back()->close + (n % 2 == 0 ? 1.5f : -2.25f), 10);
+            series.tick(series.bars.back()->close + (n % 2 == 0 ? 1.5f : -2.25f), tickVolume);
             live->computeBar(series.bars, int(series.bars.size()) - 1);
             ::testing::AssertionResult same = compare("live update", n);
             if (!same)
@@ -120,4 +119,12 @@ inline ::testing::AssertionResult liveUpdatesMatchRecomputation(const Calculator
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace indicator_test
+// The same over a series of wandering bars.
+inline ::testing::AssertionResult liveUpdatesMatchRecomputation(const CalculatorMaker& make, int barCount = 60,
+                                                                int updates = 5)
+{
+    BarSeries series(barCount);
+    return liveUpdatesMatchRecomputation(make, series, updates);
+}
+
+} // namespace indicator_test

@@ -157,6 +157,17 @@ public:
     {
         calls.push_back("updateTickPanels " + code + " " + std::to_string(value));
     }
+    void onDrawingToolKey(int keyCode) override { calls.push_back("toolKey " + std::to_string(keyCode)); }
+    void onKey(int keyCode, int) override { calls.push_back("key " + std::to_string(keyCode)); }
+    void onViewAction(int action) override { calls.push_back("viewAction " + std::to_string(action)); }
+    void copyChartInfo() override { calls.push_back("copyChartInfo"); }
+    void captureSelectedWindow() override { calls.push_back("captureSelectedWindow"); }
+    void exportSelectedCsv() override { calls.push_back("exportSelectedCsv"); }
+    int countShownWindows() const override { return int(panes.size()); }
+    ChartPane* getShownWindow(int index) const override
+    {
+        return index >= 0 && index < int(panes.size()) ? dynamic_cast<ChartPane*>(panes[size_t(index)]) : nullptr;
+    }
 
     ChartPane* current = nullptr;
     bool refuseRemoval = false;

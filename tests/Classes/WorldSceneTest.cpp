@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
+#include "Classes/BottomPaneMaster.h"
+#include "Classes/BottomPanel.h"
 #include "Classes/DataBase/AdvanceQuoteMap.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/H5FutureData.h"
@@ -190,9 +192,9 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
         {"top bar", later.topBar, Size(800, c.topBar), Vec2(0, 1), Vec2(0, 600), 3, true},
         {"left column", world->getLeftPanel(), Size(c.column, 600 - c.topBar - status), Vec2(0, 0), Vec2(0, status),
          5, true},
-        {"status bar", later.statusBar, Size(800, status), Vec2(0, 0), Vec2(0, 0), 3, true},
-        {"bottom panes", later.bottomPanes, Size(800 - c.column, 200 * c.scale), Vec2(0, 0), Vec2(c.column, status),
-         3, false},
+        {"status bar", world->getBottomPanel(), Size(800, status), Vec2(0, 0), Vec2(0, 0), 3, true},
+        {"bottom panes", world->getBottomPaneMaster(), Size(800 - c.column, 200 * c.scale), Vec2(0, 0),
+         Vec2(c.column, status), 3, false},
         {"dock", world->getLeftPanelMaster(), Size(0, 600 - c.topBar - status), Vec2(0, 0),
          Vec2(c.column + 2 * c.scale, status), 8879, false},
         {"quote wall", later.quoteWall, later.quoteWall->getContentSize(), Vec2(0, 0), Vec2(c.column, status), 0,
@@ -209,7 +211,7 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
     }
     EXPECT_EQ(later.topBar->colour, skin[8]);
     EXPECT_EQ(world->getLeftPanel()->getColor(), skin[7]);
-    EXPECT_EQ(later.statusBar->colour, skin[8]);
+    EXPECT_EQ(world->getBottomPanel()->getColor(), skin[8]);
 
     // The docked panels, in the dock; the news hidden.
     const float height = 600 - c.topBar - status;
@@ -256,8 +258,8 @@ TEST_F(WorldSceneTest, AResizeMovesTheFrameAndNeverGoesBelowTheSmallestWindow)
     EXPECT_EQ(later.topBar->getPosition(), Vec2(0, 1000));
     EXPECT_EQ(later.topBar->getContentSize(), Size(680, 85));
     EXPECT_EQ(world->getLeftPanel()->getContentSize(), Size(60, 1000 - 85 - 30));
-    EXPECT_EQ(later.statusBar->getContentSize(), Size(680, 30));
-    EXPECT_EQ(later.bottomPanes->getContentSize().width, 680 - 60);
+    EXPECT_EQ(world->getBottomPanel()->getContentSize(), Size(680, 30));
+    EXPECT_EQ(world->getBottomPaneMaster()->getContentSize().width, 680 - 60);
     EXPECT_TRUE(logged(later.log, "wall relayout 680x1000"));
 }
 
@@ -774,7 +776,7 @@ TEST_F(WorldSceneTest, TheQuoteLinkShowsAndHidesTheReconnectNotice)
     EXPECT_EQ(later.newsHistory.reloads, 1);
     EXPECT_EQ(fakes.charts.calls.back(), "requestAllLatestHistory");
     world->refreshNetState();
-    EXPECT_EQ(later.log.back(), "status net 00");
+    EXPECT_EQ(world->getBottomPanel()->getNetImage(), "trmNetNo.png");
 }
 
 TEST_F(WorldSceneTest, ATakeOverShowsOneDialogAtATime)

@@ -178,14 +178,20 @@ public:
 // The chart layouts: what was brought into view.
 class FakeLayouts : public ChartLayouts {
 public:
-    void setLayout(int, bool) override {}
+    void setLayout(int id, bool createWindows) override
+    {
+        calls.push_back("setLayout " + std::to_string(id) + (createWindows ? " create" : ""));
+    }
     void layoutChartWindows(bool, float, bool) override {}
     bool showChartWindow(ChartPane* pane, bool) override
     {
         shown.push_back(pane);
         return true;
     }
-    void setFullScreenWindow(ChartPane*) override {}
+    void setFullScreenWindow(ChartPane* pane) override
+    {
+        calls.push_back(std::string("fullScreen ") + (pane != nullptr ? static_cast<FakePane*>(pane)->name : "none"));
+    }
     void reorderChartWindows(const std::vector<StockButton*>&, ChartPane*) override {}
     void restoreLayout() override { ++restored; }
     void layoutFullScreenWindow(float, float, float) override {}
@@ -193,6 +199,7 @@ public:
 
     std::vector<ChartPane*> shown;
     int restored = 0;
+    std::vector<std::string> calls;
 };
 
 // Registers every fake for the life of the object.

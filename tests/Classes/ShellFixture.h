@@ -92,18 +92,24 @@ inline void loadPackImage(const char* name, engine::Texture2D** loaded = nullptr
         *loaded = texture;
 }
 
-// The pictures of the built pack's image sheet into the sprite-frame cache
-// (the Director's texture cache must exist).
-inline void loadImageSheet()
+// The pictures of one of the built pack's sheets ("image", "flags", ...) into
+// the sprite-frame cache (the Director's texture cache must exist).
+inline void loadSheet(const std::string& name)
 {
     engine::Texture2D* texture = nullptr;
-    ASSERT_NO_FATAL_FAILURE(loadPackImage("res/plist/image.png", &texture));
+    const std::string picture = "res/plist/" + name + ".png";
+    ASSERT_NO_FATAL_FAILURE(loadPackImage(picture.c_str(), &texture));
     CExtendFile pack;
     ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
-    const ExtenEntry* sheet = pack.findEntry("res/plist/image.plist");
+    const ExtenEntry* sheet = pack.findEntry("res/plist/" + name + ".plist");
     ASSERT_TRUE(sheet != nullptr);
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(
         std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
+}
+
+inline void loadImageSheet()
+{
+    loadSheet("image");
 }
 
 // The pack's main face, as start-up registers it.

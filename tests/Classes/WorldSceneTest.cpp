@@ -40,6 +40,7 @@
 #include "engine/core/EventTouch.h"
 #include "engine/core/Touch.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/window/CopyDataRecord.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/UserDataService.h"
@@ -860,6 +861,230 @@ TEST_F(WorldSceneTest, ClosingAPaneIsConfirmedAndRenewsTheSubscription)
     fakes.charts.refuseRemoval = true;
     world->removeChartSymbol(&pane, false);
     EXPECT_EQ(fakes.charts.calls.back(), "removeStock p");
+}
+
+// ---- keys
+
+// Presses and releases keys on the scene, both gates open.
+class WorldKeysTest : public WorldSceneTest {
+protected:
+    WorldScene* startWithKeys()
+    {
+        WorldScene* world = start();
+        world->setSceneInputEnabled(true);
+        world->setKeysEnabled(true);
+        fakes.charts.current = &m_first;
+        fakes.charts.panes = {&m_first, &m_second};
+        return world;
+    }
+    void press(int key) { WorldScene::getInstance()->onKeyPressed(engine::EventKeyboard::KeyCode(key), nullptr); }
+    void release(int key)
+    {
+        WorldScene::getInstance()->onKeyReleased(engine::EventKeyboard::KeyCode(key), nullptr);
+    }
+    // What the panes were asked since the last call.
+    std::vector<std::string> asked()
+    {
+        std::vector<std::string> calls(fakes.charts.calls.begin() + long(m_seen), fakes.charts.calls.end());
+        m_seen = fakes.charts.calls.size();
+        return calls;
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            scheduler()->update(0.016f);
+    }
+
+    FakePane m_first{"first"};
+    FakePane m_second{"second"};
+    size_t m_seen = 1; // the pool's creation
+};
+
+struct CtrlCase {
+    const char* name;
+    int letter;
+    bool selected;
+    std::vector<std::string> withCtrl;
+    const char* topBar;
+};
+void PrintTo(const CtrlCase& c, std::ostream* out) { *out << c.name; }
+
+class WorldCtrlTest : public WorldKeysTest, public testing::WithParamInterface<CtrlCase> {};
+
+// Ctrl then the letter acts once; the letter again without Ctrl is a plain
+// key for the pane, since every other key ends the Ctrl state.
+TEST_P(WorldCtrlTest, CtrlThenALetterActsOnceAndTheLetterAloneIsAPlainKey)
+{
+    const CtrlCase& c = GetParam();
+    WorldScene* world = startWithKeys();
+    if (!c.selected)
+        fakes.charts.current = nullptr;
+    press(WorldScene::kLeftCtrlKey);
+    EXPECT_TRUE(world->isCtrlHeld());
+    EXPECT_EQ(asked(), std::vector<std::string>{"key 14"});
+    press(c.letter);
+    EXPECT_EQ(asked(), c.withCtrl);
+    EXPECT_FALSE(world->isCtrlHeld());
+    EXPECT_EQ(logged(later.log, "topBar showAddSymbolPanel"), c.topBar != nullptr);
+    release(c.letter);
+    later.log.clear();
+    press(c.letter);
+    EXPECT_FALSE(logged(later.log, "topBar showAddSymbolPanel"));
+    EXPECT_EQ(asked(), std::vector<std::string>{"key " + std::to_string(c.letter)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, WorldCtrlTest,
+    testing::Values(CtrlCase{"copy", WorldScene::kKeyC, true, {"copyChartInfo", "key 126"}, nullptr},
+                    CtrlCase{"add symbol", WorldScene::kKeyA, true, {}, "topBar"},
+                    CtrlCase{"screenshot", WorldScene::kKeyP, true, {"captureSelectedWindow"}, nullptr},
+                    CtrlCase{"csv", WorldScene::kKeyS, true, {"exportSelectedCsv", "key 142"}, nullptr},
+                    CtrlCase{"csv without a pane", WorldScene::kKeyS, false, {"key 142"}, nullptr}));
+
+TEST_F(WorldKeysTest, ShiftHandsTheNextKeyToTheDrawingToolsAndTellsThemItsState)
+{
+    WorldScene* world = startWithKeys();
+    press(WorldScene::kLeftShiftKey);
+    EXPECT_TRUE(world->isShiftHeld());
+    EXPECT_EQ(later.log.back(), "shift down");
+    asked();
+    press(WorldScene::kKeyA);
+    EXPECT_EQ(asked(), std::vector<std::string>{"toolKey 124"});
+    // Not while the drawing's text is being typed.
+    world->showDrawingTextInput(nullptr);
+    press(WorldScene::kKeyC);
+    EXPECT_TRUE(asked().empty());
+    world->closeDrawingTextInput();
+    release(WorldScene::kLeftShiftKey);
+    EXPECT_FALSE(world->isShiftHeld());
+    EXPECT_EQ(later.log.back(), "shift up");
+    press(WorldScene::kKeyC);
+    EXPECT_EQ(asked(), std::vector<std::string>{"key 126"});
+
+    // Closed gates: nothing at all.
+    world->setKeysEnabled(false);
+    press(WorldScene::kLeftShiftKey);
+    press(WorldScene::kKeyA);
+    EXPECT_TRUE(asked().empty());
+    EXPECT_FALSE(world->isShiftHeld());
+}
+
+TEST_F(WorldKeysTest, AHeldArrowMovesTheChartEveryFrameUntilItIsReleased)
+{
+    startWithKeys();
+    const struct {
+        int key;
+        const char* action;
+    } arrows[] = {{WorldScene::kLeftArrowKey, "viewAction 1"},
+                  {WorldScene::kRightArrowKey, "viewAction 2"},
+                  {WorldScene::kUpArrowKey, "viewAction 3"},
+                  {WorldScene::kDownArrowKey, "viewAction 0"}};
+    for (const auto& arrow : arrows) {
+        SCOPED_TRACE(arrow.action);
+        press(arrow.key);
+        asked();
+        frames(3);
+        EXPECT_EQ(asked(), std::vector<std::string>(3, arrow.action));
+        release(arrow.key);
+        frames(2);
+        EXPECT_TRUE(asked().empty());
+    }
+}
+
+TEST_F(WorldKeysTest, DigitsSwitchAPaneIntoFullScreenOncePerPress)
+{
+    WorldScene* world = startWithKeys();
+    press(WorldScene::kDigit0Key);
+    frames(3);
+    EXPECT_EQ(fakes.layouts.calls, std::vector<std::string>{"fullScreen first"}) << "the selected pane";
+    EXPECT_EQ(world->getHeldKey(), WorldScene::kNoKey);
+    release(WorldScene::kDigit0Key);
+    fakes.layouts.calls.clear();
+    // Digit 2: the second tab's pane; digit 9: no such tab.
+    for (int digit : {2, 9}) {
+        press(WorldScene::kDigit0Key + digit);
+        frames(2);
+        release(WorldScene::kDigit0Key + digit);
+    }
+    EXPECT_EQ(fakes.layouts.calls, std::vector<std::string>{"fullScreen second"});
+    // A single pane has nowhere to switch from.
+    fakes.charts.panes = {&m_first};
+    fakes.layouts.calls.clear();
+    press(WorldScene::kDigit0Key);
+    frames(2);
+    EXPECT_TRUE(fakes.layouts.calls.empty());
+}
+
+TEST_F(WorldKeysTest, EscapeOpensTheExitDialogWhichASecondEscapeCloses)
+{
+    WorldScene* world = startWithKeys();
+    press(WorldScene::kEscapeKey);
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Leave Quorvan?");
+    release(WorldScene::kEscapeKey);
+    press(WorldScene::kEscapeKey);
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty());
+    EXPECT_FALSE(world->isExitDialogOpen());
+
+    // While the sign-out is being asked, neither Esc nor the close button
+    // asks about the exit.
+    world->setLogoutDialogOpen(true);
+    press(WorldScene::kEscapeKey);
+    windowEvent("glview_window_onClose");
+    EXPECT_TRUE(shownDialogs().empty());
+}
+
+// ---- requests of the floating window and the command line
+
+TEST_F(WorldSceneTest, TheFloatingWindowOpensKnownSymbolsAndTheNewsAndReportsItsClosing)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    auto copyData = [this](uint32_t word, const std::string& bytes) {
+        engine::CopyDataRecord record{word, uint32_t(bytes.size()), bytes.data()};
+        director->getEventDispatcher()->dispatchCustomEvent(mainView, "glview_window_onCopyData", &record);
+    };
+    fakes.charts.calls.clear();
+    copyData(66, "NOPE.NOWHERE");
+    EXPECT_TRUE(fakes.charts.calls.empty()) << "an unknown code is ignored";
+    copyData(66, "XAUUSD.GOODS");
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock XAUUSD.GOODS"});
+
+    copyData(67, "any-news-id");
+    EXPECT_TRUE(later.newsPanel->isShown());
+    EXPECT_EQ(later.log.back(), "news scrollToTop");
+    copyData(67, "other");
+    EXPECT_TRUE(later.newsPanel->isShown()) << "an open list only scrolls";
+
+    SettingData::getInstance()->showFloatingWindow.set(true);
+    copyData(68, "");
+    EXPECT_FALSE(SettingData::getInstance()->showFloatingWindow.get());
+    copyData(99, "XAUUSD.GOODS");
+    EXPECT_EQ(fakes.charts.calls.size(), 1u);
+    (void)world;
+}
+
+TEST_F(WorldSceneTest, StartRequestsWaitForAKnownSymbolAndTheNewsFollowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    UserData* user = UserData::getInstance();
+    user->setStartFavorite("NOPE.NOWHERE");
+    user->setStartNews("n-1");
+    fakes.charts.calls.clear();
+    world->openStartupTargets();
+    EXPECT_TRUE(fakes.charts.calls.empty());
+    EXPECT_EQ(user->getStartFavorite(), "NOPE.NOWHERE") << "kept";
+    EXPECT_EQ(user->getStartNews(), "n-1") << "not looked at";
+    EXPECT_FALSE(later.newsPanel->isShown());
+
+    user->setStartFavorite("XAUUSD.GOODS");
+    world->openStartupTargets();
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock XAUUSD.GOODS"});
+    EXPECT_EQ(user->getStartFavorite(), "");
+    EXPECT_EQ(user->getStartNews(), "");
+    EXPECT_TRUE(later.newsPanel->isShown());
 }
 
 // ---- the user's settings against the market peer

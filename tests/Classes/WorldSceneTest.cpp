@@ -1,3 +1,4 @@
+#include "Common/AppLogCapture.h"
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
@@ -16,6 +17,7 @@
 #include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
+#include "netcore/MsgPacket.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/Common/CCmdPacket.h"
@@ -43,6 +45,7 @@
 #include "engine/window/CopyDataRecord.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/QuoteSessionService.h"
 #include "peers/market/UserDataService.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
@@ -1267,6 +1270,129 @@ TEST_F(WorldScenePeerTest, TheFirstConnectAsksForTheHotSymbolsAndFadesTheStageOu
     EXPECT_EQ(m_peer.script().requests("market/gethots").size(), 1u);
     EXPECT_EQ(stage.marked, 1);
     ShellNeighbours::setConnecting(nullptr);
+}
+
+// With no layout among the saved settings the first sequence takes the first
+// one; a second later it looks at the start requests.
+TEST_F(WorldScenePeerTest, TheFirstConnectChoosesTheFirstLayoutWithoutASavedOneAndOpensTheStartSymbolLater)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    UserData::getInstance()->setStartFavorite("XAUUSD.GOODS");
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    fakes.charts.calls.clear();
+    ASSERT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(fakes.layouts.calls, std::vector<std::string>{"setLayout 0 create"});
+    EXPECT_EQ(std::count(fakes.charts.calls.begin(), fakes.charts.calls.end(), "addStock XAUUSD.GOODS"), 0);
+    advance(1.0f);
+    EXPECT_EQ(std::count(fakes.charts.calls.begin(), fakes.charts.calls.end(), "addStock XAUUSD.GOODS"), 1);
+    EXPECT_EQ(UserData::getInstance()->getStartFavorite(), "");
+}
+
+// A member's exit keeps a local copy of the settings and ends as soon as
+// the service has the upload.
+TEST_F(WorldScenePeerTest, AMembersExitWritesTheSettingsFileAndEndsWhenTheUploadIsAnswered)
+{
+    AppLogCapture log;
+    WorldScene* world = start();
+    UserData::getInstance()->setUserDir("u77");
+    SettingData* settings = SettingData::getInstance();
+    settings->news.set(!settings->news.get());
+    world->refreshView();
+    EXPECT_TRUE(std::filesystem::exists(SettingData::getSettingFilePath()));
+    EXPECT_TRUE(CHandleMsg::getInstance()->isExitPending());
+    EXPECT_EQ(log.count("quorvan exit"), 0u);
+    ASSERT_TRUE(framesUntil([&] { return log.count("[1]quorvan exit") == 1; }));
+    EXPECT_EQ(changes(), 1u);
+}
+
+TEST_F(WorldScenePeerTest, AVisitorsExitEndsAtOnceWithTheSettingsInTheFile)
+{
+    AppLogCapture log;
+    WorldScene* world = start();
+    UserData::getInstance()->setUserDir("v1");
+    UserData::getInstance()->setLoginType(1);
+    world->refreshView();
+    EXPECT_TRUE(std::filesystem::exists(SettingData::getSettingFilePath()));
+    EXPECT_EQ(log.count("[1]quorvan exit"), 1u);
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 0u);
+}
+
+// Signed in through the peer: what it pushes on the quote link reaches the
+// scene, and a dropped link shows the notice until the link is back.
+class WorldSceneGatewayTest : public WorldScenePeerTest {
+protected:
+    static constexpr const char* kAccount = "trader";
+
+    void SetUp() override
+    {
+        WorldScenePeerTest::SetUp();
+        m_peer.script().addMember(kAccount, "secret-pw");
+        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
+        LinkSettings fast;
+        fast.timeScale = 20;
+        CHandleMsg::setLinkSettings(fast);
+    }
+
+    void TearDown() override
+    {
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+        WorldScenePeerTest::TearDown();
+    }
+
+    WorldScene* signIn()
+    {
+        WorldScene* world = start();
+        CHandleMsg::getInstance()->startLogin(kAccount, "secret-pw");
+        EXPECT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        return world;
+    }
+};
+
+TEST_F(WorldSceneGatewayTest, ServerTipsAndTheSaveNoticeArriveAndATakeOverAsksOnce)
+{
+    signIn();
+    ASSERT_TRUE(m_peer.pushServerTips(kAccount, "maintenance at 3"));
+    ASSERT_TRUE(framesUntil([] { return MessageBoxExW::getInstance()->getCurrentToast() != nullptr; }));
+    EXPECT_EQ(MessageBoxExW::getInstance()->getCurrentToast()->getLabel()->getString(), "maintenance at 3");
+    MessageBoxExW::getInstance()->closeMessage();
+
+    const size_t before = changes();
+    ASSERT_TRUE(m_peer.pushSaveNotice(kAccount));
+    ASSERT_TRUE(framesUntil([&] { return changes() > before; }));
+
+    MsgPacket takeOver;
+    takeOver.resetCmd16(peers::QuoteSessionService::kLanding);
+    ASSERT_TRUE(m_peer.sendToAccount(kAccount, takeOver));
+    ASSERT_TRUE(m_peer.sendToAccount(kAccount, takeOver));
+    ASSERT_TRUE(framesUntil([] { return !shownDialogs().empty(); }));
+    drainRequests(m_peer.webAddress("/nothing"));
+    scheduler()->update(0);
+    EXPECT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Signed in elsewhere");
+}
+
+TEST_F(WorldSceneGatewayTest, ADroppedLinkShowsTheNoticeUntilTheGatewayTakesTheLoginAgain)
+{
+    signIn();
+    ASSERT_TRUE(m_peer.dropQuoteLink(kAccount));
+    ASSERT_TRUE(framesUntil([] { return RemindManagerPanel::getInstance()->getReconnectPanel() != nullptr; }));
+    ASSERT_TRUE(framesUntil([&] { return m_peer.script().requests("quote/21100").size() >= 2; }, 0.05f));
+    ASSERT_TRUE(framesUntil([] { return RemindManagerPanel::getInstance()->getReconnectPanel() == nullptr; }));
+}
+
+TEST_F(WorldSceneGatewayTest, TheServerEndingTheSessionSignsOutAndExplainsItsCode)
+{
+    WorldScene* world = signIn();
+    later.log.clear();
+    ASSERT_TRUE(m_peer.pushDisconnect(kAccount, 1));
+    ASSERT_TRUE(framesUntil([] { return !shownDialogs().empty(); }));
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Disconnected");
+    EXPECT_FALSE(world->isGatewayLoggedIn());
+    EXPECT_TRUE(logged(later.log, "login show"));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ void BottomPaneMaster::layoutPanes(bool animated)
     for (CPanelBase* pane : shown)
         height += pane->getContentSize().height;
     const float width = getContentSize().width;
-    setHostSize(width, height);
+    sizeHost(width, height);
     if (!m_shown || m_animating)
         showPanel();
     float y = 0;
@@ -91,6 +91,7 @@ void BottomPaneMaster::layoutPanes(bool animated)
         if (animated) {
             pane->animateTo(kPaneMoveSeconds, Vec2(0, y), size);
         } else {
+            pane->stopActionByTag(CPanelBase::kAnimateTag);
             pane->setPosition(0, y);
             pane->setPanelSize(size.width, size.height);
         }
@@ -100,13 +101,18 @@ void BottomPaneMaster::layoutPanes(bool animated)
         WorldScene::getInstance()->layoutChartWindows(false, 0, false);
 }
 
-void BottomPaneMaster::setHostSize(float width, float height)
+void BottomPaneMaster::sizeHost(float width, float height)
 {
     const float scale = Quorvan::UIScale;
     setContentSize(Size(width, height));
     m_topLine->setTextureRect(Rect(0, 0, width, scale));
     m_topLine->setPosition(0, height);
     m_guide->setTextureRect(Rect(0, 0, width, kGuideHeight * scale));
+}
+
+void BottomPaneMaster::setHostSize(float width, float height)
+{
+    sizeHost(width, height);
     float y = 0;
     for (CPanelBase* pane : shownPanes()) {
         pane->animateTo(kPaneMoveSeconds, Vec2(0, y), Size(width, pane->getContentSize().height));

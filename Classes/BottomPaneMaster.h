@@ -62,6 +62,8 @@ private:
     BottomPaneMaster() = default;
 
     std::vector<CPanelBase*> shownPanes() const;
+    // The size, the top line and the guide's width.
+    void sizeHost(float width, float height);
     float slideX() const;
     void setCursor(int shape);
 

@@ -6,8 +6,6 @@
 #include "engine/core/Touch.h"
 #include "engine/director/Director.h"
 
-#include <cmath>
-
 namespace {
 
 using engine::Size;
@@ -43,19 +41,6 @@ protected:
     {
         scheduler()->update(0);
         scheduler()->update(seconds);
-    }
-
-    // A touch at the point of the window.
-    void touch(const Vec2& point, engine::Touch& finger)
-    {
-        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
-        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
-        finger.setTouchInfo(0, 0, 0);
-        const Vec2 origin = finger.getLocation();
-        finger.setTouchInfo(0, 100, 100);
-        const Vec2 step = (finger.getLocation() - origin) / 100;
-        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
-        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
     }
 
     BottomPaneMaster* host = nullptr;
@@ -111,11 +96,11 @@ TEST_F(BottomPaneMasterTest, DraggingABorderResizesItsPaneButNeverBelowTheLeastH
         SCOPED_TRACE(drag.height);
         engine::Touch finger(mainView);
         const float border = 30 + first->getContentSize().height - 2;
-        ASSERT_NO_FATAL_FAILURE(touch(Vec2(100, border), finger));
+        ASSERT_NO_FATAL_FAILURE(placeTouch(finger, Vec2(100, border)));
         ASSERT_TRUE(host->onTouchBegan(&finger, nullptr));
         EXPECT_EQ(host->getResizingPane(), first);
         EXPECT_TRUE(host->getGuideLine()->isVisible());
-        ASSERT_NO_FATAL_FAILURE(touch(Vec2(100, drag.to), finger));
+        ASSERT_NO_FATAL_FAILURE(placeTouch(finger, Vec2(100, drag.to)));
         host->onTouchMoved(&finger, nullptr);
         EXPECT_FLOAT_EQ(host->getGuideLine()->getPositionY(), drag.height);
         host->onTouchEnded(&finger, nullptr);
@@ -126,9 +111,9 @@ TEST_F(BottomPaneMasterTest, DraggingABorderResizesItsPaneButNeverBelowTheLeastH
     }
     // Too high up: the move is ignored.
     engine::Touch finger(mainView);
-    ASSERT_NO_FATAL_FAILURE(touch(Vec2(100, 30 + 186 - 2), finger));
+    ASSERT_NO_FATAL_FAILURE(placeTouch(finger, Vec2(100, 30 + 186 - 2)));
     ASSERT_TRUE(host->onTouchBegan(&finger, nullptr));
-    ASSERT_NO_FATAL_FAILURE(touch(Vec2(100, 590), finger));
+    ASSERT_NO_FATAL_FAILURE(placeTouch(finger, Vec2(100, 590)));
     host->onTouchMoved(&finger, nullptr);
     host->onTouchEnded(&finger, nullptr);
     EXPECT_EQ(first->getContentSize().height, 186);

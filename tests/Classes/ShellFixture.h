@@ -24,6 +24,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/TextureCache.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -225,6 +227,20 @@ protected:
 
     // A window-layer event of the main window.
     void windowEvent(const char* name) { director->getEventDispatcher()->dispatchCustomEvent(mainView, name); }
+
+    // The finger touches the point of the window: the view's point found
+    // from how the view maps two points.
+    void placeTouch(engine::Touch& finger, const engine::Vec2& point)
+    {
+        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
+        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
+        finger.setTouchInfo(0, 0, 0);
+        const engine::Vec2 origin = finger.getLocation();
+        finger.setTouchInfo(0, 100, 100);
+        const engine::Vec2 step = (finger.getLocation() - origin) / 100;
+        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
+        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
+    }
 
     // Runs frames (with `step` seconds of frame time each) until `done`
     // holds; false when it does not within 20 s of real time.

@@ -128,15 +128,8 @@ protected:
     // point found from how the view maps two points.
     void touchAt(const Vec2& point)
     {
-        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
-        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
         engine::Touch finger(mainView);
-        finger.setTouchInfo(0, 0, 0);
-        const Vec2 origin = finger.getLocation();
-        finger.setTouchInfo(0, 100, 100);
-        const Vec2 step = (finger.getLocation() - origin) / 100;
-        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
-        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
+        ASSERT_NO_FATAL_FAILURE(placeTouch(finger, point));
         engine::EventTouch event;
         event.setEventCode(engine::EventTouch::EventCode::BEGAN);
         event.setTouches({&finger});

@@ -4,7 +4,6 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/UIModule/GeneralModule/CPanelBase.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/Touch.h"
 #include "engine/director/Director.h"
@@ -26,27 +25,15 @@ BottomPaneMaster* BottomPaneMaster::create(const Color3B& colour, float width, f
 
 bool BottomPaneMaster::init(const Color3B& colour, float width, float height)
 {
-    if (!initPanel(colour, Size(width, height), false))
+    if (!initHost(colour, Size(width, height), Vec2(0, 0.5f)))
         return false;
     const float scale = Quorvan::UIScale;
-    setMaskShown(false);
-    setAutoClose(false);
-    setShowType(0);
-    // The host slides away itself, and Escape leaves it alone.
-    setHideAnimated(false);
-    setEscEnabled(false);
     m_topLine = Sprite::create();
     m_topLine->setTextureRect(Rect(0, 0, width, scale));
     m_topLine->setAnchorPoint(Vec2(0, 1));
     m_topLine->setPosition(0, height);
-    addChild(m_topLine, kLineZOrder);
-    m_guide = Sprite::create();
+    addChild(m_topLine, kGuideZOrder);
     m_guide->setTextureRect(Rect(0, 0, width, kGuideHeight * scale));
-    m_guide->setColor(Color3B(80, 80, 80));
-    m_guide->setOpacity(80);
-    m_guide->setAnchorPoint(Vec2(0, 0.5f));
-    m_guide->setVisible(false);
-    addChild(m_guide, kLineZOrder);
     applySkin();
     return true;
 }
@@ -137,8 +124,8 @@ void BottomPaneMaster::showPanel()
     slide->setTag(kSlideTag);
     runAction(slide);
     m_animating = true;
-    if (WidgetWorld* world = WidgetNeighbours::world())
-        world->setSceneInputEnabled(true);
+    if (WorldScene::exists())
+        WorldScene::getInstance()->setSceneInputEnabled(true);
 }
 
 void BottomPaneMaster::hidePanel()
@@ -154,8 +141,6 @@ void BottomPaneMaster::hidePanel()
     slide->setTag(kSlideTag);
     runAction(slide);
 }
-
-void BottomPaneMaster::centerInWindow(int /*width*/, int /*height*/) {}
 
 void BottomPaneMaster::applySkin()
 {
@@ -179,26 +164,9 @@ CPanelBase* BottomPaneMaster::borderAt(float y) const
     return nullptr;
 }
 
-void BottomPaneMaster::setCursor(int shape)
+bool BottomPaneMaster::isOnBorder(const Vec2& point) const
 {
-    if (WidgetWorld* world = WidgetNeighbours::world())
-        world->setCursor(shape, this);
-}
-
-bool BottomPaneMaster::onMouseMoveAt(float x, float y)
-{
-    if (m_resizing != nullptr)
-        return true;
-    const Vec2 point = convertToNodeSpace(Vec2(x, y));
-    const Size& size = getContentSize();
-    const bool over = point.x >= 0 && point.x <= size.width && point.y >= 0 && point.y <= size.height;
-    if (m_shown && over && borderAt(point.y) != nullptr) {
-        setCursor(kResizeCursor);
-        return true;
-    }
-    if (EventBaseNode::getHoveredNode() == this)
-        setCursor(kArrowCursor);
-    return false;
+    return m_shown && borderAt(point.y) != nullptr;
 }
 
 bool BottomPaneMaster::onTouchBegan(Touch* touch, Event* /*event*/)

@@ -228,11 +228,11 @@ protected:
     // A window-layer event of the main window.
     void windowEvent(const char* name) { director->getEventDispatcher()->dispatchCustomEvent(mainView, name); }
 
-    // The finger touches the point of the window: the view's point found
-    // from how the view maps two points.
-    void placeTouch(engine::Touch& finger, const engine::Vec2& point)
+    // The finger touches the point of a window of the design size (points,
+    // y up): the view's point found from how the view maps two points.
+    void placeTouch(engine::Touch& finger, const engine::Vec2& point, const engine::Size& design = {800, 600})
     {
-        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
+        mainView->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::FitCover);
         director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
         finger.setTouchInfo(0, 0, 0);
         const engine::Vec2 origin = finger.getLocation();

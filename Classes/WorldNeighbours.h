@@ -315,6 +315,9 @@ public:
         timeZonePicker;
     // The drawing tools learn whether Shift is held.
     static inline std::function<void(bool down)> shiftKeyDown;
+    // The visitor notice, which the scene asks for after it restored its
+    // layout (it shows itself only for a visitor, once per run).
+    static inline std::function<void()> visitorTips;
 
     // Made-once objects.
     static QuoteWall* quoteWall() { return s_quoteWall; }

@@ -143,6 +143,8 @@ void WorldScene::enterLayout()
     applyInverseColor(settings->inverColor.get());
     if (ChartLayouts* layouts = WorldNeighbours::layouts())
         layouts->restoreLayout();
+    if (WorldNeighbours::visitorTips)
+        WorldNeighbours::visitorTips();
     setAdvSubscription(false);
     m_inputEnabled = true;
     m_keysEnabled = true;

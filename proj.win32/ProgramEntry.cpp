@@ -4,9 +4,12 @@
 #include "Classes/DataBase/UserData.h"
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
+#include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -39,14 +42,19 @@ int quorvanMain(int argc, char** argv)
     // The widgets that ask the widget kit for a text field get the cursor
     // text field; the stores and gateway handlers get the notices; the
     // gateways, the user-data replies and the main scene get the chart panes
-    // and their layouts; the chart panes get their indicators; the first
-    // scene gets the connecting stage.
+    // and their layouts; the chart panes get their indicators and their
+    // K-line views the drawing tools; the first scene gets the connecting
+    // stage and the visitor notice; the message layer gets the loading
+    // overlay.
     CursorTextFields::install();
+    WaitingView::install();
     PopupNotices::install();
     ChartWindowManager::install();
     ChartLayoutBinder::install();
     IndicatorBase::install();
+    DrawingToolManager::install();
     ConnectingLayer::install();
+    VisitorTipsPanel::install();
     AppDelegate application;
     return application.run();
 }

@@ -327,7 +327,7 @@ void CHandleMsg::switchLoadingOff()
     GatewayScene* scene = NetNeighbours::scene();
     LoadingOverlay* loading = NetNeighbours::loading();
     if (scene != nullptr && loading != nullptr && scene->isLoginPanelOpen())
-        loading->switchLoading(true);
+        loading->switchLoading(false, 0, false);
 }
 
 void CHandleMsg::HandleLoginGateway(MsgPacket& message)

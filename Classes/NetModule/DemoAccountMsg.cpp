@@ -28,8 +28,8 @@ double dropRoundingDust(double value)
 
 void showLoading()
 {
-    if (WaitingOverlay* waiting = TradeNeighbours::waiting())
-        waiting->showLoading(DemoAccountMsg::kLoadingSeconds);
+    if (LoadingOverlay* loading = NetNeighbours::loading())
+        loading->showLoading(DemoAccountMsg::kLoadingSeconds, false);
 }
 
 // Widens [first, last] to hold the time; 0 counts as unset.

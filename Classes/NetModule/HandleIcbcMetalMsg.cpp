@@ -52,8 +52,8 @@ public:
     // The requests that wait for the bank show the loading overlay first.
     void sendWithLoading()
     {
-        if (WaitingOverlay* waiting = TradeNeighbours::waiting())
-            waiting->showLoading(HandleIcbcMetalMsg::kLoadingSeconds);
+        if (LoadingOverlay* loading = NetNeighbours::loading())
+            loading->showLoading(HandleIcbcMetalMsg::kLoadingSeconds, false);
         send();
     }
 
@@ -76,7 +76,7 @@ int64_t typedNumber(const std::string& digits)
 void hideLoading()
 {
     if (LoadingOverlay* loading = NetNeighbours::loading())
-        loading->switchLoading(true);
+        loading->switchLoading(false, 0, false);
 }
 
 // The order lists' query (4012, 4032): list types 2 and 6 ask for order

@@ -94,11 +94,15 @@ public:
     virtual void postUpdateRanking(int period) = 0;
 };
 
-// The loading overlay (WaitingView).
+// The loading overlay (WaitingView), which registers itself at start-up.
 class LoadingOverlay {
 public:
     virtual ~LoadingOverlay() = default;
-    virtual void switchLoading(bool off) = 0;
+    // Shows it now; unless stay, hides it after the seconds.
+    virtual void showLoading(float seconds, bool stay) = 0;
+    // The guarded switch: (false, 0, false) hides it after a reply.
+    virtual void switchLoading(bool on, float seconds, bool reset) = 0;
+    virtual void hideLoading() = 0;
     // Whether the overlay is shown.
     virtual bool isLoading() const = 0;
 };

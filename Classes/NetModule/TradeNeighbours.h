@@ -113,15 +113,6 @@ public:
     virtual void refreshTradeState() = 0;
 };
 
-// The loading overlay (WaitingView) shown for a while; it is switched off
-// through NetNeighbours' LoadingOverlay.
-class WaitingOverlay {
-public:
-    virtual ~WaitingOverlay() = default;
-    // Shows the overlay and hides it after that time.
-    virtual void showLoading(float seconds) = 0;
-};
-
 // The usage reports (SessionMgr).
 class TradeUsageEvents {
 public:
@@ -142,8 +133,6 @@ public:
     static void setRanking(RankingList* ranking) { s_ranking = ranking; }
     static ChartPanes* charts() { return s_charts; }
     static void setCharts(ChartPanes* charts) { s_charts = charts; }
-    static WaitingOverlay* waiting() { return s_waiting; }
-    static void setWaiting(WaitingOverlay* waiting) { s_waiting = waiting; }
     static TradeUsageEvents* usage() { return s_usage; }
     static void setUsage(TradeUsageEvents* usage) { s_usage = usage; }
 
@@ -152,6 +141,5 @@ private:
     static inline DemoOrderStore* s_orders = nullptr;
     static inline RankingList* s_ranking = nullptr;
     static inline ChartPanes* s_charts = nullptr;
-    static inline WaitingOverlay* s_waiting = nullptr;
     static inline TradeUsageEvents* s_usage = nullptr;
 };

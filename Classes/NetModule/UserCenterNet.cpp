@@ -243,7 +243,7 @@ void UserCenterNet::onBindModiPWDMobileCallback(HttpClient*, HttpResponse* respo
     GatewayScene* scene = NetNeighbours::scene();
     LoadingOverlay* loading = NetNeighbours::loading();
     if (scene != nullptr && scene->isLoginPanelOpen() && loading != nullptr)
-        loading->switchLoading(true);
+        loading->switchLoading(false, 0, false);
     UserData* user = UserData::getInstance();
     const std::string account = user->getPendingText();
     user->setPendingText("");

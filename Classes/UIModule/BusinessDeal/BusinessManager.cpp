@@ -88,14 +88,14 @@ void BusinessManager::showTextNotice(const std::string& text, float seconds)
 
 void BusinessManager::showLoading()
 {
-    if (WaitingOverlay* waiting = TradeNeighbours::waiting())
-        waiting->showLoading(HandleIcbcMetalMsg::kLoadingSeconds);
+    if (LoadingOverlay* loading = NetNeighbours::loading())
+        loading->showLoading(HandleIcbcMetalMsg::kLoadingSeconds, false);
 }
 
 void BusinessManager::hideLoading()
 {
     if (LoadingOverlay* loading = NetNeighbours::loading())
-        loading->switchLoading(true);
+        loading->switchLoading(false, 0, false);
 }
 
 bool BusinessManager::isLoadingShown()

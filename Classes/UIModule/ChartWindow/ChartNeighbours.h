@@ -16,18 +16,20 @@ struct Color4F;
 }  // namespace engine
 class ChartWindow;
 class DrawingKLine;
-class KLineDecorations;
 class KLineNode;
 struct ChartLayoutTemplate;
 class StockButton;
 class StockInfo;
 struct BankOrderBook;
+struct BankOrderRecord;
+struct DemoOrderReport;
+struct KLineTimeLabel;
 struct QuoteRecord;
 struct TickPanelList;
 class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
-// later: the K-line view's decorations and drawing tools, the pane's side
+// later: the K-line view's drawing tools, the pane's side
 // panels, gauge, indicator panes and features, the symbol tabs and the
 // layout records. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
@@ -35,17 +37,32 @@ class WarnInfo;
 // A made part is a node: getNode gives the node that the pane adds as its
 // child; the part lives as long as that node.
 
-class DrawingToolManager;
+class KLineDrawingTools;
 class IndicatorPane;
 
-// The drawing-tool manager of a K-line view.
-class DrawingToolManager {
+// The drawing-tool manager of a K-line view, as the view, its pane and the
+// chart-window manager see it.
+class KLineDrawingTools {
 public:
-    virtual ~DrawingToolManager() = default;
+    virtual ~KLineDrawingTools() = default;
     // Stores the drawings of the symbol and period, also on the server when
     // alsoServer is set.
     virtual void saveDrawingTools(bool alsoServer) = 0;
-    virtual void startDrawing(int type) = 0;
+    // Whether a tool of the type was started.
+    virtual bool startDrawing(int type) = 0;
+    // Before another chart action: false (with a notification) while a
+    // drawing must be finished first.
+    virtual bool canStartAction() = 0;
+    // The pane's commands: show or hide and lock or unlock every drawing
+    // (each returns the new state), and clear every drawing but the alert
+    // lines.
+    virtual bool toggleAllVisible() = 0;
+    virtual bool toggleAllLocked() = 0;
+    virtual bool isAllShown() const = 0;
+    virtual bool isAllLocked() const = 0;
+    virtual void removeAllDrawings() = 0;
+    // The pane's red-green swap, for tools that show profit and loss.
+    virtual void setColorInverted(bool inverted) = 0;
     // The server copy of the drawings.
     virtual void onServerFileResponse(const std::string& body) = 0;
     // The changed drawings as records; the number written.
@@ -60,12 +77,20 @@ public:
     virtual void removeWarn(uint32_t alertId) = 0;
     virtual void initWarn() = 0;
     virtual void removeDrawToolByType(int type) = 0;
+    // The type of the drawing under the point (view coordinates), 0 when
+    // none; no drawing stays hovered after clearHover.
+    virtual int toolTypeAt(const engine::Vec2& point) const = 0;
+    virtual void clearHover() = 0;
 
     // ---- what the K-line view asks of them. The pointer calls return
     // whether a tool took the event; points are in view coordinates.
     virtual bool onMouseDown(const engine::Vec2& point) = 0;
     virtual bool onDrag(const engine::Vec2& point) = 0;
     virtual bool onMouseUp(const engine::Vec2& point) = 0;
+    // The pointer moved without a button (the cursor and the tool being
+    // placed follow it), or left the view.
+    virtual void onHover(const engine::Vec2& point) = 0;
+    virtual void onPointerLeft() = 0;
     // A drawing is being placed or moved: the view keeps still.
     virtual bool isBusy() const = 0;
     virtual void updateToolsX(float originX, float spacing) = 0;
@@ -110,6 +135,10 @@ public:
     virtual void applyScale(float zoom, float halfWidth) = 0;
     // The K-line view laid its bars out vertically: the lines follow.
     virtual void computePoints(int verticalMode, float factor) = 0;
+    // The K-line view's time-axis labels, mirrored along the bottom.
+    virtual void updateTimeLabels(const std::vector<KLineTimeLabel>& labels) = 0;
+    // The values of the bar under the cursor (null clears them).
+    virtual void updateValueLabels(KLineNode* node) = 0;
 };
 
 // The panel at the left of a pane: chart type, period value, maximise.
@@ -199,6 +228,19 @@ public:
     virtual StockButton* addWindowButton(ChartWindow* pane, const std::string& name, float x, float y) = 0;
     virtual void removeWindowButton(StockButton* button) = 0;
     virtual void selectButton(StockButton* button) = 0;
+    // A tab is being dragged along the row.
+    virtual bool isDragging() const = 0;
+};
+
+// The orders and positions that a pane marks on its bars: the bank
+// account's current orders of a symbol code (both order lists of the bank
+// order store) and the demo account's records of a code
+// (OrderRecordManager::collectByCode).
+class ChartOrderRecords {
+public:
+    virtual ~ChartOrderRecords() = default;
+    virtual std::vector<BankOrderRecord> bankOrders(const std::string& code) = 0;
+    virtual std::vector<DemoOrderReport> demoOrders(const std::string& code) = 0;
 };
 
 // The registry. Owners register on the main thread and unregister (null or
@@ -215,10 +257,9 @@ public:
     static inline Maker<ChartRightPanel> rightPanel;
     static inline Maker<EmptyPercentage> gauge;
     static inline Maker<ChartPaneFeatures> features;
-    // The decorations of a K-line view, and its drawing tools (only for a
-    // pane that wants them); the view owns what they give.
-    static inline std::function<KLineDecorations*(DrawingKLine& view)> klineDecorations;
-    static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
+    // The drawing tools of a K-line view (only for a pane that wants them);
+    // the view owns what it gives.
+    static inline std::function<KLineDrawingTools*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
     // The values of the pane's first RSI indicator, one per bar index (its
@@ -235,7 +276,10 @@ public:
 
     static StockButtonPanel* tabs() { return s_tabs; }
     static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }
+    static ChartOrderRecords* orderRecords() { return s_orderRecords; }
+    static void setOrderRecords(ChartOrderRecords* records) { s_orderRecords = records; }
 
 private:
     static inline StockButtonPanel* s_tabs = nullptr;
+    static inline ChartOrderRecords* s_orderRecords = nullptr;
 };

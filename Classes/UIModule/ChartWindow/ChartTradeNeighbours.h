@@ -1,27 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-class ChartWindow;
-
 // What a pane's quick order panel asks of the parts that come later: the
-// preview lines of the pane's K-line view, the demo account's rules on hands
-// (TransactionManager) and the bank account's orders (BusinessManager).
-// Each part registers itself here (ChartTradeNeighbours::...) when it
-// exists; until then the panel goes without it: no preview lines, no demo
-// orders and no bank orders.
-
-// The preview lines of a pane's K-line view: where a buy or a sell would go.
-class OrderPreviewLines {
-public:
-    virtual ~OrderPreviewLines() = default;
-    virtual void showBuyPreview(const std::string& priceText) = 0;
-    virtual void hideBuyPreview() = 0;
-    virtual void showSellPreview(const std::string& priceText) = 0;
-    virtual void hideSellPreview() = 0;
-};
+// demo account's rules on hands (TransactionManager) and the bank account's
+// orders (BusinessManager). Each part registers itself here
+// (ChartTradeNeighbours::...) when it exists; until then the panel goes
+// without it: no demo orders and no bank orders.
 
 // The demo account's rules on hands. Tag 0 counts whole hands, tag 1
 // hundredths (counts in fixed point with five decimals), tag 2 lots of 100.
@@ -58,9 +44,6 @@ public:
 // an empty function) before they go.
 class ChartTradeNeighbours {
 public:
-    // The preview lines of the pane's K-line view; null when it has none.
-    static inline std::function<OrderPreviewLines*(ChartWindow& pane)> previewLines;
-
     static DemoHandRules* handRules() { return s_handRules; }
     static void setHandRules(DemoHandRules* rules) { s_handRules = rules; }
     static BankOrders* bankOrders() { return s_bankOrders; }

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartTradeNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -280,8 +281,7 @@ std::string ChartTradePanel::getOrderPriceText(char side) const
 
 void ChartTradePanel::showPreview(bool buy, bool shown)
 {
-    OrderPreviewLines* lines =
-        ChartTradeNeighbours::previewLines && m_pane ? ChartTradeNeighbours::previewLines(*m_pane) : nullptr;
+    KLineDecorations* lines = m_pane ? m_pane->getViewDecorations() : nullptr;
     if (!lines)
         return;
     if (buy && shown)

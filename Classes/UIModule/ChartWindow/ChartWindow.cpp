@@ -387,14 +387,14 @@ void ChartWindow::refreshTexts()
 
 // ---- parts and features
 
-DrawingToolManager* ChartWindow::getDrawingToolManager() const
+KLineDrawingTools* ChartWindow::getDrawingToolManager() const
 {
     return m_klineView != nullptr ? m_klineView->getToolManager() : nullptr;
 }
 
 KLineDecorations* ChartWindow::getViewDecorations() const
 {
-    return m_klineView != nullptr ? m_klineView->getDecorations() : nullptr;
+    return m_klineView != nullptr ? &m_klineView->getDecorations() : nullptr;
 }
 
 bool ChartWindow::addIndicatorPane(IndicatorPane* indicator)
@@ -422,7 +422,7 @@ void ChartWindow::removeSuperimposed()
 
 void ChartWindow::saveDrawingTools()
 {
-    if (DrawingToolManager* tools = getDrawingToolManager())
+    if (KLineDrawingTools* tools = getDrawingToolManager())
         tools->saveDrawingTools(true);
 }
 
@@ -437,7 +437,7 @@ void ChartWindow::resetDrawingState()
 void ChartWindow::startDrawingToolWithSound(int type)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
-    DrawingToolManager* tools = getDrawingToolManager();
+    KLineDrawingTools* tools = getDrawingToolManager();
     if (type >= 1 && type <= kLastTool && tools != nullptr)
         tools->startDrawing(type);
 }

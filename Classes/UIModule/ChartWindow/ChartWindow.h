@@ -28,7 +28,7 @@ class ChartRightPanel;
 class ChartTopPanel;
 class DrawingKLine;
 class KLineDecorations;
-class DrawingToolManager;
+class KLineDrawingTools;
 class EmptyPercentage;
 class IndicatorPane;
 class PanelButton;
@@ -183,9 +183,9 @@ public:
     // ---- parts and features
 
     DrawingKLine* getKLineView() const { return m_klineView; }
-    // What the view shows around its bars; null until that part lands.
+    // What the view shows around its bars; null without a view.
     KLineDecorations* getViewDecorations() const;
-    DrawingToolManager* getDrawingToolManager() const;
+    KLineDrawingTools* getDrawingToolManager() const;
     ChartLeftPanel* getLeftPanel() const { return m_leftPanel; }
     ChartTopPanel* getTopPanel() const { return m_topPanel; }
     ChartBottomPanel* getBottomPanel() const { return m_bottomPanel; }

@@ -188,6 +188,8 @@ void ChartWindow::setColourSwapped(bool swapped)
         m_button->updateRiseFallColor(swapped);
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->setColourSwapped(swapped);
+    if (KLineDrawingTools* tools = getDrawingToolManager())
+        tools->setColorInverted(swapped);
     if (m_gauge != nullptr)
         m_gauge->setColourSwapped(swapped);
     if (m_rightPanel != nullptr)

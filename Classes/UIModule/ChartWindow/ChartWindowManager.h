@@ -19,7 +19,7 @@ class Vec2;
 struct Color4F;
 }  // namespace engine
 class ChartWindow;
-class DrawingToolManager;
+class KLineDrawingTools;
 class StockInfo;
 class WorldScene;
 class WarnInfo;
@@ -143,7 +143,7 @@ public:
     void onDrawingModifyReply(int result, uint64_t version, const std::string& code, uint32_t period) override;
     void onDrawingDeleteReply(int result, uint64_t version, const std::string& code, uint32_t period) override;
     void saveAllDrawingTools() override;
-    void callOnAllDrawingToolManagers(const std::function<void(DrawingToolManager&)>& call);
+    void callOnAllDrawingToolManagers(const std::function<void(KLineDrawingTools&)>& call);
 
     // ---- alerts and orders
 
@@ -195,7 +195,7 @@ private:
 
     // The pane with the code whose view's period key is the key, and which
     // has a drawing-tool manager.
-    DrawingToolManager* drawingsOf(const std::string& code, int periodKey) const;
+    KLineDrawingTools* drawingsOf(const std::string& code, int periodKey) const;
     static void sortByPaneId(std::vector<ChartWindow*>& panes);
     // Where new symbol tabs start.
     float tabY() const;

@@ -174,7 +174,7 @@ void ChartWindowManager::onDrawingDownloadReply(const std::string& tag, bool suc
     ChartWindow* pane = findWindowByCode(parsed["codeMarket"].GetString());
     if (pane == nullptr || periodKeyOf(pane) != parsed["timeValue"].GetInt())
         return;
-    DrawingToolManager* tools = pane->getDrawingToolManager();
+    KLineDrawingTools* tools = pane->getDrawingToolManager();
     if (tools == nullptr)
         return;
     tools->onServerFileResponse(body);
@@ -183,7 +183,7 @@ void ChartWindowManager::onDrawingDownloadReply(const std::string& tag, bool suc
 
 void ChartWindowManager::uploadChangedDrawings(ChartWindow* pane)
 {
-    DrawingToolManager* tools = pane != nullptr ? pane->getDrawingToolManager() : nullptr;
+    KLineDrawingTools* tools = pane != nullptr ? pane->getDrawingToolManager() : nullptr;
     if (tools == nullptr)
         return;
     std::string stream;
@@ -204,7 +204,7 @@ void ChartWindowManager::onDrawingServerReply(int kind, const std::string& code,
         return;
     const bool shared = SettingData::getInstance()->sameDrawTool.get();
     for (ChartWindow* pane : m_shown) {
-        DrawingToolManager* tools = pane->getDrawingToolManager();
+        KLineDrawingTools* tools = pane->getDrawingToolManager();
         if (!pane->isInUse() || pane->getCode() != code || tools == nullptr ||
             (!shared && periodKeyOf(pane) != int(periodKey)))
             continue;
@@ -215,7 +215,7 @@ void ChartWindowManager::onDrawingServerReply(int kind, const std::string& code,
     }
 }
 
-DrawingToolManager* ChartWindowManager::drawingsOf(const std::string& code, int periodKey) const
+KLineDrawingTools* ChartWindowManager::drawingsOf(const std::string& code, int periodKey) const
 {
     ChartWindow* pane = findWindowByCode(code);
     return pane != nullptr && periodKeyOf(pane) == periodKey ? pane->getDrawingToolManager() : nullptr;
@@ -223,19 +223,19 @@ DrawingToolManager* ChartWindowManager::drawingsOf(const std::string& code, int 
 
 void ChartWindowManager::onDrawingUploadReply(int result, uint64_t version, const std::string& code, uint32_t period)
 {
-    if (DrawingToolManager* tools = result == 1 ? drawingsOf(code, int(period)) : nullptr)
+    if (KLineDrawingTools* tools = result == 1 ? drawingsOf(code, int(period)) : nullptr)
         tools->onUploadReply(version);
 }
 
 void ChartWindowManager::onDrawingModifyReply(int result, uint64_t version, const std::string& code, uint32_t period)
 {
-    if (DrawingToolManager* tools = result == 1 ? drawingsOf(code, int(period)) : nullptr)
+    if (KLineDrawingTools* tools = result == 1 ? drawingsOf(code, int(period)) : nullptr)
         tools->onModifyDone(version);
 }
 
 void ChartWindowManager::onDrawingDeleteReply(int result, uint64_t version, const std::string& code, uint32_t period)
 {
-    if (DrawingToolManager* tools = result == 1 ? drawingsOf(code, int(period)) : nullptr)
+    if (KLineDrawingTools* tools = result == 1 ? drawingsOf(code, int(period)) : nullptr)
         tools->onDeleteReply(version);
 }
 
@@ -243,14 +243,14 @@ void ChartWindowManager::saveAllDrawingTools()
 {
     const bool visitor = UserData::getInstance()->getLoginType() == 1;
     for (ChartWindow* pane : m_shown)
-        if (DrawingToolManager* tools = pane->isInUse() ? pane->getDrawingToolManager() : nullptr)
+        if (KLineDrawingTools* tools = pane->isInUse() ? pane->getDrawingToolManager() : nullptr)
             tools->saveDrawingTools(!visitor);
 }
 
-void ChartWindowManager::callOnAllDrawingToolManagers(const std::function<void(DrawingToolManager&)>& call)
+void ChartWindowManager::callOnAllDrawingToolManagers(const std::function<void(KLineDrawingTools&)>& call)
 {
     for (ChartWindow* pane : ChartWindow::registry())
-        if (DrawingToolManager* tools = pane->getDrawingToolManager())
+        if (KLineDrawingTools* tools = pane->getDrawingToolManager())
             call(*tools);
 }
 
@@ -261,7 +261,7 @@ void ChartWindowManager::onWarnTriggered(const WarnInfo& alert)
     for (ChartWindow* pane : m_shown) {
         if (pane->getCode() != alert.code)
             continue;
-        if (DrawingToolManager* tools = pane->getDrawingToolManager())
+        if (KLineDrawingTools* tools = pane->getDrawingToolManager())
             tools->triggerWarn(alert);
         pane->flashAlert();
     }
@@ -270,7 +270,7 @@ void ChartWindowManager::onWarnTriggered(const WarnInfo& alert)
 void ChartWindowManager::updateWarnLines(const WarnInfo& alert)
 {
     for (ChartWindow* pane : m_shown)
-        if (DrawingToolManager* tools = pane->getCode() == alert.code ? pane->getDrawingToolManager() : nullptr)
+        if (KLineDrawingTools* tools = pane->getCode() == alert.code ? pane->getDrawingToolManager() : nullptr)
             tools->updateWarn(alert);
 }
 
@@ -282,7 +282,7 @@ void ChartWindowManager::removeWarnLines(const std::vector<uint32_t>& alertIds)
         if (alert == nullptr)
             continue;
         for (ChartWindow* pane : m_shown)
-            if (DrawingToolManager* tools = pane->getCode() == alert->code ? pane->getDrawingToolManager() : nullptr)
+            if (KLineDrawingTools* tools = pane->getCode() == alert->code ? pane->getDrawingToolManager() : nullptr)
                 tools->removeWarn(id);
         favorites->removeWarning(alert);
     }
@@ -291,14 +291,14 @@ void ChartWindowManager::removeWarnLines(const std::vector<uint32_t>& alertIds)
 void ChartWindowManager::removeAllWarnLines()
 {
     for (ChartWindow* pane : m_shown)
-        if (DrawingToolManager* tools = pane->getDrawingToolManager())
+        if (KLineDrawingTools* tools = pane->getDrawingToolManager())
             tools->removeDrawToolByType(ChartWindow::kAlertTool);
 }
 
 void ChartWindowManager::initWarnLines()
 {
     for (ChartWindow* pane : m_shown)
-        if (DrawingToolManager* tools = pane->getDrawingToolManager())
+        if (KLineDrawingTools* tools = pane->getDrawingToolManager())
             tools->initWarn();
 }
 

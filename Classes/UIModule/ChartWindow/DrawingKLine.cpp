@@ -90,8 +90,8 @@ bool DrawingKLine::init()
     m_historySlide->setPositionX(200);
     m_historySlide->setVisible(false);
     addChild(m_historySlide, 1);
-    if (ChartNeighbours::klineDecorations)
-        m_decorations.reset(ChartNeighbours::klineDecorations(*this));
+    m_decorations = std::make_unique<KLineDecorations>(*this);
+    setClickEventsWanted(true);
     if (m_pane != nullptr && m_pane->wantsDrawingTools() && ChartNeighbours::drawingTools)
         m_tools.reset(ChartNeighbours::drawingTools(*this, *m_pane));
     return true;
@@ -101,6 +101,11 @@ DrawingKLine::~DrawingKLine()
 {
     m_decorations.reset();
     m_tools.reset();
+}
+
+void DrawingKLine::applySkin()
+{
+    m_decorations->applySkin();
 }
 
 // ---- showing and clearing
@@ -115,8 +120,7 @@ void DrawingKLine::showView()
     setEventsEnabled(true);
     if (m_tools != nullptr)
         m_tools->show();
-    if (m_decorations != nullptr)
-        m_decorations->onShown(true);
+    m_decorations->onShown(true);
 }
 
 void DrawingKLine::hideView()
@@ -129,8 +133,7 @@ void DrawingKLine::hideView()
     setEventsEnabled(false);
     if (m_tools != nullptr)
         m_tools->hide();
-    if (m_decorations != nullptr)
-        m_decorations->onShown(false);
+    m_decorations->onShown(false);
 }
 
 void DrawingKLine::clearView(bool keepLabels)
@@ -156,8 +159,7 @@ void DrawingKLine::clearView(bool keepLabels)
     m_fallingLines.clear();
     m_risingTriangles.clear();
     m_fallingTriangles.clear();
-    if (m_decorations != nullptr)
-        m_decorations->onCleared(keepLabels);
+    m_decorations->onCleared(keepLabels);
 }
 
 bool DrawingKLine::isHistorySlideShown() const
@@ -239,8 +241,7 @@ void DrawingKLine::setViewSize(int width, int height)
     m_tween.done = true;
     if (m_tools != nullptr)
         m_tools->resize(width, height);
-    if (m_decorations != nullptr)
-        m_decorations->onViewSized(width, height);
+    m_decorations->onViewSized(width, height);
     if (m_pane != nullptr)
         m_pane->syncSuperimposed(width, height);
 }
@@ -369,8 +370,7 @@ void DrawingKLine::resetView()
     m_needsLayout = true;
     m_touches.clear();
     m_pinching = false;
-    if (m_decorations != nullptr)
-        m_decorations->loadInfoTemplates();
+    m_decorations->loadInfoTemplates();
 }
 
 // ---- horizontal origin
@@ -408,8 +408,7 @@ bool DrawingKLine::setOriginX(float x, bool keepZoom)
         m_flinging = false;
     if (m_pinned)
         layoutVisibleBars();
-    if (m_decorations != nullptr)
-        m_decorations->onOriginMoved();
+    m_decorations->onOriginMoved();
     return clamped;
 }
 
@@ -452,8 +451,7 @@ void DrawingKLine::update(float dt)
     }
     if (m_tools != nullptr)
         m_tools->update(dt);
-    if (m_decorations != nullptr)
-        m_decorations->update(dt);
+    m_decorations->update(dt);
 }
 
 void DrawingKLine::stepFling()
@@ -552,8 +550,7 @@ void DrawingKLine::onViewAction(int action, bool animated)
 
 float DrawingKLine::onBarsAdded(int count, bool moveView)
 {
-    if (m_decorations != nullptr)
-        m_decorations->onBarsAdded();
+    m_decorations->onBarsAdded();
     m_touches.clear();
     m_pinching = false;
     m_flinging = false;
@@ -594,8 +591,7 @@ void DrawingKLine::updateNode(KLineNode* node, bool isNew)
         m_needsLayout = true;
     }
     m_needsRange = true;
-    if (m_decorations != nullptr)
-        m_decorations->onBarUpdated();
+    m_decorations->onBarUpdated();
 }
 
 void DrawingKLine::setNeedsRedraw()

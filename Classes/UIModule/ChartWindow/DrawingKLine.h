@@ -11,13 +11,15 @@
 #include <vector>
 
 namespace engine {
+class EventListenerMouse;
 class EventListenerTouchAllAtOnce;
+class EventMouse;
 class Sprite;
 }  // namespace engine
 class AreaChart;
 class ChartWindow;
 class DrawLineNode;
-class DrawingToolManager;
+class KLineDrawingTools;
 class IndicatorPane;
 class KLineDecorations;
 class KLineNode;
@@ -49,9 +51,10 @@ public:
     static DrawingKLine* create(ChartWindow* pane);
 
     ChartWindow* getChartWindow() const { return m_pane; }
+    // What it shows around its bars; made with the view.
+    KLineDecorations& getDecorations() const { return *m_decorations; }
     // Null until their part registers a maker.
-    KLineDecorations* getDecorations() const { return m_decorations.get(); }
-    DrawingToolManager* getToolManager() const { return m_tools.get(); }
+    KLineDrawingTools* getToolManager() const { return m_tools.get(); }
     std::vector<KLineNode*>* getNodeStore() const { return m_nodes; }
     // Scheduled every frame, visible and taking events while shown.
     void showView();
@@ -152,6 +155,10 @@ public:
     bool isPriceAxisDragDisabled() const { return m_priceAxisDragDisabled; }
     void setPriceAxisDragDisabled(bool disabled) { m_priceAxisDragDisabled = disabled; }
     bool isLongPressPending() const;
+    // A press on the view is in progress.
+    bool isTouchActive() const { return m_touchActive; }
+    void setJumpShown(bool shown) { m_jumpShown = shown; }
+    bool hitsView(const engine::Vec2& local) const;
 
     // ---- the bars of a forecast drawing
 
@@ -180,6 +187,11 @@ public:
 
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
     bool onMouseMoveAt(float x, float y) override;
+    void onMouseLeave() override;
+    // A double-click: the price axis ends a stretch, elsewhere the
+    // cross-hair of every chart is toggled.
+    void onClickAt(int x, int y) override;
+    void applySkin() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -210,10 +222,10 @@ private:
     void placeLoadingMarker();
     void slideHistory(float fromX);
     void updateTotalWidth();
-    bool hitsView(const engine::Vec2& local) const;
     // Inches of a move on the screen, for the fling and the long press.
     float inches(float points) const;
     void onLongPress(int unused);
+    void onRightClick(engine::EventMouse* event);
     void startPinch();
     // The zoom record starts at the bar under the cursor.
     void anchorZoomAtCursor(float seconds, float target);
@@ -280,15 +292,19 @@ private:
     bool m_axisDragMoved = false;
     float m_lastDragDx = 0;
     bool m_touchActive = false;
+    // The pointer was over the view at its last move.
+    bool m_pointerInside = false;
     // Touches by id, and the pinch between the first two.
     std::map<int, engine::Vec2> m_touches;
     bool m_pinching = false;
     float m_pinchDistance = 0;
     engine::Vec2 m_longPressAt;
     engine::EventListenerTouchAllAtOnce* m_multiTouch = nullptr;
+    // A right click opens the pane's context menu.
+    engine::EventListenerMouse* m_rightClick = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDecorations> m_decorations;
-    std::unique_ptr<DrawingToolManager> m_tools;
+    std::unique_ptr<KLineDrawingTools> m_tools;
     engine::Sprite* m_historySlide = nullptr;
 
     engine::Color4F m_risingColour;

@@ -68,8 +68,7 @@ void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
 {
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    if (m_decorations != nullptr)
-        m_decorations->drawUnderBars(transform);
+    m_decorations->drawUnderBars(transform);
     if (hasNodes() && !m_visibleNodes.empty()) {
         if (m_chartType == kCandles)
             drawCandles();
@@ -78,8 +77,7 @@ void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
     }
     if (m_tools != nullptr)
         m_tools->drawTools(transform, flags);
-    if (m_decorations != nullptr)
-        m_decorations->drawOverBars(transform);
+    m_decorations->drawOverBars(transform);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

@@ -7,8 +7,11 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/core/EventMouse.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Device.h"
 #include "engine/window/GLView.h"
@@ -29,6 +32,7 @@ constexpr float kPriceAxisWidth = 50;
 constexpr float kFlingInches = 0.04375f;
 constexpr float kLongPressSeconds = 0.8f;
 constexpr float kPinchSeconds = 1.0f;
+constexpr int kArrowCursor = 0x36001;
 
 }  // namespace
 
@@ -55,9 +59,27 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
         m_cursorX = local.x;
         m_cursorY = local.y;
     }
-    if (m_decorations != nullptr)
-        m_decorations->onPointer(local, inside);
+    if (m_tools != nullptr) {
+        if (inside)
+            m_tools->onHover(local);
+        else if (m_pointerInside)
+            m_tools->onPointerLeft();
+    }
+    m_pointerInside = inside;
+    m_decorations->onPointer(local, inside);
     return false;
+}
+
+void DrawingKLine::onMouseLeave()
+{
+    m_decorations->onPointerLeft();
+    if (isHovered() && WidgetNeighbours::world() != nullptr)
+        WidgetNeighbours::world()->setCursor(kArrowCursor, this);
+}
+
+void DrawingKLine::onClickAt(int x, int y)
+{
+    m_decorations->onClick(convertToNodeSpace(Vec2(float(x), float(y))));
 }
 
 void DrawingKLine::setCursor(float x, float y)
@@ -223,6 +245,18 @@ void DrawingKLine::onEnter()
     m_multiTouch->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event*) { onTouchesEnded(touches); };
     m_multiTouch->onTouchesCancelled = m_multiTouch->onTouchesEnded;
     m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_multiTouch, this);
+    m_rightClick = EventListenerMouse::create(getGLView());
+    m_rightClick->onMouseDown = [this](EventMouse* event) { onRightClick(event); };
+    m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_rightClick, this);
+}
+
+void DrawingKLine::onRightClick(EventMouse* event)
+{
+    if (event->getMouseButton() != EventMouse::kButtonRight || !m_shown || !isVisible())
+        return;
+    const Vec2 local = convertToNodeSpace(Vec2(event->getCursorX(), event->getCursorY()));
+    if (hitsView(local))
+        m_decorations->openContextMenu(local);
 }
 
 void DrawingKLine::onExit()
@@ -230,6 +264,8 @@ void DrawingKLine::onExit()
     if (m_multiTouch != nullptr) {
         m_eventDispatcher->removeEventListener(m_multiTouch);
         m_multiTouch = nullptr;
+        m_eventDispatcher->removeEventListener(m_rightClick);
+        m_rightClick = nullptr;
     }
     m_touches.clear();
     m_pinching = false;
@@ -257,8 +293,7 @@ void DrawingKLine::onTouchesBegan(const std::vector<Touch*>& touches)
     const Vec2 point = m_touches.begin()->second;
     m_cursorX = point.x;
     m_cursorY = point.y;
-    if (m_decorations != nullptr)
-        m_decorations->onPointer(point, true);
+    m_decorations->onPointer(point, true);
     m_longPressAt = point;
     stopActionByTag(kLongPressTag);
     if (Action* timer = EXDelayFuncI::create(kLongPressSeconds, this, &DrawingKLine::onLongPress, 0)) {
@@ -304,8 +339,7 @@ bool DrawingKLine::isLongPressPending() const
 
 void DrawingKLine::onLongPress(int /*unused*/)
 {
-    if (m_decorations != nullptr)
-        m_decorations->openContextMenu(m_longPressAt);
+    m_decorations->openContextMenu(m_longPressAt);
 }
 
 void DrawingKLine::startPinch()

@@ -52,8 +52,7 @@ int DrawingKLine::layoutVisibleBars()
     if (m_tools != nullptr)
         m_tools->updateToolsX(m_originX, m_barSpacing);
     updatePriceRange();
-    if (m_decorations != nullptr)
-        m_decorations->onLayoutPass();
+    m_decorations->onLayoutPass();
     return int(m_visibleNodes.size());
 }
 
@@ -80,8 +79,7 @@ void DrawingKLine::updatePriceRange()
         hi = std::max(hi, forecastHigh);
         lo = std::min(lo, forecastLow);
     }
-    if (m_decorations != nullptr)
-        m_decorations->onPriceExtremes(highest, lowest);
+    m_decorations->onPriceExtremes(highest, lowest);
     const bool rangeAnimating = getActionByTag(kRangeTag) != nullptr;
     if (!rangeAnimating)
         m_verticalMode = lo == m_rangeLow ? kAnchoredBottom : kAnchoredTop;
@@ -146,8 +144,7 @@ void DrawingKLine::applyVerticalScale(float scale, float factor)
     }
     if (m_tools != nullptr)
         m_tools->updateToolsY(scale, m_originY, base);
-    if (m_decorations != nullptr)
-        m_decorations->onVerticalLayout();
+    m_decorations->onVerticalLayout();
     if (m_pane != nullptr) {
         for (IndicatorPane* indicator : m_pane->getIndicators())
             indicator->computePoints(m_verticalMode, factor);

@@ -99,10 +99,10 @@ TEST_F(BankRepliesTest, EveryReplyReachesItsOperation)
     for (const ReplyCase& c : cases) {
         const std::string extra = c.extra.empty() ? "" : " " + c.extra;
         fakes.bank.calls.clear();
-        fakes.net.loading.switches.clear();
+        fakes.net.loading.calls.clear();
         reply(c.id, kAccepted);
         EXPECT_EQ(fakes.bank.calls, std::vector<std::string>{c.operation + " " + kAccepted + extra}) << c.id;
-        EXPECT_EQ(fakes.net.loading.switches, c.hidesLoading ? std::vector<bool>{true} : std::vector<bool>{}) << c.id;
+        EXPECT_EQ(fakes.net.loading.calls, c.hidesLoading ? std::vector<std::string>{"switch off"} : std::vector<std::string>{}) << c.id;
         EXPECT_EQ(fakes.bank.judged.back(), std::to_string(c.id) + " " + kAccepted) << c.id;
 
         fakes.bank.calls.clear();
@@ -208,7 +208,7 @@ TEST_F(BankRepliesTest, TransferReplyIsPostedAsBusinessMoney)
 
     EXPECT_EQ(posted, (std::vector<std::string>{kAccepted, "null"}));
     EXPECT_EQ(fakes.bank.calls, std::vector<std::string>{"onTransferReply " + kAccepted});
-    EXPECT_EQ(fakes.net.loading.switches, (std::vector<bool>{true, true}));
+    EXPECT_EQ(fakes.net.loading.calls, (std::vector<std::string>{"switch off", "switch off"}));
 }
 
 // ---- order replies (4502) ----

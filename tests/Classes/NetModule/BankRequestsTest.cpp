@@ -214,14 +214,14 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
     };
     size_t next = received();
     for (const RequestCase& c : cases) {
-        const size_t overlays = fakes.waiting.shown.size();
+        const size_t overlays = fakes.net.loading.shows.size();
         c.send();
         EXPECT_EQ(hexBytes(message(next++)), hexBytes(c.bytes)) << c.name;
         if (c.loading) {
-            ASSERT_EQ(fakes.waiting.shown.size(), overlays + 1) << c.name;
-            EXPECT_EQ(fakes.waiting.shown.back(), 4.0f) << c.name;
+            ASSERT_EQ(fakes.net.loading.shows.size(), overlays + 1) << c.name;
+            EXPECT_EQ(fakes.net.loading.shows.back(), 4.0f) << c.name;
         } else {
-            EXPECT_EQ(fakes.waiting.shown.size(), overlays) << c.name;
+            EXPECT_EQ(fakes.net.loading.shows.size(), overlays) << c.name;
         }
     }
 }

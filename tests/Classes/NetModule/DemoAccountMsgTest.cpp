@@ -167,7 +167,7 @@ TEST_F(DemoAccountMsgTest, OrderSideEffects)
     demo.sendOrder("GOODS", "XAUUSD", 2031.25, 150000, 'B', '0', 0, 0, 0);
     ASSERT_EQ(demo.sent.size(), 1u);
     EXPECT_EQ(demo.sent[0].substr(2, 4), WireBytes(0).text("42").str().substr(2));
-    EXPECT_EQ(fakes.waiting.shown, std::vector<float>{0.5f});
+    EXPECT_EQ(fakes.net.loading.shows, std::vector<float>{0.5f});
     EXPECT_TRUE(fakes.orders.storeFlags.orderPending);
     EXPECT_EQ(fakes.usage.events, std::vector<std::string>{"XAUUSD.GOODS 42 150000"});
 }
@@ -181,7 +181,7 @@ TEST_F(DemoAccountMsgTest, OrderNeedsSceneCodeAndExchange)
     demo.sendOrder("GOODS", "XAUUSD", 1, 1, 'B', '0', 0, 0, 0);
     demo.setStopPrices("D-1", 1, 2);
     EXPECT_TRUE(demo.sent.empty());
-    EXPECT_TRUE(fakes.waiting.shown.empty());
+    EXPECT_TRUE(fakes.net.loading.shows.empty());
     EXPECT_FALSE(fakes.orders.storeFlags.orderPending);
     EXPECT_TRUE(fakes.usage.events.empty());
 }
@@ -192,7 +192,7 @@ TEST_F(DemoAccountMsgTest, CloseCancelAndHistoryMarkTheStore)
     EXPECT_TRUE(fakes.orders.storeFlags.closePending);
     demo.cancelOrder("6", "D-2");
     EXPECT_EQ(fakes.orders.erased, std::vector<std::string>{"D-2"});
-    EXPECT_EQ(fakes.waiting.shown, (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{0.5f, 0.5f}));
     demo.requestHistoryPage(0, 0, 1);
     EXPECT_TRUE(fakes.orders.storeFlags.historyLoading);
     demo.requestSymbolStats({});

@@ -188,16 +188,33 @@ public:
     int markerRefreshes = 0;
 };
 
+// Notes every call; "switch off" is the (false, 0, false) hide of the
+// replies. A show leaves the shown flag to the test.
 class FakeLoading : public LoadingOverlay {
 public:
-    void switchLoading(bool off) override
+    void showLoading(float seconds, bool stay) override
     {
-        switches.push_back(off);
-        if (off)
-            shown = false;
+        calls.push_back("show " + std::to_string(seconds).substr(0, 3) + (stay ? " stay" : ""));
+        shows.push_back(seconds);
+    }
+    void switchLoading(bool on, float seconds, bool reset) override
+    {
+        if (!on && seconds == 0 && !reset)
+            calls.push_back("switch off");
+        else
+            calls.push_back("switch " + std::string(on ? "on " : "off ") + std::to_string(seconds).substr(0, 3) +
+                            (reset ? " reset" : ""));
+        shown = on;
+    }
+    void hideLoading() override
+    {
+        calls.push_back("hide");
+        shown = false;
     }
     bool isLoading() const override { return shown; }
-    std::vector<bool> switches;
+    std::vector<std::string> calls;
+    // The seconds of every showLoading.
+    std::vector<float> shows;
     bool shown = false;
 };
 

@@ -210,13 +210,6 @@ public:
     std::vector<std::string> ratios;
 };
 
-class FakeWaiting : public WaitingOverlay {
-public:
-    void showLoading(float seconds) override { shown.push_back(seconds); }
-
-    std::vector<float> shown;
-};
-
 class FakeUsage : public TradeUsageEvents {
 public:
     void addClosePositionEvent(const std::string& code, const std::string& order, int64_t hands) override
@@ -245,7 +238,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(&ranking);
         NetNeighbours::setPopups(&ranking);
         TradeNeighbours::setCharts(&charts);
-        TradeNeighbours::setWaiting(&waiting);
         TradeNeighbours::setUsage(&usage);
     }
     ~TradeFakes()
@@ -255,7 +247,6 @@ struct TradeFakes {
         TradeNeighbours::setRanking(nullptr);
         NetNeighbours::setPopups(nullptr);
         TradeNeighbours::setCharts(nullptr);
-        TradeNeighbours::setWaiting(nullptr);
         TradeNeighbours::setUsage(nullptr);
     }
     TradeFakes(const TradeFakes&) = delete;
@@ -269,6 +260,5 @@ struct TradeFakes {
     FakeCharts charts;
     // The notices are the quote gateway's.
     FakeNotices& notices = net.notices;
-    FakeWaiting waiting;
     FakeUsage usage;
 };

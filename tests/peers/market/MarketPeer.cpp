@@ -8,6 +8,7 @@
 #include "peers/market/DemoQuotes.h"
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/PricePath.h"
+#include "peers/market/QrCodeService.h"
 #include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/SignInService.h"
@@ -71,6 +72,9 @@ MarketPeer::MarketPeer(const Options& options)
     auto capture = std::make_unique<CaptureServices>(m_script);
     m_capture = capture.get();
     m_services.push_back(std::move(capture));
+    auto qrCodes = std::make_unique<QrCodeService>(m_script);
+    m_qrCodes = qrCodes.get();
+    m_services.push_back(std::move(qrCodes));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -22,6 +22,7 @@ class DemoTradingEngine;
 class AlertService;
 class MarketService;
 class PricePath;
+class QrCodeService;
 class UserDataService;
 class UserCenterService;
 class TradeGatewayService;
@@ -74,6 +75,7 @@ public:
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
     CaptureServices& capture() { return *m_capture; }
+    QrCodeService& qrCodes() { return *m_qrCodes; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -115,6 +117,7 @@ private:
     UserCenterService* m_userCenter = nullptr;
     AlertService* m_alerts = nullptr;
     CaptureServices* m_capture = nullptr;
+    QrCodeService* m_qrCodes = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

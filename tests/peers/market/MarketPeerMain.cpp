@@ -2,6 +2,7 @@
 //
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
+//               [--qr-approve-after SECONDS]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -10,9 +11,12 @@
 // only when told to (QUORVAN_CA_FILE=PATH). Without --account the peer knows
 // the member "demo" with the password "demo1234". The first account owns
 // the bank customer "600100" with the password "bank1234"; the demo quotes
-// move four times a second.
+// move four times a second. With --qr-approve-after every QR code is
+// approved for the first account that many seconds after it was issued, so
+// that a local run can sign in by QR code.
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/QrCodeService.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
 
@@ -43,7 +47,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
-                 "[--ca-file PATH] [--account NAME:PASSWORD]...\n");
+                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS]\n");
     return 2;
 }
 
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
     std::string config = QUORVAN_CONFIG_SOURCE;
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;
+    long qrApproveAfter = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -123,6 +128,11 @@ int main(int argc, char** argv)
             if (colon == nullptr || colon == value || colon[1] == '\0')
                 return usage();
             accounts.emplace_back(std::string(value, colon), std::string(colon + 1));
+        } else if (option == "--qr-approve-after") {
+            char* end = nullptr;
+            qrApproveAfter = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || qrApproveAfter < 0)
+                return usage();
         } else {
             return usage();
         }
@@ -146,6 +156,8 @@ int main(int argc, char** argv)
     peer.script().setDistributionSymbols(readDistributionSymbols(source));
     const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
+    if (qrApproveAfter >= 0)
+        peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));
         if (readWholeFile(caFile).empty()) {

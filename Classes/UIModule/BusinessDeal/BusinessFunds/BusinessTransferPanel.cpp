@@ -4,7 +4,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
-#include "Classes/NetModule/TradeNeighbours.h"
+#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessMoney.h"
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
@@ -177,8 +177,8 @@ void BusinessTransferPanel::onConfirm(MessagePanel* /*dialog*/, int button)
         return;
     // The withdrawal waits for the bank from the press on.
     if (m_kind.direction == 1) {
-        if (WaitingOverlay* waiting = TradeNeighbours::waiting())
-            waiting->showLoading(HandleIcbcMetalMsg::kLoadingSeconds);
+        if (LoadingOverlay* loading = NetNeighbours::loading())
+            loading->showLoading(HandleIcbcMetalMsg::kLoadingSeconds, false);
     }
     HandleIcbcMetalMsg::getInstance()->requestTransfer(amount, m_kind.direction);
 }

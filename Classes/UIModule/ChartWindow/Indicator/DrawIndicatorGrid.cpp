@@ -3,7 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
-#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Ref.h"
 #include "engine/renderer/DrawPrimitives.h"
@@ -42,25 +42,25 @@ void DrawIndicatorGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t
 
 void DrawIndicatorGrid::onDraw(const Mat4& transform)
 {
-    IndicatorViewServices* services = IndicatorNeighbours::services();
-    if (services == nullptr || m_klineView == nullptr || !services->isGridShown(*m_klineView))
+    if (m_klineView == nullptr || !m_klineView->getDecorations().isGridShown())
         return;
+    const KLineDecorations& view = m_klineView->getDecorations();
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     const Size& size = m_indicator->getContentSize();
     DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
     DrawPrimitives::setAlphaBlending(true);
 
-    const Color4F top = services->getGridColor(*m_klineView);
+    const Color4F top = view.getMajorGridColor();
     DrawPrimitives::setDrawColor4F(top.r, top.g, top.b, top.a);
     DrawPrimitives::drawLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1));
 
     const float fade =
         std::clamp(m_klineView->getZoom() / (kFullAlphaZoom * Quorvan::ChartScale), kLeastAlpha, kMostAlpha);
     const float bottom = m_indicator->getBottomMargin();
-    for (const KLineGridLine& line : services->getGridLines(*m_klineView)) {
+    for (const KLineDecorations::GridLineRecord& line : view.getVerticalLines()) {
         DrawPrimitives::setDrawColor4F(line.color.r, line.color.g, line.color.b, line.color.a * fade);
-        DrawPrimitives::drawLine(Vec2(line.x, bottom), Vec2(line.x, size.height - 3));
+        DrawPrimitives::drawLine(Vec2(line.position, bottom), Vec2(line.position, size.height - 3));
     }
     DrawPrimitives::setAlphaBlending(false);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);

@@ -11,6 +11,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDefaults.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -57,9 +58,8 @@ IndicatorBase::~IndicatorBase()
     s_dragInProgress = false;
     if (s_cursorOwner == this)
         giveCursorBack();
-    IndicatorViewServices* services = IndicatorNeighbours::services();
-    if (isOverlay() && services != nullptr && m_klineView != nullptr && m_valueLabels[0] != nullptr)
-        services->removeOverlayIndicator(*m_klineView, m_valueLabels[0]);
+    if (isOverlay() && m_klineView != nullptr && m_valueLabels[0] != nullptr)
+        m_klineView->getDecorations().removeOverlayIndicator(m_valueLabels[0]);
 }
 
 // ---- building
@@ -122,10 +122,9 @@ bool IndicatorBase::buildPane(DrawingKLine* klineView, int width, int height, bo
     m_overlay = overlay;
     if (overlay) {
         addChild(m_titleLabel, 100);
-        // Without the view's header rows the row stays with the pane, hidden.
-        IndicatorViewServices* services = IndicatorNeighbours::services();
-        if (services != nullptr && klineView != nullptr)
-            services->addOverlayIndicator(*klineView, m_valueLabels[0]);
+        // Without a view the row stays with the pane, hidden.
+        if (klineView != nullptr)
+            klineView->getDecorations().addOverlayIndicator(m_valueLabels[0]);
         else
             addChild(m_valueLabels[0], 100);
         m_titleLabel->setVisible(false);

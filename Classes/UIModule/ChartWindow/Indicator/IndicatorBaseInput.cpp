@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineDrawing.h"
 #include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldScene.h"
@@ -56,9 +57,9 @@ bool IndicatorBase::onMouseMoveAt(float x, float y)
     if (updateHover(x, y)) {
         m_cursorPoint = convertToNodeSpace(Vec2(x, y));
         hoverBorder();
-        IndicatorViewServices* services = IndicatorNeighbours::services();
         ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr;
-        const bool locked = services != nullptr && m_klineView != nullptr && services->isCursorLocked(*m_klineView);
+        // A selected view keeps its cursor: its window is already current.
+        const bool locked = m_klineView != nullptr && m_klineView->getDecorations().isSelected();
         // The world scene exists exactly while it is registered.
         if (!locked && pane != nullptr && WidgetNeighbours::world() != nullptr)
             WorldScene::getInstance()->showChartWindow(pane, false);
@@ -103,13 +104,12 @@ void IndicatorBase::hoverBorder()
 
     if (m_valueBox != nullptr)
         m_valueBox->setVisible(true);
-    IndicatorViewServices* services = IndicatorNeighbours::services();
-    if (services != nullptr && m_klineView != nullptr)
-        services->setCursorX(*m_klineView, x);
+    if (m_klineView != nullptr)
+        m_klineView->getDecorations().setCursorX(x);
     if (y > m_bottomMargin)
         formatValue(y);
-    if (services != nullptr && m_klineView != nullptr)
-        services->showCursorAt(*m_klineView, x);
+    if (m_klineView != nullptr)
+        m_klineView->getDecorations().setCrosshairX(x);
 }
 
 // ---- value labels
@@ -151,9 +151,8 @@ bool IndicatorBase::onTouchBegan(Touch* touch, Event*)
     if (point.x < 0 || point.y < 0 || point.x > size.width || point.y > size.height)
         return false;
     m_cursorPoint = point;
-    IndicatorViewServices* services = IndicatorNeighbours::services();
-    if (services != nullptr && m_klineView != nullptr)
-        services->showCursorAt(*m_klineView, point.x);
+    if (m_klineView != nullptr)
+        m_klineView->getDecorations().setCrosshairX(point.x);
     hoverBorder();
     if (m_dragMode != kDragNone)
         s_dragInProgress = true;
@@ -255,15 +254,14 @@ void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vect
 
 void IndicatorBase::drawCursorLines()
 {
-    IndicatorViewServices* services = IndicatorNeighbours::services();
-    if (services == nullptr || m_klineView == nullptr || !services->isCursorShown(*m_klineView))
+    if (m_klineView == nullptr || !m_klineView->getDecorations().isCrosshairEnabled())
         return;
     const float s = Quorvan::UIScale;
     const Size& size = getContentSize();
     DrawPrimitives::setAlphaBlending(true);
     DrawPrimitives::setLineWidth(1 * s);
     DrawPrimitives::setDrawColor4F(m_cursorColor.r, m_cursorColor.g, m_cursorColor.b, m_cursorColor.a);
-    const float x = services->getCursorX(*m_klineView);
+    const float x = m_klineView->getDecorations().getCursorX();
     DrawPrimitives::drawLine(Vec2(x, 0), Vec2(x, size.height));
     if (isHovered()) {
         const float boxWidth = m_valueBox != nullptr ? m_valueBox->getContentSize().width : 0;

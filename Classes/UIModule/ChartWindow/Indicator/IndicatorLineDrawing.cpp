@@ -12,17 +12,3 @@ void applyLineSetting(const IndicatorLineSetting& setting)
     DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
     DrawPrimitives::setLineWidth(setting.lineWidth * Quorvan::UIScale);
 }
-
-void beginLineDrawing()
-{
-    DrawPrimitives::setAlphaBlending(true);
-    DrawPrimitives::setPointSmooth(true);
-    DrawPrimitives::setLineSmooth(true);
-}
-
-void endLineDrawing()
-{
-    DrawPrimitives::setPointSmooth(false);
-    DrawPrimitives::setLineSmooth(false);
-    DrawPrimitives::setAlphaBlending(false);
-}

@@ -128,7 +128,7 @@ TEST_F(BusinessManagerPeerTest, TransferRecordsPageByActualRow)
     EXPECT_EQ(serials(manager.getTransfers()),
               (std::vector<std::string>{"S202403007", "S202403006", "S202403005", "S202403004", "S202403003",
                                         "S202403002", "S202403001", ""}));
-    EXPECT_EQ(fakes.waiting.shown, (std::vector<float>{4, 4}));
+    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{4, 4}));
     EXPECT_TRUE(fakes.notices.keyNotices.size() == 1);
 
     // A range without transfers says so.

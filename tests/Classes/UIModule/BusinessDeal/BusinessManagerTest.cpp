@@ -494,7 +494,7 @@ TEST_F(BusinessManagerTest, TransferRecordRequests)
     manager.requestTransferRecords("2024-03-01", "2024-03-31");
     manager.requestTransferRecordsPage("", "S1", "2024-03-02");
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(fakes.waiting.shown.empty());
+    EXPECT_TRUE(fakes.net.loading.shows.empty());
 
     fakes.net.loading.shown = false;
     manager.requestTransferRecords("2024-03-01", "2024-03-31");
@@ -519,7 +519,7 @@ TEST_F(BusinessManagerTest, TransferRecordRequests)
                                                     .text("f")
                                                     .text("S1")
                                                     .text("2024-03-02")}));
-    EXPECT_EQ(fakes.waiting.shown, (std::vector<float>{4, 4}));
+    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{4, 4}));
 }
 
 // Fee flow, transfers and the statement end the loading overlay, failed or
@@ -529,7 +529,7 @@ TEST_F(BusinessManagerTest, StatementRepliesEndTheOverlay)
     manager.onFeeFlowReply(parseJson("null"));
     manager.onTransferRecordsReply(parseJson("null"));
     manager.onDailyStatementReply(parseJson("null"));
-    EXPECT_EQ(fakes.net.loading.switches, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(fakes.net.loading.calls, (std::vector<std::string>{"switch off", "switch off", "switch off"}));
     EXPECT_TRUE(events.further.empty());
     EXPECT_TRUE(fakes.notices.keyNotices.empty());
 

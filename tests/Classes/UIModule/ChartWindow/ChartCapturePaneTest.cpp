@@ -2,8 +2,11 @@
 
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -12,44 +15,15 @@ namespace {
 const std::string kGold = "XAUUSD.GOODS";
 constexpr uint32_t kBarTime = 1700000040;
 
-// Decorations of a K-line view that note the capture's looks and find every
-// bar.
-class CaptureView : public FakeDecorations {
-public:
-    KLineNode* jumpToTime(uint32_t time) override
-    {
-        jumps.push_back(time);
-        return &found;
-    }
-    void clearForCapture() override { calls.push_back("clear"); }
-    void hideViewButtons() override { calls.push_back("hide buttons"); }
-    void markBar(uint32_t time) override { calls.push_back("mark " + std::to_string(time)); }
-
-    std::vector<uint32_t> jumps;
-    KLineNode found{kBarTime};
-};
-
 class ChartCapturePaneTest : public ChartTest {
 protected:
-    void SetUp() override
-    {
-        ChartTest::SetUp();
-        ChartNeighbours::klineDecorations = [this](DrawingKLine& view) {
-            auto* made = new CaptureView;
-            m_views[view.getChartWindow()] = made;
-            return made;
-        };
-    }
-
     void TearDown() override
     {
         CaptureKline::selectedPane = nullptr;
         ChartTest::TearDown();
-        m_views.clear();
-        ChartNeighbours::klineDecorations = nullptr;
     }
 
-    // A pane showing gold with one bar, rising from 2300 to 2310.
+    // A pane showing gold with two bars, the first rising from 2300 to 2310.
     ChartWindow* goldPane()
     {
         ChartWindow* pane = newPane();
@@ -59,15 +33,14 @@ protected:
         bar.time = kBarTime;
         bar.open = bar.low = 2300;
         bar.high = bar.close = 2310;
+        KLineBar next = bar;
+        next.time = kBarTime + uint32_t(60 * pane->getMinutesPerBar());
         pane->getStore().setAllHours(true);
-        pane->onKLineList({bar});
+        pane->onKLineList({bar, next});
+        pane->showWindow();
+        advance(0.1f);
         return pane;
     }
-
-    CaptureView& viewOf(ChartWindow* pane) { return *m_views.at(pane); }
-
-    // Owned by the views.
-    std::map<const ChartWindow*, CaptureView*> m_views;
 };
 
 TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheRightPanel)
@@ -77,12 +50,13 @@ TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheR
     scene->addChild(world);
     ChartWindow* pane = newPane();
     pane->setRightPanelHidden(true);
-    viewOf(pane).calls.clear();
+    KLineDecorations* view = pane->getViewDecorations();
+    view->setInfoLabelVisible(true);
     ChartCapturePane capture(pane);
     capture.prepareForCapture();
     EXPECT_TRUE(world->isFullScreen());
     EXPECT_TRUE(pane->isMaximized());
-    EXPECT_EQ(viewOf(pane).calls, std::vector<std::string>{"clear"});
+    EXPECT_FALSE(view->getInfoLabel()->isVisible());
     EXPECT_TRUE(parts->rightPanels.at(pane)->getNode()->isVisible());
     EXPECT_EQ(capture.getNode(), pane);
 }
@@ -108,26 +82,33 @@ TEST_F(ChartCapturePaneTest, TheBarOfATimeComesFromTheStoreOnceTheViewHasJumpedT
     ASSERT_TRUE(capture.jumpToTime(kBarTime, bar));
     EXPECT_EQ(bar.open, 2300);
     EXPECT_EQ(bar.close, 2310);
-    EXPECT_EQ(viewOf(pane).jumps, std::vector<uint32_t>{kBarTime});
-    // A time without a bar is not looked for in the view.
-    EXPECT_FALSE(capture.jumpToTime(kBarTime + 3600, bar));
-    EXPECT_EQ(viewOf(pane).jumps.size(), 1u);
+    // The view centred the bar.
+    DrawingKLine* view = pane->getKLineView();
+    EXPECT_FLOAT_EQ(view->getPlotOrigin().x, view->getContentSize().width / 2);
+    // A time without a bar is not found.
+    EXPECT_FALSE(capture.jumpToTime(kBarTime + 3600 * 24 * 7, bar));
 }
 
 TEST_F(ChartCapturePaneTest, TheViewsLooksForTheCaptureGoToTheView)
 {
     ChartWindow* pane = goldPane();
-    viewOf(pane).calls.clear();
+    KLineDecorations* view = pane->getViewDecorations();
     ChartCapturePane capture(pane);
     capture.setHorizontalScale(3.5f);
     capture.hideViewButtons();
-    viewOf(pane).crosshair = true;
+    view->setCrosshairEnabled(true);
     capture.markBar(kBarTime);
     EXPECT_FLOAT_EQ(pane->getKLineView()->getZoom(), 3.5f);
     EXPECT_FLOAT_EQ(pane->getKLineView()->getBarSpacing(), 3.5f * 2.5f);
-    EXPECT_FALSE(viewOf(pane).crosshair);
-    EXPECT_EQ(viewOf(pane).calls,
-              (std::vector<std::string>{"hide buttons", "mark " + std::to_string(kBarTime)}));
+    EXPECT_TRUE(view->isButtonsHidden());
+    EXPECT_FALSE(view->isCrosshairEnabled());
+    // The pointer stands still over the bar, 80 points up.
+    engine::Sprite* marker = view->getLastPricePointer();
+    const float x = pane->findNode(kBarTime)->points[KLineNode::WickTop].x;
+    EXPECT_EQ(marker->getOpacity(), 200);
+    EXPECT_EQ(marker->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(marker->getPositionX(), x - marker->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(marker->getPositionY(), 80);
 }
 
 TEST_F(ChartCapturePaneTest, TheToolTakesTheSelectedPane)

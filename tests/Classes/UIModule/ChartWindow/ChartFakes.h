@@ -6,7 +6,9 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
-#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/NetModule/DemoOrderReport.h"
+#include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
+#include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "engine/core/Color3B.h"
 #include "engine/scene/Node.h"
@@ -34,10 +36,21 @@ private:
     engine::Node* m_node;
 };
 
-class FakeDrawingTools : public DrawingToolManager {
+class FakeDrawingTools : public KLineDrawingTools {
 public:
     void saveDrawingTools(bool alsoServer) override { calls.push_back(alsoServer ? "save server" : "save"); }
-    void startDrawing(int type) override { calls.push_back("start " + std::to_string(type)); }
+    bool startDrawing(int type) override
+    {
+        calls.push_back("start " + std::to_string(type));
+        return true;
+    }
+    bool canStartAction() override { return true; }
+    bool toggleAllVisible() override { return allShown = !allShown; }
+    bool toggleAllLocked() override { return allLocked = !allLocked; }
+    bool isAllShown() const override { return allShown; }
+    bool isAllLocked() const override { return allLocked; }
+    void removeAllDrawings() override { calls.push_back("remove all"); }
+    void setColorInverted(bool inverted) override { colourSwapped = inverted; }
     void onServerFileResponse(const std::string& body) override { serverFiles.push_back(body); }
     int writeTools(std::string& stream) override
     {
@@ -57,9 +70,17 @@ public:
     void removeWarn(uint32_t id) override { calls.push_back("remove warn " + std::to_string(id)); }
     void initWarn() override { calls.push_back("init warn"); }
     void removeDrawToolByType(int type) override { calls.push_back("remove type " + std::to_string(type)); }
-    bool onMouseDown(const engine::Vec2&) override { return takesPresses; }
+    int toolTypeAt(const engine::Vec2&) const override { return hoverType; }
+    void clearHover() override { calls.push_back("clear hover"); }
+    bool onMouseDown(const engine::Vec2& point) override
+    {
+        presses.push_back(point);
+        return takesPresses;
+    }
     bool onDrag(const engine::Vec2&) override { return takesPresses; }
     bool onMouseUp(const engine::Vec2&) override { return takesPresses; }
+    void onHover(const engine::Vec2&) override { ++hovers; }
+    void onPointerLeft() override { calls.push_back("left"); }
     bool isBusy() const override { return busy; }
     void updateToolsX(float originX, float spacing) override
     {
@@ -90,6 +111,8 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> serverFiles;
+    std::vector<engine::Vec2> presses;
+    int hoverType = 0;
     std::string changed;
     int changedCount = 0;
     bool takesPresses = false;
@@ -97,47 +120,14 @@ public:
     float toolsOriginX = 0;
     float toolsSpacing = 0;
     int rebound = 0;
+    int hovers = 0;
+    bool allShown = false;
+    bool allLocked = true;
+    bool colourSwapped = false;
     int minutes = 0;
     int forecastBars = 0;
     float forecastHigh = 0;
     float forecastLow = 0;
-};
-
-// What the K-line view shows around its bars: notes what the pane asks.
-class FakeDecorations : public KLineDecorations {
-public:
-    void onViewSized(int, int) override {}
-    void onLayoutPass() override {}
-    void onVerticalLayout() override {}
-    void onPriceExtremes(KLineNode*, KLineNode*) override {}
-    void onOriginMoved() override {}
-    void update(float) override {}
-    void drawUnderBars(const engine::Mat4&) override {}
-    void drawOverBars(const engine::Mat4&) override {}
-    void onBarsAdded() override {}
-    void onBarUpdated() override {}
-    void onPointer(const engine::Vec2&, bool) override {}
-    void openContextMenu(const engine::Vec2& point) override { menus.push_back(point); }
-    void onShown(bool) override {}
-    void onCleared(bool) override {}
-    void setSelected(bool) override {}
-    void setCrosshairEnabled(bool enabled) override { crosshair = enabled; }
-    void applyViewSettings(bool, bool, bool) override {}
-    void setColourSwapped(bool) override {}
-    void refreshAskBid() override {}
-    void updateLastPrice(float price, bool) override { lastPrice = price; }
-    KLineNode* jumpToTime(uint32_t) override { return nullptr; }
-    void initMarOrderInfo() override { calls.push_back("orders"); }
-    void loadInfoTemplates() override {}
-    void addDataReleaseMark() override {}
-    void clearForCapture() override {}
-    void hideViewButtons() override {}
-    void markBar(uint32_t) override {}
-
-    std::vector<std::string> calls;
-    std::vector<engine::Vec2> menus;
-    bool crosshair = false;
-    float lastPrice = 0;
 };
 
 class FakeIndicator : public IndicatorPane, public FakePart {
@@ -156,6 +146,8 @@ public:
     void onHide() override {}
     void applyScale(float, float halfWidth) override { scaledHalfWidth = halfWidth; }
     void computePoints(int, float) override { ++pointPasses; }
+    void updateTimeLabels(const std::vector<KLineTimeLabel>& labels) override { timeLabels = labels; }
+    void updateValueLabels(KLineNode* node) override { valuesAt = node; }
 
     float ratio;
     bool overlay;
@@ -164,6 +156,8 @@ public:
     IndicatorPane* above = nullptr;
     float scaledHalfWidth = 0;
     int pointPasses = 0;
+    std::vector<KLineTimeLabel> timeLabels;
+    KLineNode* valuesAt = nullptr;
 };
 
 class FakeRightPanel : public ChartRightPanel, public FakePart {
@@ -213,10 +207,36 @@ public:
         button->release();
     }
     void selectButton(StockButton*) override { ++selected; }
+    bool isDragging() const override { return dragging; }
 
     std::vector<std::string> added;
     int removed = 0;
     int selected = 0;
+    bool dragging = false;
+};
+
+// The account records that a pane marks on its bars, as a test sets them;
+// notes the codes asked for.
+class FakeOrderRecords : public ChartOrderRecords {
+public:
+    FakeOrderRecords() { ChartNeighbours::setOrderRecords(this); }
+    ~FakeOrderRecords() override { ChartNeighbours::setOrderRecords(nullptr); }
+    FakeOrderRecords(const FakeOrderRecords&) = delete;
+    FakeOrderRecords& operator=(const FakeOrderRecords&) = delete;
+    std::vector<BankOrderRecord> bankOrders(const std::string& code) override
+    {
+        asked.push_back("bank " + code);
+        return bank;
+    }
+    std::vector<DemoOrderReport> demoOrders(const std::string& code) override
+    {
+        asked.push_back("demo " + code);
+        return demo;
+    }
+
+    std::vector<BankOrderRecord> bank;
+    std::vector<DemoOrderReport> demo;
+    std::vector<std::string> asked;
 };
 
 // A pane as the settings saved it.
@@ -256,11 +276,6 @@ class FakeChartParts {
 public:
     FakeChartParts()
     {
-        ChartNeighbours::klineDecorations = [this](DrawingKLine& view) {
-            auto* made = new FakeDecorations;
-            decorations[view.getChartWindow()] = made;
-            return made;
-        };
         ChartNeighbours::drawingTools = [this](DrawingKLine&, ChartWindow& pane) {
             auto* made = new FakeDrawingTools;
             tools[&pane] = made;
@@ -272,7 +287,6 @@ public:
     }
     ~FakeChartParts()
     {
-        ChartNeighbours::klineDecorations = nullptr;
         ChartNeighbours::drawingTools = nullptr;
         ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
@@ -282,11 +296,9 @@ public:
     FakeChartParts& operator=(const FakeChartParts&) = delete;
 
     // The view owns them: valid while the pane lives.
-    FakeDecorations& decorationsOf(const ChartWindow* pane) { return *decorations.at(pane); }
     FakeDrawingTools& toolsOf(const ChartWindow* pane) { return *tools.at(pane); }
     FakeGauge& gaugeOf(const ChartWindow* pane) { return *gauges.at(pane); }
 
-    std::map<const ChartWindow*, FakeDecorations*> decorations;
     std::map<const ChartWindow*, FakeDrawingTools*> tools;
     std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;

@@ -1,5 +1,6 @@
 #include "TradePanelFixture.h"
 
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TradeInputPanel.h"
 #include "Classes/UIModule/GeneralModule/TradePricePanel.h"
@@ -185,13 +186,22 @@ TEST_F(ChartTradePanelTest, BankLotsAndPricesStepByTheContract)
 TEST_F(ChartTradePanelTest, HoveringAButtonPreviewsItsPriceAndHighlightsItsSide)
 {
     trading(kGold, 2349.5f, 2350.25f);
+    KLineDecorations* view = pane->getViewDecorations();
+    ASSERT_NE(view, nullptr);
+    // The price the view's preview tag shows, empty while it is hidden.
+    auto preview = [view]() {
+        return view->getTradePriceTag()->isVisible() ? view->getTradePriceLabel()->getString() : std::string();
+    };
     PanelButton* buy = panel->getBuyButton();
     buy->setHovered(true);
     panel->onBuyHover(buy);
     EXPECT_EQ(panel->getPriceField()->getHighlightedSide(), TradePricePanel::kAskSide);
+    EXPECT_EQ(preview(), "2350.25");
+    EXPECT_TRUE(view->getBuyArrow()->isVisible());
     buy->setHovered(false);
     panel->onBuyHover(buy);
     EXPECT_EQ(panel->getPriceField()->getHighlightedSide(), TradePricePanel::kNoSide);
+    EXPECT_EQ(preview(), "");
 
     // The sell preview follows the quote while hovered, at the typed limit
     // once there is one.
@@ -199,13 +209,17 @@ TEST_F(ChartTradePanelTest, HoveringAButtonPreviewsItsPriceAndHighlightsItsSide)
     sell->setHovered(true);
     panel->onSellHover(sell);
     EXPECT_EQ(panel->getPriceField()->getHighlightedSide(), TradePricePanel::kBidSide);
+    EXPECT_EQ(preview(), "2349.50");
+    EXPECT_TRUE(view->getSellArrow()->isVisible());
+    EXPECT_FALSE(view->getBuyArrow()->isVisible());
     symbol(kGold)->quote.bid = 2351;
     panel->updateHoverPriceLine();
+    EXPECT_EQ(preview(), "2351.00");
     setLimit("2360.00");
     panel->updateHoverPriceLine();
+    EXPECT_EQ(preview(), "2360.00");
     panel->onSellClicked(sell);
-    EXPECT_EQ(fakes.preview.calls, (Calls{"buy 2350.25", "hide buy", "sell 2349.50", "sell 2351.00",
-                                          "sell 2360.00", "hide sell"}));
+    EXPECT_EQ(preview(), "");
 }
 
 TEST_F(ChartTradePanelTest, ADemoOrderIsCheckedBeforeItsConfirmationOpens)

@@ -273,13 +273,12 @@ TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
     ChartWindow* gold = open("XAUUSD.GOODS");
     ChartWindow* bank = open("Au(T+D).ICBCM");
     ASSERT_NE(bank, nullptr);
-    parts->decorationsOf(gold).calls.clear();
-    parts->decorationsOf(bank).calls.clear();
+    ASSERT_NE(gold, nullptr);
+    FakeOrderRecords records;
     ChartWindowManager::install();
     BankNeighbours::refreshOrderMarkers();
     BankNeighbours::setMarkers(nullptr);
-    EXPECT_EQ(parts->decorationsOf(bank).calls, std::vector<std::string>{"orders"});
-    EXPECT_TRUE(parts->decorationsOf(gold).calls.empty());
+    EXPECT_EQ(records.asked, std::vector<std::string>{"bank " + bank->getSymbolCode()});
 }
 
 TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)

@@ -4,11 +4,13 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/PoolManager.h"
+#include "engine/scene/Label.h"
 
 #include <rapidjson/document.h>
 
@@ -216,7 +218,7 @@ TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestClose)
     event.setUserData(&update);
     director->getEventDispatcher()->dispatchEvent(&event, mainView);
     EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2310);
-    EXPECT_EQ(parts->decorationsOf(pane).lastPrice, 2310);
+    EXPECT_EQ(pane->getViewDecorations()->getLastPriceLabel()->getString(), "2310.00");
     EXPECT_EQ(pane->getLastQuote().last, 2310);
 }
 
@@ -299,6 +301,32 @@ TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
     view->onToolBarButton(1);
     view->onToolBarButton(3);
     EXPECT_EQ(tools.calls, std::vector<std::string>{"action 1"});
+    pane->removeFromParent();
+}
+
+// Pointer moves over the view reach its drawing tools; leaving the view
+// tells them once; the pane's red-green swap reaches them too.
+TEST_F(ChartWindowTest, PointerMovesAndTheColourSwapReachTheDrawingTools)
+{
+    ChartWindow* pane = newPane();
+    pane->layoutChildren(800, 500);
+    DrawingKLine* view = pane->getKLineView();
+    ASSERT_NE(view, nullptr);
+    view->showView();
+    FakeDrawingTools& tools = parts->toolsOf(pane);
+    tools.calls.clear();
+    const engine::Vec2 inside = view->convertToWorldSpace(engine::Vec2(100, 100));
+    const engine::Vec2 outside = view->convertToWorldSpace(engine::Vec2(-50, 100));
+    view->onMouseMoveAt(inside.x, inside.y);
+    view->onMouseMoveAt(inside.x + 5, inside.y);
+    EXPECT_EQ(tools.hovers, 2);
+    EXPECT_TRUE(tools.calls.empty());
+    view->onMouseMoveAt(outside.x, outside.y);
+    view->onMouseMoveAt(outside.x - 5, outside.y);
+    EXPECT_EQ(tools.hovers, 2);
+    EXPECT_EQ(tools.calls, std::vector<std::string>{"left"});
+    pane->setColourSwapped(true);
+    EXPECT_TRUE(tools.colourSwapped);
     pane->removeFromParent();
 }
 

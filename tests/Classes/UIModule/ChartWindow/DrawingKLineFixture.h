@@ -1,13 +1,13 @@
 #pragma once
 
 // A K-line view of its own (no pane) of 1000 x 500 points in the running
-// main scene over a real window, shown, with fake decorations and bars made
-// up on demand.
+// main scene over a real window, shown, with bars made up on demand.
 
 #include "ChartFixture.h"
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 
 #include <memory>
@@ -20,10 +20,9 @@ protected:
         ChartTest::SetUp();
         Quorvan::UIScale = 1;
         Quorvan::ChartScale = 1;
-        ChartNeighbours::klineDecorations = [this](DrawingKLine&) { return decorations = new FakeDecorations; };
         view = DrawingKLine::create(nullptr);
-        ChartNeighbours::klineDecorations = nullptr;
         ASSERT_NE(view, nullptr);
+        decorations = &view->getDecorations();
         scene->addChild(view, 1000);
         view->setViewSize(1000, 500);
         view->showView();
@@ -79,7 +78,7 @@ protected:
 
     DrawingKLine* view = nullptr;
     // Owned by the view.
-    FakeDecorations* decorations = nullptr;
+    KLineDecorations* decorations = nullptr;
     std::vector<KLineNode*> nodes;
     std::vector<std::unique_ptr<KLineNode>> owned;
 };

@@ -87,34 +87,21 @@ public:
     std::vector<std::string> calls;
 };
 
-// The preview lines of the K-line views, noted.
-class FakePreviewLines : public OrderPreviewLines {
-public:
-    void showBuyPreview(const std::string& price) override { calls.push_back("buy " + price); }
-    void hideBuyPreview() override { calls.push_back("hide buy"); }
-    void showSellPreview(const std::string& price) override { calls.push_back("sell " + price); }
-    void hideSellPreview() override { calls.push_back("hide sell"); }
-    std::vector<std::string> calls;
-};
-
-// Registers the three while it lives.
+// Registers the two while it lives.
 struct TradePanelFakes {
     TradePanelFakes()
     {
         ChartTradeNeighbours::setHandRules(&rules);
         ChartTradeNeighbours::setBankOrders(&bank);
-        ChartTradeNeighbours::previewLines = [this](ChartWindow&) { return &preview; };
     }
     ~TradePanelFakes()
     {
         ChartTradeNeighbours::setHandRules(nullptr);
         ChartTradeNeighbours::setBankOrders(nullptr);
-        ChartTradeNeighbours::previewLines = nullptr;
     }
     TradePanelFakes(const TradePanelFakes&) = delete;
     TradePanelFakes& operator=(const TradePanelFakes&) = delete;
 
     FakeHandRules rules;
     FakeBankOrders bank;
-    FakePreviewLines preview;
 };

@@ -88,21 +88,21 @@ TEST_F(BusinessTransferPanelTest, ConfirmedTransfersAreSent)
     EXPECT_EQ(withdrawal->getPendingAmount(), 0);
     nextFrame();
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(fakes.waiting.shown.empty());
+    EXPECT_TRUE(fakes.net.loading.shows.empty());
 
     submit(withdrawal, "12.34");
     answer(openDialog(), MessagePanel::kRightTag);
     EXPECT_EQ(withdrawal->getPendingAmount(), 0);
     EXPECT_EQ(sent(), std::vector<std::string>{WireBytes(4014).i64(kClient).i64(1234).u8(1)});
-    EXPECT_EQ(fakes.waiting.shown, (std::vector<float>{4, 4}));
+    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{4, 4}));
     nextFrame();
 
     auto* deposit = static_cast<BusinessTransferPanel*>(BusinessMoney::getInstance()->getPages().at(0));
-    fakes.waiting.shown.clear();
+    fakes.net.loading.shows.clear();
     submit(deposit, "5.");
     answer(openDialog(), MessagePanel::kRightTag);
     EXPECT_EQ(sent(), std::vector<std::string>{WireBytes(4014).i64(kClient).i64(500).u8(0)});
-    EXPECT_EQ(fakes.waiting.shown, std::vector<float>{4});
+    EXPECT_EQ(fakes.net.loading.shows, std::vector<float>{4});
 }
 
 // Presses while the overlay shows are ignored.

@@ -4,6 +4,8 @@
 
 #include "IndicatorPaneFixture.h"
 
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+
 #include "Classes/UIModule/ChartWindow/Indicator/AverageOverlay.h"
 
 using namespace engine;
@@ -72,8 +74,8 @@ TEST_F(IndicatorAverageOverlayTest, EXPMALinesRunFromTheFirstBarAndACycleOfZeroI
     EXPECT_EQ(labels[3]->getParent(), labels[2]);
     EXPECT_FLOAT_EQ(labels[3]->getPositionX(), labels[2]->getContentSize().width + 10);
     // The overlay's row lives in the view's header; its title never shows.
-    EXPECT_NE(std::find(services.overlayRows.begin(), services.overlayRows.end(), labels[0]),
-              services.overlayRows.end());
+    const std::vector<Node*>& rows = view->getDecorations().getOverlayRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), labels[0]), rows.end());
     expma->updateValueLabels(nullptr);
     EXPECT_FALSE(labels[0]->isVisible());
     EXPECT_FALSE(expma->getTitleLabel()->isVisible());

@@ -9,16 +9,10 @@
 
 #include "Classes/DataBase/IndicatorPalette.h"
 #include "Classes/DataBase/SymbolTestSupport.h"
+#include "Classes/UIModule/ChartWindow/ScreenPixels.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Camera.h"
-
-#include <GL/gl.h>
-
-#include <array>
-#include <cstdlib>
-
-using Pixel = std::array<int, 3>;
 
 class IndicatorDrawingTest : public IndicatorPaneTest {
 protected:
@@ -55,12 +49,6 @@ protected:
         return pane;
     }
 
-    Pixel pixelAt(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
     void drawFrame()
     {
         director->drawScene();
@@ -68,15 +56,4 @@ protected:
     }
     static int pixelX(float x) { return int(x * 64 / 800); }
     static int pixelY(float y) { return int(y * 64 / 600); }
-    static bool near(const Pixel& a, const Pixel& b, int tolerance)
-    {
-        for (size_t i = 0; i < 3; ++i)
-            if (std::abs(a[i] - b[i]) > tolerance)
-                return false;
-        return true;
-    }
-    static Pixel bytesOf(const engine::Color4F& c)
-    {
-        return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-    }
 };

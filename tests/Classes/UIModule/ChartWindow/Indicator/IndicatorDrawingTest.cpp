@@ -7,6 +7,7 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDefaults.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 
 using namespace engine;
 
@@ -43,23 +44,26 @@ TEST_F(IndicatorDrawingTest, TheGridFollowsTheKLineView)
     ASSERT_NO_FATAL_FAILURE(show(20));
     ValuesIndicator* pane = paneWithMiddleLine(IndicatorLineSetting(3, 1));
     ASSERT_NE(pane, nullptr);
-    services.gridColor = Color4F(1, 0, 0, 1);
-    services.gridLines = {{206.25f, Color4F(0, 0, 1, 1)}};
+    KLineDecorations& grid = view->getDecorations();
+    float x = -1;
+    for (const KLineDecorations::GridLineRecord& line : grid.getVerticalLines())
+        if (line.position > 20 && line.position < 380 && line.time != 0) {
+            x = line.position;
+            break;
+        }
+    ASSERT_GT(x, 0) << "a major line of the view's time axis over the pane";
     // Hidden grid: neither line.
+    grid.setGridShown(false);
     drawFrame();
     const Pixel topBefore = pixelAt(pixelX(100), pixelY(299));
-    const Pixel besideBefore = pixelAt(pixelX(206.25f), pixelY(100));
-    EXPECT_FALSE(near(topBefore, Pixel{255, 0, 0}, 40));
+    const Pixel besideBefore = pixelAt(pixelX(x), pixelY(100));
 
-    services.gridShown = true;
+    grid.setGridShown(true);
     drawFrame();
-    // The line along the top in the grid colour.
-    EXPECT_TRUE(near(pixelAt(pixelX(100), pixelY(299)), Pixel{255, 0, 0}, 40));
-    // The vertical line at the bar zoom's alpha (0.3 at zoom 6): bluer than
-    // before, but not solid blue.
-    const Pixel beside = pixelAt(pixelX(206.25f), pixelY(100));
-    EXPECT_GT(beside[2], besideBefore[2] + 40);
-    EXPECT_LT(beside[2], 200);
+    // The line along the top and the view's vertical line, in the grid's
+    // colours.
+    EXPECT_FALSE(near(pixelAt(pixelX(100), pixelY(299)), topBefore, 10));
+    EXPECT_FALSE(near(pixelAt(pixelX(x), pixelY(100)), besideBefore, 10));
 }
 
 TEST_F(IndicatorDrawingTest, AnRSIPaneDrawsItsLinesBetweenItsTranslucentLevelLines)

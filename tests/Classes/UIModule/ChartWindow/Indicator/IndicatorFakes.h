@@ -14,40 +14,12 @@
 #include <string>
 #include <vector>
 
-// The K-line view's decorations and the chart window's indicator list as a
-// test sets them.
+// The chart window's indicator list as a test sets it.
 class FakeIndicatorServices : public IndicatorViewServices {
 public:
-    bool isGridShown(const DrawingKLine&) const override { return gridShown; }
-    engine::Color4F getGridColor(const DrawingKLine&) const override { return gridColor; }
-    std::vector<KLineGridLine> getGridLines(const DrawingKLine&) const override { return gridLines; }
-    bool isCursorShown(const DrawingKLine&) const override { return cursorShown; }
-    bool isCursorLocked(const DrawingKLine&) const override { return cursorLocked; }
-    float getCursorX(const DrawingKLine&) const override { return cursorX; }
-    void setCursorX(DrawingKLine&, float x) override { cursorX = x; }
-    void showCursorAt(DrawingKLine&, float x) override { shownAt.push_back(x); }
-    // The view keeps the row while it shows it.
-    void addOverlayIndicator(DrawingKLine&, engine::Node* row) override
-    {
-        row->retain();
-        overlayRows.push_back(row);
-    }
-    void removeOverlayIndicator(DrawingKLine&, engine::Node* row) override
-    {
-        overlayRows.erase(std::remove(overlayRows.begin(), overlayRows.end(), row), overlayRows.end());
-        row->release();
-    }
     void removeIndicator(ChartWindow&, int index) override { removed.push_back(index); }
     void updateHeightRatios(ChartWindow& pane) override { ratiosOf.push_back(&pane); }
 
-    bool gridShown = false;
-    engine::Color4F gridColor{1, 0, 0, 1};
-    std::vector<KLineGridLine> gridLines;
-    bool cursorShown = false;
-    bool cursorLocked = true;
-    float cursorX = 0;
-    std::vector<float> shownAt;
-    std::vector<engine::Node*> overlayRows;
     std::vector<int> removed;
     std::vector<ChartWindow*> ratiosOf;
 };

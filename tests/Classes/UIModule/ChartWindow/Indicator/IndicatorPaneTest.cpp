@@ -42,7 +42,7 @@ TEST_F(IndicatorPaneTest, TheFactoryGivesEveryTypeItsKindLinesAndLevels)
         EXPECT_NE(events.back().json.find(std::string("\"") + info->name + "\""), std::string::npos)
             << events.back().json;
     }
-    EXPECT_EQ(services.overlayRows.size(), 11u);
+    EXPECT_EQ(view->getDecorations().getOverlayRows().size(), 11u);
 }
 
 TEST_F(IndicatorPaneTest, IdsOutsideTheTableGiveNothingAndReportNothing)
@@ -301,7 +301,7 @@ TEST_F(IndicatorPaneTest, HoveringTheBorderBetweenTwoPanesArmsTheResizeCursor)
     EXPECT_EQ(world.shape, IndicatorBase::kResizeCursor);
     EXPECT_EQ(IndicatorBase::getCursorOwner(), upper);
     EXPECT_TRUE(upper->getValueBox()->isVisible());
-    EXPECT_FLOAT_EQ(services.cursorX, 200);
+    EXPECT_FLOAT_EQ(view->getDecorations().getCursorX(), 200);
     // Another pane leaving changes nothing; the owner gives the arrow back.
     lower->onMouseLeave();
     EXPECT_EQ(world.shape, IndicatorBase::kResizeCursor);
@@ -336,8 +336,9 @@ TEST_F(IndicatorPaneTest, TheValueBoxShowsTheValueAtTheCursorHeight)
     // (30 - 2) x 10 / 56 above 0.
     EXPECT_EQ(pane->getValueBoxLabel()->getString(), "5.00000");
     EXPECT_EQ(pane->getValueBox()->getColor(), skinColour(8));
-    ASSERT_FALSE(services.shownAt.empty());
-    EXPECT_FLOAT_EQ(services.shownAt.back(), 200);
+    // The view's time box stands at the bar under the cursor.
+    EXPECT_TRUE(view->getDecorations().getTimeBox()->isVisible());
+    EXPECT_FLOAT_EQ(view->getDecorations().getTimeBox()->getPositionX(), 200);
     // The title shows while the value labels do not.
     EXPECT_TRUE(pane->getTitleLabel()->isVisible());
     EXPECT_FALSE(pane->onMouseMoveAt(200, 450));

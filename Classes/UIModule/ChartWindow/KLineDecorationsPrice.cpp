@@ -1,0 +1,243 @@
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/renderer/DrawPrimitives.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/Sprite.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPointerMoveSeconds = 0.1f;
+constexpr float kPreviewHeight = 300;
+constexpr uint8_t kPreviewOpacity = 60;
+
+}  // namespace
+
+// ---- the last price
+
+void KLineDecorations::updateLastPrice(float price, bool rising)
+{
+    m_rising = rising;
+    if (m_lastTagLabel != nullptr) {
+        char text[64];
+        std::snprintf(text, sizeof text, priceFormat("%g").c_str(), double(price));
+        m_lastTagLabel->setString(text);
+    }
+    if (m_pointer != nullptr) {
+        m_pointer->setSpriteFrame(rising ? "pointer_red.png" : "pointer_green.png");
+        if (m_pointerCore != nullptr)
+            m_pointerCore->setSpriteFrame(rising ? "pointer_red2.png" : "pointer_green2.png");
+    }
+    const Color3B& colour = SkinDataBase::getCurColor(rising ? 1 : 2);
+    if (m_lastTag != nullptr)
+        m_lastTag->setColor(colour);
+    m_lastLineColour = Color4F::fromColor3B(colour, 0.5f);
+    placeLastPricePointer(false);
+}
+
+void KLineDecorations::setPointerVisible(bool visible)
+{
+    m_pointerVisible = visible;
+    if (m_pointer != nullptr)
+        m_pointer->setVisible(visible);
+    if (m_lastTag != nullptr)
+        m_lastTag->setVisible(visible);
+}
+
+// The pointer sits on the newest bar's close; at once with now, else it
+// moves there in 0.1 s from update.
+void KLineDecorations::placeLastPricePointer(bool now)
+{
+    const std::vector<KLineNode*>* nodes = m_view.getNodeStore();
+    if (m_pointer == nullptr || nodes == nullptr || nodes->empty())
+        return;
+    const KLineNode* newest = nodes->back();
+    Vec2 point = m_view.pointOfBar(float(newest->index), newest->close);
+    // In view the bar is laid out: the pointer sits on its drawn close.
+    if (point.x >= 0 && point.x <= m_view.getContentSize().width)
+        point.y = newest->points[KLineNode::CloseMark].y;
+    if (now) {
+        m_pointer->stopActionByTag(kPointerMoveTag);
+        m_pointer->setPosition(point);
+        m_pointerTarget = Vec2(-1, -1);
+    } else {
+        m_pointerTarget = point;
+    }
+}
+
+void KLineDecorations::update(float /*dt*/)
+{
+    if (m_pointer == nullptr)
+        return;
+    if (m_pointerTarget.x != -1 || m_pointerTarget.y != -1) {
+        if (!m_pointer->getPosition().equals(m_pointerTarget)) {
+            m_pointer->stopActionByTag(kPointerMoveTag);
+            Action* move = MoveTo::create(kPointerMoveSeconds, m_pointerTarget);
+            move->setTag(kPointerMoveTag);
+            m_pointer->runAction(move);
+        }
+        m_pointerTarget = Vec2(-1, -1);
+    }
+    if (m_lastTag != nullptr && m_pointer->getPositionX() != -100) {
+        m_lastTag->setPosition(m_view.getContentSize().width, m_pointer->getPositionY());
+    }
+}
+
+// ---- the quick order panel's previews
+
+void KLineDecorations::showBuyPreview(const std::string& priceText)
+{
+    showPreview(priceText, true);
+}
+
+void KLineDecorations::showSellPreview(const std::string& priceText)
+{
+    showPreview(priceText, false);
+}
+
+void KLineDecorations::showPreview(const std::string& priceText, bool buy)
+{
+    if (priceText.empty() || m_tradeTag == nullptr)
+        return;
+    const float s = Quorvan::UIScale;
+    const float width = m_view.getContentSize().width;
+    const float y = m_view.priceToY(float(std::strtod(priceText.c_str(), nullptr)));
+    // Buying is drawn in the rising colour, selling in the falling one.
+    m_tradeColour = SkinDataBase::getCurColor(buy != m_colourSwapped ? 1 : 2);
+    m_tradeGradient->setContentSize(Size(width, kPreviewHeight * s));
+    m_tradeGradient->setStartColor(m_tradeColour);
+    m_tradeGradient->setEndColor(m_tradeColour);
+    m_tradeGradient->setPosition(0, buy ? y : y - kPreviewHeight * s);
+    m_tradeGradient->setStartOpacity(buy ? 0 : kPreviewOpacity);
+    m_tradeGradient->setEndOpacity(buy ? kPreviewOpacity : 0);
+    m_tradeGradient->setVisible(true);
+    m_tradeTag->setPosition(width, y);
+    m_tradeTag->setColor(m_tradeColour);
+    m_tradeTag->setVisible(true);
+    m_tradeTagLabel->setString(priceText);
+    Sprite* shown = buy ? m_buyArrow : m_sellArrow;
+    Sprite* hidden = buy ? m_sellArrow : m_buyArrow;
+    if (hidden != nullptr)
+        hidden->setVisible(false);
+    if (shown != nullptr) {
+        shown->setPosition(buy ? Vec2(width - 150 * s, y + 20 * s) : Vec2(width - 100 * s, y - 20 * s));
+        shown->setColor(m_tradeColour);
+        shown->setVisible(true);
+    }
+}
+
+void KLineDecorations::hideBuyPreview()
+{
+    hidePreview(true);
+}
+
+void KLineDecorations::hideSellPreview()
+{
+    hidePreview(false);
+}
+
+// The other side's preview, while shown, keeps the shared parts.
+void KLineDecorations::hidePreview(bool buy)
+{
+    Sprite* own = buy ? m_buyArrow : m_sellArrow;
+    Sprite* other = buy ? m_sellArrow : m_buyArrow;
+    if (other != nullptr && other->isVisible())
+        return;
+    m_tradeGradient->setVisible(false);
+    if (m_tradeTag != nullptr)
+        m_tradeTag->setVisible(false);
+    if (own != nullptr)
+        own->setVisible(false);
+}
+
+// ---- drawing around the bars
+
+void KLineDecorations::drawUnderBars(const Mat4& /*transform*/)
+{
+    if (m_gridShown)
+        drawGrid();
+}
+
+void KLineDecorations::drawPriceLine(float y, float tagWidth, const Color4F& colour)
+{
+    const float s = Quorvan::UIScale;
+    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
+    DrawPrimitives::drawLine(Vec2(0, y), Vec2(m_view.getContentSize().width - tagWidth + 10 * s, y));
+}
+
+void KLineDecorations::drawOverBars(const Mat4& /*transform*/)
+{
+    const float s = Quorvan::UIScale;
+    const Size& size = m_view.getContentSize();
+    DrawPrimitives::setLineWidth(s);
+    DrawPrimitives::setAlphaBlending(true);
+    if (m_crosshairEnabled && m_cursorInside) {
+        DrawPrimitives::setDrawColor4F(m_crossColour.r, m_crossColour.g, m_crossColour.b, m_crossColour.a);
+        DrawPrimitives::drawLine(Vec2(m_cursorX, 0), Vec2(m_cursorX, size.height));
+        if (m_view.isHovered())
+            DrawPrimitives::drawLine(Vec2(0, m_cursorY),
+                                     Vec2(size.width - m_priceBox->getContentSize().width, m_cursorY));
+    }
+    if (m_lastPriceLineShown && m_pointer != nullptr && m_lastTag != nullptr && m_pointerVisible)
+        drawPriceLine(m_pointer->getPositionY(), m_lastTag->getContentSize().width, m_lastLineColour);
+    if (m_tradeTag != nullptr && m_tradeTag->isVisible())
+        drawPriceLine(m_tradeTag->getPositionY(), m_tradeTag->getContentSize().width,
+                      Color4F::fromColor3B(m_tradeColour, 1.0f));
+    if (m_linked >= 0 && size_t(m_linked) < m_marks.size()) {
+        const OrderMarkEntry& entry = m_marks[size_t(m_linked)];
+        if (entry.openMark != nullptr && entry.closeMark != nullptr) {
+            glEnable(GL_LINE_SMOOTH);
+            DrawPrimitives::setDrawColor4F(0.5f, 0.5f, 0.5f, 0.9f);
+            DrawPrimitives::drawLine(entry.openMark->getPosition(), entry.closeMark->getPosition());
+            glDisable(GL_LINE_SMOOTH);
+        }
+    }
+}
+
+// ---- the overlays' rows of values
+
+void KLineDecorations::addOverlayIndicator(Node* labelRow)
+{
+    if (labelRow == nullptr || std::find(m_indicatorRows.begin(), m_indicatorRows.end(), labelRow) !=
+                                   m_indicatorRows.end())
+        return;
+    m_view.addChild(labelRow, 2);
+    m_indicatorRows.push_back(labelRow);
+    placeIndicatorRows();
+}
+
+void KLineDecorations::removeOverlayIndicator(Node* labelRow)
+{
+    auto found = std::find(m_indicatorRows.begin(), m_indicatorRows.end(), labelRow);
+    if (found == m_indicatorRows.end())
+        return;
+    m_indicatorRows.erase(found);
+    labelRow->removeFromParent();
+    placeIndicatorRows();
+}
+
+void KLineDecorations::placeIndicatorRows()
+{
+    const float s = Quorvan::UIScale;
+    float y = m_view.getContentSize().height - 110 * s;
+    if (m_pane != nullptr && !m_pane->getSuperimposed().empty())
+        y -= 20 * s;
+    for (Node* row : m_indicatorRows) {
+        row->setPosition(46 * s, y);
+        y -= row->getContentSize().height;
+    }
+}

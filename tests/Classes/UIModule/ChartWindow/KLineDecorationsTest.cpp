@@ -1,0 +1,291 @@
+// What the K-line view shows around its bars, in the running scene over a
+// real window: the time grid by zoom, the axis labels by period, the hidden
+// labels, the last-price pointer, the quick order previews, the high and low
+// tips, the jump line and the cross-hair's boxes.
+
+#include "DrawingKLineFixture.h"
+
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/TimeZones.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <cmath>
+#include <regex>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class KLineDecorationsTest : public DrawingKLineTest {
+protected:
+    // Bars of the period, seconds apart, from a Monday 00:00 of the
+    // displayed calendar on.
+    void fillPeriod(int count, int period, int seconds)
+    {
+        const uint32_t start = uint32_t(1704067200 - getTimeZoneOffset()); // 2024-01-01
+        for (int i = 0; i < count; ++i) {
+            const float base = 100.0f + float(i % 7);
+            auto node = std::make_unique<KLineNode>(start + uint32_t(seconds * i), base, base + 5, base - 5,
+                                                    base + 1, 10, base, false);
+            node->index = i;
+            nodes.push_back(node.get());
+            owned.push_back(std::move(node));
+        }
+        view->setPeriod(period);
+        view->setMinutesPerBar(seconds / 60);
+        view->setNodes(&nodes);
+    }
+
+    void showAt(float zoom)
+    {
+        zoomAt(zoom);
+        view->scrollToFraction(0.8f);
+        ASSERT_NO_FATAL_FAILURE(settle());
+    }
+
+    // The texts of the time labels in view, left to right.
+    std::vector<std::string> shownTimeLabels() const
+    {
+        std::vector<std::pair<float, std::string>> shown;
+        for (Label* label : decorations->getTimeLabels())
+            if (label->isVisible())
+                shown.emplace_back(label->getPositionX(), label->getString());
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> texts;
+        for (const auto& entry : shown)
+            texts.push_back(entry.second);
+        return texts;
+    }
+
+    static bool showsFrame(Sprite* sprite, const char* name)
+    {
+        return sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    }
+};
+
+TEST_F(KLineDecorationsTest, TheTimeGridSpacingFollowsTheZoomRows)
+{
+    fill(400);
+    // Zoom, then the lines' spacing in bars: 32 lies beyond the table and
+    // takes its first row.
+    const struct {
+        float zoom;
+        int every;
+    } cases[] = {{32, 1}, {24.5f, 2}, {20, 2}, {16, 4}, {7, 8}, {3, 16}, {1.2f, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ASSERT_NO_FATAL_FAILURE(showAt(c.zoom));
+        const auto& lines = decorations->getVerticalLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NEAR(lines[1].position - lines[0].position, float(c.every) * view->getBarSpacing(), 1e-3);
+        // Major lines carry their time and the stronger colour.
+        for (const auto& line : lines)
+            EXPECT_FLOAT_EQ(line.color.a, line.time != 0 ? 0.5f : 0.3f);
+    }
+}
+
+TEST_F(KLineDecorationsTest, AnHourChartDatesItsFirstLabelAndEachNewDay)
+{
+    fillPeriod(300, 4, 3600);
+    ASSERT_NO_FATAL_FAILURE(showAt(3));
+    const std::vector<std::string> texts = shownTimeLabels();
+    ASSERT_GE(texts.size(), 3u);
+    const std::regex dated(R"(\d\d/\d\d \d\d:00)");
+    const std::regex hour(R"(\d\d:00)");
+    int datedLater = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_TRUE(std::regex_match(texts[i], dated) || std::regex_match(texts[i], hour));
+        if (i > 0 && std::regex_match(texts[i], dated))
+            ++datedLater;
+    }
+    // Labels that are visible come after the hidden first one, which carries
+    // the date: the dated ones later are the new days.
+    EXPECT_GT(datedLater, 0);
+    EXPECT_EQ(KLineDecorations::formatTimeLabel(1704067200 - getTimeZoneOffset() + 5 * 3600, 4, true),
+              "01/01 05:00");
+    EXPECT_EQ(KLineDecorations::formatTimeLabel(1704067200 - getTimeZoneOffset() + 5 * 3600, 4, false), "05:00");
+}
+
+TEST_F(KLineDecorationsTest, LabelsFollowTheirPeriod)
+{
+    const uint32_t at = uint32_t(1704067200 - getTimeZoneOffset() + 14 * 3600 + 35 * 60);
+    const struct {
+        int period;
+        bool withDate;
+        const char* text;
+    } cases[] = {{6, false, "2024/01/01"}, {6, true, "2024/01/01"},  {5, false, "2024/01/01"},
+                 {17, false, "14:00"},     {17, true, "01/01 14:00"}, {1, false, "14:35"},
+                 {1, true, "01/01 14:35"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        EXPECT_EQ(KLineDecorations::formatTimeLabel(at, c.period, c.withDate), c.text);
+    }
+}
+
+TEST_F(KLineDecorationsTest, ADailyChartLabelsWholeDates)
+{
+    fillPeriod(300, 6, 86400);
+    ASSERT_NO_FATAL_FAILURE(showAt(3));
+    const std::vector<std::string> texts = shownTimeLabels();
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts)
+        EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}/\d\d/\d\d)"))) << text;
+}
+
+TEST_F(KLineDecorationsTest, LabelsLeftOfNinetyPointsAndTheBottomPriceLabelStayHidden)
+{
+    fill(400);
+    ASSERT_NO_FATAL_FAILURE(showAt(10));
+    int left = 0;
+    for (Label* label : decorations->getTimeLabels()) {
+        if (label->getPositionX() < 90) {
+            ++left;
+            EXPECT_FALSE(label->isVisible()) << label->getPositionX();
+        }
+    }
+    EXPECT_GT(left, 0);
+    const auto& prices = decorations->getPriceLabels();
+    ASSERT_GE(prices.size(), 3u);
+    EXPECT_FALSE(prices.front()->isVisible());
+    EXPECT_TRUE(prices[1]->isVisible());
+    // The axis is as wide as its widest label.
+    float widest = 0;
+    for (Label* label : prices)
+        widest = std::max(widest, label->getContentSize().width);
+    EXPECT_FLOAT_EQ(decorations->getPriceAxisWidth(), widest);
+}
+
+TEST_F(KLineDecorationsTest, TheLastPriceTakesTheColourOfItsDirection)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    const Color3B rising = SkinDataBase::getCurColor(1);
+    const Color3B falling = SkinDataBase::getCurColor(2);
+    decorations->updateLastPrice(150, true);
+    EXPECT_TRUE(showsFrame(decorations->getLastPricePointer(), "pointer_red.png"));
+    EXPECT_EQ(decorations->getLastPriceTag()->getColor(), rising);
+    EXPECT_FLOAT_EQ(decorations->getLastPriceLineColor().a, 0.5f);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "150");
+    decorations->updateLastPrice(149.5f, false);
+    EXPECT_TRUE(showsFrame(decorations->getLastPricePointer(), "pointer_green.png"));
+    EXPECT_EQ(decorations->getLastPriceTag()->getColor(), falling);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "149.5");
+    // The pointer reaches the newest bar's close, and the tag follows it.
+    const Vec2 close = nodes.back()->points[KLineNode::CloseMark];
+    Sprite* pointer = decorations->getLastPricePointer();
+    ASSERT_TRUE(framesUntil([&] { return std::fabs(pointer->getPositionY() - close.y) < 0.01f; }));
+    EXPECT_NEAR(pointer->getPositionX(), close.x, 1);
+    scheduler()->update(1.0f / 60);
+    EXPECT_FLOAT_EQ(decorations->getLastPriceTag()->getPositionY(),
+                    decorations->getLastPricePointer()->getPositionY());
+}
+
+TEST_F(KLineDecorationsTest, BuyAndSellPreviewsLieOnEitherSideOfTheirPrice)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    LayerGradient* gradient = decorations->getTradeGradient();
+    const float y = view->priceToY(150);
+    decorations->showBuyPreview("150");
+    EXPECT_TRUE(decorations->getTradePriceTag()->isVisible());
+    EXPECT_EQ(decorations->getTradePriceLabel()->getString(), "150");
+    EXPECT_NEAR(gradient->getPositionY(), y, 1e-3);
+    EXPECT_EQ(gradient->getStartOpacity(), 0);
+    EXPECT_EQ(gradient->getEndOpacity(), 60);
+    EXPECT_TRUE(decorations->getBuyArrow()->isVisible());
+    EXPECT_EQ(decorations->getTradePriceColor(), SkinDataBase::getCurColor(1));
+
+    decorations->showSellPreview("150");
+    EXPECT_NEAR(gradient->getPositionY(), y - 300, 1e-3);
+    EXPECT_EQ(gradient->getStartOpacity(), 60);
+    EXPECT_EQ(gradient->getEndOpacity(), 0);
+    EXPECT_FALSE(decorations->getBuyArrow()->isVisible());
+    EXPECT_TRUE(decorations->getSellArrow()->isVisible());
+    EXPECT_EQ(decorations->getTradePriceColor(), SkinDataBase::getCurColor(2));
+    // Hiding the buy preview leaves the sell preview shown.
+    decorations->hideBuyPreview();
+    EXPECT_TRUE(decorations->getTradePriceTag()->isVisible());
+    EXPECT_TRUE(gradient->isVisible());
+    decorations->hideSellPreview();
+    EXPECT_FALSE(decorations->getTradePriceTag()->isVisible());
+    EXPECT_FALSE(gradient->isVisible());
+    EXPECT_FALSE(decorations->getSellArrow()->isVisible());
+
+    // Swapped colours: buying in the falling colour; an empty price shows
+    // nothing.
+    decorations->setColourSwapped(true);
+    decorations->showBuyPreview("150");
+    EXPECT_EQ(decorations->getTradePriceColor(), SkinDataBase::getCurColor(2));
+    decorations->hideBuyPreview();
+    decorations->showBuyPreview("");
+    EXPECT_FALSE(decorations->getTradePriceTag()->isVisible());
+}
+
+TEST_F(KLineDecorationsTest, TheTipsMarkTheHighestAndLowestBarsInView)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    const std::vector<KLineNode*>& visible = view->getVisibleNodes();
+    const KLineNode* highest = *std::max_element(visible.begin(), visible.end(),
+                                                 [](const KLineNode* a, const KLineNode* b) { return a->high < b->high; });
+    TipFrameLabel* high = decorations->getHighTip();
+    ASSERT_TRUE(high->isVisible());
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(highest->high));
+    EXPECT_EQ(high->getLabel()->getString(), text);
+    EXPECT_EQ(high->getArrowSide(), 2);
+    EXPECT_EQ(decorations->getLowTip()->getArrowSide(), 4);
+    EXPECT_FLOAT_EQ(high->getPositionY(), highest->points[KLineNode::WickTop].y);
+    decorations->setInfoLabelsVisible(false);
+    EXPECT_FALSE(high->isVisible());
+    EXPECT_FALSE(decorations->getLowTip()->isVisible());
+}
+
+TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)
+{
+    fill(400);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    KLineNode* found = decorations->jumpToTime(nodes[100]->time + 30);
+    ASSERT_EQ(found, nodes[100]);
+    EXPECT_FLOAT_EQ(view->getPlotOrigin().x, 500 - 100 * view->getBarSpacing());
+    EXPECT_FLOAT_EQ(decorations->getCursorX(), 500);
+    EXPECT_EQ(decorations->jumpToTime(nodes.back()->time + 600), nullptr);
+    EXPECT_EQ(decorations->jumpToTime(nodes.front()->time - 600), nullptr);
+}
+
+TEST_F(KLineDecorationsTest, TheCursorShowsItsBarTimeAndPrice)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    const Vec2 window = view->convertToWorldSpace(Vec2(400, 250));
+    view->onMouseMoveAt(window.x, window.y);
+    EXPECT_TRUE(decorations->getTimeBox()->isVisible());
+    EXPECT_TRUE(decorations->getPriceBox()->isVisible());
+    EXPECT_TRUE(decorations->isInfoShowingBar());
+    char price[32];
+    std::snprintf(price, sizeof price, "%.2f", double(view->yToPrice(250)));
+    EXPECT_EQ(decorations->getPriceLabel()->getString(), price);
+    EXPECT_TRUE(decorations->getInfoLabel()->isVisible());
+
+    // Out of the view: the boxes go.
+    const Vec2 outside = view->convertToWorldSpace(Vec2(400, 700));
+    view->onMouseMoveAt(outside.x, outside.y);
+    EXPECT_FALSE(decorations->getTimeBox()->isVisible());
+    EXPECT_FALSE(decorations->getPriceBox()->isVisible());
+    EXPECT_FALSE(decorations->getInfoLabel()->isVisible());
+
+    // A tab being dragged: the cross-hair keeps still.
+    parts->tabs.dragging = true;
+    view->onMouseMoveAt(window.x, window.y);
+    EXPECT_FALSE(decorations->getTimeBox()->isVisible());
+    parts->tabs.dragging = false;
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The visitor notice in the main scene: who sees it, when, where and how
+// often.
+#include "Classes/UIModule/ChartWindow/ChartFixture.h"
+
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/UserData.h"
+#include "Classes/PopupLayer.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/Login/VisitorTipsPanel.h"
+#include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/PoolManager.h"
+#include "engine/scene/Scale9Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+
+class VisitorTipsPanelTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        m_world = WorldScene::getInstance();
+        ASSERT_NE(m_world, nullptr);
+        scene->addChild(m_world);
+        scene->addChild(PopupLayer::getInstance());
+        scheduler()->update(0);
+        VisitorTipsPanel::install();
+    }
+
+    void TearDown() override
+    {
+        WorldNeighbours::visitorTips = nullptr;
+        ChartTest::TearDown();
+    }
+
+    std::vector<VisitorTipsPanel*> notices() const
+    {
+        std::vector<VisitorTipsPanel*> found;
+        for (engine::Node* child : m_world->getChildren()) {
+            if (auto* panel = dynamic_cast<VisitorTipsPanel*>(child))
+                found.push_back(panel);
+        }
+        return found;
+    }
+
+    // The scene's connect sequence runs to its end.
+    void connect()
+    {
+        m_world->setGatewayLoggedIn(true);
+        m_world->setUserSettingsReady(true);
+        ASSERT_TRUE(m_world->isConnectedFinisded());
+    }
+
+    WorldScene* m_world = nullptr;
+};
+
+// First: the notice is made once per run of the program.
+TEST_F(VisitorTipsPanelTest, AMemberNeverSeesIt)
+{
+    UserData::getInstance()->setLoginType(0);
+    ASSERT_NO_FATAL_FAILURE(connect());
+    showVisitorTips();
+    advance(0.5f);
+    EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(VisitorTipsPanelTest, AVisitorSeesTheNoticeOnceAfterTheFirstConnect)
+{
+    UserData::getInstance()->setLoginType(1);
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_EQ(notices().size(), 1u);
+    VisitorTipsPanel* panel = notices()[0];
+    EXPECT_EQ(panel->getLocalZOrder(), VisitorTipsPanel::kZOrder);
+    EXPECT_EQ(panel->getAnchorPoint(), Vec2(1, 1));
+    // Shown 0.3 s after the layout came back, in the top-right corner.
+    advance(0.25f);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(PopuPanelBase::hasShownPopups());
+    advance(0.1f);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(PopuPanelBase::hasShownPopups());
+    EXPECT_TRUE(panel->isAutoClose()) << "a press outside closes it";
+    advance(0.5f);
+    EXPECT_EQ(panel->getPosition(), Vec2(800 - 10, 600 - 95));
+
+    // A reconnect restores no layout; a later call makes nothing, also after
+    // the notice closed.
+    ASSERT_TRUE(m_world->isConnectedFinisded());
+    panel->getCloseButton()->clickCallback(panel->getCloseButton());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(PopuPanelBase::hasShownPopups());
+    advance(0.1f);
+    EXPECT_TRUE(notices().empty());
+    showVisitorTips();
+    advance(0.5f);
+    EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(VisitorTipsPanelTest, ItsCornerFollowsTheWindowAndItsColoursTheSkin)
+{
+    VisitorTipsPanel* panel = VisitorTipsPanel::create(SkinDataBase::getCurColor(7));
+    ASSERT_NE(panel, nullptr);
+    m_world->addChild(panel, VisitorTipsPanel::kZOrder);
+    panel->setAnchorPoint(Vec2(1, 1));
+    panel->placeAndShow();
+    advance(0.5f);
+    EXPECT_EQ(panel->getPosition(), Vec2(800 - 10, 600 - 95));
+    EXPECT_EQ(panel->getContentSize(), engine::Size(380, 80));
+    struct Child {
+        const char* name;
+        Vec2 anchor;
+        Vec2 position;
+    };
+    const Child children[] = {
+        {"line", Vec2(0, 0), Vec2(0, 0)},
+        {"icon", Vec2(0, 0.5f), Vec2(22, 40)},
+        {"title", Vec2(0, 1), Vec2(57, 72)},
+        {"content", Vec2(0, 1), Vec2(57, 50)},
+    };
+    for (const Child& child : children) {
+        engine::Node* node = panel->getChildByName(child.name);
+        ASSERT_NE(node, nullptr) << child.name;
+        EXPECT_EQ(node->getAnchorPoint(), child.anchor) << child.name;
+        EXPECT_EQ(node->getPosition(), child.position) << child.name;
+    }
+    EXPECT_EQ(panel->getCloseButton()->getPosition(), Vec2(350, 40));
+    // The text wraps at the panel's width less its margins.
+    EXPECT_LE(panel->getChildByName("content")->getContentSize().width, 380 - 110);
+
+    director->setWinSizeForView(mainView, 1000, 700);
+    ReSizeNode::notifyAll(1000, 700);
+    EXPECT_EQ(panel->getPosition(), Vec2(1000 - 10, 700 - 95));
+    // Where the popups are centred again, it keeps its corner.
+    PopuPanelBase::centerAllInWindow(mainView, 1000, 700);
+    EXPECT_EQ(panel->getPosition(), Vec2(1000 - 10, 700 - 95));
+
+    for (int skinIndex : {1, 0}) {
+        SkinDataBase::getInstance()->setCurSkin(skinIndex);
+        SkinNode::applySkinToAll();
+        EXPECT_EQ(panel->getChildByName("line")->getColor(), SkinDataBase::getCurColor(2)) << skinIndex;
+        EXPECT_EQ(panel->getChildByName("title")->getColor(), SkinDataBase::getCurColor(5)) << skinIndex;
+        EXPECT_EQ(panel->getChildByName("content")->getColor(), SkinDataBase::getCurColor(10)) << skinIndex;
+        EXPECT_EQ(panel->getBackground()->getColor(), SkinDataBase::getCurColor(7)) << skinIndex;
+    }
+}
+
+}  // namespace

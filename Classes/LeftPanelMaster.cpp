@@ -28,7 +28,7 @@ LeftPanelMaster* LeftPanelMaster::create(const Color3B& colour, float width, flo
 
 bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
 {
-    if (!initPanel(colour, Size(width, height), false))
+    if (!initHost(colour, Size(width, height), Vec2(0.5f, 0)))
         return false;
     const float scale = Quorvan::UIScale;
     m_backdrop = Sprite::create();
@@ -36,20 +36,8 @@ bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
     m_backdrop->setColor(Color3B::BLACK);
     m_backdrop->setAnchorPoint(Vec2::ZERO);
     addChild(m_backdrop);
-    setMaskShown(false);
-    setAutoClose(false);
-    setShowType(0);
-    // The dock slides out itself, and Escape leaves it alone.
-    setHideAnimated(false);
-    setEscEnabled(false);
     setOpacity(50);
-    m_guide = Sprite::create();
     m_guide->setTextureRect(Rect(0, 0, kGuideWidth * scale, height));
-    m_guide->setColor(Color3B(80, 80, 80));
-    m_guide->setOpacity(80);
-    m_guide->setAnchorPoint(Vec2(0.5f, 0));
-    m_guide->setVisible(false);
-    addChild(m_guide, kGuideZOrder);
     return true;
 }
 
@@ -213,7 +201,6 @@ void LeftPanelMaster::hidePanel()
     m_guide->setVisible(false);
 }
 
-void LeftPanelMaster::centerInWindow(int /*width*/, int /*height*/) {}
 
 void LeftPanelMaster::applySkin()
 {
@@ -238,26 +225,9 @@ LeftPanelBase* LeftPanelMaster::borderAt(float x) const
     return nullptr;
 }
 
-void LeftPanelMaster::setCursor(int shape)
+bool LeftPanelMaster::isOnBorder(const Vec2& point) const
 {
-    if (WidgetWorld* world = WidgetNeighbours::world())
-        world->setCursor(shape, this);
-}
-
-bool LeftPanelMaster::onMouseMoveAt(float x, float y)
-{
-    if (m_resizing != nullptr)
-        return true;
-    const Vec2 point = convertToNodeSpace(Vec2(x, y));
-    const Size& size = getContentSize();
-    const bool over = point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;
-    if (over && point.y < size.height - kTopBand * Quorvan::UIScale && borderAt(point.x) != nullptr) {
-        setCursor(kResizeCursor);
-        return true;
-    }
-    if (EventBaseNode::getHoveredNode() == this)
-        setCursor(kArrowCursor);
-    return false;
+    return point.y < getContentSize().height - kTopBand * Quorvan::UIScale && borderAt(point.x) != nullptr;
 }
 
 void LeftPanelMaster::onMouseButton(EventMouse* /*event*/) {}

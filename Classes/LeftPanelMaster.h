@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/FrameHost.h"
 
 #include <vector>
 
@@ -14,14 +14,13 @@ class LeftPanelBase;
 // panel's default width; a guide line shows where the border will be. It
 // listens while shown and claims only presses on a border. Main thread
 // only.
-class LeftPanelMaster : public PopuPanelBase {
+class LeftPanelMaster : public FrameHost {
 public:
     static constexpr int kSlideTag = 94380;
     static constexpr float kSlideInSeconds = 0.1f;
     static constexpr float kSlideOutSeconds = 0.25f;
     static constexpr float kAnimatingSeconds = 0.15f;
     static constexpr int kFirstPanelZOrder = 30;
-    static constexpr int kGuideZOrder = 100;
     static constexpr int kResizeCursor = 0x36005;
     // Points of interface scale 1.
     static constexpr float kPanelGap = 2;
@@ -54,25 +53,17 @@ public:
     void setMiniMode(bool mini) { m_miniMode = mini; }
     bool isMiniMode() const { return m_miniMode; }
 
-    virtual bool isAnimating() const { return m_animating; }
-    virtual void setAnimating(bool animating) { m_animating = animating; }
-    virtual bool isShown() const { return m_shown; }
-
     // The shown panel whose right border lies at x (dock space), when it
     // may be resized; null elsewhere.
     LeftPanelBase* borderAt(float x) const;
     LeftPanelBase* getResizingPanel() const { return m_resizing; }
-    engine::Sprite* getGuideLine() const { return m_guide; }
 
     void showPanel() override;
     void hidePanel() override;
-    // The dock stays where the frame puts it, whatever the window's size.
-    void centerInWindow(int width, int height) override;
     void applySkin() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    bool onMouseMoveAt(float x, float y) override;
     // The panels take the wheel and the buttons.
     void onMouseButton(engine::EventMouse* event) override;
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
@@ -80,17 +71,16 @@ public:
 private:
     LeftPanelMaster() = default;
 
-    void setCursor(int shape);
+    bool isOnBorder(const engine::Vec2& point) const override;
+    bool isResizing() const override { return m_resizing != nullptr; }
+    int getResizeCursor() const override { return kResizeCursor; }
     float rowY() const;
 
     static float s_dockWidth;
 
     std::vector<LeftPanelBase*> m_panels;
     engine::Sprite* m_backdrop = nullptr;
-    engine::Sprite* m_guide = nullptr;
     LeftPanelBase* m_resizing = nullptr;
     int m_minimumWidth = 0;
-    bool m_animating = false;
-    bool m_shown = false;
     bool m_miniMode = false;
 };

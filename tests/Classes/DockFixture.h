@@ -64,18 +64,10 @@ protected:
         scheduler()->update(seconds);
     }
 
-    // A touch at the point of the window (points, y up): the view's point
-    // found from how the view maps two points.
+    // A touch at the point of the dock's window.
     void placeTouch(engine::Touch& finger, const engine::Vec2& point)
     {
-        mainView->setDesignResolutionSize(1000, 700, engine::ResolutionPolicy::FitCover);
-        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
-        finger.setTouchInfo(0, 0, 0);
-        const engine::Vec2 origin = finger.getLocation();
-        finger.setTouchInfo(0, 100, 100);
-        const engine::Vec2 step = (finger.getLocation() - origin) / 100;
-        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
-        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
+        ShellTest::placeTouch(finger, point, engine::Size(1000, 700));
     }
 
     engine::Scene* scene = nullptr;

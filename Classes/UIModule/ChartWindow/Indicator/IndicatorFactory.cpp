@@ -30,6 +30,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
 #include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -102,5 +103,18 @@ void IndicatorBase::install()
     ChartNeighbours::indicator = [](ChartWindow& pane, int type) -> IndicatorPane* {
         const engine::Size& size = pane.getContentSize();
         return createByType(pane.getKLineView(), int(size.width), int(size.height), type, {});
+    };
+    // The CSV export of a chart takes the first line of its first RSI pane.
+    ChartNeighbours::rsiValues = [](ChartWindow& pane, std::vector<float>& values) {
+        for (IndicatorPane* indicator : pane.getIndicators()) {
+            const auto* rsi = dynamic_cast<const IndicatorRSI*>(indicator);
+            if (rsi == nullptr)
+                continue;
+            const RSICalculator& calculator = rsi->getCalculator();
+            const std::vector<float>& line = calculator.getLine(0);
+            values.assign(line.begin(), line.begin() + long(std::min(line.size(), size_t(calculator.getBarCount()))));
+            return true;
+        }
+        return false;
     };
 }

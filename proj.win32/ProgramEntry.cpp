@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+#include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
@@ -39,13 +40,14 @@ int quorvanMain(int argc, char** argv)
     // The widgets that ask the widget kit for a text field get the cursor
     // text field; the stores and gateway handlers get the notices; the
     // gateways, the user-data replies and the main scene get the chart panes
-    // and their layouts; the chart panes get their indicators; the first
-    // scene gets the connecting stage.
+    // and their layouts; the chart panes get their indicators; the main
+    // scene gets its top bar; the first scene gets the connecting stage.
     CursorTextFields::install();
     PopupNotices::install();
     ChartWindowManager::install();
     ChartLayoutBinder::install();
     IndicatorBase::install();
+    TopPanel::install();
     ConnectingLayer::install();
     AppDelegate application;
     return application.run();

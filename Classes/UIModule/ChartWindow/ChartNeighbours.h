@@ -19,7 +19,6 @@ class DrawingKLine;
 class KLineDecorations;
 class KLineNode;
 struct ChartLayoutTemplate;
-class StockButton;
 class StockInfo;
 struct BankOrderBook;
 struct QuoteRecord;
@@ -28,8 +27,7 @@ class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
 // later: the K-line view's decorations and drawing tools, the pane's side
-// panels, gauge, indicator panes and features, the symbol tabs and the
-// layout records. Each part registers its maker or itself here
+// panels, gauge, indicator panes and features and the layout records. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -191,16 +189,6 @@ public:
     virtual void setWindowButtonsAllowed(bool allowed) = 0;
 };
 
-// The row of symbol tabs of the main scene.
-class StockButtonPanel {
-public:
-    virtual ~StockButtonPanel() = default;
-    // A new tab for the pane at the position; null when none was made.
-    virtual StockButton* addWindowButton(ChartWindow* pane, const std::string& name, float x, float y) = 0;
-    virtual void removeWindowButton(StockButton* button) = 0;
-    virtual void selectButton(StockButton* button) = 0;
-};
-
 // The registry. Owners register on the main thread and unregister (null or
 // an empty function) before they go.
 class ChartNeighbours {
@@ -229,10 +217,4 @@ public:
     static inline std::function<void(ChartWindow& pane, const ChartLayoutTemplate& record, bool withPeriod,
                                       bool asTemplate)>
         applyLayoutTemplate;
-
-    static StockButtonPanel* tabs() { return s_tabs; }
-    static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }
-
-private:
-    static inline StockButtonPanel* s_tabs = nullptr;
 };

@@ -26,6 +26,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadRealTables());
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        ASSERT_NO_FATAL_FAILURE(parts->makeTabs());
         // The K-line view's shading and loading marker.
         ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/lineTypeBg.png"));
         ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/loadingLeft.png"));

@@ -280,7 +280,7 @@ TEST_F(ChartLayoutBinderTest, ARecordOfAnUnknownSymbolOrOutOfUseLeavesItsPaneInT
     saveLayout({savedRecord(kGold, true), savedRecord("NOPE.X", true), savedRecord(kEuro, false)}, 1);
     EXPECT_EQ(binder->restoreSavedWindows(), 1);
     EXPECT_EQ(shownCodes(), std::vector<std::string>{kGold});
-    EXPECT_EQ(parts->tabs.added, std::vector<std::string>{symbol(kGold)->name});
+    EXPECT_EQ(parts->tabPanes(), manager->getShownWindows());
     EXPECT_EQ(manager->getPooledWindows().size(), 8u);
     for (const ChartWindow* pane : manager->getPooledWindows()) {
         EXPECT_FALSE(pane->isInUse());

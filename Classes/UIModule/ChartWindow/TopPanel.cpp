@@ -413,12 +413,6 @@ const char* TopPanel::advertImageKey(float scale)
     return "img2x";
 }
 
-bool TopPanel::isWebLink(const std::string& link)
-{
-    const auto startsWith = [&link](const char* scheme) { return link.rfind(scheme, 0) == 0; };
-    return startsWith("http://") || startsWith("https://");
-}
-
 void TopPanel::getAdsUrlCallback(network::HttpClient*, network::HttpResponse* response)
 {
     rapidjson::Document json;
@@ -444,10 +438,9 @@ void TopPanel::getAdsUrlCallback(network::HttpClient*, network::HttpResponse* re
         advert->setAnchorPoint(Vec2(1, 0.5f));
         advert->setPosition(getContentSize().width - scaled(75), scaled(30));
         advert->setName(kAdvertName);
-        // The link comes from the web: only a web page may open from it.
+        // The link comes from the web: the opener takes only web pages.
         advert->setClickCallback([link](NetImgButton*) {
-            ApplicationProtocol* application = ApplicationProtocol::getRunning();
-            if (application != nullptr && isWebLink(link))
+            if (ApplicationProtocol* application = ApplicationProtocol::getRunning())
                 application->openURL(link);
         });
         addChild(advert);

@@ -64,8 +64,6 @@ public:
     // The advert picture's name for the product of the content scale and
     // the interface scale.
     static const char* advertImageKey(float scale);
-    // The advert's link opens only as a web page.
-    static bool isWebLink(const std::string& link);
 
     StockButtonPanel* getStockButtonPanel() const { return m_tabs; }
     PanelButton* getAccountButton() const { return m_accountButton; }

@@ -1,6 +1,7 @@
 #include "peers/market/MarketPeer.h"
 
 #include "peers/GatewayPeer.h"
+#include "peers/market/AdvertService.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/CaptureServices.h"
@@ -70,6 +71,9 @@ MarketPeer::MarketPeer(const Options& options)
     auto capture = std::make_unique<CaptureServices>(m_script);
     m_capture = capture.get();
     m_services.push_back(std::move(capture));
+    auto adverts = std::make_unique<AdvertService>(m_script);
+    m_adverts = adverts.get();
+    m_services.push_back(std::move(adverts));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -24,6 +24,7 @@ class MarketService;
 class PricePath;
 class UserDataService;
 class UserCenterService;
+class AdvertService;
 class TradeGatewayService;
 class WebPeer;
 
@@ -71,6 +72,7 @@ public:
     TradeGatewayService& trade() { return *m_tradeService; }
     UserDataService& userData() { return *m_userData; }
     UserCenterService& userCenter() { return *m_userCenter; }
+    AdvertService& adverts() { return *m_adverts; }
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
     CaptureServices& capture() { return *m_capture; }
@@ -101,6 +103,7 @@ private:
     TradeGatewayService* m_tradeService = nullptr;
     UserDataService* m_userData = nullptr;
     UserCenterService* m_userCenter = nullptr;
+    AdvertService* m_adverts = nullptr;
     AlertService* m_alerts = nullptr;
     CaptureServices* m_capture = nullptr;
     std::unique_ptr<WebPeer> m_web;

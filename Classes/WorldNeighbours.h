@@ -42,28 +42,8 @@ public:
     // The balance text, shown as "$" followed by it.
     virtual void setBalance(const std::string& text) = 0;
     virtual void clearSymbolTabs() = 0;
-};
-
-// The status bar at the bottom (BottomPanel).
-class StatusBar {
-public:
-    virtual ~StatusBar() = default;
-    virtual engine::Node* getNode() = 0;
-    // The settings changed: its buttons follow them.
-    virtual void refresh() = 0;
-    // The clock shows the time of the display time zone of the index.
-    virtual void setTimeZone(int index) = 0;
-    // The network icon from the links of both gateways.
-    virtual void setNetState(bool quoteConnected, bool tradeConnected) = 0;
-    // Appends the symbols of its ticker.
-    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
-};
-
-// The host of the bottom panes above the status bar (BottomPaneMaster).
-class BottomPanes {
-public:
-    virtual ~BottomPanes() = default;
-    virtual engine::Node* getNode() = 0;
+    // The symbol tabs open the add-symbol popup at their add button.
+    virtual void showAddSymbolPanel() = 0;
 };
 
 // A panel of the dock at the left: news, calendar, favourites or trading
@@ -82,6 +62,8 @@ public:
     virtual void recvNews(const std::string& json) = 0;
     // Times are shown again in the display time zone.
     virtual void refresh() = 0;
+    // The list back at its newest item.
+    virtual void scrollToTop() = 0;
 };
 
 // The economic calendar (CalendarView).
@@ -153,6 +135,26 @@ public:
     // The tick panels of the shown panes in use that show the symbol.
     virtual void updateTickPanels(const std::string& code, const TickPanelList& first, const TickPanelList& second,
                                   uint32_t value) = 0;
+
+    // ---- the main scene's keys, on the selected pane
+    // Digits start drawing tools 1 to 10, letters and the codes after them
+    // 11 to 41.
+    virtual void onDrawingToolKey(int keyCode) = 0;
+    // The selected pane's own key handling.
+    virtual void onKey(int keyCode, int flags) = 0;
+    // The selected pane's K-line view moves: 0 down, 1 left, 2 right, 3 up.
+    virtual void onViewAction(int action) = 0;
+    // The selected pane's code, period and shown time range onto the
+    // clipboard.
+    virtual void copyChartInfo() = 0;
+    // The selected pane as a screenshot.
+    virtual void captureSelectedWindow() = 0;
+    // The selected pane's shown bars with its RSI values into a CSV file.
+    virtual void exportSelectedCsv() = 0;
+    virtual int countShownWindows() const = 0;
+    // The shown pane of the symbol tab at the index (tab order); null
+    // outside them.
+    virtual ChartPane* getShownWindow(int index) const = 0;
 };
 
 // The chart layouts of the main scene (ChartLayoutBinder): the panes of the
@@ -256,6 +258,16 @@ public:
     virtual void collectSymbols(std::vector<std::string>& codes) = 0;
 };
 
+// The display time-zone picker (TimeZoomPanel).
+class TimeZonePicker {
+public:
+    virtual ~TimeZonePicker() = default;
+    virtual PopuPanelBase* getPanel() = 0;
+    // Marks the chosen zone again.
+    virtual void refresh() = 0;
+    virtual void setAnimateFromTop(bool fromTop) = 0;
+};
+
 // ---- requests
 
 // The calendar service (CalendarNet).
@@ -284,8 +296,6 @@ public:
 
     // The frame, made by the scene at its start.
     static inline Maker<TopBar> topBar;
-    static inline Maker<StatusBar> statusBar;
-    static inline Maker<BottomPanes> bottomPanes;
     // The docked panels, made by the scene into its dock.
     static inline Maker<NewsFlash> newsPanel;
     static inline Maker<CalendarPage> calendarPanel;
@@ -300,6 +310,13 @@ public:
                                                 bool onMainWindow)>
         demoOrderEntry;
     static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
+    // The status bar's picker; the callback takes the chosen row, whose tag
+    // is the zone's index.
+    static inline std::function<TimeZonePicker*(const engine::Color3B& colour, const engine::Size& size,
+                                                const std::function<void(engine::Node* item)>& chosen)>
+        timeZonePicker;
+    // The drawing tools learn whether Shift is held.
+    static inline std::function<void(bool down)> shiftKeyDown;
 
     // Made-once objects.
     static QuoteWall* quoteWall() { return s_quoteWall; }

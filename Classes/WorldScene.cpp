@@ -1,6 +1,8 @@
 #include "Classes/WorldScene.h"
 
 #include "Classes/BackgroundLayer.h"
+#include "Classes/BottomPaneMaster.h"
+#include "Classes/BottomPanel.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -19,6 +21,7 @@
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventCustom.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/StringUtils.h"
@@ -26,6 +29,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/DesktopHelpers.h"
 #include "engine/scene/Scene.h"
+#include "engine/window/CopyDataRecord.h"
 #include "engine/window/GLView.h"
 
 #include <algorithm>
@@ -144,6 +148,7 @@ bool WorldScene::init()
     m_eventDispatcher->addEventListenerWithFixedPriority(view, m_touchListener, kTouchPriority);
 
     setKeyboardEnabled(true);
+    scheduleUpdate();
     onWindowResized(window.width, window.height);
     return true;
 }
@@ -207,14 +212,20 @@ void WorldScene::buildFrame(const engine::Size& window)
         m_leftColumn->setPosition(0, statusHeight);
         addChild(m_leftColumn, kLeftColumnZOrder);
     }
-    m_bottomBar = addFramePanel(this, WorldNeighbours::statusBar, skinColour(8), engine::Size(window.width, statusHeight),
-                                corner, corner, kFrameZOrder);
+    m_bottomBar = BottomPanel::create(skinColour(8), window.width, statusHeight);
+    if (m_bottomBar != nullptr) {
+        m_bottomBar->setAnchorPoint(corner);
+        m_bottomBar->setPosition(corner);
+        addChild(m_bottomBar, kFrameZOrder);
+    }
     const float paneHeight = float(SettingData::getInstance()->orderPanelHeight.get()) * scale;
-    m_bottomPaneMaster = addFramePanel(this, WorldNeighbours::bottomPanes, skinColour(7),
-                                       engine::Size(window.width - leftColumnWidth(), paneHeight), corner,
-                                       engine::Vec2(leftColumnWidth(), statusHeight), kFrameZOrder);
-    if (m_bottomPaneMaster != nullptr)
-        m_bottomPaneMaster->getNode()->setVisible(false);
+    m_bottomPaneMaster = BottomPaneMaster::create(skinColour(7), window.width - leftColumnWidth(), paneHeight);
+    if (m_bottomPaneMaster != nullptr) {
+        m_bottomPaneMaster->setAnchorPoint(corner);
+        m_bottomPaneMaster->setPosition(leftColumnWidth(), statusHeight);
+        m_bottomPaneMaster->setVisible(false);
+        addChild(m_bottomPaneMaster, kFrameZOrder);
+    }
 
     // In mini-window mode the dock, its panels and the quote wall belong to
     // the mini window.
@@ -298,13 +309,12 @@ void WorldScene::onWindowResized(float width, float height)
     if (m_leftColumn != nullptr)
         m_leftColumn->setPanelSize(float(int(kLeftColumnWidth * scale)), columnHeight);
     if (m_bottomBar != nullptr)
-        m_bottomBar->getNode()->setContentSize(engine::Size(width, statusHeight));
+        m_bottomBar->setPanelSize(width, statusHeight);
     if (m_dockMaster != nullptr)
         m_dockMaster->setHostSize(mini ? 0 : m_dockMaster->getContentSize().width, columnHeight);
     if (m_bottomPaneMaster != nullptr) {
-        engine::Node* panes = m_bottomPaneMaster->getNode();
-        panes->setContentSize(engine::Size(width - leftColumnWidth(), panes->getContentSize().height));
-        panes->setPosition(leftColumnWidth(), statusHeight);
+        m_bottomPaneMaster->setHostSize(width - leftColumnWidth(), m_bottomPaneMaster->getContentSize().height);
+        m_bottomPaneMaster->setPosition(leftColumnWidth(), statusHeight);
     }
     if (ChartLayouts* layouts = WorldNeighbours::layouts(); layouts != nullptr && layouts->hasShownWindows()) {
         if (m_fullScreen)
@@ -407,18 +417,27 @@ void WorldScene::addEventListeners()
         view, "backgroundReturn", [this](engine::EventCustom*) { onBackgroundReturn(); });
     m_hideAllListener = m_eventDispatcher->addCustomEventListener(
         view, "onHideAllLeftPanel", [this](engine::EventCustom*) { onHideAllLeftPanel(); });
+    m_copyDataListener = m_eventDispatcher->addCustomEventListener(
+        view, "glview_window_onCopyData", [this](engine::EventCustom* event) {
+            if (const auto* record = static_cast<const engine::CopyDataRecord*>(event->getUserData()))
+                onCopyData(*record);
+        });
     if (StockData::getInstance()->isLoaded()) {
+        onSymbolListParsed();
         onSymbolListParsedOnce();
         return;
     }
-    m_afterSymbolListListener = m_eventDispatcher->addCustomEventListener(
-        view, BackgroundLayer::kParsedEvent, [this](engine::EventCustom*) { onSymbolListParsedOnce(); });
+    m_afterSymbolListListener =
+        m_eventDispatcher->addCustomEventListener(view, BackgroundLayer::kParsedEvent, [this](engine::EventCustom*) {
+            onSymbolListParsed();
+            onSymbolListParsedOnce();
+        });
 }
 
 void WorldScene::removeEventListeners()
 {
     for (engine::EventListenerCustom** listener :
-         {&m_backgroundListener, &m_hideAllListener, &m_afterSymbolListListener}) {
+         {&m_backgroundListener, &m_hideAllListener, &m_afterSymbolListListener, &m_copyDataListener}) {
         if (*listener != nullptr)
             m_eventDispatcher->removeEventListener(*listener);
         *listener = nullptr;

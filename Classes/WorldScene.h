@@ -16,7 +16,8 @@
 #include <vector>
 
 class BankOrderEntry;
-class BottomPanes;
+class BottomPaneMaster;
+class BottomPanel;
 class CalendarPage;
 class DemoOrderEntry;
 class DockedPanel;
@@ -28,7 +29,6 @@ class StockButton;
 class PopuPanelBase;
 class QuoteWall;
 class SettingsPopup;
-class StatusBar;
 class TipFrameLabel;
 class TopBar;
 class TradingArea;
@@ -37,6 +37,7 @@ struct DataNewsItem;
 struct OrderRequest;
 struct TradingRecordPair;
 namespace engine {
+struct CopyDataRecord;
 class EventListenerCustom;
 class EventListenerTouchOneByOne;
 }  // namespace engine
@@ -89,6 +90,32 @@ public:
     // How long a member's exit waits for the settings upload.
     static constexpr float kExitUploadWait = 5;
 
+    // Engine key codes.
+    static constexpr int kEscapeKey = 6;
+    static constexpr int kLeftShiftKey = 12;
+    static constexpr int kRightShiftKey = 13;
+    static constexpr int kLeftCtrlKey = 14;
+    static constexpr int kRightCtrlKey = 15;
+    static constexpr int kLeftArrowKey = 26;
+    static constexpr int kRightArrowKey = 27;
+    static constexpr int kUpArrowKey = 28;
+    static constexpr int kDownArrowKey = 29;
+    static constexpr int kF12Key = 58;
+    static constexpr int kDigit0Key = 76;
+    static constexpr int kDigit9Key = 85;
+    static constexpr int kKeyA = 124;
+    static constexpr int kKeyC = 126;
+    static constexpr int kKeyP = 139;
+    static constexpr int kKeyS = 142;
+    static constexpr int kNoKey = -1;
+
+    // Data words of the floating quote window's requests.
+    static constexpr uint32_t COPYDATA_OPEN_SYMBOL = 66;
+    static constexpr uint32_t COPYDATA_OPEN_NEWS = 67;
+    static constexpr uint32_t COPYDATA_FLOATER_CLOSED = 68;
+    // The start requests are looked at this long after the layout is back.
+    static constexpr float kStartupTargetsDelay = 1.0f;
+
     // Posted after every advanced quote, with an AdvanceUpdate.
     static constexpr const char* kAdvanceEvent = "updateAdvance";
     // Posted after every short quote, with the symbol's full key (a
@@ -127,9 +154,9 @@ public:
 
     TopBar* getTopBar() const { return m_topBar; }
     LeftPanel* getLeftPanel() const { return m_leftColumn; }
-    StatusBar* getBottomPanel() const { return m_bottomBar; }
+    BottomPanel* getBottomPanel() const { return m_bottomBar; }
     LeftPanelMaster* getLeftPanelMaster() const { return m_dockMaster; }
-    BottomPanes* getBottomPaneMaster() const { return m_bottomPaneMaster; }
+    BottomPaneMaster* getBottomPaneMaster() const { return m_bottomPaneMaster; }
     NewsFlash* getNewsPanel() const { return m_newsPanel; }
     void setNewsPanel(NewsFlash* panel) { m_newsPanel = panel; }
     WatchList* getFavoritePanel() const { return m_favoritePanel; }
@@ -239,7 +266,34 @@ public:
     // Tells the connecting stage, fades it out over 0.2 s and removes it.
     void removeConnectingStage();
     void refreshOrderMarkers() override;
+
+    // ---- exit
+
+    // Esc: the exit dialog, or closes the open one.
+    void onCloseRequest();
+    // Asks before the program ends; nothing while it or the sign-out
+    // confirmation is open.
     void confirmExit();
+    bool isExitDialogOpen() const { return m_exitDialog != nullptr; }
+
+    // ---- keys (while both gates are open)
+
+    void onKeyPressed(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
+    // A held key acts every frame.
+    void update(float delta) override;
+    void onHeldKey(int key);
+    bool isShiftHeld() const { return m_shiftHeld; }
+    bool isCtrlHeld() const { return m_ctrlHeld; }
+    int getHeldKey() const { return m_heldKey; }
+
+    // ---- requests of the floating quote window and of the command line
+
+    void onCopyData(const engine::CopyDataRecord& record);
+    // The "-favorite" symbol opened and the "-news" panel shown.
+    void openStartupTargets();
+    // The floating window at start-up.
+    void onSymbolListParsed();
 
     // ---- chart panes and their layouts (through the chart layouts while
     // they exist)
@@ -335,6 +389,7 @@ private:
     // time.
     void onBackgroundReturn();
     void onSymbolListParsedOnce();
+    void openStartupTargetsLater(float elapsed);
     // Timers.
     void onSettingsUploadTimer(float elapsed);
     void requestStartupCalendar(float elapsed);
@@ -364,7 +419,7 @@ private:
     int m_bankStep = 0;
     LeftPanelMaster* m_dockMaster = nullptr;
     LeftPanel* m_leftColumn = nullptr;
-    BottomPanes* m_bottomPaneMaster = nullptr;
+    BottomPaneMaster* m_bottomPaneMaster = nullptr;
     NewsFlash* m_newsPanel = nullptr;
     WatchList* m_favoritePanel = nullptr;
     CalendarPage* m_calendarPanel = nullptr;
@@ -384,7 +439,7 @@ private:
     bool m_logoutDialogOpen = false;
     InputDrawingTextPanel* m_drawingTextInput = nullptr;
     TopBar* m_topBar = nullptr;
-    StatusBar* m_bottomBar = nullptr;
+    BottomPanel* m_bottomBar = nullptr;
     TipFrameLabel* m_tips[3] = {};
     SettingsPopup* m_settingPanel = nullptr;
     PopuPanelBase* m_exitDialog = nullptr;
@@ -395,6 +450,10 @@ private:
     engine::EventListenerCustom* m_backgroundListener = nullptr;
     engine::EventListenerCustom* m_hideAllListener = nullptr;
     engine::EventListenerCustom* m_afterSymbolListListener = nullptr;
+    engine::EventListenerCustom* m_copyDataListener = nullptr;
+    bool m_shiftHeld = false;
+    bool m_ctrlHeld = false;
+    int m_heldKey = kNoKey;
     ChartPane* m_paneToClose = nullptr;
     std::vector<std::unique_ptr<LayoutCell>> m_cells;
     bool m_hidden = false;

@@ -1,5 +1,7 @@
 #include "Classes/WorldScene.h"
 
+#include "Classes/BottomPanel.h"
+#include "Classes/ChartLayoutTable.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/AdvanceQuoteMap.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -28,6 +30,8 @@
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/DelayTime.h"
 #include "engine/scene/FadeOut.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
@@ -51,6 +55,8 @@ bool WorldScene::isConnectedFinisded()
         FavoritesData::getInstance()->applyDownloadedLists();
         UserCenterNet::getInstance()->requestHotSymbols();
         enterLayout();
+        if (!ChartLayoutTable::isValid(m_layoutId))
+            setLayout(0, true);
         removeConnectingStage();
         m_connectFinished = true;
     } else {
@@ -73,6 +79,9 @@ void WorldScene::removeConnectingStage()
     layer->setCascadeOpacityEnabled(true);
     layer->runAction(engine::Sequence::create(engine::FadeOut::create(kConnectingFadeSeconds),
                                               engine::RemoveSelf::create()));
+    // The frame takes the room again once the stage has gone.
+    runAction(engine::Sequence::create(engine::DelayTime::create(kConnectingFadeSeconds),
+                                       engine::CallFunc::create([this] { relayoutToWindow(); })));
 }
 
 void WorldScene::refreshNetState()

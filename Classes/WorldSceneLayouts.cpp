@@ -1,5 +1,6 @@
 #include "Classes/WorldScene.h"
 
+#include "Classes/BottomPaneMaster.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/LeftPanel.h"
@@ -24,8 +25,8 @@ engine::Rect WorldScene::getChartArea() const
         area.size.width -= dock;
         area.origin.x += dock;
     }
-    if (m_bottomPaneMaster != nullptr && m_bottomPaneMaster->getNode()->isVisible()) {
-        const float panes = 2 * scale + m_bottomPaneMaster->getNode()->getContentSize().height;
+    if (m_bottomPaneMaster != nullptr && m_bottomPaneMaster->isShown()) {
+        const float panes = 2 * scale + m_bottomPaneMaster->getContentSize().height;
         area.size.height -= panes;
         area.origin.y += panes;
     }
@@ -98,7 +99,7 @@ void WorldScene::reorderChartWindows(const std::vector<StockButton*>& tabs, Char
 void WorldScene::enterLayout()
 {
     if (m_bottomPaneMaster != nullptr)
-        m_bottomPaneMaster->getNode()->setVisible(false);
+        m_bottomPaneMaster->setVisible(false);
     if (m_dockMaster != nullptr && m_dockMaster->isShown())
         m_dockMaster->hidePanel();
     for (int type : {kFavorites, kNews, kCalendar, kQuoteWallPanel}) {
@@ -146,4 +147,5 @@ void WorldScene::enterLayout()
     m_inputEnabled = true;
     m_keysEnabled = true;
     relayoutToWindow();
+    scheduleOnce(engine::scheduleSelector(&WorldScene::openStartupTargetsLater), kStartupTargetsDelay);
 }

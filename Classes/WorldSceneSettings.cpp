@@ -1,5 +1,6 @@
 #include "Classes/WorldScene.h"
 
+#include "Classes/BottomPanel.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -159,6 +160,8 @@ void WorldScene::refreshView()
         return;
     }
     CHandleMsg::getInstance()->setExitPending(true);
+    // The local copy first: an upload that never arrives loses nothing.
+    SettingData::getInstance()->saveSetting();
     saveSettings(true, false);
     // The upload's answer ends the program sooner (UserDataNet).
     runAction(engine::Sequence::create(engine::DelayTime::create(kExitUploadWait),

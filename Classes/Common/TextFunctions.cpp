@@ -1,6 +1,7 @@
 #include "Classes/Common/TextFunctions.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -50,4 +51,14 @@ std::string ColorToHex(const engine::Color3B& colour)
     char text[8];
     snprintf(text, sizeof(text), "#%02X%02X%02X", colour.r, colour.g, colour.b);
     return text;
+}
+
+const char* formatToStaticBuffer(const char* format, ...)
+{
+    static char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    return buffer;
 }

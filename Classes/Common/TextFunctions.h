@@ -19,3 +19,7 @@ std::string ToLowerString(const std::string& text);
 bool IsSubsequence(const std::string& text, const std::string& pattern);
 // "#RRGGBB" in upper-case hex digits.
 std::string ColorToHex(const engine::Color3B& colour);
+// printf into one process-wide buffer of 512 characters, returned: each
+// call overwrites the text of the one before. Main thread only, for short
+// texts shown at once.
+const char* formatToStaticBuffer(const char* format, ...) __attribute__((format(printf, 1, 2)));

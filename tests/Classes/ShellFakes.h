@@ -157,6 +157,17 @@ public:
     {
         calls.push_back("updateTickPanels " + code + " " + std::to_string(value));
     }
+    void onDrawingToolKey(int keyCode) override { calls.push_back("toolKey " + std::to_string(keyCode)); }
+    void onKey(int keyCode, int) override { calls.push_back("key " + std::to_string(keyCode)); }
+    void onViewAction(int action) override { calls.push_back("viewAction " + std::to_string(action)); }
+    void copyChartInfo() override { calls.push_back("copyChartInfo"); }
+    void captureSelectedWindow() override { calls.push_back("captureSelectedWindow"); }
+    void exportSelectedCsv() override { calls.push_back("exportSelectedCsv"); }
+    int countShownWindows() const override { return int(panes.size()); }
+    ChartPane* getShownWindow(int index) const override
+    {
+        return index >= 0 && index < int(panes.size()) ? dynamic_cast<ChartPane*>(panes[size_t(index)]) : nullptr;
+    }
 
     ChartPane* current = nullptr;
     bool refuseRemoval = false;
@@ -167,14 +178,20 @@ public:
 // The chart layouts: what was brought into view.
 class FakeLayouts : public ChartLayouts {
 public:
-    void setLayout(int, bool) override {}
+    void setLayout(int id, bool createWindows) override
+    {
+        calls.push_back("setLayout " + std::to_string(id) + (createWindows ? " create" : ""));
+    }
     void layoutChartWindows(bool, float, bool) override {}
     bool showChartWindow(ChartPane* pane, bool) override
     {
         shown.push_back(pane);
         return true;
     }
-    void setFullScreenWindow(ChartPane*) override {}
+    void setFullScreenWindow(ChartPane* pane) override
+    {
+        calls.push_back(std::string("fullScreen ") + (pane != nullptr ? static_cast<FakePane*>(pane)->name : "none"));
+    }
     void reorderChartWindows(const std::vector<StockButton*>&, ChartPane*) override {}
     void restoreLayout() override { ++restored; }
     void layoutFullScreenWindow(float, float, float) override {}
@@ -182,6 +199,7 @@ public:
 
     std::vector<ChartPane*> shown;
     int restored = 0;
+    std::vector<std::string> calls;
 };
 
 // Registers every fake for the life of the object.

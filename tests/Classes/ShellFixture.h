@@ -24,6 +24,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/TextureCache.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -92,18 +94,24 @@ inline void loadPackImage(const char* name, engine::Texture2D** loaded = nullptr
         *loaded = texture;
 }
 
-// The pictures of the built pack's image sheet into the sprite-frame cache
-// (the Director's texture cache must exist).
-inline void loadImageSheet()
+// The pictures of one of the built pack's sheets ("image", "flags", ...) into
+// the sprite-frame cache (the Director's texture cache must exist).
+inline void loadSheet(const std::string& name)
 {
     engine::Texture2D* texture = nullptr;
-    ASSERT_NO_FATAL_FAILURE(loadPackImage("res/plist/image.png", &texture));
+    const std::string picture = "res/plist/" + name + ".png";
+    ASSERT_NO_FATAL_FAILURE(loadPackImage(picture.c_str(), &texture));
     CExtendFile pack;
     ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
-    const ExtenEntry* sheet = pack.findEntry("res/plist/image.plist");
+    const ExtenEntry* sheet = pack.findEntry("res/plist/" + name + ".plist");
     ASSERT_TRUE(sheet != nullptr);
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(
         std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
+}
+
+inline void loadImageSheet()
+{
+    loadSheet("image");
 }
 
 // A face of the pack, as start-up registers it.
@@ -224,6 +232,20 @@ protected:
 
     // A window-layer event of the main window.
     void windowEvent(const char* name) { director->getEventDispatcher()->dispatchCustomEvent(mainView, name); }
+
+    // The finger touches the point of the window: the view's point found
+    // from how the view maps two points.
+    void placeTouch(engine::Touch& finger, const engine::Vec2& point)
+    {
+        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
+        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
+        finger.setTouchInfo(0, 0, 0);
+        const engine::Vec2 origin = finger.getLocation();
+        finger.setTouchInfo(0, 100, 100);
+        const engine::Vec2 step = (finger.getLocation() - origin) / 100;
+        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
+        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
+    }
 
     // Runs frames (with `step` seconds of frame time each) until `done`
     // holds; false when it does not within 20 s of real time.

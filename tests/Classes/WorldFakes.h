@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,20 +57,8 @@ public:
     void resetUserArea() override { note("topBar resetUserArea"); }
     void setBalance(const std::string& text) override { note("topBar balance " + text); }
     void clearSymbolTabs() override { note("topBar clearSymbolTabs"); }
+    void showAddSymbolPanel() override { note("topBar showAddSymbolPanel"); }
 };
-
-class FakeStatusBar : public FakeNode<StatusBar> {
-public:
-    void refresh() override { note("status refresh"); }
-    void setTimeZone(int index) override { note("status zone " + std::to_string(index)); }
-    void setNetState(bool quote, bool trade) override
-    {
-        note(std::string("status net ") + (quote ? "1" : "0") + (trade ? "1" : "0"));
-    }
-    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TICKER.X"); }
-};
-
-class FakeBottomPanes : public FakeNode<BottomPanes> {};
 
 // A docked panel, made as its maker makes it.
 template <class Interface>
@@ -95,6 +84,7 @@ class FakeNewsFlash : public FakeDocked<NewsFlash> {
 public:
     void recvNews(const std::string& json) override { note("news " + json); }
     void refresh() override { note("news refresh"); }
+    void scrollToTop() override { note("news scrollToTop"); }
 };
 
 class FakeCalendarPage : public FakeDocked<CalendarPage> {
@@ -159,6 +149,14 @@ class FakeBindAccount : public FakePopup<BindAccountPopup> {
 public:
     void refresh() override { note("bind refresh"); }
     void bindSuccess() override { note("bind success"); }
+};
+
+class FakeTimeZonePicker : public FakePopup<TimeZonePicker> {
+public:
+    void refresh() override { note("zones refresh"); }
+    void setAnimateFromTop(bool fromTop) override { animateFromTop = fromTop; }
+
+    bool animateFromTop = true;
 };
 
 class FakeCandleColours : public FakePopup<CandleColourPopup> {
@@ -244,6 +242,10 @@ public:
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }
+    void setMiniMode(bool on, bool withPanel) override
+    {
+        m_log.push_back(std::string("mini mode ") + (on ? "1" : "0") + (withPanel ? "1" : "0"));
+    }
     engine::Size getSize() const override { return size; }
     void resize(const engine::Size& newSize) override
     {
@@ -275,8 +277,13 @@ struct WorldFakes {
     WorldFakes()
     {
         maker(WorldNeighbours::topBar, log, topBar);
-        maker(WorldNeighbours::statusBar, log, statusBar);
-        maker(WorldNeighbours::bottomPanes, log, bottomPanes);
+        WorldNeighbours::timeZonePicker = [this](const engine::Color3B&, const engine::Size& size,
+                                                 const std::function<void(engine::Node*)>& chosen) {
+            zonePicker = FakeTimeZonePicker::make<FakeTimeZonePicker>(log, engine::Color3B::WHITE, size);
+            zoneChosen = chosen;
+            return zonePicker;
+        };
+        WorldNeighbours::shiftKeyDown = [this](bool down) { log.push_back(down ? "shift down" : "shift up"); };
         maker(WorldNeighbours::newsPanel, log, newsPanel);
         maker(WorldNeighbours::calendarPanel, log, calendarPanel);
         maker(WorldNeighbours::favoritePanel, log, favoritePanel);
@@ -316,8 +323,8 @@ struct WorldFakes {
     ~WorldFakes()
     {
         WorldNeighbours::topBar = nullptr;
-        WorldNeighbours::statusBar = nullptr;
-        WorldNeighbours::bottomPanes = nullptr;
+        WorldNeighbours::timeZonePicker = nullptr;
+        WorldNeighbours::shiftKeyDown = nullptr;
         WorldNeighbours::newsPanel = nullptr;
         WorldNeighbours::calendarPanel = nullptr;
         WorldNeighbours::favoritePanel = nullptr;
@@ -341,8 +348,8 @@ struct WorldFakes {
 
     WorldLog log;
     FakeTopBar* topBar = nullptr;
-    FakeStatusBar* statusBar = nullptr;
-    FakeBottomPanes* bottomPanes = nullptr;
+    FakeTimeZonePicker* zonePicker = nullptr;
+    std::function<void(engine::Node*)> zoneChosen;
     FakeNewsFlash* newsPanel = nullptr;
     FakeCalendarPage* calendarPanel = nullptr;
     FakeWatchList* favoritePanel = nullptr;

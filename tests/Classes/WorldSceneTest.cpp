@@ -1,6 +1,9 @@
+#include "Common/AppLogCapture.h"
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
+#include "Classes/BottomPaneMaster.h"
+#include "Classes/BottomPanel.h"
 #include "Classes/DataBase/AdvanceQuoteMap.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/H5FutureData.h"
@@ -14,6 +17,7 @@
 #include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
+#include "netcore/MsgPacket.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/Common/CCmdPacket.h"
@@ -38,8 +42,10 @@
 #include "engine/core/EventTouch.h"
 #include "engine/core/Touch.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/window/CopyDataRecord.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/QuoteSessionService.h"
 #include "peers/market/UserDataService.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
@@ -122,15 +128,8 @@ protected:
     // point found from how the view maps two points.
     void touchAt(const Vec2& point)
     {
-        mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitCover);
-        director->setProjection(mainView, engine::DirectorServices::Projection::_2D);
         engine::Touch finger(mainView);
-        finger.setTouchInfo(0, 0, 0);
-        const Vec2 origin = finger.getLocation();
-        finger.setTouchInfo(0, 100, 100);
-        const Vec2 step = (finger.getLocation() - origin) / 100;
-        ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y) && step.x != 0 && step.y != 0);
-        finger.setTouchInfo(0, (point.x - origin.x) / step.x, (point.y - origin.y) / step.y);
+        ASSERT_NO_FATAL_FAILURE(placeTouch(finger, point));
         engine::EventTouch event;
         event.setEventCode(engine::EventTouch::EventCode::BEGAN);
         event.setTouches({&finger});
@@ -190,9 +189,9 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
         {"top bar", later.topBar, Size(800, c.topBar), Vec2(0, 1), Vec2(0, 600), 3, true},
         {"left column", world->getLeftPanel(), Size(c.column, 600 - c.topBar - status), Vec2(0, 0), Vec2(0, status),
          5, true},
-        {"status bar", later.statusBar, Size(800, status), Vec2(0, 0), Vec2(0, 0), 3, true},
-        {"bottom panes", later.bottomPanes, Size(800 - c.column, 200 * c.scale), Vec2(0, 0), Vec2(c.column, status),
-         3, false},
+        {"status bar", world->getBottomPanel(), Size(800, status), Vec2(0, 0), Vec2(0, 0), 3, true},
+        {"bottom panes", world->getBottomPaneMaster(), Size(800 - c.column, 200 * c.scale), Vec2(0, 0),
+         Vec2(c.column, status), 3, false},
         {"dock", world->getLeftPanelMaster(), Size(0, 600 - c.topBar - status), Vec2(0, 0),
          Vec2(c.column + 2 * c.scale, status), 8879, false},
         {"quote wall", later.quoteWall, later.quoteWall->getContentSize(), Vec2(0, 0), Vec2(c.column, status), 0,
@@ -209,7 +208,7 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
     }
     EXPECT_EQ(later.topBar->colour, skin[8]);
     EXPECT_EQ(world->getLeftPanel()->getColor(), skin[7]);
-    EXPECT_EQ(later.statusBar->colour, skin[8]);
+    EXPECT_EQ(world->getBottomPanel()->getColor(), skin[8]);
 
     // The docked panels, in the dock; the news hidden.
     const float height = 600 - c.topBar - status;
@@ -256,8 +255,8 @@ TEST_F(WorldSceneTest, AResizeMovesTheFrameAndNeverGoesBelowTheSmallestWindow)
     EXPECT_EQ(later.topBar->getPosition(), Vec2(0, 1000));
     EXPECT_EQ(later.topBar->getContentSize(), Size(680, 85));
     EXPECT_EQ(world->getLeftPanel()->getContentSize(), Size(60, 1000 - 85 - 30));
-    EXPECT_EQ(later.statusBar->getContentSize(), Size(680, 30));
-    EXPECT_EQ(later.bottomPanes->getContentSize().width, 680 - 60);
+    EXPECT_EQ(world->getBottomPanel()->getContentSize(), Size(680, 30));
+    EXPECT_EQ(world->getBottomPaneMaster()->getContentSize().width, 680 - 60);
     EXPECT_TRUE(logged(later.log, "wall relayout 680x1000"));
 }
 
@@ -774,7 +773,7 @@ TEST_F(WorldSceneTest, TheQuoteLinkShowsAndHidesTheReconnectNotice)
     EXPECT_EQ(later.newsHistory.reloads, 1);
     EXPECT_EQ(fakes.charts.calls.back(), "requestAllLatestHistory");
     world->refreshNetState();
-    EXPECT_EQ(later.log.back(), "status net 00");
+    EXPECT_EQ(world->getBottomPanel()->getNetImage(), "trmNetNo.png");
 }
 
 TEST_F(WorldSceneTest, ATakeOverShowsOneDialogAtATime)
@@ -858,6 +857,230 @@ TEST_F(WorldSceneTest, ClosingAPaneIsConfirmedAndRenewsTheSubscription)
     fakes.charts.refuseRemoval = true;
     world->removeChartSymbol(&pane, false);
     EXPECT_EQ(fakes.charts.calls.back(), "removeStock p");
+}
+
+// ---- keys
+
+// Presses and releases keys on the scene, both gates open.
+class WorldKeysTest : public WorldSceneTest {
+protected:
+    WorldScene* startWithKeys()
+    {
+        WorldScene* world = start();
+        world->setSceneInputEnabled(true);
+        world->setKeysEnabled(true);
+        fakes.charts.current = &m_first;
+        fakes.charts.panes = {&m_first, &m_second};
+        return world;
+    }
+    void press(int key) { WorldScene::getInstance()->onKeyPressed(engine::EventKeyboard::KeyCode(key), nullptr); }
+    void release(int key)
+    {
+        WorldScene::getInstance()->onKeyReleased(engine::EventKeyboard::KeyCode(key), nullptr);
+    }
+    // What the panes were asked since the last call.
+    std::vector<std::string> asked()
+    {
+        std::vector<std::string> calls(fakes.charts.calls.begin() + long(m_seen), fakes.charts.calls.end());
+        m_seen = fakes.charts.calls.size();
+        return calls;
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            scheduler()->update(0.016f);
+    }
+
+    FakePane m_first{"first"};
+    FakePane m_second{"second"};
+    size_t m_seen = 1; // the pool's creation
+};
+
+struct CtrlCase {
+    const char* name;
+    int letter;
+    bool selected;
+    std::vector<std::string> withCtrl;
+    const char* topBar;
+};
+void PrintTo(const CtrlCase& c, std::ostream* out) { *out << c.name; }
+
+class WorldCtrlTest : public WorldKeysTest, public testing::WithParamInterface<CtrlCase> {};
+
+// Ctrl then the letter acts once; the letter again without Ctrl is a plain
+// key for the pane, since every other key ends the Ctrl state.
+TEST_P(WorldCtrlTest, CtrlThenALetterActsOnceAndTheLetterAloneIsAPlainKey)
+{
+    const CtrlCase& c = GetParam();
+    WorldScene* world = startWithKeys();
+    if (!c.selected)
+        fakes.charts.current = nullptr;
+    press(WorldScene::kLeftCtrlKey);
+    EXPECT_TRUE(world->isCtrlHeld());
+    EXPECT_EQ(asked(), std::vector<std::string>{"key 14"});
+    press(c.letter);
+    EXPECT_EQ(asked(), c.withCtrl);
+    EXPECT_FALSE(world->isCtrlHeld());
+    EXPECT_EQ(logged(later.log, "topBar showAddSymbolPanel"), c.topBar != nullptr);
+    release(c.letter);
+    later.log.clear();
+    press(c.letter);
+    EXPECT_FALSE(logged(later.log, "topBar showAddSymbolPanel"));
+    EXPECT_EQ(asked(), std::vector<std::string>{"key " + std::to_string(c.letter)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, WorldCtrlTest,
+    testing::Values(CtrlCase{"copy", WorldScene::kKeyC, true, {"copyChartInfo", "key 126"}, nullptr},
+                    CtrlCase{"add symbol", WorldScene::kKeyA, true, {}, "topBar"},
+                    CtrlCase{"screenshot", WorldScene::kKeyP, true, {"captureSelectedWindow"}, nullptr},
+                    CtrlCase{"csv", WorldScene::kKeyS, true, {"exportSelectedCsv", "key 142"}, nullptr},
+                    CtrlCase{"csv without a pane", WorldScene::kKeyS, false, {"key 142"}, nullptr}));
+
+TEST_F(WorldKeysTest, ShiftHandsTheNextKeyToTheDrawingToolsAndTellsThemItsState)
+{
+    WorldScene* world = startWithKeys();
+    press(WorldScene::kLeftShiftKey);
+    EXPECT_TRUE(world->isShiftHeld());
+    EXPECT_EQ(later.log.back(), "shift down");
+    asked();
+    press(WorldScene::kKeyA);
+    EXPECT_EQ(asked(), std::vector<std::string>{"toolKey 124"});
+    // Not while the drawing's text is being typed.
+    world->showDrawingTextInput(nullptr);
+    press(WorldScene::kKeyC);
+    EXPECT_TRUE(asked().empty());
+    world->closeDrawingTextInput();
+    release(WorldScene::kLeftShiftKey);
+    EXPECT_FALSE(world->isShiftHeld());
+    EXPECT_EQ(later.log.back(), "shift up");
+    press(WorldScene::kKeyC);
+    EXPECT_EQ(asked(), std::vector<std::string>{"key 126"});
+
+    // Closed gates: nothing at all.
+    world->setKeysEnabled(false);
+    press(WorldScene::kLeftShiftKey);
+    press(WorldScene::kKeyA);
+    EXPECT_TRUE(asked().empty());
+    EXPECT_FALSE(world->isShiftHeld());
+}
+
+TEST_F(WorldKeysTest, AHeldArrowMovesTheChartEveryFrameUntilItIsReleased)
+{
+    startWithKeys();
+    const struct {
+        int key;
+        const char* action;
+    } arrows[] = {{WorldScene::kLeftArrowKey, "viewAction 1"},
+                  {WorldScene::kRightArrowKey, "viewAction 2"},
+                  {WorldScene::kUpArrowKey, "viewAction 3"},
+                  {WorldScene::kDownArrowKey, "viewAction 0"}};
+    for (const auto& arrow : arrows) {
+        SCOPED_TRACE(arrow.action);
+        press(arrow.key);
+        asked();
+        frames(3);
+        EXPECT_EQ(asked(), std::vector<std::string>(3, arrow.action));
+        release(arrow.key);
+        frames(2);
+        EXPECT_TRUE(asked().empty());
+    }
+}
+
+TEST_F(WorldKeysTest, DigitsSwitchAPaneIntoFullScreenOncePerPress)
+{
+    WorldScene* world = startWithKeys();
+    press(WorldScene::kDigit0Key);
+    frames(3);
+    EXPECT_EQ(fakes.layouts.calls, std::vector<std::string>{"fullScreen first"}) << "the selected pane";
+    EXPECT_EQ(world->getHeldKey(), WorldScene::kNoKey);
+    release(WorldScene::kDigit0Key);
+    fakes.layouts.calls.clear();
+    // Digit 2: the second tab's pane; digit 9: no such tab.
+    for (int digit : {2, 9}) {
+        press(WorldScene::kDigit0Key + digit);
+        frames(2);
+        release(WorldScene::kDigit0Key + digit);
+    }
+    EXPECT_EQ(fakes.layouts.calls, std::vector<std::string>{"fullScreen second"});
+    // A single pane has nowhere to switch from.
+    fakes.charts.panes = {&m_first};
+    fakes.layouts.calls.clear();
+    press(WorldScene::kDigit0Key);
+    frames(2);
+    EXPECT_TRUE(fakes.layouts.calls.empty());
+}
+
+TEST_F(WorldKeysTest, EscapeOpensTheExitDialogWhichASecondEscapeCloses)
+{
+    WorldScene* world = startWithKeys();
+    press(WorldScene::kEscapeKey);
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Leave Quorvan?");
+    release(WorldScene::kEscapeKey);
+    press(WorldScene::kEscapeKey);
+    advance(0.1f);
+    EXPECT_TRUE(shownDialogs().empty());
+    EXPECT_FALSE(world->isExitDialogOpen());
+
+    // While the sign-out is being asked, neither Esc nor the close button
+    // asks about the exit.
+    world->setLogoutDialogOpen(true);
+    press(WorldScene::kEscapeKey);
+    windowEvent("glview_window_onClose");
+    EXPECT_TRUE(shownDialogs().empty());
+}
+
+// ---- requests of the floating window and the command line
+
+TEST_F(WorldSceneTest, TheFloatingWindowOpensKnownSymbolsAndTheNewsAndReportsItsClosing)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    auto copyData = [this](uint32_t word, const std::string& bytes) {
+        engine::CopyDataRecord record{word, uint32_t(bytes.size()), bytes.data()};
+        director->getEventDispatcher()->dispatchCustomEvent(mainView, "glview_window_onCopyData", &record);
+    };
+    fakes.charts.calls.clear();
+    copyData(66, "NOPE.NOWHERE");
+    EXPECT_TRUE(fakes.charts.calls.empty()) << "an unknown code is ignored";
+    copyData(66, "XAUUSD.GOODS");
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock XAUUSD.GOODS"});
+
+    copyData(67, "any-news-id");
+    EXPECT_TRUE(later.newsPanel->isShown());
+    EXPECT_EQ(later.log.back(), "news scrollToTop");
+    copyData(67, "other");
+    EXPECT_TRUE(later.newsPanel->isShown()) << "an open list only scrolls";
+
+    SettingData::getInstance()->showFloatingWindow.set(true);
+    copyData(68, "");
+    EXPECT_FALSE(SettingData::getInstance()->showFloatingWindow.get());
+    copyData(99, "XAUUSD.GOODS");
+    EXPECT_EQ(fakes.charts.calls.size(), 1u);
+    (void)world;
+}
+
+TEST_F(WorldSceneTest, StartRequestsWaitForAKnownSymbolAndTheNewsFollowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    UserData* user = UserData::getInstance();
+    user->setStartFavorite("NOPE.NOWHERE");
+    user->setStartNews("n-1");
+    fakes.charts.calls.clear();
+    world->openStartupTargets();
+    EXPECT_TRUE(fakes.charts.calls.empty());
+    EXPECT_EQ(user->getStartFavorite(), "NOPE.NOWHERE") << "kept";
+    EXPECT_EQ(user->getStartNews(), "n-1") << "not looked at";
+    EXPECT_FALSE(later.newsPanel->isShown());
+
+    user->setStartFavorite("XAUUSD.GOODS");
+    world->openStartupTargets();
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{"addStock XAUUSD.GOODS"});
+    EXPECT_EQ(user->getStartFavorite(), "");
+    EXPECT_EQ(user->getStartNews(), "");
+    EXPECT_TRUE(later.newsPanel->isShown());
 }
 
 // ---- the user's settings against the market peer
@@ -1040,6 +1263,129 @@ TEST_F(WorldScenePeerTest, TheFirstConnectAsksForTheHotSymbolsAndFadesTheStageOu
     EXPECT_EQ(m_peer.script().requests("market/gethots").size(), 1u);
     EXPECT_EQ(stage.marked, 1);
     ShellNeighbours::setConnecting(nullptr);
+}
+
+// With no layout among the saved settings the first sequence takes the first
+// one; a second later it looks at the start requests.
+TEST_F(WorldScenePeerTest, TheFirstConnectChoosesTheFirstLayoutWithoutASavedOneAndOpensTheStartSymbolLater)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = start();
+    UserData::getInstance()->setStartFavorite("XAUUSD.GOODS");
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    fakes.charts.calls.clear();
+    ASSERT_TRUE(world->isConnectedFinisded());
+    EXPECT_EQ(fakes.layouts.calls, std::vector<std::string>{"setLayout 0 create"});
+    EXPECT_EQ(std::count(fakes.charts.calls.begin(), fakes.charts.calls.end(), "addStock XAUUSD.GOODS"), 0);
+    advance(1.0f);
+    EXPECT_EQ(std::count(fakes.charts.calls.begin(), fakes.charts.calls.end(), "addStock XAUUSD.GOODS"), 1);
+    EXPECT_EQ(UserData::getInstance()->getStartFavorite(), "");
+}
+
+// A member's exit keeps a local copy of the settings and ends as soon as
+// the service has the upload.
+TEST_F(WorldScenePeerTest, AMembersExitWritesTheSettingsFileAndEndsWhenTheUploadIsAnswered)
+{
+    AppLogCapture log;
+    WorldScene* world = start();
+    UserData::getInstance()->setUserDir("u77");
+    SettingData* settings = SettingData::getInstance();
+    settings->news.set(!settings->news.get());
+    world->refreshView();
+    EXPECT_TRUE(std::filesystem::exists(SettingData::getSettingFilePath()));
+    EXPECT_TRUE(CHandleMsg::getInstance()->isExitPending());
+    EXPECT_EQ(log.count("quorvan exit"), 0u);
+    ASSERT_TRUE(framesUntil([&] { return log.count("[1]quorvan exit") == 1; }));
+    EXPECT_EQ(changes(), 1u);
+}
+
+TEST_F(WorldScenePeerTest, AVisitorsExitEndsAtOnceWithTheSettingsInTheFile)
+{
+    AppLogCapture log;
+    WorldScene* world = start();
+    UserData::getInstance()->setUserDir("v1");
+    UserData::getInstance()->setLoginType(1);
+    world->refreshView();
+    EXPECT_TRUE(std::filesystem::exists(SettingData::getSettingFilePath()));
+    EXPECT_EQ(log.count("[1]quorvan exit"), 1u);
+    drainRequests(m_peer.webAddress("/nothing"));
+    EXPECT_EQ(changes(), 0u);
+}
+
+// Signed in through the peer: what it pushes on the quote link reaches the
+// scene, and a dropped link shows the notice until the link is back.
+class WorldSceneGatewayTest : public WorldScenePeerTest {
+protected:
+    static constexpr const char* kAccount = "trader";
+
+    void SetUp() override
+    {
+        WorldScenePeerTest::SetUp();
+        m_peer.script().addMember(kAccount, "secret-pw");
+        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
+        LinkSettings fast;
+        fast.timeScale = 20;
+        CHandleMsg::setLinkSettings(fast);
+    }
+
+    void TearDown() override
+    {
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+        WorldScenePeerTest::TearDown();
+    }
+
+    WorldScene* signIn()
+    {
+        WorldScene* world = start();
+        CHandleMsg::getInstance()->startLogin(kAccount, "secret-pw");
+        EXPECT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        return world;
+    }
+};
+
+TEST_F(WorldSceneGatewayTest, ServerTipsAndTheSaveNoticeArriveAndATakeOverAsksOnce)
+{
+    signIn();
+    ASSERT_TRUE(m_peer.pushServerTips(kAccount, "maintenance at 3"));
+    ASSERT_TRUE(framesUntil([] { return MessageBoxExW::getInstance()->getCurrentToast() != nullptr; }));
+    EXPECT_EQ(MessageBoxExW::getInstance()->getCurrentToast()->getLabel()->getString(), "maintenance at 3");
+    MessageBoxExW::getInstance()->closeMessage();
+
+    const size_t before = changes();
+    ASSERT_TRUE(m_peer.pushSaveNotice(kAccount));
+    ASSERT_TRUE(framesUntil([&] { return changes() > before; }));
+
+    MsgPacket takeOver;
+    takeOver.resetCmd16(peers::QuoteSessionService::kLanding);
+    ASSERT_TRUE(m_peer.sendToAccount(kAccount, takeOver));
+    ASSERT_TRUE(m_peer.sendToAccount(kAccount, takeOver));
+    ASSERT_TRUE(framesUntil([] { return !shownDialogs().empty(); }));
+    drainRequests(m_peer.webAddress("/nothing"));
+    scheduler()->update(0);
+    EXPECT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Signed in elsewhere");
+}
+
+TEST_F(WorldSceneGatewayTest, ADroppedLinkShowsTheNoticeUntilTheGatewayTakesTheLoginAgain)
+{
+    signIn();
+    ASSERT_TRUE(m_peer.dropQuoteLink(kAccount));
+    ASSERT_TRUE(framesUntil([] { return RemindManagerPanel::getInstance()->getReconnectPanel() != nullptr; }));
+    ASSERT_TRUE(framesUntil([&] { return m_peer.script().requests("quote/21100").size() >= 2; }, 0.05f));
+    ASSERT_TRUE(framesUntil([] { return RemindManagerPanel::getInstance()->getReconnectPanel() == nullptr; }));
+}
+
+TEST_F(WorldSceneGatewayTest, TheServerEndingTheSessionSignsOutAndExplainsItsCode)
+{
+    WorldScene* world = signIn();
+    later.log.clear();
+    ASSERT_TRUE(m_peer.pushDisconnect(kAccount, 1));
+    ASSERT_TRUE(framesUntil([] { return !shownDialogs().empty(); }));
+    EXPECT_EQ(messageOf(shownDialogs()[0]), "Disconnected");
+    EXPECT_FALSE(world->isGatewayLoggedIn());
+    EXPECT_TRUE(logged(later.log, "login show"));
 }
 
 }  // namespace

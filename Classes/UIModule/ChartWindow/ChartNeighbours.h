@@ -209,6 +209,9 @@ public:
     static inline std::function<DrawingToolManager*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
     // An indicator sub-pane of the type for the pane; null when none.
     static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
+    // The values of the pane's first RSI indicator, one per bar index (its
+    // first line); false when the pane has none.
+    static inline std::function<bool(ChartWindow& pane, std::vector<float>& values)> rsiValues;
     // The main scene renews the price-tick subscriptions of the panes (a
     // tick panel changed its symbol or tab).
     static inline std::function<void()> renewTickSubscriptions;

@@ -443,7 +443,7 @@ void ChartWindow::startDrawingToolWithSound(int type)
         tools->startDrawing(type);
 }
 
-void ChartWindow::onKey(int keyCode, int flags)
+void ChartWindow::onKey(int keyCode, int /*flags*/)
 {
     if (m_klineView != nullptr)
         m_klineView->onToolKey(keyCode);

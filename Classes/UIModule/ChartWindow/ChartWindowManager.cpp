@@ -1,5 +1,6 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 
+#include "Classes/BottomPaneMaster.h"
 #include "Classes/Common/GlobalTables.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -342,9 +343,9 @@ void ChartWindowManager::layoutFullScreenWindow(float width, float height, float
         LeftPanelMaster* dock = m_scene->getLeftPanelMaster();
         if (dock != nullptr && dock->isPanelShown())
             x += LeftPanelMaster::getDockWidth();
-        BottomPanes* panes = m_scene->getBottomPaneMaster();
-        if (panes != nullptr && panes->getNode()->isVisible())
-            bottom = 2 * scale + panes->getNode()->getContentSize().height + 30 * scale;
+        BottomPaneMaster* panes = m_scene->getBottomPaneMaster();
+        if (panes != nullptr && panes->isShown())
+            bottom = 2 * scale + panes->getContentSize().height + 30 * scale;
     }
     const float margin = SettingData::getInstance()->miniWindowOpen.get() ? 60 * scale : 0;
     m_selected->layoutChildren(int(width - margin), int(height - top - bottom));

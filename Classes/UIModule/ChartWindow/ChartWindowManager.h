@@ -99,6 +99,8 @@ public:
     // ---- queries
 
     const std::vector<ChartWindow*>& getShownWindows() const { return m_shown; }
+    int countShownWindows() const override { return int(m_shown.size()); }
+    ChartPane* getShownWindow(int index) const override;
     const std::vector<ChartWindow*>& getPooledWindows() const { return m_pool; }
     // Shown panes first, then pooled ones; the count.
     int getAllWindows(std::vector<ChartWindow*>& panes) const;
@@ -164,12 +166,14 @@ public:
     void refreshAllWindows() override;
     // Digits start tools 1 to 10, letters and the five codes after them 11
     // to 41 (those above 30 name none).
-    void onDrawingToolKey(int keyCode);
-    void onKey(int keyCode, int flags);
-    void captureSelectedWindow();
+    void onDrawingToolKey(int keyCode) override;
+    void onKey(int keyCode, int flags) override;
+    void onViewAction(int action) override;
+    void captureSelectedWindow() override;
     // The selected pane's code, period and visible time range onto the
     // clipboard, for the periods that the server serves.
-    void copyChartInfo();
+    void copyChartInfo() override;
+    void exportSelectedCsv() override;
 
     // ---- what the main scene and the popup layer ask
 

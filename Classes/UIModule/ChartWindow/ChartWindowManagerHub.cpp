@@ -11,6 +11,7 @@
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserDataNet.h"
+#include "Classes/UIModule/ChartWindow/ChartCsvExport.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
@@ -381,6 +382,24 @@ void ChartWindowManager::onKey(int keyCode, int flags)
 {
     if (m_selected != nullptr)
         m_selected->onKey(keyCode, flags);
+}
+
+void ChartWindowManager::onViewAction(int action)
+{
+    // Keys move the view step by step, without the buttons' animation.
+    if (m_selected != nullptr && m_selected->getKLineView() != nullptr)
+        m_selected->getKLineView()->onViewAction(action, false);
+}
+
+void ChartWindowManager::exportSelectedCsv()
+{
+    if (m_selected != nullptr)
+        ChartCsvExport::exportPane(*m_selected);
+}
+
+ChartPane* ChartWindowManager::getShownWindow(int index) const
+{
+    return index >= 0 && index < int(m_shown.size()) ? m_shown[size_t(index)] : nullptr;
 }
 
 void ChartWindowManager::captureSelectedWindow()

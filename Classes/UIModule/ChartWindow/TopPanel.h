@@ -79,6 +79,7 @@ public:
     void resetUserArea() override { resetAccountArea(); }
     void setBalance(const std::string& text) override { setDemoBalanceText(text); }
     void clearSymbolTabs() override;
+    void showAddSymbolPanel() override { showAddStockPanel(); }
 
 protected:
     TopPanel() = default;

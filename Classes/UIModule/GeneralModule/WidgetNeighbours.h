@@ -74,6 +74,9 @@ public:
     // calendar, 3 quote wall, 4 trading area.
     virtual void showPanel(int type) = 0;
     virtual void hide() = 0;
+    // Enters or leaves mini-window mode; withPanel brings the docked panels
+    // along.
+    virtual void setMiniMode(bool on, bool withPanel) = 0;
     // The mini window's size in points; resizing keeps it on its monitor.
     virtual engine::Size getSize() const = 0;
     virtual void resize(const engine::Size& size) = 0;

@@ -1,5 +1,6 @@
 #include "peers/market/MarketPeer.h"
 
+#include "netcore/MsgPacket.h"
 #include "peers/GatewayPeer.h"
 #include "peers/market/AdvertService.h"
 #include "peers/market/AlertService.h"
@@ -117,6 +118,38 @@ bool MarketPeer::sendToAccount(const std::string& account, const MsgPacket& mess
 {
     uint64_t link = m_script.accountLink(account);
     return link != 0 && m_quote->send(link, message);
+}
+
+bool MarketPeer::pushDisconnect(const std::string& account, uint16_t code)
+{
+    MsgPacket message;
+    message.resetCmd16(kDisconnect);
+    message.writeUInt16(code);
+    return sendToAccount(account, message);
+}
+
+bool MarketPeer::pushServerTips(const std::string& account, const std::string& text)
+{
+    MsgPacket message;
+    message.resetCmd16(kServerTips);
+    message.writeString(text);
+    return sendToAccount(account, message);
+}
+
+bool MarketPeer::pushSaveNotice(const std::string& account)
+{
+    MsgPacket message;
+    message.resetCmd16(kSaveSettingNotice);
+    return sendToAccount(account, message);
+}
+
+bool MarketPeer::dropQuoteLink(const std::string& account)
+{
+    const uint64_t link = m_script.accountLink(account);
+    if (link == 0)
+        return false;
+    m_quote->close(link);
+    return true;
 }
 
 }  // namespace peers

@@ -89,6 +89,18 @@ public:
     // Sends a message to the quote link the account is logged in on; false
     // when it has none.
     bool sendToAccount(const std::string& account, const MsgPacket& message);
+    // Pushes to the account's quote link, each false when it has none: the
+    // session ended by the server (21110, with its reason code), a server
+    // tip (1001) and the notice to save the settings now (21104).
+    bool pushDisconnect(const std::string& account, uint16_t code);
+    bool pushServerTips(const std::string& account, const std::string& text);
+    bool pushSaveNotice(const std::string& account);
+    // Closes the account's quote link from the server's side.
+    bool dropQuoteLink(const std::string& account);
+
+    static constexpr uint16_t kServerTips = 1001;
+    static constexpr uint16_t kSaveSettingNotice = 21104;
+    static constexpr uint16_t kDisconnect = 21110;
 
 private:
     MarketScript m_script;

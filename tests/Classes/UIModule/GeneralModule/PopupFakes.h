@@ -42,6 +42,7 @@ public:
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }
+    void setMiniMode(bool, bool) override {}
     engine::Size getSize() const override { return size; }
     void resize(const engine::Size& newSize) override { size = newSize; }
     engine::Scene* getScene() override { return scene; }

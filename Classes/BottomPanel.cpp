@@ -1,0 +1,501 @@
+#include "Classes/BottomPanel.h"
+
+#include "Classes/BackgroundLayer.h"
+#include "Classes/Common/DateTimeText.h"
+#include "Classes/Common/FontFiles.h"
+#include "Classes/Common/TextFunctions.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/TimeZones.h"
+#include "Classes/PopupLayer.h"
+#include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/GeneralModule/DrawingView.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
+#include "engine/core/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/Sprite.h"
+#include "engine/window/GLViewImpl.h"
+
+#include <cmath>
+#include <ctime>
+
+using namespace engine;
+
+const char* const BottomPanel::kTickerSymbols[kTickerCount] = {
+    "DJI.INDEX", "NAS.INDEX", "SPX.INDEX", "000001.SH", "399001.SZ", "000300.SH", "FTSE.INDEX", "N225.INDEX",
+    "HSI.INDEX"};
+const char* const BottomPanel::kCityImages[kTimeZoneCount] = {"Beijing.png", "Newyork.png",  "London.png",
+                                                              "Tokyo.png",   "Sydney.png",   "Singapore.png",
+                                                              "Hongkong.png"};
+
+namespace {
+
+const Color3B& skin(int slot)
+{
+    return SkinDataBase::getCurColor(slot);
+}
+
+// Sizes in points of interface scale 1.
+constexpr float kTickerX = 60;
+constexpr float kTickerWidth = 500;
+constexpr float kItemWidth = 280;
+constexpr float kRowY = 15;
+constexpr float kRowStep = 30;
+constexpr float kHiddenRowY = -45;
+constexpr float kLabelSize = 14;
+constexpr float kLabelGap = 10;
+constexpr float kThirdLabelStep = 80;
+constexpr float kZoneButtonWidth = 200;
+constexpr float kZoneButtonHeight = 30;
+constexpr float kFlagX = 5;
+constexpr float kTopLineHeight = 3;
+constexpr float kButtonStep = 40;
+constexpr float kFirstButtonX = 25;
+constexpr float kZoneExtra = 90;
+constexpr float kNetExtra = 90;
+constexpr float kTickerRoom = 220;
+constexpr float kPickerWidth = 290;
+constexpr float kPickerHeight = 225;
+constexpr int kPerRow = 3;
+constexpr int kTickerActionTag = 4001;
+
+}  // namespace
+
+BottomPanel* BottomPanel::create(const Color3B& colour, float width, float height)
+{
+    auto* panel = new BottomPanel();
+    return autoreleasedIf(panel, panel->initPanel(colour, width, height));
+}
+
+BottomPanel::~BottomPanel()
+{
+    for (EventListenerCustom* listener : m_listeners)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+PanelButton* BottomPanel::addButton(const std::string& image, int tag, const std::string& tip)
+{
+    PanelButton* button = PanelButton::create(image, image);
+    if (button == nullptr)
+        return nullptr;
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    button->setTag(tag);
+    button->setTipsInfo(tip, true);
+    button->clickCallback = [this](PanelButton* clicked) { onButtonClicked(clicked); };
+    addChild(button);
+    m_buttons.push_back(button);
+    return button;
+}
+
+void BottomPanel::initContent()
+{
+    const float scale = Quorvan::UIScale;
+    const float height = getContentSize().height;
+
+    m_ticker = DrawingView::create();
+    m_ticker->setViewSize(int(kTickerWidth), int(height));
+    m_ticker->setEventsEnabled(false);
+    m_ticker->setAnchorPoint(Vec2(0, 0.5f));
+    m_ticker->setPosition(kTickerX * scale, height / 2);
+    addChild(m_ticker);
+
+    m_netImage = "trmNet.png";
+    m_netTip = "trmNetWork";
+    m_netButton = PanelButton::create(m_netImage, m_netImage);
+    if (m_netButton != nullptr) {
+        m_netButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+        m_netButton->setTipsInfo(m_netTip, true);
+        m_netButton->setTipsMode(2);
+        addChild(m_netButton);
+    }
+    // Support exists for its tag but is never shown.
+    if (PanelButton* support = addButton("support.png", kSupport, "support")) {
+        support->setVisible(false);
+        support->setEventsEnabled(false);
+    }
+    addButton("bottom_sound.png", kSound, "turnOnOffAudio");
+    addButton("bottom_setting.png", kSettings, "setting");
+    addButton("bottom_capture.png", kCapture, "captureScreen");
+    addButton(SettingData::getInstance()->miniWindowOpen.get() ? "bottom_openMiniWindow.png"
+                                                               : "bottom_noMiniWindow.png",
+              kMiniWindow, "miniWindow");
+
+    const Size zoneSize(kZoneButtonWidth * scale, kZoneButtonHeight * scale);
+    m_zoneButton = PanelButton::createWithFiles("expand_arrow.png", "expand_arrow.png", skin(8), zoneSize);
+    if (m_zoneButton != nullptr) {
+        m_zoneButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+        m_zoneButton->setImagePositionRatio(0.98f, 0.5f);
+        m_zoneButton->setTag(kTimeZone);
+        m_zoneButton->setTipsInfo("selectTimeZone", true);
+        m_zoneButton->clickCallback = [this](PanelButton* clicked) { onButtonClicked(clicked); };
+        addChild(m_zoneButton);
+        m_buttons.push_back(m_zoneButton);
+        const float middle = m_zoneButton->getContentSize().height / 2;
+        m_flag = Sprite::createWithSpriteFrameName(kCityImages[0]);
+        if (m_flag == nullptr)
+            m_flag = Sprite::create();
+        m_flag->setAnchorPoint(Vec2(0, 0.5f));
+        m_flag->setPosition(kFlagX * scale, middle);
+        m_zoneButton->addChild(m_flag, 2);
+        m_clock = Label::createWithTTF("", Quorvan::MainFontFile, kLabelSize * scale);
+        if (m_clock != nullptr) {
+            m_clock->setAnchorPoint(Vec2(0, 0.5f));
+            m_clock->setPosition(m_flag->getContentSize().width + kFlagX * scale, middle);
+            m_zoneButton->addChild(m_clock, 10);
+        }
+    }
+
+    m_topLine = Sprite::create();
+    m_topLine->setAnchorPoint(Vec2(0, 1));
+    m_topLine->setPosition(0, height);
+    addChild(m_topLine);
+
+    setTimeZone(SettingData::getInstance()->tZone.get());
+    tickClock(0);
+    schedule(scheduleSelector(&BottomPanel::tickClock), kClockSeconds);
+    updateSoundIcon();
+    listenForSymbols();
+    applySkin();
+}
+
+void BottomPanel::setButtonImage(PanelButton* button, const std::string& image)
+{
+    if (button == nullptr)
+        return;
+    button->setNormalImage(image);
+    button->setSelectedImage(image);
+}
+
+PanelButton* BottomPanel::getButton(int tag) const
+{
+    for (PanelButton* button : m_buttons)
+        if (button->getTag() == tag)
+            return button;
+    return nullptr;
+}
+
+// ---- size and skin
+
+void BottomPanel::setPanelSize(float width, float height)
+{
+    const float scale = Quorvan::UIScale;
+    setTextureRect(Rect(0, 0, width, height));
+    setContentSize(Size(width, height));
+    const float y = 0.45f * height;
+    // From the right edge, one step per button that exists; the zone button
+    // and the net icon need more room.
+    float x = width - kFirstButtonX * scale;
+    for (int tag : {int(kSettings), int(kSound), int(kCapture), int(kMiniWindow)}) {
+        if (PanelButton* button = getButton(tag)) {
+            button->setPosition(x, y);
+            x -= kButtonStep * scale;
+        }
+    }
+    x -= kZoneExtra * scale;
+    float zoneX = x;
+    if (m_zoneButton != nullptr) {
+        m_zoneButton->setPosition(x, y);
+        x -= kButtonStep * scale;
+    }
+    x -= kNetExtra * scale;
+    if (m_netButton != nullptr)
+        m_netButton->setPosition(x, y);
+    if (m_ticker != nullptr) {
+        m_ticker->setViewSize(int(zoneX - kTickerRoom * scale), int(height));
+        m_ticker->setPosition(kTickerX * scale, height / 2);
+    }
+    hideTimeZonePicker();
+    if (m_topLine != nullptr) {
+        m_topLine->setTextureRect(Rect(0, 0, width, kTopLineHeight * scale));
+        m_topLine->setPosition(0, height);
+    }
+}
+
+void BottomPanel::applySkin()
+{
+    setColor(skin(8));
+    if (m_clock != nullptr)
+        m_clock->setColor(skin(5));
+    if (m_zoneButton != nullptr)
+        m_zoneButton->setLabelColor(skin(8));
+    if (m_topLine != nullptr)
+        m_topLine->setColor(skin(6));
+    PanelButton::colorButtons(m_buttons, skin(5), 2);
+    PanelButton::colorButtons(m_buttons, skin(10), 1);
+    if (m_netButton != nullptr)
+        m_netButton->setImageColor(skin(m_netColour));
+    for (PanelButton* item : m_tickerItems)
+        item->setImageColor(skin(8));
+}
+
+// ---- state
+
+void BottomPanel::setNetState(bool quoteConnected, bool tradeConnected)
+{
+    m_netImage = "trmNet.png";
+    m_netTip = "trmNetAll";
+    m_netColour = 5;
+    if (!quoteConnected && !tradeConnected) {
+        m_netImage = "trmNetNo.png";
+        m_netTip = "trmNoNetWork";
+        m_netColour = 1;
+    } else if (quoteConnected != tradeConnected &&
+               !UserDefault::getInstance()->getBoolForKey("Visitor_Users", false)) {
+        // A visitor does not trade: its quote link alone is all it needs.
+        m_netImage = "trmNetOne.png";
+        m_netTip = quoteConnected ? "trmNetNoTrade" : "trmNetNoQuote";
+        m_netColour = 3;
+    }
+    if (m_netButton == nullptr)
+        return;
+    setButtonImage(m_netButton, m_netImage);
+    m_netButton->setTipsInfo(m_netTip, true);
+    m_netButton->setImageColor(skin(m_netColour));
+}
+
+void BottomPanel::setTimeZone(int index)
+{
+    if (index < 0 || index >= kTimeZoneCount)
+        return;
+    m_zoneIndex = index;
+    SettingData::getInstance()->setTimeZone(index);
+    if (m_flag != nullptr)
+        m_flag->setSpriteFrame(kCityImages[index]);
+    tickClock(0);
+}
+
+void BottomPanel::updateSoundIcon()
+{
+    setButtonImage(getButton(kSound),
+                   SettingData::getInstance()->sound.get() ? "bottom_sound.png" : "bottom_mute.png");
+}
+
+void BottomPanel::updateMiniWindowIcon()
+{
+    setButtonImage(getButton(kMiniWindow), SettingData::getInstance()->miniWindowOpen.get()
+                                               ? "bottom_openMiniWindow.png"
+                                               : "bottom_noMiniWindow.png");
+}
+
+void BottomPanel::refresh()
+{
+    updateSoundIcon();
+    updateMiniWindowIcon();
+}
+
+bool BottomPanel::toggleFullScreen()
+{
+    auto* window = dynamic_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
+    if (window == nullptr)
+        return false;
+    if (window->isFullMonitor()) {
+        window->exitFullMonitor();
+        return false;
+    }
+    window->enterFullMonitor();
+    return true;
+}
+
+void BottomPanel::collectSymbols(std::vector<std::string>& codes) const
+{
+    codes.insert(codes.end(), std::begin(kTickerSymbols), std::end(kTickerSymbols));
+}
+
+// ---- buttons
+
+void BottomPanel::onButtonClicked(PanelButton* button)
+{
+    if (button == nullptr)
+        return;
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
+    SettingData* settings = SettingData::getInstance();
+    switch (button->getTag()) {
+    case kSound:
+        settings->sound.set(!settings->sound.get());
+        settings->saveSetting();
+        updateSoundIcon();
+        break;
+    case kSettings:
+        if (WorldScene::exists())
+            WorldScene::getInstance()->toggleSettingPanel(true);
+        break;
+    case kTimeZone:
+        showTimeZonePicker();
+        break;
+    case kCapture:
+        if (BackgroundLayer* layer = BackgroundLayer::getInstance())
+            layer->captureWorldScene();
+        break;
+    case kMiniWindow:
+        if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow()) {
+            mini->setMiniMode(!settings->miniWindowOpen.get(), true);
+            updateMiniWindowIcon();
+        }
+        break;
+    case kSupport:
+        if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+            notices->showTipText("Coming soon...", kTipSeconds);
+        break;
+    default:
+        break;
+    }
+}
+
+void BottomPanel::showTimeZonePicker()
+{
+    if (m_zoneButton == nullptr || !PopupLayer::exists())
+        return;
+    if (m_picker == nullptr) {
+        if (!WorldNeighbours::timeZonePicker)
+            return;
+        const float scale = Quorvan::UIScale;
+        m_picker = WorldNeighbours::timeZonePicker(skin(7), Size(kPickerWidth * scale, kPickerHeight * scale),
+                                                   [this](Node* item) { onTimeZoneChosen(item); });
+        if (m_picker == nullptr)
+            return;
+        m_picker->setAnimateFromTop(false);
+        PopuPanelBase* panel = m_picker->getPanel();
+        panel->setAnchorPoint(Vec2(0.5f, 0));
+        PopupLayer::getInstance()->addChild(panel, kPickerZOrder);
+    }
+    PopuPanelBase* panel = m_picker->getPanel();
+    const Vec2 at = m_zoneButton->getParent()->convertToWorldSpace(m_zoneButton->getPosition());
+    const float raise = m_zoneButton->getContentSize().height * (1 - m_zoneButton->getAnchorPoint().y);
+    panel->setPosition(panel->getParent()->convertToNodeSpace(Vec2(at.x, at.y + raise)));
+    m_picker->refresh();
+    panel->showPanel();
+}
+
+void BottomPanel::hideTimeZonePicker()
+{
+    if (m_picker != nullptr && m_picker->getPanel()->isVisible())
+        m_picker->getPanel()->hidePanel();
+}
+
+void BottomPanel::onTimeZoneChosen(Node* item)
+{
+    hideTimeZonePicker();
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
+    if (item != nullptr)
+        setTimeZone(item->getTag());
+}
+
+// ---- the clock
+
+void BottomPanel::tickClock(float /*elapsed*/)
+{
+    // The chosen zone's time, as every other shown time: its hours from
+    // the exchange's clock.
+    const int64_t shown =
+        int64_t(getServerTime()) + int64_t(getTimeZoneHours(m_zoneIndex)) * 3600 + kChinaTimeOffset;
+    const time_t seconds = time_t(shown);
+    struct tm fields {};
+    if (gmtime_r(&seconds, &fields) == nullptr)
+        return;
+    if (m_clock != nullptr)
+        m_clock->setString(formatToStaticBuffer("%d-%02d-%02d %02d:%02d:%02d", fields.tm_year + 1900,
+                                                fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                                                fields.tm_sec));
+    if (m_picker != nullptr && m_picker->getPanel()->isVisible())
+        m_picker->refresh();
+    if (fields.tm_yday != m_lastDay) {
+        m_lastDay = fields.tm_yday;
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, kNewDayEvent, &fields);
+    }
+}
+
+// ---- the ticker
+
+void BottomPanel::listenForSymbols()
+{
+    if (StockData::getInstance()->isLoaded())
+        buildTicker();
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    GLView* view = Director::getInstance()->getOpenGLView();
+    for (const char* name : {BackgroundLayer::kParsedEvent, "onLoginGatewayFinish"})
+        m_listeners.push_back(events->addCustomEventListener(view, name, [this](EventCustom*) { buildTicker(); }));
+}
+
+void BottomPanel::buildTicker()
+{
+    if (!m_tickerItems.empty() || m_ticker == nullptr)
+        return;
+    const float scale = Quorvan::UIScale;
+    const float height = getContentSize().height;
+    const Size itemSize(kItemWidth * scale, height);
+    auto onClick = [this](PanelButton* item) { onTickerItemClicked(item); };
+    for (int i = 0; i < kTickerCount; ++i) {
+        StockInfo* symbol = StockData::getInstance()->getStockInfo(kTickerSymbols[i]);
+        PanelButton* item = PanelButton::createColorFrame(skin(8), skin(8), itemSize);
+        if (item == nullptr)
+            continue;
+        item->setAnchorPoint(Vec2(0, 0.5f));
+        item->setPosition(float(i % kPerRow) * kItemWidth * scale, (kRowY - kRowStep * float(i / kPerRow)) * scale);
+        item->setEventsEnabled(i < kPerRow);
+        item->clickCallback = onClick;
+        item->setName(kTickerSymbols[i]);
+        m_ticker->addChild(item);
+        m_tickerItems.push_back(item);
+
+        Label* labels[3] = {};
+        float x = 0;
+        for (int tag = 0; tag < 3; ++tag) {
+            const std::string text = tag > 0 ? "---" : symbol != nullptr ? symbol->rowNameText() : kTickerSymbols[i];
+            labels[tag] = Label::createWithTTF(text, Quorvan::MainFontFile, kLabelSize * scale);
+            if (labels[tag] == nullptr)
+                continue;
+            labels[tag]->setTag(tag);
+            labels[tag]->setAnchorPoint(Vec2(0, 0.5f));
+            labels[tag]->setPosition(x, height / 2);
+            item->addChild(labels[tag]);
+            x += tag == 0 ? labels[tag]->getContentSize().width + kLabelGap * scale : kThirdLabelStep * scale;
+        }
+        if (symbol != nullptr && labels[1] != nullptr)
+            symbol->addPriceLabels(labels[1], labels[2], nullptr, labels[0], 0, false, false, false);
+    }
+    setPanelSize(getContentSize().width, height);
+    schedule(scheduleSelector(&BottomPanel::stepTicker), kTickerSeconds);
+}
+
+void BottomPanel::stepTicker(float /*elapsed*/)
+{
+    const float scale = Quorvan::UIScale;
+    for (PanelButton* item : m_tickerItems) {
+        Vec2 at = item->getPosition();
+        // The row that scrolled out at the top comes back from below.
+        if (at.y > kRowStep * scale) {
+            at.y = kHiddenRowY * scale;
+            item->setPosition(at);
+        }
+        const Vec2 to(at.x, at.y + kRowStep * scale);
+        item->stopActionByTag(kTickerActionTag);
+        Action* move = MoveTo::create(kTickerMoveSeconds, to);
+        move->setTag(kTickerActionTag);
+        item->runAction(move);
+        item->setEventsEnabled(std::abs(to.y - kRowY * scale) < 0.5f);
+    }
+}
+
+void BottomPanel::onTickerItemClicked(PanelButton* item)
+{
+    if (item == nullptr || m_ticker == nullptr)
+        return;
+    // An item cut off by a narrow window takes no clicks.
+    if (item->getPositionX() + item->getContentSize().width > m_ticker->getContentSize().width)
+        return;
+    if (PopupLayer::exists())
+        PopupLayer::getInstance()->openSymbolInChart(item->getName());
+}

@@ -1,0 +1,224 @@
+#include "ShellFixture.h"
+#include "WorldFakes.h"
+
+#include "Classes/BottomPanel.h"
+#include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/UIModule/GeneralModule/DrawingView.h"
+#include "engine/core/UserDefault.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/window/GLViewImpl.h"
+#include "support/GeneratedSymbolList.h"
+#include "support/Gzip.h"
+
+#include <ctime>
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+// 2026-03-14 23:59:59 UTC: 07:59:59 on the 15th at the exchange.
+constexpr int64_t kEvening = 1773532799;
+
+// The status bar over the main scene with the popup layer, 1000 x 30.
+class BottomPanelTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        ASSERT_NO_FATAL_FAILURE(loadSheet("flags"));
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        SettingData::getInstance()->initItems();
+        engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+        MainScene* scene = MainScene::getInstance();
+        director->pushScene(scene);
+        director->drawScene();
+        scene->addChild(PopupLayer::getInstance());
+        setServerTime(kEvening - 1);
+    }
+
+    BottomPanel* makeBar(float width = 1000)
+    {
+        BottomPanel* bar = BottomPanel::create(SkinDataBase::getCurColor(8), width, 30);
+        EXPECT_NE(bar, nullptr);
+        // As the main scene places it.
+        bar->setAnchorPoint(Vec2(0, 0));
+        MainScene::getInstance()->addChild(bar);
+        bar->setPanelSize(width, 30);
+        return bar;
+    }
+
+    // The frame that the button shows.
+    static bool shows(PanelButton* button, const char* frame)
+    {
+        auto* image = dynamic_cast<engine::Sprite*>(button->getNormalImage());
+        return image != nullptr &&
+               image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    }
+
+    WorldFakes later;
+};
+
+struct NetCase {
+    bool quote;
+    bool trade;
+    bool visitor;
+    const char* image;
+    const char* tip;
+    int colour;
+};
+
+TEST_F(BottomPanelTest, TheNetIconTellsWhichLinksAreUpAndAVisitorNeedsOnlyQuotes)
+{
+    BottomPanel* bar = makeBar();
+    const NetCase cases[] = {
+        {true, true, false, "trmNet.png", "trmNetAll", 5},
+        {true, false, false, "trmNetOne.png", "trmNetNoTrade", 3},
+        {false, true, false, "trmNetOne.png", "trmNetNoQuote", 3},
+        {true, false, true, "trmNet.png", "trmNetAll", 5},
+        {false, false, false, "trmNetNo.png", "trmNoNetWork", 1},
+        {false, false, true, "trmNetNo.png", "trmNoNetWork", 1},
+    };
+    for (const NetCase& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + " " + c.tip + (c.visitor ? " visitor" : ""));
+        engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", c.visitor);
+        bar->setNetState(c.quote, c.trade);
+        EXPECT_EQ(bar->getNetImage(), c.image);
+        EXPECT_EQ(bar->getNetTip(), c.tip);
+        EXPECT_TRUE(shows(bar->getNetButton(), c.image));
+        EXPECT_EQ(bar->getNetButton()->getTipsString(), c.tip);
+        EXPECT_EQ(bar->getNetButton()->getNormalImage()->getColor(), SkinDataBase::getCurColor(c.colour));
+    }
+}
+
+TEST_F(BottomPanelTest, ButtonsStandFromTheRightAndTheTickerTakesTheRest)
+{
+    BottomPanel* bar = makeBar(1000);
+    const struct {
+        int tag;
+        float x;
+    } places[] = {{BottomPanel::kSettings, 975}, {BottomPanel::kSound, 935},     {BottomPanel::kCapture, 895},
+                  {BottomPanel::kMiniWindow, 855}, {BottomPanel::kTimeZone, 725}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.tag);
+        ASSERT_NE(bar->getButton(place.tag), nullptr);
+        EXPECT_EQ(bar->getButton(place.tag)->getPosition(), Vec2(place.x, 13));
+    }
+    EXPECT_EQ(bar->getNetButton()->getPosition(), Vec2(595, 13));
+    EXPECT_FLOAT_EQ(bar->getTicker()->getContentSize().width, 725 - 220);
+    EXPECT_FALSE(bar->getButton(BottomPanel::kSupport)->isVisible());
+}
+
+TEST_F(BottomPanelTest, TheClockShowsTheChosenZoneAndANewDayIsAnnouncedOnce)
+{
+    EventProbe newDay(BottomPanel::kNewDayEvent);
+    BottomPanel* bar = makeBar();
+    // Beijing: the exchange's own clock.
+    EXPECT_EQ(bar->getClockLabel()->getString(), "2026-03-15 07:59:59");
+    EXPECT_EQ(newDay.count, 1) << "the first tick announces the day";
+    setServerTime(kEvening);
+    bar->tickClock(0.5f);
+    EXPECT_EQ(newDay.count, 1);
+
+    // New York is 12 or 13 hours behind: still the 14th there.
+    bar->setTimeZone(1);
+    EXPECT_EQ(SettingData::getInstance()->tZone.get(), 1);
+    EXPECT_EQ(bar->getClockLabel()->getString().substr(0, 10), "2026-03-14");
+    EXPECT_EQ(newDay.count, 2) << "the zone's day changed";
+
+    bar->setTimeZone(6);
+    EXPECT_EQ(bar->getFlag()->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Hongkong.png"));
+    const std::string shown = bar->getClockLabel()->getString();
+    bar->setTimeZone(7);
+    EXPECT_EQ(bar->getTimeZoneIndex(), 6) << "no such zone";
+    EXPECT_EQ(bar->getClockLabel()->getString(), shown);
+    EXPECT_EQ(SettingData::getInstance()->tZone.get(), 6);
+}
+
+TEST_F(BottomPanelTest, TheTimeZonePickerIsMadeOnceAboveItsButtonAndItsChoiceApplies)
+{
+    BottomPanel* bar = makeBar();
+    PanelButton* zone = bar->getTimeZoneButton();
+    zone->clickCallback(zone);
+    ASSERT_NE(later.zonePicker, nullptr);
+    FakeTimeZonePicker* picker = later.zonePicker;
+    EXPECT_FALSE(picker->animateFromTop);
+    EXPECT_EQ(picker->getParent(), PopupLayer::getInstance());
+    EXPECT_EQ(picker->getLocalZOrder(), 8890);
+    EXPECT_EQ(picker->getContentSize(), Size(290, 225));
+    EXPECT_EQ(picker->getAnchorPoint(), Vec2(0.5f, 0));
+    // Its bottom at the top of the button.
+    EXPECT_EQ(picker->getParent()->convertToWorldSpace(picker->getPosition()), Vec2(725, 13 + 15));
+    EXPECT_TRUE(picker->isVisible());
+
+    engine::Node* row = engine::Node::create();
+    row->setTag(3);
+    later.zoneChosen(row);
+    EXPECT_EQ(bar->getTimeZoneIndex(), 3);
+    EXPECT_EQ(bar->getFlag()->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Tokyo.png"));
+    zone->clickCallback(zone);
+    EXPECT_EQ(later.zonePicker, picker) << "made once";
+}
+
+TEST_F(BottomPanelTest, SoundAndMiniWindowButtonsSwitchTheirSettings)
+{
+    BottomPanel* bar = makeBar();
+    SettingData* settings = SettingData::getInstance();
+    settings->sound.set(true);
+    PanelButton* sound = bar->getButton(BottomPanel::kSound);
+    sound->clickCallback(sound);
+    EXPECT_FALSE(settings->sound.get());
+    EXPECT_TRUE(shows(sound, "bottom_mute.png"));
+    sound->clickCallback(sound);
+    EXPECT_TRUE(shows(sound, "bottom_sound.png"));
+
+    PanelButton* mini = bar->getButton(BottomPanel::kMiniWindow);
+    settings->miniWindowOpen.set(false);
+    mini->clickCallback(mini);
+    EXPECT_EQ(later.log.back(), "mini mode 11") << "always switches: no older system holds it back";
+}
+
+TEST_F(BottomPanelTest, TheTickerShowsARowOfThreeAtATimeAndCutOffItemsTakeNoClicks)
+{
+    const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+    ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
+                StockData::getInstance()->installParsedList());
+    BottomPanel* bar = makeBar(1000);
+    const std::vector<PanelButton*>& items = bar->getTickerItems();
+    ASSERT_EQ(items.size(), 9u) << "a symbol missing from the store still has its item";
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->getName(), BottomPanel::kTickerSymbols[i]);
+        EXPECT_EQ(items[i]->getPosition(), Vec2(float(i % 3) * 280, 15 - 30 * float(i / 3)));
+        EXPECT_EQ(items[i]->isTouchListening(), i < 3);
+    }
+    auto step = [&] {
+        bar->stepTicker(4);
+        scheduler()->update(0);
+        scheduler()->update(0.6f);
+    };
+    step();
+    EXPECT_EQ(items[0]->getPosition(), Vec2(0, 45)) << "the shown row moves out at the top";
+    EXPECT_EQ(items[3]->getPosition(), Vec2(0, 15));
+    EXPECT_TRUE(items[3]->isTouchListening());
+    EXPECT_FALSE(items[0]->isTouchListening());
+    step();
+    EXPECT_EQ(items[0]->getPosition(), Vec2(0, -15)) << "and comes back from below";
+    EXPECT_EQ(items[6]->getPosition(), Vec2(0, 15));
+
+    // 505 wide: the second item of a row (280 to 560) is cut off.
+    fakes.charts.calls.clear();
+    items[7]->clickCallback(items[7]);
+    EXPECT_TRUE(fakes.charts.calls.empty());
+    items[6]->clickCallback(items[6]);
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{std::string("addStock ") + BottomPanel::kTickerSymbols[6]});
+}
+
+}  // namespace

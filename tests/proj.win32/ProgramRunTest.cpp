@@ -233,6 +233,24 @@ protected:
         return peer;
     }
 
+    // The market peer on the configuration's own ports (the sign-in address
+    // is the built configuration's, which the overrides may not move), as for
+    // scripts/run, and the pair "demo" sealed in the home's data folder, as
+    // the program keeps it; null when the ports are taken.
+    std::unique_ptr<SpawnedProgram> startPeerForStoredPair()
+    {
+        const std::string authority = home.path("peer-ca.pem");
+        auto peer = std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
+        if (!peer->waitForOutput("account demo"))
+            return nullptr;
+        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+        engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+        UserData::getInstance()->saveAccount("demo", "demo1234", false);
+        engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+        engine::UserDefault::getInstance()->flush();
+        return peer;
+    }
+
     // Waits up to 30 seconds for the line in the program's log.
     bool waitForLog(SpawnedProgram& run, const std::string& line)
     {
@@ -489,19 +507,9 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 {
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
-    // The sign-in address is the built configuration's (the overrides may
-    // not move it): the peer listens on the configuration's own ports, as
-    // for scripts/run.
-    const std::string authority = home.path("peer-ca.pem");
-    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
-    if (!peer.waitForOutput("account demo"))
-        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
-    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
-    // The pair sealed in the home's data folder, as the program keeps it.
-    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
-    UserData::getInstance()->saveAccount("demo", "demo1234", false);
-    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
-    engine::UserDefault::getInstance()->flush();
+    auto peer = startPeerForStoredPair();
+    if (!peer)
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
 
     auto run = start();
     const Window window = waitForWindow(*run);
@@ -524,15 +532,9 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
 {
     usePack(builtPack());
-    const std::string authority = home.path("peer-ca.pem");
-    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
-    if (!peer.waitForOutput("account demo"))
-        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
-    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
-    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
-    UserData::getInstance()->saveAccount("demo", "demo1234", false);
-    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
-    engine::UserDefault::getInstance()->flush();
+    auto peer = startPeerForStoredPair();
+    if (!peer)
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
 
     auto run = start();
     const Window window = waitForWindow(*run);

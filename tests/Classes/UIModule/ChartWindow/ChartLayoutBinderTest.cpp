@@ -34,15 +34,7 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
-        FavoritesData::getInstance()->clearLists();
-        WorldNeighbours::setCharts(manager);
-        director->setWinSizeForView(mainView, 1000, 700);
-        world = WorldScene::getInstance();
-        ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        scheduler()->update(0);
-        world->onWindowResized(1000, 700);
+        ASSERT_NO_FATAL_FAILURE(enterWorldScene(m_writable.path(), 1000, 700));
     }
 
     void TearDown() override
@@ -96,7 +88,6 @@ protected:
 
     ChartWindowManager* manager = ChartWindowManager::getInstance();
     ChartLayoutBinder* binder = ChartLayoutBinder::getInstance();
-    WorldScene* world = nullptr;
     TempFolder m_writable;
 };
 
@@ -344,8 +335,6 @@ protected:
         director->setMainViewShown(true);
         ChartTest::TearDown();
     }
-
-    WorldScene* world = nullptr;
 };
 
 TEST_F(DocklessLayoutTest, ALayoutChosenWithoutTheDockDoesNotStayBusy)

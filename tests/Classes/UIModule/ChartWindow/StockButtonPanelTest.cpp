@@ -35,6 +35,31 @@ constexpr float kL = StockButtonPanel::kFirstTabX;
 constexpr float kStripX = 150;
 constexpr float kStripY = 650;
 
+// Plays the running floater: its window's channel, keeping the ids of the
+// window messages that arrive.
+class FloaterWindow {
+public:
+    FloaterWindow()
+    {
+        opened = channel.open(os::FLOATER_WINDOW_CLASS, [this](const os::ChannelMessage& message) {
+            received.push_back(message.id);
+            return int64_t(0);
+        });
+    }
+    // Polls until count messages are in, or for a while when count is 0.
+    void receive(size_t count)
+    {
+        for (int i = 0; i < (count == 0 ? 40 : 400) && (count == 0 || received.size() < count); ++i) {
+            channel.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    os::MessageChannel channel;
+    bool opened = false;
+    std::vector<uint32_t> received;
+};
+
 // The real strip in the running world scene of a 1000 x 700 window, over the
 // manager's pool of panes.
 class StockButtonPanelTest : public ChartTest {
@@ -42,16 +67,9 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
-        FavoritesData::getInstance()->clearLists();
-        WorldNeighbours::setCharts(manager);
-        director->setWinSizeForView(mainView, 1000, 700);
+        // Touches are placed in the window's frame.
         mainView->setFrameSize(1000, 700);
-        world = WorldScene::getInstance();
-        ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        scheduler()->update(0);
-        world->onWindowResized(1000, 700);
+        ASSERT_NO_FATAL_FAILURE(enterWorldScene(m_writable.path(), 1000, 700));
         strip = parts->tabs;
         strip->setPosition(kStripX, kStripY);
         scene->addChild(strip, 5);
@@ -123,7 +141,6 @@ protected:
     }
 
     ChartWindowManager* manager = ChartWindowManager::getInstance();
-    WorldScene* world = nullptr;
     StockButtonPanel* strip = nullptr;
     std::vector<Touch*> touches;
     TempFolder m_writable;
@@ -330,19 +347,8 @@ TEST_F(StockButtonPanelTest, APressOutsideTheStripIsNotTaken)
 
 TEST_F(StockButtonPanelTest, TheFileListsTheTabsSymbolsAndTheFloaterIsToldAfterEachWrite)
 {
-    os::MessageChannel floater;
-    std::vector<uint32_t> received;
-    ASSERT_TRUE(floater.open(os::FLOATER_WINDOW_CLASS, [&](const os::ChannelMessage& message) {
-        received.push_back(message.id);
-        return int64_t(0);
-    }));
-    // Polls until count messages are in, or for a while when count is 0.
-    const auto receive = [&](size_t count) {
-        for (int i = 0; i < (count == 0 ? 40 : 400) && (count == 0 || received.size() < count); ++i) {
-            floater.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
+    FloaterWindow floater;
+    ASSERT_TRUE(floater.opened);
 
     std::vector<ChartWindow*> panes = openPanes(2);
     const std::string gold = R"({"cn": "伦敦金", "code": "XAUUSD", "decimal": 2, "exchange": "GOODS"})";
@@ -352,34 +358,27 @@ TEST_F(StockButtonPanelTest, TheFileListsTheTabsSymbolsAndTheFloaterIsToldAfterE
     panes[1]->setStock(symbol("XAUUSD.GOODS"), false);
     EXPECT_EQ(fileText(), "[" + gold + ", " + gold + "]");
 
-    receive(0);
-    EXPECT_FALSE(received.empty());
-    received.clear();
+    floater.receive(0);
+    EXPECT_FALSE(floater.received.empty());
+    floater.received.clear();
     strip->clearButtons();
     EXPECT_TRUE(tabs().empty());
     EXPECT_EQ(fileText(), "[]");
-    receive(1);
-    EXPECT_EQ(received, std::vector<uint32_t>{1033});
+    floater.receive(1);
+    EXPECT_EQ(floater.received, std::vector<uint32_t>{1033});
 }
 
 TEST_F(StockButtonPanelTest, AListThatCannotBeWrittenIsNotAnnounced)
 {
-    os::MessageChannel floater;
-    std::vector<uint32_t> received;
-    ASSERT_TRUE(floater.open(os::FLOATER_WINDOW_CLASS, [&](const os::ChannelMessage& message) {
-        received.push_back(message.id);
-        return int64_t(0);
-    }));
+    FloaterWindow floater;
+    ASSERT_TRUE(floater.opened);
     // A folder where the file should be: it cannot be replaced.
     std::filesystem::create_directories(m_writable.path() + StockButtonPanel::kFileName + "/inside");
     EXPECT_FALSE(strip->writeChartWindowJson());
-    for (int i = 0; i < 40; ++i) {
-        floater.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(received.empty());
+    floater.receive(0);
+    EXPECT_TRUE(floater.received.empty());
     // Without a floater a written list is simply kept.
-    floater.close();
+    floater.channel.close();
     std::filesystem::remove_all(m_writable.path() + StockButtonPanel::kFileName);
     EXPECT_TRUE(strip->writeChartWindowJson());
     EXPECT_EQ(fileText(), "[]");

@@ -15,6 +15,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -245,6 +246,52 @@ int IndicatorBase::initSetting(const std::vector<IndicatorLineSetting>& settings
     return int(m_lineSettings.size());
 }
 
+bool IndicatorBase::loadLineSettings(const std::vector<IndicatorLineSetting>& settings, const char* function)
+{
+    const IndicatorTypeInfo* info = findIndicatorType(m_type);
+    const int count = IndicatorBase::initSetting(checkedSettings(settings, function));
+    if (info != nullptr && count == info->lineCount)
+        return true;
+    applog::logFormat(applog::LOG_LEVEL_INFO, __FILE__, function, __LINE__, "ma init form setting failed!");
+    return false;
+}
+
+int IndicatorBase::clampCycle(int line, int low, int high)
+{
+    IndicatorLineSetting& setting = m_lineSettings[size_t(line)];
+    setting.day = int16_t(std::clamp(int(setting.day), low, high));
+    return setting.day;
+}
+
+std::string IndicatorBase::lineCyclesText(int count) const
+{
+    const size_t shown = std::min(size_t(std::max(count, 0)), m_lineSettings.size());
+    if (shown == 0)
+        return "";
+    std::string text = "(";
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            text += ",";
+        text += std::to_string(m_lineSettings[i].day);
+    }
+    return text + ")";
+}
+
+int IndicatorBase::applySettings(const std::string& title, bool layout)
+{
+    setTitle(title);
+    computeAll();
+    if (layout)
+        setViewSize(getContentSize());
+    return int(m_lineSettings.size());
+}
+
+void IndicatorBase::colourValueLabels(int count)
+{
+    for (int i = 0; i < count && i < 3 && size_t(i) < m_lineSettings.size(); ++i)
+        m_valueLabels[i]->setColor(Color3B::fromColor4F(m_lineSettings[size_t(i)].color));
+}
+
 void IndicatorBase::getLineSettings(std::vector<IndicatorLineSetting>& out) const
 {
     out = m_lineSettings;
@@ -307,6 +354,13 @@ void IndicatorBase::setNodes(std::vector<KLineNode*>* nodes)
 {
     m_nodes = nodes;
     clearValues();
+}
+
+bool IndicatorBase::keepScaleArguments(float barZoom, float halfWidth)
+{
+    setLastBarZoom(barZoom);
+    setLastHalfWidth(halfWidth);
+    return hasVisibleNodes();
 }
 
 void IndicatorBase::computeScale(float, float) {}

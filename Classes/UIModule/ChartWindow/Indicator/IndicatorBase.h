@@ -33,6 +33,17 @@ public:
     static constexpr int kResizeCursor = 0x36006;
     static constexpr int kSweepActionTag = 123;
 
+    // A horizontal reference line across the pane from x 0, drawn under the
+    // lines, 1 x UI scale wide, blended in its colour's alpha.
+    struct LevelLine {
+        float y;
+        float endX;
+        engine::Color4F colour;
+    };
+    // The usual pair: reddish above, greenish below.
+    static constexpr engine::Color4F kUpperLevelColour{0.55f, 0.2f, 0.2f, 0.4f};
+    static constexpr engine::Color4F kLowerLevelColour{0.2f, 0.55f, 0.2f, 0.4f};
+
     // The indicator of the type for the K-line view, with its lines from the
     // settings (its defaults when their number is wrong); null for an id
     // outside 1 to 30 or a pane that cannot be built. A made indicator is
@@ -157,16 +168,38 @@ protected:
     // defaults (logged under the function's name).
     std::vector<IndicatorLineSetting> checkedSettings(const std::vector<IndicatorLineSetting>& settings,
                                                       const char* function) const;
+    // The first steps of every indicator's initSetting: the settings (or the
+    // type's defaults) copied into the pane; false, logged under the
+    // function's name, when the pane then does not hold the type's number of
+    // lines.
+    bool loadLineSettings(const std::vector<IndicatorLineSetting>& settings, const char* function);
+    // The cycle of the line taken into low to high and written back.
+    int clampCycle(int line, int low, int high);
+    // "(5,10,20)": the cycles of the first `count` lines (as many as there
+    // are); empty without lines.
+    std::string lineCyclesText(int count) const;
+    // The first `count` value labels (at most three) in their lines' colours.
+    void colourValueLabels(int count);
 
     // The computeScale contract once the visible range is known: scale,
     // range and the bottom and top axis labels; a three-level pane's middle
     // label shows the middle value or hides.
     void applyRange(double maxValue, double minValue, bool showMiddle);
+    // The scale and range part of it, the axis labels left alone.
+    void setRange(double maxValue, double minValue);
     // The computePoints contract: for every line's values (indexed by bar
     // index) the points of the visible bars from the cycle on, thinned by
     // the K-line view's point step.
     void makePoints(int mode, float progress, const std::vector<const std::vector<float>*>& values,
                     std::vector<std::vector<engine::Vec2>>& points);
+    // The same with the points starting at another bar index than the cycle,
+    // and with skipZeros no point for a value of 0.
+    void makePoints(int mode, float progress, const std::vector<const std::vector<float>*>& values,
+                    std::vector<std::vector<engine::Vec2>>& points, int firstIndex, bool skipZeros = false);
+    // The K-line view's point step (1 without a view): a visible bar gets
+    // points when its start time is a multiple of it, or it is the first or
+    // the last visible bar.
+    uint32_t pointStep() const;
     // y of a value: in the pane's own scale, or for an overlay in the
     // K-line view's price mapping of the mode.
     float valueToY(int mode, double value) const;
@@ -184,8 +217,19 @@ protected:
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
     // The common drawing: every line of two points or more in its setting,
     // then the cursor lines; nothing without visible bars.
-    void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points);
+    void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points,
+                   const std::vector<LevelLine>& levels = {});
+    // Axis labels 0 and 1 moved beside the lower and the upper level line;
+    // the x where the level lines end, 15 x UI scale before the wider label.
+    float placeLevelLabels(float lowerY, float upperY);
     bool hasVisibleNodes() const { return m_visibleNodes != nullptr && !m_visibleNodes->empty(); }
+    // The first steps of computeScale: the arguments kept for a resize;
+    // whether any bar is visible to scale.
+    bool keepScaleArguments(float barZoom, float halfWidth);
+    // The last steps of an indicator's initSetting once its cycles are
+    // taken: the title, every bar computed again, the pane laid out again
+    // when asked; the number of lines.
+    int applySettings(const std::string& title, bool layout);
 
     int m_type = 0;
     float m_lastBarZoom = 0;

@@ -226,12 +226,20 @@ void IndicatorBase::rescale()
 
 // ---- drawing
 
-void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vector<Vec2>>& points)
+void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vector<Vec2>>& points,
+                              const std::vector<LevelLine>& levels)
 {
     if (!hasVisibleNodes())
         return;
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+    // The level colours are translucent: blended, but sharp.
+    DrawPrimitives::setAlphaBlending(true);
+    DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
+    for (const LevelLine& level : levels) {
+        DrawPrimitives::setDrawColor4F(level.colour.r, level.colour.g, level.colour.b, level.colour.a);
+        DrawPrimitives::drawLine(Vec2(0, level.y), Vec2(level.endX, level.y));
+    }
     beginLineDrawing();
     for (size_t line = 0; line < points.size() && line < m_lineSettings.size(); ++line) {
         const std::vector<Vec2>& linePoints = points[line];

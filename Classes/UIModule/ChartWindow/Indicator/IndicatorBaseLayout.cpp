@@ -15,6 +15,7 @@
 #include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -72,13 +73,18 @@ void IndicatorBase::setViewSize(int width, int height)
 
 // ---- scale and points
 
-void IndicatorBase::applyRange(double maxValue, double minValue, bool showMiddle)
+void IndicatorBase::setRange(double maxValue, double minValue)
 {
     const double span = maxValue - minValue;
     m_pixelsPerUnit = double(m_drawHeight) / (span == 0 ? 1.0 : span);
     m_previousPixelsPerUnit = m_shownPixelsPerUnit;
     m_maxValue = maxValue;
     m_minValue = minValue;
+}
+
+void IndicatorBase::applyRange(double maxValue, double minValue, bool showMiddle)
+{
+    setRange(maxValue, minValue);
     const int top = int(m_axisLabels.size()) - 1;
     if (top < 1)
         return;
@@ -122,26 +128,53 @@ void IndicatorBase::showCursorValue(float y)
 void IndicatorBase::makePoints(int mode, float progress, const std::vector<const std::vector<float>*>& values,
                                std::vector<std::vector<Vec2>>& points)
 {
+    makePoints(mode, progress, values, points, m_cycle);
+}
+
+void IndicatorBase::makePoints(int mode, float progress, const std::vector<const std::vector<float>*>& values,
+                               std::vector<std::vector<Vec2>>& points, int firstIndex, bool skipZeros)
+{
     points.assign(values.size(), std::vector<Vec2>());
     if (!hasVisibleNodes())
         return;
     m_shownPixelsPerUnit = (m_pixelsPerUnit - m_previousPixelsPerUnit) * double(progress) + m_previousPixelsPerUnit;
-    const uint32_t step = m_klineView != nullptr ? uint32_t(m_klineView->getPointStep()) : 1u;
+    const uint32_t step = pointStep();
     const std::vector<KLineNode*>& visible = *m_visibleNodes;
     const KLineNode* first = visible.front();
     const KLineNode* last = visible.back();
     for (const KLineNode* node : visible) {
-        if (node->index < m_cycle)
+        if (node->index < firstIndex)
             continue;
         if (node->time % step != 0 && node != first && node != last)
             continue;
         const float x = node->points[KLineNode::WickTop].x;
         for (size_t line = 0; line < values.size(); ++line) {
             const std::vector<float>& lineValues = *values[line];
-            if (size_t(node->index) < lineValues.size())
-                points[line].emplace_back(x, valueToY(mode, double(lineValues[size_t(node->index)])));
+            if (size_t(node->index) >= lineValues.size())
+                continue;
+            const float value = lineValues[size_t(node->index)];
+            if (!(skipZeros && value == 0))
+                points[line].emplace_back(x, valueToY(mode, double(value)));
         }
     }
+}
+
+uint32_t IndicatorBase::pointStep() const
+{
+    return m_klineView != nullptr ? uint32_t(m_klineView->getPointStep()) : 1u;
+}
+
+float IndicatorBase::placeLevelLabels(float lowerY, float upperY)
+{
+    const float s = Quorvan::UIScale;
+    const float width = getContentSize().width;
+    float widest = 0;
+    const float heights[2] = {lowerY, upperY};
+    for (size_t i = 0; i < 2 && i < m_axisLabels.size(); ++i) {
+        updateInfoPos(int(i), Vec2(width - 10 * s, heights[i]));
+        widest = std::max(widest, m_axisLabels[i]->getContentSize().width);
+    }
+    return width - widest - 15 * s;
 }
 
 // ---- time labels and sweep

@@ -3,19 +3,47 @@
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorCCI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorDMI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorKDJ.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorROC.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorRS.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
 #include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
+
+#include <utility>
 
 namespace {
 
 using Creator = IndicatorBase* (*)(DrawingKLine* klineView, int width, int height, int type,
                                    const std::vector<IndicatorLineSetting>& settings);
 
+// The create function of an indicator class, which knows its own type.
+template <class Indicator>
+IndicatorBase* createIndicator(DrawingKLine* klineView, int width, int height, int,
+                               const std::vector<IndicatorLineSetting>& settings)
+{
+    return Indicator::create(klineView, width, height, settings);
+}
+
+// The types made as their own class.
+const std::pair<int, Creator> kCreators[] = {
+    {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>}, {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
+    {INDICATOR_RSI, &createIndicator<IndicatorRSI>}, {INDICATOR_RS, &createIndicator<IndicatorRS>},
+    {INDICATOR_DMI, &createIndicator<IndicatorDMI>}, {INDICATOR_ROC, &createIndicator<IndicatorROC>},
+    {INDICATOR_VR, &createIndicator<IndicatorVR>},
+};
+
 // The create function of each type, by id.
 Creator creatorOf(int type)
 {
     if (findIndicatorType(type) == nullptr)
         return nullptr;
+    for (const auto& [id, create] : kCreators)
+        if (id == type)
+            return create;
     return &PlainIndicator::create;
 }
 

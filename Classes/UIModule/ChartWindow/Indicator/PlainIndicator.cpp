@@ -1,7 +1,5 @@
 #include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
-#include "Classes/DebugModule/ILogManager.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "engine/core/Ref.h"
 
 using namespace engine;
@@ -21,16 +19,9 @@ bool PlainIndicator::init(DrawingKLine* klineView, int width, int height,
 
 int PlainIndicator::initSetting(const std::vector<IndicatorLineSetting>& settings)
 {
-    const IndicatorTypeInfo* info = findIndicatorType(m_type);
-    const int count = IndicatorBase::initSetting(checkedSettings(settings, "PlainIndicator::initSetting"));
-    if (info == nullptr || count != info->lineCount) {
-        APPLOG(applog::LOG_LEVEL_INFO, "ma init form setting failed!");
+    if (!loadLineSettings(settings, "PlainIndicator::initSetting"))
         return 0;
-    }
-    setTitle(getName() + getParamText());
-    computeAll();
-    setViewSize(int(getContentSize().width), int(getContentSize().height));
-    return count;
+    return applySettings(getName() + getParamText(), true);
 }
 
 void PlainIndicator::computePoints(int mode, float progress)
@@ -45,13 +36,5 @@ void PlainIndicator::onDraw(const Mat4& transform, uint32_t)
 
 std::string PlainIndicator::getParamText() const
 {
-    if (m_lineSettings.empty())
-        return "";
-    std::string text = "(";
-    for (size_t i = 0; i < m_lineSettings.size(); ++i) {
-        if (i > 0)
-            text += ",";
-        text += std::to_string(m_lineSettings[i].day);
-    }
-    return text + ")";
+    return lineCyclesText(int(m_lineSettings.size()));
 }

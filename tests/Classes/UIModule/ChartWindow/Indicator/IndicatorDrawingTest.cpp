@@ -1,11 +1,14 @@
 // What an indicator sub-pane puts on the screen, read back from a window of
 // 64 x 64 pixels showing the scene's 800 x 600 points: a line in its palette
-// colour and width, and the background grid.
+// colour and width, the background grid, and an oscillator's lines between
+// its level lines.
 
 #include "IndicatorPaneFixture.h"
 
 #include "Classes/DataBase/IndicatorPalette.h"
 #include "Classes/DataBase/SymbolTestSupport.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorDefaults.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Camera.h"
@@ -127,6 +130,55 @@ TEST_F(IndicatorDrawingTest, TheGridFollowsTheKLineView)
     const Pixel beside = pixelAt(pixelX(206.25f), pixelY(100));
     EXPECT_GT(beside[2], besideBefore[2] + 40);
     EXPECT_LT(beside[2], 200);
+}
+
+TEST_F(IndicatorDrawingTest, AnRSIPaneDrawsItsLinesBetweenItsTranslucentLevelLines)
+{
+    ASSERT_NO_FATAL_FAILURE(show(40));
+    std::vector<IndicatorLineSetting> lines;
+    getIndicatorDefaultSettings(INDICATOR_RSI, lines);
+    // The three lines lie on each other: one colour for all.
+    for (IndicatorLineSetting& line : lines)
+        line.lineWidth = 3;
+    for (size_t i = 0; i < 3; ++i)
+        lines[i].setColorIndex(5);
+    auto* rsi = dynamic_cast<IndicatorRSI*>(IndicatorBase::createByType(view, 800, 300, INDICATOR_RSI, lines));
+    ASSERT_NE(rsi, nullptr);
+    place(rsi, 800, 300);
+    rsi->computeAll();
+    rsi->computeScale(6, 3);
+    rsi->computePoints(0, 1);
+    drawFrame();
+
+    // Near the newest bars, where every cycle has its values.
+    const std::vector<Vec2>& third = rsi->getPoints()[2];
+    ASSERT_GE(third.size(), 10u);
+    const int column = pixelX(third[third.size() - 4].x);
+    // Within a row of the height.
+    auto drawnNear = [&](float y, const Pixel& colour, int tolerance) {
+        for (int row = pixelY(y) - 1; row <= pixelY(y) + 1; ++row)
+            if (near(pixelAt(column, row), colour, tolerance))
+                return true;
+        return false;
+    };
+    // Bars rising by one read 50 on every line.
+    const float middle = rsi->getBottomMargin() + rsi->getDrawHeight() / 2;
+    EXPECT_TRUE(drawnNear(middle, bytesOf(indicatorPaletteColor(5)), 24));
+    // The levels at 70 and 30, each in its colour at 40 % over what is below.
+    const Pixel below = pixelAt(column, pixelY((rsi->getLevelLines()[1].y + middle) / 2));
+    auto over = [&](const Color4F& c) {
+        Pixel mixed;
+        const float channels[3] = {c.r, c.g, c.b};
+        for (size_t i = 0; i < 3; ++i)
+            mixed[i] = int(float(below[i]) * (1 - c.a) + channels[i] * 255 * c.a + 0.5f);
+        return mixed;
+    };
+    EXPECT_FLOAT_EQ(rsi->getLevelLines()[0].y, 0.7f * rsi->getDrawHeight() + rsi->getBottomMargin());
+    const Color4F reddish(0.55f, 0.2f, 0.2f, 0.4f);
+    const Color4F greenish(0.2f, 0.55f, 0.2f, 0.4f);
+    EXPECT_TRUE(drawnNear(rsi->getLevelLines()[0].y, over(reddish), 12));
+    EXPECT_TRUE(drawnNear(rsi->getLevelLines()[1].y, over(greenish), 12));
+    EXPECT_FALSE(drawnNear(rsi->getLevelLines()[0].y, over(greenish), 12));
 }
 
 }  // namespace

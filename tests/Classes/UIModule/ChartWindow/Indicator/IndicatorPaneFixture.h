@@ -49,13 +49,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(settle());
     }
 
-    // A pane of the type in the scene at the position, fed the view's bars.
-    ValuesIndicator* addPane(int type, int width, int height, float y = 0)
+    // The pane in the scene at the position, fed the view's bars.
+    void place(IndicatorBase* pane, int width, int height, float y = 0)
     {
-        ValuesIndicator* pane = ValuesIndicator::create(view, width, height, type);
-        EXPECT_NE(pane, nullptr);
-        if (pane == nullptr)
-            return nullptr;
         pane->setAnchorPoint(engine::Vec2::ZERO);
         pane->setPosition(0, y);
         pane->setViewSize(width, height);
@@ -64,6 +60,33 @@ protected:
         scene->addChild(pane, 1001);
         pane->showPane();
         panes.push_back(pane);
+    }
+
+    // A pane of the type in the scene at the position, fed the view's bars.
+    ValuesIndicator* addPane(int type, int width, int height, float y = 0)
+    {
+        ValuesIndicator* pane = ValuesIndicator::create(view, width, height, type);
+        EXPECT_NE(pane, nullptr);
+        if (pane != nullptr)
+            place(pane, width, height, y);
+        return pane;
+    }
+
+    // The factory's pane of the type as its class, placed like addPane, with
+    // its values, scale and points made as the chart pane and the K-line
+    // view make them.
+    template <class Indicator>
+    Indicator* addIndicator(int type, const std::vector<IndicatorLineSetting>& settings = {}, int width = 800,
+                            int height = 300)
+    {
+        auto* pane = dynamic_cast<Indicator*>(IndicatorBase::createByType(view, width, height, type, settings));
+        EXPECT_NE(pane, nullptr) << type;
+        if (pane == nullptr)
+            return nullptr;
+        place(pane, width, height);
+        pane->computeAll();
+        pane->computeScale(6, 3);
+        pane->computePoints(0, 1);
         return pane;
     }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -25,13 +26,26 @@ public:
             append(100.0f + 10.0f * std::sin(float(i) * 0.37f) + float(i % 7));
     }
 
+    // Bars of the closes, each with its high and low at the close.
+    BarSeries(std::initializer_list<float> closes)
+    {
+        for (float close : closes)
+            add(close, close, close, close, 1000);
+    }
+
     // A new bar around the price.
     void append(float price)
     {
         const int i = int(m_owned.size());
-        auto node = std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), price - 0.5f, price + 2.0f,
-                                                price - 2.0f, price + 0.5f, uint64_t(1000 + 37 * (i % 11)),
-                                                price, false);
+        add(price - 0.5f, price + 2.0f, price - 2.0f, price + 0.5f, uint64_t(1000 + 37 * (i % 11)));
+    }
+
+    // A new bar of the values, one minute after the last.
+    void add(float open, float high, float low, float close, uint64_t volume)
+    {
+        const int i = int(m_owned.size());
+        auto node = std::make_unique<KLineNode>(uint32_t(1700000000 + 60 * i), open, high, low, close, volume,
+                                                open, false);
         node->index = i;
         bars.push_back(node.get());
         m_owned.push_back(std::move(node));

@@ -271,8 +271,12 @@ void StockButtonPanel::clearButtons()
     m_current = nullptr;
     m_hovered = nullptr;
     m_pressed = nullptr;
-    for (StockButton* button : m_buttons)
+    // The panes forget their tabs too: a quote must not reach a tab gone.
+    for (StockButton* button : m_buttons) {
+        if (auto* pane = dynamic_cast<ChartWindow*>(button->getChartWindow()))
+            pane->setStockButton(nullptr);
         button->removeFromParent();
+    }
     m_buttons.clear();
     writeChartWindowJson();
 }

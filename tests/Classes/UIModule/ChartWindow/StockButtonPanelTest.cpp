@@ -363,6 +363,7 @@ TEST_F(StockButtonPanelTest, TheFileListsTheTabsSymbolsAndTheFloaterIsToldAfterE
     floater.received.clear();
     strip->clearButtons();
     EXPECT_TRUE(tabs().empty());
+    EXPECT_EQ(panes[0]->getStockButton(), nullptr);
     EXPECT_EQ(fileText(), "[]");
     floater.receive(1);
     EXPECT_EQ(floater.received, std::vector<uint32_t>{1033});

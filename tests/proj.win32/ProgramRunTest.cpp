@@ -233,22 +233,35 @@ protected:
         return peer;
     }
 
-    // The market peer on the configuration's own ports (the sign-in address
-    // is the built configuration's, which the overrides may not move), as for
-    // scripts/run, and the pair "demo" sealed in the home's data folder, as
-    // the program keeps it; null when the ports are taken.
-    std::unique_ptr<SpawnedProgram> startPeerForStoredPair()
+    struct StoredPairRun {
+        std::unique_ptr<SpawnedProgram> peer;
+        std::unique_ptr<SpawnedProgram> run;
+        Window window = 0;
+    };
+
+    // The program with the built pack, signing in with the pair "demo"
+    // sealed in the home's data folder, as the program keeps it, against the
+    // market peer on the configuration's own ports (the sign-in address is
+    // the built configuration's, which the overrides may not move), as for
+    // scripts/run; its window once shown. No peer when the ports are taken.
+    StoredPairRun startWithStoredPair()
     {
+        usePack(builtPack());
+        StoredPairRun started;
         const std::string authority = home.path("peer-ca.pem");
-        auto peer = std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
-        if (!peer->waitForOutput("account demo"))
-            return nullptr;
+        started.peer = std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
+        if (!started.peer->waitForOutput("account demo")) {
+            started.peer.reset();
+            return started;
+        }
         setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
         engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
         UserData::getInstance()->saveAccount("demo", "demo1234", false);
         engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
         engine::UserDefault::getInstance()->flush();
-        return peer;
+        started.run = start();
+        started.window = waitForWindow(*started.run);
+        return started;
     }
 
     // Waits up to 30 seconds for the line in the program's log.
@@ -506,13 +519,11 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 {
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
-    usePack(builtPack());
-    auto peer = startPeerForStoredPair();
-    if (!peer)
+    StoredPairRun signedIn = startWithStoredPair();
+    if (!signedIn.peer)
         GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
-
-    auto run = start();
-    const Window window = waitForWindow(*run);
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
     ASSERT_NE(window, 0u) << run->output();
     EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
@@ -531,13 +542,11 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 // candles move with the peer's pushes.
 TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
 {
-    usePack(builtPack());
-    auto peer = startPeerForStoredPair();
-    if (!peer)
+    StoredPairRun signedIn = startWithStoredPair();
+    if (!signedIn.peer)
         GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
-
-    auto run = start();
-    const Window window = waitForWindow(*run);
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
     ASSERT_NE(window, 0u) << run->output();
     ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
 

@@ -1,6 +1,7 @@
 #include "Classes/DataBase/StockInfo.h"
 
 #include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/FormatVolumeText.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -87,19 +88,8 @@ engine::SpriteFrame* GetStockIconFrame(const StockInfo& symbol)
 
 std::string FormatVolume(int64_t volume, bool isChinaStock)
 {
-    float value = float(volume);
-    if (isChinaStock)
-        value = value * 0.01f + 0.5f;
-    const int64_t count = int64_t(value);
-    char text[64];
-    if (count > 100000000)
-        std::snprintf(text, sizeof text, "%.2f%s", double(count) * 0.00000001,
-                      LanguageDataBase::getYiText().c_str());
-    else if (count > 10000)
-        std::snprintf(text, sizeof text, "%.2f%s", double(count) * 0.0001, LanguageDataBase::getWanText().c_str());
-    else
-        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(count));
-    return text;
+    return formatVolumeCount(float(volume), isChinaStock, LanguageDataBase::getYiText(),
+                             LanguageDataBase::getWanText());
 }
 
 StockInfo::StockInfo() : m_anchor(std::make_shared<StockInfo*>(this)) {}

@@ -166,6 +166,8 @@ public:
 
     // Index 0 rising, 1 falling, 2 the forecast bars; higher ones are ignored.
     void setCandleColor(const engine::Color3B& colour, int index);
+    // Index 0 rising, 1 falling, any other the forecast bars' colour.
+    const engine::Color4F& getCandleColor(int index) const;
     // The four vertex lists of the candles: wick lines and body triangles of
     // the rising and the falling bars.
     const std::vector<engine::Vec2>& risingLines() const { return m_risingLines; }

@@ -34,6 +34,11 @@ void DrawingKLine::setCandleColor(const Color3B& colour, int index)
     }
 }
 
+const Color4F& DrawingKLine::getCandleColor(int index) const
+{
+    return index == 0 ? m_risingColour : index == 1 ? m_fallingColour : m_forecastColour;
+}
+
 void DrawingKLine::setChartType(int type)
 {
     if (type == m_chartType)

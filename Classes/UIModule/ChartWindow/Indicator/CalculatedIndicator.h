@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/UIModule/ChartWindow/Indicator/CalculatorPane.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/core/Ref.h"
 
@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-// A sub-pane of one type whose values come from its calculator: computing a
-// bar, all bars or none goes to the calculator with the chart pane's bar
-// vector; the first lines of the calculator are drawn (with level lines
-// under them where the pane has them) and the value box shows the value at
-// the cursor height. It makes the pane of the type, which names this base
+// A sub-pane of one type whose values come from its calculator (computing a
+// bar, all bars or none goes to it, see CalculatorPane); the first lines of
+// the calculator are drawn (with level lines under them where the pane has
+// them) and the value box shows the value at the cursor height. It makes the pane of the type, which names this base
 // its friend.
-template <class Indicator, class Calculator, int Type> class CalculatedIndicator : public IndicatorBase {
+template <class Indicator, class Calculator, int Type> class CalculatedIndicator : public CalculatorPane {
 public:
     static Indicator* create(DrawingKLine* klineView, int width, int height,
                              const std::vector<IndicatorLineSetting>& settings)
@@ -31,19 +30,6 @@ public:
         return initPane(klineView, width, height, Type, settings);
     }
 
-    void computeBar(KLineNode* node) override
-    {
-        if (node != nullptr && m_nodes != nullptr)
-            m_calculator.computeBar(*m_nodes, node->index);
-    }
-    void computeAll() override
-    {
-        if (m_nodes != nullptr)
-            m_calculator.computeAll(*m_nodes);
-        else
-            m_calculator.clear();
-    }
-    void clearValues() override { m_calculator.clear(); }
     void computePoints(int mode, float progress) override
     {
         makePoints(mode, progress, valueLines(), m_points, firstPointIndex());
@@ -67,7 +53,7 @@ public:
 
 protected:
     // Draws the calculator's first `drawnLines` lines.
-    explicit CalculatedIndicator(int drawnLines) : m_drawnLines(drawnLines) {}
+    explicit CalculatedIndicator(int drawnLines) : CalculatorPane(m_calculator), m_drawnLines(drawnLines) {}
 
     // The first bar index with points.
     virtual int firstPointIndex() const { return m_cycle; }

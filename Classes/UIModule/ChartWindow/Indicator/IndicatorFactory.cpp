@@ -4,11 +4,18 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorCCI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorCreate.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDMI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorEXPMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorKDJ.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorMA.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorMACD.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorOSMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorROC.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRS.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTimeSharing.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTrading.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
 #include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
@@ -34,6 +41,9 @@ const std::pair<int, Creator> kCreators[] = {
     {INDICATOR_RSI, &createIndicator<IndicatorRSI>}, {INDICATOR_RS, &createIndicator<IndicatorRS>},
     {INDICATOR_DMI, &createIndicator<IndicatorDMI>}, {INDICATOR_ROC, &createIndicator<IndicatorROC>},
     {INDICATOR_VR, &createIndicator<IndicatorVR>},
+    {INDICATOR_MA, &makeIndicator<IndicatorMA>}, {INDICATOR_TRADING, &makeIndicator<IndicatorTrading>},
+    {INDICATOR_MACD, &makeIndicator<IndicatorMACD>}, {INDICATOR_OSMA, &makeIndicator<IndicatorOSMA>},
+    {INDICATOR_EXPMA, &makeIndicator<IndicatorEXPMA>}, {INDICATOR_TIMESHARING, &makeIndicator<IndicatorTimeSharing>},
 };
 
 // The create function of each type, by id.

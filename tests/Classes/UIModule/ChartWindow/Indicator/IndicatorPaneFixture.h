@@ -11,7 +11,17 @@
 #include "engine/core/Touch.h"
 
 #include <memory>
+#include <string>
 #include <vector>
+
+// The texts of a pane's axis labels, bottom first.
+inline std::vector<std::string> axisTexts(const IndicatorBase& pane)
+{
+    std::vector<std::string> texts;
+    for (const engine::Label* label : pane.getAxisLabels())
+        texts.push_back(label->getString());
+    return texts;
+}
 
 // Indicator panes in the running main scene over a real GL window, beside a
 // K-line view of made-up bars, with what the panes ask of the view's

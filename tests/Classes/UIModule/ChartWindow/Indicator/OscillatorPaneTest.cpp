@@ -44,14 +44,6 @@ std::vector<int> cyclesOf(const IndicatorBase& pane)
     return cycles;
 }
 
-std::vector<std::string> axisTexts(const IndicatorBase& pane)
-{
-    std::vector<std::string> texts;
-    for (const Label* label : pane.getAxisLabels())
-        texts.push_back(label->getString());
-    return texts;
-}
-
 // The x of the bars' centres.
 std::vector<float> xsOf(const std::vector<KLineNode*>& bars)
 {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A volume as a short text: in lots of 100 (to the nearest lot) when asked,
+// then above 100,000,000 in units of 10^8 followed by the first unit, above
+// 10,000 in units of 10^4 followed by the second, else whole. The value is
+// taken as a single float, as the quotes carry it.
+std::string formatVolumeCount(float value, bool inLots, const std::string& hundredMillionUnit,
+                              const std::string& tenThousandUnit);
+
+// A bar's volume for the volume pane's value label: "E" for 10^8 and "W" for
+// 10^4 ("1235" for 123456 in lots, "200.00W" for 2,000,000).
+std::string formatVolumeText(uint64_t volume, bool inLots);

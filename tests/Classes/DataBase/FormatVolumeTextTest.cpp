@@ -1,0 +1,46 @@
+// The volume text of the volume pane: lots, the two large units and the
+// bounds between them.
+
+#include "Classes/DataBase/FormatVolumeText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+TEST(FormatVolumeTextTest, LotsAndUnitsByMagnitude)
+{
+    const struct {
+        uint64_t volume;
+        bool inLots;
+        const char* text;
+    } cases[] = {
+        {123456, true, "1235"},           // 1234.56 lots, to the nearest
+        {123449, true, "1234"},
+        {2000000, false, "200.00W"},
+        {300000000, false, "3.00E"},
+        {9999, false, "9999"},
+        {10000, false, "10000"},          // the bounds are exclusive
+        {10001, false, "1.00W"},
+        {100000000, false, "10000.00W"},
+        {100000001, false, "10000.00W"},  // a float of 10^8: not above it
+        {100000008, false, "1.00E"},
+        {0, false, "0"},
+        {0, true, "0"},
+        {1000000000, true, "1000.00W"},   // 10^7 lots
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatVolumeText(c.volume, c.inLots), c.text) << c.volume << (c.inLots ? " in lots" : "");
+}
+
+TEST(FormatVolumeTextTest, TheLargestVolumeDoesNotOverflowTheCount)
+{
+    const std::string text = formatVolumeText(std::numeric_limits<uint64_t>::max(), false);
+    EXPECT_EQ(text.back(), 'E');
+    EXPECT_NE(text.find("92233720368"), std::string::npos) << text;
+    EXPECT_EQ(formatVolumeCount(12345.0f, false, "yi", "wan"), "1.23wan");
+}
+
+}  // namespace

@@ -128,6 +128,9 @@ bool InitConfig()
 
     ConfigDataBase::initExconfig(writable + DataBaseFiles::kExconfig);
     passUploadAddresses();
+    // The settings were made before the configuration was there: their
+    // chart layout takes the configuration's default symbols now.
+    SettingData::getInstance()->resetToDefaultLayout();
 
     engine::network::HttpClient::setTimeoutForConnect(kConnectTimeoutSeconds);
     engine::network::HttpClient::setTimeoutForRead(kTransferTimeoutSeconds);

@@ -35,6 +35,8 @@ class TopBar {
 public:
     virtual ~TopBar() = default;
     virtual engine::Node* getNode() = 0;
+    // Lays the bar out for a new size.
+    virtual void setPanelSize(float width, float height) = 0;
     // The signed-out look of the user area.
     virtual void resetUserArea() = 0;
     // The balance text, shown as "$" followed by it.

@@ -304,7 +304,7 @@ void WorldScene::onWindowResized(float width, float height)
     const bool mini = SettingData::getInstance()->miniWindowOpen.get();
     if (m_topBar != nullptr) {
         m_topBar->getNode()->setPosition(0, height);
-        m_topBar->getNode()->setContentSize(engine::Size(width, m_topBarHeight));
+        m_topBar->setPanelSize(width, m_topBarHeight);
     }
     if (m_leftColumn != nullptr)
         m_leftColumn->setPanelSize(float(int(kLeftColumnWidth * scale)), columnHeight);

@@ -28,13 +28,18 @@ function(quorvan_test_headers)
     <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
 endfunction()
 
-# quorvan_test(<target> [LIBS <targets...>] [SOURCES <files...>])
+# quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
 # One GoogleTest executable per tested folder; every test case becomes a CTest
 # test so that ctest -j spreads them over the cores. Tests run with the test
 # folder's fixtures directory in QUORVAN_TEST_DATA. Files named *Bench.cpp are
-# benchmarks and are left out.
+# benchmarks and are left out. Tests of a LOCK never run at the same time
+# (they share something fixed, such as the configuration's ports).
 function(quorvan_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LIBS;SOURCES" ${ARGN})
+  set(lock)
+  if(ARG_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER ARG_SOURCES EXCLUDE REGEX "Bench\\.cpp$")
@@ -52,7 +57,8 @@ function(quorvan_test target)
     PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
                # A second variable in ENVIRONMENT would be split off by the
                # test discovery; this property holds one value.
-               ENVIRONMENT_MODIFICATION "QUORVAN_HEADLESS=set:1")
+               ENVIRONMENT_MODIFICATION "QUORVAN_HEADLESS=set:1"
+               ${lock})
 endfunction()
 
 # quorvan_benchmark(<target> [LIBS <targets...>] [SOURCES <files...>])

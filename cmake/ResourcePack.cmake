@@ -26,3 +26,15 @@ function(quorvan_pack_depend_on_generators)
     add_dependencies(res_pack ${generators})
   endif()
 endfunction()
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+# Renders an SVG to a PNG at a zoom factor.
+function(res_render svg zoom png)
+  get_filename_component(folder ${png} DIRECTORY)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
+    DEPENDS ${svg}
+    VERBATIM)
+endfunction()

@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+#include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
@@ -44,9 +45,10 @@ int quorvanMain(int argc, char** argv)
     // text field; the stores and gateway handlers get the notices; the
     // gateways, the user-data replies and the main scene get the chart panes
     // and their layouts; the chart panes get their indicators and their
-    // K-line views the drawing tools; the first scene gets the connecting
-    // stage and the visitor notice; the message layer gets the loading
-    // overlay; the main scene gets the sign-in layer.
+    // K-line views the drawing tools; the main scene gets its top bar; the
+    // first scene gets the connecting stage and the visitor notice; the
+    // message layer gets the loading overlay; the main scene gets the sign-in
+    // layer.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -54,6 +56,7 @@ int quorvanMain(int argc, char** argv)
     ChartLayoutBinder::install();
     IndicatorBase::install();
     DrawingToolManager::install();
+    TopPanel::install();
     ConnectingLayer::install();
     VisitorTipsPanel::install();
     LoginPanel::install();

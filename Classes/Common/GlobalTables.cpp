@@ -28,6 +28,7 @@ const char* const MarketServiceBase = "https://market.quorvan.example";
 const char* const UserCenterAppId = "Rb7TqWm3Lk9PzXsd";
 const char* const UserDataServiceBase = "http://127.0.0.1:18001/";
 const char* const MakerWebSite = "https://www.quorvan.example";
+const char* const AdvertHost = "https://ad.quorvan.example";
 
 const int64_t ProgramStartTime = int64_t(time(nullptr));
 

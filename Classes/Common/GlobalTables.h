@@ -80,6 +80,8 @@ extern const char* const UserDataServiceBase;
 // The maker's web site (no trailing "/"): its home page, and the host of the
 // pages that a missing configuration key falls back to.
 extern const char* const MakerWebSite;
+// The host of the top bar's advert list (no trailing "/").
+extern const char* const AdvertHost;
 
 inline constexpr const char* RequestUpdateSettingEvent = "requestUpdateSetting";
 inline constexpr const char* RequestUpdateSettingByClearDataEvent = "requestUpdateSettingByClearData";

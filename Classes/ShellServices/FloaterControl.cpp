@@ -14,14 +14,16 @@
 namespace {
 
 constexpr const char* kFloaterProgram = "QuorvanFloater";
-// The window message that asks the floater to close.
+// The window messages that ask the floater to close and to read the chart
+// windows' list again.
 constexpr unsigned kCloseRequest = 1027;
+constexpr unsigned kReloadChartWindows = 1033;
 
-os::ChannelMessage closeRequest()
+os::ChannelMessage windowMessage(unsigned id)
 {
     os::ChannelMessage message;
     message.kind = os::ChannelMessage::Kind::Window;
-    message.id = kCloseRequest;
+    message.id = id;
     return message;
 }
 
@@ -67,7 +69,7 @@ bool floaterShow(bool raise)
         os::raiseWindowOfClass(os::FLOATER_WINDOW_CLASS);
         return true;
     }
-    os::MessageChannel::post(os::FLOATER_WINDOW_CLASS, closeRequest());
+    os::MessageChannel::post(os::FLOATER_WINDOW_CLASS, windowMessage(kCloseRequest));
     return false;
 }
 
@@ -81,5 +83,10 @@ void floaterClose()
     if (!floaterIsRunning())
         return;
     std::int64_t answer = 0;
-    os::MessageChannel::send(os::FLOATER_WINDOW_CLASS, closeRequest(), &answer);
+    os::MessageChannel::send(os::FLOATER_WINDOW_CLASS, windowMessage(kCloseRequest), &answer);
+}
+
+bool floaterReloadChartWindows()
+{
+    return floaterIsRunning() && os::MessageChannel::post(os::FLOATER_WINDOW_CLASS, windowMessage(kReloadChartWindows));
 }

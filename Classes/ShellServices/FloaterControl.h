@@ -16,3 +16,7 @@ bool floaterIsRunning();
 // Asks a running floater to close and waits until it has taken the request
 // (before an update replaces its program).
 void floaterClose();
+
+// Tells a running floater that the chart windows' list ("chart_window.json")
+// changed; false when no floater runs or it could not be told.
+bool floaterReloadChartWindows();

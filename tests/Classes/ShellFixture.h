@@ -114,16 +114,21 @@ inline void loadImageSheet()
     loadSheet("image");
 }
 
-// The pack's main face, as start-up registers it.
-inline void loadMainFont()
+// A face of the pack, as start-up registers it.
+inline void loadPackFont(const char* kFont)
 {
-    const char* kFont = Quorvan::MainFontFile;
     CExtendFile pack;
     ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
     const ExtenEntry* font = pack.findEntry(kFont);
     ASSERT_NE(font, nullptr);
     engine::FileUtils::addVirtualFile(kFont);
     engine::FontFreeType::addFontData(kFont, font->data, font->length);
+}
+
+// The pack's main face.
+inline void loadMainFont()
+{
+    loadPackFont(Quorvan::MainFontFile);
 }
 
 // The tips of the main window's notification stack as "<key> <seconds>";

@@ -53,6 +53,7 @@ public:
 
 class FakeTopBar : public FakeNode<TopBar> {
 public:
+    void setPanelSize(float width, float height) override { setContentSize(engine::Size(width, height)); }
     void resetUserArea() override { note("topBar resetUserArea"); }
     void setBalance(const std::string& text) override { note("topBar balance " + text); }
     void clearSymbolTabs() override { note("topBar clearSymbolTabs"); }

@@ -106,6 +106,77 @@ std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
     return scrambled;
 }
 
+// The candle colours of the default skin: rise (232, 83, 74) and fall
+// (42, 171, 62).
+constexpr uint32_t kRiseColour = 0xE8534A;
+constexpr uint32_t kFallColour = 0x2AAB3E;
+
+struct Box {
+    int x, y, width, height;
+};
+
+// A window's pixels at one moment, as 0xRRGGBB.
+class Screenshot {
+public:
+    Screenshot(Display* display, Window window, int width, int height) : m_width(width), m_height(height)
+    {
+        XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr || image->bits_per_pixel != 32) {
+            if (image != nullptr)
+                XDestroyImage(image);
+            return;
+        }
+        m_pixels.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
+            for (int x = 0; x < width; ++x)
+                m_pixels[size_t(y) * size_t(width) + size_t(x)] = row[x] & 0xFFFFFF;
+        }
+        XDestroyImage(image);
+    }
+
+    // False when the window could not be read as 32-bit pixels.
+    bool taken() const { return !m_pixels.empty(); }
+    uint32_t pixel(int x, int y) const
+    {
+        return inside(x, y) ? m_pixels[size_t(y) * size_t(m_width) + size_t(x)] : 0;
+    }
+    int count(const Box& box, uint32_t colour) const
+    {
+        return countWhere(box, [colour](uint32_t pixel) { return pixel == colour; });
+    }
+    int countOther(const Box& box, uint32_t colour) const
+    {
+        return countWhere(box, [colour](uint32_t pixel) { return pixel != colour; });
+    }
+    bool differs(const Screenshot& other, const Box& box) const
+    {
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                if (inside(x, y) && pixel(x, y) != other.pixel(x, y))
+                    return true;
+        return false;
+    }
+
+private:
+    bool inside(int x, int y) const
+    {
+        return !m_pixels.empty() && x >= 0 && y >= 0 && x < m_width && y < m_height;
+    }
+    template <class Takes>
+    int countWhere(const Box& box, Takes takes) const
+    {
+        int found = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                found += inside(x, y) && takes(pixel(x, y)) ? 1 : 0;
+        return found;
+    }
+
+    int m_width, m_height;
+    std::vector<uint32_t> m_pixels;
+};
+
 class ProgramRunTest : public testing::Test {
 protected:
     void SetUp() override
@@ -160,6 +231,37 @@ protected:
         writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
         setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
         return peer;
+    }
+
+    struct StoredPairRun {
+        std::unique_ptr<SpawnedProgram> peer;
+        std::unique_ptr<SpawnedProgram> run;
+        Window window = 0;
+    };
+
+    // The program with the built pack, signing in with the peer's member
+    // sealed in the home's data folder, as the program keeps it, against the
+    // market peer on the configuration's own ports (the sign-in address is
+    // the built configuration's, which the overrides may not move), as for
+    // scripts/run; its window once shown. No peer when the ports are taken.
+    StoredPairRun startWithStoredPair()
+    {
+        usePack(builtPack());
+        StoredPairRun started;
+        const std::string authority = home.path("peer-ca.pem");
+        started.peer = std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
+        if (!started.peer->waitForOutput("account 13800138000")) {
+            started.peer.reset();
+            return started;
+        }
+        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+        engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+        UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
+        engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+        engine::UserDefault::getInstance()->flush();
+        started.run = start();
+        started.window = waitForWindow(*started.run);
+        return started;
     }
 
     // Waits up to 30 seconds for the line in the program's log.
@@ -297,18 +399,8 @@ protected:
     // is black.
     bool allBlack(Window window, int width, int height, int top = 0)
     {
-        if (height <= top)
-            return false;
-        XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height - top), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return false;
-        bool black = image->bits_per_pixel == 32;
-        for (int y = 0; y < height - top && black; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-            black = std::all_of(row, row + width, [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
-        }
-        XDestroyImage(image);
-        return black;
+        const Screenshot picture(display, window, width, height);
+        return height > top && picture.taken() && picture.countOther(Box{0, top, width, height - top}, 0) == 0;
     }
 
     // A white root: a window that nothing drew does not look black.
@@ -398,19 +490,8 @@ protected:
     {
         if (height <= top)
             return 0;
-        XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height - top), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
-        size_t matching = 0;
-        if (image->bits_per_pixel == 32) {
-            for (int y = 0; y < height - top; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-                matching += size_t(std::count_if(row, row + width,
-                                                 [colour](uint32_t pixel) { return (pixel & 0xFFFFFF) == colour; }));
-            }
-        }
-        XDestroyImage(image);
-        return double(matching) / double(width * (height - top));
+        const Screenshot picture(display, window, width, height);
+        return double(picture.count(Box{0, top, width, height - top}, colour)) / double(width * (height - top));
     }
 
     // Whether the program draws its first frame into the window within 30
@@ -488,23 +569,11 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 {
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
-    usePack(builtPack());
-    // The sign-in address is the built configuration's (the overrides may
-    // not move it): the peer listens on the configuration's own ports, as
-    // for scripts/run.
-    const std::string authority = home.path("peer-ca.pem");
-    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
-    if (!peer.waitForOutput("account 13800138000"))
-        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
-    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
-    // The pair sealed in the home's data folder, as the program keeps it.
-    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
-    UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
-    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
-    engine::UserDefault::getInstance()->flush();
-
-    auto run = start();
-    const Window window = waitForWindow(*run);
+    StoredPairRun signedIn = startWithStoredPair();
+    if (!signedIn.peer)
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
     ASSERT_NE(window, 0u) << run->output();
     EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
@@ -594,6 +663,70 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
     EXPECT_TRUE(waitForLogAfter(*next, "login gateway ok", before)) << programLog();
     EXPECT_TRUE(waitForLogAfter(*next, "ConnectingLayer removed", before)) << programLog();
     EXPECT_EQ(programLog().find("sign-in layer shown", before), std::string::npos);
+}
+
+// Signed in, the world scene shows the default layout's four chart panes
+// with candles from the peer's history and live bars, a symbol tab for each
+// pane, and the status bar with its clock and network icon; the newest
+// candles move with the peer's pushes.
+TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    if (!signedIn.peer)
+        GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+
+    // The chart area of the 2 x 2 layout: below the caption band and the top
+    // bar, above the status bar, right of the left column.
+    const Geometry shown = geometry(window);
+    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const int middleX = (left + shown.width) / 2, middleY = (top + bottom) / 2;
+    const std::vector<Box> panes = {{left, top, middleX - left, middleY - top},
+                                    {middleX, top, shown.width - middleX, middleY - top},
+                                    {left, middleY, middleX - left, bottom - middleY},
+                                    {middleX, middleY, shown.width - middleX, bottom - middleY}};
+    const auto everyPaneHasCandles = [&] {
+        Screenshot picture(display, window, shown.width, shown.height);
+        return std::all_of(panes.begin(), panes.end(), [&](const Box& pane) {
+            return picture.count(pane, kRiseColour) > 20 && picture.count(pane, kFallColour) > 20;
+        });
+    };
+    bool candles = false;
+    for (int round = 0; round < 300 && !candles && !run->finished(); ++round) {
+        candles = everyPaneHasCandles();
+        if (!candles)
+            usleep(100000);
+    }
+    EXPECT_TRUE(candles) << programLog();
+
+    // One tab per pane: the list that the tabs write names four symbols.
+    const std::string list = readWholeFile(home.path("data/Quorvan/chart_window.json"));
+    EXPECT_EQ(std::count(list.begin(), list.end(), '{'), 4) << list;
+
+    // The status bar: the clock's text and the network icon are drawn at its
+    // right, and the clock moves on.
+    const Box status{shown.width / 2, bottom, shown.width / 2, 30};
+    Screenshot first(display, window, shown.width, shown.height);
+    const uint32_t statusColour = first.pixel(shown.width / 2, bottom + 2);
+    EXPECT_GT(first.countOther(status, statusColour), 200);
+    // The newest candles move with the pushed bars.
+    bool moved = false, ticked = false;
+    for (int round = 0; round < 100 && !(moved && ticked) && !run->finished(); ++round) {
+        usleep(100000);
+        Screenshot later(display, window, shown.width, shown.height);
+        ticked = ticked || later.differs(first, status);
+        moved = moved || std::any_of(panes.begin(), panes.end(), [&](const Box& pane) {
+                    // The newest bar stands at 80 % of the view's width.
+                    const Box newest{pane.x + pane.width * 7 / 10, pane.y, pane.width / 5, pane.height};
+                    return later.differs(first, newest);
+                });
+    }
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(run->finished()) << run->output();
 }
 
 // The window's close button over the start screen: once the stage has put

@@ -10,6 +10,7 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/CallFunc.h"
@@ -206,7 +207,7 @@ bool ChartLayoutBinder::showChartWindow(ChartPane* chartPane, bool placeIfHidden
     ChartWindow* pane = dynamic_cast<ChartWindow*>(chartPane);
     if (world == nullptr || world->isFullScreenSwitching() || pane == nullptr)
         return false;
-    if (StockButtonPanel* tabs = ChartNeighbours::tabs())
+    if (StockButtonPanel* tabs = StockButtonPanel::getInstance())
         tabs->selectButton(pane->getStockButton());
     ChartWindow* selected = m_manager->getSelectedWindow();
     if (selected != nullptr && selected != pane)

@@ -18,7 +18,6 @@ class ChartWindow;
 class DrawingKLine;
 class KLineNode;
 struct ChartLayoutTemplate;
-class StockButton;
 class StockInfo;
 struct BankOrderBook;
 struct BankOrderRecord;
@@ -29,9 +28,9 @@ struct TickPanelList;
 class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
-// later: the K-line view's drawing tools, the pane's side
-// panels, gauge, indicator panes and features, the symbol tabs and the
-// layout records. Each part registers its maker or itself here
+// later: the K-line view's drawing tools, the pane's side panels, gauge,
+// indicator panes and features, the account records marked on the bars and
+// the layout records. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -220,18 +219,6 @@ public:
     virtual void setWindowButtonsAllowed(bool allowed) = 0;
 };
 
-// The row of symbol tabs of the main scene.
-class StockButtonPanel {
-public:
-    virtual ~StockButtonPanel() = default;
-    // A new tab for the pane at the position; null when none was made.
-    virtual StockButton* addWindowButton(ChartWindow* pane, const std::string& name, float x, float y) = 0;
-    virtual void removeWindowButton(StockButton* button) = 0;
-    virtual void selectButton(StockButton* button) = 0;
-    // A tab is being dragged along the row.
-    virtual bool isDragging() const = 0;
-};
-
 // The orders and positions that a pane marks on its bars: the bank
 // account's current orders of a symbol code (both order lists of the bank
 // order store) and the demo account's records of a code
@@ -274,12 +261,9 @@ public:
                                       bool asTemplate)>
         applyLayoutTemplate;
 
-    static StockButtonPanel* tabs() { return s_tabs; }
-    static void setTabs(StockButtonPanel* tabs) { s_tabs = tabs; }
     static ChartOrderRecords* orderRecords() { return s_orderRecords; }
     static void setOrderRecords(ChartOrderRecords* records) { s_orderRecords = records; }
 
 private:
-    static inline StockButtonPanel* s_tabs = nullptr;
     static inline ChartOrderRecords* s_orderRecords = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -301,7 +302,7 @@ void ChartWindow::setSelected(bool selected)
     m_selected = selected;
     setNodeSelected(selected);
     if (selected && m_inUse && m_button != nullptr)
-        if (StockButtonPanel* tabs = ChartNeighbours::tabs())
+        if (StockButtonPanel* tabs = StockButtonPanel::getInstance())
             tabs->selectButton(m_button);
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->setSelected(selected);

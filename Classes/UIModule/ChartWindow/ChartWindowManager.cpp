@@ -17,6 +17,7 @@
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "Classes/WorldScene.h"
 
@@ -126,8 +127,8 @@ ChartWindow* ChartWindowManager::addStock(StockInfo* symbol, const Vec2& tabPosi
     } else if (!m_pool.empty()) {
         pane = m_pool.front();
         m_pool.erase(m_pool.begin());
-        if (StockButtonPanel* tabs = ChartNeighbours::tabs())
-            pane->setStockButton(tabs->addWindowButton(pane, symbol->name, tabPosition.x, tabPosition.y));
+        if (StockButtonPanel* tabs = StockButtonPanel::getInstance())
+            tabs->addWindowButton(pane, tabPosition, false);
         pane->setStock(symbol, request);
         m_shown.push_back(pane);
         if (m_shown.size() == 1)
@@ -168,7 +169,7 @@ bool ChartWindowManager::removeStock(ChartWindow* pane, bool maximiseLast)
         QuoteRequests::changeRequestKline(pane->getPaneId(), pane->getCode(), uint16_t(pane->getDataPeriod()), "",
                                           0);
         pane->saveDrawingTools();
-        if (StockButtonPanel* tabs = ChartNeighbours::tabs())
+        if (StockButtonPanel* tabs = StockButtonPanel::getInstance())
             if (pane->getStockButton() != nullptr)
                 tabs->removeWindowButton(pane->getStockButton());
         pane->setStockButton(nullptr);
@@ -265,8 +266,8 @@ void ChartWindowManager::returnToPool(ChartWindow* pane)
 void ChartWindowManager::openRestoredWindow(ChartWindow* pane, StockInfo* symbol)
 {
     m_shown.push_back(pane);
-    if (StockButtonPanel* tabs = ChartNeighbours::tabs())
-        pane->setStockButton(tabs->addWindowButton(pane, symbol->name, kTabX, tabY()));
+    if (StockButtonPanel* tabs = StockButtonPanel::getInstance())
+        tabs->addWindowButton(pane, Vec2(kTabX, tabY()), false);
     addStock(symbol, Vec2(kTabX, tabY()), false, pane, false);
 }
 

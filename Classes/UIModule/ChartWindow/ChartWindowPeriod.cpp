@@ -12,6 +12,7 @@
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
@@ -61,6 +62,10 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     refreshTradeState();
     if (!m_symbolCode.empty())
         ChartWindowManager::getInstance()->sendOpenCodesToTradeServer();
+    // The floater's list follows the symbols of the tabs.
+    if (m_button != nullptr)
+        if (auto* strip = dynamic_cast<StockButtonPanel*>(m_button->getParent()))
+            strip->writeChartWindowJson();
 }
 
 void ChartWindow::changePeriod(int period, bool request)

@@ -11,6 +11,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldScene.h"
@@ -46,7 +47,7 @@ void showNotice(const char* key)
 
 void KLineDecorations::onPointer(const Vec2& point, bool inside)
 {
-    StockButtonPanel* tabs = ChartNeighbours::tabs();
+    StockButtonPanel* tabs = StockButtonPanel::getInstance();
     if (tabs == nullptr || tabs->isDragging())
         return;
     KLineDrawingTools* tools = m_view.getToolManager();

@@ -98,7 +98,7 @@ Label* StockButton::addLabel(const std::string& text, const Vec2& anchor, const 
 bool StockButton::hitTest(int x, int y)
 {
     const Vec2 point = convertToNodeSpace(Vec2(float(x), float(y)));
-    return Rect(Vec2::ZERO, m_hitSize).containsPoint(point);
+    return Rect(Vec2::ZERO, m_shownSize).containsPoint(point);
 }
 
 void StockButton::setChartWindow(ChartPane* window)
@@ -181,13 +181,34 @@ void StockButton::setLineMode(bool lineMode)
     }
 }
 
+void StockButton::showRaised(bool raised)
+{
+    if (raised) {
+        m_normalFrame->setVisible(false);
+        setColor(SkinDataBase::getCurColor(kHoverSlot));
+    } else if (m_lineMode) {
+        setColor(SkinDataBase::getCurColor(kLineModeSlot));
+    } else {
+        m_normalFrame->setVisible(true);
+        setColor(SkinDataBase::getCurColor(kNormalSlot));
+    }
+}
+
+void StockButton::setCurrent(bool current)
+{
+    if (current == m_current)
+        return;
+    m_current = current;
+    if (!m_pointerOver)
+        showRaised(current);
+}
+
 void StockButton::onMouseEnter()
 {
     if (m_pointerOver)
         return;
     m_pointerOver = true;
-    m_normalFrame->setVisible(false);
-    setColor(SkinDataBase::getCurColor(kHoverSlot));
+    showRaised(true);
     if (m_showClose) {
         m_closeButton->setVisible(true);
         m_closeButton->setTouchEnabled(true);
@@ -199,17 +220,12 @@ void StockButton::onMouseLeave()
     if (!m_pointerOver)
         return;
     m_pointerOver = false;
-    if (m_lineMode) {
-        setColor(SkinDataBase::getCurColor(kLineModeSlot));
-    } else {
-        m_normalFrame->setVisible(true);
-        setColor(SkinDataBase::getCurColor(kNormalSlot));
-    }
+    showRaised(m_current);
     m_closeButton->setVisible(false);
     m_closeButton->setTouchEnabled(false);
 }
 
-void StockButton::onDoubleClick(float, float)
+void StockButton::requestClose(float, float)
 {
     WidgetWorld* world = WidgetNeighbours::world();
     if (!m_chartWindow || !world || PopuPanelBase::isMainWindowDimmed())
@@ -226,7 +242,8 @@ void StockButton::setOpacity(uint8_t opacity)
 
 void StockButton::applySkin()
 {
-    setColor(SkinDataBase::getCurColor(m_lineMode ? kLineModeSlot : kNormalSlot));
+    const bool raised = m_pointerOver || m_current;
+    setColor(SkinDataBase::getCurColor(raised ? kHoverSlot : m_lineMode ? kLineModeSlot : kNormalSlot));
     m_normalFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
     m_nameLabel->setColor(SkinDataBase::getCurColor(kTextSlot));
     m_closeButton->setNormalImageColor(SkinDataBase::getCurColor(kFrameSlot));

@@ -25,21 +25,27 @@ public:
 
     // Called by the tab row on a double-click over this tab: removes the
     // chart window's symbol, unless a popup is showing.
-    virtual void onDoubleClick(float x, float y);
+    virtual void requestClose(float x, float y);
     // Kept for the owner.
     virtual bool isHovered() const { return m_ownerHovered; }
     virtual void setHovered(bool hovered) { m_ownerHovered = hovered; }
-    virtual int getUserInt() const { return m_userInt; }
-    virtual void setUserInt(int value) { m_userInt = value; }
+    // The tab's place in its row.
+    virtual int getIndex() const { return m_index; }
+    virtual void setIndex(int index) { m_index = index; }
     virtual bool isUserFlag() const { return m_userFlag; }
     virtual void setUserFlag(bool flag) { m_userFlag = flag; }
     virtual ChartPane* getChartWindow() const { return m_chartWindow; }
     virtual bool isSelected() const { return m_selected; }
-    // The tab answers hit tests in (0, 0) to this size.
-    virtual const engine::Size& getHitSize() const { return m_hitSize; }
-    virtual void setHitSize(const engine::Size& size) { m_hitSize = size; }
+    // The part of the tab that shows from under its right neighbour: the
+    // tab answers hit tests in (0, 0) to this size.
+    virtual const engine::Size& getShownSize() const { return m_shownSize; }
+    virtual void setShownSize(const engine::Size& size) { m_shownSize = size; }
     virtual bool isActive() const { return m_active; }
     virtual void setActive(bool active);
+    // The tab of the selected chart window keeps the raised look of a
+    // hovered tab.
+    virtual bool isCurrent() const { return m_current; }
+    virtual void setCurrent(bool current);
 
     bool init() override;
     bool hitTest(int x, int y) override;
@@ -80,13 +86,15 @@ private:
                             int zOrder);
     // The frames of the look, selected or not.
     void showFrames(bool selected);
+    // The raised look (hovered or current) or the resting one.
+    void showRaised(bool raised);
 
     bool m_ownerHovered = false;
-    int m_userInt = 0;
+    int m_index = 0;
     bool m_userFlag = false;
     ChartPane* m_chartWindow = nullptr;
     bool m_selected = false;
-    engine::Size m_hitSize;
+    engine::Size m_shownSize;
     bool m_active = false;
     PanelButton* m_closeButton = nullptr;
     engine::Sprite* m_normalFrame = nullptr;
@@ -100,4 +108,5 @@ private:
     bool m_rise = false;
     bool m_showClose = true;
     bool m_pointerOver = false;
+    bool m_current = false;
 };

@@ -2,6 +2,7 @@
 
 #include "netcore/MsgPacket.h"
 #include "peers/GatewayPeer.h"
+#include "peers/market/AdvertService.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/CaptureServices.h"
@@ -75,6 +76,9 @@ MarketPeer::MarketPeer(const Options& options)
     auto qrCodes = std::make_unique<QrCodeService>(m_script);
     m_qrCodes = qrCodes.get();
     m_services.push_back(std::move(qrCodes));
+    auto adverts = std::make_unique<AdvertService>(m_script);
+    m_adverts = adverts.get();
+    m_services.push_back(std::move(adverts));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

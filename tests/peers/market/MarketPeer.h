@@ -25,6 +25,7 @@ class PricePath;
 class QrCodeService;
 class UserDataService;
 class UserCenterService;
+class AdvertService;
 class TradeGatewayService;
 class WebPeer;
 
@@ -72,6 +73,7 @@ public:
     TradeGatewayService& trade() { return *m_tradeService; }
     UserDataService& userData() { return *m_userData; }
     UserCenterService& userCenter() { return *m_userCenter; }
+    AdvertService& adverts() { return *m_adverts; }
     AlertService& alerts() { return *m_alerts; }
     WebPeer& web() { return *m_web; }
     CaptureServices& capture() { return *m_capture; }
@@ -115,6 +117,7 @@ private:
     TradeGatewayService* m_tradeService = nullptr;
     UserDataService* m_userData = nullptr;
     UserCenterService* m_userCenter = nullptr;
+    AdvertService* m_adverts = nullptr;
     AlertService* m_alerts = nullptr;
     CaptureServices* m_capture = nullptr;
     QrCodeService* m_qrCodes = nullptr;

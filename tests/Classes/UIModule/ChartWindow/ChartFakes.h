@@ -9,6 +9,8 @@
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
 #include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "engine/core/Color3B.h"
 #include "engine/scene/Node.h"
@@ -190,31 +192,6 @@ public:
     void applySkin() override {}
 };
 
-// The symbol tabs: a tab per pane, made as the strip would.
-class FakeTabs : public StockButtonPanel {
-public:
-    StockButton* addWindowButton(ChartWindow*, const std::string& name, float, float) override
-    {
-        StockButton* button = StockButton::create();
-        if (button != nullptr)
-            button->retain();
-        added.push_back(name);
-        return button;
-    }
-    void removeWindowButton(StockButton* button) override
-    {
-        ++removed;
-        button->release();
-    }
-    void selectButton(StockButton*) override { ++selected; }
-    bool isDragging() const override { return dragging; }
-
-    std::vector<std::string> added;
-    int removed = 0;
-    int selected = 0;
-    bool dragging = false;
-};
-
 // The account records that a pane marks on its bars, as a test sets them;
 // notes the codes asked for.
 class FakeOrderRecords : public ChartOrderRecords {
@@ -283,14 +260,14 @@ public:
         };
         ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
-        ChartNeighbours::setTabs(&tabs);
     }
     ~FakeChartParts()
     {
         ChartNeighbours::drawingTools = nullptr;
         ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
-        ChartNeighbours::setTabs(nullptr);
+        if (tabs != nullptr)
+            tabs->release();
     }
     FakeChartParts(const FakeChartParts&) = delete;
     FakeChartParts& operator=(const FakeChartParts&) = delete;
@@ -302,7 +279,24 @@ public:
     std::map<const ChartWindow*, FakeDrawingTools*> tools;
     std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
-    FakeTabs tabs;
+    // The real strip of symbol tabs, out of any scene; made once the
+    // pictures are there.
+    void makeTabs()
+    {
+        tabs = StockButtonPanel::create(engine::Size(1200, 56));
+        ASSERT_NE(tabs, nullptr);
+        tabs->retain();
+    }
+    StockButtonPanel* tabs = nullptr;
+
+    // The panes of the tabs, in tab order.
+    std::vector<ChartWindow*> tabPanes() const
+    {
+        std::vector<ChartWindow*> panes;
+        for (StockButton* tab : tabs->getButtons())
+            panes.push_back(dynamic_cast<ChartWindow*>(tab->getChartWindow()));
+        return panes;
+    }
 
 private:
     template <class Part>

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/SymbolTestSupport.h"
 #include "Classes/ShellFixture.h"
 
+#include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
@@ -11,6 +12,8 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
+#include "engine/core/FileUtils.h"
 #include "support/GeneratedSymbolList.h"
 
 #include <memory>
@@ -26,6 +29,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadRealTables());
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        ASSERT_NO_FATAL_FAILURE(parts->makeTabs());
         // The K-line view's shading and loading marker.
         ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/lineTypeBg.png"));
         ASSERT_NO_FATAL_FAILURE(loadPackImage("res/bg/loadingLeft.png"));
@@ -53,6 +57,22 @@ protected:
 
     static StockInfo* symbol(const std::string& code) { return StockData::getInstance()->getStockInfo(code); }
 
+    // The world scene of a window of the size, with the manager's pool of
+    // nine panes and no favourites (layouts fill from the default symbols);
+    // files go to the writable folder.
+    void enterWorldScene(const std::string& writable, float width, float height)
+    {
+        engine::FileUtils::getInstance()->setWritablePath(writable);
+        FavoritesData::getInstance()->clearLists();
+        WorldNeighbours::setCharts(ChartWindowManager::getInstance());
+        director->setWinSizeForView(mainView, width, height);
+        world = WorldScene::getInstance();
+        ASSERT_NE(world, nullptr);
+        scene->addChild(world);
+        scheduler()->update(0);
+        world->onWindowResized(width, height);
+    }
+
     // A pane in the scene, in use, showing nothing yet.
     ChartWindow* newPane(float width = 800, float height = 500)
     {
@@ -71,4 +91,5 @@ protected:
 
     std::unique_ptr<FakeChartParts> parts = std::make_unique<FakeChartParts>();
     engine::Scene* scene = nullptr;
+    WorldScene* world = nullptr;
 };

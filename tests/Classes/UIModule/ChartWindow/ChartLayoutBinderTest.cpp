@@ -34,15 +34,7 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
-        FavoritesData::getInstance()->clearLists();
-        WorldNeighbours::setCharts(manager);
-        director->setWinSizeForView(mainView, 1000, 700);
-        world = WorldScene::getInstance();
-        ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        scheduler()->update(0);
-        world->onWindowResized(1000, 700);
+        ASSERT_NO_FATAL_FAILURE(enterWorldScene(m_writable.path(), 1000, 700));
     }
 
     void TearDown() override
@@ -96,7 +88,6 @@ protected:
 
     ChartWindowManager* manager = ChartWindowManager::getInstance();
     ChartLayoutBinder* binder = ChartLayoutBinder::getInstance();
-    WorldScene* world = nullptr;
     TempFolder m_writable;
 };
 
@@ -280,7 +271,7 @@ TEST_F(ChartLayoutBinderTest, ARecordOfAnUnknownSymbolOrOutOfUseLeavesItsPaneInT
     saveLayout({savedRecord(kGold, true), savedRecord("NOPE.X", true), savedRecord(kEuro, false)}, 1);
     EXPECT_EQ(binder->restoreSavedWindows(), 1);
     EXPECT_EQ(shownCodes(), std::vector<std::string>{kGold});
-    EXPECT_EQ(parts->tabs.added, std::vector<std::string>{symbol(kGold)->name});
+    EXPECT_EQ(parts->tabPanes(), manager->getShownWindows());
     EXPECT_EQ(manager->getPooledWindows().size(), 8u);
     for (const ChartWindow* pane : manager->getPooledWindows()) {
         EXPECT_FALSE(pane->isInUse());
@@ -344,8 +335,6 @@ protected:
         director->setMainViewShown(true);
         ChartTest::TearDown();
     }
-
-    WorldScene* world = nullptr;
 };
 
 TEST_F(DocklessLayoutTest, ALayoutChosenWithoutTheDockDoesNotStayBusy)

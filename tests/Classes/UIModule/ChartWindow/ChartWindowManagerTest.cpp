@@ -93,7 +93,7 @@ TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyO
     EXPECT_TRUE(gold->isInUse());
     EXPECT_TRUE(gold->isVisible());
     EXPECT_EQ(manager->getSelectedWindow(), gold);
-    EXPECT_EQ(parts->tabs.added, std::vector<std::string>{symbol("XAUUSD.GOODS")->name});
+    EXPECT_EQ(parts->tabPanes(), std::vector<ChartWindow*>{gold});
     EXPECT_FALSE(gold->areWindowButtonsAllowed());
 
     EXPECT_FALSE(manager->removeStock(gold, true));
@@ -108,7 +108,7 @@ TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyO
     EXPECT_EQ(manager->getPooledWindows().front(), euro);
     EXPECT_FALSE(euro->isInUse());
     EXPECT_EQ(euro->getStockButton(), nullptr);
-    EXPECT_EQ(parts->tabs.removed, 1);
+    EXPECT_EQ(parts->tabPanes(), (std::vector<ChartWindow*>{gold, silver}));
 
     // The selected pane closes: the first one left is shown instead; the
     // last one left may not close and fills the chart area.

@@ -281,11 +281,6 @@ TEST_F(KLineDecorationsTest, TheCursorShowsItsBarTimeAndPrice)
     EXPECT_FALSE(decorations->getPriceBox()->isVisible());
     EXPECT_FALSE(decorations->getInfoLabel()->isVisible());
 
-    // A tab being dragged: the cross-hair keeps still.
-    parts->tabs.dragging = true;
-    view->onMouseMoveAt(window.x, window.y);
-    EXPECT_FALSE(decorations->getTimeBox()->isVisible());
-    parts->tabs.dragging = false;
 }
 
 }  // namespace

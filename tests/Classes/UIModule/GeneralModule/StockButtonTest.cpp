@@ -132,17 +132,17 @@ TEST_F(StockButtonTest, TheCloseMarkAsksToCloseTheWindow)
 
 TEST_F(StockButtonTest, ADoubleClickRemovesTheSymbolUnlessAPopupDimsTheWindow)
 {
-    button->onDoubleClick(5, 5);
+    button->requestClose(5, 5);
     EXPECT_TRUE(world.log.empty()) << "no chart window yet";
     button->setChartWindow(&chart);
     PopuPanelBase* popup = PopuPanelBase::create(Color3B::WHITE, Size(100, 100), false);
     ASSERT_NE(popup, nullptr);
     scene->addChild(popup);
     popup->showPanel();
-    button->onDoubleClick(5, 5);
+    button->requestClose(5, 5);
     EXPECT_TRUE(world.log.empty());
     popup->hidePanel();
-    button->onDoubleClick(5, 5);
+    button->requestClose(5, 5);
     EXPECT_EQ(world.log, (std::vector<std::string>{"remove saved"}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(StockButtonTest, HitsCountInsideTheHitSizeOnly)
     button->setAnchorPoint(Vec2::ZERO);
     button->setPosition(100, 100);
     EXPECT_FALSE(button->hitTest(110, 110)) << "no hit size yet";
-    button->setHitSize(Size(50, 20));
+    button->setShownSize(Size(50, 20));
     EXPECT_TRUE(button->hitTest(110, 110));
     EXPECT_TRUE(button->hitTest(149, 119));
     EXPECT_FALSE(button->hitTest(151, 110));

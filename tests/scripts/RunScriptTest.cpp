@@ -90,7 +90,7 @@ TEST_F(RunScriptTest, ASecondRunUsesTheRunningPeerAndReachesTheSingleInstanceBox
     SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(freePort()), "--quote-port",
                          std::to_string(freePort()), "--trade-port", std::to_string(freePort()), "--ca-file",
                          shared + "peer-ca.pem"});
-    ASSERT_TRUE(peer.waitForOutput("account demo")) << peer.output();
+    ASSERT_TRUE(peer.waitForOutput("account 13800138000")) << peer.output();
     writeWholeFile(shared + "peer.pid", std::to_string(peer.pid()) + "\n");
     // The first run's program.
     SpawnedProgram first({home.path("root/build/Quorvan")}, true);

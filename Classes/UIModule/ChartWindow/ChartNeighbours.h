@@ -77,9 +77,8 @@ public:
     virtual void initWarn() = 0;
     virtual void removeDrawToolByType(int type) = 0;
     // The type of the drawing under the point (view coordinates), 0 when
-    // none; no drawing stays hovered after clearHover.
+    // none.
     virtual int toolTypeAt(const engine::Vec2& point) const = 0;
-    virtual void clearHover() = 0;
 
     // ---- what the K-line view asks of them. The pointer calls return
     // whether a tool took the event; points are in view coordinates.

@@ -57,8 +57,6 @@ void KLineDecorations::onPointer(const Vec2& point, bool inside)
         m_timeBox->setVisible(false);
         showButtons(false);
         setInfoLabelVisible(false);
-        if (tools != nullptr)
-            tools->clearHover();
         return;
     }
     m_cursorX = point.x;

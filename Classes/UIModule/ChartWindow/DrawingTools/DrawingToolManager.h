@@ -113,7 +113,6 @@ public:
     void onHover(const engine::Vec2& point) override;
     void onPointerLeft() override { deselectAll(); }
     int toolTypeAt(const engine::Vec2& point) const override;
-    void clearHover() override;
     // The tool under the pointer, null when none.
     DrawingBase* hoverTool(const engine::Vec2& point);
     // Escape ends the highlighter mode; Backspace and Delete delete the

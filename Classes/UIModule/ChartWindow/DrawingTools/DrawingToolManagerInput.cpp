@@ -186,12 +186,6 @@ int DrawingToolManager::toolTypeAt(const Vec2& point) const
     return 0;
 }
 
-void DrawingToolManager::clearHover()
-{
-    for (DrawingBase* tool : m_tools)
-        tool->showHoverLook(false);
-}
-
 DrawingBase* DrawingToolManager::hitTestTools(const Vec2& point, bool pressing)
 {
     if (m_state != kIdle)

@@ -73,7 +73,6 @@ public:
     void initWarn() override { calls.push_back("init warn"); }
     void removeDrawToolByType(int type) override { calls.push_back("remove type " + std::to_string(type)); }
     int toolTypeAt(const engine::Vec2&) const override { return hoverType; }
-    void clearHover() override { calls.push_back("clear hover"); }
     bool onMouseDown(const engine::Vec2& point) override
     {
         presses.push_back(point);

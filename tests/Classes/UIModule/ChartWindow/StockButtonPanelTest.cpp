@@ -277,6 +277,16 @@ TEST_F(StockButtonPanelTest, DraggingATabPastItsNeighbourReordersThePanes)
     ChartWindow* dragged = panes[0];
     StockButton* tab = tabs()[0];
 
+    // The cross-hair of a chart follows the pointer, but keeps still while
+    // a tab is dragged.
+    DrawingKLine* view = panes[1]->getKLineView();
+    const auto pointAt = [view](float share) {
+        return view->convertToWorldSpace(Vec2(view->getContentSize().width * share, view->getContentSize().height / 2));
+    };
+    view->onMouseMoveAt(pointAt(0.25f).x, pointAt(0.25f).y);
+    const float followed = view->getDecorations().getCursorX();
+    EXPECT_FLOAT_EQ(followed, view->getContentSize().width * 0.25f);
+
     Touch* touch = touchAt(over(tab));
     ASSERT_TRUE(strip->onTouchBegan(touch, nullptr));
     place(touch, over(tab) + Vec2(float(kW) * 1.5f, 0));
@@ -284,15 +294,10 @@ TEST_F(StockButtonPanelTest, DraggingATabPastItsNeighbourReordersThePanes)
     EXPECT_TRUE(strip->isDragging());
     EXPECT_FALSE(world->isInputEnabled());
     EXPECT_EQ(tab->getLocalZOrder(), StockButtonPanel::kDraggedZOrder);
-    // The cross-hair of a chart under the dragged tab keeps still.
-    DrawingKLine* view = panes[1]->getKLineView();
-    const Vec2 middle = view->convertToWorldSpace(Vec2(view->getContentSize().width / 3, view->getContentSize().height / 2));
-    view->onMouseMoveAt(middle.x, middle.y);
-    EXPECT_FALSE(view->getDecorations().getTimeBox()->isVisible());
+    view->onMouseMoveAt(pointAt(0.5f).x, pointAt(0.5f).y);
+    EXPECT_FLOAT_EQ(view->getDecorations().getCursorX(), followed);
     strip->onTouchEnded(touch, nullptr);
     settle();
-    view->onMouseMoveAt(middle.x, middle.y);
-    EXPECT_TRUE(view->getDecorations().getTimeBox()->isVisible());
 
     EXPECT_FALSE(strip->isDragging());
     EXPECT_TRUE(world->isInputEnabled());

@@ -15,6 +15,7 @@
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/WorldNeighbours.h"
 
 #include <algorithm>
 
@@ -51,6 +52,8 @@ void DrawingToolManager::install()
     ChartNeighbours::drawingTools = [](DrawingKLine& view, ChartWindow& pane) -> KLineDrawingTools* {
         return create(&view, &pane);
     };
+    // The main scene's Shift state snaps the points being placed or dragged.
+    WorldNeighbours::shiftKeyDown = [](bool down) { DrawingBase::SetShiftKeyDown(down); };
 }
 
 DrawingToolManager::DrawingToolManager(DrawingKLine* view, ChartWindow* pane) : m_pane(pane), m_view(view) {}

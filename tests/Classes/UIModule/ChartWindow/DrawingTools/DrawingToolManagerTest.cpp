@@ -5,6 +5,7 @@
 #include "DrawingToolsFixture.h"
 
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
+#include "Classes/WorldNeighbours.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -84,6 +85,20 @@ TEST_F(DrawingToolManagerTest, OnlyKnownInstalledTypesStartAndOnlyOneAtATime)
     ASSERT_TRUE(tools->startDrawing(DRAW_RAY));
     EXPECT_FALSE(tools->startDrawing(DRAW_ARROW)) << "the first tool is not finished";
     EXPECT_EQ(tools->getTools().size(), 1u);
+}
+
+// Installed, the tools take the main scene's Shift state, which snaps their
+// points.
+TEST_F(DrawingToolManagerTest, TheMainScenesShiftStateReachesTheTools)
+{
+    DrawingToolManager::install();
+    ASSERT_TRUE(WorldNeighbours::shiftKeyDown);
+    WorldNeighbours::shiftKeyDown(true);
+    EXPECT_TRUE(DrawingBase::isShiftKeyDown());
+    WorldNeighbours::shiftKeyDown(false);
+    EXPECT_FALSE(DrawingBase::isShiftKeyDown());
+    WorldNeighbours::shiftKeyDown = nullptr;
+    ChartNeighbours::drawingTools = nullptr;
 }
 
 TEST_F(DrawingToolManagerTest, APointIsNeverPlacedBelowFivePoints)

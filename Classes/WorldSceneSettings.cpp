@@ -160,9 +160,10 @@ void WorldScene::refreshView()
         return;
     }
     CHandleMsg::getInstance()->setExitPending(true);
-    // The local copy first: an upload that never arrives loses nothing.
-    SettingData::getInstance()->saveSetting();
+    // The layout goes into the settings and up, then the local copy too: an
+    // upload that never arrives loses nothing.
     saveSettings(true, false);
+    SettingData::getInstance()->saveSetting();
     // The upload's answer ends the program sooner (UserDataNet).
     runAction(engine::Sequence::create(engine::DelayTime::create(kExitUploadWait),
                                        engine::CallFunc::create([this] { froceShutDown(0); }), nullptr));

@@ -45,7 +45,9 @@ HttpClient* dispatch(HttpRequest* request)
 {
     HttpClient* client = NetClient::nextClient();
     if (client == nullptr) {
-        APPLOG(applog::LOG_LEVEL_ERROR, "no http client, request dropped:%s", request->getUrl().c_str());
+        // The address without its query, which may carry a session id.
+        const std::string& url = request->getUrl();
+        APPLOG(applog::LOG_LEVEL_ERROR, "no http client, request dropped:%s", url.substr(0, url.find('?')).c_str());
         request->release();
         return nullptr;
     }

@@ -558,6 +558,8 @@ void StockButtonPanel::endDrag()
             ChartPane* pane = dragged->getChartWindow();
             if (WorldScene::exists())
                 WorldScene::getInstance()->reorderChartWindows(m_buttons, pane);
+            // The floater lists the symbols in the tabs' order.
+            writeChartWindowJson();
             if (pane != nullptr && pane == ChartWindowManager::getInstance()->getSelectedWindow()) {
                 for (StockButton* tab : m_buttons)
                     tab->setCurrent(false);

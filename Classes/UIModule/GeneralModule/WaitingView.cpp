@@ -6,6 +6,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/UIModule/GeneralModule/OwnListeners.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerMouse.h"
@@ -113,7 +114,10 @@ void WaitingView::onHide()
     CPanelBase::onHide();
     setTouchEnabled(false);
     setMouseEnabled(false);
-    if (WidgetWorld* world = WidgetNeighbours::world())
+    // A popup still open (a sign-in panel under a reply's overlay) keeps the
+    // scene's input off.
+    WidgetWorld* world = WidgetNeighbours::world();
+    if (world != nullptr && !PopuPanelBase::hasShownPopups())
         world->setSceneInputEnabled(true);
 }
 

@@ -275,6 +275,11 @@ bool DrawingToolManager::deleteTool(DrawingBase* tool)
 void DrawingToolManager::dropTool(std::vector<DrawingBase*>::iterator at)
 {
     DrawingBase* tool = *at;
+    // Nothing keeps pointing at a tool that goes.
+    if (tool == m_current)
+        m_current = nullptr;
+    if (tool == m_forecast)
+        m_forecast = nullptr;
     m_tools.erase(at);
     m_pendingUploads.erase(tool->getId());
     m_pendingModifications.erase(tool->getId());

@@ -306,6 +306,8 @@ TEST_F(StockButtonPanelTest, DraggingATabPastItsNeighbourReordersThePanes)
     EXPECT_EQ(tab->getOpacity(), 255);
     EXPECT_EQ(manager->getShownWindows()[1], dragged);
     EXPECT_EQ(manager->getShownWindows()[0], panes[1]);
+    // The file follows the new order.
+    EXPECT_EQ(fileText(), StockButtonPanel::chartWindowJson(tabs()));
 }
 
 TEST_F(StockButtonPanelTest, DroppingATabAtItsOwnPlaceActivatesItsPane)

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
@@ -134,6 +135,23 @@ TEST_F(WaitingViewTest, WhileShownNothingBelowTakesInput)
     scroll(400, 300, -1);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(list->turns, 2);
+}
+
+// The overlay over an open popup (a sign-in reply under the sign-in panel):
+// hiding it leaves the scene's input to the popup.
+TEST_F(WaitingViewTest, HidingOverAnOpenPopupKeepsTheSceneInputOff)
+{
+    PopuPanelBase* popup = PopuPanelBase::create(Color3B::WHITE, Size(100, 100), false);
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup);
+    popup->showPanel();
+    ASSERT_FALSE(world.inputEnabled);
+    WaitingView* view = WaitingView::getInstance();
+    view->showLoading(5, true);
+    view->hideLoading();
+    EXPECT_FALSE(world.inputEnabled);
+    popup->hidePanel();
+    EXPECT_TRUE(world.inputEnabled);
 }
 
 // A run of calls at given times, and the shown flag expected at given

@@ -40,7 +40,7 @@ bool ChartPeriods::isBuilt(int period)
     return isValid(period) && kPeriods[period].dataPeriod != period && period != kTimeSharing;
 }
 
-bool ChartPeriods::skipsSessionFilter(int period)
+bool ChartPeriods::isDaily(int period)
 {
     return period >= 5 && period <= 9;
 }

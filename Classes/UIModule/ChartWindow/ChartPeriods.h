@@ -24,8 +24,10 @@ public:
     static int dataPeriod(int period);
     // Built on the client (10 to 21) rather than served.
     static bool isBuilt(int period);
+    // Daily, weekly, monthly, quarterly and yearly bars (5 to 9).
+    static bool isDaily(int period);
     // Daily and longer bars are never filtered by trading session.
-    static bool skipsSessionFilter(int period);
+    static bool skipsSessionFilter(int period) { return isDaily(period); }
 
     // The start of the built bar that a source bar starting at `time` belongs
     // to: the exchange-clock time floored to the period's multiple of minutes

@@ -7,6 +7,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerMouse.h"
@@ -32,7 +33,6 @@ constexpr float kPriceAxisWidth = 50;
 constexpr float kFlingInches = 0.04375f;
 constexpr float kLongPressSeconds = 0.8f;
 constexpr float kPinchSeconds = 1.0f;
-constexpr int kArrowCursor = 0x36001;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void DrawingKLine::onMouseLeave()
 {
     m_decorations->onPointerLeft();
     if (isHovered() && WidgetNeighbours::world() != nullptr)
-        WidgetNeighbours::world()->setCursor(kArrowCursor, this);
+        WidgetNeighbours::world()->setCursor(PanelButton::kArrowCursor, this);
 }
 
 void DrawingKLine::onClickAt(int x, int y)

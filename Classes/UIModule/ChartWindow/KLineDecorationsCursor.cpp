@@ -8,6 +8,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -108,7 +109,7 @@ void KLineDecorations::setCrosshairX(float x)
 
 void KLineDecorations::showBarInfo(KLineNode* node, uint32_t time)
 {
-    const bool daily = m_view.getPeriod() >= 5 && m_view.getPeriod() <= 9;
+    const bool daily = ChartPeriods::isDaily(m_view.getPeriod());
     if (node != nullptr) {
         const int64_t t = daily ? int64_t(time) : int64_t(time) + getTimeZoneOffset();
         if (t > 0 && uint32_t(t) != m_timeLabelTime) {

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -44,11 +45,6 @@ const GridRow& gridRow(float zoom, float base)
     return kGridRows[0];
 }
 
-bool isDailyPeriod(int period)
-{
-    return period >= 5 && period <= 9;
-}
-
 bool isHourPeriod(int period)
 {
     return period == 4 || (period >= 16 && period <= 21);
@@ -62,7 +58,7 @@ std::string KLineDecorations::formatTimeLabel(uint32_t time, int period, bool wi
     std::tm fields{};
     gmtime_r(&shifted, &fields);
     const char* format = "%H:%M";
-    if (isDailyPeriod(period))
+    if (ChartPeriods::isDaily(period))
         format = "%Y/%m/%d";
     else if (isHourPeriod(period))
         format = withDate ? "%m/%d %H:00" : "%H:00";

@@ -40,7 +40,6 @@ namespace {
 constexpr int kLayoutTag = 1;
 constexpr int kAddTag = 2;
 constexpr int kTabZOrder = 1;
-constexpr int kArrowCursor = 0x36001;
 constexpr int kLayoutPickerZOrder = 8880;
 constexpr int kLayoutPickerPriority = -140;
 
@@ -444,7 +443,7 @@ bool StockButtonPanel::onMouseMoveAt(float x, float y)
             }
         }
         if (WorldScene::exists())
-            WorldScene::getInstance()->setCursor(kArrowCursor, this);
+            WorldScene::getInstance()->setCursor(WorldScene::kArrowCursor, this);
         return true;
     }
     if (m_hovered != nullptr) {

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -140,12 +141,9 @@ void IndicatorBase::makePoints(int mode, float progress, const std::vector<const
     m_shownPixelsPerUnit = (m_pixelsPerUnit - m_previousPixelsPerUnit) * double(progress) + m_previousPixelsPerUnit;
     const uint32_t step = pointStep();
     const std::vector<KLineNode*>& visible = *m_visibleNodes;
-    const KLineNode* first = visible.front();
-    const KLineNode* last = visible.back();
-    for (const KLineNode* node : visible) {
-        if (node->index < firstIndex)
-            continue;
-        if (node->time % step != 0 && node != first && node != last)
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const KLineNode* node = visible[i];
+        if (node->index < firstIndex || !isPointBar(visible, i, int(step)))
             continue;
         const float x = node->points[KLineNode::WickTop].x;
         for (size_t line = 0; line < values.size(); ++line) {

@@ -8,6 +8,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/scene/Sprite.h"
 
@@ -152,6 +153,20 @@ void DrawingBase::writePoints(CCmdPacket& stream) const
         stream.writeUInt32(point.time);
         writeFloat(stream, point.price);
     }
+}
+
+void DrawingBase::rebuildFromRecord(DrawingKLine* view, const DrawingToolRecord& record)
+{
+    attachToView(view);
+    // Stored points are where they were put: Shift must not snap them.
+    const bool shift = s_shiftDown;
+    s_shiftDown = false;
+    for (const DrawingCtrlPoint& point : record.points)
+        addPoint(point.time, point.price, true);
+    s_shiftDown = shift;
+    setLineWidth(record.lineWidth);
+    setColorIndex(record.colorIndex);
+    setId(record.id);
 }
 
 // ---- points and placing

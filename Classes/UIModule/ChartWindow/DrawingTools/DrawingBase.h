@@ -15,6 +15,7 @@ class Sprite;
 }  // namespace engine
 class CCmdPacket;
 class DrawingKLine;
+struct DrawingToolRecord;
 
 // The base of the drawing tools on a K-line view: control points anchored
 // by bar time and price (their screen positions recomputed on every layout
@@ -167,6 +168,10 @@ public:
     virtual void serialize(CCmdPacket& stream) const = 0;
     // Every control point: uint32 time, float32 price.
     void writePoints(CCmdPacket& stream) const;
+    // The rebuild that every tool shares: attached to the view, each stored
+    // point added as a click (Shift off), then the record's line width,
+    // colour index and id. Lock, visibility and skin are the manager's.
+    void rebuildFromRecord(DrawingKLine* view, const DrawingToolRecord& record);
 
     // ---- the tools' shared state
 

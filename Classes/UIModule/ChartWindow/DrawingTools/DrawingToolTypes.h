@@ -3,6 +3,8 @@
 #include <functional>
 
 class DrawingBase;
+class DrawingKLine;
+struct DrawingToolRecord;
 
 // The type ids of the drawing tools (the first byte of every stored tool).
 enum DrawingToolType {
@@ -51,4 +53,11 @@ public:
     static void setMaker(int type, Maker maker);
     // A new tool of the type, null when the type has no class.
     static DrawingBase* make(int type);
+
+    // Rebuilds a stored drawing as a tool of its type on the view: null
+    // when the type has no rebuild or refuses the record (its points do
+    // not fit the tool). Each tool class adds its own with its maker.
+    using RecordMaker = std::function<DrawingBase*(DrawingKLine& view, const DrawingToolRecord& record)>;
+    static void setRecordMaker(int type, RecordMaker maker);
+    static DrawingBase* makeFromRecord(DrawingKLine& view, const DrawingToolRecord& record);
 };

@@ -18,16 +18,17 @@ PacketSink::Batch::~Batch()
         m_manager->pushRecvPackets(m_ready.data(), int(m_ready.size()));
     m_ready.clear();
     // Packets taken for the batch and not used go back to the pool.
-    if (m_nextSpare < m_spare.size())
-        m_manager->freePackets(m_spare.data() + m_nextSpare, int(m_spare.size() - m_nextSpare));
-    m_spare.clear();
+    if (m_nextSpare < m_spareEnd)
+        m_manager->freePackets(m_spare.data() + m_nextSpare, int(m_spareEnd - m_nextSpare));
 }
 
 void PacketSink::Batch::takeSpares()
 {
     const size_t count = m_expected > m_ready.size() ? m_expected - m_ready.size() : 1;
-    m_spare.resize(count);
+    if (m_spare.size() < count)
+        m_spare.resize(count);
     m_manager->getFreePackets(m_spare.data(), int(count));
+    m_spareEnd = count;
     m_nextSpare = 0;
 }
 

@@ -62,7 +62,7 @@ public:
 
         MsgPacket* freePacket()
         {
-            if (m_nextSpare == m_spare.size())
+            if (m_nextSpare == m_spareEnd)
                 takeSpares();
             prefetchAhead();
             return m_spare[m_nextSpare++];
@@ -75,14 +75,14 @@ public:
         void prefetchAhead() const
         {
             const size_t packetAhead = m_nextSpare + 2 * kPrefetchDistance;
-            if (packetAhead < m_spare.size()) {
+            if (packetAhead < m_spareEnd) {
                 const char* packet = reinterpret_cast<const char*>(m_spare[packetAhead]);
                 prefetchLine(packet);
                 prefetchLine(packet + kLine);
                 prefetchLine(packet + sizeof(MsgPacket) - 1);
             }
             const size_t storageAhead = m_nextSpare + kPrefetchDistance;
-            if (storageAhead < m_spare.size()) {
+            if (storageAhead < m_spareEnd) {
                 const MsgPacket* packet = m_spare[storageAhead];
                 const uintptr_t start = reinterpret_cast<uintptr_t>(packet);
                 const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
@@ -101,7 +101,10 @@ public:
         PacketSink& m_sink;
         std::lock_guard<std::mutex> m_lock;
         PacketMgrBase<MsgPacket>* m_manager;
+        // Pool packets taken: the first m_spareEnd of m_spare (which keeps its
+        // size, so that it is not refilled with nulls for every batch).
         std::vector<MsgPacket*>& m_spare;
+        size_t m_spareEnd = 0;
         // The next of m_spare to hand out.
         size_t m_nextSpare = 0;
         std::vector<MsgPacket*>& m_ready;

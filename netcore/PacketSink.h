@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class KeyStream;
-
 // A link's way into the application's packet queue. The link's worker pushes
 // through it; the application's thread may detach the queue or mute data at
 // any time, and once that call returns nothing more arrives: every push
@@ -21,8 +19,10 @@ class PacketSink {
 public:
     // Pushes that go out together: holds the sink's lock while it lives and
     // queues what was pushed in order when it ends, taking pool packets and
-    // the queue's lock once for all of them. Made on one thread and used
-    // there.
+    // the queue's lock once for all of them. Packets are handed out from the
+    // taken ones in order and a refused one is handed out again, so the
+    // pushed ones are always the first of them: no list of their own. Made
+    // on one thread and used there.
     class Batch {
     public:
         static constexpr size_t kPrefetchDistance = 8;
@@ -52,7 +52,6 @@ public:
                 return true;
             }
             packet->setSourceId(sourceId);
-            m_ready.push_back(packet);
             return true;
         }
 
@@ -70,8 +69,8 @@ public:
         // The pool hands out its oldest packets, which a long queue has long
         // since pushed out of the cache: the ones handed out a few turns
         // later are fetched meanwhile, first the packet (its fields and the
-        // bytes of a small message), then the bytes of a larger message,
-        // as many as its last message had.
+        // bytes of a small message), then the bytes of a larger message that
+        // lie outside it, as many as its last message had.
         void prefetchAhead() const
         {
             const size_t packetAhead = m_nextSpare + 2 * kPrefetchDistance;
@@ -82,33 +81,33 @@ public:
                 prefetchLine(packet + sizeof(MsgPacket) - 1);
             }
             const size_t storageAhead = m_nextSpare + kPrefetchDistance;
-            if (storageAhead < m_spareEnd) {
-                const MsgPacket* packet = m_spare[storageAhead];
-                const uintptr_t start = reinterpret_cast<uintptr_t>(packet);
-                const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
-                const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
-                uintptr_t line = first & ~uintptr_t(kLine - 1);
-                // Lines of the packet itself are on their way already.
-                if (line - start < sizeof(MsgPacket))
-                    line = ((start + sizeof(MsgPacket) - 1) | (kLine - 1)) + 1;
-                for (; line < end; line += kLine)
-                    prefetchLine(reinterpret_cast<const char*>(line));
-            }
+            if (storageAhead >= m_spareEnd)
+                return;
+            const MsgPacket* packet = m_spare[storageAhead];
+            const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
+            if (first - reinterpret_cast<uintptr_t>(packet) < sizeof(MsgPacket))
+                return;
+            const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
+            for (uintptr_t line = first & ~uintptr_t(kLine - 1); line < end; line += kLine)
+                prefetchLine(reinterpret_cast<const char*>(line));
         }
-        // Takes pool packets for what the batch may still push.
+        // Queues what was pushed so far.
+        void queuePushed();
+        // Queues what was pushed so far and takes pool packets for what the
+        // batch may still push.
         void takeSpares();
 
         PacketSink& m_sink;
         std::lock_guard<std::mutex> m_lock;
         PacketMgrBase<MsgPacket>* m_manager;
         // Pool packets taken: the first m_spareEnd of m_spare (which keeps its
-        // size, so that it is not refilled with nulls for every batch).
+        // size, so that it is not refilled with nulls for every batch). Those
+        // before m_nextSpare are pushed, the rest are still to hand out.
         std::vector<MsgPacket*>& m_spare;
         size_t m_spareEnd = 0;
-        // The next of m_spare to hand out.
         size_t m_nextSpare = 0;
-        std::vector<MsgPacket*>& m_ready;
         size_t m_expected;
+        size_t m_queued = 0;
     };
 
     void attach(PacketMgrBase<MsgPacket>* manager);
@@ -123,7 +122,6 @@ private:
     PacketMgrBase<MsgPacket>* m_manager = nullptr;
     bool m_dataMuted = false;
     // Under the lock: pool packets taken for the batch in progress, oldest
-    // first, and the packets it queues.
+    // first.
     std::vector<MsgPacket*> m_spare;
-    std::vector<MsgPacket*> m_ready;
 };

@@ -87,6 +87,10 @@ public:
     void copyFrom(const MsgPacket& other);
     void xorWithKey(const std::string& key);
 
+    // The bytes, as ByteBuffer::data() gives them, read from the packet's own
+    // store rather than through the pointer to it: one load fewer.
+    const uint8_t* data() const { return m_bytes.data(); }
+
     bool writeFailed() const { return m_writeFailed; }
     bool readFailed() const { return m_readFailed; }
 

@@ -69,11 +69,13 @@ public:
         // The pool hands out its oldest packets, which a long queue has long
         // since pushed out of the cache: the ones handed out a few turns
         // later are fetched meanwhile, first the packet (its fields and the
-        // bytes of a small message), then the bytes of a larger message that
-        // lie outside it, as many as its last message had.
+        // bytes of a small message), then, once it has had time to arrive,
+        // the bytes of a larger message that lie outside it, as many as its
+        // last message had. (Reading where a packet's bytes lie before the
+        // packet has arrived would stall every message on it.)
         void prefetchAhead() const
         {
-            const size_t packetAhead = m_nextSpare + 2 * kPrefetchDistance;
+            const size_t packetAhead = m_nextSpare + 3 * kPrefetchDistance;
             if (packetAhead < m_spareEnd) {
                 const char* packet = reinterpret_cast<const char*>(m_spare[packetAhead]);
                 prefetchLine(packet);

@@ -20,10 +20,10 @@ public:
     // Pushes that go out together: holds the sink's lock while it lives and
     // queues what was pushed in order when it ends (or earlier, when more
     // was pushed than it expected), taking pool packets and the queue's lock
-    // once for all of them. Packets are handed out from the
-    // taken ones in order and a refused one is handed out again, so the
-    // pushed ones are always the first of them: no list of their own. Made
-    // on one thread and used there.
+    // once for all of them. Packets are handed out from the taken ones in
+    // order and a refused one is handed out again, so the pushed ones are
+    // always the first of them: no list of their own. Made on one thread and
+    // used there.
     class Batch {
     public:
         static constexpr size_t kPrefetchDistance = 8;

@@ -161,21 +161,6 @@ public:
     KLineNode* valuesAt = nullptr;
 };
 
-class FakeRightPanel : public ChartRightPanel, public FakePart {
-public:
-    engine::Node* getNode() override { return node(); }
-    void resize(const engine::Size& size) override { node()->setContentSize(size); }
-    void setStock(StockInfo*) override {}
-    void onAdvanceQuote() override { ++quotes; }
-    bool isTickPanelShown() const override { return true; }
-    void setShowTickPanel(bool) override {}
-    void setColourSwapped(bool) override {}
-    void updateTicks(const TickPanelList&, const TickPanelList&, uint32_t) override {}
-    void clear() override {}
-
-    int quotes = 0;
-};
-
 class FakeGauge : public EmptyPercentage, public FakePart {
 public:
     engine::Node* getNode() override { return node(); }
@@ -257,13 +242,11 @@ public:
             tools[&pane] = made;
             return made;
         };
-        ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
     }
     ~FakeChartParts()
     {
         ChartNeighbours::drawingTools = nullptr;
-        ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
         if (tabs != nullptr)
             tabs->release();
@@ -276,7 +259,6 @@ public:
     FakeGauge& gaugeOf(const ChartWindow* pane) { return *gauges.at(pane); }
 
     std::map<const ChartWindow*, FakeDrawingTools*> tools;
-    std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
     // The real strip of symbol tabs, out of any scene; made once the
     // pictures are there.

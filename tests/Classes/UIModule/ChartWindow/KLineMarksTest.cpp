@@ -13,6 +13,7 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
@@ -322,7 +323,7 @@ TEST_F(KLineMarksTest, TheAddAlertButtonRefusesVisitorsAndTheHundredthAlert)
     EXPECT_EQ(tools.calls.back(), "start 28");
     EXPECT_EQ(tools.presses.size(), 1u);
 
-    for (uint32_t id = 1; id <= KLineDecorations::kMaxAlerts; ++id) {
+    for (uint32_t id = 1; id <= PriceAlertLimit::kMaxAlerts; ++id) {
         WarnInfo alert;
         alert.warnId = id;
         alert.code = "XAUUSD.GOODS";

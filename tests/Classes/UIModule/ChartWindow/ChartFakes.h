@@ -46,7 +46,7 @@ public:
         calls.push_back("start " + std::to_string(type));
         return true;
     }
-    bool canStartAction() override { return true; }
+    bool canStartAction() override { return canStart; }
     bool toggleAllVisible() override { return allShown = !allShown; }
     bool toggleAllLocked() override { return allLocked = !allLocked; }
     bool isAllShown() const override { return allShown; }
@@ -117,6 +117,7 @@ public:
     std::string changed;
     int changedCount = 0;
     bool takesPresses = false;
+    bool canStart = true;
     bool busy = false;
     float toolsOriginX = 0;
     float toolsSpacing = 0;

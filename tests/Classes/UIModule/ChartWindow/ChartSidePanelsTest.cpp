@@ -9,8 +9,6 @@
 #include "Classes/UIModule/ChartWindow/StockTickPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -43,21 +41,6 @@ protected:
         const LangData* entry = ChartBottomPanel::captionOf(button)->getLangEntry();
         return entry != nullptr ? entry->getKey() : "";
     }
-    static bool shows(const PanelButton* button, const char* frame)
-    {
-        auto* image = dynamic_cast<engine::Sprite*>(button->getNormalImage());
-        return image != nullptr &&
-               image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-    }
-    static std::vector<std::string> notices()
-    {
-        std::vector<std::string> keys;
-        if (RemindManagerPanel::exists())
-            for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
-                keys.push_back(remind->getKey());
-        return keys;
-    }
-
     ChartWindow* pane = nullptr;
 };
 

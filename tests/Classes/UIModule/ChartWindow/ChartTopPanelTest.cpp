@@ -17,8 +17,8 @@
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindPanel.h"
+#include "Classes/PopupLayer.h"
+#include "Classes/UIModule/PopuPanel/AddStockPanel.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -90,14 +90,6 @@ protected:
     Color3B colour(int pair) const { return top->getValueLabel(pair)->getColor(); }
     static const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 
-    static std::vector<std::string> notices()
-    {
-        std::vector<std::string> keys;
-        if (RemindManagerPanel::exists())
-            for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
-                keys.push_back(remind->getKey());
-        return keys;
-    }
 
     static QuoteRecord quoteOf(float high, float low, float open, float preClose)
     {
@@ -371,6 +363,17 @@ TEST_F(ChartTopPanelTest, TheTradeButtonShowsWhetherTheQuickOrderPanelIsOpen)
     top->setButtonsVisible(false);
     for (PanelButton* button : {top->getFavoriteButton(), top->getAlertButton(), trade})
         EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(ChartTopPanelTest, TheNameOpensTheAddSymbolPopupUnderItForThisPane)
+{
+    pane->setStock(symbol(kGold), false);
+    LangLabelButton* name = top->getNameButton();
+    name->clickCallback(name);
+    AddStockPanel* popup = PopupLayer::getInstance()->getAddStockPanel();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    popup->hidePanel();
 }
 
 }  // namespace

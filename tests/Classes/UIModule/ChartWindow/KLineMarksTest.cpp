@@ -15,8 +15,6 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldScene.h"
 #include "netcore/MsgPacket.h"
 #include "peers/market/DemoQuotes.h"
@@ -96,23 +94,6 @@ protected:
     static std::string badge(PanelButton* mark)
     {
         return static_cast<engine::Label*>(mark->getChildByName("label"))->getString();
-    }
-
-    static bool shows(PanelButton* mark, const char* frame)
-    {
-        auto* image = dynamic_cast<engine::Sprite*>(mark->getNormalImage());
-        return image != nullptr &&
-               image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-    }
-
-    static std::vector<std::string> notices()
-    {
-        std::vector<std::string> keys;
-        if (!RemindManagerPanel::exists())
-            return keys;
-        for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
-            keys.push_back(remind->getKey());
-        return keys;
     }
 
     FakeOrderRecords records;

@@ -309,15 +309,20 @@ TEST_F(ChartTopPanelTest, TheAlertButtonRefusesTheHundredthAlertAndVisitors)
     EXPECT_EQ(notices(), std::vector<std::string>{"noInformation"});
 
     UserData::getInstance()->setLoginType(0);
-    for (uint32_t id = 1; id <= PriceAlertLimit::kMaxAlerts; ++id) {
+    auto addAlert = [](uint32_t id) {
         WarnInfo record;
         record.warnId = id;
         record.code = "EURUSD.FXCM";
         FavoritesData::getInstance()->addWarning(record);
-    }
+    };
+    for (uint32_t id = 1; id < PriceAlertLimit::kMaxAlerts; ++id)
+        addAlert(id);
+    // The hundredth may still be added.
     alert->clickCallback(alert);
-    EXPECT_EQ(notices().back(), "overwarning");
-    EXPECT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices().size(), 1u);
+    addAlert(uint32_t(PriceAlertLimit::kMaxAlerts));
+    alert->clickCallback(alert);
+    EXPECT_EQ(notices(), (std::vector<std::string>{"noInformation", "overwarning"}));
 }
 
 TEST_F(ChartTopPanelTest, TheAlertButtonIsLitOnlyForASymbolWithAnAlertOnceThePaneShows)

@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
+        language = LanguageDataBase::getCurLanguage();
         FavoritesData::getInstance()->clearLists();
         FavoritesData::getInstance()->clearWarnings();
         pane = newPane(800, 500);
@@ -55,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        LanguageDataBase::setCurLanguage(0);
+        LanguageDataBase::setCurLanguage(language);
         SettingData::getInstance()->inverColor.set(false);
         FavoritesData::getInstance()->clearWarnings();
         ChartTest::TearDown();
@@ -104,6 +105,7 @@ protected:
 
     ChartWindow* pane = nullptr;
     ChartTopPanel* top = nullptr;
+    int language = 0;
 };
 
 TEST_F(ChartTopPanelTest, QuoteFieldsNeedAWidePaneAndTheRoomOfASingleOrMaximisedPane)
@@ -209,13 +211,14 @@ TEST_F(ChartTopPanelTest, TheNameFollowsTheLanguageAndALongChineseNameIsCut)
 {
     StockInfo* gold = symbol(kGold);
     gold->name = "一二三四五六七八九十一二三";
+    // The table's texts: Chinese first, English second.
     const struct {
         int language;
         const char* name;
         bool codeShown;
     } cases[] = {
-        {1, "一二三四五六七八九...", true},
-        {0, "XAUUSD", false},
+        {0, "一二三四五六七八九...", true},
+        {1, "XAUUSD", false},
     };
     for (const auto& c : cases) {
         LanguageDataBase::setCurLanguage(c.language);
@@ -229,7 +232,7 @@ TEST_F(ChartTopPanelTest, TheNameFollowsTheLanguageAndALongChineseNameIsCut)
     }
     EXPECT_EQ(top->getNameButton()->getTipsText(), gold->typeName);
     // A short Chinese name stays whole.
-    LanguageDataBase::setCurLanguage(1);
+    LanguageDataBase::setCurLanguage(ChartTopPanel::kChineseLanguage);
     pane->setStock(symbol("000001.SH"), false);
     EXPECT_EQ(top->getNameButton()->getCaption()->getString(), "上证指数");
     EXPECT_EQ(top->getCodeLabel()->getString(), "000001");

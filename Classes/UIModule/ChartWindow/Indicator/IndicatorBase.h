@@ -200,6 +200,9 @@ protected:
     // points when its start time is a multiple of it, or it is the first or
     // the last visible bar.
     uint32_t pointStep() const;
+    // The layout of an overlay that draws its own furniture: its size, the
+    // sweep's and the (hidden) title's place.
+    void placeOverlay(int width, int height);
     // y of a value: in the pane's own scale, or for an overlay in the
     // K-line view's price mapping of the mode.
     float valueToY(int mode, double value) const;

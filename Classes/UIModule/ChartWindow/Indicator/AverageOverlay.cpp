@@ -42,7 +42,7 @@ bool AverageOverlay::init(DrawingKLine* klineView, int width, int height,
     }
     setViewSize(width, height);
     setHeightRatio(0);
-    return initSetting(settings) == m_values->getLineCount();
+    return initSetting(settings) == findIndicatorType(m_averageType)->lineCount;
 }
 
 int AverageOverlay::initSetting(const std::vector<IndicatorLineSetting>& settings)

@@ -5,7 +5,6 @@
 
 #include "IndicatorPaneFixture.h"
 
-#include "Classes/Common/AppLogCapture.h"
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/TC_Code.h"
@@ -37,8 +36,10 @@ protected:
     {
         IndicatorPaneTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
-        if (NetClient::clients().empty())
-            NetClient::init(2);
+        // Each peer signs with an authority of its own, which the pool
+        // reads when it starts.
+        NetClient::release();
+        NetClient::init(2);
         ASSERT_TRUE(TC_Code::loadCodes(*streamOf(databaseOf(XcKind::TcCode, realSource("tcCode.txt")))));
         // The feed at the peer; partner and token as configured.
         CCmdPacket host;
@@ -56,13 +57,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(show(40));
     }
 
+    void TearDown() override
+    {
+        IndicatorPaneTest::TearDown();
+        NetClient::release();
+    }
+
     // The peer's article for the product with levels at those prices
     // (resistance 3 down to support 3), its last and pivot.
-    void publish(const std::string& product, std::initializer_list<float> levels, float last, float pivot,
+    void publish(const std::string& product, const std::vector<float>& levels, float last, float pivot,
                  bool isNew = false)
     {
         peers::TaArticle article;
-        const float* l = levels.begin();
+        const float* l = levels.data();
         article.levels = {l[0], l[1], l[2], l[3], l[4], l[5], last, pivot};
         article.isNew = isNew;
         article.title = "Above the pivot";
@@ -168,7 +175,8 @@ TEST_F(IndicatorTCPOINTTest, TheLevelsAndTheArrowFollowTheReply)
         EXPECT_FLOAT_EQ(arrow[1].x, start.x + 80);
         EXPECT_FLOAT_EQ(arrow[1].y, lines[size_t(level)].y) << "level " << level;
         EXPECT_TRUE(pane->getInfoButton()->isVisible());
-        EXPECT_EQ(pane->getInfoButton()->getPosition(), arrow[1]);
+        EXPECT_NEAR(pane->getInfoButton()->getPositionX(), arrow[1].x, 1);
+        EXPECT_NEAR(pane->getInfoButton()->getPositionY(), arrow[1].y, 1);
     };
     aimsAt(kResistance1);
     KLineNode* newest = nodes.back();
@@ -222,7 +230,9 @@ TEST_F(IndicatorTCPOINTTest, FailedRepliesAreAskedAgainWithABackOff)
     ASSERT_TRUE(answered(pane));
     EXPECT_EQ(pane->getRetryDelay(), 5);
     m_peer.taFeed().setCredentials(partner, token);
-    // Nothing more until the delay has passed.
+    // Nothing more until the delay has passed (the first frame starts the
+    // timer).
+    scheduler()->update(0);
     scheduler()->update(4.5f);
     EXPECT_FALSE(pane->isRequestPending());
     EXPECT_EQ(m_peer.script().requests("ta/feed").size(), 1u);

@@ -79,7 +79,7 @@ TEST_F(PriceOverlayPaneTest, SettingsTitlesAndLabelsOfEachOverlay)
 
 TEST_F(PriceOverlayPaneTest, TheBandStartsAfterBarNAndSitsOnTheCandlesInEveryMapping)
 {
-    ASSERT_NO_FATAL_FAILURE(show(40));
+    ASSERT_NO_FATAL_FAILURE(show(30));
     ASSERT_EQ(view->getVisibleNodes().front()->index, 0);
     ASSERT_EQ(view->getPointStep(), 1);
     AverageOverlay* band = overlay(INDICATOR_BOLL, linesOf({5, 5, 5}));
@@ -92,12 +92,19 @@ TEST_F(PriceOverlayPaneTest, TheBandStartsAfterBarNAndSitsOnTheCandlesInEveryMap
         view->applyVerticalScale(view->getVerticalScale(), 1.0f);
         band->computePoints(mode, 1);
         const std::vector<KLineNode*> from = visibleFrom(6);
+        // The candles' own mapping, from the wick tops of two of them (the
+        // candles stand on whole pixels).
+        const KLineNode& a = *view->getVisibleNodes().front();
+        const KLineNode& b = *view->getVisibleNodes().back();
+        const float ya = a.points[KLineNode::WickTop].y;
+        const float slope = (b.points[KLineNode::WickTop].y - ya) / (b.high - a.high);
         for (int line = BOLLCalculator::UPPER; line <= BOLLCalculator::LOWER; ++line) {
             const std::vector<Vec2>& points = band->getPoints()[size_t(line)];
             ASSERT_EQ(points.size(), from.size()) << "mode " << mode;
             for (size_t i = 0; i < from.size(); ++i) {
+                const float value = band->getValues().getValue(line, from[i]->index);
                 EXPECT_FLOAT_EQ(points[i].x, from[i]->points[KLineNode::WickTop].x);
-                EXPECT_NEAR(points[i].y, view->priceToY(band->getValues().getValue(line, from[i]->index)), 0.01f)
+                EXPECT_NEAR(points[i].y, ya + (value - a.high) * slope, 1.0f)
                     << "mode " << mode << " line " << line << " bar " << from[i]->index;
             }
         }

@@ -35,7 +35,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorWMA.h"
-#include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,7 +52,7 @@ IndicatorBase* createIndicator(DrawingKLine* klineView, int width, int height, i
     return Indicator::create(klineView, width, height, settings);
 }
 
-// The types made as their own class.
+// The create function of every type.
 const std::pair<int, Creator> kCreators[] = {
     {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>},
     {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
@@ -87,15 +86,14 @@ const std::pair<int, Creator> kCreators[] = {
     {INDICATOR_TCPOINT, &makeIndicator<IndicatorTCPOINT>},
 };
 
-// The create function of each type, by id.
+// The create function of each type, by id; null for an id outside the
+// table.
 Creator creatorOf(int type)
 {
-    if (findIndicatorType(type) == nullptr)
-        return nullptr;
     for (const auto& [id, create] : kCreators)
         if (id == type)
             return create;
-    return &PlainIndicator::create;
+    return nullptr;
 }
 
 } // namespace

@@ -103,8 +103,9 @@ void setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
         const GeneratedSymbol* found = peer.board().find(symbol);
         const float base = found != nullptr ? float(found->basePrice) : 100.0f;
         peers::TaArticle article;
-        article.levels = {base * 1.015f, base * 1.01f, base * 1.005f, base * 0.995f,
-                          base * 0.99f,  base * 0.985f, base,          base * 0.999f};
+        article.levels = {base * 1.015f, base * 1.01f, base * 1.005f, base * 0.995f, base * 0.99f, base * 0.985f};
+        article.last = base;
+        article.pivot = base * 0.999f;
         article.title = product + " holds above its pivot";
         article.summary = "The peer's made-up analysis: above the pivot the way points up.";
         peer.taFeed().setArticle(product, article);

@@ -76,16 +76,17 @@ std::string TaFeedService::feedXml(const std::string& product, const TaArticle* 
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed>\n";
     if (article != nullptr) {
-        const TaLevels& l = article->levels;
+        static const char* const kLevels[] = {"resistance3", "resistance2", "resistance1",
+                                              "support1",    "support2",    "support3"};
         xml << "<article id=\"" << escaped(article->id) << "\" status=\"" << (article->isNew ? "new" : "old")
             << "\"><analysis><content><header><date>2026-12-15</date><hour>08:00</hour><author>peer</author>"
             << "<media>market peer</media><code>" << escaped(product) << "</code><code></code><code></code>"
             << "<country>INT</country><name>" << escaped(product) << "</name><product>" << escaped(product)
             << "</product><term>short</term><option><watch>1</watch><watch>2</watch><watch>3</watch>"
-            << "<watch>4</watch><chartlevels><resistance3>" << l.resistance3 << "</resistance3><resistance2>"
-            << l.resistance2 << "</resistance2><resistance1>" << l.resistance1 << "</resistance1><support1>"
-            << l.support1 << "</support1><support2>" << l.support2 << "</support2><support3>" << l.support3
-            << "</support3><last>" << l.last << "</last><pivot>" << l.pivot << "</pivot></chartlevels></option>"
+            << "<watch>4</watch><chartlevels>";
+        for (size_t i = 0; i < article->levels.size(); ++i)
+            xml << "<" << kLevels[i] << ">" << article->levels[i] << "</" << kLevels[i] << ">";
+        xml << "<last>" << article->last << "</last><pivot>" << article->pivot << "</pivot></chartlevels></option>"
             << "</header><story><keywords>" << escaped(article->keywords) << "</keywords><title>"
             << escaped(article->title) << "</title><summary>" << escaped(article->summary)
             << "</summary><paragraph>" << escaped(article->paragraph) << "</paragraph></story></content>"

@@ -2,6 +2,7 @@
 
 #include "peers/market/MarketService.h"
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,24 +11,15 @@ namespace peers {
 
 class MarketScript;
 
-// The chart levels of one analysis article.
-struct TaLevels {
-    float resistance3 = 0;
-    float resistance2 = 0;
-    float resistance1 = 0;
-    float support1 = 0;
-    float support2 = 0;
-    float support3 = 0;
-    float last = 0;
-    float pivot = 0;
-};
-
-// One analysis article of the feed: its id, whether it is "new", its levels
-// and its story.
+// One analysis article of the feed: its id, whether it is "new", its chart
+// levels and its story.
 struct TaArticle {
     std::string id = "1";
     bool isNew = false;
-    TaLevels levels;
+    // Resistance 3, 2 and 1, then support 1, 2 and 3.
+    std::array<float, 6> levels{};
+    float last = 0;
+    float pivot = 0;
     std::string keywords = "levels/trend";
     std::string title;
     std::string summary;

@@ -161,6 +161,10 @@ protected:
     // Type id and name (the node's name) of the table; false for an id
     // outside it.
     bool setTypeInfo(int type);
+    // The first part of an overlay's init that draws its own furniture:
+    // type, the overlay's furniture, no mouse and no share of the chart's
+    // height.
+    bool buildOverlay(DrawingKLine* klineView, int width, int height, int type);
     // The common part of init: type, furniture, axis labels and lines.
     bool initPane(DrawingKLine* klineView, int width, int height, int type,
                   const std::vector<IndicatorLineSetting>& settings);

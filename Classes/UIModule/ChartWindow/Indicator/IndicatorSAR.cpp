@@ -26,10 +26,8 @@ IndicatorSAR::IndicatorSAR() : CalculatorPane(m_calculator)
 bool IndicatorSAR::init(DrawingKLine* klineView, int width, int height,
                         const std::vector<IndicatorLineSetting>& settings)
 {
-    if (!setTypeInfo(INDICATOR_SAR) || !buildPane(klineView, width, height, true))
+    if (!buildOverlay(klineView, width, height, INDICATOR_SAR))
         return false;
-    setMouseEnabled(false);
-    setHeightRatio(0);
     m_batch = DrawSar::create(this);
     if (m_batch == nullptr)
         return false;

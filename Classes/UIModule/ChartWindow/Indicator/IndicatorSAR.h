@@ -23,12 +23,11 @@ public:
     // Made by makeIndicator.
     IndicatorSAR();
 
-    using IndicatorBase::init;
-    bool init(DrawingKLine* klineView, int width, int height,
-              const std::vector<IndicatorLineSetting>& settings) override;
-    int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     using IndicatorBase::setViewSize;
     void setViewSize(int width, int height) override;
+    // The dots are the batch's sprites; an overlay draws no cursor lines.
+    void onDraw(const engine::Mat4&, uint32_t) override {}
+    int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
     void computeScale(float, float) override {}
     // Every visible bar's dot at its current place, then the batch laid out.
@@ -37,8 +36,9 @@ public:
     void hidePane() override { setVisible(false); }
     void updateValueLabels(KLineNode* node) override;
     std::string getParamText() const override { return ""; }
-    // The dots are the batch's sprites; an overlay draws no cursor lines.
-    void onDraw(const engine::Mat4&, uint32_t) override {}
+    using IndicatorBase::init;
+    bool init(DrawingKLine* klineView, int width, int height,
+              const std::vector<IndicatorLineSetting>& settings) override;
 
     const SARCalculator& getCalculator() const { return m_calculator; }
     const std::vector<Dot>& getDots() const { return m_dots; }

@@ -52,10 +52,8 @@ IndicatorTCPOINT::~IndicatorTCPOINT()
 bool IndicatorTCPOINT::init(DrawingKLine* klineView, int width, int height,
                             const std::vector<IndicatorLineSetting>& settings)
 {
-    if (!setTypeInfo(INDICATOR_TCPOINT) || !buildPane(klineView, width, height, true))
+    if (!buildOverlay(klineView, width, height, INDICATOR_TCPOINT))
         return false;
-    setMouseEnabled(false);
-    setHeightRatio(0);
     if (initSetting(settings) != kLines)
         return false;
 

@@ -33,14 +33,10 @@ public:
     IndicatorTCPOINT();
     ~IndicatorTCPOINT() override;
 
-    using IndicatorBase::init;
-    bool init(DrawingKLine* klineView, int width, int height,
-              const std::vector<IndicatorLineSetting>& settings) override;
-    int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     using IndicatorBase::setViewSize;
     void setViewSize(int width, int height) override;
-    void applySkin() override;
     void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+    int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
     void computeScale(float, float) override {}
     // Lays the levels, the arrow and the info button out (the mode is not
@@ -54,6 +50,10 @@ public:
     // A new bar vector forgets the newest bar of the old one.
     void clearValues() override { m_newestNode = nullptr; }
     std::string getParamText() const override { return ""; }
+    using IndicatorBase::init;
+    bool init(DrawingKLine* klineView, int width, int height,
+              const std::vector<IndicatorLineSetting>& settings) override;
+    void applySkin() override;
     virtual bool isLaidOut() const { return m_laidOut; }
     virtual void setLaidOut(bool laidOut) { m_laidOut = laidOut; }
 

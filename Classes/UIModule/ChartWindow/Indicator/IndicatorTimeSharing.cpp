@@ -35,10 +35,8 @@ IndicatorTimeSharing::~IndicatorTimeSharing() = default;
 bool IndicatorTimeSharing::init(DrawingKLine* klineView, int width, int height,
                                 const std::vector<IndicatorLineSetting>& settings)
 {
-    if (!setTypeInfo(INDICATOR_TIMESHARING) || !buildPane(klineView, width, height, true))
+    if (!buildOverlay(klineView, width, height, INDICATOR_TIMESHARING))
         return false;
-    setMouseEnabled(false);
-    setHeightRatio(0);
     return initSetting(settings) == 1;
 }
 

@@ -2,10 +2,11 @@
 
 #include "Classes/UIModule/ChartWindow/Indicator/CloseAverage.h"
 
+#include <algorithm>
+
 void PBXCalculator::setCycles(const std::vector<int>& cycles)
 {
-    for (size_t line = 0; line < m_cycles.size() && line < cycles.size(); ++line)
-        m_cycles[line] = cycles[line];
+    std::copy_n(cycles.begin(), std::min(cycles.size(), m_cycles.size()), m_cycles.begin());
 }
 
 void PBXCalculator::computeAt(const std::vector<KLineNode*>& bars, int index)

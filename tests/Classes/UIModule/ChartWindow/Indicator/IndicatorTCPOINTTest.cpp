@@ -69,8 +69,9 @@ protected:
                  bool isNew = false)
     {
         peers::TaArticle article;
-        const float* l = levels.data();
-        article.levels = {l[0], l[1], l[2], l[3], l[4], l[5], last, pivot};
+        std::copy_n(levels.begin(), article.levels.size(), article.levels.begin());
+        article.last = last;
+        article.pivot = pivot;
         article.isNew = isNew;
         article.title = "Above the pivot";
         article.summary = "The way points up.";
@@ -138,7 +139,7 @@ TEST_F(IndicatorTCPOINTTest, TheFeedIsAskedInKeyOrderWithTheConfiguredPartnerAnd
 TEST_F(IndicatorTCPOINTTest, TheLevelsAndTheArrowFollowTheReply)
 {
     const std::vector<float> l = levelsAroundTheMiddle(3);
-    publish("XAU", {l[0], l[1], l[2], l[3], l[4], l[5]}, 100, 100);
+    publish("XAU", l, 100, 100);
     IndicatorTCPOINT* pane = levelsFor("XAUUSD.GOODS");
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(answered(pane));
@@ -193,7 +194,7 @@ TEST_F(IndicatorTCPOINTTest, TheLevelsAndTheArrowFollowTheReply)
         {99, 100, l[kSupport2] + 0.5f, kSupport3},
     };
     for (const auto& c : cases) {
-        publish("XAU", {l[0], l[1], l[2], l[3], l[4], l[5]}, c.last, c.pivot);
+        publish("XAU", l, c.last, c.pivot);
         pane->clearLines();
         ASSERT_TRUE(answered(pane));
         newest->close = c.close;

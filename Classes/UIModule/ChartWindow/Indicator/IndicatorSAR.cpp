@@ -10,14 +10,6 @@
 
 using namespace engine;
 
-namespace {
-
-constexpr int kLines = 3;
-// Line 3's cycle is N.
-constexpr int kCycleLine = 2;
-
-}  // namespace
-
 IndicatorSAR::IndicatorSAR() : CalculatorPane(m_calculator)
 {
     m_cycle = 10;

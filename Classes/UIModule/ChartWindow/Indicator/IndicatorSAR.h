@@ -14,6 +14,10 @@ class DrawSar;
 // coloured by the bar's trend; the title is "SAR(N)".
 class IndicatorSAR : public CalculatorPane {
 public:
+    static constexpr int kLines = 3;
+    // Line 3's cycle is N.
+    static constexpr int kCycleLine = 2;
+
     // Where a visible bar's dot stands and whether its bar is up.
     struct Dot {
         engine::Vec2 position;

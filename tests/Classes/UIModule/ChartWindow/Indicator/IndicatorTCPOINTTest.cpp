@@ -5,7 +5,6 @@
 
 #include "IndicatorPaneFixture.h"
 
-#include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/TcPointData.h"
@@ -42,13 +41,7 @@ protected:
         NetClient::init(2);
         ASSERT_TRUE(TC_Code::loadCodes(*streamOf(databaseOf(XcKind::TcCode, realSource("tcCode.txt")))));
         // The feed at the peer; partner and token as configured.
-        CCmdPacket host;
-        host.initEmpty();
-        host.writeUInt16(1);
-        host.writeString16(TcFeedRequest::kHostKey);
-        host.writeString16(m_peer.webAddress(""));
-        host.seek(0);
-        ASSERT_TRUE(ConfigDataBase::applyExconfig(host));
+        ASSERT_TRUE(overrideConfig(TcFeedRequest::kHostKey, m_peer.webAddress("")));
         partner = ConfigDataBase::getString(TcFeedRequest::kPartnerKey, "");
         token = ConfigDataBase::getString(TcFeedRequest::kTokenKey, "");
         ASSERT_FALSE(partner.empty());

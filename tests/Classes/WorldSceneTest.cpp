@@ -20,7 +20,7 @@
 #include "netcore/MsgPacket.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/ShellNeighbours.h"
-#include "Classes/DataBase/SymbolTestSupport.h"
+#include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/NetModule/UserServices.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -26,19 +25,6 @@ inline void loadRealTables()
                    *streamOf(databaseOf(XcKind::Skin, realSource("SkinColor.txt"))));
     }();
     ASSERT_TRUE(loaded);
-}
-
-// The configuration's key takes the value, as an overrides file would set
-// it.
-inline bool overrideConfig(const std::string& key, const std::string& value)
-{
-    CCmdPacket record;
-    record.initEmpty();
-    record.writeUInt16(1);
-    record.writeString16(key);
-    record.writeString16(value);
-    record.seek(0);
-    return ConfigDataBase::applyExconfig(record);
 }
 
 // Parses and installs the JSON text as the symbol store's list.

@@ -223,7 +223,7 @@ protected:
     // title hides.
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
     // The common drawing: every line of two points or more in its setting,
-    // then the cursor lines; nothing without visible bars.
+    // then a sub-pane's cursor lines; nothing without visible bars.
     void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points,
                    const std::vector<LevelLine>& levels = {});
     // Axis labels 0 and 1 moved beside the lower and the upper level line;

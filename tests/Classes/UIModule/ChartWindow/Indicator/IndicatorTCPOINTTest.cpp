@@ -6,6 +6,7 @@
 #include "IndicatorPaneFixture.h"
 
 #include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/DataBase/TC_Code.h"
 #include "Classes/DataBase/TcPointData.h"
 #include "Classes/NetModule/NetClient.h"

@@ -102,6 +102,7 @@ class FakeTradingArea : public FakeDocked<TradingArea> {
 public:
     void setColorsInverted(bool inverted) override { note(std::string("trading inverted ") + (inverted ? "1" : "0")); }
     void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TRADE.X"); }
+    void notifyPanels(bool inMainWindow) override { note(std::string("trading in main ") + (inMainWindow ? "1" : "0")); }
 };
 
 class FakeLogin : public FakeNode<LoginPopup> {
@@ -135,11 +136,22 @@ public:
 
 class FakeQuoteWall : public FakePopup<QuoteWall> {
 public:
-    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("WALL.X"); }
+    // Each subscription of the advanced quotes asks the shown wall once.
+    void collectSymbols(std::vector<std::string>& codes) override
+    {
+        codes.push_back("WALL.X");
+        ++collected;
+    }
     void relayout(float width, float height) override
     {
         note("wall relayout " + std::to_string(int(width)) + "x" + std::to_string(int(height)));
     }
+    void attachToWindow(bool inMainWindow) override { note(std::string("wall in main ") + (inMainWindow ? "1" : "0")); }
+    // The wall fills its window's chart or content area: centring leaves it
+    // where its window put it.
+    void centerInWindow(int, int) override {}
+
+    int collected = 0;
 };
 
 class FakeSettingsPopup : public FakePopup<SettingsPopup> {
@@ -240,7 +252,6 @@ public:
     }
     ~FakeMiniWindow() override { scene->release(); }
 
-    void close() override { m_log.push_back("mini close"); }
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }

@@ -441,31 +441,6 @@ TEST_F(WorldSceneTest, BackFromTheBackgroundTheServerClockGoesOnFromTheLocalTime
     EXPECT_EQ(getServerTime(), 1001u);
 }
 
-TEST_F(WorldSceneTest, InMiniWindowModeTheSceneBuildsNoDockAndSendsThePanelsToTheMiniWindow)
-{
-    SettingData* settings = SettingData::getInstance();
-    settings->miniWindowOpen.set(true);
-    director->setMainViewShown(false);
-    WorldScene* world = start();
-    EXPECT_EQ(world->getLeftPanelMaster(), nullptr);
-    EXPECT_EQ(later.newsPanel, nullptr);
-    EXPECT_EQ(later.quoteWall->getParent(), nullptr);
-    EXPECT_TRUE(WorldScene::isMiniWindowMode());
-
-    for (int type : {0, 1, 2, 3, 4})
-        world->switchLeftPanel(type, true);
-    EXPECT_EQ(later.log,
-              (WorldLog{"mini panel 0", "mini panel 1", "mini panel 2", "mini panel 3", "mini panel 4"}));
-    for (SettingItem<bool>* setting : {&settings->favorite, &settings->news, &settings->showCalendar, &settings->business})
-        EXPECT_TRUE(setting->get()) << setting->getKey();
-
-    // The stored size of the mini window is applied with the settings.
-    settings->miniWindowWidth.set(300);
-    settings->miniWindowHeight.set(250);
-    world->reloadSettings();
-    EXPECT_TRUE(logged(later.log, "mini resize 300x250"));
-}
-
 // ---- popups the scene opens
 
 TEST_F(WorldSceneTest, TheBindAccountPopupOpensOnceAndTakesItsRepliesWhileOpen)

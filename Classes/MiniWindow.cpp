@@ -236,6 +236,8 @@ void MiniWindow::listenToWindow()
 void MiniWindow::hide()
 {
     SubWindow::hide();
+    if (m_minimizing)
+        return;
     SettingData* settings = SettingData::getInstance();
     if (settings->miniWindowOpen.get()) {
         settings->showCalendar.set(false);
@@ -266,6 +268,13 @@ void MiniWindow::show()
 void MiniWindow::requestClose()
 {
     hide();
+}
+
+void MiniWindow::minimize()
+{
+    m_minimizing = true;
+    SubWindow::minimize();
+    m_minimizing = false;
 }
 
 bool MiniWindow::onTouchBegan(Touch* touch, Event* /*event*/)

@@ -93,6 +93,9 @@ public:
     void show() override;
     // Closing the window only hides it.
     void requestClose() override;
+    // Minimising takes the window off the screen alone: the panels and
+    // their flags stay for its return.
+    void minimize() override;
     // The native window hidden, nothing else.
     void hideWindowOnly();
     // Closes the front auto-close popup of this window that the touch
@@ -187,4 +190,5 @@ private:
     engine::Sprite* m_tabLine = nullptr;
     bool m_switchGuard = false;
     bool m_shownBefore = false;
+    bool m_minimizing = false;
 };

@@ -20,19 +20,6 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-bool logged(const WorldLog& log, const std::string& entry)
-{
-    return std::find(log.begin(), log.end(), entry) != log.end();
-}
-
-// The left column's button of the panel type shows its "on" frame.
-bool columnButtonOn(WorldScene* world, int type)
-{
-    for (PanelButton* button : world->getLeftPanel()->getButtons())
-        if (button->getTag() == type)
-            return button->isCaptionShown();
-    return false;
-}
 
 // The mini window over the main window of the dock tests, with the docked
 // panels and the quote wall of the fakes' makers.
@@ -230,6 +217,15 @@ TEST_F(MiniWindowTest, ClosingOnlyHidesAndInMiniWindowModeClosesTheNewsTheCalend
         EXPECT_EQ(later.quoteWall->isVisible(), !mini);
         EXPECT_EQ(settings->miniWindowOpen.get(), mini) << "closing leaves the mode as it is";
     }
+
+    // Minimised, it keeps its panels for its return.
+    settings->news.set(true);
+    later.quoteWall->showPanel();
+    window->show();
+    window->minimize();
+    EXPECT_FALSE(window->isSceneVisible());
+    EXPECT_TRUE(settings->news.get());
+    EXPECT_TRUE(later.quoteWall->isVisible());
 }
 
 // ---- tabs

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "Classes/LeftPanel.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Size.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +23,20 @@
 // requests. Each notes what it was asked into one log, in order.
 
 using WorldLog = std::vector<std::string>;
+
+inline bool logged(const WorldLog& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// The left column's button of the docked panel type shows its "on" frame.
+inline bool columnButtonOn(WorldScene* world, int type)
+{
+    for (PanelButton* button : world->getLeftPanel()->getButtons())
+        if (button->getTag() == type)
+            return button->isCaptionShown();
+    return false;
+}
 
 // A fake just made: it notes into the log and keeps its colour.
 template <class Fake>

@@ -62,20 +62,6 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-bool logged(const WorldLog& log, const std::string& entry)
-{
-    return std::find(log.begin(), log.end(), entry) != log.end();
-}
-
-// The left column's button of the docked panel type shows its "on" frame.
-bool columnButtonOn(WorldScene* world, int type)
-{
-    for (PanelButton* button : world->getLeftPanel()->getButtons())
-        if (button->getTag() == type)
-            return button->isCaptionShown();
-    return false;
-}
-
 // The world scene in the running main scene with the popup layer over it,
 // as the connecting stage puts them; the classes that come later are fakes.
 class WorldSceneTest : public ShellTest {

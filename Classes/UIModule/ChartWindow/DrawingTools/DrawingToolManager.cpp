@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -22,14 +23,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr float kNoticeSeconds = 5;
-
-void showNotice(const std::string& key)
-{
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, kNoticeSeconds);
-}
 
 bool showsDrawingTip(int type)
 {
@@ -49,6 +42,7 @@ DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* 
 
 void DrawingToolManager::install()
 {
+    DrawingLineTools::install();
     ChartNeighbours::drawingTools = [](DrawingKLine& view, ChartWindow& pane) -> KLineDrawingTools* {
         return create(&view, &pane);
     };
@@ -76,6 +70,12 @@ bool DrawingToolManager::init()
 }
 
 // ---- helpers
+
+void DrawingToolManager::showNotice(const std::string& key)
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kNoticeSeconds);
+}
 
 void DrawingToolManager::setCursor(int shape)
 {

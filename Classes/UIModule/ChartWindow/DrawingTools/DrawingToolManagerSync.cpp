@@ -1,6 +1,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -8,8 +9,10 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "engine/core/FileUtils.h"
 
 #include <algorithm>
 
@@ -26,15 +29,7 @@ int writePending(const std::map<uint64_t, DrawingBase*>& pending, bool wideIds, 
     for (const auto& [id, tool] : pending) {
         if (!tool->isValid())
             continue;
-        CCmdPacket body;
-        body.initEmpty();
-        tool->serialize(body);
-        if (wideIds)
-            entries.writeUInt64(id);
-        else
-            entries.writeUInt32(uint32_t(id));
-        entries.writeUInt32(uint32_t(body.getLength()));
-        entries.writeBytes(body.getData(), body.getLength());
+        DrawingRecordStream::writeEntry(entries, id, wideIds, [tool](CCmdPacket& body) { tool->serialize(body); });
         ++count;
     }
     stream.assign(reinterpret_cast<const char*>(entries.getData()), size_t(entries.getLength()));
@@ -81,9 +76,9 @@ void DrawingToolManager::uploadPending()
     }
 }
 
-void DrawingToolManager::setServerVersion(uint64_t version, bool save)
+void DrawingToolManager::setServerVersion(uint32_t version, bool save)
 {
-    const uint64_t held = m_serverVersion;
+    const uint32_t held = m_serverVersion;
     m_serverVersion = version;
     if (save && version != held) {
         m_changed = true;
@@ -91,60 +86,67 @@ void DrawingToolManager::setServerVersion(uint64_t version, bool save)
     }
 }
 
+// The replies carry 64 bits of which the low 32 are the version.
 void DrawingToolManager::onUploadReply(uint64_t version)
 {
     m_pendingUploads.clear();
-    setServerVersion(version, true);
+    setServerVersion(uint32_t(version), true);
 }
 
 void DrawingToolManager::onModifyDone(uint64_t version)
 {
     m_pendingModifications.clear();
-    setServerVersion(version, true);
+    setServerVersion(uint32_t(version), true);
 }
 
 void DrawingToolManager::onDeleteReply(uint64_t version)
 {
-    setServerVersion(version, false);
+    setServerVersion(uint32_t(version), false);
 }
 
-// ---- the drawing file
+// ---- saving
 
 void DrawingToolManager::saveDrawingTools(bool upload)
 {
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->save(*this, upload);
-}
-
-void DrawingToolManager::reload(int periodKey)
-{
-    setPeriodKey(periodKey);
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->beginLoad(*this);
-}
-
-void DrawingToolManager::onServerFileResponse(const std::string& body)
-{
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->onServerFileResponse(*this, body);
-}
-
-int DrawingToolManager::writeTools(std::string& stream)
-{
-    DrawingStorage* storage = DrawingToolNeighbours::storage();
-    return storage != nullptr ? storage->writeTools(*this, stream) : 0;
-}
-
-void DrawingToolManager::loadServerList(uint32_t version, const std::map<uint64_t, std::string>& entries)
-{
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->loadServerList(*this, version, entries);
-}
-
-void DrawingToolManager::loadLocalFile()
-{
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->loadLocalFile(*this);
+    if (m_pane == nullptr || !m_changed)
+        return;
+    const std::string code = paneCode();
+    const int key = sharedPeriodKey();
+    const int tools = int(std::count_if(m_tools.begin(), m_tools.end(),
+                                        [](const DrawingBase* tool) { return tool->isSaveable(); }));
+    const int total = tools + int(m_records.size());
+    if (total == 0) {
+        if (!m_loaded)
+            return;
+        const std::string path = localPath();
+        if (!path.empty())
+            engine::FileUtils::getInstance()->removeFile(path);
+        m_changed = false;
+        UserDataNet::getInstance()->requestDrawingDelete(0, code, uint32_t(key));
+        return;
+    }
+    CCmdPacket file;
+    file.initEmpty();
+    file.writeUInt32(uint32_t(key));
+    file.writeUInt32(m_serverVersion);
+    file.writeUInt16(uint16_t(std::min(total, kMaxSavedDrawings)));
+    const int written = writeTools(file);
+    if (total > kMaxSavedDrawings) {
+        APPLOG(applog::LOG_LEVEL_WARN, "[%s][%d] %d drawings, only the first %d are saved", code.c_str(), key, total,
+               kMaxSavedDrawings);
+        showNotice("drawingsOverLimit");
+    }
+    const std::string path = localPath();
+    const bool saved = !path.empty() && BinaryReader::SaveFile(path, file.getData(), size_t(file.getLength()));
+    if (!saved)
+        APPLOG(applog::LOG_LEVEL_INFO, "save drawing tools [%s][%d] failed!", code.c_str(), key);
+    APPLOG(applog::LOG_LEVEL_DEBUG, "[%s][%d] save drawing tools %d", code.c_str(), key, written);
+    if (!upload)
+        return;
+    // A file that was not written still needs writing.
+    if (saved)
+        m_changed = false;
+    uploadPending();
 }
 
 // ---- alert lines

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 namespace engine {
@@ -16,8 +15,8 @@ class DrawingToolManager;
 class WarnInfo;
 
 // What the drawing-tool manager asks of parts that come later: the pane's
-// drawing tip, the colour and line-width pickers of the property bar, the
-// drawing file with its synchronisation, and the alert lines. Each part
+// drawing tip, the colour and line-width pickers of the property bar, and
+// the alert lines. Each part
 // registers itself here when it exists; until then a manager goes without
 // it. Main thread only.
 
@@ -32,23 +31,6 @@ public:
     virtual void hide(DrawingKLine& view) = 0;
     // The tip's centre, given in the view's coordinates.
     virtual void moveTo(DrawingKLine& view, const engine::Vec2& point) = 0;
-};
-
-// The drawings of a manager in the local file and on the user-data service.
-class DrawingStorage {
-public:
-    virtual ~DrawingStorage() = default;
-    // Writes the file when the drawings changed; with upload the pending
-    // lists go to the service too.
-    virtual void save(DrawingToolManager& tools, bool upload) = 0;
-    // A new code or period: asks the service which copy to load.
-    virtual void beginLoad(DrawingToolManager& tools) = 0;
-    virtual void loadLocalFile(DrawingToolManager& tools) = 0;
-    virtual void loadServerList(DrawingToolManager& tools, uint32_t version,
-                                const std::map<uint64_t, std::string>& entries) = 0;
-    virtual void onServerFileResponse(DrawingToolManager& tools, const std::string& body) = 0;
-    // Every drawing as the service's entries; the number written.
-    virtual int writeTools(DrawingToolManager& tools, std::string& stream) = 0;
 };
 
 // The price-alert lines: one line per alert of the pane's code.
@@ -72,13 +54,10 @@ public:
 
     static DrawingTip* tip() { return s_tip; }
     static void setTip(DrawingTip* tip) { s_tip = tip; }
-    static DrawingStorage* storage() { return s_storage; }
-    static void setStorage(DrawingStorage* storage) { s_storage = storage; }
     static AlertLines* alertLines() { return s_alertLines; }
     static void setAlertLines(AlertLines* lines) { s_alertLines = lines; }
 
 private:
     static inline DrawingTip* s_tip = nullptr;
-    static inline DrawingStorage* s_storage = nullptr;
     static inline AlertLines* s_alertLines = nullptr;
 };

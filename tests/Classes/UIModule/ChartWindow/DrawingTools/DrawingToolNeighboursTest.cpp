@@ -1,5 +1,5 @@
 // What the drawing-tool manager asks of its neighbours: the pane's drawing
-// tip, the highlighter mode, the drawing file and the alert lines, each
+// tip, the highlighter mode and the alert lines, each
 // faked here.
 
 #include "DrawingToolsFixture.h"
@@ -27,22 +27,6 @@ public:
     Vec2 lastMove;
 
     std::vector<std::string> calls;
-};
-
-class FakeStorage : public DrawingStorage {
-public:
-    void save(DrawingToolManager& tools, bool upload) override
-    {
-        saves.push_back(upload);
-        tools.setChanged(false);
-    }
-    void beginLoad(DrawingToolManager&) override {}
-    void loadLocalFile(DrawingToolManager&) override {}
-    void loadServerList(DrawingToolManager&, uint32_t, const std::map<uint64_t, std::string>&) override {}
-    void onServerFileResponse(DrawingToolManager&, const std::string&) override {}
-    int writeTools(DrawingToolManager&, std::string&) override { return 0; }
-
-    std::vector<bool> saves;
 };
 
 // An alert line: a one-point segment under the alert type, counting the
@@ -76,7 +60,6 @@ protected:
     {
         DrawingToolsTest::SetUp();
         DrawingToolNeighbours::setTip(&tip);
-        DrawingToolNeighbours::setStorage(&storage);
         DrawingToolNeighbours::setAlertLines(&alertLines);
         // A polygonal line and a highlighter that place like segments.
         DrawingToolTypes::setMaker(DRAW_POLYGONAL_LINE, [] { return new PlainSegment; });
@@ -88,7 +71,6 @@ protected:
         DrawingToolTypes::setMaker(DRAW_POLYGONAL_LINE, nullptr);
         DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, nullptr);
         DrawingToolNeighbours::setTip(nullptr);
-        DrawingToolNeighbours::setStorage(nullptr);
         DrawingToolNeighbours::setAlertLines(nullptr);
         DrawingToolsTest::TearDown();
     }
@@ -111,7 +93,6 @@ protected:
     }
 
     FakeTip tip;
-    FakeStorage storage;
     FakeAlertLines alertLines;
 };
 
@@ -159,7 +140,7 @@ TEST_F(DrawingToolNeighboursTest, ChoosingTheHighlighterAgainOrEscapeEndsItsMode
     EXPECT_EQ(world.shape, DrawingToolManager::kArrowCursor);
 }
 
-TEST_F(DrawingToolNeighboursTest, ClearingTheDrawingsKeepsTheAlertLinesAndSavesWithUpload)
+TEST_F(DrawingToolNeighboursTest, ClearingTheDrawingsKeepsTheAlertLines)
 {
     drawSegment(DRAW_ARROW, at(5, 110), at(15, 120));
     tools->updateWarn(alert(41));
@@ -170,15 +151,7 @@ TEST_F(DrawingToolNeighboursTest, ClearingTheDrawingsKeepsTheAlertLinesAndSavesW
     EXPECT_EQ(toolsOfType(DRAW_PRICE_ALERT), 1u);
     EXPECT_TRUE(tools->getPendingUploads().empty());
     EXPECT_TRUE(tools->getPendingModifications().empty());
-    EXPECT_EQ(storage.saves, std::vector<bool>{true});
     EXPECT_TRUE(poster.names.empty()) << "the save deletes them on the service";
-
-    // A new version from the service is saved locally only.
-    tools->onUploadReply(5);
-    tools->onUploadReply(5);
-    EXPECT_EQ(storage.saves, (std::vector<bool>{true, false}));
-    tools->onDeleteReply(6);
-    EXPECT_EQ(storage.saves.size(), 2u);
 }
 
 TEST_F(DrawingToolNeighboursTest, AlertLinesFollowTheirAlertsAndNeverWaitForUpload)

@@ -12,6 +12,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -43,6 +44,9 @@ DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* 
 void DrawingToolManager::install()
 {
     DrawingLineTools::install();
+    // The alert line is made new but never rebuilt from a record: the alert
+    // store is its record.
+    DrawingToolTypes::setMaker(DRAW_PRICE_ALERT, [] { return new DrawingWarning; });
     ChartNeighbours::drawingTools = [](DrawingKLine& view, ChartWindow& pane) -> KLineDrawingTools* {
         return create(&view, &pane);
     };

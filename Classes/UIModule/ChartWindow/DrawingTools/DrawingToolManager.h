@@ -20,6 +20,7 @@ class CCmdPacket;
 class ChartWindow;
 class DrawingBase;
 class DrawingKLine;
+class DrawingWarning;
 class PanelButton;
 class ToolsBar;
 
@@ -239,7 +240,7 @@ private:
     // alert must not delete the alert again).
     void dropTool(std::vector<DrawingBase*>::iterator at);
     void appendAlertLine(DrawingBase* line);
-    DrawingBase* findAlertLine(uint32_t alertId) const;
+    DrawingWarning* findAlertLine(uint32_t alertId) const;
     // The pane's code, "" without a pane.
     std::string paneCode() const;
     void setCursor(int shape);

@@ -2,15 +2,12 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/BinaryReader.h"
-#include "Classes/DataBase/FavoritesData.h"
-#include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "engine/core/FileUtils.h"
 
@@ -147,88 +144,4 @@ void DrawingToolManager::saveDrawingTools(bool upload)
     if (saved)
         m_changed = false;
     uploadPending();
-}
-
-// ---- alert lines
-
-void DrawingToolManager::appendAlertLine(DrawingBase* line)
-{
-    line->attachToView(m_view);
-    line->applySkin();
-    m_tools.push_back(line);
-    redraw();
-}
-
-DrawingBase* DrawingToolManager::findAlertLine(uint32_t alertId) const
-{
-    auto at = std::find_if(m_tools.begin(), m_tools.end(), [alertId](const DrawingBase* tool) {
-        return tool->getType() == DRAW_PRICE_ALERT && tool->getAlertId() == alertId;
-    });
-    return at != m_tools.end() ? *at : nullptr;
-}
-
-void DrawingToolManager::initWarn()
-{
-    if (m_alertLinesMade) {
-        APPLOG(applog::LOG_LEVEL_WARN, "warn drawing tool alreadly inited.");
-        return;
-    }
-    m_alertLinesMade = true;
-    AlertLines* lines = DrawingToolNeighbours::alertLines();
-    if (lines == nullptr || m_pane == nullptr)
-        return;
-    std::vector<WarnInfo> alerts;
-    FavoritesData::getInstance()->getWarningsByCode(m_pane->getCode(), alerts);
-    int made = 0;
-    for (const WarnInfo& alert : alerts) {
-        if (DrawingBase* line = lines->create(*m_view, alert)) {
-            appendAlertLine(line);
-            ++made;
-        }
-    }
-    if (made > 0)
-        APPLOG(applog::LOG_LEVEL_DEBUG, "init [%s] warn:%d", m_pane->getCode().c_str(), made);
-}
-
-void DrawingToolManager::updateWarn(const WarnInfo& alert)
-{
-    AlertLines* lines = DrawingToolNeighbours::alertLines();
-    if (lines == nullptr)
-        return;
-    if (DrawingBase* line = findAlertLine(alert.warnId)) {
-        lines->update(*line, alert);
-        APPLOG(applog::LOG_LEVEL_DEBUG, "update warn:%u", alert.warnId);
-        redraw();
-        return;
-    }
-    if (DrawingBase* line = lines->create(*m_view, alert)) {
-        appendAlertLine(line);
-        APPLOG(applog::LOG_LEVEL_DEBUG, "add new warn:%s,%u", alert.code.c_str(), alert.warnId);
-    }
-}
-
-void DrawingToolManager::removeWarn(uint32_t alertId)
-{
-    DrawingBase* line = findAlertLine(alertId);
-    if (line == nullptr)
-        return;
-    if (line == m_current) {
-        m_state = kIdle;
-        m_current = nullptr;
-    }
-    dropTool(std::find(m_tools.begin(), m_tools.end(), line));
-    APPLOG(applog::LOG_LEVEL_DEBUG, "remove warn:%u", alertId);
-    redraw();
-}
-
-void DrawingToolManager::triggerWarn(const WarnInfo& alert)
-{
-    APPLOG(applog::LOG_LEVEL_DEBUG, "m_vtDrawingTools.size() = %lu", static_cast<unsigned long>(m_tools.size()));
-    AlertLines* lines = DrawingToolNeighbours::alertLines();
-    DrawingBase* line = findAlertLine(alert.warnId);
-    if (lines == nullptr || line == nullptr)
-        return;
-    lines->markTriggered(*line);
-    APPLOG(applog::LOG_LEVEL_DEBUG, "trigger warn:%u", alert.warnId);
-    redraw();
 }

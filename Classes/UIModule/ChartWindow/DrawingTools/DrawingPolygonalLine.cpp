@@ -23,11 +23,10 @@ DrawingPolygonalLine::DrawingPolygonalLine() : DrawingBase(DRAW_POLYGONAL_LINE, 
 
 bool DrawingPolygonalLine::addPoint(uint32_t time, float price, bool click)
 {
-    if (m_finished)
+    // Ended, or the pointer moving before the first click: nothing to do.
+    if (m_finished || (m_points.empty() && !click))
         return true;
     if (m_points.empty()) {
-        if (!click)
-            return true;
         addPointSprite(time, price, 0);
     } else {
         if (isShiftKeyDown() && m_points.size() >= 2) {

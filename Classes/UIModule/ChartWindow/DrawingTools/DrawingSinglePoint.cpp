@@ -8,13 +8,10 @@ using namespace engine;
 
 bool DrawingSinglePoint::addPoint(uint32_t time, float price, bool click)
 {
-    if (isValid())
+    // Placed already, or the pointer moving before the click: nothing to do.
+    if (isValid() || !click)
         return true;
-    if (m_points.empty()) {
-        if (!click)
-            return true;
-        addPointSprite(time, price, 0);
-    }
+    addPointSprite(time, price, 0);
     return DrawingBase::addPoint(time, price, click);
 }
 

@@ -136,7 +136,7 @@ TEST_F(ChartPeerTest, TheBarListOfTheNewSymbolFillsThePaneAndEndsTheLoadingAnima
     EXPECT_TRUE(view->isShowingLatestBar());
 }
 
-TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUp)
+TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUpAndAMissingOneIsSaid)
 {
     const std::string code = "Au(T+D).ICBCM";
     const uint64_t user = m_peer.script().findAccount(kAccount)->userId;
@@ -165,25 +165,12 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     const std::map<uint64_t, std::string> stored = m_peer.userData().drawings(user, code, 1);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored.at(2), "new drawing");
-    manager->resetAllWindows();
-}
 
-TEST_F(ChartPeerTest, AMissingServerCopyLoadsTheLocalDrawings)
-{
-    const uint64_t user = m_peer.script().findAccount(kAccount)->userId;
-    m_peer.userData().setDrawings(user, kGold, 1, 4, {{1, "abc"}});
+    // Without a copy the pane is told so, and loads its local file.
     m_peer.script().queueAnswer("drawing-file", peers::ScriptedAnswer{peers::ScriptedAnswer::None, 0});
-    ChartWindowManager* manager = ChartWindowManager::getInstance();
-    WorldNeighbours::setCharts(manager);
-    WorldScene* world = WorldScene::getInstance();
-    scene->addChild(world);
-    ChartWindow* pane = manager->addStock(symbol(kGold), engine::Vec2(), true, nullptr, false);
-    ASSERT_NE(pane, nullptr);
-    FakeDrawingTools& tools = parts->toolsOf(pane);
-
-    manager->onDrawingServerReply(3, kGold, 1, 0, {});
-    ASSERT_TRUE(framesUntil([&] { return !tools.serverFiles.empty(); }));
-    EXPECT_EQ(tools.serverFiles, std::vector<std::string>{"(none)"});
+    manager->onDrawingServerReply(3, code, 1, 0, {});
+    ASSERT_TRUE(framesUntil([&] { return tools.serverFiles.size() == 2; }));
+    EXPECT_EQ(tools.serverFiles[1], "(none)");
     manager->resetAllWindows();
 }
 

@@ -14,8 +14,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingVerticalLine.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 
 #include <cmath>
 
@@ -43,15 +41,6 @@ protected:
             tools->onMouseDown(point);
         }
         return tool;
-    }
-
-    std::vector<std::string> noticeKeys() const
-    {
-        std::vector<std::string> keys;
-        if (RemindManagerPanel::exists())
-            for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
-                keys.push_back(remind->getKey());
-        return keys;
     }
 };
 

@@ -1,37 +1,14 @@
 // The stored form of one drawing, byte for byte, and reading it back: whole,
 // one drawing after another without frames, and cut short.
 
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
-
-#include "Classes/Common/CCmdPacket.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
+#include "DrawingRecordBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string hexOf(const std::string& bytes)
-{
-    std::string text;
-    char byte[4];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, text.empty() ? "%02x" : " %02x", unsigned(uint8_t(c)));
-        text += byte;
-    }
-    return text;
-}
-
-std::string written(const DrawingToolRecord& record)
-{
-    CCmdPacket stream;
-    stream.initEmpty();
-    DrawingRecordStream::write(stream, record);
-    return std::string(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getLength()));
-}
 
 // A stream over a copy of the bytes.
 struct Bytes {
@@ -42,21 +19,6 @@ struct Bytes {
     std::vector<uint8_t> copy;
     CCmdPacket stream;
 };
-
-DrawingToolRecord recordOf(int type, std::vector<std::pair<uint32_t, float>> points)
-{
-    DrawingToolRecord record;
-    record.type = type;
-    record.lineWidth = 1;
-    record.colorIndex = 7;
-    for (const auto& [time, price] : points) {
-        DrawingCtrlPoint point;
-        point.time = time;
-        point.price = price;
-        record.points.push_back(point);
-    }
-    return record;
-}
 
 void expectSame(const DrawingToolRecord& read, const DrawingToolRecord& record, const char* what)
 {
@@ -117,18 +79,18 @@ std::vector<Case> cases()
 TEST(DrawingRecordStreamTest, EveryKindOfDrawingIsWrittenInItsStoredForm)
 {
     for (const Case& c : cases())
-        EXPECT_EQ(hexOf(written(c.record)), c.hex) << c.what;
+        EXPECT_EQ(hexOf(stored(c.record)), c.hex) << c.what;
 }
 
 TEST(DrawingRecordStreamTest, ARecordWithoutPointsWritesNothing)
 {
-    EXPECT_EQ(written(recordOf(9, {})), "");
+    EXPECT_EQ(stored(recordOf(9, {})), "");
 }
 
 TEST(DrawingRecordStreamTest, WhatIsWrittenReadsBackTheSame)
 {
     for (const Case& c : cases()) {
-        Bytes bytes(written(c.record));
+        Bytes bytes(stored(c.record));
         DrawingToolRecord read;
         ASSERT_TRUE(DrawingRecordStream::read(bytes.stream, read)) << c.what;
         expectSame(read, c.record, c.what);
@@ -143,7 +105,7 @@ TEST(DrawingRecordStreamTest, DrawingsOneAfterAnotherAreEachReadWhole)
     std::string all;
     const std::vector<Case> list = cases();
     for (const Case& c : list)
-        all += written(c.record);
+        all += stored(c.record);
     Bytes bytes(all);
     for (const Case& c : list) {
         DrawingToolRecord read;
@@ -156,7 +118,7 @@ TEST(DrawingRecordStreamTest, DrawingsOneAfterAnotherAreEachReadWhole)
 TEST(DrawingRecordStreamTest, ADrawingCutShortIsNotRead)
 {
     for (const Case& c : cases()) {
-        const std::string whole = written(c.record);
+        const std::string whole = stored(c.record);
         // The ellipse without its last byte still reads, with the byte 0.
         const size_t shortest = c.record.type == 8 ? whole.size() - 1 : whole.size();
         for (size_t length = 0; length < shortest; ++length) {
@@ -166,7 +128,7 @@ TEST(DrawingRecordStreamTest, ADrawingCutShortIsNotRead)
         }
     }
     const std::vector<Case> list = cases();
-    Bytes bytes(written(list[2].record).substr(0, written(list[2].record).size() - 1));
+    Bytes bytes(stored(list[2].record).substr(0, stored(list[2].record).size() - 1));
     DrawingToolRecord read;
     ASSERT_TRUE(DrawingRecordStream::read(bytes.stream, read));
     EXPECT_FALSE(read.extra);

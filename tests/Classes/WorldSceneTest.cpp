@@ -20,7 +20,7 @@
 #include "netcore/MsgPacket.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/ShellNeighbours.h"
-#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/NetModule/UserServices.h"
@@ -1093,13 +1093,7 @@ protected:
         ASSERT_TRUE(m_peer.isRunning());
         ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
         // The hot symbols of the first connect sequence come from the peer.
-        CCmdPacket market;
-        market.initEmpty();
-        market.writeUInt16(1);
-        market.writeString16(UserCenterNet::kMarketKey);
-        market.writeString16(m_peer.webAddress(""));
-        market.seek(0);
-        ASSERT_TRUE(ConfigDataBase::applyExconfig(market));
+        ASSERT_TRUE(overrideConfig(UserCenterNet::kMarketKey, m_peer.webAddress("")));
         NetClient::init(3);
         registerUserServices();
         UserData* user = UserData::getInstance();

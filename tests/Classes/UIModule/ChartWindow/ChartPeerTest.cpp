@@ -139,7 +139,7 @@ TEST_F(ChartPeerTest, TheBarListOfTheNewSymbolFillsThePaneAndEndsTheLoadingAnima
     EXPECT_TRUE(view->isShowingLatestBar());
 }
 
-TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUp)
+TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUpAndAMissingOneIsSaid)
 {
     const std::string code = "Au(T+D).ICBCM";
     const uint64_t user = m_peer.script().findAccount(kAccount)->userId;
@@ -152,7 +152,8 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     ASSERT_NE(pane, nullptr);
     FakeDrawingTools& tools = parts->toolsOf(pane);
     ASSERT_EQ(pane->getKLineView()->getMinutesPerBar(), 1);
-    tools.changed = "new drawing";
+    // One entry: drawing id 2, then its bytes with their length.
+    tools.changed = std::string("\x02\0\0\0\x0b\0\0\0", 8) + "new drawing";
     tools.changedCount = 1;
     const std::string serverCopy = m_peer.userData().drawingFile(user, code, 1);
 
@@ -160,13 +161,19 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     ASSERT_TRUE(framesUntil([&] { return !m_peer.script().requests("userdata/drawing-upload").empty(); }));
     ASSERT_EQ(m_peer.script().requests("drawing-file").size(), 1u);
     EXPECT_EQ(m_peer.script().requests("drawing-file")[0].body,
-              "/userSetting/" + std::to_string(user) + "/drawing/Au(T%2BD).ICBCM/draw1");
+              "/userSetting/" + std::to_string(user) + "/drawing/Au%28T%2BD%29.ICBCM/draw1");
     ASSERT_EQ(tools.serverFiles.size(), 1u);
     EXPECT_EQ(tools.serverFiles[0], serverCopy);
     // What the pane wrote went up as its drawings.
     const std::map<uint64_t, std::string> stored = m_peer.userData().drawings(user, code, 1);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored.rbegin()->second, "new drawing");
+    EXPECT_EQ(stored.at(2), "new drawing");
+
+    // Without a copy the pane is told so, and loads its local file.
+    m_peer.script().queueAnswer("drawing-file", peers::ScriptedAnswer{peers::ScriptedAnswer::None, 0});
+    manager->onDrawingServerReply(3, code, 1, 0, {});
+    ASSERT_TRUE(framesUntil([&] { return tools.serverFiles.size() == 2; }));
+    EXPECT_EQ(tools.serverFiles[1], "(none)");
     manager->resetAllWindows();
 }
 

@@ -15,6 +15,8 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "support/QuietWidgetWorld.h"
 
 #include <memory>
@@ -118,6 +120,16 @@ protected:
         tools->onMouseDown(to);
         tools->onMouseUp(to);
         return tool;
+    }
+
+    // The keys of the notifications shown so far.
+    static std::vector<std::string> noticeKeys()
+    {
+        std::vector<std::string> keys;
+        if (RemindManagerPanel::exists())
+            for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
+                keys.push_back(remind->getKey());
+        return keys;
     }
 
     // The bytes the tool writes.

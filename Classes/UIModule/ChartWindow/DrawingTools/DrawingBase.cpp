@@ -149,10 +149,14 @@ void DrawingBase::writeHeader(CCmdPacket& stream, int lowBits) const
 
 void DrawingBase::writePoints(CCmdPacket& stream) const
 {
-    for (const DrawingCtrlPoint& point : m_points) {
-        stream.writeUInt32(point.time);
-        writeFloat(stream, point.price);
-    }
+    for (const DrawingCtrlPoint& point : m_points)
+        writePoint(stream, point.time, point.price);
+}
+
+void DrawingBase::writePoint(CCmdPacket& stream, uint32_t time, float price)
+{
+    stream.writeUInt32(time);
+    writeFloat(stream, price);
 }
 
 void DrawingBase::rebuildFromRecord(DrawingKLine* view, const DrawingToolRecord& record)
@@ -192,6 +196,17 @@ void DrawingBase::addPointSprite(uint32_t time, float price, int flag)
     }
     m_points.push_back(point);
     setPoint(m_points.size() - 1, time, price);
+}
+
+void DrawingBase::removeLastPoint()
+{
+    if (m_points.empty())
+        return;
+    if (m_points.back().sprite != nullptr)
+        m_points.back().sprite->removeFromParent();
+    if (m_grabbed == int(m_points.size()) - 1)
+        m_grabbed = -1;
+    m_points.pop_back();
 }
 
 void DrawingBase::setPoint(size_t index, uint32_t time, float price)
@@ -297,6 +312,12 @@ bool DrawingBase::pickAt(const Vec2& point)
         m_shapeDragArmed = true;
         return true;
     }
+    return pickControlPoint(point);
+}
+
+bool DrawingBase::pickControlPoint(const Vec2& point)
+{
+    const float reach = kPickReach * Quorvan::UIScale;
     for (size_t i = 0; i < m_points.size(); ++i) {
         if (m_points[i].position.distance(point) <= reach) {
             m_grabbed = int(i);

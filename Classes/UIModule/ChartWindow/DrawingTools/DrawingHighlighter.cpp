@@ -106,6 +106,9 @@ void DrawingHighlighter::draw(const Mat4& /*transform*/)
 
 bool DrawingHighlighter::hitTest(const Vec2& point) const
 {
+    // A stroke too short to be drawn is never picked unseen.
+    if (!m_finished)
+        return false;
     const float reach = kPickReach * Quorvan::UIScale;
     return std::any_of(m_vertices.begin(), m_vertices.end(),
                        [&](const Vec2& vertex) { return vertex.distance(point) <= reach; });

@@ -23,7 +23,7 @@ public:
     void draw(const engine::Mat4& transform) override;
     // The handle within 20 grabs the stroke.
     bool pickAt(const engine::Vec2& point) override;
-    // Any vertex within 20.
+    // A finished stroke with any vertex within 20.
     bool hoverTest(const engine::Vec2& point) override;
     bool hitTest(const engine::Vec2& point) const override;
     // The time is the x, the price the y of the point.

@@ -116,13 +116,9 @@ void DrawingToolManager::placePoint(Vec2 point, bool click)
             m_current->addPoint(uint32_t(std::max(0.0f, point.x)), point.y, true);
             return;
         }
-        // The release ends the stroke; one too short to be drawn goes at
-        // once, before it could be picked unseen.
+        // The release ends the stroke.
         m_current->canFinish();
-        if (m_current->isValid())
-            m_current->showSelectedLook(false, false);
-        else
-            dropTool(std::find(m_tools.begin(), m_tools.end(), m_current));
+        m_current->showSelectedLook(false, false);
         m_current = nullptr;
         m_state = kIdle;
         startDrawing(DRAW_HIGHLIGHTER);

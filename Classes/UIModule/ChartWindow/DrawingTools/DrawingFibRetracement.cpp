@@ -3,7 +3,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLabels.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTexts.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "engine/scene/Label.h"
@@ -21,34 +20,9 @@ constexpr float kLabelGap = 3;
 
 }  // namespace
 
-DrawingFibRetracement::DrawingFibRetracement() : DrawingLine(DRAW_FIB_RETRACEMENT, 2)
+DrawingFibRetracement::DrawingFibRetracement()
+    : DrawingLabelledLine(DRAW_FIB_RETRACEMENT, std::vector<std::string>(DrawingFigures::kFibLevels))
 {
-    setLineWidth(1);
-    setHandleAllowed(true);
-}
-
-DrawingFibRetracement::~DrawingFibRetracement()
-{
-    DrawingLabels::remove(m_labels.data(), m_labels.size());
-}
-
-void DrawingFibRetracement::attachToView(DrawingKLine* view)
-{
-    DrawingLine::attachToView(view);
-    DrawingLabels::create(view, m_labels.data(), m_labels.size(), nullptr);
-    setColorIndex(getColorIndex());
-}
-
-void DrawingFibRetracement::setColor(const Color4F& colour)
-{
-    DrawingLine::setColor(colour);
-    DrawingLabels::setColour(m_labels.data(), m_labels.size(), colour);
-}
-
-void DrawingFibRetracement::setVisible(bool visible)
-{
-    DrawingLine::setVisible(visible);
-    DrawingLabels::setVisible(m_labels.data(), m_labels.size(), visible);
 }
 
 float DrawingFibRetracement::paneWidth() const
@@ -59,7 +33,7 @@ float DrawingFibRetracement::paneWidth() const
 
 void DrawingFibRetracement::refreshGeometry(bool xChanged)
 {
-    DrawingLine::refreshGeometry(xChanged);
+    DrawingLabelledLine::refreshGeometry(xChanged);
     if (m_points.size() != 2)
         return;
     const DrawingCtrlPoint& p0 = m_points[0];

@@ -1,7 +1,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGannFan.h"
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLabels.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "engine/scene/Label.h"
 
@@ -14,39 +13,15 @@ constexpr float kRayLength = 99999;
 
 }  // namespace
 
-DrawingGannFan::DrawingGannFan() : DrawingLine(DRAW_GANN_FAN, 2)
+DrawingGannFan::DrawingGannFan()
+    : DrawingLabelledLine(DRAW_GANN_FAN,
+                          std::vector<std::string>(DrawingFigures::kGannTexts.begin(), DrawingFigures::kGannTexts.end()))
 {
-    setLineWidth(1);
-    setHandleAllowed(true);
-}
-
-DrawingGannFan::~DrawingGannFan()
-{
-    DrawingLabels::remove(m_labels.data(), m_labels.size());
-}
-
-void DrawingGannFan::attachToView(DrawingKLine* view)
-{
-    DrawingLine::attachToView(view);
-    DrawingLabels::create(view, m_labels.data(), m_labels.size(), DrawingFigures::kGannTexts.data());
-    setColorIndex(getColorIndex());
-}
-
-void DrawingGannFan::setColor(const Color4F& colour)
-{
-    DrawingLine::setColor(colour);
-    DrawingLabels::setColour(m_labels.data(), m_labels.size(), colour);
-}
-
-void DrawingGannFan::setVisible(bool visible)
-{
-    DrawingLine::setVisible(visible);
-    DrawingLabels::setVisible(m_labels.data(), m_labels.size(), visible);
 }
 
 void DrawingGannFan::refreshGeometry(bool xChanged)
 {
-    DrawingLine::refreshGeometry(xChanged);
+    DrawingLabelledLine::refreshGeometry(xChanged);
     if (m_points.size() != 2)
         return;
     const Vec2& p0 = m_points[0].position;

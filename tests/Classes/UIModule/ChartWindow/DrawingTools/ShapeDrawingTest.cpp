@@ -2,6 +2,7 @@
 // blends its colour over what lies under it and the clear band between
 // leaves it alone; a circle fills its inside only.
 
+#include "ShapeToolsFixture.h"
 #include "ToolCanvas.h"
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingCircle.h"
@@ -84,13 +85,8 @@ TEST_F(ShapeDrawingTest, AFibonacciBandBlendsItsColourAndTheNextBandIsClear)
 
 TEST_F(ShapeDrawingTest, ACircleFillsItsInsideOnly)
 {
-    ASSERT_TRUE(tools->startDrawing(DRAW_CIRCLE));
-    auto* circle = static_cast<DrawingCircle*>(tools->getCurrentTool());
-    tools->onMouseDown(at(10, 115));
-    tools->onHover(at(26, 115));
-    DrawingBase::SetShiftKeyDown(true);
-    tools->onMouseDown(at(26, 115));
-    DrawingBase::SetShiftKeyDown(false);
+    auto* circle = static_cast<DrawingCircle*>(placeCircle(*tools, at(10, 115), at(26, 115)));
+    ASSERT_NE(circle, nullptr);
     ASSERT_TRUE(circle->isCircle());
     tools->selectTool(nullptr, false);
     const Vec2 centre = (circle->getPoints()[0].position + circle->getPoints()[1].position) / 2;

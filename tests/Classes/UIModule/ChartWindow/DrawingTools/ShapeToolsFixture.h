@@ -11,6 +11,22 @@
 
 #include <cstring>
 
+// A circle through the two points: a press, the pointer to the second
+// point and a press there with Shift held.
+inline DrawingBase* placeCircle(DrawingToolManager& tools, const engine::Vec2& from, const engine::Vec2& to)
+{
+    if (!tools.startDrawing(DRAW_CIRCLE))
+        return nullptr;
+    DrawingBase* circle = tools.getCurrentTool();
+    tools.onMouseDown(from);
+    tools.onHover(to);
+    DrawingBase::SetShiftKeyDown(true);
+    tools.onMouseDown(to);
+    tools.onMouseUp(to);
+    DrawingBase::SetShiftKeyDown(false);
+    return circle;
+}
+
 class ShapeToolsTest : public DrawingToolsTest {
 protected:
     void SetUp() override

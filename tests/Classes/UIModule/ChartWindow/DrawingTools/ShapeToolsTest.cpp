@@ -66,13 +66,8 @@ TEST_F(ShapeTest, AnEllipseTakesThreeClicksAndKeepsItsSecondAxisOnPointTwo)
 
 TEST_F(ShapeTest, ShiftAtTheSecondClickMakesACircleSavedWithTwoPointsAndTheByteOne)
 {
-    ASSERT_TRUE(tools->startDrawing(DRAW_CIRCLE));
-    auto* tool = static_cast<DrawingCircle*>(tools->getCurrentTool());
-    tools->onMouseDown(at(10, 110));
-    tools->onHover(at(20, 110));
-    DrawingBase::SetShiftKeyDown(true);
-    tools->onMouseDown(at(20, 110));
-    tools->onMouseUp(at(20, 110));
+    auto* tool = static_cast<DrawingCircle*>(placeCircle(*tools, at(10, 110), at(20, 110)));
+    ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->isValid());
     EXPECT_TRUE(tool->isCircle());
     EXPECT_EQ(tools->getState(), DrawingToolManager::kIdle);
@@ -143,14 +138,8 @@ TEST_F(ShapeTest, ZoomingKeepsTheEllipsesRatioAndDraggingPointZeroKeepsB)
 
 TEST_F(ShapeTest, APressAnywhereWithinTheCirclesRadiusOfItsHandleGrabsTheWholeCircle)
 {
-    ASSERT_TRUE(tools->startDrawing(DRAW_CIRCLE));
-    auto* tool = static_cast<DrawingCircle*>(tools->getCurrentTool());
-    tools->onMouseDown(at(10, 110));
-    tools->onHover(at(20, 110));
-    DrawingBase::SetShiftKeyDown(true);
-    tools->onMouseDown(at(20, 110));
-    tools->onMouseUp(at(20, 110));
-    DrawingBase::SetShiftKeyDown(false);
+    auto* tool = static_cast<DrawingCircle*>(placeCircle(*tools, at(10, 110), at(20, 110)));
+    ASSERT_NE(tool, nullptr);
     ASSERT_NE(tool->getCloseButton(), nullptr);
     const Vec2 centre = tool->getCloseButton()->getPosition();
     const float radius = tool->getRadius();

@@ -14,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-const Color4F kFillColour(0.7f, 0.1f, 0.1f, 0.15f);
 constexpr int kCircleSegments = 50;
 constexpr int kEllipsePoints = 3;
 constexpr int kCirclePoints = 2;
@@ -93,8 +92,12 @@ void DrawingCircle::refreshGeometry(bool xChanged)
         const float oldA = m_axes.x;
         const float toPoint2 = m_points[2].position.distance(centre);
         if (m_ratioPending) {
-            m_axes.y = b * a;
-            m_ratioPending = false;
+            // The stored ratio waits for a layout that gives the first axis
+            // a length.
+            if (a > 0) {
+                m_axes.y = b * a;
+                m_ratioPending = false;
+            }
         } else if (m_moved >= 0) {
             if (m_moved == 2)
                 m_axes.y = toPoint2;
@@ -131,7 +134,7 @@ void DrawingCircle::draw(const Mat4& /*transform*/)
             updateRadius();
             const Vec2 centre = (m_points[0].position + m_points[1].position) / 2;
             drawCircleOutline(centre, m_radius, 0, kCircleSegments, false, 1, 1);
-            fillCircle(centre, m_radius, kFillColour);
+            fillCircle(centre, m_radius, DrawingFigures::kRedFill);
         } else {
             drawLine(m_points[0].position, m_points[1].position);
         }
@@ -140,7 +143,7 @@ void DrawingCircle::draw(const Mat4& /*transform*/)
     if (m_outline.empty())
         return;
     beginFill();
-    fillPolygon(m_outline.data(), int(m_outline.size()), kFillColour);
+    fillPolygon(m_outline.data(), int(m_outline.size()), DrawingFigures::kRedFill);
     endFill();
     beginDraw();
     drawPolyline(m_outline.data(), int(m_outline.size()), true);
@@ -183,8 +186,9 @@ void DrawingCircle::serialize(CCmdPacket& stream) const
         return;
     writeHeader(stream, int(m_points.size()));
     for (size_t i = 0; i < m_points.size(); ++i) {
-        // A flat ellipse (a of 0) stores the ratio 0, never a division by 0.
-        const float ratio = m_axes.x > 0 ? m_axes.y / m_axes.x : 0;
+        // A ratio still waiting for a layout is written as it was read; a
+        // flat ellipse (a of 0) stores 0, never a division by 0.
+        const float ratio = m_ratioPending ? m_axes.y : m_axes.x > 0 ? m_axes.y / m_axes.x : 0;
         writePoint(stream, m_points[i].time, i == 2 ? ratio : m_points[i].price);
     }
     stream.writeUInt8(m_circle ? 1 : 0);

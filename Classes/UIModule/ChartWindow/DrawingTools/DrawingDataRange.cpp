@@ -18,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-const Color4F kFillColour(0.7f, 0.7f, 0.1f, 0.15f);
 const Color4F kArrowColour(0.6f, 0.6f, 0.6f, 1);
 constexpr float kBoxWidth = 120;
 constexpr float kBoxHeight = 23;
@@ -164,7 +163,7 @@ void DrawingDataRange::draw(const Mat4& /*transform*/)
     if (m_points.size() != 2)
         return;
     beginFill();
-    fillRect(m_points[0].position, m_points[1].position, kFillColour);
+    fillRect(m_points[0].position, m_points[1].position, DrawingFigures::kYellowFill);
     drawEdges();
     drawArrows();
     endFill();

@@ -10,6 +10,11 @@
 // coordinates: pure functions and their tables, no view and no state.
 namespace DrawingFigures {
 
+// The fills of the shapes: red (ellipse, circle, polygon) and yellow
+// (rectangle, ranges), both at 15 %.
+constexpr engine::Color4F kRedFill(0.7f, 0.1f, 0.1f, 0.15f);
+constexpr engine::Color4F kYellowFill(0.7f, 0.7f, 0.1f, 0.15f);
+
 // The Fibonacci ratios, level 0 at the second point, 1 at the first.
 constexpr int kFibLevels = 10;
 extern const std::array<float, kFibLevels> kFibRatios;

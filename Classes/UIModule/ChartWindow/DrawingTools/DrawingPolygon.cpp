@@ -5,6 +5,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingFigures.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
@@ -15,7 +16,6 @@ using namespace engine;
 
 namespace {
 
-const Color4F kFillColour(0.7f, 0.1f, 0.1f, 0.15f);
 constexpr size_t kFewestPoints = 3;
 constexpr float kNoticeSeconds = 5;
 
@@ -138,7 +138,7 @@ void DrawingPolygon::draw(const Mat4& /*transform*/)
 {
     if (m_finished && !m_triangles.empty()) {
         beginFill();
-        fillTriangles(m_triangles.data(), int(m_triangles.size()), kFillColour);
+        fillTriangles(m_triangles.data(), int(m_triangles.size()), DrawingFigures::kRedFill);
         endFill();
     }
     beginDraw();

@@ -1,15 +1,10 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRect.h"
 
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingFigures.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 
 using namespace engine;
-
-namespace {
-
-const Color4F kFillColour(0.7f, 0.7f, 0.1f, 0.15f);
-
-}  // namespace
 
 DrawingRect::DrawingRect() : DrawingRect(DRAW_RECT) {}
 
@@ -44,7 +39,7 @@ void DrawingRect::fill() const
     const bool outlined = getType() == DRAW_RECT;
     beginFill();
     fillRect(m_points[0].position, m_points[1].position,
-             outlined ? kFillColour : Color4F(colour.r, colour.g, colour.b, kFillColour.a));
+             outlined ? DrawingFigures::kYellowFill : Color4F(colour.r, colour.g, colour.b, DrawingFigures::kYellowFill.a));
     endFill();
 }
 

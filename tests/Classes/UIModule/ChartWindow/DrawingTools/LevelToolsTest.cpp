@@ -3,6 +3,8 @@
 
 #include "ShapeToolsFixture.h"
 
+#include "Classes/DataBase/StockInfo.h"
+
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingFibRetracement.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGannFan.h"
 #include "engine/scene/Label.h"
@@ -152,4 +154,23 @@ TEST_F(PaneLevelTest, APressAtALevelsHeightSelectsItAndBringsItsHandleToThePanes
     EXPECT_NEAR(fib->getCloseButton()->getPosition().x, 400, paneView->getBarSpacing())
         << "moved by whole bars to the middle";
     EXPECT_NEAR(fib->getLevels()[2].first.y, level, 0.5f) << "the prices stay";
+}
+
+TEST_F(PaneLevelTest, RetracementPricesTakeTheFormatOfThePanesSymbol)
+{
+    StockInfo* info = symbol("EURGBP.FXCM");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getPriceFormat(), "%.5f");
+    pane->setStock(info, false);
+    ASSERT_TRUE(paneTools->startDrawing(DRAW_FIB_RETRACEMENT));
+    auto* fib = static_cast<DrawingFibRetracement*>(paneTools->getCurrentTool());
+    paneTools->onMouseDown(paneView->pointOfBar(4, 110));
+    paneTools->onHover(paneView->pointOfBar(8, 100));
+    paneTools->onMouseDown(paneView->pointOfBar(8, 100));
+    ASSERT_TRUE(fib->isValid());
+    const float p0 = fib->getPoints()[0].price;
+    const float p1 = fib->getPoints()[1].price;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "0.5(%.5f)", double(p1 + 0.5f * (p0 - p1)));
+    EXPECT_EQ(fib->getLabel(3)->getString(), expected);
 }

@@ -93,9 +93,8 @@ TEST_F(ShapeDrawingTest, ACircleFillsItsInsideOnly)
     const float radius = circle->getRadius();
     ASSERT_GT(radius, 60);
 
-    const Color4F fill(0.7f, 0.1f, 0.1f, 0.15f);
     const auto [inside, under] = shownAndHidden(*circle, centre + Vec2(0, radius / 2));
-    EXPECT_TRUE(near(inside, blended(under, fill), 6)) << inside[0] << "," << inside[1] << "," << inside[2];
+    EXPECT_TRUE(near(inside, blended(under, DrawingFigures::kRedFill), 6)) << inside[0] << "," << inside[1] << "," << inside[2];
     EXPECT_FALSE(near(inside, under, 2));
     const auto [outside, clear] = shownAndHidden(*circle, centre + Vec2(0, radius + 40));
     EXPECT_TRUE(near(outside, clear, 2)) << "nothing outside the circle";

@@ -174,6 +174,23 @@ TEST_F(ShapeTest, StoredEllipsesRebuildOnlyWithThreePointsOrTwoAndTheCircleByte)
     EXPECT_EQ(DrawingToolTypes::makeFromRecord(*view, record), nullptr);
 }
 
+TEST_F(ShapeTest, AFlatStoredEllipseWritesItsRatioBackUnchanged)
+{
+    DrawingToolRecord record;
+    record.type = DRAW_CIRCLE;
+    for (float price : {110.0f, 110.0f, 0.4f}) {
+        DrawingCtrlPoint point;
+        point.time = timeOfBar(10);
+        point.price = price;
+        record.points.push_back(point);
+    }
+    std::unique_ptr<DrawingBase> loaded(DrawingToolTypes::makeFromRecord(*view, record));
+    ASSERT_NE(loaded, nullptr);
+    const DrawingToolRecord again = recordOf(serialized(*loaded));
+    ASSERT_EQ(again.points.size(), 3u);
+    EXPECT_FLOAT_EQ(again.points[2].price, 0.4f) << "its first axis has no length to take the ratio";
+}
+
 // ---- rectangles
 
 TEST_F(ShapeTest, ASquareDrawnWithShiftIsAsHighAsItsBarsAreWide)

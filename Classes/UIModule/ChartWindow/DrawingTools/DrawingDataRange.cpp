@@ -52,7 +52,8 @@ void DrawingDataRange::attachToView(DrawingKLine* view)
         return;
     m_box->setContentSize(Size(kBoxWidth, kBoxHeight));
     m_box->setAnchorPoint(Vec2(0.5f, 1));
-    m_box->setVisible(isVisible());
+    // Shown once the tool has both points and a place for it.
+    m_box->setVisible(false);
     view->addChild(m_box, kSpriteZOrder);
     createRangeLabel();
     createPriceLabel();
@@ -100,13 +101,14 @@ void DrawingDataRange::setVisible(bool visible)
 {
     DrawingLine::setVisible(visible);
     if (m_box != nullptr)
-        m_box->setVisible(visible);
+        m_box->setVisible(visible && m_points.size() == 2);
 }
 
 void DrawingDataRange::refreshGeometry(bool xChanged)
 {
     DrawingLine::refreshGeometry(xChanged);
     layoutLabels();
+    setVisible(isVisible());
     if (m_points.size() != 2)
         return;
     const Vec2& a = m_points[0].position;

@@ -33,6 +33,7 @@ public:
     void attachToView(DrawingKLine* view) override;
     // The colour tints the edges only: the labels keep the skin's.
     void setColor(const engine::Color4F& colour) override;
+    // The box shows with the tool once it has both points.
     void setVisible(bool visible) override;
 
     // The arrows, the texts and the box for the points.

@@ -44,7 +44,7 @@ void DrawingLabelledLine::attachToView(DrawingKLine* view)
         if (m_labels[i] == nullptr)
             continue;
         m_labels[i]->setAnchorPoint(Vec2(1, 0.5f));
-        m_labels[i]->setVisible(isVisible());
+        m_labels[i]->setVisible(false);
         view->addChild(m_labels[i], kSpriteZOrder);
     }
     setColorIndex(getColorIndex());
@@ -64,5 +64,11 @@ void DrawingLabelledLine::setVisible(bool visible)
     DrawingLine::setVisible(visible);
     for (Label* label : m_labels)
         if (label != nullptr)
-            label->setVisible(visible);
+            label->setVisible(visible && m_points.size() == 2);
+}
+
+void DrawingLabelledLine::refreshGeometry(bool xChanged)
+{
+    DrawingLine::refreshGeometry(xChanged);
+    setVisible(isVisible());
 }

@@ -20,7 +20,9 @@ public:
     // Makes the labels on the view.
     void attachToView(DrawingKLine* view) override;
     void setColor(const engine::Color4F& colour) override;
+    // The labels show with the tool once it has both points.
     void setVisible(bool visible) override;
+    void refreshGeometry(bool xChanged) override;
     engine::Label* getLabel(int index) const { return m_labels[size_t(index)]; }
 
 protected:

@@ -1,8 +1,9 @@
 // Fifty drawings of every tool type that exists (the ellipse, circle,
 // rectangles, polygon, highlighter stroke, the three ranges, the Fibonacci
 // retracement and the Gann fan) on one K-line view of 1000 x 500 points over
-// 2,000 bars, with their labels in the pack's main face. "drawPass" is the
-// CPU of the manager's draw pass of a frame; "layoutAfterZoom" that of the
+// 2,000 bars, with their labels in the pack's main face. "drawPass/0" is the
+// CPU of the manager's draw pass of a frame, "drawPass/<type>" that of the
+// fifty drawings of one type; "layoutAfterZoom" that of the
 // layout pass (every tool's x and y, labels and derived figures) after the
 // view's zoom changed. Run by hand under an X server:
 //   DISPLAY=... scripts/bench Classes_UIModule_ChartWindow_DrawingTools_bench
@@ -152,6 +153,9 @@ Setup& setup()
     return instance;
 }
 
+// The draw pass of the fifty drawings of the type given (0: every type),
+// each frame finished, so that the GL driver's own work on this machine's
+// processor counts too.
 void drawPass(benchmark::State& state)
 {
     Setup& s = setup();
@@ -159,10 +163,21 @@ void drawPass(benchmark::State& state)
         state.SkipWithError("no X server or no resource pack");
         return;
     }
-    for (auto _ : state)
-        s.tools->drawTools(Mat4::IDENTITY, 0);
-    glFinish();
-    state.counters["tools"] = double(s.tools->getTools().size());
+    const int type = int(state.range(0));
+    std::vector<DrawingBase*> drawn;
+    for (DrawingBase* tool : s.tools->getTools())
+        if (type == 0 || tool->getType() == type)
+            drawn.push_back(tool);
+    for (auto _ : state) {
+        if (type == 0) {
+            s.tools->drawTools(Mat4::IDENTITY, 0);
+        } else {
+            for (DrawingBase* tool : drawn)
+                tool->draw(Mat4::IDENTITY);
+        }
+        glFinish();
+    }
+    state.counters["tools"] = double(drawn.size());
 }
 
 // The zoom between two bar widths, every tool laid out again as the view
@@ -189,7 +204,19 @@ void layoutAfterZoom(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(drawPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawPass)
+    ->Arg(0)
+    ->Arg(DRAW_POLYGON)
+    ->Arg(DRAW_CIRCLE)
+    ->Arg(DRAW_RECT)
+    ->Arg(DRAW_NO_SIDE_RECT)
+    ->Arg(DRAW_DATA_RANGE)
+    ->Arg(DRAW_PRICE_RANGE)
+    ->Arg(DRAW_DATA_PRICE_RANGE)
+    ->Arg(DRAW_FIB_RETRACEMENT)
+    ->Arg(DRAW_GANN_FAN)
+    ->Arg(DRAW_HIGHLIGHTER)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(layoutAfterZoom)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

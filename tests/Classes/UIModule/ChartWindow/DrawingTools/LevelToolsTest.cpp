@@ -67,6 +67,17 @@ TEST_F(LevelTest, LabelsFollowTheirToolsVisibilityAndColour)
               Color3B(uint8_t(colour.r * 255 + 0.5f), uint8_t(colour.g * 255 + 0.5f), uint8_t(colour.b * 255 + 0.5f)));
 }
 
+TEST_F(LevelTest, TheFanShowsItsLabelsOnlyOnceBothPointsArePlaced)
+{
+    ASSERT_TRUE(tools->startDrawing(DRAW_GANN_FAN));
+    auto* fan = static_cast<DrawingGannFan*>(tools->getCurrentTool());
+    ASSERT_NE(fan->getLabel(0), nullptr);
+    EXPECT_FALSE(fan->getLabel(0)->isVisible()) << "no pile of texts at the view's corner";
+    tools->onMouseDown(at(10, 100));
+    tools->onHover(at(20, 110));
+    EXPECT_TRUE(fan->getLabel(0)->isVisible());
+}
+
 TEST_F(LevelTest, TheFanLabelsItsNineRaysAndIsHitInsideItsOuterRays)
 {
     auto* fan = static_cast<DrawingGannFan*>(place(DRAW_GANN_FAN, {at(10, 100), at(20, 110)}));

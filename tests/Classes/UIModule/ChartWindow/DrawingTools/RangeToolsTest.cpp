@@ -124,3 +124,15 @@ TEST_F(RangeTest, RangesAreHitInsideTheirRectangleAndHideTheirBoxWithThem)
         tools->deleteTool(range);
     }
 }
+
+TEST_F(RangeTest, TheBoxShowsOnlyOnceBothPointsArePlaced)
+{
+    ASSERT_TRUE(tools->startDrawing(DRAW_DATA_PRICE_RANGE));
+    DrawingDataRange* range = asRange(tools->getCurrentTool());
+    ASSERT_NE(range->getBox(), nullptr);
+    EXPECT_FALSE(range->getBox()->isVisible()) << "no box at the view's corner before the first point";
+    tools->onMouseDown(at(10, 100));
+    EXPECT_FALSE(range->getBox()->isVisible());
+    tools->onHover(at(20, 110));
+    EXPECT_TRUE(range->getBox()->isVisible()) << "the pending second point gives it a place";
+}

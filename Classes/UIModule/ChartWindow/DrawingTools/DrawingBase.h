@@ -169,7 +169,6 @@ public:
     virtual void serialize(CCmdPacket& stream) const = 0;
     // Every control point: uint32 time, float32 price.
     void writePoints(CCmdPacket& stream) const;
-    static void writePoint(CCmdPacket& stream, uint32_t time, float price);
     // The rebuild that every tool shares: attached to the view, each stored
     // point added as a click (Shift off), then the record's line width,
     // colour index and id. Lock, visibility and skin are the manager's.
@@ -218,6 +217,11 @@ protected:
     bool pickControlPoint(const engine::Vec2& point);
     // Takes the last control point and its sprite away.
     void removeLastPoint();
+    // The point step of the tools of many points: the first click's point,
+    // then the pending point after the placed ones (added, or moved when it
+    // exists), turned by Shift about the last placed point onto a multiple
+    // of 30 degrees.
+    void placePendingPoint(uint32_t time, float price);
 
     // The GL steps of a tool's draw: blending and smoothing on, off again
     // with the blend function reset.

@@ -4,6 +4,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingFigures.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "engine/scene/Sprite.h"
@@ -189,7 +190,7 @@ void DrawingCircle::serialize(CCmdPacket& stream) const
         // A ratio still waiting for a layout is written as it was read; a
         // flat ellipse (a of 0) stores 0, never a division by 0.
         const float ratio = m_ratioPending ? m_axes.y : m_axes.x > 0 ? m_axes.y / m_axes.x : 0;
-        writePoint(stream, m_points[i].time, i == 2 ? ratio : m_points[i].price);
+        DrawingRecordStream::writePoint(stream, m_points[i].time, i == 2 ? ratio : m_points[i].price);
     }
     stream.writeUInt8(m_circle ? 1 : 0);
 }

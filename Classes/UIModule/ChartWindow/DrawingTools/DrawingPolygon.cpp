@@ -7,17 +7,16 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingFigures.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr size_t kFewestPoints = 3;
-constexpr float kNoticeSeconds = 5;
 
 }  // namespace
 
@@ -46,21 +45,7 @@ bool DrawingPolygon::addPoint(uint32_t time, float price, bool click)
 {
     if (m_finished || (!click && m_points.empty()))
         return true;
-    const int placed = getPointCount();
-    if (placed == 0) {
-        if (m_points.empty())
-            addPointSprite(time, price, 0);
-    } else {
-        if (isShiftKeyDown() && m_points.size() >= 2) {
-            const Vec2 snapped =
-                DrawingGeometry::snapToAngle(m_points[size_t(placed) - 1].position, getLastPointer());
-            timeAndPriceAt(snapped, &time, &price);
-        }
-        if (int(m_points.size()) == placed)
-            addPointSprite(time, price, 0);
-        else
-            setPoint(m_points.size() - 1, time, price);
-    }
+    placePendingPoint(time, price);
     if (click && s_checkClose)
         checkForFinished();
     return DrawingBase::addPoint(time, price, click);
@@ -116,8 +101,8 @@ bool DrawingPolygon::canFinish()
     if (m_finished) {
         finishDrawing();
         relayout();
-    } else if (RemindManagerPanel* notices = RemindManagerPanel::getInstance()) {
-        notices->showTip("moreThan3Point", kNoticeSeconds);
+    } else {
+        DrawingToolManager::showNotice("moreThan3Point");
     }
     return m_finished;
 }

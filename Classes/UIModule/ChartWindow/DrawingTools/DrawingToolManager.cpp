@@ -9,9 +9,11 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShapeTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -23,14 +25,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr float kNoticeSeconds = 5;
-
-void showNotice(const std::string& key)
-{
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, kNoticeSeconds);
-}
 
 bool showsDrawingTip(int type)
 {
@@ -50,6 +44,10 @@ DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* 
 
 void DrawingToolManager::install()
 {
+    DrawingLineTools::install();
+    // The alert line is made new but never rebuilt from a record: the alert
+    // store is its record.
+    DrawingToolTypes::setMaker(DRAW_PRICE_ALERT, [] { return new DrawingWarning; });
     ChartNeighbours::drawingTools = [](DrawingKLine& view, ChartWindow& pane) -> KLineDrawingTools* {
         return create(&view, &pane);
     };
@@ -78,6 +76,12 @@ bool DrawingToolManager::init()
 }
 
 // ---- helpers
+
+void DrawingToolManager::showNotice(const std::string& key)
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kNoticeSeconds);
+}
 
 void DrawingToolManager::setCursor(int shape)
 {
@@ -413,6 +417,7 @@ void DrawingToolManager::rebindToBars(int addedCount)
 {
     for (auto tool = m_tools.rbegin(); tool != m_tools.rend(); ++tool)
         (*tool)->updateBarPositions();
+    buildToolsFromRecords();
     for (DrawingBase* tool : m_tools)
         tool->onBarsReloaded(addedCount != 0);
 }

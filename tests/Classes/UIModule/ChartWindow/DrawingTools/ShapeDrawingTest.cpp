@@ -24,10 +24,7 @@ protected:
 
     void TearDown() override
     {
-        for (int type : {int(DRAW_CIRCLE), int(DRAW_FIB_RETRACEMENT)}) {
-            DrawingToolTypes::setMaker(type, nullptr);
-            DrawingToolTypes::setRecordMaker(type, nullptr);
-        }
+        removeShapeTools();
         DrawingBase::SetShiftKeyDown(false);
         ToolDrawingTest::TearDown();
     }

@@ -2,14 +2,26 @@
 
 // The drawing-tool fixture with the shape, range and level tools installed
 // under their type ids, and the stored form of a tool read back into a
-// record.
+// record by the record reader.
 
 #include "DrawingToolsFixture.h"
 
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShapeTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 
-#include <cstring>
+#include <cstdint>
+#include <vector>
+
+// Takes the shape, range and level tools' types out again.
+inline void removeShapeTools()
+{
+    for (int type = DRAW_POLYGON; type <= DRAW_GANN_FAN; ++type) {
+        DrawingToolTypes::setMaker(type, nullptr);
+        DrawingToolTypes::setRecordMaker(type, nullptr);
+    }
+    DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, nullptr);
+}
 
 // A circle through the two points: a press, the pointer to the second
 // point and a press there with Shift held.
@@ -37,11 +49,7 @@ protected:
 
     void TearDown() override
     {
-        for (int type = DRAW_POLYGON; type <= DRAW_GANN_FAN; ++type) {
-            DrawingToolTypes::setMaker(type, nullptr);
-            DrawingToolTypes::setRecordMaker(type, nullptr);
-        }
-        DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, nullptr);
+        removeShapeTools();
         DrawingToolsTest::TearDown();
     }
 
@@ -60,42 +68,19 @@ protected:
         return tool;
     }
 
-    // The stored bytes read as the record reader reads them: the header,
-    // the points and, for types 8 and above, a flag byte that is 0 when the
-    // bytes end before it. `trailing` tells whether the byte was there.
+    // The stored bytes read back by the record reader; `trailing` tells
+    // whether a byte followed the points.
     static DrawingToolRecord recordOf(const std::string& bytes, bool* trailing = nullptr)
     {
+        std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+        CCmdPacket stream;
+        stream.initWithBuffer(copy.data(), int32_t(copy.size()), false);
         DrawingToolRecord record;
-        size_t at = 0;
-        bool whole = true;
-        auto take = [&](void* out, size_t size) {
-            whole = whole && at + size <= bytes.size();
-            if (whole)
-                std::memcpy(out, bytes.data() + at, size);
-            at += size;
-        };
-        uint8_t type = 0;
-        uint8_t flags = 0;
-        take(&type, 1);
-        take(&record.lineWidth, 4);
-        take(&record.colorIndex, 2);
-        take(&flags, 1);
-        record.type = type;
-        record.locked = (flags & 0x80) != 0;
-        record.hidden = (flags & 0x40) != 0;
-        for (int i = 0; i < (flags & 0x3f); ++i) {
-            DrawingCtrlPoint point;
-            take(&point.time, 4);
-            take(&point.price, 4);
-            record.points.push_back(point);
-        }
-        EXPECT_TRUE(whole) << "the bytes end inside the tool";
-        const bool hasByte = at < bytes.size();
-        if (hasByte)
-            record.extra = bytes[at++] != 0;
+        EXPECT_TRUE(DrawingRecordStream::read(stream, record)) << "a whole stored drawing";
+        const size_t body = 8 + 8 * record.points.size();
+        EXPECT_LE(bytes.size(), body + 1) << "at most a flag byte after the points";
         if (trailing != nullptr)
-            *trailing = hasByte;
-        EXPECT_EQ(at, bytes.size()) << "nothing after the tool's body";
+            *trailing = bytes.size() > body;
         return record;
     }
 };

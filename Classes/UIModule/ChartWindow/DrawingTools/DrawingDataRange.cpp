@@ -111,9 +111,7 @@ void DrawingDataRange::refreshGeometry(bool xChanged)
     setVisible(isVisible());
     if (m_points.size() != 2)
         return;
-    const Vec2& a = m_points[0].position;
-    const Vec2& b = m_points[1].position;
-    m_corners = {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)};
+    m_corners = DrawingFigures::rectangleCorners(m_points[0].position, m_points[1].position);
 }
 
 std::array<Vec2, 4> DrawingDataRange::arrowFrom(const Vec2& tail, const Vec2& tip)

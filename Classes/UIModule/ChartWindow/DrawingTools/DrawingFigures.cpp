@@ -15,6 +15,11 @@ const std::array<Color4F, kBands> kBandColours = {
     Color4F(0.49f, 0.81f, 0.96f, 0),     Color4F(0.98f, 0.80f, 0.54f, 0.13f), Color4F(0.77f, 0.42f, 0.43f, 0),
     Color4F(0.95f, 0.61f, 0.46f, 0.13f), Color4F(0.54f, 0.44f, 0.53f, 0),     Color4F(0.95f, 0.62f, 0.76f, 0.13f)};
 
+std::array<Vec2, 4> rectangleCorners(const Vec2& a, const Vec2& b)
+{
+    return {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)};
+}
+
 float levelAt(float first, float second, float ratio)
 {
     return second + ratio * (first - second);

@@ -27,6 +27,9 @@ extern const std::array<const char*, kGannRays> kGannTexts;
 constexpr int kBands = 9;
 extern const std::array<engine::Color4F, kBands> kBandColours;
 
+// The corners of the rectangle that two opposite corners span, in order
+// around it from the first.
+std::array<engine::Vec2, 4> rectangleCorners(const engine::Vec2& a, const engine::Vec2& b);
 // Where a ratio's level lies between the second value (ratio 0) and the
 // first (ratio 1), beyond the first above 1.
 float levelAt(float first, float second, float ratio);

@@ -23,9 +23,7 @@ void DrawingRect::refreshGeometry(bool xChanged)
     DrawingLine::refreshGeometry(xChanged);
     if (m_points.size() != 2)
         return;
-    const Vec2& a = m_points[0].position;
-    const Vec2& b = m_points[1].position;
-    m_corners = {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)};
+    m_corners = DrawingFigures::rectangleCorners(m_points[0].position, m_points[1].position);
 }
 
 bool DrawingRect::hitTest(const Vec2& point) const

@@ -284,7 +284,7 @@ bool UserDataService::settingChange(MsgPacket& request, MsgPacket& reply, uint16
 
 bool UserDataService::isUsersSession(const std::string& token, uint64_t user) const
 {
-    const std::optional<std::string> name = token.empty() ? std::nullopt : m_script.sessionAccount(token);
+    const std::optional<std::string> name = token.empty() ? std::nullopt : m_script.userCenterAccount(token);
     const std::optional<MarketAccount> account = name ? m_script.findAccount(*name) : std::nullopt;
     return account && account->userId == user;
 }

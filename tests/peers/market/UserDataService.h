@@ -24,8 +24,8 @@ class MarketScript;
 //
 // Drawings are kept per user, code and period key, by drawing id, with a
 // version that every accepted change raises. The drawing requests must carry
-// the token of an open session of the body's user in the header "x-token"
-// (else HTTP 401). "drawing-download" answers kind 1 with every drawing when
+// the user-centre token of an open session of the body's user in the header
+// "x-token" (else HTTP 401). "drawing-download" answers kind 1 with every drawing when
 // the client's version is behind, else kind 2; a scripted result of 3 makes
 // it kind 3 (fetch the server copy). The server copies are served by GET and
 // recorded as "drawing-file"; a scripted answer of that service with a
@@ -81,7 +81,7 @@ private:
     // Upload and modify: the entries (ids of the width) replace the drawings
     // of their ids.
     bool drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result, bool wideIds);
-    // Whether the header's token is an open session of the user.
+    // Whether the header's token is that of an open session of the user.
     bool isUsersSession(const std::string& token, uint64_t user) const;
     bool drawingDelete(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool drawingDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);

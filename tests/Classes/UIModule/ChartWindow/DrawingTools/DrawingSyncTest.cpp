@@ -61,7 +61,8 @@ protected:
         ASSERT_TRUE(m_peer.isRunning());
         const peers::MarketAccount account = m_peer.script().addMember("trader", "secret");
         std::string tradeToken;
-        UserData::getInstance()->setToken(m_peer.script().openSession("trader", tradeToken));
+        UserData::getInstance()->setToken(
+            peers::MarketScript::userCenterToken(m_peer.script().openSession("trader", tradeToken)));
         UserData::getInstance()->setUserId(account.userId);
         UserData::getInstance()->setUserDir("u42");
         user = account.userId;
@@ -193,10 +194,11 @@ TEST_F(DrawingSyncTest, ARequestWithoutTheUsersSessionIsRefused)
     };
     std::string tradeToken;
     const peers::MarketAccount other = m_peer.script().addMember("other", "secret");
-    const std::string othersToken = m_peer.script().openSession("other", tradeToken);
+    const std::string othersToken =
+        peers::MarketScript::userCenterToken(m_peer.script().openSession("other", tradeToken));
     const Case cases[] = {
         {"no token", ""},
-        {"an unknown token", "not-a-session"},
+        {"an unknown token", "uc-nosession"},
         {"another user's token", othersToken},
     };
     size_t requests = 0;

@@ -1,11 +1,13 @@
-// Fifty drawings of every tool type that exists (the ellipse, circle,
-// rectangles, polygon, highlighter stroke, the three ranges, the Fibonacci
-// retracement and the Gann fan) on one K-line view of 1000 x 500 points over
-// 2,000 bars, with their labels in the pack's main face. "drawPass/0" is the
-// CPU of the manager's draw pass of a frame, "drawPass/<type>" that of the
-// fifty drawings of one type; "layoutAfterZoom" that of the
-// layout pass (every tool's x and y, labels and derived figures) after the
-// view's zoom changed. Run by hand under an X server:
+// Fifty drawings of every tool type that the pointer places and that
+// exists (the six line tools, the ellipse, the two rectangles, the polygon,
+// the three ranges, the Fibonacci retracement, the Gann fan and highlighter
+// strokes; alert lines come from the alert store) on one K-line view of
+// 1000 x 500 points over 2,000 bars, with their labels in the pack's main
+// face. "drawPass/0" is the CPU of the manager's draw pass of a frame,
+// "drawPass/<type>" that of the fifty drawings of one type, each frame
+// finished; "layoutAfterZoom" that of the layout pass (every tool's x and
+// y, labels and derived figures) after the view's zoom changed. Run by hand
+// under an X server:
 //   DISPLAY=... scripts/bench Classes_UIModule_ChartWindow_DrawingTools_bench
 
 #include "Classes/Common/FontFiles.h"
@@ -13,7 +15,6 @@
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShapeTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -70,7 +71,7 @@ struct Setup {
         if (!bench.open(kWidth, kHeight))
             return;
         loadPack();
-        DrawingShapeTools::install();
+        DrawingToolManager::install();
         Scene* scene = Scene::create();
         for (int i = 0; i < kBars; ++i) {
             const float price = 1800.0f + float((i * 7) % 23);
@@ -99,8 +100,10 @@ struct Setup {
         }
         tools->setPeriodKey(kMinutes);
         tools->resize(kWidth, kHeight);
-        const int types[] = {DRAW_POLYGON,    DRAW_CIRCLE,           DRAW_RECT,
-                             DRAW_NO_SIDE_RECT, DRAW_DATA_RANGE,    DRAW_PRICE_RANGE,
+        const int types[] = {DRAW_HORIZONTAL_LINE, DRAW_VERTICAL_LINE,   DRAW_RAY,
+                             DRAW_ARROW,           DRAW_POLYGONAL_LINE,  DRAW_PARALLEL_LINE,
+                             DRAW_POLYGON,         DRAW_CIRCLE,          DRAW_RECT,
+                             DRAW_NO_SIDE_RECT,    DRAW_DATA_RANGE,      DRAW_PRICE_RANGE,
                              DRAW_DATA_PRICE_RANGE, DRAW_FIB_RETRACEMENT, DRAW_GANN_FAN};
         for (int n = 0; n < kEach; ++n) {
             const float x = 40.0f + float(n * 17 % 800);
@@ -206,6 +209,12 @@ void layoutAfterZoom(benchmark::State& state)
 
 BENCHMARK(drawPass)
     ->Arg(0)
+    ->Arg(DRAW_HORIZONTAL_LINE)
+    ->Arg(DRAW_VERTICAL_LINE)
+    ->Arg(DRAW_RAY)
+    ->Arg(DRAW_ARROW)
+    ->Arg(DRAW_POLYGONAL_LINE)
+    ->Arg(DRAW_PARALLEL_LINE)
     ->Arg(DRAW_POLYGON)
     ->Arg(DRAW_CIRCLE)
     ->Arg(DRAW_RECT)

@@ -18,19 +18,16 @@ class ChartWindow;
 class DrawingKLine;
 class KLineNode;
 struct ChartLayoutTemplate;
-class StockInfo;
 struct BankOrderBook;
 struct BankOrderRecord;
 struct DemoOrderReport;
 struct KLineTimeLabel;
-struct QuoteRecord;
-struct TickPanelList;
 class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
-// later: the K-line view's drawing tools, the pane's side panels, gauge,
-// indicator panes and features, the account records marked on the bars and
-// the layout records. Each part registers its maker or itself here
+// later: the K-line view's drawing tools, the pane's gauge, indicator panes
+// and features, the account records marked on the bars and the layout
+// records. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -139,56 +136,6 @@ public:
     virtual void updateValueLabels(KLineNode* node) = 0;
 };
 
-// The panel at the left of a pane: chart type, period value, maximise.
-class ChartLeftPanel {
-public:
-    virtual ~ChartLeftPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setMaximized(bool maximized) = 0;
-    virtual void setChartType(int type) = 0;
-    virtual void setValue(int value) = 0;
-};
-
-// The panel at the top of a pane: the symbol and its quote.
-class ChartTopPanel {
-public:
-    virtual ~ChartTopPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setStock(StockInfo* symbol) = 0;
-    virtual void updateQuote(const QuoteRecord& quote, int kind) = 0;
-    virtual void refresh() = 0;
-    virtual void refreshStock() = 0;
-    virtual void clear() = 0;
-};
-
-// The panel at the bottom of a pane: the title and the period buttons.
-class ChartBottomPanel {
-public:
-    virtual ~ChartBottomPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setTitle(const std::string& title) = 0;
-};
-
-// The panel at the right of a pane: quick order and tick panels.
-class ChartRightPanel {
-public:
-    virtual ~ChartRightPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void resize(const engine::Size& size) = 0;
-    virtual void setStock(StockInfo* symbol) = 0;
-    // The quick order panel's preview line follows the quote.
-    virtual void onAdvanceQuote() = 0;
-    virtual bool isTickPanelShown() const = 0;
-    virtual void setShowTickPanel(bool show) = 0;
-    virtual void setColourSwapped(bool swapped) = 0;
-    // The tick panel takes the ticks of its symbol.
-    virtual void updateTicks(const TickPanelList& first, const TickPanelList& second, uint32_t value) = 0;
-    virtual void clear() = 0;
-};
-
 // The long/short gauge of a pane.
 class EmptyPercentage {
 public:
@@ -237,10 +184,6 @@ public:
     using Maker = std::function<Part*(ChartWindow& pane)>;
 
     // The parts of each pane, made by its construction.
-    static inline Maker<ChartLeftPanel> leftPanel;
-    static inline Maker<ChartTopPanel> topPanel;
-    static inline Maker<ChartBottomPanel> bottomPanel;
-    static inline Maker<ChartRightPanel> rightPanel;
     static inline Maker<EmptyPercentage> gauge;
     static inline Maker<ChartPaneFeatures> features;
     // The drawing tools of a K-line view (only for a pane that wants them);

@@ -46,7 +46,7 @@ public:
         calls.push_back("start " + std::to_string(type));
         return true;
     }
-    bool canStartAction() override { return true; }
+    bool canStartAction() override { return canStart; }
     bool toggleAllVisible() override { return allShown = !allShown; }
     bool toggleAllLocked() override { return allLocked = !allLocked; }
     bool isAllShown() const override { return allShown; }
@@ -120,6 +120,7 @@ public:
     std::string changed;
     int changedCount = 0;
     bool takesPresses = false;
+    bool canStart = true;
     bool busy = false;
     float toolsOriginX = 0;
     float toolsSpacing = 0;
@@ -162,21 +163,6 @@ public:
     int pointPasses = 0;
     std::vector<KLineTimeLabel> timeLabels;
     KLineNode* valuesAt = nullptr;
-};
-
-class FakeRightPanel : public ChartRightPanel, public FakePart {
-public:
-    engine::Node* getNode() override { return node(); }
-    void resize(const engine::Size& size) override { node()->setContentSize(size); }
-    void setStock(StockInfo*) override {}
-    void onAdvanceQuote() override { ++quotes; }
-    bool isTickPanelShown() const override { return true; }
-    void setShowTickPanel(bool) override {}
-    void setColourSwapped(bool) override {}
-    void updateTicks(const TickPanelList&, const TickPanelList&, uint32_t) override {}
-    void clear() override {}
-
-    int quotes = 0;
 };
 
 class FakeGauge : public EmptyPercentage, public FakePart {
@@ -260,13 +246,11 @@ public:
             tools[&pane] = made;
             return made;
         };
-        ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
     }
     ~FakeChartParts()
     {
         ChartNeighbours::drawingTools = nullptr;
-        ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::gauge = nullptr;
         if (tabs != nullptr)
             tabs->release();
@@ -279,7 +263,6 @@ public:
     FakeGauge& gaugeOf(const ChartWindow* pane) { return *gauges.at(pane); }
 
     std::map<const ChartWindow*, FakeDrawingTools*> tools;
-    std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
     // The real strip of symbol tabs, out of any scene; made once the
     // pictures are there.

@@ -4,6 +4,7 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
@@ -48,12 +49,15 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
         FakeIndicator lower(0.2f, false);
         FakeIndicator overlay(0.5f, true);
         FakeIndicator upper(0.1f, false);
-        pane->getRightPanel()->getNode()->setVisible(c.rightPanelShown);
+        // The tick panel keeps the right column shown.
+        SettingData::getInstance()->showTickPanel.set(true);
+        pane->setRightPanelHidden(!c.rightPanelShown);
         pane->layoutChildren(800, 500);
         EXPECT_EQ(view.getContentSize(), Size(c.viewWidth, 500 - 36));
         EXPECT_EQ(view.getPosition(), Vec2(0, 36));
-        EXPECT_EQ(pane->getRightPanel()->getNode()->getPosition(), Vec2(800 - 150, 5));
-        EXPECT_EQ(pane->getRightPanel()->getNode()->getContentSize(), Size(150, 490));
+        EXPECT_EQ(pane->getRightPanel()->isVisible(), c.rightPanelShown);
+        EXPECT_EQ(pane->getRightPanel()->getPosition(), Vec2(800 - 150, 5));
+        EXPECT_EQ(pane->getRightPanel()->getContentSize(), Size(150, 490));
 
         ASSERT_TRUE(pane->addIndicatorPane(&lower));
         ASSERT_TRUE(pane->addIndicatorPane(&overlay));
@@ -100,6 +104,8 @@ TEST_F(ChartWindowTest, AnOutOfUsePaneStaysAsVisibleAsItWasForgetsItsSymbolAndFa
 
 TEST_F(ChartWindowTest, APaneMovesToItsCellUnderOneTaggedAnimation)
 {
+    // The tick panel keeps the right column shown at the cell's size.
+    SettingData::getInstance()->showTickPanel.set(true);
     ChartWindow* pane = newPane(400, 200);
     pane->setPosition(0, 0);
     LayoutCell cell;

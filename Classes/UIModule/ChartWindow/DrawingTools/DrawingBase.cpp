@@ -175,6 +175,34 @@ void DrawingBase::addPointSprite(uint32_t time, float price, int flag)
     setPoint(m_points.size() - 1, time, price);
 }
 
+void DrawingBase::removeLastPoint()
+{
+    if (m_points.empty())
+        return;
+    if (m_points.back().sprite != nullptr)
+        m_points.back().sprite->removeFromParent();
+    if (m_grabbed == int(m_points.size()) - 1)
+        m_grabbed = -1;
+    m_points.pop_back();
+}
+
+void DrawingBase::placePendingPoint(uint32_t time, float price)
+{
+    if (m_placed == 0) {
+        if (m_points.empty())
+            addPointSprite(time, price, 0);
+        return;
+    }
+    if (s_shiftDown && m_points.size() >= 2) {
+        const Vec2& anchor = m_points[size_t(m_placed) - 1].position;
+        timeAndPriceAt(DrawingGeometry::snapToAngle(anchor, s_lastPointer), &time, &price);
+    }
+    if (int(m_points.size()) == m_placed)
+        addPointSprite(time, price, 0);
+    else
+        setPoint(m_points.size() - 1, time, price);
+}
+
 void DrawingBase::setPoint(size_t index, uint32_t time, float price)
 {
     if (index >= m_points.size())
@@ -278,6 +306,12 @@ bool DrawingBase::pickAt(const Vec2& point)
         m_shapeDragArmed = true;
         return true;
     }
+    return pickControlPoint(point);
+}
+
+bool DrawingBase::pickControlPoint(const Vec2& point)
+{
+    const float reach = kPickReach * Quorvan::UIScale;
     for (size_t i = 0; i < m_points.size(); ++i) {
         if (m_points[i].position.distance(point) <= reach) {
             m_grabbed = int(i);

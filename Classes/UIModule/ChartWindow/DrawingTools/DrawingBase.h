@@ -131,7 +131,8 @@ public:
     bool isLocked() const { return m_locked; }
     void setLocked(bool locked) { m_locked = locked; }
     bool isVisible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; }
+    // Tools with labels show or hide them with the tool.
+    virtual void setVisible(bool visible) { m_visible = visible; }
     float getLineWidth() const { return m_lineWidth; }
     void setLineWidth(float width) { m_lineWidth = width; }
     int getColorIndex() const { return int(m_colorIndex); }
@@ -204,6 +205,23 @@ protected:
     engine::Vec2 snappedPointer() const;
     void setHandleAllowed(bool allowed) { m_handleAllowed = allowed; }
     void setSaveable(bool saveable) { m_saveable = saveable; }
+    void setShapeDragArmed(bool armed) { m_shapeDragArmed = armed; }
+    // A handle that the tool makes itself; the tool base removes it from
+    // the view with the tool.
+    void setCloseButton(engine::Sprite* handle) { m_handle = handle; }
+    // For tools whose point step replaces the base's.
+    void setPlacedCount(int placed) { m_placed = placed; }
+    void setMaxPoints(int maxPoints) { m_maxPoints = maxPoints; }
+    // The first control point within reach is grabbed (hover look on);
+    // false when none is.
+    bool pickControlPoint(const engine::Vec2& point);
+    // Takes the last control point and its sprite away.
+    void removeLastPoint();
+    // The point step of the tools of many points: the first click's point,
+    // then the pending point after the placed ones (added, or moved when it
+    // exists), turned by Shift about the last placed point onto a multiple
+    // of 30 degrees.
+    void placePendingPoint(uint32_t time, float price);
 
     // The GL steps of a tool's draw: blending and smoothing on, off again
     // with the blend function reset.
@@ -218,6 +236,11 @@ protected:
     static void fillPolygon(const engine::Vec2* points, int count, const engine::Color4F& colour);
     static void fillRect(const engine::Vec2& a, const engine::Vec2& b, const engine::Color4F& colour);
     static void fillCircle(const engine::Vec2& centre, float radius, const engine::Color4F& colour);
+    // Blending alone, for fills drawn without the smoothing.
+    static void beginFill();
+    static void endFill();
+    // A line in a colour and GL width of its own.
+    static void strokeLine(const engine::Vec2& a, const engine::Vec2& b, const engine::Color4F& colour, float width);
 
     std::vector<DrawingCtrlPoint> m_points;
     // Index into m_points, -1 for none.

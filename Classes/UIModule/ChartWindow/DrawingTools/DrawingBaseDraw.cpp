@@ -73,3 +73,20 @@ void DrawingBase::fillCircle(const Vec2& centre, float radius, const Color4F& co
     DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
     DrawPrimitives::drawSolidCircle(centre, radius, 0, kFilledCircleSegments, 1, 1);
 }
+
+void DrawingBase::beginFill()
+{
+    DrawPrimitives::setAlphaBlending(true);
+}
+
+void DrawingBase::endFill()
+{
+    DrawPrimitives::setAlphaBlending(false);
+}
+
+void DrawingBase::strokeLine(const Vec2& a, const Vec2& b, const Color4F& colour, float width)
+{
+    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
+    DrawPrimitives::setLineWidth(width);
+    DrawPrimitives::drawLine(a, b);
+}

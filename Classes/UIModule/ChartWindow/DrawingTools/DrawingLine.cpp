@@ -19,13 +19,18 @@ bool DrawingLine::addPoint(uint32_t time, float price, bool click)
         addPointSprite(time, price, 0);
     } else {
         if (isShiftKeyDown())
-            timeAndPriceAt(snappedPointer(), &time, &price);
+            snapSecondPoint(&time, &price);
         if (m_points.size() == 1)
             addPointSprite(time, price, 0);
         else
             setPoint(1, time, price);
     }
     return DrawingBase::addPoint(time, price, click);
+}
+
+void DrawingLine::snapSecondPoint(uint32_t* time, float* price) const
+{
+    timeAndPriceAt(snappedPointer(), time, price);
 }
 
 void DrawingLine::draw(const Mat4& /*transform*/)

@@ -19,4 +19,7 @@ public:
 
 protected:
     DrawingLine(int type, int maxPoints);
+    // The second point while Shift is held: turned about point 0 onto the
+    // nearest multiple of 30 degrees.
+    virtual void snapSecondPoint(uint32_t* time, float* price) const;
 };

@@ -6,7 +6,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
-#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -26,19 +25,7 @@ bool DrawingPolygonalLine::addPoint(uint32_t time, float price, bool click)
     // Ended, or the pointer moving before the first click: nothing to do.
     if (m_finished || (m_points.empty() && !click))
         return true;
-    if (m_points.empty()) {
-        addPointSprite(time, price, 0);
-    } else {
-        if (isShiftKeyDown() && m_points.size() >= 2) {
-            // About the last placed point, the one before the pointer's.
-            const Vec2& anchor = m_points[size_t(getPointCount()) - 1].position;
-            timeAndPriceAt(DrawingGeometry::snapToAngle(anchor, getLastPointer()), &time, &price);
-        }
-        if (int(m_points.size()) == getPointCount())
-            addPointSprite(time, price, 0);
-        else
-            setPoint(m_points.size() - 1, time, price);
-    }
+    placePendingPoint(time, price);
     if (click && int(m_points.size()) >= kLastPoint) {
         finish();
         if (DrawingTip* tip = DrawingToolNeighbours::tip(); tip != nullptr && getView() != nullptr)
@@ -61,11 +48,8 @@ bool DrawingPolygonalLine::canFinish()
         DrawingToolManager::showNotice("moreThan2Point");
         return false;
     }
-    if (int(m_points.size()) > getPointCount()) {
-        if (m_points.back().sprite != nullptr)
-            m_points.back().sprite->removeFromParent();
-        m_points.pop_back();
-    }
+    if (int(m_points.size()) > getPointCount())
+        removeLastPoint();
     m_grabbed = -1;
     finish();
     return true;

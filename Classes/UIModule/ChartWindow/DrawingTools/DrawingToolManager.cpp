@@ -10,6 +10,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShapeTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
@@ -52,6 +53,7 @@ void DrawingToolManager::install()
     };
     // The main scene's Shift state snaps the points being placed or dragged.
     WorldNeighbours::shiftKeyDown = [](bool down) { DrawingBase::SetShiftKeyDown(down); };
+    DrawingShapeTools::install();
 }
 
 DrawingToolManager::DrawingToolManager(DrawingKLine* view, ChartWindow* pane) : m_pane(pane), m_view(view) {}

@@ -116,6 +116,8 @@ void DrawingToolManager::placePoint(Vec2 point, bool click)
             m_current->addPoint(uint32_t(std::max(0.0f, point.x)), point.y, true);
             return;
         }
+        // The release ends the stroke.
+        m_current->canFinish();
         m_current->showSelectedLook(false, false);
         m_current = nullptr;
         m_state = kIdle;

@@ -9,8 +9,10 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingMarkTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -54,6 +56,7 @@ void DrawingToolManager::install()
     };
     // The main scene's Shift state snaps the points being placed or dragged.
     WorldNeighbours::shiftKeyDown = [](bool down) { DrawingBase::SetShiftKeyDown(down); };
+    DrawingMarkTypes::install();
 }
 
 DrawingToolManager::DrawingToolManager(DrawingKLine* view, ChartWindow* pane) : m_pane(pane), m_view(view) {}
@@ -420,6 +423,18 @@ void DrawingToolManager::drawTools(const Mat4& transform, uint32_t /*flags*/)
     for (DrawingBase* tool : m_tools)
         if (tool->isVisible())
             tool->draw(transform);
+}
+
+int DrawingToolManager::getForecastBarCount() const
+{
+    const auto* forecast = dynamic_cast<const ForecastTool*>(m_forecast);
+    return forecast != nullptr ? forecast->getBarCount() : 0;
+}
+
+bool DrawingToolManager::getForecastRange(float& high, float& low) const
+{
+    const auto* forecast = dynamic_cast<const ForecastTool*>(m_forecast);
+    return forecast != nullptr && forecast->getVisibleRange(high, low);
 }
 
 void DrawingToolManager::resize(int width, int height)

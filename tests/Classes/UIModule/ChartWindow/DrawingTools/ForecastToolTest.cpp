@@ -9,6 +9,8 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/WorldNeighbours.h"
 
 #include <algorithm>
 
@@ -231,4 +233,40 @@ TEST_F(ForecastToolTest, OnlyOneForecastPerView)
     tools->onTipBuildKline();
     EXPECT_FALSE(tools->startDrawing(DRAW_FORECAST));
     EXPECT_TRUE(noticed("delForecastFirst"));
+}
+
+// The tool presses the pane's drawing tip itself when a sixteenth point
+// (the fifteenth click after the first point) is taken: the sketch keeps
+// fifteen.
+TEST_F(ForecastToolTest, TheSixteenthPointEndsTheSketchWithFifteen)
+{
+    DrawingToolManager::install();
+    ChartWindow* pane = newPane(1000, 500);
+    DrawingKLine* kline = pane->getKLineView();
+    ASSERT_NE(kline, nullptr);
+    auto* manager = dynamic_cast<DrawingToolManager*>(kline->getToolManager());
+    ASSERT_NE(manager, nullptr);
+    kline->setMinutesPerBar(kMinutes);
+    kline->setNodes(&nodes);
+    kline->setNeedsRedraw();
+    for (int frame = 0; frame < 10; ++frame)
+        scheduler()->update(1.0f / 60);
+    manager->setPeriodKey(kMinutes);
+    ASSERT_TRUE(manager->startDrawing(DRAW_FORECAST));
+    auto* forecast = dynamic_cast<ForecastTool*>(manager->getForecastTool());
+    ASSERT_NE(forecast, nullptr);
+    for (int i = 1; i <= 15; ++i) {
+        const Vec2 point = kline->pointOfBar(newest() + float(i), 140 + float(i % 3));
+        manager->onHover(point);
+        manager->onMouseDown(point);
+        manager->onMouseUp(point);
+        if (i < 15)
+            EXPECT_EQ(forecast->getPhase(), ForecastTool::kPlacing) << i;
+    }
+    EXPECT_EQ(forecast->getPhase(), ForecastTool::kAdjusting);
+    EXPECT_EQ(manager->getState(), DrawingToolManager::kForecastBars);
+    ASSERT_EQ(forecast->getSketch().size(), 15u);
+    EXPECT_EQ(forecast->getSketch().back().time, timeOfBar(int(newest()) + 14));
+    ChartNeighbours::drawingTools = nullptr;
+    WorldNeighbours::shiftKeyDown = nullptr;
 }

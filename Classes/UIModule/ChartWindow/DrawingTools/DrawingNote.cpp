@@ -23,18 +23,9 @@ DrawingNote::DrawingNote(int type) : DrawingText(type, DrawingTextLayout::kNote)
 
 void DrawingNote::createMarker()
 {
-    setMarker(Sprite::createWithSpriteFrameName(kPinFrame));
-    Sprite* pin = getMarker();
-    Scale9Sprite* box = pin != nullptr ? makeBox(Vec2(0.5f, 0)) : nullptr;
-    if (box != nullptr) {
-        const Size& size = pin->getContentSize();
-        box->setPosition(size.width / 2, size.height + kBoxGap);
-        box->setVisible(false);
-        pin->addChild(box);
-    }
-    makeLabel(box);
-    setColorIndex(getCurrentColorIndex());
-    applySkin();
+    createHangingBox(kPinFrame, kBoxGap);
+    if (m_box != nullptr)
+        m_box->setVisible(isSelectedLookShown() || isHoverLookShown());
 }
 
 bool DrawingNote::hitTest(const Vec2& point) const

@@ -21,17 +21,7 @@ DrawingPriceLabel::DrawingPriceLabel() : DrawingText(DRAW_PRICE_LABEL, DrawingTe
 
 void DrawingPriceLabel::createMarker()
 {
-    setMarker(Sprite::createWithSpriteFrameName(kPointerFrame));
-    Sprite* pointer = getMarker();
-    Scale9Sprite* box = pointer != nullptr ? makeBox(Vec2(0.5f, 0)) : nullptr;
-    if (box != nullptr) {
-        const Size& size = pointer->getContentSize();
-        box->setPosition(size.width / 2, size.height);
-        pointer->addChild(box);
-    }
-    makeLabel(box);
-    setColorIndex(getCurrentColorIndex());
-    applySkin();
+    createHangingBox(kPointerFrame, 0);
 }
 
 void DrawingPriceLabel::setText(const std::string& text)

@@ -71,6 +71,21 @@ void DrawingText::createMarker()
     applySkin();
 }
 
+void DrawingText::createHangingBox(const char* frameName, float gap)
+{
+    setMarker(Sprite::createWithSpriteFrameName(frameName));
+    Sprite* marker = getMarker();
+    Scale9Sprite* box = marker != nullptr ? makeBox(Vec2(0.5f, 0)) : nullptr;
+    if (box != nullptr) {
+        const Size& size = marker->getContentSize();
+        box->setPosition(size.width / 2, size.height + gap);
+        marker->addChild(box);
+    }
+    makeLabel(box);
+    setColorIndex(getCurrentColorIndex());
+    applySkin();
+}
+
 void DrawingText::layoutBox(const std::string& text)
 {
     if (m_label == nullptr || m_box == nullptr)

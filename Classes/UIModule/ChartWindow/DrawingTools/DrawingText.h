@@ -58,6 +58,10 @@ protected:
     engine::Scale9Sprite* makeBox(const engine::Vec2& anchor);
     // The empty label, left-aligned, breaking lines anywhere, in the box.
     void makeLabel(engine::Scale9Sprite* box);
+    // The picture of the frame as the marker with the box standing centred
+    // on its top, the gap above it, and the label in the box; then the
+    // colour for new drawings and the skin step.
+    void createHangingBox(const char* frameName, float gap);
     // The label's lines fixed by the layout rule, the box around it and
     // the label in its middle.
     void layoutBox(const std::string& text);

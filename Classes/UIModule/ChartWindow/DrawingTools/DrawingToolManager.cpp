@@ -27,18 +27,18 @@ namespace {
 
 constexpr float kNoticeSeconds = 5;
 
-void showNotice(const std::string& key)
-{
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, kNoticeSeconds);
-}
-
 bool showsDrawingTip(int type)
 {
     return type == DRAW_POLYGONAL_LINE || type == DRAW_POLYGON || type == DRAW_HIGHLIGHTER;
 }
 
 }  // namespace
+
+void DrawingToolManager::showNotice(const std::string& key)
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kNoticeSeconds);
+}
 
 DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* pane)
 {

@@ -52,6 +52,8 @@ public:
     static DrawingToolManager* create(DrawingKLine* view, ChartWindow* pane);
     // Registers the maker that the K-line views call.
     static void install();
+    // The language key as a notification of the main window for 5 s.
+    static void showNotice(const std::string& key);
     ~DrawingToolManager() override;
 
     // Re-colours the width icon and the bar's background.

@@ -4,10 +4,10 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/ForecastBars.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Sprite.h"
 
@@ -20,15 +20,8 @@ namespace {
 
 constexpr int kSketchSkinSlot = 5;
 constexpr float kSketchLineWidth = 2;
-constexpr float kNoticeSeconds = 5;
 // The tip's confirm, pressed by the tool itself when the sketch is full.
 constexpr int kConfirmTag = 1;
-
-void showNotice(const char* key)
-{
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, kNoticeSeconds);
-}
 
 }  // namespace
 
@@ -89,7 +82,7 @@ void ForecastTool::addForecastPoint(uint32_t time, float price, bool click)
     if (!click)
         return;
     if (m_sketch.back().time <= m_sketch[size_t(m_accepted - 1)].time) {
-        showNotice("newPointToRight");
+        DrawingToolManager::showNotice("newPointToRight");
         return;
     }
     ++m_accepted;
@@ -131,7 +124,7 @@ bool ForecastTool::setPhase(int phase)
 {
     if (phase == kBuilding && m_phase == kPlacing) {
         if (m_sketch.size() < 3) {
-            showNotice("moreThan2Point");
+            DrawingToolManager::showNotice("moreThan2Point");
             return false;
         }
         return buildBox();
@@ -164,7 +157,7 @@ bool ForecastTool::buildBox()
     setPointsPlaced(getMaxPoints());
     m_phase = kAdjusting;
     relayout();
-    showNotice("moveCtrlPoint");
+    DrawingToolManager::showNotice("moveCtrlPoint");
     return true;
 }
 

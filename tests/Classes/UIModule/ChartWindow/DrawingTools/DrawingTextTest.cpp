@@ -277,3 +277,29 @@ TEST_F(DrawingTextTest, APriceLabelShowsItsPriceAndStoresOnlyItsPoint)
     EXPECT_EQ(rebuilt->getText(), "1.23457e+07");
     EXPECT_EQ(serialized(*rebuilt), bytes);
 }
+
+// The popup's confirm on a chart's own text: the drawings are changed and
+// the edited text waits for the service with the modifications.
+TEST_F(DrawingTextTest, AnEditedTextIsMarkedForTheService)
+{
+    DrawingKLine* kline = nullptr;
+    DrawingToolManager* manager = paneTools(&kline);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->startDrawing(DRAW_TEXT));
+    DrawingBase* placed = manager->getCurrentTool();
+    const Vec2 point(300, 250);
+    manager->onMouseDown(point);
+    manager->onMouseUp(point);
+    ASSERT_NE(placed, nullptr);
+    // A click on the placed text opens the popup.
+    const Vec2 inside = placed->getPoints()[0].position + Vec2(2, 2);
+    manager->onMouseDown(inside);
+    manager->onMouseUp(inside);
+    ASSERT_TRUE(popupShownFor(placed));
+    manager->onModifyDone(1);
+    manager->setChanged(false);
+    ASSERT_TRUE(manager->getPendingModifications().empty());
+    ASSERT_NO_FATAL_FAILURE(confirm("edited"));
+    EXPECT_TRUE(manager->isChanged());
+    EXPECT_EQ(manager->getPendingModifications().count(placed->getId()), 1u);
+}

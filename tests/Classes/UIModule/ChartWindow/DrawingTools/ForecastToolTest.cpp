@@ -9,8 +9,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
-#include "Classes/UIModule/ChartWindow/ChartWindow.h"
-#include "Classes/WorldNeighbours.h"
 
 #include <algorithm>
 
@@ -240,18 +238,9 @@ TEST_F(ForecastToolTest, OnlyOneForecastPerView)
 // fifteen.
 TEST_F(ForecastToolTest, TheSixteenthPointEndsTheSketchWithFifteen)
 {
-    DrawingToolManager::install();
-    ChartWindow* pane = newPane(1000, 500);
-    DrawingKLine* kline = pane->getKLineView();
-    ASSERT_NE(kline, nullptr);
-    auto* manager = dynamic_cast<DrawingToolManager*>(kline->getToolManager());
+    DrawingKLine* kline = nullptr;
+    DrawingToolManager* manager = paneTools(&kline);
     ASSERT_NE(manager, nullptr);
-    kline->setMinutesPerBar(kMinutes);
-    kline->setNodes(&nodes);
-    kline->setNeedsRedraw();
-    for (int frame = 0; frame < 10; ++frame)
-        scheduler()->update(1.0f / 60);
-    manager->setPeriodKey(kMinutes);
     ASSERT_TRUE(manager->startDrawing(DRAW_FORECAST));
     auto* forecast = dynamic_cast<ForecastTool*>(manager->getForecastTool());
     ASSERT_NE(forecast, nullptr);
@@ -267,6 +256,4 @@ TEST_F(ForecastToolTest, TheSixteenthPointEndsTheSketchWithFifteen)
     EXPECT_EQ(manager->getState(), DrawingToolManager::kForecastBars);
     ASSERT_EQ(forecast->getSketch().size(), 15u);
     EXPECT_EQ(forecast->getSketch().back().time, timeOfBar(int(newest()) + 14));
-    ChartNeighbours::drawingTools = nullptr;
-    WorldNeighbours::shiftKeyDown = nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingMarkTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/WorldNeighbours.h"
 
 #include <cstring>
 
@@ -20,11 +22,33 @@ protected:
 
     void TearDown() override
     {
+        ChartNeighbours::drawingTools = nullptr;
+        WorldNeighbours::shiftKeyDown = nullptr;
         for (int type = DRAW_LEFT_ARROW; type <= DRAW_FORECAST; ++type) {
             DrawingToolTypes::setMaker(type, nullptr);
             DrawingToolTypes::setRecordMaker(type, nullptr);
         }
         DrawingToolsTest::TearDown();
+    }
+
+    // The K-line view of a new pane, with the fixture's bars, and the
+    // drawing tools the installed manager gave it (null when none).
+    DrawingToolManager* paneTools(DrawingKLine** kline)
+    {
+        DrawingToolManager::install();
+        ChartWindow* pane = newPane(1000, 500);
+        *kline = pane->getKLineView();
+        if (*kline == nullptr)
+            return nullptr;
+        (*kline)->setMinutesPerBar(kMinutes);
+        (*kline)->setNodes(&nodes);
+        (*kline)->setNeedsRedraw();
+        for (int frame = 0; frame < 10; ++frame)
+            scheduler()->update(1.0f / 60);
+        auto* manager = dynamic_cast<DrawingToolManager*>((*kline)->getToolManager());
+        if (manager != nullptr)
+            manager->setPeriodKey(kMinutes);
+        return manager;
     }
 
     // A one-click tool of the type at the bar and price: the press and its

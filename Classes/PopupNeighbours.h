@@ -13,6 +13,7 @@ class ChartPane;
 class IndicatorBase;
 class PopuPanelBase;
 struct QuoteRecord;
+class WarnInfo;
 
 // What the popup layer asks of the popups it hosts that stand above it (the
 // chart menu, the alert popups, the chart pickers and the chart
@@ -66,6 +67,8 @@ public:
     // The add-alert popup: a quote of the main scene; its symbol for the
     // subscriptions.
     virtual void onPriceUpdate(PopuPanelBase* addAlert, const std::string& code, const QuoteRecord& quote) = 0;
+    // The add-alert popup switched to modifying the alert, filled from it.
+    virtual void showModify(PopuPanelBase* addAlert, const WarnInfo& alert) = 0;
     virtual void getActiveOrder(PopuPanelBase* addAlert, std::vector<std::string>& codes) = 0;
     // The contract popup loads the symbol's contract details.
     virtual void requestInformation(PopuPanelBase* contract, const std::string& code, const std::string& exchange) = 0;

@@ -95,6 +95,34 @@ void drawLine(const Vec2& origin, const Vec2& destination)
     draw(GL_LINES, points, 2, s_module.color);
 }
 
+void drawStippledLine(const Vec2& origin, const Vec2& destination, int factor, uint16_t pattern)
+{
+    const float length = origin.distance(destination);
+    if (factor <= 0 || length <= 0)
+        return;
+    const Vec2 step = (destination - origin) * (1.0f / length);
+    std::vector<Vec2> dashes;
+    // Runs of set bits become one dash each.
+    float dashStart = -1;
+    int bit = 0;
+    for (float at = 0; at < length; at += float(factor), bit = (bit + 1) % 16) {
+        const bool on = (pattern >> bit) & 1;
+        if (on && dashStart < 0)
+            dashStart = at;
+        if (!on && dashStart >= 0) {
+            dashes.push_back(origin + step * dashStart);
+            dashes.push_back(origin + step * at);
+            dashStart = -1;
+        }
+    }
+    if (dashStart >= 0) {
+        dashes.push_back(origin + step * dashStart);
+        dashes.push_back(destination);
+    }
+    if (!dashes.empty())
+        draw(GL_LINES, dashes.data(), unsigned(dashes.size()), s_module.color);
+}
+
 void drawLines(const Vec2* points, unsigned int numberOfPoints)
 {
     draw(GL_LINES, points, numberOfPoints, s_module.color);

@@ -3,6 +3,8 @@
 #include "engine/core/Color4F.h"
 #include "engine/core/Vec2.h"
 
+#include <cstdint>
+
 namespace engine {
 
 // Lines, points and filled shapes in one colour, drawn at once on the
@@ -13,6 +15,10 @@ namespace DrawPrimitives {
 
 void drawPoint(const Vec2& point);
 void drawLine(const Vec2& origin, const Vec2& destination);
+// A dashed line: the 16 bits of the pattern, lowest first and each repeated
+// for factor units of the line's length, say where it is drawn; the pattern
+// starts again at the origin.
+void drawStippledLine(const Vec2& origin, const Vec2& destination, int factor, uint16_t pattern);
 // Pairs of points.
 void drawLines(const Vec2* points, unsigned int numberOfPoints);
 // The outline of the rectangle between two corners.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/WarnInfo.h"
 #include "Classes/PopupNeighbours.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
@@ -78,6 +79,10 @@ public:
     void onPriceUpdate(PopuPanelBase*, const std::string& code, const QuoteRecord&) override
     {
         calls.push_back("onPriceUpdate " + code);
+    }
+    void showModify(PopuPanelBase*, const WarnInfo& alert) override
+    {
+        calls.push_back("showModify " + std::to_string(alert.warnId));
     }
     void getActiveOrder(PopuPanelBase*, std::vector<std::string>& codes) override { codes.push_back("ALERT.CODE"); }
     void requestInformation(PopuPanelBase*, const std::string& code, const std::string& exchange) override

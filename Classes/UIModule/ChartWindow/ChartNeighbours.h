@@ -62,8 +62,8 @@ public:
     virtual void removeAllDrawings() = 0;
     // The pane's red-green swap, for tools that show profit and loss.
     virtual void setColorInverted(bool inverted) = 0;
-    // The server copy of the drawings.
-    virtual void onServerFileResponse(const std::string& body) = 0;
+    // The server copy of the drawings; received false when none came.
+    virtual void onServerFileResponse(bool received, const std::string& body) = 0;
     // The changed drawings as records; the number written.
     virtual int writeTools(std::string& stream) = 0;
     virtual void loadServerList(uint32_t version, const std::map<uint64_t, std::string>& entries) = 0;

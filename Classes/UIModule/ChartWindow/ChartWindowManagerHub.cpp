@@ -2,7 +2,6 @@
 
 #include "Classes/BackgroundLayer.h"
 #include "Classes/Common/SortedJsonText.h"
-#include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
@@ -13,6 +12,7 @@
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/ChartWindow/ChartCsvExport.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingFileName.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
@@ -42,8 +42,11 @@ constexpr int kServerList = 1;
 constexpr int kLocalCurrent = 2;
 constexpr int kFetchServerCopy = 3;
 
+// The period key of a pane's drawings: 1 when all periods share them.
 int periodKeyOf(const ChartWindow* pane)
 {
+    if (SettingData::getInstance()->sameDrawTool.get())
+        return 1;
     return pane->getKLineView() != nullptr ? pane->getKLineView()->getMinutesPerBar() : pane->getMinutesPerBar();
 }
 
@@ -148,24 +151,26 @@ void ChartWindowManager::refreshTradeState()
 
 void ChartWindowManager::downloadDrawings(const std::string& code, int periodKey)
 {
-    std::string encoded = code;
-    BinaryReader::ReplaceAll(encoded, "+", "%2B");
-    const std::string url = UserData::getInstance()->getSettingUrl() + "drawing/" + encoded + "/draw" +
-                            std::to_string(periodKey);
-    NetClient::sendGet(url, drawingsTag(code, periodKey),
+    const std::string name = DrawingFileName::forUrl(code, periodKey);
+    if (name.empty()) {
+        APPLOG(applog::LOG_LEVEL_WARN, "no server copy of the drawings of [%s]", code.c_str());
+        return;
+    }
+    NetClient::sendGet(UserData::getInstance()->getSettingUrl() + name, drawingsTag(code, periodKey),
                        [this](NetClient::HttpClient*, NetClient::HttpResponse* response) {
                            if (response == nullptr || response->getHttpRequest() == nullptr)
                                return;
-                           const std::vector<char>& body = *response->getResponseData();
-                           onDrawingDownloadReply(response->getHttpRequest()->getTag(), response->isSucceed(),
-                                                  std::string(body.begin(), body.end()));
+                           const char* data = nullptr;
+                           size_t length = 0;
+                           const bool received = NetClient::RequestToData(response, data, length);
+                           onDrawingDownloadReply(response->getHttpRequest()->getTag(), received,
+                                                  received && data != nullptr ? std::string(data, length)
+                                                                              : std::string());
                        });
 }
 
 void ChartWindowManager::onDrawingDownloadReply(const std::string& tag, bool succeeded, const std::string& body)
 {
-    if (!succeeded)
-        return;
     rapidjson::Document parsed;
     parsed.Parse(tag.c_str(), tag.size());
     if (parsed.HasParseError() || !parsed.IsObject() || !parsed.HasMember("codeMarket") ||
@@ -177,7 +182,9 @@ void ChartWindowManager::onDrawingDownloadReply(const std::string& tag, bool suc
     KLineDrawingTools* tools = pane->getDrawingToolManager();
     if (tools == nullptr)
         return;
-    tools->onServerFileResponse(body);
+    // Without a copy the pane loads its local file; either way the whole set
+    // goes up.
+    tools->onServerFileResponse(succeeded, body);
     uploadChangedDrawings(pane);
 }
 
@@ -189,7 +196,7 @@ void ChartWindowManager::uploadChangedDrawings(ChartWindow* pane)
     std::string stream;
     const int count = tools->writeTools(stream);
     if (count > 0)
-        UserDataNet::getInstance()->requestDrawingUpload(pane->getCode(), uint32_t(pane->getMinutesPerBar()),
+        UserDataNet::getInstance()->requestDrawingUpload(pane->getCode(), uint32_t(periodKeyOf(pane)),
                                                          uint32_t(count), stream);
 }
 

@@ -106,3 +106,22 @@ TEST_F(DrawPrimitivesTest, PointSizesAreInPoints)
     EXPECT_EQ(size, 3.0f);
     DrawPrimitives::setPointSize(1);
 }
+
+// Pattern 0x6666 at factor 3: bits 0110 repeated, lowest first, so 3 units
+// off, 6 on, 6 off, 6 on, ... from the origin.
+TEST_F(DrawPrimitivesTest, AStippledLineIsDrawnWhereItsPatternsBitsAreSet)
+{
+    DrawPrimitives::drawStippledLine(Vec2(0, 20.5f), Vec2(60, 20.5f), 3, 0x6666);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(renderer->getDrawnVertices(), 10u) << "five dashes";
+    for (int x : {1, 10, 22, 34, 46, 58})
+        EXPECT_EQ(pixelAt(x, 20), kBlack) << x;
+    for (int x : {4, 7, 16, 19, 28, 52})
+        EXPECT_EQ(pixelAt(x, 20), kWhite) << x;
+
+    renderer->clearDrawStats();
+    DrawPrimitives::drawStippledLine(Vec2(5, 5), Vec2(5, 5), 3, 0x6666);
+    DrawPrimitives::drawStippledLine(Vec2(0, 5), Vec2(60, 5), 0, 0x6666);
+    DrawPrimitives::drawStippledLine(Vec2(0, 5), Vec2(60, 5), 3, 0);
+    EXPECT_EQ(renderer->getDrawnBatches(), 0u) << "nothing to draw";
+}

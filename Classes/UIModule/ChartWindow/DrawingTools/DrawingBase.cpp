@@ -8,13 +8,13 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using namespace engine;
@@ -27,15 +27,6 @@ constexpr uint8_t kHandleOpacity = 170;
 constexpr const char* kPointFrame = "drawingToolCtrlPoint.png";
 constexpr const char* kHoverPointFrame = "drawingToolMouseClose.png";
 constexpr const char* kHandleFrame = "drawingToolCenter.png";
-
-// A float as its four bytes, little-endian like every field.
-void writeFloat(CCmdPacket& stream, float value)
-{
-    uint32_t bits = 0;
-    static_assert(sizeof(bits) == sizeof(value), "a float is written as its four bytes");
-    std::memcpy(&bits, &value, sizeof(bits));
-    stream.writeUInt32(bits);
-}
 
 }  // namespace
 
@@ -136,23 +127,13 @@ void DrawingBase::setTextValues(uint32_t first, uint32_t second)
 
 void DrawingBase::writeHeader(CCmdPacket& stream, int lowBits) const
 {
-    uint8_t flags = uint8_t(lowBits & 0x3f);
-    if (m_locked)
-        flags |= 0x80;
-    if (!m_visible)
-        flags |= 0x40;
-    stream.writeUInt8(uint8_t(m_type));
-    writeFloat(stream, m_lineWidth);
-    stream.writeUInt16(uint16_t(m_colorIndex));
-    stream.writeUInt8(flags);
+    DrawingRecordStream::writeHeader(stream, m_type, m_lineWidth, int(m_colorIndex), lowBits, m_locked, !m_visible);
 }
 
 void DrawingBase::writePoints(CCmdPacket& stream) const
 {
-    for (const DrawingCtrlPoint& point : m_points) {
-        stream.writeUInt32(point.time);
-        writeFloat(stream, point.price);
-    }
+    for (const DrawingCtrlPoint& point : m_points)
+        DrawingRecordStream::writePoint(stream, point.time, point.price);
 }
 
 void DrawingBase::rebuildFromRecord(DrawingKLine* view, const DrawingToolRecord& record)

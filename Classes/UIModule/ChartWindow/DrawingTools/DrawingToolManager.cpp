@@ -9,9 +9,11 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingMarkTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
@@ -25,20 +27,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kNoticeSeconds = 5;
-
 bool showsDrawingTip(int type)
 {
     return type == DRAW_POLYGONAL_LINE || type == DRAW_POLYGON || type == DRAW_HIGHLIGHTER;
 }
 
 }  // namespace
-
-void DrawingToolManager::showNotice(const std::string& key)
-{
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, kNoticeSeconds);
-}
 
 DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* pane)
 {
@@ -51,12 +45,16 @@ DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* 
 
 void DrawingToolManager::install()
 {
+    DrawingLineTools::install();
+    DrawingMarkTypes::install();
+    // The alert line is made new but never rebuilt from a record: the alert
+    // store is its record.
+    DrawingToolTypes::setMaker(DRAW_PRICE_ALERT, [] { return new DrawingWarning; });
     ChartNeighbours::drawingTools = [](DrawingKLine& view, ChartWindow& pane) -> KLineDrawingTools* {
         return create(&view, &pane);
     };
     // The main scene's Shift state snaps the points being placed or dragged.
     WorldNeighbours::shiftKeyDown = [](bool down) { DrawingBase::SetShiftKeyDown(down); };
-    DrawingMarkTypes::install();
 }
 
 DrawingToolManager::DrawingToolManager(DrawingKLine* view, ChartWindow* pane) : m_pane(pane), m_view(view) {}
@@ -79,6 +77,12 @@ bool DrawingToolManager::init()
 }
 
 // ---- helpers
+
+void DrawingToolManager::showNotice(const std::string& key)
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kNoticeSeconds);
+}
 
 void DrawingToolManager::setCursor(int shape)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/Size.h"
@@ -15,9 +16,11 @@ namespace engine {
 class Node;
 class Sprite;
 }  // namespace engine
+class CCmdPacket;
 class ChartWindow;
 class DrawingBase;
 class DrawingKLine;
+class DrawingWarning;
 class PanelButton;
 class ToolsBar;
 
@@ -48,12 +51,15 @@ public:
     static constexpr int kBackspaceKey = int(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
     static constexpr int kDeleteKey = int(engine::EventKeyboard::KeyCode::KEY_DELETE);
 
+    // Notifications stay this long.
+    static constexpr float kNoticeSeconds = 5;
+
+    // A language text on the notification stack.
+    static void showNotice(const std::string& key);
     // Null when its property bar cannot be made.
     static DrawingToolManager* create(DrawingKLine* view, ChartWindow* pane);
     // Registers the maker that the K-line views call.
     static void install();
-    // The language key as a notification of the main window for 5 s.
-    static void showNotice(const std::string& key);
     ~DrawingToolManager() override;
 
     // Re-colours the width icon and the bar's background.
@@ -80,7 +86,7 @@ public:
     ChartWindow* getPane() const { return m_pane; }
     const std::map<uint64_t, DrawingBase*>& getPendingUploads() const { return m_pendingUploads; }
     const std::map<uint64_t, DrawingBase*>& getPendingModifications() const { return m_pendingModifications; }
-    uint64_t getServerVersion() const { return m_serverVersion; }
+    uint32_t getServerVersion() const { return m_serverVersion; }
 
     // ---- tools
 
@@ -151,8 +157,10 @@ public:
     void hide() override { disablePropertyBar(); }
     void reset() override { resetState(); }
 
-    // ---- synchronisation
+    // ---- the drawing file and synchronisation
 
+    // At most this many drawings are kept in the file.
+    static constexpr int kMaxSavedDrawings = 50;
     // Adds the frame time; every 30 s the pending lists go out.
     void update(float dt) override;
     // The complete tools of both pending lists to the service.
@@ -160,18 +168,52 @@ public:
     // A tool changed outside the pointer's steps (its text was edited): the
     // file is written at the next save and the service gets the change.
     void onToolEdited(DrawingBase* tool);
-    void setServerVersion(uint64_t version, bool save);
+    void setServerVersion(uint32_t version, bool save);
     void onUploadReply(uint64_t version) override;
     void onModifyDone(uint64_t version) override;
     void onDeleteReply(uint64_t version) override;
+    // Writes the file when the drawings changed (with upload, the pending
+    // lists go out too); an empty set removes the file and deletes the
+    // service's copy, once drawings were loaded.
     void saveDrawingTools(bool upload) override;
+    // A new code or period: the file name, the local version and the
+    // service asked which copy to load.
+    void beginLoad();
     void reload(int periodKey) override;
-    void onServerFileResponse(const std::string& body) override;
+    // "drawing/<code>/draw<key>", "" for a code that names no file.
+    void setFileName();
+    void readLocalVersion();
+    void requestDownload();
+    // The server copy: none (received false) loads the local file; a body
+    // loads the newer of the two copies.
+    void onServerFileResponse(bool received, const std::string& body) override;
+    // True when the server copy was loaded, false for the local file.
+    bool onServerFile(const std::string& body);
+    // The drawings as entries of the local file (uint32 id, uint32 length,
+    // the stored form), tools first, at most 50; the number written.
     int writeTools(std::string& stream) override;
+    int writeTools(CCmdPacket& stream);
     void loadServerList(uint32_t version, const std::map<uint64_t, std::string>& entries) override;
     void loadLocalFile() override;
+    // The entries of a local file after its period key and version.
+    void loadLocalDrawingTools(CCmdPacket& stream);
+    // The drawings of a server copy after its period key and version.
+    void loadHttpDrawingTools(CCmdPacket& stream);
+    // Records become tools where a tool class takes them; a tool of the
+    // same id is replaced.
+    void buildToolsFromRecords();
+    // The tool of a record of types 1 to 27, with its lock, visibility and
+    // skin; null when no tool class takes it.
+    DrawingBase* createToolFromRecord(const DrawingToolRecord& record);
+    // nextToolId's rule over the stored records.
+    uint32_t nextRecordId() const;
     // The period key of the files and requests: 1 when drawings are shared.
     int sharedPeriodKey() const;
+    const std::vector<DrawingToolRecord>& getRecords() const { return m_records; }
+    const std::string& getFileName() const { return m_fileName; }
+    // The local file's full path; "" without a file name.
+    std::string localPath() const;
+    bool isLoaded() const { return m_loaded; }
 
     // ---- alert lines
 
@@ -203,7 +245,7 @@ private:
     // alert must not delete the alert again).
     void dropTool(std::vector<DrawingBase*>::iterator at);
     void appendAlertLine(DrawingBase* line);
-    DrawingBase* findAlertLine(uint32_t alertId) const;
+    DrawingWarning* findAlertLine(uint32_t alertId) const;
     // The pane's code, "" without a pane.
     std::string paneCode() const;
     void setCursor(int shape);
@@ -228,7 +270,10 @@ private:
     std::map<uint64_t, DrawingBase*> m_pendingUploads;
     ChartWindow* m_pane;
     DrawingKLine* m_view;
-    uint64_t m_serverVersion = 0;
+    std::vector<DrawingToolRecord> m_records;
+    uint32_t m_serverVersion = 0;
+    bool m_loaded = false;
+    std::string m_fileName;
     bool m_alertLinesMade = false;
     float m_elapsed = 0;
     engine::Size m_viewSize;

@@ -1,15 +1,15 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 
 #include "Classes/Common/CCmdPacket.h"
-#include "Classes/DataBase/FavoritesData.h"
-#include "Classes/DataBase/WarnInfo.h"
+#include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "engine/core/FileUtils.h"
 
 #include <algorithm>
 
@@ -26,15 +26,7 @@ int writePending(const std::map<uint64_t, DrawingBase*>& pending, bool wideIds, 
     for (const auto& [id, tool] : pending) {
         if (!tool->isValid())
             continue;
-        CCmdPacket body;
-        body.initEmpty();
-        tool->serialize(body);
-        if (wideIds)
-            entries.writeUInt64(id);
-        else
-            entries.writeUInt32(uint32_t(id));
-        entries.writeUInt32(uint32_t(body.getLength()));
-        entries.writeBytes(body.getData(), body.getLength());
+        DrawingRecordStream::writeEntry(entries, id, wideIds, [tool](CCmdPacket& body) { tool->serialize(body); });
         ++count;
     }
     stream.assign(reinterpret_cast<const char*>(entries.getData()), size_t(entries.getLength()));
@@ -88,9 +80,9 @@ void DrawingToolManager::uploadPending()
     }
 }
 
-void DrawingToolManager::setServerVersion(uint64_t version, bool save)
+void DrawingToolManager::setServerVersion(uint32_t version, bool save)
 {
-    const uint64_t held = m_serverVersion;
+    const uint32_t held = m_serverVersion;
     m_serverVersion = version;
     if (save && version != held) {
         m_changed = true;
@@ -98,142 +90,65 @@ void DrawingToolManager::setServerVersion(uint64_t version, bool save)
     }
 }
 
+// The replies carry 64 bits of which the low 32 are the version.
 void DrawingToolManager::onUploadReply(uint64_t version)
 {
     m_pendingUploads.clear();
-    setServerVersion(version, true);
+    setServerVersion(uint32_t(version), true);
 }
 
 void DrawingToolManager::onModifyDone(uint64_t version)
 {
     m_pendingModifications.clear();
-    setServerVersion(version, true);
+    setServerVersion(uint32_t(version), true);
 }
 
 void DrawingToolManager::onDeleteReply(uint64_t version)
 {
-    setServerVersion(version, false);
+    setServerVersion(uint32_t(version), false);
 }
 
-// ---- the drawing file
+// ---- saving
 
 void DrawingToolManager::saveDrawingTools(bool upload)
 {
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->save(*this, upload);
-}
-
-void DrawingToolManager::reload(int periodKey)
-{
-    setPeriodKey(periodKey);
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->beginLoad(*this);
-}
-
-void DrawingToolManager::onServerFileResponse(const std::string& body)
-{
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->onServerFileResponse(*this, body);
-}
-
-int DrawingToolManager::writeTools(std::string& stream)
-{
-    DrawingStorage* storage = DrawingToolNeighbours::storage();
-    return storage != nullptr ? storage->writeTools(*this, stream) : 0;
-}
-
-void DrawingToolManager::loadServerList(uint32_t version, const std::map<uint64_t, std::string>& entries)
-{
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->loadServerList(*this, version, entries);
-}
-
-void DrawingToolManager::loadLocalFile()
-{
-    if (DrawingStorage* storage = DrawingToolNeighbours::storage())
-        storage->loadLocalFile(*this);
-}
-
-// ---- alert lines
-
-void DrawingToolManager::appendAlertLine(DrawingBase* line)
-{
-    line->attachToView(m_view);
-    line->applySkin();
-    m_tools.push_back(line);
-    redraw();
-}
-
-DrawingBase* DrawingToolManager::findAlertLine(uint32_t alertId) const
-{
-    auto at = std::find_if(m_tools.begin(), m_tools.end(), [alertId](const DrawingBase* tool) {
-        return tool->getType() == DRAW_PRICE_ALERT && tool->getAlertId() == alertId;
-    });
-    return at != m_tools.end() ? *at : nullptr;
-}
-
-void DrawingToolManager::initWarn()
-{
-    if (m_alertLinesMade) {
-        APPLOG(applog::LOG_LEVEL_WARN, "warn drawing tool alreadly inited.");
+    if (m_pane == nullptr || !m_changed)
+        return;
+    const std::string code = paneCode();
+    const int key = sharedPeriodKey();
+    const int tools = int(std::count_if(m_tools.begin(), m_tools.end(),
+                                        [](const DrawingBase* tool) { return tool->isSaveable(); }));
+    const int total = tools + int(m_records.size());
+    if (total == 0) {
+        if (!m_loaded)
+            return;
+        const std::string path = localPath();
+        if (!path.empty())
+            engine::FileUtils::getInstance()->removeFile(path);
+        m_changed = false;
+        UserDataNet::getInstance()->requestDrawingDelete(0, code, uint32_t(key));
         return;
     }
-    m_alertLinesMade = true;
-    AlertLines* lines = DrawingToolNeighbours::alertLines();
-    if (lines == nullptr || m_pane == nullptr)
-        return;
-    std::vector<WarnInfo> alerts;
-    FavoritesData::getInstance()->getWarningsByCode(m_pane->getCode(), alerts);
-    int made = 0;
-    for (const WarnInfo& alert : alerts) {
-        if (DrawingBase* line = lines->create(*m_view, alert)) {
-            appendAlertLine(line);
-            ++made;
-        }
+    CCmdPacket file;
+    file.initEmpty();
+    file.writeUInt32(uint32_t(key));
+    file.writeUInt32(m_serverVersion);
+    file.writeUInt16(uint16_t(std::min(total, kMaxSavedDrawings)));
+    const int written = writeTools(file);
+    if (total > kMaxSavedDrawings) {
+        APPLOG(applog::LOG_LEVEL_WARN, "[%s][%d] %d drawings, only the first %d are saved", code.c_str(), key, total,
+               kMaxSavedDrawings);
+        showNotice("drawingsOverLimit");
     }
-    if (made > 0)
-        APPLOG(applog::LOG_LEVEL_DEBUG, "init [%s] warn:%d", m_pane->getCode().c_str(), made);
-}
-
-void DrawingToolManager::updateWarn(const WarnInfo& alert)
-{
-    AlertLines* lines = DrawingToolNeighbours::alertLines();
-    if (lines == nullptr)
+    const std::string path = localPath();
+    const bool saved = !path.empty() && BinaryReader::SaveFile(path, file.getData(), size_t(file.getLength()));
+    if (!saved)
+        APPLOG(applog::LOG_LEVEL_INFO, "save drawing tools [%s][%d] failed!", code.c_str(), key);
+    APPLOG(applog::LOG_LEVEL_DEBUG, "[%s][%d] save drawing tools %d", code.c_str(), key, written);
+    if (!upload)
         return;
-    if (DrawingBase* line = findAlertLine(alert.warnId)) {
-        lines->update(*line, alert);
-        APPLOG(applog::LOG_LEVEL_DEBUG, "update warn:%u", alert.warnId);
-        redraw();
-        return;
-    }
-    if (DrawingBase* line = lines->create(*m_view, alert)) {
-        appendAlertLine(line);
-        APPLOG(applog::LOG_LEVEL_DEBUG, "add new warn:%s,%u", alert.code.c_str(), alert.warnId);
-    }
-}
-
-void DrawingToolManager::removeWarn(uint32_t alertId)
-{
-    DrawingBase* line = findAlertLine(alertId);
-    if (line == nullptr)
-        return;
-    if (line == m_current) {
-        m_state = kIdle;
-        m_current = nullptr;
-    }
-    dropTool(std::find(m_tools.begin(), m_tools.end(), line));
-    APPLOG(applog::LOG_LEVEL_DEBUG, "remove warn:%u", alertId);
-    redraw();
-}
-
-void DrawingToolManager::triggerWarn(const WarnInfo& alert)
-{
-    APPLOG(applog::LOG_LEVEL_DEBUG, "m_vtDrawingTools.size() = %lu", static_cast<unsigned long>(m_tools.size()));
-    AlertLines* lines = DrawingToolNeighbours::alertLines();
-    DrawingBase* line = findAlertLine(alert.warnId);
-    if (lines == nullptr || line == nullptr)
-        return;
-    lines->markTriggered(*line);
-    APPLOG(applog::LOG_LEVEL_DEBUG, "trigger warn:%u", alert.warnId);
-    redraw();
+    // A file that was not written still needs writing.
+    if (saved)
+        m_changed = false;
+    uploadPending();
 }

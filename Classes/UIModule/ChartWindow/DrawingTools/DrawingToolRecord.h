@@ -21,6 +21,6 @@ struct DrawingToolRecord {
     uint32_t textValue1 = 0;
     uint32_t textValue2 = 0;
     uint32_t id = 0;
-    // The tool's flag byte after the points (types 8 to 20 and 25 to 30).
+    // The flag byte after the ellipse's points (type 8 only).
     bool extra = false;
 };

@@ -2,10 +2,11 @@
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "engine/scene/Sprite.h"
 
-#include <cstring>
+#include <cmath>
 #include <memory>
 
 // A text tool that stays at its place of the view instead of following
@@ -80,10 +81,8 @@ public:
         if (this->m_points.size() != 1)
             return;
         this->writeHeader(stream, 1);
-        stream.writeUInt32(uint32_t(int32_t(m_xFraction * 100)));
-        uint32_t bits = 0;
-        std::memcpy(&bits, &m_yFraction, sizeof bits);
-        stream.writeUInt32(bits);
+        stream.writeUInt32(uint32_t(wholePercent(m_xFraction)));
+        DrawingRecordStream::writeFloat(stream, m_yFraction);
         this->writeTextAndValues(stream);
     }
 
@@ -119,6 +118,17 @@ protected:
     }
 
 private:
+    // The fraction in whole percent, cut towards zero. A fraction read back
+    // from p percent (p x 0.01) may fall a hair short of p / 100: the cut
+    // allows for that, so that a stored place does not creep by a percent
+    // with every save and load.
+    static int32_t wholePercent(float fraction)
+    {
+        const double percent = double(fraction) * 100;
+        return int32_t(std::trunc(percent + (percent >= 0 ? kPercentSlack : -kPercentSlack)));
+    }
+    static constexpr double kPercentSlack = 0.001;
+
     float m_xFraction = 0;
     float m_yFraction = 0;
     bool m_fixed = false;

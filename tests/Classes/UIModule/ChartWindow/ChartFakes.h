@@ -53,7 +53,10 @@ public:
     bool isAllLocked() const override { return allLocked; }
     void removeAllDrawings() override { calls.push_back("remove all"); }
     void setColorInverted(bool inverted) override { colourSwapped = inverted; }
-    void onServerFileResponse(const std::string& body) override { serverFiles.push_back(body); }
+    void onServerFileResponse(bool received, const std::string& body) override
+    {
+        serverFiles.push_back(received ? body : "(none)");
+    }
     int writeTools(std::string& stream) override
     {
         stream = changed;

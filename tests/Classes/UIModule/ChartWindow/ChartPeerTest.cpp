@@ -157,7 +157,7 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     ASSERT_TRUE(framesUntil([&] { return !m_peer.script().requests("userdata/drawing-upload").empty(); }));
     ASSERT_EQ(m_peer.script().requests("drawing-file").size(), 1u);
     EXPECT_EQ(m_peer.script().requests("drawing-file")[0].body,
-              "/userSetting/" + std::to_string(user) + "/drawing/Au(T%2BD).ICBCM/draw1");
+              "/userSetting/" + std::to_string(user) + "/drawing/Au%28T%2BD%29.ICBCM/draw1");
     ASSERT_EQ(tools.serverFiles.size(), 1u);
     EXPECT_EQ(tools.serverFiles[0], serverCopy);
     // What the pane wrote went up as its drawings.

@@ -253,6 +253,16 @@ TEST_F(DrawingTextTest, AFixedTextComesBackAtItsWholePercent)
         EXPECT_NEAR(rebuilt->getPoints()[0].position.x, 330, 0.01f) << type;
         EXPECT_EQ(serialized(*rebuilt).substr(8, 8), std::string("\x21\x00\x00\x00\x00\x00\x80\x3e", 8)) << type;
     }
+    // Saved and loaded again and again, a place keeps its percent.
+    for (int32_t percent : {27, 29, 53, 58, 59, 99, -5}) {
+        record.points[0].time = uint32_t(percent);
+        for (int round = 0; round < 3; ++round) {
+            std::unique_ptr<DrawingBase> rebuilt(DrawingToolTypes::makeFromRecord(*view, record));
+            ASSERT_NE(rebuilt, nullptr);
+            record = readRecord(serialized(*rebuilt), record.id);
+        }
+        EXPECT_EQ(int32_t(record.points[0].time), percent);
+    }
     record.points.push_back(point);
     EXPECT_EQ(DrawingToolTypes::makeFromRecord(*view, record), nullptr) << "two points stay a record";
 }

@@ -1,10 +1,8 @@
 // What the drawing-tool manager asks of its neighbours: the pane's drawing
-// tip, the highlighter mode, the drawing file and the alert lines, each
-// faked here.
+// tip and the highlighter mode, each faked here.
 
 #include "DrawingToolsFixture.h"
 
-#include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 
@@ -29,55 +27,12 @@ public:
     std::vector<std::string> calls;
 };
 
-class FakeStorage : public DrawingStorage {
-public:
-    void save(DrawingToolManager& tools, bool upload) override
-    {
-        saves.push_back(upload);
-        tools.setChanged(false);
-    }
-    void beginLoad(DrawingToolManager&) override {}
-    void loadLocalFile(DrawingToolManager&) override {}
-    void loadServerList(DrawingToolManager&, uint32_t, const std::map<uint64_t, std::string>&) override {}
-    void onServerFileResponse(DrawingToolManager&, const std::string&) override {}
-    int writeTools(DrawingToolManager&, std::string&) override { return 0; }
-
-    std::vector<bool> saves;
-};
-
-// An alert line: a one-point segment under the alert type, counting the
-// alerts its deletions would delete.
-class AlertSegment : public DrawingLine {
-public:
-    AlertSegment() : DrawingLine(DRAW_PRICE_ALERT, 1) {}
-    void onDelete() override { ++deletedAlerts; }
-
-    static inline int deletedAlerts = 0;
-};
-
-class FakeAlertLines : public AlertLines {
-public:
-    DrawingBase* create(DrawingKLine&, const WarnInfo& alert) override
-    {
-        auto* line = new AlertSegment;
-        line->setAlertId(alert.warnId);
-        return line;
-    }
-    void update(DrawingBase& line, const WarnInfo&) override { updated.push_back(line.getAlertId()); }
-    void markTriggered(DrawingBase& line) override { triggered.push_back(line.getAlertId()); }
-
-    std::vector<uint32_t> updated;
-    std::vector<uint32_t> triggered;
-};
-
 class DrawingToolNeighboursTest : public DrawingToolsTest {
 protected:
     void SetUp() override
     {
         DrawingToolsTest::SetUp();
         DrawingToolNeighbours::setTip(&tip);
-        DrawingToolNeighbours::setStorage(&storage);
-        DrawingToolNeighbours::setAlertLines(&alertLines);
         // A polygonal line and a highlighter that place like segments.
         DrawingToolTypes::setMaker(DRAW_POLYGONAL_LINE, [] { return new PlainSegment; });
         DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, [] { return new HighlighterSegment; });
@@ -88,8 +43,6 @@ protected:
         DrawingToolTypes::setMaker(DRAW_POLYGONAL_LINE, nullptr);
         DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, nullptr);
         DrawingToolNeighbours::setTip(nullptr);
-        DrawingToolNeighbours::setStorage(nullptr);
-        DrawingToolNeighbours::setAlertLines(nullptr);
         DrawingToolsTest::TearDown();
     }
 
@@ -98,21 +51,7 @@ protected:
         HighlighterSegment() : DrawingLine(DRAW_HIGHLIGHTER, 999) {}
     };
 
-    static WarnInfo alert(uint32_t id)
-    {
-        WarnInfo record;
-        record.warnId = id;
-        return record;
-    }
-    size_t toolsOfType(int type) const
-    {
-        const std::vector<DrawingBase*> list = tools->getTools();
-        return size_t(std::count_if(list.begin(), list.end(), [type](DrawingBase* t) { return t->getType() == type; }));
-    }
-
     FakeTip tip;
-    FakeStorage storage;
-    FakeAlertLines alertLines;
 };
 
 }  // namespace
@@ -157,53 +96,4 @@ TEST_F(DrawingToolNeighboursTest, ChoosingTheHighlighterAgainOrEscapeEndsItsMode
     EXPECT_EQ(tools->getState(), DrawingToolManager::kIdle);
     EXPECT_EQ(tools->getTools().size(), 1u);
     EXPECT_EQ(world.shape, DrawingToolManager::kArrowCursor);
-}
-
-TEST_F(DrawingToolNeighboursTest, ClearingTheDrawingsKeepsTheAlertLinesAndSavesWithUpload)
-{
-    drawSegment(DRAW_ARROW, at(5, 110), at(15, 120));
-    tools->updateWarn(alert(41));
-    ASSERT_EQ(toolsOfType(DRAW_PRICE_ALERT), 1u);
-    poster.names.clear();
-    tools->removeAllDrawings();
-    EXPECT_EQ(tools->getTools().size(), 1u);
-    EXPECT_EQ(toolsOfType(DRAW_PRICE_ALERT), 1u);
-    EXPECT_TRUE(tools->getPendingUploads().empty());
-    EXPECT_TRUE(tools->getPendingModifications().empty());
-    EXPECT_EQ(storage.saves, std::vector<bool>{true});
-    EXPECT_TRUE(poster.names.empty()) << "the save deletes them on the service";
-
-    // A new version from the service is saved locally only.
-    tools->onUploadReply(5);
-    tools->onUploadReply(5);
-    EXPECT_EQ(storage.saves, (std::vector<bool>{true, false}));
-    tools->onDeleteReply(6);
-    EXPECT_EQ(storage.saves.size(), 2u);
-}
-
-TEST_F(DrawingToolNeighboursTest, AlertLinesFollowTheirAlertsAndNeverWaitForUpload)
-{
-    AlertSegment::deletedAlerts = 0;
-    tools->updateWarn(alert(7));
-    tools->updateWarn(alert(7));
-    tools->updateWarn(alert(8));
-    EXPECT_EQ(toolsOfType(DRAW_PRICE_ALERT), 2u);
-    EXPECT_EQ(alertLines.updated, std::vector<uint32_t>{7});
-    EXPECT_TRUE(tools->getPendingUploads().empty());
-
-    tools->triggerWarn(alert(8));
-    tools->triggerWarn(alert(9));
-    EXPECT_EQ(alertLines.triggered, std::vector<uint32_t>{8});
-    tools->removeWarn(7);
-    tools->removeWarn(99);
-    EXPECT_EQ(toolsOfType(DRAW_PRICE_ALERT), 1u);
-    poster.names.clear();
-    tools->removeDrawToolByType(DRAW_PRICE_ALERT);
-    EXPECT_TRUE(tools->getTools().empty());
-    EXPECT_TRUE(poster.names.empty());
-    EXPECT_EQ(AlertSegment::deletedAlerts, 0) << "a line removed with its alert leaves the alert alone";
-
-    tools->updateWarn(alert(10));
-    EXPECT_TRUE(tools->deleteTool(tools->getTools().front()));
-    EXPECT_EQ(AlertSegment::deletedAlerts, 1) << "the user's deletion deletes the alert";
 }

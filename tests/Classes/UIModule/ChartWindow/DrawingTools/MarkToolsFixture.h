@@ -6,11 +6,11 @@
 #include "DrawingToolsFixture.h"
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingMarkTypes.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRecordStream.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/WorldNeighbours.h"
 
-#include <cstring>
 
 class MarkToolsTest : public DrawingToolsTest {
 protected:
@@ -64,47 +64,14 @@ protected:
     }
 
     // The stored bytes read back as a record, the way the drawing file
-    // reads them: the header, the points, then the text and its two values
-    // for types 21 to 24 or the flag byte (0 when the entry ends) for types
-    // 8 and above.
+    // reads them.
     static DrawingToolRecord readRecord(const std::string& bytes, uint32_t id)
     {
+        std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+        CCmdPacket stream;
+        stream.initWithBuffer(copy.data(), int32_t(copy.size()), false);
         DrawingToolRecord record;
-        size_t at = 0;
-        const auto take = [&](void* into, size_t size) {
-            if (at + size > bytes.size())
-                return false;
-            std::memcpy(into, bytes.data() + at, size);
-            at += size;
-            return true;
-        };
-        uint8_t type = 0;
-        uint8_t flags = 0;
-        uint16_t colour = 0;
-        if (!take(&type, 1) || !take(&record.lineWidth, 4) || !take(&colour, 2) || !take(&flags, 1))
-            return record;
-        record.type = type;
-        record.colorIndex = int16_t(colour);
-        record.locked = (flags & 0x80) != 0;
-        record.hidden = (flags & 0x40) != 0;
-        for (int i = 0; i < (flags & 0x3f); ++i) {
-            DrawingCtrlPoint point;
-            take(&point.time, 4);
-            take(&point.price, 4);
-            record.points.push_back(point);
-        }
-        if (type >= DRAW_TEXT && type <= DRAW_NOTE_AREA) {
-            uint16_t length = 0;
-            take(&length, 2);
-            record.text = bytes.substr(at, length);
-            at += length;
-            take(&record.textValue1, 4);
-            take(&record.textValue2, 4);
-        } else if (type >= 8) {
-            uint8_t extra = 0;
-            take(&extra, 1);
-            record.extra = extra != 0;
-        }
+        EXPECT_TRUE(DrawingRecordStream::read(stream, record));
         record.id = id;
         return record;
     }

@@ -206,6 +206,10 @@ protected:
     void setSaveable(bool saveable) { m_saveable = saveable; }
     // Tools that place their points without the base step count them here.
     void setPointsPlaced(int placed) { m_placed = placed; }
+    // A press that hit the tool grabs its first point with the hover look;
+    // a miss drops the hover look, and the grabbed point unless the tool is
+    // selected. Returns the hit.
+    bool grabFirstPointIf(bool hit);
 
     // The GL steps of a tool's draw: blending and smoothing on, off again
     // with the blend function reset.

@@ -177,15 +177,7 @@ bool DrawingText::hitTest(const Vec2& point) const
 
 bool DrawingText::pickAt(const Vec2& point)
 {
-    if (hitTest(point)) {
-        m_grabbed = 0;
-        showHoverLook(true);
-        return true;
-    }
-    showHoverLook(false);
-    if (!isSelectedLookShown())
-        m_grabbed = -1;
-    return false;
+    return grabFirstPointIf(hitTest(point));
 }
 
 void DrawingText::showSelectedLook(bool on, bool pressed)

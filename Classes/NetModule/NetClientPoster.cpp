@@ -2,12 +2,19 @@
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/NetModule/UserDataPath.h"
 
 #include <cstring>
+#include <vector>
 
-void NetClientPoster::post(const std::string& name, const std::string& body, const std::string& tag,
-                           const Reply& reply)
+namespace {
+
+constexpr const char* kDrawingPrefix = "drawing-";
+
+} // namespace
+
+void NetClientPoster::post(const std::string& name, const std::string& body, const std::string& tag, const Reply& reply)
 {
     int path = 0;
     while (path < PATH_COUNT && name != userDataPathTable[path])
@@ -17,15 +24,21 @@ void NetClientPoster::post(const std::string& name, const std::string& body, con
         reply(false, std::string());
         return;
     }
-    NetClient::sendPost(body.data(), body.size(), userDataUrl(UserDataPath(path)), tag,
-                        [reply](NetClient::HttpClient*, NetClient::HttpResponse* response) {
-                            const char* data = nullptr;
-                            size_t length = 0;
-                            if (!NetClient::RequestToData(response, data, length) || data == nullptr ||
-                                length == 0) {
-                                reply(false, std::string());
-                                return;
-                            }
-                            reply(true, std::string(data, length));
-                        });
+    // The drawing requests prove the session: its token goes in a header,
+    // taken now so that a retry carries the current one.
+    std::vector<std::string> headers;
+    if (name.rfind(kDrawingPrefix, 0) == 0)
+        headers.push_back(UserCenterNet::getTokenHeader());
+    NetClient::sendPostWithHeaders(
+        body.data(), body.size(), userDataUrl(UserDataPath(path)), tag,
+        [reply](NetClient::HttpClient*, NetClient::HttpResponse* response) {
+            const char* data = nullptr;
+            size_t length = 0;
+            if (!NetClient::RequestToData(response, data, length) || data == nullptr || length == 0) {
+                reply(false, std::string());
+                return;
+            }
+            reply(true, std::string(data, length));
+        },
+        headers);
 }

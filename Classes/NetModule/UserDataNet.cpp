@@ -410,16 +410,13 @@ bool UserDataNet::onDrawingDownload(const std::string* reply)
         packet.readUInt64(id).readUInt32(length);
         if (packet.readFailed())
             break;
-        // A text takes the low 16 bits of its length; one that would reach
-        // past the reply is empty, and nothing follows it.
-        const uint32_t size = length & 0xFFFF;
-        const uint32_t at = uint32_t(packet.getReadPos());
-        if (at + size > packet.length()) {
-            drawings[id] = std::string();
+        // An entry is taken by its whole length; one that would reach past
+        // the reply ends the list, and nothing of it is kept.
+        const uint64_t at = uint64_t(packet.getReadPos());
+        if (at + length > packet.length())
             break;
-        }
-        drawings[id] = std::string(reinterpret_cast<const char*>(packet.data()) + at, size);
-        packet.setReadPos(int32_t(at + size));
+        drawings[id] = std::string(reinterpret_cast<const char*>(packet.data()) + at, length);
+        packet.setReadPos(int32_t(at + length));
     }
     if (m_drawings != nullptr)
         m_drawings->onDrawingServerReply(kind, code, first, second, drawings);

@@ -377,12 +377,13 @@ TEST_F(UserDataNetTest, DrawingRequestsCarryTheChartAndGoInOrder)
                                                         "modify 0 3 EURUSD.FXCM 1"}));
 }
 
-TEST_F(UserDataNetTest, DownloadedDrawingsAreReadAsFarAsTheReplyGoes)
+TEST_F(UserDataNetTest, DownloadedDrawingsAreReadByTheirWholeLengthsAsFarAsTheReplyGoes)
 {
     net.requestDrawingDownload("XAUUSD.GOODS", 5, 33);
     EXPECT_EQ(poster.next().body, Fields().u64(kUser).text("XAUUSD.GOODS").u32(5).u64(33).str());
-    // The second text's length has bits above the low 16; the third runs
-    // past the end.
+    // The second entry is longer than 16 bits can say; the third runs past
+    // the end.
+    const std::string longEntry(0x10002, 'x');
     poster.answer(Fields()
                       .u16(2)
                       .text("XAUUSD.GOODS")
@@ -394,12 +395,12 @@ TEST_F(UserDataNetTest, DownloadedDrawingsAreReadAsFarAsTheReplyGoes)
                       .bytes("one")
                       .u64(2)
                       .u32(0x10002)
-                      .bytes("tw")
+                      .bytes(longEntry)
                       .u64(3)
                       .u32(50)
                       .bytes("three")
                       .str());
-    EXPECT_EQ(drawings.calls, std::vector<std::string>{"server 2 XAUUSD.GOODS 7 8 1=one 2=tw 3="});
+    EXPECT_EQ(drawings.calls, std::vector<std::string>{"server 2 XAUUSD.GOODS 7 8 1=one 2=" + longEntry});
 }
 
 TEST_F(UserDataNetTest, ALostDrawingReplyIsSentAgain)

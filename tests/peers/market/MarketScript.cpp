@@ -136,6 +136,20 @@ std::optional<std::string> MarketScript::sessionAccount(const std::string& token
     return found->second;
 }
 
+std::string MarketScript::userCenterToken(const std::string& sessionToken)
+{
+    return "uc-" + sessionToken.substr(0, 8);
+}
+
+std::optional<std::string> MarketScript::userCenterAccount(const std::string& token) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [session, account] : m_sessions)
+        if (userCenterToken(session) == token)
+            return account;
+    return std::nullopt;
+}
+
 std::optional<std::string> MarketScript::tradeSessionAccount(const std::string& tradeToken) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

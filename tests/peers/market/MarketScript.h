@@ -91,6 +91,11 @@ public:
     std::string openSession(const std::string& account, std::string& tradeToken);
     // The account of a session, none for an unknown token.
     std::optional<std::string> sessionAccount(const std::string& token) const;
+    // The user-centre token that a sign-in gives with the session's token,
+    // which the web services take as the session's proof.
+    static std::string userCenterToken(const std::string& sessionToken);
+    // The account of an open session by its user-centre token.
+    std::optional<std::string> userCenterAccount(const std::string& userCenterToken) const;
     // The account of a session's trade token, none for an unknown one.
     std::optional<std::string> tradeSessionAccount(const std::string& tradeToken) const;
     // Every session ends (as after a server restart).

@@ -134,7 +134,7 @@ std::string SignInService::signedIn(uint16_t result, const MarketAccount& accoun
     reply.writeString(m_script.tradeHost());
     reply.writeUInt16(m_script.tradePort());
     reply.writeUInt8(account.visitor ? 1 : 0);
-    reply.writeString("uc-" + token.substr(0, 8));
+    reply.writeString(MarketScript::userCenterToken(token));
     reply.writeString(account.avatar);
     reply.writeString(account.profileText);
     if (!withGateway)

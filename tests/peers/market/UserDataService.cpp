@@ -47,15 +47,6 @@ std::string base64(const std::string& bytes)
     return text;
 }
 
-// The rest of the request after the read position.
-std::string restOf(MsgPacket& request)
-{
-    const int32_t at = request.getReadPos();
-    if (at < 0 || uint32_t(at) >= request.length())
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(request.data()) + at, request.length() - uint32_t(at));
-}
-
 bool takeBytes(MsgPacket& request, uint32_t count, std::string& bytes)
 {
     const int32_t at = request.getReadPos();
@@ -75,10 +66,10 @@ void UserDataService::addRoutes(httplib::Server& server)
     route(server, "all-download", &UserDataService::allDownload);
     route(server, "setting-upload", &UserDataService::settingUpload);
     route(server, "setting-change", &UserDataService::settingChange);
-    route(server, "drawing-upload", &UserDataService::drawingStore);
-    route(server, "drawing-modify", &UserDataService::drawingStore);
-    route(server, "drawing-delete", &UserDataService::drawingDelete);
-    route(server, "drawing-download", &UserDataService::drawingDownload);
+    route(server, "drawing-upload", &UserDataService::drawingUpload, true);
+    route(server, "drawing-modify", &UserDataService::drawingModify, true);
+    route(server, "drawing-delete", &UserDataService::drawingDelete, true);
+    route(server, "drawing-download", &UserDataService::drawingDownload, true);
     route(server, "favorite-add", &UserDataService::favoriteAdd);
     route(server, "favorite-delete", &UserDataService::favoriteDelete);
     route(server, "favorite-upload", &UserDataService::favoriteUpload);
@@ -90,9 +81,14 @@ void UserDataService::addRoutes(httplib::Server& server)
                    const uint64_t user = std::strtoull(http.matches[1].str().c_str(), nullptr, 10);
                    const auto periodKey = uint32_t(std::strtoul(http.matches[3].str().c_str(), nullptr, 10));
                    const std::string body = drawingFile(user, code, periodKey);
+                   const std::optional<ScriptedAnswer> answer = m_script.takeAnswer("drawing-file");
                    // As sent, before the path was decoded.
                    m_script.record(PeerRequest{"drawing-file", http.target, 0});
-                   if (body.empty()) {
+                   if (answer && answer->fault != ScriptedAnswer::None) {
+                       response.status = 500;
+                       return;
+                   }
+                   if (body.empty() || (answer && answer->result != 1)) {
                        response.status = 404;
                        return;
                    }
@@ -107,7 +103,6 @@ void UserDataService::setDrawings(uint64_t user, const std::string& code, uint32
     Chart& chart = m_users[user].charts[chartKey(code, period)];
     chart.version = version;
     chart.drawings = drawings;
-    m_nextDrawingId = std::max(m_nextDrawingId, drawings.empty() ? 0 : drawings.rbegin()->first + 1);
 }
 
 std::string UserDataService::drawingFile(uint64_t user, const std::string& code, uint32_t periodKey) const
@@ -129,10 +124,22 @@ std::string UserDataService::drawingFile(uint64_t user, const std::string& code,
     return bytesOf(file);
 }
 
-void UserDataService::route(httplib::Server& server, const std::string& name, Handler handler)
+void UserDataService::route(httplib::Server& server, const std::string& name, Handler handler, bool session)
 {
-    server.Post(kPath + name, [this, name, handler](const httplib::Request& http, httplib::Response& response) {
+    server.Post(kPath + name, [this, name, handler, session](const httplib::Request& http,
+                                                            httplib::Response& response) {
         const std::string service = "userdata/" + name;
+        if (session) {
+            MsgPacket user;
+            user.setBounded(false);
+            uint64_t userId = 0;
+            if (!user.loadBytes(http.body.data(), uint32_t(http.body.size())) ||
+                user.readUInt64(userId).readFailed() || !isUsersSession(http.get_header_value("x-token"), userId)) {
+                m_script.record(PeerRequest{service, http.body, 0});
+                response.status = 401;
+                return;
+            }
+        }
         uint16_t result = 1;
         if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer(service)) {
             switch (answer->fault) {
@@ -275,8 +282,24 @@ bool UserDataService::settingChange(MsgPacket& request, MsgPacket& reply, uint16
 
 // ---- drawings ----
 
-// Upload and modify: one stored entry per request, the bytes as they came.
-bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result)
+bool UserDataService::isUsersSession(const std::string& token, uint64_t user) const
+{
+    const std::optional<std::string> name = token.empty() ? std::nullopt : m_script.userCenterAccount(token);
+    const std::optional<MarketAccount> account = name ? m_script.findAccount(*name) : std::nullopt;
+    return account && account->userId == user;
+}
+
+bool UserDataService::drawingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    return drawingStore(request, reply, result, false);
+}
+
+bool UserDataService::drawingModify(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    return drawingStore(request, reply, result, true);
+}
+
+bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result, bool wideIds)
 {
     uint64_t userId = 0;
     std::string code;
@@ -285,9 +308,24 @@ bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_
     request.readUInt64(userId).readString(code).readUInt32(period).readUInt32(count);
     if (request.readFailed())
         return false;
+    std::map<uint64_t, std::string> entries;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint64_t id = 0;
+        uint32_t narrowId = 0;
+        uint32_t length = 0;
+        if (wideIds)
+            request.readUInt64(id);
+        else
+            id = (request.readUInt32(narrowId), narrowId);
+        std::string bytes;
+        if (request.readUInt32(length).readFailed() || !takeBytes(request, length, bytes))
+            return false;
+        entries[id] = bytes;
+    }
     Chart& chart = m_users[userId].charts[chartKey(code, period)];
     if (result == 1) {
-        chart.drawings[m_nextDrawingId++] = restOf(request);
+        for (auto& [id, bytes] : entries)
+            chart.drawings[id] = std::move(bytes);
         ++chart.version;
     }
     reply.writeUInt16(result);
@@ -321,8 +359,6 @@ bool UserDataService::drawingDelete(MsgPacket& request, MsgPacket& reply, uint16
     return true;
 }
 
-// Kind 1 with every drawing when the client's version is behind, else kind 0
-// without any; the version goes in the first value.
 bool UserDataService::drawingDownload(MsgPacket& request, MsgPacket& reply, uint16_t result)
 {
     uint64_t userId = 0;
@@ -334,9 +370,10 @@ bool UserDataService::drawingDownload(MsgPacket& request, MsgPacket& reply, uint
         return false;
     const Chart& chart = m_users[userId].charts[chartKey(code, period)];
     const bool behind = result == 1 && localVersion < chart.version;
-    // Kind 1 carries the list, kind 2 says the local file is current; then
-    // the period key and the version.
-    reply.writeUInt16(behind ? 1 : 2);
+    // Kind 1 carries the list, kind 2 says the local file is current, kind 3
+    // (scripted) sends the client to the server copy; then the period key
+    // and the version.
+    reply.writeUInt16(result == 3 ? 3 : behind ? 1 : 2);
     reply.writeString(code);
     reply.writeUInt32(period);
     reply.writeUInt32(uint32_t(chart.version));

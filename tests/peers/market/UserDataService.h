@@ -20,8 +20,16 @@ class MarketScript;
 // and each chart's drawings; "all-download" gives them back as one JSON
 // document whose list entries are Base64 texts of the records. Records each
 // request as service "userdata/<name>"; the script's answers for that service
-// replace the reply (a result, or a fault). The server copies of the drawings
-// are served by GET and recorded as "drawing-file".
+// replace the reply (a result, or a fault).
+//
+// Drawings are kept per user, code and period key, by drawing id, with a
+// version that every accepted change raises. The drawing requests must carry
+// the user-centre token of an open session of the body's user in the header
+// "x-token" (else HTTP 401). "drawing-download" answers kind 1 with every drawing when
+// the client's version is behind, else kind 2; a scripted result of 3 makes
+// it kind 3 (fetch the server copy). The server copies are served by GET and
+// recorded as "drawing-file"; a scripted answer of that service with a
+// result other than 1 makes the copy missing (404), a fault an HTTP 500.
 class UserDataService : public MarketService {
 public:
     static constexpr const char* kPath = "/userdata/";
@@ -61,12 +69,20 @@ private:
     // request does not read (answered with HTTP 400).
     using Handler = bool (UserDataService::*)(MsgPacket& request, MsgPacket& reply, uint16_t result);
 
-    void route(httplib::Server& server, const std::string& name, Handler handler);
+    // With session set, the body's user (its first field) must be the
+    // header token's.
+    void route(httplib::Server& server, const std::string& name, Handler handler, bool session = false);
 
     bool allDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool settingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool settingChange(MsgPacket& request, MsgPacket& reply, uint16_t result);
-    bool drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool drawingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool drawingModify(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    // Upload and modify: the entries (ids of the width) replace the drawings
+    // of their ids.
+    bool drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result, bool wideIds);
+    // Whether the header's token is that of an open session of the user.
+    bool isUsersSession(const std::string& token, uint64_t user) const;
     bool drawingDelete(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool drawingDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool favoriteAdd(MsgPacket& request, MsgPacket& reply, uint16_t result);
@@ -78,7 +94,6 @@ private:
     MarketScript& m_script;
     mutable std::mutex m_mutex;
     std::map<uint64_t, User> m_users;
-    uint64_t m_nextDrawingId = 1;
 };
 
 }  // namespace peers

@@ -418,6 +418,7 @@ void DrawingToolManager::rebindToBars(int addedCount)
 {
     for (auto tool = m_tools.rbegin(); tool != m_tools.rend(); ++tool)
         (*tool)->updateBarPositions();
+    buildToolsFromRecords();
     for (DrawingBase* tool : m_tools)
         tool->onBarsReloaded(addedCount != 0);
 }

@@ -234,8 +234,10 @@ uint32_t DrawingToolManager::nextRecordId() const
 
 DrawingBase* DrawingToolManager::createToolFromRecord(const DrawingToolRecord& record)
 {
-    // The alert lines come from the alert store, never from a record.
-    if (record.type == DRAW_PRICE_ALERT || m_view == nullptr)
+    // The alert lines come from the alert store, never from a record; the
+    // others wait for bars to stand on.
+    const std::vector<KLineNode*>* bars = m_view != nullptr ? m_view->getNodeStore() : nullptr;
+    if (record.type == DRAW_PRICE_ALERT || bars == nullptr || bars->empty())
         return nullptr;
     DrawingBase* tool = DrawingToolTypes::makeFromRecord(*m_view, record);
     if (tool == nullptr)

@@ -149,7 +149,8 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     ASSERT_NE(pane, nullptr);
     FakeDrawingTools& tools = parts->toolsOf(pane);
     ASSERT_EQ(pane->getKLineView()->getMinutesPerBar(), 1);
-    tools.changed = "new drawing";
+    // One entry: drawing id 2, then its bytes with their length.
+    tools.changed = std::string("\x02\0\0\0\x0b\0\0\0", 8) + "new drawing";
     tools.changedCount = 1;
     const std::string serverCopy = m_peer.userData().drawingFile(user, code, 1);
 
@@ -163,7 +164,26 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     // What the pane wrote went up as its drawings.
     const std::map<uint64_t, std::string> stored = m_peer.userData().drawings(user, code, 1);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored.rbegin()->second, "new drawing");
+    EXPECT_EQ(stored.at(2), "new drawing");
+    manager->resetAllWindows();
+}
+
+TEST_F(ChartPeerTest, AMissingServerCopyLoadsTheLocalDrawings)
+{
+    const uint64_t user = m_peer.script().findAccount(kAccount)->userId;
+    m_peer.userData().setDrawings(user, kGold, 1, 4, {{1, "abc"}});
+    m_peer.script().queueAnswer("drawing-file", peers::ScriptedAnswer{peers::ScriptedAnswer::None, 0});
+    ChartWindowManager* manager = ChartWindowManager::getInstance();
+    WorldNeighbours::setCharts(manager);
+    WorldScene* world = WorldScene::getInstance();
+    scene->addChild(world);
+    ChartWindow* pane = manager->addStock(symbol(kGold), engine::Vec2(), true, nullptr, false);
+    ASSERT_NE(pane, nullptr);
+    FakeDrawingTools& tools = parts->toolsOf(pane);
+
+    manager->onDrawingServerReply(3, kGold, 1, 0, {});
+    ASSERT_TRUE(framesUntil([&] { return !tools.serverFiles.empty(); }));
+    EXPECT_EQ(tools.serverFiles, std::vector<std::string>{"(none)"});
     manager->resetAllWindows();
 }
 

@@ -332,6 +332,8 @@ public:
     void showDrawingTextInput(WidgetTextDrawing* drawing);
     // Hides the drawing-text input; whether it was shown.
     bool closeDrawingTextInput();
+    // Null until the drawing-text input is first shown.
+    InputDrawingTextPanel* getDrawingTextInput() const { return m_drawingTextInput; }
     void showKLineColorPanel(ChartPane* pane);
     // Makes the settings dialog once; false only refreshes its values, true
     // hides it when shown, else shows it under the top bar at the right.

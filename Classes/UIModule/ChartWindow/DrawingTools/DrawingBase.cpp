@@ -325,6 +325,19 @@ bool DrawingBase::pickControlPoint(const Vec2& point)
     return false;
 }
 
+bool DrawingBase::grabFirstPointIf(bool hit)
+{
+    if (hit) {
+        m_grabbed = 0;
+        showHoverLook(true);
+        return true;
+    }
+    showHoverLook(false);
+    if (!m_selectedShown)
+        m_grabbed = -1;
+    return false;
+}
+
 bool DrawingBase::hoverTest(const Vec2& point)
 {
     if (hitTest(point)) {

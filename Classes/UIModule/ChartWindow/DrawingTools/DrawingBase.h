@@ -103,7 +103,7 @@ public:
     // The shape drag when the handle was pressed on an unlocked tool.
     virtual bool dragWhenSelected(const engine::Vec2& delta);
     engine::Vec2 getGrabbedPoint() const;
-    DrawingCtrlPoint* getDraggedPoint();
+    virtual DrawingCtrlPoint* getDraggedPoint();
     bool isShapeDragArmed() const { return m_shapeDragArmed; }
     // The price of the time on the 45-degree line through the first point,
     // upwards when the price lies above it; the price itself without a view.
@@ -134,11 +134,11 @@ public:
     // Tools with labels show or hide them with the tool.
     virtual void setVisible(bool visible) { m_visible = visible; }
     float getLineWidth() const { return m_lineWidth; }
-    void setLineWidth(float width) { m_lineWidth = width; }
+    virtual void setLineWidth(float width) { m_lineWidth = width; }
     int getColorIndex() const { return int(m_colorIndex); }
     int getLineWidthIndex() const { return int(m_widthIndex); }
     int getType() const { return m_type; }
-    int getPointCount() const { return m_placed; }
+    virtual int getPointCount() const { return m_placed; }
     int getMaxPoints() const { return m_maxPoints; }
     uint64_t getId() const { return m_id; }
     void setId(uint64_t id) { m_id = id; }
@@ -146,7 +146,7 @@ public:
     bool isSaveable() const { return m_saveable; }
     DrawingKLine* getView() const { return m_view; }
     const std::vector<DrawingCtrlPoint>& getPoints() const { return m_points; }
-    engine::Vec2 getLastPoint() const;
+    virtual engine::Vec2 getLastPoint() const;
     engine::Sprite* getCloseButton() const { return m_handle; }
     uint32_t getAlertId() const { return m_alertId; }
     void setAlertId(uint32_t id) { m_alertId = id; }
@@ -222,6 +222,10 @@ protected:
     // exists), turned by Shift about the last placed point onto a multiple
     // of 30 degrees.
     void placePendingPoint(uint32_t time, float price);
+    // A press that hit the tool grabs its first point with the hover look;
+    // a miss drops the hover look, and the grabbed point unless the tool is
+    // selected. Returns the hit.
+    bool grabFirstPointIf(bool hit);
 
     // The GL steps of a tool's draw: blending and smoothing on, off again
     // with the blend function reset.

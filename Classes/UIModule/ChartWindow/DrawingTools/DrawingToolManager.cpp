@@ -10,10 +10,12 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingMarkTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShapeTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -45,6 +47,7 @@ DrawingToolManager* DrawingToolManager::create(DrawingKLine* view, ChartWindow* 
 void DrawingToolManager::install()
 {
     DrawingLineTools::install();
+    DrawingMarkTypes::install();
     // The alert line is made new but never rebuilt from a record: the alert
     // store is its record.
     DrawingToolTypes::setMaker(DRAW_PRICE_ALERT, [] { return new DrawingWarning; });
@@ -427,6 +430,18 @@ void DrawingToolManager::drawTools(const Mat4& transform, uint32_t /*flags*/)
     for (DrawingBase* tool : m_tools)
         if (tool->isVisible())
             tool->draw(transform);
+}
+
+int DrawingToolManager::getForecastBarCount() const
+{
+    const auto* forecast = dynamic_cast<const ForecastTool*>(m_forecast);
+    return forecast != nullptr ? forecast->getBarCount() : 0;
+}
+
+bool DrawingToolManager::getForecastRange(float& high, float& low) const
+{
+    const auto* forecast = dynamic_cast<const ForecastTool*>(m_forecast);
+    return forecast != nullptr && forecast->getVisibleRange(high, low);
 }
 
 void DrawingToolManager::resize(int width, int height)

@@ -148,8 +148,10 @@ public:
     void rebindToBars(int addedCount) override;
     void drawTools(const engine::Mat4& transform, uint32_t flags) override;
     void resize(int width, int height) override;
-    int getForecastBarCount() const override { return 0; }
-    bool getForecastRange(float& /*high*/, float& /*low*/) const override { return false; }
+    // The forecast's bars, and the highest and lowest price of those inside
+    // the view.
+    int getForecastBarCount() const override;
+    bool getForecastRange(float& high, float& low) const override;
     void setMinutesPerBar(int minutes) override { setPeriodKey(minutes); }
     void show() override { enablePropertyBar(); }
     void hide() override { disablePropertyBar(); }
@@ -163,6 +165,9 @@ public:
     void update(float dt) override;
     // The complete tools of both pending lists to the service.
     void uploadPending();
+    // A tool changed outside the pointer's steps (its text was edited): the
+    // file is written at the next save and the service gets the change.
+    void onToolEdited(DrawingBase* tool);
     void setServerVersion(uint32_t version, bool save);
     void onUploadReply(uint64_t version) override;
     void onModifyDone(uint64_t version) override;

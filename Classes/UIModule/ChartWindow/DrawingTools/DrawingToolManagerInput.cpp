@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 
 #include <algorithm>
 
@@ -168,7 +169,7 @@ DrawingBase* DrawingToolManager::hoverTool(const Vec2& point)
         setCursor(kResizeCursor);
     else
         setCursor(kArrowCursor);
-    if (m_state == kPlacing && m_current != nullptr && !m_current->getPoints().empty() && !isHighlighter(m_current)) {
+    if (m_state == kPlacing && m_current != nullptr && m_current->getPointCount() > 0 && !isHighlighter(m_current)) {
         placePoint(point, false);
         return nullptr;
     }
@@ -248,6 +249,8 @@ void DrawingToolManager::onTipConfirm()
 void DrawingToolManager::onTipBuildKline()
 {
     hideTip();
+    if (auto* forecast = dynamic_cast<ForecastTool*>(m_forecast); forecast != nullptr && m_current == m_forecast)
+        forecast->setPhase(ForecastTool::kDone);
     selectTool(m_current, false);
     m_state = kIdle;
     redraw();

@@ -49,6 +49,13 @@ void DrawingToolManager::markModified()
         m_pendingModifications[m_current->getId()] = m_current;
 }
 
+void DrawingToolManager::onToolEdited(DrawingBase* tool)
+{
+    m_changed = true;
+    if (tool != nullptr && tool->getType() != DRAW_PRICE_ALERT)
+        m_pendingModifications[tool->getId()] = tool;
+}
+
 void DrawingToolManager::update(float dt)
 {
     m_elapsed += dt;

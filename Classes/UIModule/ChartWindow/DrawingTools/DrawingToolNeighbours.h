@@ -8,31 +8,17 @@
 namespace engine {
 class Node;
 class Size;
-class Vec2;
 }  // namespace engine
 class DrawingBase;
 class DrawingKLine;
 class DrawingToolManager;
 class WarnInfo;
 
-// What the drawing-tool manager asks of parts that come later: the pane's
-// drawing tip, the colour and line-width pickers of the property bar, the
-// drawing file with its synchronisation, and the alert lines. Each part
+// What the drawing-tool manager asks of parts that come later: the colour
+// and line-width pickers of the property bar, the drawing file with its
+// synchronisation, and the alert lines. Each part
 // registers itself here when it exists; until then a manager goes without
 // it. Main thread only.
-
-// The drawing tip of the view's pane: the button that ends a tool of many
-// points (tag 1, "end") or builds the forecast's bars (tag 2,
-// "buildKline").
-class DrawingTip {
-public:
-    virtual ~DrawingTip() = default;
-    virtual void show(DrawingKLine& view) = 0;
-    virtual void setTag(DrawingKLine& view, int tag) = 0;
-    virtual void hide(DrawingKLine& view) = 0;
-    // The tip's centre, given in the view's coordinates.
-    virtual void moveTo(DrawingKLine& view, const engine::Vec2& point) = 0;
-};
 
 // The drawings of a manager in the local file and on the user-data service.
 class DrawingStorage {
@@ -70,15 +56,12 @@ public:
     static inline PickerMaker colorPicker;
     static inline PickerMaker widthPicker;
 
-    static DrawingTip* tip() { return s_tip; }
-    static void setTip(DrawingTip* tip) { s_tip = tip; }
     static DrawingStorage* storage() { return s_storage; }
     static void setStorage(DrawingStorage* storage) { s_storage = storage; }
     static AlertLines* alertLines() { return s_alertLines; }
     static void setAlertLines(AlertLines* lines) { s_alertLines = lines; }
 
 private:
-    static inline DrawingTip* s_tip = nullptr;
     static inline DrawingStorage* s_storage = nullptr;
     static inline AlertLines* s_alertLines = nullptr;
 };

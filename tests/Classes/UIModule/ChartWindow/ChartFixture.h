@@ -11,12 +11,16 @@
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/FileUtils.h"
 #include "support/GeneratedSymbolList.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // Chart panes in the running main scene over a real GL window, with the
 // pictures, the main face, the real skins and texts and the made-up symbol
@@ -56,6 +60,17 @@ protected:
     }
 
     static StockInfo* symbol(const std::string& code) { return StockData::getInstance()->getStockInfo(code); }
+
+    // The language keys of the notifications shown, oldest first.
+    static std::vector<std::string> notices()
+    {
+        std::vector<std::string> keys;
+        if (!RemindManagerPanel::exists())
+            return keys;
+        for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
+            keys.push_back(remind->getKey());
+        return keys;
+    }
 
     // The world scene of a window of the size, with the manager's pool of
     // nine panes and no favourites (layouts fill from the default symbols);

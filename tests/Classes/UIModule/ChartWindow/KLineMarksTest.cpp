@@ -104,16 +104,6 @@ protected:
                image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     }
 
-    static std::vector<std::string> notices()
-    {
-        std::vector<std::string> keys;
-        if (!RemindManagerPanel::exists())
-            return keys;
-        for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
-            keys.push_back(remind->getKey());
-        return keys;
-    }
-
     FakeOrderRecords records;
     ChartWindow* pane = nullptr;
     KLineDecorations* view = nullptr;
@@ -291,10 +281,11 @@ TEST_F(KLineMarksTest, ARightClickOnTheViewOpensThePanesMenu)
     click.setCursorPosition(point.x, point.y);
     click.setMouseButton(engine::EventMouse::kButtonLeft);
     director->getEventDispatcher()->dispatchEvent(&click, mainView);
-    EXPECT_EQ(fakes.popups.menuPane, nullptr);
+    EXPECT_TRUE(fakes.chartPopups.menu == nullptr || fakes.chartPopups.menu->shownFor == nullptr);
     click.setMouseButton(engine::EventMouse::kButtonRight);
     director->getEventDispatcher()->dispatchEvent(&click, mainView);
-    EXPECT_EQ(fakes.popups.menuPane, pane);
+    ASSERT_NE(fakes.chartPopups.menu, nullptr);
+    EXPECT_EQ(fakes.chartPopups.menu->shownFor, pane);
 }
 
 TEST_F(KLineMarksTest, TheMarkTextNamesTheRecordAndItsNumber)

@@ -10,6 +10,7 @@ namespace {
 
 // Above every period id: the template's period is always requested.
 constexpr int kForcedPeriod = 999;
+constexpr int kFirstPeriod = 1;
 constexpr int kCandleColours = 3;
 
 }  // namespace
@@ -40,9 +41,10 @@ void ChartWindow::fillLayoutTemplate(ChartLayoutTemplate& record)
 
 void ChartWindow::applyLayoutTemplate(const ChartLayoutTemplate& record, bool applyPeriod, bool forceRequest)
 {
-    if (applyPeriod) {
-        // A template for any period (-1) keeps the pane's.
-        if (forceRequest && ChartPeriods::isValid(record.timeT))
+    // A template for any period (-1), or a record without one, keeps the
+    // pane's.
+    if (applyPeriod && record.timeT >= kFirstPeriod && ChartPeriods::isValid(record.timeT)) {
+        if (forceRequest)
             m_chartPeriod = kForcedPeriod;
         changePeriod(record.timeT, true);
     }

@@ -352,10 +352,13 @@ TEST_F(ChartWindowFeaturesTest, ATemplateFilledFromOnePaneSetsUpAnother)
     EXPECT_FLOAT_EQ(target->getKLineView()->getZoom(), 9);
     EXPECT_EQ(engine::Color3B::fromColor4F(target->getKLineView()->getCandleColor(0)), engine::Color3B(10, 20, 30));
 
-    // A template for any period keeps the pane's, even when forced.
-    record.timeT = -1;
-    target->applyLayoutTemplate(record, true, true);
-    EXPECT_EQ(target->getChartPeriod(), 5);
+    // A template for any period, or a record without one, keeps the
+    // pane's, even when forced.
+    for (const int period : {-1, 0}) {
+        record.timeT = period;
+        target->applyLayoutTemplate(record, true, true);
+        EXPECT_EQ(target->getChartPeriod(), 5) << period;
+    }
 }
 
 // ---- commands

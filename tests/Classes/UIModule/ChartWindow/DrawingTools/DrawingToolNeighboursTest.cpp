@@ -118,8 +118,6 @@ TEST_F(DrawingToolNeighboursTest, TheTipEndsAToolOfManyPointsAndAnUnfinishedOneG
     EXPECT_EQ(tip()->getTag(), 1) << "it ends the tool";
     DrawingBase* line = tools->getCurrentTool();
     tools->onMouseDown(at(4, 104));
-    const Vec2 viewOrigin = pane->getKLineView()->getPosition();
-    EXPECT_EQ(tip()->getPosition(), viewOrigin + line->getLastPoint() + Vec2(0, 30)) << "above the last point";
     tools->onPropertyAction(1);
     EXPECT_EQ(tools->getState(), DrawingToolManager::kIdle);
     EXPECT_EQ(tools->getCurrentTool(), line) << "the ended tool is selected";

@@ -2,17 +2,12 @@
 // gateway for the long/short numbers of the open panes, and the answer
 // splits each pane's gauge.
 
-#include "ChartFixture.h"
+#include "TradePeerFixture.h"
 
-#include "Classes/NetModule/CHandleTransactionMsg.h"
-#include "Classes/NetModule/HandleIcbcMetalMsg.h"
-#include "Classes/NetModule/TradeFakes.h"
 #include "Classes/NetModule/TradeTestKit.h"
-#include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/ChartPopuMenu.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
-#include "peers/market/MarketPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +15,21 @@ namespace {
 
 constexpr const char* kGold = "XAUUSD.GOODS";
 
-class ChartGaugePeerTest : public ChartTest {
+class ChartGaugePeerTest : public TradePeerTest {
 protected:
     void SetUp() override
     {
-        ChartTest::SetUp();
-        WorldScene* world = WorldScene::getInstance();
-        ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        peer.script().addMember("trader", "secret-1");
-        peer.script().openSession("trader", tradeToken);
-        trade = CHandleTransactionMsg::getInstance();
-        scheduler()->update(0);
-        trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
-        ASSERT_TRUE(framesUntil([] { return HandleIcbcMetalMsg::getInstance()->isConnected(); }));
-        ASSERT_TRUE(framesUntil([&] { return !tradeFakes.orders.accountData.empty(); }));
+        TradePeerTest::SetUp();
         // The answers reach the real panes.
         TradeNeighbours::setCharts(ChartWindowManager::getInstance());
-        scene->addChild(PopupLayer::getInstance());
         menu = ChartPopuMenu::create(engine::Size(200, 36));
         ASSERT_NE(menu, nullptr);
         PopupLayer::getInstance()->addChild(menu, PopupLayer::kChartMenuZOrder);
-        pane = newPane(800, 1000);
-        pane->setStock(symbol(kGold), false);
-        pane->setInUse(true);
-        pane->layoutChildren(800, 1000);
-        ChartWindowManager::getInstance()->setShownWindows({pane});
+        gold = newPane(800, 1000);
+        gold->setStock(symbol(kGold), false);
+        gold->setInUse(true);
+        gold->layoutChildren(800, 1000);
+        ChartWindowManager::getInstance()->setShownWindows({gold});
     }
 
     void TearDown() override
@@ -54,27 +38,21 @@ protected:
         TradeNeighbours::setCharts(&tradeFakes.charts);
         if (menu != nullptr)
             menu->removeFromParent();
-        if (trade != nullptr)
-            trade->closeGateway();
         SettingData::getInstance()->initItems();
-        ChartTest::TearDown();
+        TradePeerTest::TearDown();
     }
 
     size_t statsAsked() { return peer.script().requests("trade/30020").size(); }
 
-    TradeFakes tradeFakes;
-    peers::MarketPeer peer;
-    std::string tradeToken;
-    CHandleTransactionMsg* trade = nullptr;
     ChartPopuMenu* menu = nullptr;
-    ChartWindow* pane = nullptr;
+    ChartWindow* gold = nullptr;
 };
 
 TEST_F(ChartGaugePeerTest, TurningTheTradeLightOnAsksForTheOpenCodesAndTheAnswerSplitsTheGauge)
 {
-    EmptyPercentage* gauge = pane->getGauge();
+    EmptyPercentage* gauge = gold->getGauge();
     ASSERT_NE(gauge, nullptr);
-    pane->setLongShortRatio(30, 70);
+    gold->setLongShortRatio(30, 70);
     ASSERT_EQ(gauge->getFirstPercent(), 30);
 
     // On to off: nothing asked.

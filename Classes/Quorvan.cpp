@@ -1,5 +1,6 @@
 #include "Classes/Quorvan.h"
 
+#include "Classes/Common/BuiltInKeys.h"
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/GetSysInfo.h"
 #include "Classes/Common/UIScale.h"
@@ -128,6 +129,10 @@ bool InitConfig()
 
     ConfigDataBase::initExconfig(writable + DataBaseFiles::kExconfig);
     passUploadAddresses();
+    // The configuration may replace the built-in keys; no file that they
+    // scramble has been read yet.
+    BuiltInKeys::setScramblerKey(ConfigDataBase::getString(BuiltInKeys::ScramblerKeySetting, ""));
+    BuiltInKeys::setDeviceKey(ConfigDataBase::getString(BuiltInKeys::DeviceKeySetting, ""));
     // The settings were made before the configuration was there: their
     // chart layout takes the configuration's default symbols now.
     SettingData::getInstance()->resetToDefaultLayout();

@@ -246,35 +246,30 @@ void MsgPacket::resetCmd32(uint32_t cmd)
     writeUInt32(cmd);
 }
 
-bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth, const KeyStream& key)
+bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth)
 {
-    if (bytes == nullptr || count < commandWidth)
-        return false;
-    if (m_bounded && count >= m_maximum) {
-        // Refused before anything is cleared: the packet keeps its old body.
-        unified_out::warning_out("buffer size > max len[%u]", m_maximum);
-        return false;
-    }
-    // Every received message passes here: the command is taken from the
-    // bytes it is loaded from, not read back through the codec (nor from the
-    // storage just written, which would wait for those writes).
-    uint8_t command[4];
-    for (uint32_t i = 0; i < commandWidth; ++i)
-        command[i] = bytes[i] ^ key.maskAt(i);
-    load(bytes, count, key);
-    m_cmd = commandWidth == 2 ? decodeLittleEndian<uint16_t>(command) : decodeLittleEndian<uint32_t>(command);
+    if (bytes == nullptr || count < commandWidth || (m_bounded && count >= m_maximum))
+        return refuseBody(bytes, count);
+    // Read before the load, which may move storage that the bytes lie in.
+    const uint32_t command =
+        commandWidth == 2 ? decodeLittleEndian<uint16_t>(bytes) : decodeLittleEndian<uint32_t>(bytes);
+    load(bytes, count, KeyStream::plain());
+    m_cmd = command;
     m_readPos = int32_t(commandWidth);
     m_writePos = int32_t(commandWidth);
     return true;
 }
 
-bool MsgPacket::parseCmd16(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 2, KeyStream::plain()); }
+bool MsgPacket::parseCmd16(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 2); }
 
-bool MsgPacket::parseCmd32(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 4, KeyStream::plain()); }
+bool MsgPacket::parseCmd32(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 4); }
 
-bool MsgPacket::parseReceived(const uint8_t* bytes, uint32_t count, const KeyStream& key)
+bool MsgPacket::refuseBody(const uint8_t* bytes, uint32_t count) const
 {
-    return parseCommand(bytes, count, 2, key);
+    // Refused before anything is cleared: the packet keeps its old body.
+    if (bytes != nullptr && count >= 2 && m_bounded && count >= m_maximum)
+        unified_out::warning_out("buffer size > max len[%u]", m_maximum);
+    return false;
 }
 
 bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
@@ -287,18 +282,6 @@ bool MsgPacket::loadBytes(const void* bytes, uint32_t count)
     }
     load(bytes, count, KeyStream::plain());
     return true;
-}
-
-void MsgPacket::load(const void* bytes, uint32_t count, const KeyStream& key)
-{
-    m_readPos = 0;
-    m_writeFailed = false;
-    m_readFailed = false;
-    // The bytes, then as many zeros: the storage is twice the length.
-    uint8_t* storage = m_bytes.assign(count, size_t(count) * 2);
-    key.apply(static_cast<const uint8_t*>(bytes), storage, count);
-    m_writePos = int32_t(count);
-    m_length = count;
 }
 
 void MsgPacket::copyFrom(const MsgPacket& other)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "netcore/ByteBuffer.h"
+#include "netcore/Scramble.h"
 
 #include <cstdint>
 #include <string>
-
-class KeyStream;
 
 // One gateway message body: a command id followed by little-endian fields.
 //
@@ -38,7 +37,20 @@ public:
     virtual bool parseCmd32(const uint8_t* bytes, uint32_t count);
     // parseCmd16 of a body as it came over a link: the bytes are unscrambled
     // with `key` while they are copied in, so that they are passed over once.
-    bool parseReceived(const uint8_t* bytes, uint32_t count, const KeyStream& key);
+    // Inline, as every received message passes here; the command is taken
+    // from the bytes it is loaded from, not read back from the storage just
+    // written (which would wait for those writes).
+    bool parseReceived(const uint8_t* bytes, uint32_t count, const KeyStream& key)
+    {
+        if (bytes == nullptr || count < 2 || (m_bounded && count >= m_maximum))
+            return refuseBody(bytes, count);
+        const uint32_t command = uint32_t(bytes[0] ^ key.maskAt(0)) | uint32_t(bytes[1] ^ key.maskAt(1)) << 8;
+        load(bytes, count, key);
+        m_cmd = command;
+        m_readPos = 2;
+        m_writePos = 2;
+        return true;
+    }
 
     void writeUInt8(uint8_t value);
     void writeInt8(int8_t value);
@@ -75,6 +87,10 @@ public:
     void copyFrom(const MsgPacket& other);
     void xorWithKey(const std::string& key);
 
+    // The bytes, as ByteBuffer::data() gives them, read from the packet's own
+    // store rather than through the pointer to it: one load fewer.
+    const uint8_t* data() const { return m_bytes.data(); }
+
     bool writeFailed() const { return m_writeFailed; }
     bool readFailed() const { return m_readFailed; }
 
@@ -84,8 +100,21 @@ private:
     // `storageSize` bytes.
     bool fits(size_t storageSize, uint32_t width) const;
     // Replaces the content with the bytes (unscrambled with the key), as one
-    // write into an empty packet.
-    void load(const void* bytes, uint32_t count, const KeyStream& key);
+    // write into an empty packet: the storage holds them followed by as many
+    // zeros.
+    void load(const void* bytes, uint32_t count, const KeyStream& key)
+    {
+        m_readPos = 0;
+        m_writeFailed = false;
+        m_readFailed = false;
+        uint8_t* storage = m_bytes.assign(count, size_t(count) * 2);
+        key.apply(static_cast<const uint8_t*>(bytes), storage, count);
+        m_writePos = int32_t(count);
+        m_length = count;
+    }
+    // A body that a parse refuses (missing, shorter than its command or over
+    // the bound): false, with a warning when it is over the bound.
+    bool refuseBody(const uint8_t* bytes, uint32_t count) const;
     bool append(const void* bytes, uint32_t width);
     bool readRaw(void* out, uint32_t width);
     template <typename T>
@@ -95,7 +124,7 @@ private:
     template <typename T>
     T peekValue(int32_t position);
     bool peekRaw(int32_t position, void* out, uint32_t width);
-    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth, const KeyStream& key);
+    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth);
 
     // The fields of every message first, then the bytes.
     uint8_t m_flag = 1;

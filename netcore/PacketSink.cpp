@@ -5,7 +5,6 @@ PacketSink::Batch::Batch(PacketSink& sink, size_t expected)
       m_lock(sink.m_mutex),
       m_manager(sink.m_manager),
       m_spare(sink.m_spare),
-      m_ready(sink.m_ready),
       m_expected(expected)
 {
 }
@@ -14,21 +13,28 @@ PacketSink::Batch::~Batch()
 {
     if (m_manager == nullptr)
         return;
-    if (!m_ready.empty())
-        m_manager->pushRecvPackets(m_ready.data(), int(m_ready.size()));
-    m_ready.clear();
     // Packets taken for the batch and not used go back to the pool.
-    if (m_nextSpare < m_spare.size())
-        m_manager->freePackets(m_spare.data() + m_nextSpare, int(m_spare.size() - m_nextSpare));
-    m_spare.clear();
+    if (m_nextSpare < m_spareEnd)
+        m_manager->freePackets(m_spare.data() + m_nextSpare, int(m_spareEnd - m_nextSpare));
+    queuePushed();
+}
+
+void PacketSink::Batch::queuePushed()
+{
+    if (m_nextSpare > 0)
+        m_manager->pushRecvPackets(m_spare.data(), int(m_nextSpare));
+    m_queued += m_nextSpare;
+    m_nextSpare = 0;
 }
 
 void PacketSink::Batch::takeSpares()
 {
-    const size_t count = m_expected > m_ready.size() ? m_expected - m_ready.size() : 1;
-    m_spare.resize(count);
+    queuePushed();
+    const size_t count = m_expected > m_queued ? m_expected - m_queued : 1;
+    if (m_spare.size() < count)
+        m_spare.resize(count);
     m_manager->getFreePackets(m_spare.data(), int(count));
-    m_nextSpare = 0;
+    m_spareEnd = count;
 }
 
 void PacketSink::Batch::pushStatus(uint16_t tag, uint16_t status, const std::string* address)
@@ -42,7 +48,6 @@ void PacketSink::Batch::pushStatus(uint16_t tag, uint16_t status, const std::str
     if (address != nullptr)
         packet->writeString(*address);
     packet->setSourceId(tag);
-    m_ready.push_back(packet);
 }
 
 void PacketSink::attach(PacketMgrBase<MsgPacket>* manager)

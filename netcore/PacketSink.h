@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class KeyStream;
-
 // A link's way into the application's packet queue. The link's worker pushes
 // through it; the application's thread may detach the queue or mute data at
 // any time, and once that call returns nothing more arrives: every push
@@ -20,9 +18,12 @@ class KeyStream;
 class PacketSink {
 public:
     // Pushes that go out together: holds the sink's lock while it lives and
-    // queues what was pushed in order when it ends, taking pool packets and
-    // the queue's lock once for all of them. Made on one thread and used
-    // there.
+    // queues what was pushed in order when it ends (or earlier, when more
+    // was pushed than it expected), taking pool packets and the queue's lock
+    // once for all of them. Packets are handed out from the taken ones in
+    // order and a refused one is handed out again, so the pushed ones are
+    // always the first of them: no list of their own. Made on one thread and
+    // used there.
     class Batch {
     public:
         static constexpr size_t kPrefetchDistance = 8;
@@ -52,7 +53,6 @@ public:
                 return true;
             }
             packet->setSourceId(sourceId);
-            m_ready.push_back(packet);
             return true;
         }
 
@@ -62,7 +62,7 @@ public:
 
         MsgPacket* freePacket()
         {
-            if (m_nextSpare == m_spare.size())
+            if (m_nextSpare == m_spareEnd)
                 takeSpares();
             prefetchAhead();
             return m_spare[m_nextSpare++];
@@ -70,42 +70,47 @@ public:
         // The pool hands out its oldest packets, which a long queue has long
         // since pushed out of the cache: the ones handed out a few turns
         // later are fetched meanwhile, first the packet (its fields and the
-        // bytes of a small message), then the bytes of a larger message,
-        // as many as its last message had.
+        // bytes of a small message), then, once it has had time to arrive,
+        // the bytes of a larger message that lie outside it, as many as its
+        // last message had. (Reading where a packet's bytes lie before the
+        // packet has arrived would stall every message on it.)
         void prefetchAhead() const
         {
-            const size_t packetAhead = m_nextSpare + 2 * kPrefetchDistance;
-            if (packetAhead < m_spare.size()) {
+            const size_t packetAhead = m_nextSpare + 3 * kPrefetchDistance;
+            if (packetAhead < m_spareEnd) {
                 const char* packet = reinterpret_cast<const char*>(m_spare[packetAhead]);
                 prefetchLine(packet);
                 prefetchLine(packet + kLine);
                 prefetchLine(packet + sizeof(MsgPacket) - 1);
             }
             const size_t storageAhead = m_nextSpare + kPrefetchDistance;
-            if (storageAhead < m_spare.size()) {
-                const MsgPacket* packet = m_spare[storageAhead];
-                const uintptr_t start = reinterpret_cast<uintptr_t>(packet);
-                const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
-                const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
-                uintptr_t line = first & ~uintptr_t(kLine - 1);
-                // Lines of the packet itself are on their way already.
-                if (line - start < sizeof(MsgPacket))
-                    line = ((start + sizeof(MsgPacket) - 1) | (kLine - 1)) + 1;
-                for (; line < end; line += kLine)
-                    prefetchLine(reinterpret_cast<const char*>(line));
-            }
+            if (storageAhead >= m_spareEnd)
+                return;
+            const MsgPacket* packet = m_spare[storageAhead];
+            const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
+            if (first - reinterpret_cast<uintptr_t>(packet) < sizeof(MsgPacket))
+                return;
+            const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
+            for (uintptr_t line = first & ~uintptr_t(kLine - 1); line < end; line += kLine)
+                prefetchLine(reinterpret_cast<const char*>(line));
         }
-        // Takes pool packets for what the batch may still push.
+        // Queues what was pushed so far.
+        void queuePushed();
+        // Queues what was pushed so far and takes pool packets for what the
+        // batch may still push.
         void takeSpares();
 
         PacketSink& m_sink;
         std::lock_guard<std::mutex> m_lock;
         PacketMgrBase<MsgPacket>* m_manager;
+        // Pool packets taken: the first m_spareEnd of m_spare (which keeps its
+        // size, so that it is not refilled with nulls for every batch). Those
+        // before m_nextSpare are pushed, the rest are still to hand out.
         std::vector<MsgPacket*>& m_spare;
-        // The next of m_spare to hand out.
+        size_t m_spareEnd = 0;
         size_t m_nextSpare = 0;
-        std::vector<MsgPacket*>& m_ready;
         size_t m_expected;
+        size_t m_queued = 0;
     };
 
     void attach(PacketMgrBase<MsgPacket>* manager);
@@ -120,7 +125,6 @@ private:
     PacketMgrBase<MsgPacket>* m_manager = nullptr;
     bool m_dataMuted = false;
     // Under the lock: pool packets taken for the batch in progress, oldest
-    // first, and the packets it queues.
+    // first.
     std::vector<MsgPacket*> m_spare;
-    std::vector<MsgPacket*> m_ready;
 };

@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+KeyStream::KeyStream() : m_pattern(kBlock, '\0') {}
+
 KeyStream::KeyStream(const std::string& key) : m_key(key), m_keySize(key.size())
 {
-    if (m_keySize == 0)
+    if (m_keySize == 0) {
+        m_pattern.assign(kBlock, '\0');
         return;
+    }
     const size_t repeats = (kBlock + m_keySize - 1) / m_keySize;
     m_pattern.reserve(repeats * m_keySize);
     for (size_t i = 0; i < repeats; ++i)
@@ -23,6 +27,14 @@ void KeyStream::apply(uint8_t* bytes, size_t count) const
     if (m_keySize == 0 || bytes == nullptr || count == 0)
         return;
     applyPeriods(bytes, bytes, count);
+}
+
+void KeyStream::applyLong(const uint8_t* from, uint8_t* to, size_t count) const
+{
+    if (m_keySize != 0)
+        applyPeriods(from, to, count);
+    else if (from != to)
+        memcpy(to, from, count);
 }
 
 void KeyStream::applyPeriods(const uint8_t* from, uint8_t* to, size_t count) const

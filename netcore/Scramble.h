@@ -16,7 +16,7 @@ void xorBuffer(uint8_t* bytes, uint32_t count, const std::string& key);
 // so that whole blocks are XORed at a time, with no division per byte.
 class KeyStream {
 public:
-    KeyStream() = default;
+    KeyStream();
     explicit KeyStream(const std::string& key);
     // The empty key, shared: what a plain body is loaded with.
     static const KeyStream& plain();
@@ -34,50 +34,58 @@ public:
     {
         if (from == nullptr || to == nullptr || count == 0)
             return;
-        if (m_keySize == 0) {
-            if (from != to)
-                memcpy(to, from, count);
-            return;
-        }
         if (count > m_pattern.size()) {
-            applyPeriods(from, to, count);
+            applyLong(from, to, count);
             return;
         }
         xorWith(from, to, reinterpret_cast<const uint8_t*>(m_pattern.data()), count);
     }
     // What body byte `index` (below 256) is XORed with; 0 with an empty key.
-    uint8_t maskAt(size_t index) const { return m_keySize == 0 ? 0 : uint8_t(m_pattern[index]); }
+    uint8_t maskAt(size_t index) const { return uint8_t(m_pattern[index]); }
 
 private:
     static constexpr size_t kBlock = 256;
 
-    // A key and a non-empty range: whole laid-out keys at a time.
+    // Longer than the laid-out key: copied with an empty key, otherwise
+    // whole laid-out keys at a time.
+    void applyLong(const uint8_t* from, uint8_t* to, size_t count) const;
     void applyPeriods(const uint8_t* from, uint8_t* to, size_t count) const;
 
+    static uint64_t loadWord(const uint8_t* bytes)
+    {
+        uint64_t word;
+        memcpy(&word, bytes, 8);
+        return word;
+    }
+    static void storeWord(uint8_t* bytes, uint64_t word) { memcpy(bytes, &word, 8); }
+
     // Writes `count` bytes XORed with the pattern's first bytes, eight at a
-    // time. The ranges are the same or apart, so no step depends on an
-    // earlier one: the compiler is told so rather than checking for overlaps
-    // on every call.
+    // time. The last eight bytes are XORed first and stored last, so that no
+    // byte-wise tail is left for a length that is no multiple of eight (they
+    // may overlap the last whole word, which gets the same result). The
+    // ranges are the same or apart, so no step depends on an earlier one:
+    // the compiler is told so rather than checking for overlaps on every
+    // call.
     static void xorWith(const uint8_t* from, uint8_t* to, const uint8_t* pattern, size_t count)
     {
-        size_t i = 0;
+        if (count < 8) {
+            for (size_t i = 0; i < count; ++i)
+                to[i] = from[i] ^ pattern[i];
+            return;
+        }
+        const size_t lastWord = count - 8;
+        const uint64_t last = loadWord(from + lastWord) ^ loadWord(pattern + lastWord);
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC ivdep
 #endif
-        for (; i + 8 <= count; i += 8) {
-            uint64_t word;
-            uint64_t mask;
-            memcpy(&word, from + i, 8);
-            memcpy(&mask, pattern + i, 8);
-            word ^= mask;
-            memcpy(to + i, &word, 8);
-        }
-        for (; i < count; ++i)
-            to[i] = from[i] ^ pattern[i];
+        for (size_t i = 0; i < lastWord; i += 8)
+            storeWord(to + i, loadWord(from + i) ^ loadWord(pattern + i));
+        storeWord(to + lastWord, last);
     }
 
     std::string m_key;
     size_t m_keySize = 0;
-    // The key repeated: a whole number of keys, at least kBlock bytes.
+    // The key repeated: a whole number of keys, at least kBlock bytes; as
+    // many zeros for the empty key, so that a plain body takes the same path.
     std::string m_pattern;
 };

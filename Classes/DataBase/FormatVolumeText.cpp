@@ -14,6 +14,12 @@ std::string formatVolumeCount(float value, bool inLots, const std::string& hundr
     const int64_t count = value >= kLimit ? std::numeric_limits<int64_t>::max()
                           : value <= -kLimit ? std::numeric_limits<int64_t>::min()
                                              : int64_t(value);
+    return formatLargeCount(count, hundredMillionUnit, tenThousandUnit);
+}
+
+std::string formatLargeCount(int64_t count, const std::string& hundredMillionUnit,
+                             const std::string& tenThousandUnit)
+{
     char text[64];
     if (count > 100000000)
         std::snprintf(text, sizeof text, "%.2f%s", double(count) * 0.00000001, hundredMillionUnit.c_str());

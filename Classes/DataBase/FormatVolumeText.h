@@ -10,6 +10,12 @@
 std::string formatVolumeCount(float value, bool inLots, const std::string& hundredMillionUnit,
                               const std::string& tenThousandUnit);
 
+// A 64-bit count as a short text: above 100,000,000 in units of 10^8 with
+// two decimals followed by the first unit, above 10,000 in units of 10^4
+// followed by the second, else whole (negative counts too).
+std::string formatLargeCount(int64_t count, const std::string& hundredMillionUnit,
+                             const std::string& tenThousandUnit);
+
 // A bar's volume for the volume pane's value label: "E" for 10^8 and "W" for
 // 10^4 ("1235" for 123456 in lots, "200.00W" for 2,000,000).
 std::string formatVolumeText(uint64_t volume, bool inLots);

@@ -1,5 +1,6 @@
 #include "Classes/Quorvan.h"
 
+#include "Classes/Common/BuiltInKeys.h"
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/GetSysInfo.h"
 #include "Classes/CrashHandler/CrashHandler.h"
@@ -91,23 +92,33 @@ TEST(InitConfig, LoadsEverythingFromThePack)
     EXPECT_NE(log.find("============ init config success! ============"), std::string::npos) << log;
 }
 
+// Writes the overrides file of the writable folder with the keys and values;
+// the folder.
+std::string writeOverrides(const std::vector<std::pair<std::string, std::string>>& values)
+{
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    std::filesystem::create_directories(writable);
+    CCmdPacket overrides;
+    overrides.initEmpty();
+    overrides.writeUInt16(uint16_t(values.size()));
+    for (const auto& value : values) {
+        overrides.writeString16(value.first);
+        overrides.writeString16(value.second);
+    }
+    std::string bytes(reinterpret_cast<const char*>(overrides.getData()), size_t(overrides.getLength()));
+    for (char& byte : bytes)
+        byte = char(byte ^ DataBaseFiles::kXorKey);
+    writeWholeFile(writable + DataBaseFiles::kExconfig, bytes);
+    return writable;
+}
+
 // The crash handler uploads to the addresses of the overrides file, which
 // the start-up reads after the pack's configuration, and names the user
 // signed in at the time.
 TEST(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
 {
     engine::FileUtils::getInstance()->addSearchPath(packFolder());
-    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
-    std::filesystem::create_directories(writable);
-    CCmdPacket overrides;
-    overrides.initEmpty();
-    overrides.writeUInt16(1);
-    overrides.writeString16("uploaddmp");
-    overrides.writeString16("https://a.example/dumps/|https://b.example/dumps/");
-    std::string bytes(reinterpret_cast<const char*>(overrides.getData()), size_t(overrides.getLength()));
-    for (char& byte : bytes)
-        byte = char(byte ^ DataBaseFiles::kXorKey);
-    writeWholeFile(writable + DataBaseFiles::kExconfig, bytes);
+    const std::string writable = writeOverrides({{"uploaddmp", "https://a.example/dumps/|https://b.example/dumps/"}});
 
     ASSERT_TRUE(Quorvan::InitConfig());
     EXPECT_EQ(crashUploadAddresses(),
@@ -119,6 +130,27 @@ TEST(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
     user->resetUser();
     EXPECT_EQ(crashUserId(), 0u);
     std::filesystem::remove(writable + DataBaseFiles::kExconfig);
+}
+
+// The keys that scramble the user's files are settings: the configuration
+// replaces them, and without a value there the built-in ones stay.
+TEST(InitConfig, TheConfigurationMayReplaceTheBuiltInKeys)
+{
+    engine::FileUtils::getInstance()->addSearchPath(packFolder());
+    const std::string scrambler = BuiltInKeys::scramblerKey();
+    const std::string device = BuiltInKeys::deviceKey();
+    ASSERT_TRUE(Quorvan::InitConfig());
+    EXPECT_EQ(BuiltInKeys::scramblerKey(), scrambler);
+    EXPECT_EQ(BuiltInKeys::deviceKey(), device);
+
+    const std::string writable = writeOverrides(
+        {{BuiltInKeys::ScramblerKeySetting, "configured scrambler"}, {BuiltInKeys::DeviceKeySetting, "configured device"}});
+    ASSERT_TRUE(Quorvan::InitConfig());
+    EXPECT_EQ(BuiltInKeys::scramblerKey(), "configured scrambler");
+    EXPECT_EQ(BuiltInKeys::deviceKey(), "configured device");
+    std::filesystem::remove(writable + DataBaseFiles::kExconfig);
+    BuiltInKeys::setScramblerKey(scrambler);
+    BuiltInKeys::setDeviceKey(device);
 }
 
 // After the configuration the sign-in finds its trade gateway, its reports

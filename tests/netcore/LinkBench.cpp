@@ -9,7 +9,8 @@
 // as the application's pump may; it reads only the last one of each batch:
 // what is measured is the link, not the reading of the messages. Each side
 // reads one round before timing, so that both are measured warm: the raw
-// reader's buffer, and the link's buffers and packet pool.
+// reader's buffer, and the link's buffers and packet pool. Each also reports
+// the CPU time its process spent per message.
 //
 // Built in Release and run on cores 0 and 1, best of three:
 //   scripts/bench netcore_link_bench --benchmark_repetitions=3
@@ -21,6 +22,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -195,21 +197,38 @@ private:
     KeyStream m_key;
 };
 
+// The CPU time of the whole process (every thread: the sender, the reader or
+// the link and its drain), in nanoseconds.
+double processCpuNs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ns = [](const timeval& t) { return double(t.tv_sec) * 1e9 + double(t.tv_usec) * 1e3; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
 // Runs `round` (false: `failure`) once before timing and then once per
 // iteration. A connection's pool grows once, to what its busiest moments
 // hold, and serves it from there on; the raw reader gets the same start.
-void runRounds(benchmark::State& state, const char* failure, const std::function<bool()>& round)
+// Besides the rate, the CPU time that the process spent per message: a
+// figure that a busy machine, which takes cores away from the threads,
+// disturbs far less than the rate.
+void runRounds(benchmark::State& state, const char* failure, uint64_t framesPerRound, const std::function<bool()>& round)
 {
     if (!round()) {
         state.SkipWithError(failure);
         return;
     }
+    const double cpuBefore = processCpuNs();
     for (auto _ : state) {
         if (!round()) {
             state.SkipWithError(failure);
             return;
         }
     }
+    const double messages = double(state.iterations()) * double(framesPerRound);
+    if (messages > 0)
+        state.counters["cpu_ns_per_msg"] = (processCpuNs() - cpuBefore) / messages;
 }
 
 void RawReaderThroughput(benchmark::State& state)
@@ -224,7 +243,7 @@ void RawReaderThroughput(benchmark::State& state)
     const uint64_t batch = framesPerIteration(bodySize);
     const uint64_t chunks = (batch + sender.framesPerChunk() - 1) / sender.framesPerChunk();
     const uint64_t frames = chunks * sender.framesPerChunk();
-    runRounds(state, "the stream ended", [&] {
+    runRounds(state, "the stream ended", frames, [&] {
         sender.send(frames);
         return reader.read(frames);
     });
@@ -249,7 +268,7 @@ void LinkThroughput(benchmark::State& state)
     const uint64_t chunks = (batch + sender.framesPerChunk() - 1) / sender.framesPerChunk();
     const uint64_t frames = chunks * sender.framesPerChunk();
     std::vector<MsgPacket*> taken(64);
-    runRounds(state, "a message arrived damaged", [&] {
+    runRounds(state, "a message arrived damaged", frames, [&] {
         sender.send(frames);
         for (uint64_t drained = 0; drained < frames;) {
             const int count = manager->popRecvPackets(taken.data(), int(taken.size()));

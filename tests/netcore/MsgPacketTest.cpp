@@ -292,13 +292,14 @@ TEST(MsgPacket, WriteStringAtTheBound)
 }
 
 // The prepared key gives the bytes that a plain key-by-key XOR gives, for
-// every length and alignment around its blocks.
+// every length and alignment around its blocks and its eight-byte words, in
+// place and into other bytes.
 TEST(Scramble, KeyStreamMatchesThePlainDefinition)
 {
     for (const std::string& key : {std::string("7"), std::string("123456"), std::string("4294967295"),
                                    std::string(257, 'k'), std::string("\x80\xFF\x00z", 4)}) {
         const KeyStream stream(key);
-        for (size_t size : {0, 1, 7, 8, 9, 255, 256, 257, 513, 4099}) {
+        for (size_t size : {0, 1, 7, 8, 9, 15, 16, 44, 255, 256, 257, 513, 4099}) {
             SCOPED_TRACE(testing::Message() << key.size() << " " << size);
             std::vector<uint8_t> bytes(size + 3);
             for (size_t i = 0; i < bytes.size(); ++i)
@@ -320,6 +321,9 @@ TEST(Scramble, KeyStreamMatchesThePlainDefinition)
             EXPECT_TRUE(std::equal(copied.begin() + 2, copied.begin() + 2 + long(size), expected.begin() + 1));
             EXPECT_EQ(copied[1], 0xEE);
             EXPECT_EQ(copied[size + 2], 0xEE);
+            std::vector<uint8_t> inPlace = bytes;
+            stream.apply(inPlace.data() + 1, inPlace.data() + 1, size);
+            EXPECT_EQ(inPlace, expected);
             if (size >= 2) {
                 EXPECT_EQ(stream.maskAt(0), uint8_t(key[0]));
                 EXPECT_EQ(stream.maskAt(1), uint8_t(key[1 % key.size()]));

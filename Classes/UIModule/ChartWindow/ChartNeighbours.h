@@ -18,20 +18,16 @@ class ChartWindow;
 class DrawingKLine;
 class KLineNode;
 struct IndicatorLineSetting;
-class StockInfo;
 struct BankOrderRecord;
 struct DemoOrderReport;
 struct KLineTimeLabel;
-struct QuoteRecord;
-struct TickPanelList;
 class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
-// later: the K-line view's drawing tools, the pane's side panels, the
-// indicator panes, the superimposed symbols, the calendar's date picker and
-// the account records marked on the bars. Each part registers its maker or
-// itself here (ChartNeighbours::...) when it exists; until then a pane goes
-// without it.
+// later: the K-line view's drawing tools, the indicator panes, the
+// superimposed symbols, the calendar's date picker and the account records
+// marked on the bars. Each part registers its maker or itself here
+// (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
 // child; the part lives as long as that node.
@@ -155,62 +151,6 @@ public:
     virtual void updateValueLabels(KLineNode* node) = 0;
 };
 
-// The panel at the left of a pane: chart type, period value, maximise.
-class ChartLeftPanel {
-public:
-    virtual ~ChartLeftPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setMaximized(bool maximized) = 0;
-    virtual void setChartType(int type) = 0;
-    virtual void setValue(int value) = 0;
-    // The maximise and close buttons: allowed at all, and shown while the
-    // pointer is over the pane.
-    virtual void setTopButtonsAllowed(bool allowed) = 0;
-    virtual void setTopButtonsHovered(bool hovered) = 0;
-};
-
-// The panel at the top of a pane: the symbol and its quote.
-class ChartTopPanel {
-public:
-    virtual ~ChartTopPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setStock(StockInfo* symbol) = 0;
-    virtual void updateQuote(const QuoteRecord& quote, int kind) = 0;
-    virtual void refresh() = 0;
-    virtual void refreshStock() = 0;
-    virtual void clear() = 0;
-    // Its buttons shown while the pointer is over the pane.
-    virtual void setButtonsVisible(bool visible) = 0;
-};
-
-// The panel at the bottom of a pane: the title and the period buttons.
-class ChartBottomPanel {
-public:
-    virtual ~ChartBottomPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setTitle(const std::string& title) = 0;
-};
-
-// The panel at the right of a pane: quick order and tick panels.
-class ChartRightPanel {
-public:
-    virtual ~ChartRightPanel() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void resize(const engine::Size& size) = 0;
-    virtual void setStock(StockInfo* symbol) = 0;
-    // The quick order panel's preview line follows the quote.
-    virtual void onAdvanceQuote() = 0;
-    virtual bool isTickPanelShown() const = 0;
-    virtual void setShowTickPanel(bool show) = 0;
-    virtual void setColourSwapped(bool swapped) = 0;
-    // The tick panel takes the ticks of its symbol.
-    virtual void updateTicks(const TickPanelList& first, const TickPanelList& second, uint32_t value) = 0;
-    virtual void clear() = 0;
-};
-
 // A superimposed symbol drawn over a pane's K-line view: a pane of its own
 // with a label along the host's top.
 class SuperimposedPanes {
@@ -248,14 +188,6 @@ public:
 // an empty function) before they go.
 class ChartNeighbours {
 public:
-    template <class Part>
-    using Maker = std::function<Part*(ChartWindow& pane)>;
-
-    // The parts of each pane, made by its construction.
-    static inline Maker<ChartLeftPanel> leftPanel;
-    static inline Maker<ChartTopPanel> topPanel;
-    static inline Maker<ChartBottomPanel> bottomPanel;
-    static inline Maker<ChartRightPanel> rightPanel;
     // The drawing tools of a K-line view (only for a pane that wants them);
     // the view owns what it gives.
     static inline std::function<KLineDrawingTools*(DrawingKLine& view, ChartWindow& pane)> drawingTools;

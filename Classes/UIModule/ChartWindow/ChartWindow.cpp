@@ -8,7 +8,11 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/LayoutCell.h"
+#include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
@@ -87,7 +91,8 @@ bool ChartWindow::init(const std::string& code, const Size& size)
         m_background->setOpacity(kBackgroundOpacity);
         addChild(m_background, 1);
     }
-    buildParts(size);
+    if (!buildParts(size))
+        return false;
     buildLoadingOverlay(size);
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->setCrosshairEnabled(SettingData::getInstance()->mCross.get());
@@ -112,7 +117,7 @@ void ChartWindow::addPart(Node* node, int zOrder)
     addChild(node, zOrder);
 }
 
-void ChartWindow::buildParts(const Size& size)
+bool ChartWindow::buildParts(const Size& size)
 {
     const float scale = Quorvan::UIScale;
     if ((m_klineView = DrawingKLine::create(this)) != nullptr) {
@@ -125,14 +130,15 @@ void ChartWindow::buildParts(const Size& size)
         m_gauge->setAnchorPoint(Vec2(0, 0.5f));
         refreshGauge();
     }
-    if (ChartNeighbours::leftPanel && (m_leftPanel = ChartNeighbours::leftPanel(*this)) != nullptr)
-        addPart(m_leftPanel->getNode(), 50);
-    if (ChartNeighbours::topPanel && (m_topPanel = ChartNeighbours::topPanel(*this)) != nullptr)
-        addPart(m_topPanel->getNode(), 50);
-    if (ChartNeighbours::bottomPanel && (m_bottomPanel = ChartNeighbours::bottomPanel(*this)) != nullptr)
-        addPart(m_bottomPanel->getNode(), 50);
-    if (ChartNeighbours::rightPanel && (m_rightPanel = ChartNeighbours::rightPanel(*this)) != nullptr)
-        addPart(m_rightPanel->getNode(), 50);
+    m_leftPanel = ChartLeftPanel::create(this, size.height);
+    m_topPanel = ChartTopPanel::create(this);
+    m_bottomPanel = ChartBottomPanel::create(this, size.width);
+    m_rightPanel = ChartRightPanel::create(this);
+    if (m_leftPanel == nullptr || m_topPanel == nullptr || m_bottomPanel == nullptr || m_rightPanel == nullptr)
+        return false;
+    for (Node* panel : std::initializer_list<Node*>{m_leftPanel, m_topPanel, m_bottomPanel, m_rightPanel})
+        addPart(panel, kPanelZOrder);
+    return true;
 }
 
 void ChartWindow::buildLoadingOverlay(const Size& size)
@@ -210,8 +216,7 @@ void ChartWindow::setInUse(bool inUse)
     if (inUse) {
         showWindow();
         m_closedOverlay->setVisible(false);
-        if (m_topPanel != nullptr)
-            m_topPanel->refresh();
+        m_topPanel->onInUseChanged();
         armTimer();
         return;
     }
@@ -230,8 +235,7 @@ void ChartWindow::setInUse(bool inUse)
     m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
     if (m_klineView != nullptr)
         m_klineView->stopActionByTag(kVerticalTweenTag);
-    if (m_topPanel != nullptr)
-        m_topPanel->refresh();
+    m_topPanel->onInUseChanged();
     stopTimer();
 }
 
@@ -242,20 +246,16 @@ void ChartWindow::showWindow()
         return;
     if (m_klineView != nullptr)
         m_klineView->showView();
-    if (m_topPanel != nullptr)
-        m_topPanel->getNode()->setVisible(true);
-    if (m_leftPanel != nullptr)
-        m_leftPanel->getNode()->setVisible(true);
+    m_topPanel->setVisible(true);
+    m_leftPanel->setVisible(true);
     for (IndicatorPane* indicator : m_indicators)
         indicator->onShow();
     if (m_drawingTip != nullptr && m_drawingTip->isVisible())
         m_drawingTip->setEventsEnabled(true);
     armTimer();
     refreshGauge();
-    if (m_rightPanel != nullptr)
-        m_rightPanel->resize(m_rightPanel->getNode()->getContentSize());
-    if (m_topPanel != nullptr)
-        m_topPanel->refresh();
+    m_rightPanel->layoutWithCurrentSize();
+    m_topPanel->onWindowShown();
     setTouchSelect(true);
 }
 
@@ -277,10 +277,8 @@ void ChartWindow::hideWindow()
         m_klineView->hideView();
     for (IndicatorPane* indicator : m_indicators)
         indicator->onHide();
-    if (m_rightPanel != nullptr)
-        m_rightPanel->clear();
-    if (m_topPanel != nullptr)
-        m_topPanel->clear();
+    m_rightPanel->hideAll();
+    m_topPanel->onWindowHidden();
     setTouchSelect(false);
 }
 
@@ -307,8 +305,7 @@ void ChartWindow::setMaximized(bool maximized)
     if (m_maximized == maximized)
         return;
     m_maximized = maximized;
-    if (m_leftPanel != nullptr)
-        m_leftPanel->setMaximized(maximized);
+    m_leftPanel->setMaximizedIcon(maximized);
 }
 
 void ChartWindow::setChartType(int type)
@@ -318,26 +315,22 @@ void ChartWindow::setChartType(int type)
     m_chartType = type;
     if (m_klineView != nullptr)
         m_klineView->setChartType(type);
-    if (m_leftPanel != nullptr)
-        m_leftPanel->setChartType(type);
+    m_leftPanel->setChartTypeIcon(type);
 }
 
 void ChartWindow::setPanelsVisible(bool visible)
 {
     if (m_klineView != nullptr)
         m_klineView->setEventsEnabled(visible && m_inUse);
-    if (m_topPanel != nullptr)
-        m_topPanel->getNode()->setVisible(visible);
-    if (m_leftPanel != nullptr)
-        m_leftPanel->getNode()->setVisible(visible);
+    m_topPanel->setVisible(visible);
+    m_leftPanel->setVisible(visible);
     setTouchSelect(visible && m_inUse);
 }
 
 void ChartWindow::setRightPanelHidden(bool hidden)
 {
-    if (m_rightPanel == nullptr)
-        return;
-    m_rightPanel->getNode()->setVisible(!hidden);
+    m_rightPanel->setHiddenByOwner(hidden);
+    m_rightPanel->setVisible(!hidden);
     layoutChildren(int(getContentSize().width), int(getContentSize().height));
 }
 
@@ -355,13 +348,12 @@ void ChartWindow::setInfoAnchor(float x, float y)
 
 bool ChartWindow::wantsTickData() const
 {
-    return m_rightPanel != nullptr && m_rightPanel->isTickPanelShown() && isVisible();
+    return m_rightPanel->isTickDetailShown() && isVisible();
 }
 
-void ChartWindow::setShowTickPanel(bool show)
+void ChartWindow::setShowTickPanel(bool /*show*/)
 {
-    if (m_rightPanel != nullptr)
-        m_rightPanel->setShowTickPanel(show);
+    m_rightPanel->layoutWithCurrentSize();
     layoutChildren(int(getContentSize().width), int(getContentSize().height));
 }
 
@@ -369,8 +361,7 @@ void ChartWindow::refreshTexts()
 {
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->loadInfoTemplates();
-    if (m_topPanel != nullptr)
-        m_topPanel->refreshStock();
+    m_topPanel->refreshStock();
 }
 
 // ---- parts and features

@@ -40,13 +40,14 @@ struct TickPanelList;
 
 // One chart pane of the main window: one symbol at one chart period, its bar
 // store and history files, its K-line view with the indicator sub-panes, side
-// panels (each as it exists) and the long/short gauge, the loading animation
-// and the market-closed overlay; on top of its bars the indicators, up to two
+// panels and the long/short gauge, the loading animation and the
+// market-closed overlay; on top of its bars the indicators, up to two
 // superimposed symbols, layout templates, the chart menu's commands and the
-// jump to a time, drawings and their tip, favourites and the alert flash. Every pane made enters a process-wide registry with
-// a 16-bit id counted from 0, by which history replies find it. The pane
-// moves a K-line subscription of the quote gateway with each symbol and
-// period change and follows the quote and order events. Main thread only.
+// jump to a time, drawings and their tip, favourites and the alert flash.
+// Every pane made enters a process-wide registry with a 16-bit id counted
+// from 0, by which history replies find it. The pane moves a K-line
+// subscription of the quote gateway with each symbol and period change and
+// follows the quote and order events. Main thread only.
 class ChartWindow : public engine::Sprite,
                     public SkinNode,
                     public SelectNode,
@@ -65,6 +66,7 @@ public:
     static constexpr float kBottomHeight = 36;
     static constexpr float kLeftWidth = 46;
     static constexpr float kTopOffset = 105;
+    static constexpr int kPanelZOrder = 50;
     // The TCPOINT indicator and the alert line.
     static constexpr int kAlertTool = 28;
     static constexpr const char* kBankExchange = "ICBCM";
@@ -128,7 +130,9 @@ public:
     // The period picker's choice: the drawings saved, the period applied to
     // the pane and its superimposed panes.
     void setChartPeriod(int period);
-    // A news or calendar link: period 0 stands for time-sharing.
+    // A news or calendar link: unless the pane shows the period already (0
+    // stands for time-sharing), it switches full screen as its maximise
+    // button does, then to the period. The value is not used.
     void showPeriod(int value, int period);
     int getChartPeriod() const { return m_chartPeriod; }
     int getDataPeriod() const { return m_store.dataPeriod(); }
@@ -321,8 +325,9 @@ private:
     void buildOverlays(const engine::Size& size);
     void buildLoadingOverlay(const engine::Size& size);
     void buildDrawingTip();
-    // The parts that the registered makers give.
-    void buildParts(const engine::Size& size);
+    // The K-line view, the four side panels and the parts that the
+    // registered makers give; false when a panel cannot be made.
+    bool buildParts(const engine::Size& size);
     void addPart(engine::Node* node, int zOrder);
     // Applies the period; with request the K-line subscription moves from
     // the old code and data period to the pane's code at the new one.

@@ -8,6 +8,8 @@
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
@@ -102,12 +104,10 @@ void ChartWindow::applyQuote(const QuoteRecord& quote, int kind)
     m_quote = quote;
     if (m_button != nullptr)
         m_button->setQuote(quote.last, quote.changePercent);
-    if (m_topPanel != nullptr)
-        m_topPanel->updateQuote(quote, kind);
+    m_topPanel->updateQuote(quote, kind);
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->refreshAskBid();
-    if (m_rightPanel != nullptr)
-        m_rightPanel->onAdvanceQuote();
+    m_rightPanel->onAdvanceQuote();
     KLineNode* newest = m_store.applyQuotePrice(quote.last);
     if (KLineDecorations* decorations = getViewDecorations(); newest != nullptr && decorations != nullptr)
         decorations->updateLastPrice(newest->close, newest->rising);
@@ -193,8 +193,7 @@ void ChartWindow::setColourSwapped(bool swapped)
         tools->setColorInverted(swapped);
     if (m_gauge != nullptr)
         m_gauge->setColorsSwapped(swapped);
-    if (m_rightPanel != nullptr)
-        m_rightPanel->setColourSwapped(swapped);
+    m_rightPanel->setColorsSwapped(swapped);
     if (KLineDecorations* decorations = getViewDecorations(); !m_store.empty() && decorations != nullptr) {
         const KLineNode* newest = m_store.sortedNodes().back();
         decorations->updateLastPrice(newest->close, newest->rising);

@@ -6,7 +6,9 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ShellServices/SoundEffects.h"
-#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "engine/scene/CallFunc.h"
@@ -97,7 +99,7 @@ void ChartWindow::setWindowButtonsAllowed(bool allowed)
 void ChartWindow::showWindowButtons(bool show)
 {
     if (m_leftPanel != nullptr)
-        m_leftPanel->setTopButtonsHovered(show && m_windowButtonsAllowed);
+        m_leftPanel->setTopButtonsHovered(show);
     if (m_topPanel != nullptr)
         m_topPanel->setButtonsVisible(show);
 }

@@ -3,7 +3,11 @@
 #include "Classes/Actions/ExScaleWindows.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/LayoutCell.h"
+#include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
@@ -33,20 +37,16 @@ void ChartWindow::layoutViews(int width, int height)
         drawSelectionFrame();
     setTextureRect(Rect(0, 0, w, h));
 
-    if (m_leftPanel != nullptr)
-        m_leftPanel->layout(w, h);
-    if (m_topPanel != nullptr)
-        m_topPanel->getNode()->setPosition(kLeftWidth * scale, h - kTopOffset * scale);
-    if (m_rightPanel != nullptr)
-        m_rightPanel->getNode()->setPosition(w - kRightPanelWidth * scale, 5 * scale);
-    if (m_bottomPanel != nullptr)
-        m_bottomPanel->getNode()->setPosition(kLeftWidth * scale, 0);
+    m_leftPanel->layout(w, h);
+    m_topPanel->setPosition(kLeftWidth * scale, h - kTopOffset * scale);
+    m_rightPanel->setPosition(w - kRightPanelWidth * scale, 5 * scale);
+    m_bottomPanel->setPosition(kLeftWidth * scale, 0);
     const Size previous = m_laidOut;
     m_laidOut = Size(w, h);
 
     // The sub-panes stack from the bottom in list order; the K-line view
     // takes what they leave.
-    const bool rightShown = m_rightPanel != nullptr && m_rightPanel->getNode()->isVisible();
+    const bool rightShown = m_rightPanel->isVisible();
     const float viewWidth = rightShown ? w - kRightPanelWidth * scale : w;
     const float bottom = kBottomHeight * scale;
     float total = 0;
@@ -93,15 +93,11 @@ void ChartWindow::layoutPanels()
         if (picture.width > 0 && picture.height > 0)
             m_background->setScale(std::max(w / picture.width, h / picture.height));
     }
-    const bool rightShown = m_rightPanel != nullptr && m_rightPanel->getNode()->isVisible();
-    if (m_rightPanel != nullptr) {
-        m_rightPanel->getNode()->setPosition(w - kRightPanelWidth * scale, 5 * scale);
-        m_rightPanel->resize(Size(kRightPanelWidth * scale, h - 10 * scale));
-    }
-    if (m_bottomPanel != nullptr)
-        m_bottomPanel->layout(w - (rightShown ? kRightPanelWidth * scale : 3 * scale) - kLeftWidth * scale, h);
-    if (m_topPanel != nullptr)
-        m_topPanel->layout(w, h);
+    m_rightPanel->setPosition(w - kRightPanelWidth * scale, 5 * scale);
+    m_rightPanel->layout(kRightPanelWidth * scale, h - 10 * scale);
+    const bool rightShown = m_rightPanel->isVisible();
+    m_bottomPanel->layout(w - (rightShown ? kRightPanelWidth * scale : 3 * scale) - kLeftWidth * scale);
+    m_topPanel->onResize();
     Size viewSize(w, h - kBottomHeight * scale);
     if (m_klineView != nullptr)
         viewSize = m_klineView->getContentSize();

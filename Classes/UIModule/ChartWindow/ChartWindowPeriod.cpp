@@ -6,7 +6,11 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/SessionMgr.h"
+#include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
@@ -37,10 +41,8 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     const std::string oldCode = m_code;
     const int oldDataPeriod = getDataPeriod();
     m_symbol = symbol;
-    if (m_rightPanel != nullptr)
-        m_rightPanel->setStock(symbol);
-    if (m_topPanel != nullptr)
-        m_topPanel->setStock(symbol);
+    m_rightPanel->setStock(symbol);
+    m_topPanel->setStock(symbol);
     resetView();
     m_code = symbol->fullKey;
     m_exchange = symbol->exchange;
@@ -116,22 +118,21 @@ void ChartWindow::setChartPeriod(int period)
         pane->changePeriod(period, true);
 }
 
-void ChartWindow::showPeriod(int value, int period)
+void ChartWindow::showPeriod(int /*value*/, int period)
 {
     if (period == 0)
         period = ChartPeriods::kTimeSharing;
     if (period == m_chartPeriod)
         return;
-    if (m_leftPanel != nullptr)
-        m_leftPanel->setValue(value);
+    // A link opens its chart full screen.
+    m_leftPanel->onMaximizeClicked(nullptr);
     changePeriod(period, true);
 }
 
 void ChartWindow::setTitle(const std::string& title)
 {
     armTimer();
-    if (m_bottomPanel != nullptr)
-        m_bottomPanel->setTitle(title);
+    m_bottomPanel->setTitle(title);
     if (m_button != nullptr && m_button->getNameLabel() != nullptr)
         m_button->getNameLabel()->setString(title);
 }

@@ -42,7 +42,6 @@ public:
     static constexpr int kMarkLinkTag = 34167;
     // The alert-line drawing tool.
     static constexpr int kAlertTool = 28;
-    static constexpr size_t kMaxAlerts = 100;
     // Times at or beyond this get no time label.
     static constexpr uint32_t kLastLabelTime = 2147483640u;
 

@@ -4,7 +4,6 @@
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
-#include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
@@ -12,9 +11,9 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/FadeTo.h"
@@ -34,13 +33,6 @@ using namespace engine;
 namespace {
 
 constexpr float kButtonFadeSeconds = 0.3f;
-constexpr float kTipSeconds = 5;
-
-void showNotice(const char* key)
-{
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, kTipSeconds);
-}
 
 }  // namespace
 
@@ -220,16 +212,8 @@ void KLineDecorations::onViewButton(PanelButton* button)
 void KLineDecorations::onAddAlert(PanelButton* /*button*/)
 {
     KLineDrawingTools* tools = m_view.getToolManager();
-    if (m_pane == nullptr || tools == nullptr)
+    if (m_pane == nullptr || tools == nullptr || !PriceAlertLimit::mayAdd())
         return;
-    if (FavoritesData::getInstance()->getWarnings().size() >= kMaxAlerts) {
-        showNotice("overwarning");
-        return;
-    }
-    if (UserData::getInstance()->getLoginType() == 1) {
-        showNotice("noInformation");
-        return;
-    }
     tools->startDrawing(kAlertTool);
     tools->onMouseDown(Vec2(m_cursorX, m_cursorY));
 }

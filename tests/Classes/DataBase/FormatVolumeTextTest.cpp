@@ -43,4 +43,22 @@ TEST(FormatVolumeTextTest, TheLargestVolumeDoesNotOverflowTheCount)
     EXPECT_EQ(formatVolumeCount(12345.0f, false, "yi", "wan"), "1.23wan");
 }
 
+// Counts too large for a float's precision keep every digit that shows.
+TEST(FormatVolumeTextTest, LargeCountsKeepTheirDigitsAndNegativeOnesStayWhole)
+{
+    const struct {
+        int64_t count;
+        const char* text;
+    } cases[] = {
+        {10000, "10000"},
+        {10001, "1.00wan"},
+        {100000001, "1.00yi"},          // exact: above 10^8
+        {123456789012, "1234.57yi"},
+        {-5000000, "-5000000"},
+        {0, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatLargeCount(c.count, "yi", "wan"), c.text) << c.count;
+}
+
 }  // namespace

@@ -142,9 +142,9 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
     } else {
         return;
     }
+    recordGatewayMessage(m_script, link, request);
     gateway.send(link, reply);
     sendTriggers(account, triggered);
-    recordGatewayMessage(m_script, link, request);
 }
 
 std::vector<PeerAlert> AlertService::reached(const std::string& account, const std::string& code)

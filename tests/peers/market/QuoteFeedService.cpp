@@ -178,6 +178,7 @@ void QuoteFeedService::subscribe(GatewayPeer& gateway, uint64_t link, MsgPacket&
         subscriptions.interval = interval;
         (opcode == kShortSubscribe ? subscriptions.shorts : subscriptions.ticks) = codes;
     }
+    recordGatewayMessage(m_script, link, request);
     if (opcode != kTickSubscribe)
         sendResultAndTime(gateway, link, opcode);
     for (const std::string& code : codes) {
@@ -186,7 +187,6 @@ void QuoteFeedService::subscribe(GatewayPeer& gateway, uint64_t link, MsgPacket&
         else
             sendQuote(gateway, link, code);
     }
-    recordGatewayMessage(m_script, link, request);
 }
 
 // interval; count; {code, period}.
@@ -208,10 +208,10 @@ void QuoteFeedService::klineQuote(GatewayPeer& gateway, uint64_t link, MsgPacket
         m_links[link].klines = panes;
         m_links[link].interval = interval;
     }
+    recordGatewayMessage(m_script, link, request);
     sendResultAndTime(gateway, link, kKLineQuote);
     for (const auto& pane : panes)
         sendBarList(gateway, link, pane.first, pane.second);
-    recordGatewayMessage(m_script, link, request);
 }
 
 // interval; old code; old period; new code; new period.
@@ -224,18 +224,16 @@ void QuoteFeedService::changeKLine(GatewayPeer& gateway, uint64_t link, MsgPacke
     uint16_t newPeriod = 0;
     request.readUInt32(interval).readString(oldCode).readUInt16(oldPeriod).readString(newCode).readUInt16(newPeriod);
     if (!request.readFailed()) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            Subscriptions& subscriptions = m_links[link];
-            if (!oldCode.empty())
-                subscriptions.klines.erase({oldCode, oldPeriod});
-            if (!newCode.empty())
-                subscriptions.klines.emplace(newCode, newPeriod);
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Subscriptions& subscriptions = m_links[link];
+        if (!oldCode.empty())
+            subscriptions.klines.erase({oldCode, oldPeriod});
         if (!newCode.empty())
-            sendBarList(gateway, link, newCode, newPeriod);
+            subscriptions.klines.emplace(newCode, newPeriod);
     }
     recordGatewayMessage(m_script, link, request);
+    if (!request.readFailed() && !newCode.empty())
+        sendBarList(gateway, link, newCode, newPeriod);
 }
 
 // code; period; time; pane id; marker.
@@ -262,8 +260,8 @@ void QuoteFeedService::historyFile(GatewayPeer& gateway, uint64_t link, MsgPacke
     reply.writeInt8(int8_t(names.size()));
     for (const std::string& name : names)
         reply.writeString(name);
-    gateway.send(link, reply);
     recordGatewayMessage(m_script, link, request);
+    gateway.send(link, reply);
 }
 
 void QuoteFeedService::pushLoop()

@@ -33,6 +33,8 @@ private:
 };
 
 // Records a gateway message, without its opcode, for the script's readers.
+// Handlers record before they reply: a client that has the reply must find
+// its request on record.
 void recordGatewayMessage(MarketScript& script, uint64_t link, const MsgPacket& message);
 
 }  // namespace peers

@@ -2,6 +2,7 @@
 
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
@@ -49,7 +50,9 @@ TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheR
     ASSERT_NE(world, nullptr);
     scene->addChild(world);
     ChartWindow* pane = newPane();
+    SettingData::getInstance()->showTickPanel.set(true);
     pane->setRightPanelHidden(true);
+    ASSERT_FALSE(pane->getRightPanel()->isVisible());
     KLineDecorations* view = pane->getViewDecorations();
     view->setInfoLabelVisible(true);
     ChartCapturePane capture(pane);
@@ -57,7 +60,7 @@ TEST_F(ChartCapturePaneTest, PreparingFillsTheChartAreaClearsTheViewAndShowsTheR
     EXPECT_TRUE(world->isFullScreen());
     EXPECT_TRUE(pane->isMaximized());
     EXPECT_FALSE(view->getInfoLabel()->isVisible());
-    EXPECT_TRUE(parts->rightPanels.at(pane)->getNode()->isVisible());
+    EXPECT_TRUE(pane->getRightPanel()->isVisible());
     EXPECT_EQ(capture.getNode(), pane);
 }
 

@@ -47,7 +47,7 @@ public:
         calls.push_back("start " + std::to_string(type));
         return true;
     }
-    bool canStartAction() override { return true; }
+    bool canStartAction() override { return canStart; }
     bool toggleAllVisible() override { return allShown = !allShown; }
     bool toggleAllLocked() override { return allLocked = !allLocked; }
     bool isAllShown() const override { return allShown; }
@@ -118,6 +118,7 @@ public:
     std::string changed;
     int changedCount = 0;
     bool takesPresses = false;
+    bool canStart = true;
     bool busy = false;
     float toolsOriginX = 0;
     float toolsSpacing = 0;
@@ -211,22 +212,6 @@ public:
     std::vector<Label> labels;
 };
 
-class FakeRightPanel : public ChartRightPanel, public FakePart {
-public:
-    engine::Node* getNode() override { return node(); }
-    void resize(const engine::Size& size) override { node()->setContentSize(size); }
-    void setStock(StockInfo*) override {}
-    void onAdvanceQuote() override { ++quotes; }
-    bool isTickPanelShown() const override { return true; }
-    void setShowTickPanel(bool) override {}
-    void setColourSwapped(bool) override {}
-    void updateTicks(const TickPanelList&, const TickPanelList&, uint32_t count) override { ticks.push_back(count); }
-    void clear() override {}
-
-    int quotes = 0;
-    std::vector<uint32_t> ticks;
-};
-
 // The account records that a pane marks on its bars, as a test sets them;
 // notes the codes asked for.
 class FakeOrderRecords : public ChartOrderRecords {
@@ -293,7 +278,6 @@ public:
             tools[&pane] = made;
             return made;
         };
-        ChartNeighbours::rightPanel = [this](ChartWindow& pane) { return make(rightPanels, pane); };
         ChartNeighbours::indicator = [this](ChartWindow&, int type, const std::vector<IndicatorLineSetting>& lines) {
             indicators.push_back(std::make_unique<FakeIndicator>(0.0f, overlayTypes.count(type) > 0, type));
             indicators.back()->lines = lines;
@@ -305,7 +289,6 @@ public:
     ~FakeChartParts()
     {
         ChartNeighbours::drawingTools = nullptr;
-        ChartNeighbours::rightPanel = nullptr;
         ChartNeighbours::indicator = nullptr;
         ChartNeighbours::setSuperimposed(nullptr);
         if (tabs != nullptr)
@@ -318,7 +301,6 @@ public:
     FakeDrawingTools& toolsOf(const ChartWindow* pane) { return *tools.at(pane); }
 
     std::map<const ChartWindow*, FakeDrawingTools*> tools;
-    std::map<const ChartWindow*, std::unique_ptr<FakeRightPanel>> rightPanels;
     // Every indicator made, in order; those of the overlay types draw on the
     // K-line view; a technical-levels indicator serves the symbols or not.
     std::vector<std::unique_ptr<FakeIndicator>> indicators;
@@ -342,14 +324,5 @@ public:
         for (StockButton* tab : tabs->getButtons())
             panes.push_back(dynamic_cast<ChartWindow*>(tab->getChartWindow()));
         return panes;
-    }
-
-private:
-    template <class Part>
-    static Part* make(std::map<const ChartWindow*, std::unique_ptr<Part>>& parts, ChartWindow& pane)
-    {
-        auto& part = parts[&pane];
-        part = std::make_unique<Part>();
-        return part.get();
     }
 };

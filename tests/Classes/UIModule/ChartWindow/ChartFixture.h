@@ -11,11 +11,14 @@
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/FileUtils.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "support/GeneratedSymbolList.h"
 
 #include <memory>
@@ -61,17 +64,6 @@ protected:
 
     static StockInfo* symbol(const std::string& code) { return StockData::getInstance()->getStockInfo(code); }
 
-    // The language keys of the notifications shown, oldest first.
-    static std::vector<std::string> notices()
-    {
-        std::vector<std::string> keys;
-        if (!RemindManagerPanel::exists())
-            return keys;
-        for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
-            keys.push_back(remind->getKey());
-        return keys;
-    }
-
     // The world scene of a window of the size, with the manager's pool of
     // nine panes and no favourites (layouts fill from the default symbols);
     // files go to the writable folder.
@@ -94,6 +86,24 @@ protected:
         ChartWindow* pane = ChartWindow::create("", "", engine::Size(width, height));
         scene->addChild(pane, ChartWindowManager::kPaneZOrder);
         return pane;
+    }
+
+    // Whether the button's normal image is the sprite frame of the name.
+    static bool shows(const PanelButton* button, const char* frame)
+    {
+        auto* image = dynamic_cast<engine::Sprite*>(button->getNormalImage());
+        return image != nullptr &&
+               image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    }
+
+    // The keys of the notifications in the stack, oldest first.
+    static std::vector<std::string> notices()
+    {
+        std::vector<std::string> keys;
+        if (RemindManagerPanel::exists())
+            for (RemindPanel* remind : RemindManagerPanel::getInstance()->getReminds())
+                keys.push_back(remind->getKey());
+        return keys;
     }
 
     // Frames that start what the last ones scheduled, then the seconds.

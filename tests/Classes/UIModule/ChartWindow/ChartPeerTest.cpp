@@ -6,7 +6,10 @@
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/QuoteMessages.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
+#include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserServices.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
+#include "engine/scene/Label.h"
 #include "Classes/NetModule/GatewayFixture.h"
 #include "peers/market/UserDataService.h"
 #include "support/TempFolder.h"
@@ -208,6 +211,38 @@ TEST_F(ChartPeerTest, TheRestoredPanesAskThePeerForTheirBarsTogether)
         EXPECT_TRUE(framesUntil([&] { return pane->isKLineListReceived(); })) << pane->getCode();
     }
     manager->resetAllWindows();
+}
+
+TEST_F(ChartPeerTest, TheBankAndFuturesBlocksOfThePeersQuotesFillTheTopPanels)
+{
+    WorldScene* world = WorldScene::getInstance();
+    scene->addChild(world);
+    world->setLayoutId(0);
+    const std::string bank = "Au(T+D).ICBCM";
+    const std::string futures = "SHFF1.SHF";
+    ChartWindow* bankPane = newPane();
+    ChartWindow* futuresPane = newPane();
+    for (ChartWindow* pane : {bankPane, futuresPane})
+        pane->setInUse(true);
+    bankPane->setStock(symbol(bank), false);
+    futuresPane->setStock(symbol(futures), false);
+    QuoteRequests::requestAdvancedQuote({bank, futures});
+    ChartTopPanel* bankTop = bankPane->getTopPanel();
+    ChartTopPanel* futuresTop = futuresPane->getTopPanel();
+    ASSERT_TRUE(framesUntil([&] {
+        return bankTop->getQuoteKind() == ChartTopPanel::kBankKind &&
+               futuresTop->getQuoteKind() == ChartTopPanel::kFuturesKind;
+    }));
+    // The peer's blocks count their fields: holdings are field 45 of the
+    // bank record, the futures volumes fields 6 to 8.
+    EXPECT_TRUE(bankTop->getValueLabel(10)->isVisible());
+    EXPECT_FALSE(bankTop->getValueLabel(11)->isVisible());
+    EXPECT_EQ(bankTop->getValueLabel(8)->getString(), "45");
+    EXPECT_EQ(bankTop->getValueLabel(6)->getString(), "534.10"); // the settlement, 98 % of the base price
+    EXPECT_TRUE(futuresTop->getValueLabel(13)->isVisible());
+    EXPECT_EQ(futuresTop->getValueLabel(9)->getString(), "0.05%");
+    EXPECT_EQ(futuresTop->getValueLabel(10)->getString(), "6");
+    EXPECT_EQ(futuresTop->getValueLabel(13)->getString(), "13");
 }
 
 }  // namespace

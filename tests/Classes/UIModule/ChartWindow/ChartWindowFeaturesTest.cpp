@@ -525,7 +525,7 @@ TEST_F(ChartWindowFeaturesTest, TheDrawingTogglesActOnTheViewsTools)
     EXPECT_FALSE(pane->startDrawingTool(31));
 }
 
-// ---- the alert flash, the background and the ticks
+// ---- the alert flash and the background
 
 TEST_F(ChartWindowFeaturesTest, TheAlertFlashCoversTheViewForTenSeconds)
 {
@@ -548,30 +548,6 @@ TEST_F(ChartWindowFeaturesTest, TheAlertFlashCoversTheViewForTenSeconds)
     advance(0.2f);
     advance(0);
     EXPECT_EQ(pane->getAlertFlash(), nullptr);
-}
-
-TEST_F(ChartWindowFeaturesTest, TicksReachTheTickPanelOnlyWhenComplete)
-{
-    ChartWindow* pane = goldPane();
-    TickPanelList full{{"2300.5"}, {3}};
-    TickPanelList noTexts{{}, {3}};
-    TickPanelList noNumbers{{"2300.5"}, {}};
-    struct Case {
-        TickPanelList first;
-        TickPanelList second;
-        uint32_t count;
-        bool handed;
-    };
-    const Case cases[] = {
-        {full, full, 1, true}, {full, full, 0, false},     {noTexts, full, 1, false},
-        {full, noNumbers, 1, false}, {noNumbers, full, 1, false},
-    };
-    auto& ticks = parts->rightPanels.at(pane)->ticks;
-    for (const Case& c : cases) {
-        ticks.clear();
-        pane->updateTickPanel(c.first, c.second, c.count);
-        EXPECT_EQ(ticks.size(), c.handed ? 1u : 0u) << c.count;
-    }
 }
 
 TEST_F(ChartWindowFeaturesTest, TheBackgroundFollowsItsSettingWithinThreePictures)

@@ -5,6 +5,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/WorldScene.h"
@@ -46,12 +47,15 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
     for (const Case& c : {Case{true, 800 - 150}, Case{false, 800}}) {
         ChartWindow* pane = newPane();
         DrawingKLine& view = *pane->getKLineView();
-        pane->getRightPanel()->getNode()->setVisible(c.rightPanelShown);
+        // The tick panel keeps the right column shown.
+        SettingData::getInstance()->showTickPanel.set(true);
+        pane->setRightPanelHidden(!c.rightPanelShown);
         pane->layoutChildren(800, 500);
         EXPECT_EQ(view.getContentSize(), Size(c.viewWidth, 500 - 36));
         EXPECT_EQ(view.getPosition(), Vec2(0, 36));
-        EXPECT_EQ(pane->getRightPanel()->getNode()->getPosition(), Vec2(800 - 150, 5));
-        EXPECT_EQ(pane->getRightPanel()->getNode()->getContentSize(), Size(150, 490));
+        EXPECT_EQ(pane->getRightPanel()->isVisible(), c.rightPanelShown);
+        EXPECT_EQ(pane->getRightPanel()->getPosition(), Vec2(800 - 150, 5));
+        EXPECT_EQ(pane->getRightPanel()->getContentSize(), Size(150, 490));
 
         auto* lowerPane = static_cast<FakeIndicator*>(pane->addIndicator(3, {}, 0.2f));
         auto* overlayPane = static_cast<FakeIndicator*>(pane->addIndicator(26, {}, 0.5f));
@@ -101,6 +105,8 @@ TEST_F(ChartWindowTest, AnOutOfUsePaneStaysAsVisibleAsItWasForgetsItsSymbolAndFa
 
 TEST_F(ChartWindowTest, APaneMovesToItsCellUnderOneTaggedAnimation)
 {
+    // The tick panel keeps the right column shown at the cell's size.
+    SettingData::getInstance()->showTickPanel.set(true);
     ChartWindow* pane = newPane(400, 200);
     pane->setPosition(0, 0);
     LayoutCell cell;

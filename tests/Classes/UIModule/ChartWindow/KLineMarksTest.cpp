@@ -13,9 +13,8 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldScene.h"
 #include "netcore/MsgPacket.h"
 #include "peers/market/DemoQuotes.h"
@@ -95,13 +94,6 @@ protected:
     static std::string badge(PanelButton* mark)
     {
         return static_cast<engine::Label*>(mark->getChildByName("label"))->getString();
-    }
-
-    static bool shows(PanelButton* mark, const char* frame)
-    {
-        auto* image = dynamic_cast<engine::Sprite*>(mark->getNormalImage());
-        return image != nullptr &&
-               image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     }
 
     FakeOrderRecords records;
@@ -313,7 +305,7 @@ TEST_F(KLineMarksTest, TheAddAlertButtonRefusesVisitorsAndTheHundredthAlert)
     EXPECT_EQ(tools.calls.back(), "start 28");
     EXPECT_EQ(tools.presses.size(), 1u);
 
-    for (uint32_t id = 1; id <= KLineDecorations::kMaxAlerts; ++id) {
+    for (uint32_t id = 1; id <= PriceAlertLimit::kMaxAlerts; ++id) {
         WarnInfo alert;
         alert.warnId = id;
         alert.code = "XAUUSD.GOODS";

@@ -1,0 +1,155 @@
+#include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
+
+#include "Classes/Common/FontFiles.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/PopupLayer.h"
+#include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+struct PeriodButton {
+    int tag;
+    const char* key;
+};
+
+const PeriodButton kPeriodButtons[ChartBottomPanel::kButtonCount] = {
+    {22, "realTime"}, {1, "timeType1"},  {2, "timeType2"}, {14, "timeType14"},
+    {4, "timeType4"}, {18, "timeType18"}, {5, "timeType5"}, {ChartBottomPanel::kMoreTag, "more"},
+};
+
+const Color3B& skinColour(int slot)
+{
+    return SkinDataBase::getCurColor(slot);
+}
+
+}  // namespace
+
+ChartBottomPanel* ChartBottomPanel::create(ChartWindow* pane, float width)
+{
+    auto* panel = new ChartBottomPanel();
+    return autoreleasedIf(panel, panel->init(pane, width));
+}
+
+LangLabelTTF* ChartBottomPanel::captionOf(const PanelButton* button)
+{
+    return dynamic_cast<LangLabelTTF*>(button->getChildByName("name"));
+}
+
+bool ChartBottomPanel::init(ChartWindow* pane, float width)
+{
+    if (!Node::init())
+        return false;
+    const float s = Quorvan::UIScale;
+    m_pane = pane;
+    setAnchorPoint(Vec2::ZERO);
+    const Size size(width / kButtonCount, kButtonHeight * s);
+    for (const PeriodButton& entry : kPeriodButtons) {
+        PanelButton* button = PanelButton::createColorFrame(Color3B::WHITE, Color3B::WHITE, size);
+        LangLabelTTF* caption = LangLabelTTF::create(entry.key, Quorvan::MainFontFile, 14 * s);
+        if (button == nullptr || caption == nullptr || !button->addBorder(Color3B::WHITE, size))
+            return false;
+        button->setAnchorPoint(Vec2::ZERO);
+        button->setTag(entry.tag);
+        button->clickCallback = [this](PanelButton* clicked) {
+            if (clicked != nullptr)
+                onPeriodButton(clicked);
+        };
+        caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+        caption->setPosition(size.width / 2, size.height / 2);
+        caption->setName("name");
+        button->addChild(caption);
+        addChild(button);
+        m_buttons.push_back(button);
+    }
+    Sprite* arrow = Sprite::createWithSpriteFrameName("expand_arrow.png");
+    if (arrow == nullptr)
+        return false;
+    arrow->setName("arrow");
+    moreButton()->addChild(arrow);
+    m_arrow = arrow;
+    placeArrow();
+    applySkin();
+    return true;
+}
+
+void ChartBottomPanel::placeArrow()
+{
+    const Label* caption = captionOf(moreButton());
+    m_arrow->setPosition(caption->getPositionX() + caption->getContentSize().width / 2 + 8 * Quorvan::UIScale,
+                         caption->getPositionY());
+}
+
+void ChartBottomPanel::layout(float width)
+{
+    const float s = Quorvan::UIScale;
+    const float w = (width - 5 * s) * 0.125f;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        PanelButton* button = m_buttons[i];
+        const float height = button->getContentSize().height;
+        button->setImageSize(Size(w, height));
+        captionOf(button)->setPosition(w / 2, height / 2);
+        button->setPosition(float(i) * w, 5 * s);
+    }
+    placeArrow();
+}
+
+void ChartBottomPanel::setLastButtonText(const std::string& key)
+{
+    captionOf(moreButton())->setLangKey(key, true);
+    placeArrow();
+}
+
+void ChartBottomPanel::setTitle(const std::string& /*title*/)
+{
+    applySkin();
+}
+
+void ChartBottomPanel::onPeriodButton(PanelButton* button)
+{
+    playEffectIfEnabled("res/audio/mouseHover.mp3");
+    if (button->getTag() == kMoreTag) {
+        Vec2 point = button->getParent()->convertToWorldSpace(button->getPosition());
+        point.x += button->getAnchorPoint().x * button->getContentSize().width;
+        PopupLayer::getInstance()->showSelectPanel(kPeriodPicker, m_pane, point);
+    } else {
+        for (PanelButton* other : m_buttons) {
+            other->setSelected(other == button);
+            captionOf(other)->setColor(skinColour(other == button ? 5 : 10));
+        }
+        if (m_pane != nullptr)
+            m_pane->setChartPeriod(button->getTag());
+        setLastButtonText("more");
+    }
+    if (m_pane != nullptr)
+        m_pane->activate();
+}
+
+void ChartBottomPanel::applySkin()
+{
+    const int period = m_pane != nullptr ? m_pane->getChartPeriod() : -1;
+    bool matched = false;
+    for (PanelButton* button : m_buttons) {
+        button->setNormalImageColor(skinColour(17));
+        button->setSelectedImageColor(skinColour(8));
+        button->setLabelColor(skinColour(16));
+        button->setSelected(button->getTag() == period);
+        matched = matched || button->getTag() == period;
+        captionOf(button)->setColor(skinColour(10));
+    }
+    m_arrow->setColor(skinColour(10));
+    // "more" names the period only while no other button does, however the
+    // period changed.
+    if (matched) {
+        setLastButtonText("more");
+        return;
+    }
+    moreButton()->setSelected(true);
+    setLastButtonText("timeType" + std::to_string(period));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Classes/UIModule/GeneralModule/SkinNode.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+#include <vector>
+
+class ChartWindow;
+class LangLabelTTF;
+class PanelButton;
+
+// The row of period buttons under a chart pane's view: time-sharing, 1 and
+// 5 minutes, 15 minutes, 1 and 4 hours, daily, and "more", which opens the
+// period picker and names the pane's period when no other button does. The
+// button of the pane's period is the selected one. Main thread only.
+class ChartBottomPanel : public engine::Node, public SkinNode {
+public:
+    static constexpr int kButtonCount = 8;
+    // The tag of "more"; the others carry their period id.
+    static constexpr int kMoreTag = 23;
+    // The period picker's type at the popup layer.
+    static constexpr int kPeriodPicker = 4;
+    // Points of interface scale 1.
+    static constexpr float kButtonHeight = 28;
+
+    // Autoreleased; null when a button cannot be made.
+    static ChartBottomPanel* create(ChartWindow* pane, float width);
+
+    // Eight equal buttons across the width.
+    void layout(float width);
+    // The caption of "more" (a language key).
+    void setLastButtonText(const std::string& key);
+    // The pane's title changed: the selection follows its period.
+    void setTitle(const std::string& title);
+    void onPeriodButton(PanelButton* button);
+    void applySkin() override;
+
+    const std::vector<PanelButton*>& getButtons() const { return m_buttons; }
+    static LangLabelTTF* captionOf(const PanelButton* button);
+
+protected:
+    ChartBottomPanel() = default;
+    bool init(ChartWindow* pane, float width);
+
+private:
+    PanelButton* moreButton() const { return m_buttons.back(); }
+    // The arrow of "more" beside its caption.
+    void placeArrow();
+
+    ChartWindow* m_pane = nullptr;
+    std::vector<PanelButton*> m_buttons;
+    engine::Node* m_arrow = nullptr;
+};

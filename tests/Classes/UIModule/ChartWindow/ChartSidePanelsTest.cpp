@@ -1,0 +1,247 @@
+#include "ChartFixture.h"
+
+#include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTradePanel.h"
+#include "Classes/UIModule/ChartWindow/StockTickPanel.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/WorldScene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+const std::string kGold = "XAUUSD.GOODS";
+
+// The bottom, left and right panels of a pane in use, 800 x 500.
+class ChartSidePanelsTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        pane = newPane(800, 500);
+        pane->setInUse(true);
+    }
+
+    static std::string keyOf(const PanelButton* button)
+    {
+        const LangData* entry = ChartBottomPanel::captionOf(button)->getLangEntry();
+        return entry != nullptr ? entry->getKey() : "";
+    }
+    ChartWindow* pane = nullptr;
+};
+
+// ---- the period row
+
+TEST_F(ChartSidePanelsTest, APeriodWithoutAButtonIsNamedOnMoreUntilAButtonIsClicked)
+{
+    const std::vector<PanelButton*>& buttons = pane->getBottomPanel()->getButtons();
+    ASSERT_EQ(buttons.size(), 8u);
+    PanelButton* more = buttons.back();
+    pane->setChartPeriod(11);
+    EXPECT_TRUE(more->isSelected());
+    EXPECT_EQ(keyOf(more), "timeType11");
+    for (size_t i = 0; i + 1 < buttons.size(); ++i)
+        EXPECT_FALSE(buttons[i]->isSelected()) << i;
+
+    PanelButton* fifteen = buttons[3];
+    ASSERT_EQ(fifteen->getTag(), 14);
+    fifteen->clickCallback(fifteen);
+    EXPECT_EQ(pane->getChartPeriod(), 14);
+    EXPECT_TRUE(fifteen->isSelected());
+    EXPECT_FALSE(more->isSelected());
+    EXPECT_EQ(keyOf(more), "more");
+
+    // However the period leaves a picked one, "more" stops naming it.
+    pane->setChartPeriod(20);
+    EXPECT_EQ(keyOf(more), "timeType20");
+    pane->setChartPeriod(22);
+    EXPECT_TRUE(buttons[0]->isSelected());
+    EXPECT_EQ(keyOf(more), "more");
+}
+
+TEST_F(ChartSidePanelsTest, ThePeriodButtonsShareTheRowLeftOfTheRightColumn)
+{
+    ChartBottomPanel* bottom = pane->getBottomPanel();
+    const struct {
+        bool rightShown;
+        float buttonWidth;
+    } cases[] = {
+        {true, (800 - 150 - 46 - 5) / 8.0f},
+        {false, (800 - 3 - 46 - 5) / 8.0f},
+    };
+    for (const auto& c : cases) {
+        SettingData::getInstance()->showTickPanel.set(c.rightShown);
+        pane->setShowTickPanel(c.rightShown);
+        ASSERT_EQ(pane->getRightPanel()->isVisible(), c.rightShown);
+        EXPECT_EQ(bottom->getPosition(), Vec2(46, 0));
+        for (size_t i = 0; i < bottom->getButtons().size(); ++i) {
+            const PanelButton* button = bottom->getButtons()[i];
+            // Buttons stand on whole points.
+            EXPECT_EQ(button->getPositionX(), std::floor(float(i) * c.buttonWidth)) << i;
+            EXPECT_EQ(button->getPositionY(), 5);
+            EXPECT_FLOAT_EQ(button->getContentSize().width, c.buttonWidth);
+            EXPECT_EQ(button->getContentSize().height, 28);
+        }
+    }
+}
+
+// ---- the tool column
+
+TEST_F(ChartSidePanelsTest, CloseAndMaximiseShowOnlyWhileAllowedAndHovered)
+{
+    ChartLeftPanel* left = pane->getLeftPanel();
+    const struct {
+        bool allowed;
+        bool hovered;
+        bool shown;
+    } cases[] = {
+        {false, true, false},
+        {false, false, false},
+        {true, true, true},
+        {true, false, false},
+    };
+    for (const auto& c : cases) {
+        left->setTopButtonsAllowed(c.allowed);
+        EXPECT_EQ(left->getCloseButton()->isVisible(), c.allowed);
+        left->setTopButtonsHovered(c.hovered);
+        EXPECT_EQ(left->getCloseButton()->isVisible(), c.shown) << c.allowed << c.hovered;
+        EXPECT_EQ(left->getMaximizeButton()->isVisible(), c.shown) << c.allowed << c.hovered;
+    }
+    EXPECT_EQ(left->getCloseButton()->getPosition(), Vec2(23, 500 - 25));
+    EXPECT_EQ(left->getMaximizeButton()->getPosition(), Vec2(23, 500 - 68));
+    const float toolY[] = {93, 58, 23};
+    for (size_t i = 0; i < left->getToolButtons().size(); ++i)
+        EXPECT_EQ(left->getToolButtons()[i]->getPosition(), Vec2(23, toolY[i])) << i;
+}
+
+TEST_F(ChartSidePanelsTest, TheColumnShowsTheChartTypeAndTheMaximisedState)
+{
+    ChartLeftPanel* left = pane->getLeftPanel();
+    PanelButton* type = left->getToolButtons().front();
+    pane->setChartType(2);
+    EXPECT_TRUE(shows(type, "chartType_sel_2.png"));
+    left->setChartTypeIcon(4);
+    EXPECT_TRUE(shows(type, "chartType_sel_2.png")) << "no such type";
+    pane->setMaximized(true);
+    EXPECT_TRUE(shows(left->getMaximizeButton(), "btn_min.png"));
+    EXPECT_EQ(left->getMaximizeButton()->getTipsEntry()->getKey(), "minWindow");
+    pane->setMaximized(false);
+    EXPECT_TRUE(shows(left->getMaximizeButton(), "btn_max.png"));
+    EXPECT_EQ(left->getMaximizeButton()->getTipsEntry()->getKey(), "maxWindow");
+}
+
+TEST_F(ChartSidePanelsTest, MaximiseSwitchesFullScreenUnlessASinglePaneFillsTheAreaAlready)
+{
+    WorldScene* world = WorldScene::getInstance();
+    scene->addChild(world);
+    ChartLeftPanel* left = pane->getLeftPanel();
+    PanelButton* maximize = left->getMaximizeButton();
+
+    world->setLayoutId(0);
+    world->setFullScreen(true);
+    pane->setMaximized(true);
+    maximize->clickCallback(maximize);
+    EXPECT_TRUE(world->isFullScreen());
+    EXPECT_FALSE(world->isFullScreenSwitching());
+
+    world->setLayoutId(3);
+    maximize->clickCallback(maximize);
+    EXPECT_FALSE(world->isFullScreen());
+    EXPECT_TRUE(world->isFullScreenSwitching());
+}
+
+TEST_F(ChartSidePanelsTest, TheDrawingToolsOpenOnlyOnceTheDrawingInHandIsFinished)
+{
+    FakeDrawingTools& tools = parts->toolsOf(pane);
+    PanelButton* drawing = pane->getLeftPanel()->getToolButtons()[1];
+    ASSERT_EQ(drawing->getTag(), ChartLeftPanel::kDrawingTool);
+    tools.canStart = false;
+    drawing->clickCallback(drawing);
+    EXPECT_FALSE(drawing->isSelected());
+    tools.canStart = true;
+    drawing->clickCallback(drawing);
+    EXPECT_TRUE(drawing->isSelected());
+}
+
+// ---- the right column
+
+TEST_F(ChartSidePanelsTest, TheColumnShowsTheQuickOrderAndTickPanelsByItsHeight)
+{
+    UserData::getInstance()->setLoginType(0);
+    pane->setStock(symbol(kGold), false);
+    ChartRightPanel* right = pane->getRightPanel();
+    ASSERT_TRUE(pane->isTradeable());
+    ASSERT_TRUE(right->toggleTradePanel());
+    const struct {
+        float height;
+        bool open;
+        bool ticks;
+        bool trade;
+        bool tick;
+    } cases[] = {
+        {270, true, true, false, false}, {271, true, true, true, false}, {519, true, true, true, false},
+        {520, true, true, true, true},   {520, true, false, true, false}, {520, false, false, false, false},
+        {271, false, true, false, true}, {600, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        if (right->isTradePanelOpen() != c.open)
+            right->toggleTradePanel();
+        SettingData::getInstance()->showTickPanel.set(c.ticks);
+        right->layout(150, c.height);
+        const std::string where = std::to_string(int(c.height)) + (c.open ? " open" : "") + (c.ticks ? " ticks" : "");
+        EXPECT_EQ(right->getTradePanel()->isVisible(), c.trade) << where;
+        EXPECT_EQ(right->getTickPanel()->isVisible(), c.tick) << where;
+        EXPECT_EQ(right->isVisible(), c.trade || c.tick) << where;
+    }
+    // Both: the quick order panel hangs from the top, the tick panel takes
+    // what it leaves.
+    right->toggleTradePanel();
+    SettingData::getInstance()->showTickPanel.set(true);
+    right->layout(150, 600);
+    EXPECT_EQ(right->getTradePanel()->getPosition(), Vec2(0, 595));
+    EXPECT_EQ(right->getTradePanel()->getContentSize(), Size(140, 360));
+    EXPECT_EQ(right->getTickPanel()->getContentSize(), Size(140, 595 - 360));
+}
+
+TEST_F(ChartSidePanelsTest, AVisitorCannotOpenTheQuickOrderPanel)
+{
+    UserData::getInstance()->setLoginType(1);
+    pane->setStock(symbol(kGold), false);
+    SettingData::getInstance()->showTickPanel.set(true);
+    ChartRightPanel* right = pane->getRightPanel();
+    right->layout(150, 600);
+    EXPECT_FALSE(right->toggleTradePanel());
+    EXPECT_EQ(notices(), std::vector<std::string>{"noAllowTrade"});
+    EXPECT_FALSE(right->isTradePanelOpen());
+    EXPECT_FALSE(right->getTradePanel()->isVisible());
+    EXPECT_TRUE(right->getTickPanel()->isVisible());
+}
+
+TEST_F(ChartSidePanelsTest, AColumnTheOwnerHidesStaysHiddenWhateverItCouldShow)
+{
+    SettingData::getInstance()->showTickPanel.set(true);
+    pane->setRightPanelHidden(true);
+    EXPECT_FALSE(pane->getRightPanel()->isVisible());
+    EXPECT_EQ(pane->getKLineView()->getContentSize().width, 800);
+    pane->setRightPanelHidden(false);
+    EXPECT_TRUE(pane->getRightPanel()->isVisible());
+    EXPECT_EQ(pane->getKLineView()->getContentSize().width, 800 - 150);
+    // The pane asks for tick data only while the distribution tab shows.
+    EXPECT_FALSE(pane->wantsTickData());
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/TimeZones.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
@@ -340,7 +341,7 @@ void BottomPanel::onButtonClicked(PanelButton* button)
             layer->captureWorldScene();
         break;
     case kMiniWindow:
-        if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow()) {
+        if (MiniWindow* mini = MiniWindow::getInstance()) {
             mini->setMiniMode(!settings->miniWindowOpen.get(), true);
             updateMiniWindowIcon();
         }

@@ -3,8 +3,8 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/Touch.h"
 #include "engine/director/Director.h"
@@ -108,8 +108,8 @@ void LeftPanelMaster::layoutPanels(bool skipMainScene)
     s_dockWidth = total;
     setContentSize(Size(total, getContentSize().height));
     if (m_miniMode) {
-        if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
-            mini->resize(mini->getSize());
+        if (MiniWindow::exists())
+            MiniWindow::getInstance()->relayout();
     } else if (auto* world = dynamic_cast<WorldScene*>(getParent()); world != nullptr && !skipMainScene) {
         world->relayoutToWindow();
     }

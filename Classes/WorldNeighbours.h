@@ -8,6 +8,7 @@
 namespace engine {
 class Node;
 class Size;
+class Vec2;
 struct Color3B;
 }  // namespace engine
 class ChartLayoutSource;
@@ -88,6 +89,9 @@ public:
     virtual void setColorsInverted(bool inverted) = 0;
     // Appends the symbols of its pages.
     virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+    // Its pages learn that they now live in the main window (true) or the
+    // mini window.
+    virtual void notifyPanels(bool inMainWindow) = 0;
 };
 
 // The quote wall (QuoteWallLayer), a popup over the chart area.
@@ -97,8 +101,11 @@ public:
     virtual PopuPanelBase* getPanel() = 0;
     // Appends its symbols.
     virtual void collectSymbols(std::vector<std::string>& codes) = 0;
-    // Lays the wall out for the main window's size.
+    // Lays the wall out for the size of the window that holds it (0 x 0:
+    // the main window's).
     virtual void relayout(float width, float height) = 0;
+    // Prepares the wall for the main window (true) or the mini window.
+    virtual void attachToWindow(bool inMainWindow) = 0;
 };
 
 // ---- the chart panes
@@ -114,6 +121,9 @@ public:
     virtual void selectWindow(ChartPane* pane) = 0;
     // Shows the symbol in the pane (null: the selected one).
     virtual void addStock(const std::string& code, ChartPane* pane) = 0;
+    // Opens the symbol in a pane of its own with a new symbol tab that
+    // starts from the point (world space); false when it could not.
+    virtual bool openStock(const std::string& code, const engine::Vec2& tabPosition) = 0;
     // Takes the symbol out of the pane; false when it refuses (at least one
     // pane stays).
     virtual bool removeStock(ChartPane* pane, bool save) = 0;

@@ -12,6 +12,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
@@ -228,9 +229,18 @@ void WorldScene::buildFrame(const engine::Size& window)
     }
 
     // In mini-window mode the dock, its panels and the quote wall belong to
-    // the mini window.
-    if (!engine::Director::getInstance()->isMainViewShown())
+    // the mini window, which made them; they come here when the mode ends.
+    if (!engine::Director::getInstance()->isMainViewShown()) {
+        if (MiniWindow* mini = MiniWindow::getInstance()) {
+            m_dockMaster = mini->getLeftPanelMaster();
+            m_newsPanel = mini->getNewsPanel();
+            m_calendarPanel = mini->getCalendarView();
+            m_favoritePanel = mini->getFavoritePanel();
+            m_tradingPanel = mini->getTransactionMaster();
+            m_quoteWall = mini->getQuoteWallLayer();
+        }
         return;
+    }
     buildDock(skinColour(7), columnHeight);
     m_quoteWall = WorldNeighbours::quoteWall();
     if (m_quoteWall != nullptr && m_quoteWall->getPanel()->getParent() == nullptr) {
@@ -310,7 +320,8 @@ void WorldScene::onWindowResized(float width, float height)
         m_leftColumn->setPanelSize(float(int(kLeftColumnWidth * scale)), columnHeight);
     if (m_bottomBar != nullptr)
         m_bottomBar->setPanelSize(width, statusHeight);
-    if (m_dockMaster != nullptr)
+    // A dock that the mini window holds is sized by that window.
+    if (m_dockMaster != nullptr && m_dockMaster->getParent() == this)
         m_dockMaster->setHostSize(mini ? 0 : m_dockMaster->getContentSize().width, columnHeight);
     if (m_bottomPaneMaster != nullptr) {
         m_bottomPaneMaster->setHostSize(width - leftColumnWidth(), m_bottomPaneMaster->getContentSize().height);

@@ -124,6 +124,8 @@ void WorldScene::enterLayout()
     if (engine::Director::getInstance()->isMainViewShown()) {
         reopen();
     } else {
+        if (mini != nullptr)
+            mini->setMiniMode(settings->miniWindowOpen.get(), false);
         updateBottomBar();
         if (!settings->miniWindowOpen.get()) {
             reopen();

@@ -43,6 +43,9 @@ public:
     // Every entry of the table, in no particular order.
     static void forEachEntry(const std::function<void(const LangData& entry)>& visit);
 
+    // The languages' indexes in the table.
+    static constexpr int kChinese = 0;
+    static constexpr int kEnglish = 1;
     // Starts at 1 (English); only 0 and 1 are stored, other values ignored.
     static int getCurLanguage();
     static void setCurLanguage(int index);

@@ -181,8 +181,14 @@ TEST_F(BottomPanelTest, SoundAndMiniWindowButtonsSwitchTheirSettings)
 
     PanelButton* mini = bar->getButton(BottomPanel::kMiniWindow);
     settings->miniWindowOpen.set(false);
+    ASSERT_TRUE(allowFurtherWindows());
+    EXPECT_FALSE(MiniWindow::exists());
     mini->clickCallback(mini);
-    EXPECT_EQ(later.log.back(), "mini mode 11") << "always switches: no older system holds it back";
+    // The first press makes the mini window, which takes the mode; no older
+    // system holds it back.
+    ASSERT_TRUE(MiniWindow::exists());
+    EXPECT_TRUE(settings->miniWindowOpen.get());
+    EXPECT_TRUE(shows(mini, "bottom_openMiniWindow.png"));
 }
 
 TEST_F(BottomPanelTest, TheTickerShowsARowOfThreeAtATimeAndCutOffItemsTakeNoClicks)

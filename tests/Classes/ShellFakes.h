@@ -130,6 +130,11 @@ public:
     {
         calls.push_back("addStock " + code + (pane != nullptr ? " " + static_cast<FakePane*>(pane)->name : ""));
     }
+    bool openStock(const std::string& code, const engine::Vec2&) override
+    {
+        calls.push_back("openStock " + code);
+        return !refuseOpening;
+    }
     bool removeStock(ChartPane* pane, bool save) override
     {
         calls.push_back(std::string("removeStock ") + static_cast<FakePane*>(pane)->name + (save ? " saved" : ""));
@@ -164,6 +169,7 @@ public:
     }
 
     ChartPane* current = nullptr;
+    bool refuseOpening = false;
     bool refuseRemoval = false;
     std::vector<ChartLayoutSource*> panes;
     std::vector<std::string> calls;

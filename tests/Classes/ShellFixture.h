@@ -9,6 +9,7 @@
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/MainScene.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -31,6 +32,8 @@
 #include "engine/scene/FontFreeType.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/window/GLViewLayer.h"
+#include "engine/window/layer/WindowLayer.h"
 
 #include <chrono>
 #include <cmath>
@@ -216,6 +219,8 @@ protected:
 
     void TearDown() override
     {
+        MiniWindow::destroyInstance();
+        engine::GLViewLayer::setFirstWindow(nullptr);
         WorldScene::destroyInstance();
         PopupLayer::destroyInstance();
         MainScene::destroyInstance();
@@ -229,6 +234,16 @@ protected:
     }
 
     engine::Scheduler* scheduler() const { return director->getScheduler(); }
+
+    // Further windows (the mini window) may be made: they share the context
+    // of the test's main window, as they share the program's first view's.
+    static bool allowFurtherWindows()
+    {
+        if (!engine::GLViewLayer::start())
+            return false;
+        engine::GLViewLayer::setFirstWindow(wndGetCurrentContext());
+        return true;
+    }
 
     // A window-layer event of the main window.
     void windowEvent(const char* name) { director->getEventDispatcher()->dispatchCustomEvent(mainView, name); }

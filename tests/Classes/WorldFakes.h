@@ -1,15 +1,19 @@
 #pragma once
 
+#include "Classes/LeftPanel.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Size.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +23,20 @@
 // requests. Each notes what it was asked into one log, in order.
 
 using WorldLog = std::vector<std::string>;
+
+inline bool logged(const WorldLog& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// The left column's button of the docked panel type shows its "on" frame.
+inline bool columnButtonOn(WorldScene* world, int type)
+{
+    for (PanelButton* button : world->getLeftPanel()->getButtons())
+        if (button->getTag() == type)
+            return button->isCaptionShown();
+    return false;
+}
 
 // A fake just made: it notes into the log and keeps its colour.
 template <class Fake>
@@ -102,6 +120,7 @@ class FakeTradingArea : public FakeDocked<TradingArea> {
 public:
     void setColorsInverted(bool inverted) override { note(std::string("trading inverted ") + (inverted ? "1" : "0")); }
     void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TRADE.X"); }
+    void notifyPanels(bool inMainWindow) override { note(std::string("trading in main ") + (inMainWindow ? "1" : "0")); }
 };
 
 class FakeLogin : public FakeNode<LoginPopup> {
@@ -135,11 +154,22 @@ public:
 
 class FakeQuoteWall : public FakePopup<QuoteWall> {
 public:
-    void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("WALL.X"); }
+    // Each subscription of the advanced quotes asks the shown wall once.
+    void collectSymbols(std::vector<std::string>& codes) override
+    {
+        codes.push_back("WALL.X");
+        ++collected;
+    }
     void relayout(float width, float height) override
     {
         note("wall relayout " + std::to_string(int(width)) + "x" + std::to_string(int(height)));
     }
+    void attachToWindow(bool inMainWindow) override { note(std::string("wall in main ") + (inMainWindow ? "1" : "0")); }
+    // The wall fills its window's chart or content area: centring leaves it
+    // where its window put it.
+    void centerInWindow(int, int) override {}
+
+    int collected = 0;
 };
 
 class FakeSettingsPopup : public FakePopup<SettingsPopup> {
@@ -240,7 +270,6 @@ public:
     }
     ~FakeMiniWindow() override { scene->release(); }
 
-    void close() override { m_log.push_back("mini close"); }
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }

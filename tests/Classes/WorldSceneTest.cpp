@@ -2,10 +2,13 @@
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
+#include "Classes/AdvancedMenu.h"
+#include "Classes/AdvancedQuotePanel.h"
 #include "Classes/BottomPaneMaster.h"
 #include "Classes/BottomPanel.h"
 #include "Classes/DataBase/AdvanceQuoteMap.h"
 #include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/H5FutureData.h"
 #include "Classes/DataBase/IcbcData.h"
 #include "Classes/DataBase/QuoteRecord.h"
@@ -20,7 +23,7 @@
 #include "netcore/MsgPacket.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/ShellNeighbours.h"
-#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/NetModule/UserServices.h"
@@ -34,6 +37,9 @@
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/GeneralModule/StockScrollView.h"
 #include "Classes/UIModule/PopuPanel/OrderRequest.h"
 #include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "NetModule/TradeFakes.h"
@@ -61,20 +67,6 @@ namespace {
 
 using engine::Size;
 using engine::Vec2;
-
-bool logged(const WorldLog& log, const std::string& entry)
-{
-    return std::find(log.begin(), log.end(), entry) != log.end();
-}
-
-// The left column's button of the docked panel type shows its "on" frame.
-bool columnButtonOn(WorldScene* world, int type)
-{
-    for (PanelButton* button : world->getLeftPanel()->getButtons())
-        if (button->getTag() == type)
-            return button->isCaptionShown();
-    return false;
-}
 
 // The world scene in the running main scene with the popup layer over it,
 // as the connecting stage puts them; the classes that come later are fakes.
@@ -439,31 +431,6 @@ TEST_F(WorldSceneTest, BackFromTheBackgroundTheServerClockGoesOnFromTheLocalTime
     setServerTime(1000);
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "backgroundReturn");
     EXPECT_EQ(getServerTime(), 1001u);
-}
-
-TEST_F(WorldSceneTest, InMiniWindowModeTheSceneBuildsNoDockAndSendsThePanelsToTheMiniWindow)
-{
-    SettingData* settings = SettingData::getInstance();
-    settings->miniWindowOpen.set(true);
-    director->setMainViewShown(false);
-    WorldScene* world = start();
-    EXPECT_EQ(world->getLeftPanelMaster(), nullptr);
-    EXPECT_EQ(later.newsPanel, nullptr);
-    EXPECT_EQ(later.quoteWall->getParent(), nullptr);
-    EXPECT_TRUE(WorldScene::isMiniWindowMode());
-
-    for (int type : {0, 1, 2, 3, 4})
-        world->switchLeftPanel(type, true);
-    EXPECT_EQ(later.log,
-              (WorldLog{"mini panel 0", "mini panel 1", "mini panel 2", "mini panel 3", "mini panel 4"}));
-    for (SettingItem<bool>* setting : {&settings->favorite, &settings->news, &settings->showCalendar, &settings->business})
-        EXPECT_TRUE(setting->get()) << setting->getKey();
-
-    // The stored size of the mini window is applied with the settings.
-    settings->miniWindowWidth.set(300);
-    settings->miniWindowHeight.set(250);
-    world->reloadSettings();
-    EXPECT_TRUE(logged(later.log, "mini resize 300x250"));
 }
 
 // ---- popups the scene opens
@@ -1093,13 +1060,7 @@ protected:
         ASSERT_TRUE(m_peer.isRunning());
         ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
         // The hot symbols of the first connect sequence come from the peer.
-        CCmdPacket market;
-        market.initEmpty();
-        market.writeUInt16(1);
-        market.writeString16(UserCenterNet::kMarketKey);
-        market.writeString16(m_peer.webAddress(""));
-        market.seek(0);
-        ASSERT_TRUE(ConfigDataBase::applyExconfig(market));
+        ASSERT_TRUE(overrideConfig(UserCenterNet::kMarketKey, m_peer.webAddress("")));
         NetClient::init(3);
         registerUserServices();
         UserData* user = UserData::getInstance();
@@ -1311,6 +1272,44 @@ TEST_F(WorldScenePeerTest, AVisitorsExitEndsAtOnceWithTheSettingsInTheFile)
     EXPECT_EQ(log.count("[1]quorvan exit"), 1u);
     drainRequests(m_peer.webAddress("/nothing"));
     EXPECT_EQ(changes(), 0u);
+}
+
+TEST_F(WorldScenePeerTest, TheQuoteListsReorderReachesTheUserDataServiceWhenTheListHides)
+{
+    WorldScene* world = start();
+    const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+    ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
+                StockData::getInstance()->installParsedList());
+    FavoritesData* favorites = FavoritesData::getInstance();
+    favorites->clearLists();
+    ASSERT_TRUE(favorites->addFavorites(StockData::getInstance()->getStockInfo("XAUUSD.GOODS"), false));
+    AdvancedQuotePanel* list = AdvancedQuotePanel::create(engine::Color3B(10, 20, 30), 800, 500);
+    ASSERT_NE(list, nullptr);
+    world->addChild(list);
+    list->setPanelSize(800, 500);
+    list->showSymbols({"XAUUSD.GOODS", "XAGUSD.GOODS", "USOIL.GOODS"});
+    // The menu comes one frame after the list.
+    scheduler()->update(0);
+    scheduler()->update(0);
+    ASSERT_NE(list->getMenu(), nullptr);
+    list->showPanel();
+
+    // The first row moved to the top: nothing moves, and still the order
+    // counts as changed.
+    engine::Touch finger(mainView);
+    placeTouch(finger, Vec2(100, 100));
+    list->showMenu(&finger, list->getTable()->getItems()[0]);
+    for (PopuMenuItem* item : list->getMenu()->getItems())
+        if (item->getTag() == AdvancedMenu::kMoveToTop)
+            list->onMenuItem(item);
+    drainRequests(m_peer.webAddress("/nothing"));
+    const size_t before = m_peer.script().requests("userdata/favorite-upload").size();
+    list->hidePanel();
+    ASSERT_TRUE(framesUntil(
+        [&] { return m_peer.script().requests("userdata/favorite-upload").size() >= before + 2; }));
+    EXPECT_EQ(m_peer.userData().list(77, FavoritesData::KindFavorites).count("XAUUSD.GOODS"), 1u);
+    EXPECT_EQ(m_peer.userData().list(77, FavoritesData::KindUserSort).count("usersort"), 1u);
+    favorites->clearLists();
 }
 
 // Signed in through the peer: what it pushes on the quote link reaches the

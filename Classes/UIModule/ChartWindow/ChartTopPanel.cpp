@@ -230,7 +230,7 @@ void ChartTopPanel::setStock(StockInfo* symbol)
     if (SpriteFrame* frame = GetStockIconFrame(*symbol))
         m_icon->setSpriteFrame(frame);
     m_nameButton->setTipsText(symbol->typeName);
-    if (LanguageDataBase::getCurLanguage() == kChineseLanguage) {
+    if (LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese) {
         m_nameButton->setPlainText(BinaryReader::CutUtf8String(symbol->name, kNameLength));
         m_codeLabel->setString(symbol->code);
         m_codeLabel->setVisible(true);

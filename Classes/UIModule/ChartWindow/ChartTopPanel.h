@@ -31,9 +31,6 @@ public:
     static constexpr int kStateLabelTag = 99;
     // Characters of a Chinese name on the name button, "..." included.
     static constexpr int kNameLength = 12;
-    // The language table's index of Chinese: the interface that shows the
-    // symbol's Chinese name and its code apart.
-    static constexpr int kChineseLanguage = 0;
     // Points of interface scale 1: the height of the strip, and the width a
     // pane needs before it shows any quote field.
     static constexpr float kHeight = 105;

@@ -180,7 +180,7 @@ void ChartWindow::refreshTechnicalLevels()
     bool served = true;
     for (IndicatorPane* indicator : m_indicators)
         if (indicator->getType() == kTCPointIndicator)
-            served = indicator->setProductCode(m_symbolCode) && served;
+            served = indicator->setProductCode(m_code) && served;
     if (!served) {
         removeIndicatorsOfType(kTCPointIndicator);
         return;

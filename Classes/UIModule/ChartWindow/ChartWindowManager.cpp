@@ -421,6 +421,11 @@ void ChartWindowManager::addStock(const std::string& code, ChartPane* pane)
     addStock(StockData::getInstance()->getStockInfo(code), Vec2(kTabX, tabY()), true, target, true);
 }
 
+bool ChartWindowManager::openStock(const std::string& code, const Vec2& tabPosition)
+{
+    return addStock(StockData::getInstance()->getStockInfo(code), tabPosition, true, nullptr, true) != nullptr;
+}
+
 bool ChartWindowManager::removeStock(ChartPane* pane, bool save)
 {
     return removeStock(dynamic_cast<ChartWindow*>(pane), save);

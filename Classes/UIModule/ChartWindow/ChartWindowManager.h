@@ -183,6 +183,7 @@ public:
     ChartPane* getCurrentChartWindow() override;
     void selectWindow(ChartPane* pane) override;
     void addStock(const std::string& code, ChartPane* pane) override;
+    bool openStock(const std::string& code, const engine::Vec2& tabPosition) override;
     bool removeStock(ChartPane* pane, bool save) override;
     void getAllWindows(std::vector<ChartLayoutSource*>& windows) override;
     void updateTickPanels(const std::string& code, const TickPanelList& first, const TickPanelList& second,

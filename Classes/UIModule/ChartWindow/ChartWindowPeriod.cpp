@@ -141,7 +141,7 @@ void ChartWindow::setShowName(bool show)
 {
     m_showName = show;
     if (m_symbol != nullptr)
-        setTitle(LanguageDataBase::getCurLanguage() == 1 ? m_symbolName : m_symbolCode);
+        setTitle(LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese ? m_symbolName : m_symbolCode);
 }
 
 // ---- bars and history

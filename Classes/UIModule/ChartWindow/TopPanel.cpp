@@ -485,7 +485,7 @@ void TopPanel::removeEventListeners()
 
 void TopPanel::onLanguageChanged()
 {
-    const std::string frame = LanguageDataBase::getCurLanguage() == 1 ? "aboutlogo_1.png" : "aboutlogo_2.png";
+    const std::string frame = LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese ? "aboutlogo_1.png" : "aboutlogo_2.png";
     m_logoButton->setNormalImage(frame);
     m_logoButton->setSelectedImage(frame);
 }

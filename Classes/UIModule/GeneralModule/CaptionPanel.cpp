@@ -128,7 +128,7 @@ void CaptionPanel::onButtonClick(PanelButton* button)
     case kClose:
         if (view && view->isSubWindow()) {
             if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
-                mini->close();
+                mini->hide();
         } else if (view) {
             view->onClose();
         }

@@ -66,18 +66,19 @@ public:
 class WidgetMiniWindow {
 public:
     virtual ~WidgetMiniWindow() = default;
-    // The mini window's own close operation.
-    virtual void close() = 0;
     // Darkens the mini window under a popup shown there (true), or lifts it.
     virtual void setDimmed(bool dimmed) = 0;
     // Shows a docked panel in the mini window: 0 favourites, 1 news, 2
     // calendar, 3 quote wall, 4 trading area.
     virtual void showPanel(int type) = 0;
+    // Its close: the window hides (in mini-window mode the news and calendar
+    // flags go off and the quote wall hides).
     virtual void hide() = 0;
     // Enters or leaves mini-window mode; withPanel brings the docked panels
     // along.
     virtual void setMiniMode(bool on, bool withPanel) = 0;
-    // The mini window's size in points; resizing keeps it on its monitor.
+    // The mini window's size in points; resizing keeps it where it stands,
+    // within its limits.
     virtual engine::Size getSize() const = 0;
     virtual void resize(const engine::Size& size) = 0;
     // The scene that the mini window draws, where its popups and notices go;

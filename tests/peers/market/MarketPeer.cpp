@@ -3,6 +3,7 @@
 #include "netcore/MsgPacket.h"
 #include "peers/GatewayPeer.h"
 #include "peers/market/AdvertService.h"
+#include "peers/market/TaFeedService.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/CaptureServices.h"
@@ -79,6 +80,9 @@ MarketPeer::MarketPeer(const Options& options)
     auto adverts = std::make_unique<AdvertService>(m_script);
     m_adverts = adverts.get();
     m_services.push_back(std::move(adverts));
+    auto taFeed = std::make_unique<TaFeedService>(m_script);
+    m_taFeed = taFeed.get();
+    m_services.push_back(std::move(taFeed));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -26,6 +26,7 @@ class QrCodeService;
 class UserDataService;
 class UserCenterService;
 class AdvertService;
+class TaFeedService;
 class TradeGatewayService;
 class WebPeer;
 
@@ -78,6 +79,7 @@ public:
     WebPeer& web() { return *m_web; }
     CaptureServices& capture() { return *m_capture; }
     QrCodeService& qrCodes() { return *m_qrCodes; }
+    TaFeedService& taFeed() { return *m_taFeed; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -121,6 +123,7 @@ private:
     AlertService* m_alerts = nullptr;
     CaptureServices* m_capture = nullptr;
     QrCodeService* m_qrCodes = nullptr;
+    TaFeedService* m_taFeed = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

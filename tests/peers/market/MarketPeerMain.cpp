@@ -17,6 +17,7 @@
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/QrCodeService.h"
+#include "peers/market/TaFeedService.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -82,6 +84,32 @@ std::set<std::string> readDistributionSymbols(const ConfigSource& source)
         if (!key.empty())
             symbols.insert(key);
     return symbols;
+}
+
+// The analysis feed takes the configuration's partner and token, and gives
+// every symbol of the program's table of feed codes an article whose levels
+// lie around the symbol's starting price.
+void setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
+{
+    peer.taFeed().setCredentials(source.value("taFeedPartner"), source.value("taFeedToken"));
+    std::ifstream codes(QUORVAN_TC_CODE_SOURCE);
+    std::string line;
+    while (std::getline(codes, line)) {
+        std::istringstream fields(line);
+        std::string symbol;
+        std::string product;
+        if (line.empty() || line[0] == '#' || !(fields >> symbol >> product))
+            continue;
+        const GeneratedSymbol* found = peer.board().find(symbol);
+        const float base = found != nullptr ? float(found->basePrice) : 100.0f;
+        peers::TaArticle article;
+        article.levels = {base * 1.015f, base * 1.01f, base * 1.005f, base * 0.995f, base * 0.99f, base * 0.985f};
+        article.last = base;
+        article.pivot = base * 0.999f;
+        article.title = product + " holds above its pivot";
+        article.summary = "The peer's made-up analysis: above the pivot the way points up.";
+        peer.taFeed().setArticle(product, article);
+    }
 }
 
 }  // namespace
@@ -154,6 +182,7 @@ int main(int argc, char** argv)
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
     peer.script().setDistributionSymbols(readDistributionSymbols(source));
+    setUpTaFeed(source, peer);
     const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
     if (qrApproveAfter >= 0)

@@ -19,10 +19,8 @@ constexpr float kPlotShare = 0.6f;
 
 }  // namespace
 
-AverageOverlay::AverageOverlay(int type, int lowestCycle, int highestCycle,
-                               std::unique_ptr<IndicatorCalculator> calculator)
-    : LineOverlay(*calculator), m_averageType(type), m_lowestCycle(lowestCycle), m_highestCycle(highestCycle),
-      m_calculator(std::move(calculator))
+AverageOverlay::AverageOverlay(int type, const CycleRule& rule, std::unique_ptr<IndicatorCalculator> calculator)
+    : LineOverlay(*calculator), m_averageType(type), m_rule(rule), m_calculator(std::move(calculator))
 {
 }
 
@@ -32,8 +30,8 @@ bool AverageOverlay::init(DrawingKLine* klineView, int width, int height,
     if (!setTypeInfo(m_averageType) || !buildPane(klineView, width, height, true))
         return false;
     m_lineLabels.assign(std::begin(m_valueLabels), std::end(m_valueLabels));
-    // A fourth line chains a fourth label to the third.
-    for (int line = 3; line < m_values->getLineCount(); ++line) {
+    // Labels from the fourth on are chained after the third.
+    for (int line = 3; line < m_rule.labels; ++line) {
         Label* label = Label::createWithTTF(" ", Quorvan::MainFontFile, 11 * Quorvan::UIScale);
         if (label == nullptr)
             return false;
@@ -44,7 +42,7 @@ bool AverageOverlay::init(DrawingKLine* klineView, int width, int height,
     }
     setViewSize(width, height);
     setHeightRatio(0);
-    return initSetting(settings) == m_values->getLineCount();
+    return initSetting(settings) == findIndicatorType(m_averageType)->lineCount;
 }
 
 int AverageOverlay::initSetting(const std::vector<IndicatorLineSetting>& settings)
@@ -53,14 +51,15 @@ int AverageOverlay::initSetting(const std::vector<IndicatorLineSetting>& setting
     if (!loadLineSettings(settings, function.c_str()))
         return 0;
     m_cycles.clear();
-    for (int line = 0; line < int(m_lineSettings.size()); ++line)
-        m_cycles.push_back(clampCycle(line, m_lowestCycle, m_highestCycle));
+    for (int line = 0; line < m_rule.usedCycles && line < int(m_lineSettings.size()); ++line)
+        m_cycles.push_back(clampCycle(line, m_rule.lowest, m_rule.highest));
+    m_cycle = m_cycles.empty() ? m_cycle : m_cycles.front();
     applyCycles();
     colourValueLabels(3);
-    // The chained fourth label.
+    // The chained labels.
     for (size_t line = 3; line < m_lineLabels.size() && line < m_lineSettings.size(); ++line)
         m_lineLabels[line]->setColor(Color3B::fromColor4F(m_lineSettings[line].color));
-    return applySettings(getName() + getParamText(), false);
+    return applySettings(getName() + lineCyclesText(m_rule.titleCycles), false);
 }
 
 void AverageOverlay::setViewSize(int width, int height)
@@ -85,14 +84,19 @@ void AverageOverlay::computePoints(int mode, float progress)
     });
 }
 
+bool AverageOverlay::keepsPoint(size_t, int, float y) const
+{
+    return y > 0;
+}
+
 void AverageOverlay::updateValueLabels(KLineNode* node)
 {
     const IndicatorCalculator& values = *m_values;
     auto text = [this, &values](size_t line, int index) {
-        return formatIndicatorValue("MA" + std::to_string(labelNumber(line)) + ":", values.getValue(int(line), index));
+        return formatIndicatorValue(labelPrefix(line), values.getValue(int(line), index));
     };
     showValueLabels(node, values.getBarCount(), [&](int label, int index) {
-        // The chained fourth label is written with the third.
+        // The chained labels are written with the third.
         if (label == 2)
             for (size_t line = 3; line < m_lineLabels.size(); ++line)
                 m_lineLabels[line]->setString(text(line, index));
@@ -107,5 +111,5 @@ void AverageOverlay::updateValueLabels(KLineNode* node)
 
 std::string AverageOverlay::getParamText() const
 {
-    return lineCyclesText(int(m_lineSettings.size()));
+    return lineCyclesText(m_rule.paramCycles);
 }

@@ -89,6 +89,15 @@ bool IndicatorBase::initPane(DrawingKLine* klineView, int width, int height, int
     return initSetting(settings) == info->lineCount;
 }
 
+bool IndicatorBase::buildOverlay(DrawingKLine* klineView, int width, int height, int type)
+{
+    if (!setTypeInfo(type) || !buildPane(klineView, width, height, true))
+        return false;
+    setMouseEnabled(false);
+    setHeightRatio(0);
+    return true;
+}
+
 bool IndicatorBase::buildPane(DrawingKLine* klineView, int width, int height, bool overlay)
 {
     if (!DrawingView::init())

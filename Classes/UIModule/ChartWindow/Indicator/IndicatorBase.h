@@ -162,6 +162,10 @@ protected:
     // Type id and name (the node's name) of the table; false for an id
     // outside it.
     bool setTypeInfo(int type);
+    // The first part of an overlay's init that draws its own furniture:
+    // type, the overlay's furniture, no mouse and no share of the chart's
+    // height.
+    bool buildOverlay(DrawingKLine* klineView, int width, int height, int type);
     // The common part of init: type, furniture, axis labels and lines.
     bool initPane(DrawingKLine* klineView, int width, int height, int type,
                   const std::vector<IndicatorLineSetting>& settings);
@@ -201,6 +205,9 @@ protected:
     // points when its start time is a multiple of it, or it is the first or
     // the last visible bar.
     uint32_t pointStep() const;
+    // The layout of an overlay that draws its own furniture: its size, the
+    // sweep's and the (hidden) title's place.
+    void placeOverlay(int width, int height);
     // y of a value: in the pane's own scale, or for an overlay in the
     // K-line view's price mapping of the mode.
     float valueToY(int mode, double value) const;
@@ -217,7 +224,7 @@ protected:
     // title hides.
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
     // The common drawing: every line of two points or more in its setting,
-    // then the cursor lines; nothing without visible bars.
+    // then a sub-pane's cursor lines; nothing without visible bars.
     void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points,
                    const std::vector<LevelLine>& levels = {});
     // Axis labels 0 and 1 moved beside the lower and the upper level line;

@@ -245,7 +245,9 @@ void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vect
         DrawPrimitives::drawPoly(linePoints.data(), unsigned(linePoints.size()), false);
     }
     endLineDrawing();
-    drawCursorLines();
+    // Over the K-line view the view draws the cross-hair itself.
+    if (!isOverlay())
+        drawCursorLines();
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

@@ -95,6 +95,18 @@ void IndicatorBase::applyRange(double maxValue, double minValue, bool showMiddle
         updateInfo(1, showMiddle ? formatIndicatorValue("", (maxValue + minValue) / 2).c_str() : nullptr);
 }
 
+void IndicatorBase::placeOverlay(int width, int height)
+{
+    const float s = Quorvan::UIScale;
+    setContentSize(Size(float(width), float(height)));
+    if (m_sweep != nullptr)
+        m_sweep->setTextureRect(Rect(0, 0, float(width), float(height)));
+    // The place beside the K-line view's header in its ordinary text size
+    // and without a quick-order panel.
+    if (m_titleLabel != nullptr)
+        m_titleLabel->setPosition(10 * s, float(height) - 35 * s);
+}
+
 float IndicatorBase::valueToY(int mode, double value) const
 {
     if (!isOverlay() || m_klineView == nullptr)

@@ -21,7 +21,9 @@ void IndicatorCalculator::computeBar(const std::vector<KLineNode*>& bars, int in
 {
     if (index < 0 || index >= int(bars.size()))
         return;
-    const int first = index < m_barCount ? index : m_barCount;
+    int first = index < m_barCount ? index : m_barCount;
+    if (restartsFromFirstBar(bars))
+        first = 0;
     onTruncate(first);
     resize(index + 1);
     for (int i = first; i <= index; ++i)

@@ -24,8 +24,9 @@ public:
     // Every bar, from the first.
     void computeAll(const std::vector<KLineNode*>& bars);
     // The bar at the index, new or updated live: the bars before it that
-    // have no values yet are computed first, values beyond it are dropped,
-    // and the bar itself is computed again from the values before it.
+    // have no values yet are computed first (all of them when the
+    // calculator asks to restart), values beyond it are dropped, and the bar
+    // itself is computed again from the values before it.
     void computeBar(const std::vector<KLineNode*>& bars, int index);
 
 protected:
@@ -36,6 +37,9 @@ protected:
     virtual void onClear() {}
     // Bars from the index on are about to be computed again.
     virtual void onTruncate(int /*index*/) {}
+    // Whether the values kept rest on bars that have changed since, so that
+    // a live bar must be computed again from the first bar.
+    virtual bool restartsFromFirstBar(const std::vector<KLineNode*>& /*bars*/) const { return false; }
 
     void setValue(int line, int index, float value) { m_lines[std::size_t(line)][std::size_t(index)] = value; }
     // The mean of the line's values of the `count` bars up to the index (at

@@ -17,7 +17,7 @@ public:
 protected:
     void applyCycles() override;
     bool keepsPoint(size_t line, int index, float y) const override;
-    int labelNumber(size_t line) const override { return int(line) + 1; }
+    std::string labelPrefix(size_t line) const override;
 
 private:
     // Owned by the base.

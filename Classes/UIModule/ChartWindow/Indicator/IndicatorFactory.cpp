@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorABV.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorASI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBBI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorBOLL.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorCCI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorCreate.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDKBY.h"
@@ -19,16 +20,21 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMMV.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorOBV.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorOSMA.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorPBX.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorRAIL.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorROC.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRS.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSAR.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSMMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorSI.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTCPOINT.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTRIX.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTimeSharing.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTrading.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
-#include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorWMA.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,7 +52,7 @@ IndicatorBase* createIndicator(DrawingKLine* klineView, int width, int height, i
     return Indicator::create(klineView, width, height, settings);
 }
 
-// The types made as their own class.
+// The create function of every type.
 const std::pair<int, Creator> kCreators[] = {
     {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>},
     {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
@@ -71,17 +77,23 @@ const std::pair<int, Creator> kCreators[] = {
     {INDICATOR_DKBY, &createIndicator<IndicatorDKBY>},
     {INDICATOR_DMA, &createIndicator<IndicatorDMA>},
     {INDICATOR_MMV, &makeIndicator<IndicatorMMV>},
+    {INDICATOR_BOLL, &makeIndicator<IndicatorBOLL>},
+    {INDICATOR_PBX, &makeIndicator<IndicatorPBX>},
+    {INDICATOR_RAIL, &makeIndicator<IndicatorRAIL>},
+    {INDICATOR_SMMA, &makeIndicator<IndicatorSMMA>},
+    {INDICATOR_WMA, &makeIndicator<IndicatorWMA>},
+    {INDICATOR_SAR, &makeIndicator<IndicatorSAR>},
+    {INDICATOR_TCPOINT, &makeIndicator<IndicatorTCPOINT>},
 };
 
-// The create function of each type, by id.
+// The create function of each type, by id; null for an id outside the
+// table.
 Creator creatorOf(int type)
 {
-    if (findIndicatorType(type) == nullptr)
-        return nullptr;
     for (const auto& [id, create] : kCreators)
         if (id == type)
             return create;
-    return &PlainIndicator::create;
+    return nullptr;
 }
 
 } // namespace

@@ -12,7 +12,7 @@ constexpr int kLines = 3;
 IndicatorMA::IndicatorMA() : IndicatorMA(new MACalculator(kLines)) {}
 
 IndicatorMA::IndicatorMA(MACalculator* averages)
-    : AverageOverlay(INDICATOR_MA, 1, 3650, std::unique_ptr<IndicatorCalculator>(averages)), m_averages(averages)
+    : AverageOverlay(INDICATOR_MA, {1, 3650, 3, 3, 3, 3}, std::unique_ptr<IndicatorCalculator>(averages)), m_averages(averages)
 {
 }
 
@@ -24,4 +24,9 @@ void IndicatorMA::applyCycles()
 bool IndicatorMA::keepsPoint(size_t line, int index, float) const
 {
     return index > m_cycles[line];
+}
+
+std::string IndicatorMA::labelPrefix(size_t line) const
+{
+    return "MA" + std::to_string(m_cycles[line]) + ":";
 }

@@ -15,7 +15,7 @@ public:
 protected:
     void applyCycles() override;
     bool keepsPoint(size_t line, int index, float y) const override;
-    int labelNumber(size_t line) const override { return m_cycles[line]; }
+    std::string labelPrefix(size_t line) const override;
 
 private:
     // Owned by the base.

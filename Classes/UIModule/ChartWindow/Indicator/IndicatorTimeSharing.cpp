@@ -35,10 +35,8 @@ IndicatorTimeSharing::~IndicatorTimeSharing() = default;
 bool IndicatorTimeSharing::init(DrawingKLine* klineView, int width, int height,
                                 const std::vector<IndicatorLineSetting>& settings)
 {
-    if (!setTypeInfo(INDICATOR_TIMESHARING) || !buildPane(klineView, width, height, true))
+    if (!buildOverlay(klineView, width, height, INDICATOR_TIMESHARING))
         return false;
-    setMouseEnabled(false);
-    setHeightRatio(0);
     return initSetting(settings) == 1;
 }
 
@@ -55,14 +53,7 @@ int IndicatorTimeSharing::initSetting(const std::vector<IndicatorLineSetting>& s
 
 void IndicatorTimeSharing::setViewSize(int width, int height)
 {
-    const float s = Quorvan::UIScale;
-    setContentSize(Size(float(width), float(height)));
-    if (m_sweep != nullptr)
-        m_sweep->setTextureRect(Rect(0, 0, float(width), float(height)));
-    // The place beside the K-line view's header in its ordinary text size
-    // and without a quick-order panel.
-    if (m_titleLabel != nullptr)
-        m_titleLabel->setPosition(10 * s, float(height) - 35 * s);
+    placeOverlay(width, height);
 }
 
 void IndicatorTimeSharing::computePoints(int mode, float progress)

@@ -318,12 +318,13 @@ TEST_F(ChartLayoutBinderTest, UnknownSavedSymbolsGiveWayToTheDefaultsAndWithoutT
 namespace {
 
 // The world scene of a main window that is not shown: the mini window keeps
-// the dock, and the scene has none.
+// the dock, and the scene has none of its own.
 class DocklessLayoutTest : public ChartTest {
 protected:
     void SetUp() override
     {
         ChartTest::SetUp();
+        ASSERT_TRUE(allowFurtherWindows());
         director->setMainViewShown(false);
         world = WorldScene::getInstance();
         ASSERT_NE(world, nullptr);
@@ -339,7 +340,9 @@ protected:
 
 TEST_F(DocklessLayoutTest, ALayoutChosenWithoutTheDockDoesNotStayBusy)
 {
-    ASSERT_EQ(world->getLeftPanelMaster(), nullptr);
+    ASSERT_TRUE(MiniWindow::exists());
+    ASSERT_EQ(world->getLeftPanelMaster(), MiniWindow::getInstance()->getLeftPanelMaster());
+    ASSERT_NE(world->getLeftPanelMaster()->getParent(), world);
     world->setLayout(1, false);
     EXPECT_EQ(world->getLayoutId(), 1);
     EXPECT_TRUE(world->isLayoutBusy());

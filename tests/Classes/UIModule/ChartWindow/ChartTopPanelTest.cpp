@@ -232,7 +232,7 @@ TEST_F(ChartTopPanelTest, TheNameFollowsTheLanguageAndALongChineseNameIsCut)
     }
     EXPECT_EQ(top->getNameButton()->getTipsText(), gold->typeName);
     // A short Chinese name stays whole.
-    LanguageDataBase::setCurLanguage(ChartTopPanel::kChineseLanguage);
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     pane->setStock(symbol("000001.SH"), false);
     EXPECT_EQ(top->getNameButton()->getCaption()->getString(), "上证指数");
     EXPECT_EQ(top->getCodeLabel()->getString(), "000001");

@@ -231,7 +231,7 @@ TEST_F(ChartWindowFeaturesTest, TechnicalLevelsFollowTheSymbolOrGo)
         ASSERT_NE(levels, nullptr);
         ASSERT_NE(pane->addIndicator(kMACD, {}, 0), nullptr);
         pane->setStock(symbol("EURUSD.FXCM"), false);
-        EXPECT_EQ(levels->productCodes, std::vector<std::string>{"EURUSD"});
+        EXPECT_EQ(levels->productCodes, std::vector<std::string>{"EURUSD.FXCM"});
         if (served) {
             EXPECT_EQ(typesOf(pane), (std::vector<int>{kTCPoint, kMACD}));
             EXPECT_EQ(levels->linesCleared, 1);

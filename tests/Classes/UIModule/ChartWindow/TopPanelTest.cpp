@@ -194,10 +194,10 @@ TEST_F(TopPanelTest, TheLogoFollowsTheLanguage)
         return image != nullptr &&
                image->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     };
-    LanguageDataBase::setCurLanguage(1);
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     windowEvent("setLanguage");
     EXPECT_TRUE(logoIs("aboutlogo_1.png"));
-    LanguageDataBase::setCurLanguage(0);
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
     windowEvent("setLanguage");
     EXPECT_TRUE(logoIs("aboutlogo_2.png"));
     EXPECT_EQ(bar->getStockButtonPanel(), StockButtonPanel::getInstance());

@@ -38,7 +38,6 @@ private:
 class PopupMiniWindow : public WidgetMiniWindow {
 public:
     explicit PopupMiniWindow(PopupLog& log) : m_log(log) {}
-    void close() override { m_log.push_back("mini close"); }
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }

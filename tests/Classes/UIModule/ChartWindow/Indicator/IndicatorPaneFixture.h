@@ -10,6 +10,7 @@
 #include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -146,6 +147,25 @@ protected:
         pane->computeScale(6, 3);
         pane->computePoints(0, 1);
         return pane;
+    }
+
+    // The check in each of the K-line view's three mappings, as the view
+    // comes to them (its price scale settled): anchored at the bottom,
+    // anchored at the top once a lower low moves the range, free once
+    // stretched.
+    void inEveryMapping(const std::function<void(int mode)>& check)
+    {
+        auto in = [&](int mode) {
+            ASSERT_EQ(view->getVerticalMode(), mode);
+            view->applyVerticalScale(view->getVerticalScale(), 1.0f);
+            check(mode);
+        };
+        in(DrawingKLine::kAnchoredBottom);
+        nodes[int(view->getVisibleNodes().size()) / 2]->low -= 20;
+        view->updatePriceRange();
+        in(DrawingKLine::kAnchoredTop);
+        view->stretchVertically(1.5f);
+        in(DrawingKLine::kFree);
     }
 
     // A MACD pane of the height over every bar, its three lines flat at

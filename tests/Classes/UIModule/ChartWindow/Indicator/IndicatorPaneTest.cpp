@@ -265,8 +265,6 @@ TEST_F(IndicatorPaneTest, OverlayPointsSitOnTheCandlesInEveryMapping)
     for (const KLineNode* node : nodes)
         overlay->values[0].push_back(node->high);
     auto expectOnCandles = [&](int mode) {
-        ASSERT_EQ(view->getVerticalMode(), mode);
-        view->applyVerticalScale(view->getVerticalScale(), 1.0f);
         overlay->computePoints(mode, 1);
         const std::vector<KLineNode*>& visible = view->getVisibleNodes();
         ASSERT_EQ(overlay->points[0].size(), visible.size());
@@ -275,13 +273,7 @@ TEST_F(IndicatorPaneTest, OverlayPointsSitOnTheCandlesInEveryMapping)
                 << "mode " << mode << " bar " << i;
     };
     ASSERT_EQ(view->getPointStep(), 1);
-    expectOnCandles(DrawingKLine::kAnchoredBottom);
-    // A lower low: the band's high stays in place while the range moves.
-    nodes[int(view->getVisibleNodes().size()) / 2]->low -= 20;
-    view->updatePriceRange();
-    expectOnCandles(DrawingKLine::kAnchoredTop);
-    view->stretchVertically(1.5f);
-    expectOnCandles(DrawingKLine::kFree);
+    inEveryMapping(expectOnCandles);
 }
 
 // ---- hover and border drags

@@ -12,7 +12,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRS.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorVR.h"
-#include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +107,6 @@ TEST_F(OscillatorPaneTest, EachPaneIsItsOwnClassWithValueLabelsInItsLineColours)
     for (const auto& c : cases) {
         IndicatorBase* pane = IndicatorBase::createByType(view, 400, 150, c.type, {});
         ASSERT_NE(pane, nullptr);
-        EXPECT_EQ(dynamic_cast<PlainIndicator*>(pane), nullptr) << pane->getName();
         std::vector<IndicatorLineSetting> lines;
         pane->getLineSettings(lines);
         for (int i = 0; i < c.labels; ++i)

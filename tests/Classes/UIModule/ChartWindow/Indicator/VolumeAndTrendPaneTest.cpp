@@ -17,7 +17,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorOBV.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorSI.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTRIX.h"
-#include "Classes/UIModule/ChartWindow/Indicator/PlainIndicator.h"
 
 #include <cmath>
 
@@ -63,7 +62,6 @@ TEST_F(VolumeAndTrendPaneTest, SettingsAreClampedAndGiveTheTitle)
         const std::string name = std::string(findIndicatorType(c.type)->name) + " " + c.title;
         IndicatorBase* pane = IndicatorBase::createByType(view, 400, 150, c.type, c.given);
         ASSERT_NE(pane, nullptr) << name;
-        EXPECT_EQ(dynamic_cast<PlainIndicator*>(pane), nullptr) << name;
         EXPECT_EQ(cyclesOf(*pane), c.cycles) << name;
         EXPECT_EQ(pane->getTitleLabel()->getString(), c.title) << name;
         EXPECT_EQ(pane->getParamText(), c.params) << name;

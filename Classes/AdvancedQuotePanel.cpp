@@ -11,8 +11,6 @@
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/PopupLayer.h"
-#include "Classes/PopupNeighbours.h"
-#include "Classes/ShellNeighbours.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -365,12 +363,8 @@ void AdvancedQuotePanel::onStarClicked(PanelButton* star)
     if (symbol == nullptr || !m_table->hitTest(int(point.x), int(point.y)))
         return;
     // A chart menu still open for the symbol would act on a stale state.
-    if (SettingData::getInstance()->miniWindowOpen.get() && PopupLayer::exists() && ShellNeighbours::popups()) {
-        PopuPanelBase* chartMenu = PopupLayer::getInstance()->getChartMenu();
-        if (chartMenu != nullptr && chartMenu->isVisible() &&
-            ShellNeighbours::popups()->getChartMenuSymbol(chartMenu) == symbol->fullKey)
-            chartMenu->hidePanel();
-    }
+    if (SettingData::getInstance()->miniWindowOpen.get() && PopupLayer::exists())
+        PopupLayer::getInstance()->hideChartPopuMenuFor(symbol->code);
     FavoritesData* favorites = FavoritesData::getInstance();
     if (favorites->isFavorite(symbol)) {
         favorites->removeFavorites(symbol, true, true);

@@ -178,9 +178,18 @@ AddStockPanel* PopupLayer::getAddStockPanel()
     return m_addStockPanel;
 }
 
-PopuPanelBase* PopupLayer::getChartMenu()
+ChartMenuPopup* PopupLayer::getChartMenu()
 {
-    return keptPopup(m_chartMenu, PopupKind::ChartMenu, 200, 36, kChartMenuZOrder, std::nullopt);
+    ChartPopups* charts = ShellNeighbours::chartPopups();
+    if (m_chartMenu != nullptr || charts == nullptr)
+        return m_chartMenu;
+    const float scale = Quorvan::UIScale;
+    m_chartMenu = charts->createChartMenu(engine::Size(200 * scale, 36 * scale));
+    if (m_chartMenu != nullptr) {
+        m_chartMenu->getNode()->setVisible(false);
+        addChild(m_chartMenu->getNode(), kChartMenuZOrder);
+    }
+    return m_chartMenu;
 }
 
 PopuPanelBase* PopupLayer::getEarlyWarningPanel()
@@ -267,11 +276,13 @@ void PopupLayer::setCurrentPopup(PopuPanelBase* popup)
 void PopupLayer::hideInfoPanels()
 {
     m_dimmerStack.clear();
+    if (m_chartMenu != nullptr)
+        m_chartMenu->hideMenu(false);
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups == nullptr)
         return;
     for (PopuPanelBase* popup : {popups->findPopup(PopupKind::Information), popups->findPopup(PopupKind::Ranking),
-                                 m_userNewsView, m_contractInfoPanel, m_chartMenu}) {
+                                 m_userNewsView, m_contractInfoPanel}) {
         if (popup != nullptr)
             popup->hidePanel();
     }
@@ -324,23 +335,21 @@ void PopupLayer::resetChartDrawingState(ChartPane* pane)
 
 void PopupLayer::showChartPopuMenu(ChartPane* pane, const engine::Vec2& point)
 {
-    PopupPanels* popups = ShellNeighbours::popups();
-    PopuPanelBase* menu = getChartMenu();
-    if (menu == nullptr || popups == nullptr || pane == nullptr)
+    ChartMenuPopup* menu = getChartMenu();
+    if (menu == nullptr || pane == nullptr)
         return;
     ChartWindows* charts = WorldNeighbours::charts();
     if (charts != nullptr && WorldScene::exists() && charts->getCurrentChartWindow() != pane)
         WorldScene::getInstance()->showChartWindow(pane, true);
-    popups->showChartMenu(menu, pane, point);
+    menu->showForPane(pane, point);
 }
 
 void PopupLayer::hideChartPopuMenuFor(const std::string& code)
 {
-    PopupPanels* popups = ShellNeighbours::popups();
-    if (m_chartMenu == nullptr || popups == nullptr || !m_chartMenu->isVisible())
+    if (m_chartMenu == nullptr || !m_chartMenu->getNode()->isVisible())
         return;
-    if (popups->getChartMenuSymbol(m_chartMenu) == code)
-        m_chartMenu->hidePanel();
+    if (m_chartMenu->getSymbolCode() == code)
+        m_chartMenu->hideMenu(false);
 }
 
 void PopupLayer::showSelectPanel(int type, ChartPane* pane, const engine::Vec2& point)
@@ -560,14 +569,13 @@ void PopupLayer::showRankingPanel()
 
 void PopupLayer::showJumpToTimePanel(ChartPane* pane)
 {
-    PopupPanels* popups = ShellNeighbours::popups();
-    if (popups == nullptr)
-        return;
-    PopuPanelBase* panel = addPopup(PopupKind::JumpToTime, 0, 0, kPopupZOrder);
+    ChartPopups* charts = ShellNeighbours::chartPopups();
+    PopuPanelBase* panel = charts != nullptr && pane != nullptr ? charts->createJumpToTime() : nullptr;
     if (panel == nullptr)
         return;
+    addChild(panel, kPopupZOrder);
     centre(panel);
-    popups->openForChart(panel, pane);
+    charts->openJumpToTime(panel, pane);
 }
 
 void PopupLayer::showLayoutInfoPanel()

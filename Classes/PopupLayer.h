@@ -11,6 +11,7 @@
 #include <vector>
 
 class AddStockPanel;
+class ChartMenuPopup;
 class ChartPane;
 class IndicatorBase;
 class PopuPanelBase;
@@ -113,7 +114,7 @@ public:
     // The popups the layer keeps, made on first use when they could not be
     // made with the layer; null while they cannot be made.
     AddStockPanel* getAddStockPanel();
-    PopuPanelBase* getChartMenu();
+    ChartMenuPopup* getChartMenu();
     PopuPanelBase* getEarlyWarningPanel();
     PopuPanelBase* getUserNewsView() const { return m_userNewsView; }
     PopuPanelBase* getContractInfoPanel() const { return m_contractInfoPanel; }
@@ -152,7 +153,7 @@ private:
     PopuPanelBase* m_contractInfoPanel = nullptr;
     // Chart type, drawing tool, indicator, period.
     PopuPanelBase* m_pickers[4] = {};
-    PopuPanelBase* m_chartMenu = nullptr;
+    ChartMenuPopup* m_chartMenu = nullptr;
     // The add-alert popup that takes quotes and replies; retained while
     // remembered.
     PopuPanelBase* m_currentPopup = nullptr;

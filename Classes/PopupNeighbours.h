@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace engine {
+class Node;
 class Size;
 class Vec2;
 struct Color3B;
@@ -18,12 +19,11 @@ class WarnInfo;
 // What the popup layer asks of the popups it hosts that stand above it (the
 // chart menu, the alert popups, the chart pickers and the chart
 // windows', watch-list's and user centre's popups). They register through
-// ShellNeighbours::setPopups when they exist; until then the layer goes
-// without them. What every popup does is its popup base's (PopuPanelBase).
+// ShellNeighbours::setPopups and ShellNeighbours::setChartPopups when they
+// exist; until then the layer goes without them. What every popup does is its popup base's (PopuPanelBase).
 
 // The popups that the layer makes with a colour and a size of its choosing.
 enum class PopupKind {
-    ChartMenu,          // the chart context menu (the size of one item)
     AlertList,          // the price-alert list
     ContractInfo,       // the contract details
     UserNews,           // the user-news view
@@ -31,7 +31,6 @@ enum class PopupKind {
     Information,        // the personal information (its own size)
     LayoutTemplates,    // the list of layout templates
     SaveLayout,         // saving the layout as a template
-    JumpToTime,         // jumping a chart to a time (its own size and colour)
     ChartTypePicker,
     DrawingToolPicker,
     IndicatorPicker,
@@ -57,10 +56,6 @@ public:
     // Whether a list of layout templates is open.
     virtual bool isLayoutTemplateListOpen() = 0;
 
-    // The chart menu: shown for the chart pane at the point; the code of the
-    // symbol it is shown for.
-    virtual void showChartMenu(PopuPanelBase* menu, ChartPane* pane, const engine::Vec2& point) = 0;
-    virtual std::string getChartMenuSymbol(PopuPanelBase* menu) = 0;
     // The alert list: one alert's row refreshed or added; every row removed.
     virtual void updateWarnRow(PopuPanelBase* alertList, uint32_t warnId) = 0;
     virtual void clearList(PopuPanelBase* alertList) = 0;
@@ -74,11 +69,37 @@ public:
     virtual void requestInformation(PopuPanelBase* contract, const std::string& code, const std::string& exchange) = 0;
     // The user-news view shows the latest list.
     virtual void refreshUserNews(PopuPanelBase* view) = 0;
-    // A picker, layout popup or jump-to-time popup opens for the chart pane.
+    // A picker or layout popup opens for the chart pane.
     virtual void openForChart(PopuPanelBase* popup, ChartPane* pane) = 0;
 
     // The user bulletins waiting to pop up: the next one in the bulletin
     // pop-up; all of them forgotten.
     virtual void showNextBulletin() = 0;
     virtual void clearWaitingBulletins() = 0;
+};
+
+// The chart menu, one for the program: made by the layer, kept hidden and
+// shown for a chart pane.
+class ChartMenuPopup {
+public:
+    virtual ~ChartMenuPopup() = default;
+    virtual engine::Node* getNode() = 0;
+    // Shown for the pane at the point (world space), kept in the window.
+    virtual void showForPane(ChartPane* pane, const engine::Vec2& point) = 0;
+    // The bare symbol code of the pane it is shown for; empty for none.
+    virtual std::string getSymbolCode() const = 0;
+    virtual void hideMenu(bool animated) = 0;
+};
+
+// The chart windows' own popups.
+class ChartPopups {
+public:
+    virtual ~ChartPopups() = default;
+    // The chart menu with items of the size (interface scale applied),
+    // hidden; autoreleased, null when it cannot be made.
+    virtual ChartMenuPopup* createChartMenu(const engine::Size& itemSize) = 0;
+    // A jump-to-time popup, made for one opening; autoreleased, null when it
+    // cannot be made. Opening binds it to the pane and shows it.
+    virtual PopuPanelBase* createJumpToTime() = 0;
+    virtual void openJumpToTime(PopuPanelBase* popup, ChartPane* pane) = 0;
 };

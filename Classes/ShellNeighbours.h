@@ -3,6 +3,7 @@
 namespace engine {
 class Node;
 }  // namespace engine
+class ChartPopups;
 class PopupPanels;
 
 // What the main scene, the background layer, the popup layer and the world
@@ -32,8 +33,11 @@ public:
     static void setConnecting(ConnectingStage* connecting) { s_connecting = connecting; }
     static PopupPanels* popups() { return s_popups; }
     static void setPopups(PopupPanels* popups) { s_popups = popups; }
+    static ChartPopups* chartPopups() { return s_chartPopups; }
+    static void setChartPopups(ChartPopups* popups) { s_chartPopups = popups; }
 
 private:
     static inline ConnectingStage* s_connecting = nullptr;
     static inline PopupPanels* s_popups = nullptr;
+    static inline ChartPopups* s_chartPopups = nullptr;
 };

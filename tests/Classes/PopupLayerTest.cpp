@@ -69,11 +69,11 @@ TEST_F(PopupLayerTest, ItsPopupsAreMadeAtInitHiddenAtTheirPlaces)
     EXPECT_EQ(popups->getAddStockPanel()->getContentSize(), Size(1050, 900));
     EXPECT_EQ(popups->getAddStockPanel()->getAnchorPoint(), Vec2(0.5f, 1));
     EXPECT_EQ(popups->getAddStockPanel()->getLocalZOrder(), 8880);
-    EXPECT_EQ(popups->getChartMenu()->getContentSize(), Size(300, 54));
-    EXPECT_EQ(popups->getChartMenu()->getLocalZOrder(), 9990);
+    EXPECT_EQ(popups->getChartMenu()->getNode()->getContentSize(), Size(300, 54));
+    EXPECT_EQ(popups->getChartMenu()->getNode()->getLocalZOrder(), 9990);
     EXPECT_EQ(popups->getEarlyWarningPanel()->getContentSize(), Size(660, 810));
     EXPECT_EQ(popups->getEarlyWarningPanel()->getLocalZOrder(), 8878);
-    for (Node* popup : {static_cast<Node*>(popups->getAddStockPanel()), static_cast<Node*>(popups->getChartMenu()),
+    for (Node* popup : {static_cast<Node*>(popups->getAddStockPanel()), popups->getChartMenu()->getNode(),
                         static_cast<Node*>(popups->getEarlyWarningPanel()), static_cast<Node*>(popups->getDimmer())})
         EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(popups->getDimmer()->getContentSize(), Size(800, 600));
@@ -83,6 +83,7 @@ TEST_F(PopupLayerTest, ItsPopupsAreMadeAtInitHiddenAtTheirPlaces)
 TEST_F(PopupLayerTest, WithoutThePopupsItsPartsTheLayerStillWorks)
 {
     ShellNeighbours::setPopups(nullptr);
+    ShellNeighbours::setChartPopups(nullptr);
     WorldNeighbours::setCharts(nullptr);
     PopupLayer* popups = layer();
     EXPECT_EQ(popups->getChartMenu(), nullptr);
@@ -120,21 +121,23 @@ TEST_F(PopupLayerTest, WithoutThePopupsItsPartsTheLayerStillWorks)
 TEST_F(PopupLayerTest, PopupsWhoseMakersComeLaterAreMadeOnFirstUse)
 {
     ShellNeighbours::setPopups(nullptr);
+    ShellNeighbours::setChartPopups(nullptr);
     PopupLayer* popups = layer();
     EXPECT_EQ(popups->getChartMenu(), nullptr);
     ShellNeighbours::setPopups(&fakes.popups);
+    ShellNeighbours::setChartPopups(&fakes.chartPopups);
 
     popups->showChartPopuMenu(chart("w"), Vec2(5, 5));
     ASSERT_NE(popups->getChartMenu(), nullptr);
-    EXPECT_EQ(popups->getChartMenu()->getLocalZOrder(), 9990);
-    EXPECT_TRUE(popups->getChartMenu()->isVisible());
+    EXPECT_EQ(popups->getChartMenu()->getNode()->getLocalZOrder(), 9990);
+    EXPECT_TRUE(popups->getChartMenu()->getNode()->isVisible());
     ASSERT_NE(popups->getEarlyWarningPanel(), nullptr);
     EXPECT_FALSE(popups->getEarlyWarningPanel()->isVisible());
     // Each is made once.
     popups->getChartMenu();
     popups->getEarlyWarningPanel();
-    for (PopupKind kind : {PopupKind::ChartMenu, PopupKind::AlertList})
-        EXPECT_EQ(fakes.popups.madeOf(kind), 1u);
+    EXPECT_EQ(fakes.chartPopups.menusMade, 1);
+    EXPECT_EQ(fakes.popups.madeOf(PopupKind::AlertList), 1u);
 }
 
 TEST_F(PopupLayerTest, TheDimmerGoesBackUnderThePopupBelow)
@@ -189,15 +192,16 @@ TEST_F(PopupLayerTest, HidingTheInformationPopupsForgetsTheDimmerRequests)
     PopupLayer* popups = layer();
     PopuPanelBase* information = fakes.popups.makeExisting(PopupKind::Information);
     PopuPanelBase* ranking = fakes.popups.makeExisting(PopupKind::Ranking);
-    for (PopuPanelBase* popup : {information, ranking, popups->getChartMenu()}) {
+    for (PopuPanelBase* popup : {information, ranking}) {
         popup->setMaskShown(false);
         popup->showPanel();
     }
+    popups->showChartPopuMenu(chart("w"), Vec2(5, 5));
     popups->setDimmer(true, 8880);
     popups->setDimmer(true, 9000);
     popups->hideInfoPanels();
     EXPECT_TRUE(popups->getDimmerStack().empty());
-    for (PopuPanelBase* popup : {information, ranking, popups->getChartMenu()})
+    for (Node* popup : {static_cast<Node*>(information), static_cast<Node*>(ranking), popups->getChartMenu()->getNode()})
         EXPECT_FALSE(popup->isVisible());
 }
 
@@ -395,13 +399,13 @@ TEST_F(PopupLayerTest, TheChartMenuSelectsItsPaneAndClosesForItsSymbol)
     EXPECT_TRUE(fakes.layouts.shown.empty());
     popups->showChartPopuMenu(other, Vec2(5, 5));
     EXPECT_EQ(fakes.layouts.shown, std::vector<ChartPane*>{other});
-    EXPECT_EQ(fakes.popups.menuPane, other);
+    EXPECT_EQ(fakes.chartPopups.menu->shownFor, other);
 
-    fakes.popups.menuSymbol = "XAUUSD.GOODS";
-    popups->hideChartPopuMenuFor("EURUSD.FXCM");
-    EXPECT_TRUE(popups->getChartMenu()->isVisible());
-    popups->hideChartPopuMenuFor("XAUUSD.GOODS");
-    EXPECT_FALSE(popups->getChartMenu()->isVisible());
+    fakes.chartPopups.menu->symbolCode = "XAUUSD";
+    popups->hideChartPopuMenuFor("EURUSD");
+    EXPECT_TRUE(popups->getChartMenu()->getNode()->isVisible());
+    popups->hideChartPopuMenuFor("XAUUSD");
+    EXPECT_FALSE(popups->getChartMenu()->getNode()->isVisible());
 }
 
 TEST_F(PopupLayerTest, TheAddAlertPopupTakesQuotesUntilItLeaves)
@@ -498,6 +502,24 @@ TEST_F(PopupLayerTest, LayoutPopupsNeedAChartWindowAndNoOpenTemplateList)
     EXPECT_EQ(save->getContentSize(), Size(360, 430));
     EXPECT_EQ(fakes.popups.openedFor[templates], fakes.charts.current);
     EXPECT_EQ(fakes.popups.openedFor[save], fakes.charts.current);
+}
+
+TEST_F(PopupLayerTest, EachJumpToATimeIsANewPopupOpenedForItsPane)
+{
+    PopupLayer* popups = layer();
+    FakePane* pane = chart("w");
+    popups->showJumpToTimePanel(nullptr);
+    EXPECT_TRUE(fakes.chartPopups.jumpsOpened.empty());
+    popups->showJumpToTimePanel(pane);
+    popups->showJumpToTimePanel(pane);
+    const auto& opened = fakes.chartPopups.jumpsOpened;
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].first, opened[1].first);
+    for (const auto& [popup, openedFor] : opened) {
+        EXPECT_EQ(popup->getParent(), popups);
+        EXPECT_EQ(popup->getLocalZOrder(), PopupLayer::kPopupZOrder);
+        EXPECT_EQ(openedFor, static_cast<ChartPane*>(pane));
+    }
 }
 
 TEST_F(PopupLayerTest, UserNewsWaitWhileTheirViewIsShown)

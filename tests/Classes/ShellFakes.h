@@ -9,8 +9,10 @@
 #include "UIModule/GeneralModule/FakePane.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "engine/scene/Node.h"
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,12 +67,6 @@ public:
     }
     bool isLayoutTemplateListOpen() override { return layoutListOpen; }
 
-    void showChartMenu(PopuPanelBase* menu, ChartPane* pane, const engine::Vec2&) override
-    {
-        menu->showPanel();
-        menuPane = pane;
-    }
-    std::string getChartMenuSymbol(PopuPanelBase*) override { return menuSymbol; }
     void updateWarnRow(PopuPanelBase*, uint32_t warnId) override
     {
         calls.push_back("updateWarnRow " + std::to_string(warnId));
@@ -126,8 +122,6 @@ public:
     std::map<PopuPanelBase*, PopupKind> kinds;
     std::map<PopupKind, PopuPanelBase*> existing;
     std::vector<std::string> calls;
-    ChartPane* menuPane = nullptr;
-    std::string menuSymbol;
     std::map<PopuPanelBase*, ChartPane*> openedFor;
 };
 
@@ -213,17 +207,67 @@ public:
     std::vector<std::string> calls;
 };
 
+// The chart menu as a plain node that notes the pane it is shown for.
+class FakeChartMenu : public engine::Node, public ChartMenuPopup {
+public:
+    static FakeChartMenu* create(const engine::Size& itemSize)
+    {
+        auto* menu = new FakeChartMenu();
+        menu->init();
+        menu->setContentSize(itemSize);
+        menu->autorelease();
+        return menu;
+    }
+    engine::Node* getNode() override { return this; }
+    void showForPane(ChartPane* pane, const engine::Vec2&) override
+    {
+        setVisible(true);
+        shownFor = pane;
+    }
+    std::string getSymbolCode() const override { return symbolCode; }
+    void hideMenu(bool) override { setVisible(false); }
+
+    ChartPane* shownFor = nullptr;
+    std::string symbolCode;
+};
+
+// The chart windows' popups: the menu above, and plain popup bases for the
+// jump to a time, noting the pane each opened for.
+class FakeChartPopups : public ChartPopups {
+public:
+    ChartMenuPopup* createChartMenu(const engine::Size& itemSize) override
+    {
+        ++menusMade;
+        return menu = FakeChartMenu::create(itemSize);
+    }
+    PopuPanelBase* createJumpToTime() override
+    {
+        return PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(320, 420), false);
+    }
+    void openJumpToTime(PopuPanelBase* popup, ChartPane* pane) override
+    {
+        popup->showPanel();
+        jumpsOpened.emplace_back(popup, pane);
+    }
+
+    FakeChartMenu* menu = nullptr;
+    int menusMade = 0;
+    std::vector<std::pair<PopuPanelBase*, ChartPane*>> jumpsOpened;
+};
+
 // Registers every fake for the life of the object.
 struct ShellFakes {
     ShellFakes()
     {
         ShellNeighbours::setPopups(&popups);
+        ShellNeighbours::setChartPopups(&chartPopups);
         WorldNeighbours::setCharts(&charts);
         WorldNeighbours::setLayouts(&layouts);
     }
     ~ShellFakes()
     {
         ShellNeighbours::setPopups(nullptr);
+        ShellNeighbours::setChartPopups(nullptr);
         WorldNeighbours::setCharts(nullptr);
         WorldNeighbours::setLayouts(nullptr);
     }
@@ -231,6 +275,7 @@ struct ShellFakes {
     ShellFakes& operator=(const ShellFakes&) = delete;
 
     FakePopups popups;
+    FakeChartPopups chartPopups;
     FakePanePool charts;
     FakeLayouts layouts;
 };

@@ -54,6 +54,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         ShellNeighbours::setPopups(nullptr);
+        ShellNeighbours::setChartPopups(nullptr);
         NetClient::init(1);
         Quorvan::InitServices();
     }
@@ -90,6 +91,7 @@ protected:
             break;
         case Step::Popups:
             ShellNeighbours::setPopups(&fakes.popups);
+            ShellNeighbours::setChartPopups(&fakes.chartPopups);
             break;
         }
     }
@@ -162,13 +164,14 @@ TEST_P(StartupScenesTest, NothingTheRunningProgramNeedsIsMissing)
     SkinDataBase::getInstance()->setCurSkin(0);
 
     // The popups of the layer, whenever their makers came.
-    for (PopuPanelBase* kept : {static_cast<PopuPanelBase*>(m_layer->getAddStockPanel()), m_layer->getChartMenu(),
-                                m_layer->getEarlyWarningPanel()}) {
+    ASSERT_NE(m_layer->getChartMenu(), nullptr);
+    for (engine::Node* kept : {static_cast<engine::Node*>(m_layer->getAddStockPanel()), m_layer->getChartMenu()->getNode(),
+                               static_cast<engine::Node*>(m_layer->getEarlyWarningPanel())}) {
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getParent(), m_layer);
     }
-    for (PopupKind kind : {PopupKind::ChartMenu, PopupKind::AlertList})
-        EXPECT_EQ(fakes.popups.madeOf(kind), 1u);
+    EXPECT_EQ(fakes.chartPopups.menusMade, 1);
+    EXPECT_EQ(fakes.popups.madeOf(PopupKind::AlertList), 1u);
 
     // A popup of the layer takes the world scene's keys and dims under it
     // while it shows.

@@ -7,7 +7,6 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/LayoutCell.h"
 #include "Classes/NetModule/QuoteRequests.h"
-#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
@@ -389,8 +388,7 @@ int ChartLayoutBinder::restoreSavedWindows()
         if (next == panes.end())
             break;
         ChartWindow* pane = *next++;
-        if (ChartNeighbours::applyLayoutTemplate)
-            ChartNeighbours::applyLayoutTemplate(*pane, record, true, false);
+        pane->applyLayoutTemplate(record, true, false);
         StockInfo* symbol = StockData::getInstance()->getStockInfo(record.code);
         if (record.inUse && symbol != nullptr)
             m_manager->openRestoredWindow(pane, symbol);

@@ -17,17 +17,16 @@ struct Color4F;
 class ChartWindow;
 class DrawingKLine;
 class KLineNode;
-struct ChartLayoutTemplate;
-struct BankOrderBook;
+struct IndicatorLineSetting;
 struct BankOrderRecord;
 struct DemoOrderReport;
 struct KLineTimeLabel;
 class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
-// later: the K-line view's drawing tools, the pane's gauge, indicator panes
-// and features, the account records marked on the bars and the layout
-// records. Each part registers its maker or itself here
+// later: the K-line view's drawing tools, the indicator panes, the
+// superimposed symbols, the calendar's date picker and the account records
+// marked on the bars. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
 // A made part is a node: getNode gives the node that the pane adds as its
@@ -119,7 +118,23 @@ public:
     virtual engine::Node* getNode() = 0;
     // Draws on the K-line view and takes no room of its own.
     virtual bool isOverlay() const = 0;
+    virtual int getType() const = 0;
     virtual float getHeightRatio() const = 0;
+    virtual void setHeightRatio(float ratio) = 0;
+    virtual void getLineSettings(std::vector<IndicatorLineSetting>& out) const = 0;
+    // Its place in the pane's list, from the bottom.
+    virtual void setIndex(int index) = 0;
+    // The K-line view's visible bars and the pane's bar store; computeAll
+    // computes every value from them.
+    virtual void setVisibleNodes(const std::vector<KLineNode*>* nodes) = 0;
+    virtual void setNodes(std::vector<KLineNode*>* nodes) = 0;
+    virtual void computeAll() = 0;
+    // Of the technical-analysis levels overlay, which serves only the
+    // symbols that its service knows: whether it serves the symbol code,
+    // and its levels forgotten and asked for again. Other indicators serve
+    // every symbol and keep their lines.
+    virtual bool setProductCode(const std::string& /*symbolCode*/) { return true; }
+    virtual void clearLines() {}
     virtual void setViewSize(const engine::Size& size) = 0;
     // The nearest sub-panes below and above it; above is null under the
     // K-line view.
@@ -136,33 +151,26 @@ public:
     virtual void updateValueLabels(KLineNode* node) = 0;
 };
 
-// The long/short gauge of a pane.
-class EmptyPercentage {
+// A superimposed symbol drawn over a pane's K-line view: a pane of its own
+// with a label along the host's top.
+class SuperimposedPanes {
 public:
-    virtual ~EmptyPercentage() = default;
-    virtual engine::Node* getNode() = 0;
-    virtual void layout(float width, float height) = 0;
-    virtual void setTradeable(bool tradeable) = 0;
-    virtual void setLongShortRatio(uint32_t first, uint32_t second) = 0;
-    virtual void setColourSwapped(bool swapped) = 0;
-    virtual void setEventsEnabled(bool enabled) = 0;
-    virtual void refresh() = 0;
-    virtual void applySkin() = 0;
+    virtual ~SuperimposedPanes() = default;
+    // A pane of the size over the host; autoreleased, null when none can be
+    // made.
+    virtual ChartWindow* create(ChartWindow& host, const engine::Size& size) = 0;
+    // The pane's label at (x, y) of the host, as the index-th of its host;
+    // the x of the next label.
+    virtual float placeLabel(ChartWindow& pane, int index, float x, float y) = 0;
 };
 
-// The features of a pane beyond its bars: indicators of the time-sharing
-// mode, the TCPOINT indicator, superimposed labels, the alert flash and the
-// bank order entry.
-class ChartPaneFeatures {
+// The calendar's date picker, as the jump-to-time popup holds it.
+class ChartDatePicker {
 public:
-    virtual ~ChartPaneFeatures() = default;
-    virtual void setTimeSharingMode(bool on) = 0;
-    // A new symbol: an indicator that does not serve the bare code goes.
-    virtual void onSymbolChanged(const std::string& bareCode) = 0;
-    virtual void placeSuperimposedLabels() = 0;
-    virtual void flashAlert() = 0;
-    virtual void setBankOrderBook(const BankOrderBook& book) = 0;
-    virtual void setWindowButtonsAllowed(bool allowed) = 0;
+    using Chosen = std::function<void(int year, int month, int day)>;
+    virtual ~ChartDatePicker() = default;
+    virtual engine::Node* getNode() = 0;
+    virtual void show() = 0;
 };
 
 // The orders and positions that a pane marks on its bars: the bank
@@ -180,32 +188,32 @@ public:
 // an empty function) before they go.
 class ChartNeighbours {
 public:
-    template <class Part>
-    using Maker = std::function<Part*(ChartWindow& pane)>;
-
-    // The parts of each pane, made by its construction.
-    static inline Maker<EmptyPercentage> gauge;
-    static inline Maker<ChartPaneFeatures> features;
     // The drawing tools of a K-line view (only for a pane that wants them);
     // the view owns what it gives.
     static inline std::function<KLineDrawingTools*(DrawingKLine& view, ChartWindow& pane)> drawingTools;
-    // An indicator sub-pane of the type for the pane; null when none.
-    static inline std::function<IndicatorPane*(ChartWindow& pane, int type)> indicator;
+    // An indicator of the type with the line settings (the type's defaults
+    // for none) for the pane; null when none.
+    static inline std::function<IndicatorPane*(ChartWindow& pane, int type,
+                                               const std::vector<IndicatorLineSetting>& lines)>
+        indicator;
     // The values of the pane's first RSI indicator, one per bar index (its
     // first line); false when the pane has none.
     static inline std::function<bool(ChartWindow& pane, std::vector<float>& values)> rsiValues;
     // The main scene renews the price-tick subscriptions of the panes (a
     // tick panel changed its symbol or tab).
     static inline std::function<void()> renewTickSubscriptions;
-    // A saved layout record applied to a pane: its period, chart type,
-    // indicators and colours.
-    static inline std::function<void(ChartWindow& pane, const ChartLayoutTemplate& record, bool withPeriod,
-                                      bool asTemplate)>
-        applyLayoutTemplate;
+    // The calendar's date picker of the size, its choice to the callback;
+    // autoreleased, null when none can be made.
+    static inline std::function<ChartDatePicker*(const engine::Size& size, const ChartDatePicker::Chosen& chosen)>
+        datePicker;
+
+    static SuperimposedPanes* superimposed() { return s_superimposed; }
+    static void setSuperimposed(SuperimposedPanes* panes) { s_superimposed = panes; }
 
     static ChartOrderRecords* orderRecords() { return s_orderRecords; }
     static void setOrderRecords(ChartOrderRecords* records) { s_orderRecords = records; }
 
 private:
     static inline ChartOrderRecords* s_orderRecords = nullptr;
+    static inline SuperimposedPanes* s_superimposed = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/LayoutCell.h"
-#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
@@ -16,6 +15,7 @@
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -46,8 +46,6 @@ uint16_t nextPaneId()
     return counter++;
 }
 
-// Tools of the drawing-tool manager are 1 to 30.
-constexpr int kLastTool = 30;
 constexpr float kClosedFadeSeconds = 0.3f;
 constexpr uint8_t kBackgroundOpacity = 20;
 
@@ -127,11 +125,10 @@ bool ChartWindow::buildParts(const Size& size)
         m_klineView->setNodes(m_store.nodes());
         m_klineView->setViewSize(int(size.width), int(size.height - kBottomHeight * scale));
     }
-    if (ChartNeighbours::gauge && (m_gauge = ChartNeighbours::gauge(*this)) != nullptr) {
-        addPart(m_gauge->getNode(), 20);
-        m_gauge->getNode()->setAnchorPoint(Vec2(0, 0.5f));
-        m_gauge->setTradeable(m_tradeable);
-        m_gauge->refresh();
+    if ((m_gauge = EmptyPercentage::create()) != nullptr) {
+        addPart(m_gauge, 20);
+        m_gauge->setAnchorPoint(Vec2(0, 0.5f));
+        refreshGauge();
     }
     m_leftPanel = ChartLeftPanel::create(this, size.height);
     m_topPanel = ChartTopPanel::create(this);
@@ -141,8 +138,6 @@ bool ChartWindow::buildParts(const Size& size)
         return false;
     for (Node* panel : std::initializer_list<Node*>{m_leftPanel, m_topPanel, m_bottomPanel, m_rightPanel})
         addPart(panel, kPanelZOrder);
-    if (ChartNeighbours::features)
-        m_features = ChartNeighbours::features(*this);
     return true;
 }
 
@@ -258,8 +253,7 @@ void ChartWindow::showWindow()
     if (m_drawingTip != nullptr && m_drawingTip->isVisible())
         m_drawingTip->setEventsEnabled(true);
     armTimer();
-    if (m_gauge != nullptr)
-        m_gauge->refresh();
+    refreshGauge();
     m_rightPanel->layoutWithCurrentSize();
     m_topPanel->onWindowShown();
     setTouchSelect(true);
@@ -276,7 +270,7 @@ void ChartWindow::hideWindow()
         layoutChildren(int(m_cell->width), int(m_cell->height));
     }
     if (m_gauge != nullptr)
-        m_gauge->setEventsEnabled(false);
+        m_gauge->setMouseEnabled(false);
     if (m_drawingTip != nullptr)
         m_drawingTip->setEventsEnabled(false);
     if (m_klineView != nullptr)
@@ -346,13 +340,6 @@ void ChartWindow::setBackgroundVisible(bool visible)
         m_background->setVisible(visible);
 }
 
-void ChartWindow::setWindowButtonsAllowed(bool allowed)
-{
-    m_windowButtonsAllowed = allowed;
-    if (m_features != nullptr)
-        m_features->setWindowButtonsAllowed(allowed);
-}
-
 void ChartWindow::setInfoAnchor(float x, float y)
 {
     m_infoAnchorX = x;
@@ -389,27 +376,9 @@ KLineDecorations* ChartWindow::getViewDecorations() const
     return m_klineView != nullptr ? &m_klineView->getDecorations() : nullptr;
 }
 
-bool ChartWindow::addIndicatorPane(IndicatorPane* indicator)
-{
-    if (indicator == nullptr || m_indicators.size() >= kMaxIndicators)
-        return false;
-    m_indicators.push_back(indicator);
-    addPart(indicator->getNode(), 1);
-    layoutChildren(int(getContentSize().width), int(getContentSize().height));
-    return true;
-}
-
 void ChartWindow::addIndicator(int type)
 {
-    if (ChartNeighbours::indicator)
-        addIndicatorPane(ChartNeighbours::indicator(*this, type));
-}
-
-void ChartWindow::removeSuperimposed()
-{
-    for (ChartWindow* pane : m_superimposed)
-        pane->removeFromParent();
-    m_superimposed.clear();
+    addIndicator(type, {}, 0);
 }
 
 void ChartWindow::saveDrawingTools()
@@ -420,40 +389,7 @@ void ChartWindow::saveDrawingTools()
 
 void ChartWindow::resetDrawingState()
 {
-    if (m_drawingTip != nullptr) {
-        m_drawingTip->setVisible(false);
-        m_drawingTip->setEventsEnabled(false);
-    }
-}
-
-void ChartWindow::startDrawingToolWithSound(int type)
-{
-    playEffectIfEnabled("res/audio/mouseHover.mp3");
-    KLineDrawingTools* tools = getDrawingToolManager();
-    if (type >= 1 && type <= kLastTool && tools != nullptr)
-        tools->startDrawing(type);
-}
-
-void ChartWindow::onKey(int keyCode, int /*flags*/)
-{
-    if (m_klineView != nullptr)
-        m_klineView->onToolKey(keyCode);
-}
-
-void ChartWindow::flashAlert()
-{
-    if (m_features != nullptr)
-        m_features->flashAlert();
-}
-
-void ChartWindow::fillLayoutTemplate(ChartLayoutTemplate& record)
-{
-    record.code = m_code;
-    record.chartT = m_chartType;
-    record.timeT = m_chartPeriod;
-    record.inUse = m_inUse;
-    record.infoPosAnchX = m_infoAnchorX;
-    record.infoPosAnchY = m_infoAnchorY;
+    hideDrawingTip();
 }
 
 std::string ChartWindow::getPriceFormat() const

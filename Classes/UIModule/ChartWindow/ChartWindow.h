@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/QuoteRecord.h"
 #include "Classes/UIModule/ChartWindow/BankOrderBook.h"
 #include "Classes/UIModule/ChartWindow/BarStore.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,7 +25,6 @@ class Label;
 }  // namespace engine
 class ChartBottomPanel;
 class ChartLeftPanel;
-class ChartPaneFeatures;
 class ChartRightPanel;
 class ChartTopPanel;
 class DrawingKLine;
@@ -35,14 +36,18 @@ class PanelButton;
 class StockButton;
 class StockInfo;
 struct LayoutCell;
+struct TickPanelList;
 
 // One chart pane of the main window: one symbol at one chart period, its bar
 // store and history files, its K-line view with the indicator sub-panes, side
-// panels and gauge (each as it exists), the loading animation and the
-// market-closed overlay. Every pane made enters a process-wide registry with
-// a 16-bit id counted from 0, by which history replies find it. The pane
-// moves a K-line subscription of the quote gateway with each symbol and
-// period change and follows the quote and order events. Main thread only.
+// panels and the long/short gauge, the loading animation and the
+// market-closed overlay; on top of its bars the indicators, up to two
+// superimposed symbols, layout templates, the chart menu's commands and the
+// jump to a time, drawings and their tip, favourites and the alert flash.
+// Every pane made enters a process-wide registry with a 16-bit id counted
+// from 0, by which history replies find it. The pane moves a K-line
+// subscription of the quote gateway with each symbol and period change and
+// follows the quote and order events. Main thread only.
 class ChartWindow : public engine::Sprite,
                     public SkinNode,
                     public SelectNode,
@@ -156,12 +161,6 @@ public:
     void setHistoryMode(uint8_t mode) { m_history.setHistoryMode(mode); }
     uint32_t getOldestAskedTime() const { return m_store.oldestAskedTime(); }
     KLineNode* findNode(uint32_t time) const { return m_store.findNode(time); }
-    // The view is re-centred on the time every 2 seconds, four times.
-    void jumpToTime(uint32_t time);
-    uint32_t getJumpTarget() const { return m_jumpTarget; }
-    int getJumpAttempts() const { return m_jumpAttempts; }
-    // The user moved the view: no jump pending.
-    void cancelJump();
     void showLoading(bool show);
     bool isLoadingShown() const;
 
@@ -183,7 +182,7 @@ public:
     void registerListeners();
     void unregisterListeners();
 
-    // ---- parts and features
+    // ---- parts
 
     DrawingKLine* getKLineView() const { return m_klineView; }
     // What the view shows around its bars; null without a view.
@@ -194,29 +193,105 @@ public:
     ChartBottomPanel* getBottomPanel() const { return m_bottomPanel; }
     ChartRightPanel* getRightPanel() const { return m_rightPanel; }
     EmptyPercentage* getGauge() const { return m_gauge; }
-    PanelButton* getDrawingTip() const { return m_drawingTip; }
-    const std::vector<IndicatorPane*>& getIndicators() const { return m_indicators; }
-    // A sub-pane in stacking order from the bottom; false at the limit.
-    bool addIndicatorPane(IndicatorPane* indicator);
-    std::vector<ChartWindow*>& getSuperimposed() { return m_superimposed; }
-    // Every superimposed pane leaves the pane.
-    void removeSuperimposed();
     bool wantsDrawingTools() const { return m_wantsDrawingTools; }
     void setWantsDrawingTools(bool wants) { m_wantsDrawingTools = wants; }
-    bool areWindowButtonsAllowed() const { return m_windowButtonsAllowed; }
-    void setWindowButtonsAllowed(bool allowed);
     bool wantsTickData() const;
     void setShowTickPanel(bool show);
     void refreshTexts();
-    // Plays the click and starts the drawing tool; ids above 30 name none.
-    void startDrawingToolWithSound(int type);
-    void onKey(int keyCode, int flags);
-    void flashAlert();
     float getInfoAnchorX() const { return m_infoAnchorX; }
     float getInfoAnchorY() const { return m_infoAnchorY; }
     void setInfoAnchor(float x, float y);
     bool isClipping() const { return m_clipping; }
     void setClipping(bool clipping) { m_clipping = clipping; }
+
+    // ---- indicators
+
+    // The time-sharing set (TIMESHARING, MACD, TRADING) in place of the
+    // indicators, which come back with their heights and lines on leaving.
+    virtual void setTimeSharingMode(bool enter);
+    // An indicator on top of the others; null when refused (with a
+    // notification at the limits) or when none can be made. Ratio 0 gives a
+    // sub-pane its share automatically.
+    virtual IndicatorPane* addIndicator(int type, const std::vector<IndicatorLineSetting>& lines, float heightRatio);
+    void removeIndicator(int index);
+    void removeIndicatorsOfType(int type);
+    void removeAllIndicators();
+    // After a sub-pane's border was dragged: each ratio from its height, the
+    // K-line view's 1 minus their sum.
+    void recomputeHeightRatios();
+    IndicatorPane* indicatorAt(int index) const;
+    int countIndicatorsOfType(int type) const;
+    const std::vector<IndicatorPane*>& getIndicators() const { return m_indicators; }
+
+    // ---- superimposed symbols
+
+    // At most two, never in the time-sharing chart nor the pane's own
+    // symbol nor one already shown; refusals are notifications.
+    void addSuperimCharWindow(StockInfo* symbol);
+    void removeSuperimposed(const std::string& code);
+    void clearSuperimposedCharts();
+    // {code, this pane's data period} of each.
+    void collectSuperimposedSubscriptions(std::vector<std::pair<std::string, uint16_t>>& list) const;
+    const std::vector<ChartWindow*>& getSuperimposed() const { return m_superimposed; }
+    void placeSuperimposedLabels();
+
+    // ---- layout templates
+
+    void fillLayoutTemplate(ChartLayoutTemplate& record) override;
+    // With applyPeriod the template's period (always requested with
+    // forceRequest), then its chart type, zoom, indicators and colours.
+    void applyLayoutTemplate(const ChartLayoutTemplate& record, bool applyPeriod, bool forceRequest);
+
+    // ---- commands
+
+    // The chart menu's commands: 2 order entry, 3 and 4 the alert line and
+    // the market forecast, 10 automatic zoom, 12 candle colours, 13 the
+    // jump to a time.
+    void onContextCommand(int command);
+    void onKey(int keyCode, int flags);
+    // The view is re-centred on the time every 2 seconds, four times.
+    void jumpToTime(uint32_t time);
+    uint32_t getJumpTarget() const { return m_jumpTarget; }
+    int getJumpAttempts() const { return m_jumpAttempts; }
+    // The user moved the view: no jump pending.
+    void cancelJump();
+
+    // ---- drawings and the drawing tip
+
+    // Only with bars; whether a tool started.
+    bool startDrawingTool(int type);
+    void startDrawingToolWithSound(int type);
+    // Every drawing but the alert lines.
+    void clearDrawingTools();
+    void toggleDrawingToolsLocked();
+    void toggleDrawingToolsVisible();
+    bool areDrawingToolsLocked() const;
+    bool areDrawingToolsVisible() const;
+    PanelButton* getDrawingTip() const { return m_drawingTip; }
+    // Shown with "end" (tag 1) out of sight until placed.
+    void showDrawingTip();
+    void hideDrawingTip();
+    // The tag and the caption "buildKline".
+    void setDrawingTipText(int tag);
+    // Its centre at the point of the K-line view.
+    void moveDrawingTip(const engine::Vec2& viewPoint);
+
+    // ---- favourites, alerts, background, window buttons and ticks
+
+    void addFavorites(bool add);
+    bool isFavourite() const;
+    // The alert sound and a frame flashing over the view for 10 s.
+    void flashAlert();
+    engine::Sprite* getAlertFlash() const { return m_alertFlash; }
+    // The picture of the setting "BackGroundTag".
+    void setBackgroundImage();
+    bool areWindowButtonsAllowed() const { return m_windowButtonsAllowed; }
+    void setWindowButtonsAllowed(bool allowed);
+    // The pointer over the pane: the buttons show when allowed.
+    void showWindowButtons(bool show);
+    // The ticks reach the tick panel only when both lists are full and the
+    // count is not 0.
+    void updateTickPanel(const TickPanelList& first, const TickPanelList& second, uint32_t count);
 
     // ---- what the tab, the popup layer and the layout records ask
 
@@ -227,7 +302,6 @@ public:
     void saveDrawingTools() override;
     void resetDrawingState() override;
     void addIndicator(int type) override;
-    void fillLayoutTemplate(ChartLayoutTemplate& record) override;
     bool isSelectedWindow() const override { return m_selected; }
 
     // ---- the store's and the history's calls
@@ -268,6 +342,18 @@ private:
     void showTabQuote();
     void fillBankOrderBook(const QuoteRecord& quote);
     void setLoadingMarkerColour(const engine::Color3B& colour);
+    // The gauge enabled as canShowGauge says, and shown accordingly.
+    void refreshGauge();
+    // The technical-analysis levels go when they do not serve the symbol,
+    // else they are asked for again.
+    void refreshTechnicalLevels();
+    // A new indicator's share of the height; the others may give up some.
+    float automaticHeightRatio();
+    // The indicator leaves the list and the pane on the next frame.
+    void detachIndicator(size_t index);
+    void renumberIndicators();
+    // Runs the command of the order-entry key.
+    void openOrderEntry();
     // The pane on the screen, and the view it draws in.
     engine::Rect screenRect() const;
     engine::GLView* clipView() const;
@@ -302,7 +388,6 @@ private:
     ChartTopPanel* m_topPanel = nullptr;
     ChartBottomPanel* m_bottomPanel = nullptr;
     ChartRightPanel* m_rightPanel = nullptr;
-    ChartPaneFeatures* m_features = nullptr;
     BankOrderBook m_orderBook;
     bool m_clipping = true;
     // The scissor box in force when the pane began to draw, and whether to
@@ -331,5 +416,8 @@ private:
     bool m_periodApplied = false;
     engine::Size m_laidOut;
     std::vector<ChartWindow*> m_superimposed;
+    // The indicators of the pane before it entered the time-sharing set.
+    std::vector<TemplateIndicator> m_savedIndicators;
+    engine::Sprite* m_alertFlash = nullptr;
     bool m_timerArmed = false;
 };

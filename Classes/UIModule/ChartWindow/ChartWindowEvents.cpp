@@ -11,6 +11,7 @@
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -136,8 +137,6 @@ void ChartWindow::fillBankOrderBook(const QuoteRecord& quote)
     book.bid = quote.bid;
     book.ask = quote.ask;
     m_orderBook = book;
-    if (m_features != nullptr)
-        m_features->setBankOrderBook(book);
 }
 
 // ---- trading
@@ -154,10 +153,7 @@ void ChartWindow::refreshTradeState()
     }
     if (m_tradeable)
         m_tradeKind = m_exchange == "SH" || m_exchange == "SZ" ? 0 : 1;
-    if (m_gauge != nullptr) {
-        m_gauge->setTradeable(m_tradeable);
-        m_gauge->getNode()->setVisible(canShowGauge());
-    }
+    refreshGauge();
 }
 
 bool ChartWindow::canShowGauge() const
@@ -169,16 +165,21 @@ bool ChartWindow::canShowGauge() const
 void ChartWindow::setGaugeEnabled(bool enabled)
 {
     m_gaugeEnabled = enabled;
+    refreshGauge();
+}
+
+void ChartWindow::refreshGauge()
+{
     if (m_gauge == nullptr)
         return;
-    m_gauge->getNode()->setVisible(canShowGauge());
-    m_gauge->refresh();
+    m_gauge->setEnabled(canShowGauge());
+    m_gauge->refreshVisibility();
 }
 
 void ChartWindow::setLongShortRatio(uint32_t first, uint32_t second)
 {
     if (m_gauge != nullptr)
-        m_gauge->setLongShortRatio(first, second);
+        m_gauge->setRatio(int32_t(first), int32_t(second));
 }
 
 void ChartWindow::setColourSwapped(bool swapped)
@@ -191,7 +192,7 @@ void ChartWindow::setColourSwapped(bool swapped)
     if (KLineDrawingTools* tools = getDrawingToolManager())
         tools->setColorInverted(swapped);
     if (m_gauge != nullptr)
-        m_gauge->setColourSwapped(swapped);
+        m_gauge->setColorsSwapped(swapped);
     m_rightPanel->setColorsSwapped(swapped);
     if (KLineDecorations* decorations = getViewDecorations(); !m_store.empty() && decorations != nullptr) {
         const KLineNode* newest = m_store.sortedNodes().back();
@@ -224,6 +225,5 @@ void ChartWindow::applySkin()
         m_loading->setColor(skin[7]);
     if (m_loadingLabel != nullptr)
         m_loadingLabel->setColor(skin[5]);
-    if (m_features != nullptr)
-        m_features->placeSuperimposedLabels();
+    placeSuperimposedLabels();
 }

@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/Renderer.h"
@@ -73,8 +74,7 @@ void ChartWindow::layoutViews(int width, int height)
     if (m_gauge != nullptr)
         m_gauge->layout(w, h);
     if (previous.width != w || previous.height != h) {
-        if (m_features != nullptr)
-            m_features->placeSuperimposedLabels();
+        placeSuperimposedLabels();
         for (ChartWindow* pane : m_superimposed)
             pane->layoutViews(width, height);
     }
@@ -101,6 +101,10 @@ void ChartWindow::layoutPanels()
     Size viewSize(w, h - kBottomHeight * scale);
     if (m_klineView != nullptr)
         viewSize = m_klineView->getContentSize();
+    if (m_alertFlash != nullptr) {
+        const Size& picture = m_alertFlash->getContentSize();
+        m_alertFlash->setScale(viewSize.width / picture.width, viewSize.height / picture.height);
+    }
     m_loading->setTextureRect(Rect(0, 0, viewSize.width, viewSize.height));
     if (m_loadingLabel != nullptr) {
         m_loadingLabel->setAnchorPoint(Vec2(0.5f, 0.5f));

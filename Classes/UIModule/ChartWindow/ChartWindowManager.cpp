@@ -14,6 +14,7 @@
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/UIModule/ChartWindow/ChartCapturePane.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowPopups.h"
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
@@ -56,6 +57,12 @@ void ChartWindowManager::forgetWindow(ChartWindow* pane)
         s_live->m_selected = nullptr;
 }
 
+void ChartWindowManager::dropTradeStateCallback()
+{
+    if (s_live != nullptr)
+        s_live->m_tradeStateCallback = nullptr;
+}
+
 ChartWindowManager::~ChartWindowManager()
 {
     s_live = nullptr;
@@ -79,6 +86,7 @@ void ChartWindowManager::install()
     UserDataNet::getInstance()->setDrawings(manager);
     WarnMessages::getInstance()->setViews(manager);
     ChartCapturePane::install();
+    ChartWindowPopups::install();
 }
 
 float ChartWindowManager::tabY() const
@@ -165,7 +173,7 @@ bool ChartWindowManager::removeStock(ChartWindow* pane, bool maximiseLast)
     if (m_shown.size() == 1)
         return false;
     if (pane != nullptr) {
-        pane->removeSuperimposed();
+        pane->clearSuperimposedCharts();
         QuoteRequests::changeRequestKline(pane->getPaneId(), pane->getCode(), uint16_t(pane->getDataPeriod()), "",
                                           0);
         pane->saveDrawingTools();
@@ -246,7 +254,7 @@ void ChartWindowManager::resetAllWindows()
     sortByPaneId(m_pool);
     for (ChartWindow* pane : m_pool) {
         pane->clearNodes();
-        pane->removeSuperimposed();
+        pane->clearSuperimposedCharts();
     }
 }
 

@@ -59,6 +59,9 @@ public:
     void setSelectedWindow(ChartWindow* pane) { m_selected = pane; }
     std::function<void()> getTradeStateCallback() const { return m_tradeStateCallback; }
     void setTradeStateCallback(const std::function<void()>& callback) { m_tradeStateCallback = callback; }
+    // The callback's owner goes: no callback (nothing once the manager
+    // itself has gone at exit).
+    static void dropTradeStateCallback();
 
     // ---- the panes
 

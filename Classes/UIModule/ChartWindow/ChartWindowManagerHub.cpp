@@ -103,8 +103,7 @@ void ChartWindowManager::collectKLineSubscriptions(std::vector<std::pair<std::st
         if (!pane->isInUse())
             continue;
         panes.emplace_back(pane->getCode(), uint16_t(pane->getDataPeriod()));
-        for (const ChartWindow* superimposed : pane->getSuperimposed())
-            panes.emplace_back(superimposed->getCode(), uint16_t(superimposed->getDataPeriod()));
+        pane->collectSuperimposedSubscriptions(panes);
     }
 }
 
@@ -457,6 +456,6 @@ void ChartWindowManager::updateTickPanels(const std::string& code, const TickPan
                                           const TickPanelList& second, uint32_t value)
 {
     for (ChartWindow* pane : m_shown)
-        if (pane->isInUse() && pane->getCode() == code && pane->getRightPanel() != nullptr)
-            pane->getRightPanel()->updateTicks(first, second, value);
+        if (pane->isInUse() && pane->getCode() == code)
+            pane->updateTickPanel(first, second, value);
 }

@@ -4,7 +4,6 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
-#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
@@ -55,8 +54,7 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     const int period = m_chartPeriod;
     m_chartPeriod = -1;
     applyPeriod(period, request, oldCode, oldDataPeriod);
-    if (m_features != nullptr)
-        m_features->onSymbolChanged(m_symbolCode);
+    refreshTechnicalLevels();
     if (KLineDecorations* decorations = getViewDecorations()) {
         const SettingData* settings = SettingData::getInstance();
         decorations->applyViewSettings(settings->flashP.get(), settings->cross.get(), settings->grid.get());
@@ -109,12 +107,10 @@ void ChartWindow::setChartPeriod(int period)
 {
     if (period == m_chartPeriod)
         return;
-    if (m_features != nullptr) {
-        if (period == ChartPeriods::kTimeSharing)
-            m_features->setTimeSharingMode(true);
-        else if (m_chartPeriod == ChartPeriods::kTimeSharing)
-            m_features->setTimeSharingMode(false);
-    }
+    if (period == ChartPeriods::kTimeSharing)
+        setTimeSharingMode(true);
+    else if (m_chartPeriod == ChartPeriods::kTimeSharing)
+        setTimeSharingMode(false);
     saveDrawingTools();
     changePeriod(period, true);
     resetDrawingState();
@@ -226,20 +222,6 @@ void ChartWindow::onHistoryNamesReceived(bool allGot)
     showLoading(false);
     if (allGot)
         setLoadingMarkerColour(SkinDataBase::getInstance()->getCurSkinColor()[4]);
-}
-
-void ChartWindow::jumpToTime(uint32_t time)
-{
-    m_jumpTarget = time;
-    m_jumpAttempts = 0;
-    APPLOG(applog::LOG_LEVEL_INFO, "[%s] jump to :%u", m_code.c_str(), time);
-    requestHistoryFileOfTime(time, HistoryFileLoader::kBackward);
-}
-
-void ChartWindow::cancelJump()
-{
-    m_jumpTarget = 0;
-    m_jumpAttempts = 0;
 }
 
 // ---- the loading animation and the timer

@@ -65,6 +65,9 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
         else if (m_pointerInside)
             m_tools->onPointerLeft();
     }
+    // The pane's window buttons show while the pointer is over the view.
+    if (inside != m_pointerInside && m_pane != nullptr)
+        m_pane->showWindowButtons(inside);
     m_pointerInside = inside;
     m_decorations->onPointer(local, inside);
     return false;

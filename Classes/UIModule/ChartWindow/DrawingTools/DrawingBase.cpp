@@ -136,6 +136,12 @@ void DrawingBase::writePoints(CCmdPacket& stream) const
         DrawingRecordStream::writePoint(stream, point.time, point.price);
 }
 
+void DrawingBase::hideDrawingTip() const
+{
+    if (m_view != nullptr && m_view->getChartWindow() != nullptr)
+        m_view->getChartWindow()->hideDrawingTip();
+}
+
 void DrawingBase::rebuildFromRecord(DrawingKLine* view, const DrawingToolRecord& record)
 {
     attachToView(view);

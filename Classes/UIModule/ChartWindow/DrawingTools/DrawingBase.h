@@ -204,6 +204,9 @@ protected:
     // nearest multiple of 30 degrees while Shift is held.
     engine::Vec2 snappedPointer() const;
     void setHandleAllowed(bool allowed) { m_handleAllowed = allowed; }
+    // A tool of many points that ends itself takes its pane's drawing tip
+    // away.
+    void hideDrawingTip() const;
     void setSaveable(bool saveable) { m_saveable = saveable; }
     void setShapeDragArmed(bool armed) { m_shapeDragArmed = armed; }
     // A handle that the tool makes itself; the tool base removes it from

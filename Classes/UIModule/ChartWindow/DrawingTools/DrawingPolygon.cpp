@@ -8,7 +8,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingFigures.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 
@@ -80,8 +79,7 @@ void DrawingPolygon::finish()
     if (view == nullptr)
         return;
     finishDrawing();
-    if (DrawingTip* tip = DrawingToolNeighbours::tip())
-        tip->hide(*view);
+    hideDrawingTip();
     view->setNeedsRedraw();
 }
 

@@ -3,7 +3,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 
@@ -28,8 +27,7 @@ bool DrawingPolygonalLine::addPoint(uint32_t time, float price, bool click)
     placePendingPoint(time, price);
     if (click && int(m_points.size()) >= kLastPoint) {
         finish();
-        if (DrawingTip* tip = DrawingToolNeighbours::tip(); tip != nullptr && getView() != nullptr)
-            tip->hide(*getView());
+        hideDrawingTip();
     }
     return DrawingBase::addPoint(time, price, click);
 }

@@ -94,14 +94,14 @@ void DrawingToolManager::setCursor(int shape)
 
 void DrawingToolManager::showTip()
 {
-    if (DrawingTip* tip = DrawingToolNeighbours::tip())
-        tip->show(*m_view);
+    if (m_pane != nullptr)
+        m_pane->showDrawingTip();
 }
 
 void DrawingToolManager::hideTip()
 {
-    if (DrawingTip* tip = DrawingToolNeighbours::tip())
-        tip->hide(*m_view);
+    if (m_pane != nullptr)
+        m_pane->hideDrawingTip();
 }
 
 std::string DrawingToolManager::paneCode() const
@@ -166,9 +166,9 @@ bool DrawingToolManager::startDrawing(int type)
         if (showsDrawingTip(type))
             showTip();
         if (type == DRAW_HIGHLIGHTER) {
-            if (DrawingTip* tip = DrawingToolNeighbours::tip()) {
+            if (m_pane != nullptr) {
                 const Size& size = m_view->getContentSize();
-                tip->moveTo(*m_view, Vec2(size.width - 30, size.height - 20));
+                m_pane->moveDrawingTip(Vec2(size.width - 30, size.height - 20));
             }
         }
     }

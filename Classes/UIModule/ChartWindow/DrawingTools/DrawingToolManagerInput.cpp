@@ -143,15 +143,14 @@ void DrawingToolManager::placePoint(Vec2 point, bool click)
 
 void DrawingToolManager::placeDrawingTip(DrawingBase* tool)
 {
-    DrawingTip* tip = DrawingToolNeighbours::tip();
-    if (tip == nullptr || tool == nullptr)
+    if (m_pane == nullptr || tool == nullptr)
         return;
     const int type = tool->getType();
     const bool open = (type == DRAW_POLYGONAL_LINE || type == DRAW_POLYGON) && m_state == kPlacing && tool->isOpen();
     const bool forecast = tool == m_forecast && (m_state == kPlacing || m_state == kForecastBars);
     if (!open && !forecast)
         return;
-    tip->moveTo(*m_view, tool->getLastPoint() + Vec2(0, kTipAbovePoint * Quorvan::UIScale));
+    m_pane->moveDrawingTip(tool->getLastPoint() + Vec2(0, kTipAbovePoint * Quorvan::UIScale));
 }
 
 // ---- hovering
@@ -235,8 +234,8 @@ void DrawingToolManager::onTipConfirm()
     if (m_current == nullptr || !m_current->canFinish())
         return;
     if (m_current == m_forecast) {
-        if (DrawingTip* tip = DrawingToolNeighbours::tip())
-            tip->setTag(*m_view, 2);
+        if (m_pane != nullptr)
+            m_pane->setDrawingTipText(2);
         m_state = kForecastBars;
     } else {
         selectTool(isHighlighter(m_current) ? nullptr : m_current, false);

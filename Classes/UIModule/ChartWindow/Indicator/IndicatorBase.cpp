@@ -6,11 +6,11 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellServices/SoundEffects.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/DrawIndicatorGrid.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDefaults.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
-#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/Label.h"
@@ -158,10 +158,8 @@ bool IndicatorBase::buildPane(DrawingKLine* klineView, int width, int height, bo
         m_closeButton->setTipsMode(kTooltipMode);
         m_closeButton->clickCallback = [this](PanelButton*) {
             playEffectIfEnabled("res/audio/mouseHover.mp3");
-            IndicatorViewServices* services = IndicatorNeighbours::services();
-            ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr;
-            if (services != nullptr && pane != nullptr)
-                services->removeIndicator(*pane, m_index);
+            if (ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr)
+                pane->removeIndicator(m_index);
         };
         addChild(m_closeButton, 100);
         const float closeHeight = m_closeButton->getContentSize().height;

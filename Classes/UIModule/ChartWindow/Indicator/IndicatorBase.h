@@ -72,6 +72,7 @@ public:
     engine::Node* getNode() override { return this; }
     bool isOverlay() const override { return DrawingView::isOverlay(); }
     float getHeightRatio() const override { return DrawingView::getHeightRatio(); }
+    void setHeightRatio(float ratio) override { DrawingView::setHeightRatio(ratio); }
     void setViewSize(const engine::Size& size) override;
     void setNeighbours(IndicatorPane* below, IndicatorPane* above) override;
     void onShow() override { showPane(); }

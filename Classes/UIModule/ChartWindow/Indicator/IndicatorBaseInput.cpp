@@ -4,7 +4,6 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineDrawing.h"
-#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -173,10 +172,8 @@ void IndicatorBase::onTouchEnded(Touch*, Event*)
     s_dragInProgress = false;
     if (m_dragMode == kDragNone)
         return;
-    IndicatorViewServices* services = IndicatorNeighbours::services();
-    ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr;
-    if (services != nullptr && pane != nullptr)
-        services->updateHeightRatios(*pane);
+    if (ChartWindow* pane = m_klineView != nullptr ? m_klineView->getChartWindow() : nullptr)
+        pane->recomputeHeightRatios();
     giveCursorBack();
 }
 

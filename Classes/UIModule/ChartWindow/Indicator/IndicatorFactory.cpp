@@ -112,9 +112,11 @@ IndicatorBase* IndicatorBase::createByType(DrawingKLine* klineView, int width, i
 
 void IndicatorBase::install()
 {
-    ChartNeighbours::indicator = [](ChartWindow& pane, int type) -> IndicatorPane* {
-        const engine::Size& size = pane.getContentSize();
-        return createByType(pane.getKLineView(), int(size.width), int(size.height), type, {});
+    ChartNeighbours::indicator = [](ChartWindow& pane, int type,
+                                    const std::vector<IndicatorLineSetting>& lines) -> IndicatorPane* {
+        DrawingKLine* view = pane.getKLineView();
+        const engine::Size size = view != nullptr ? view->getContentSize() : pane.getContentSize();
+        return createByType(view, int(size.width), int(size.height), type, lines);
     };
     // The CSV export of a chart takes the first line of its first RSI pane.
     ChartNeighbours::rsiValues = [](ChartWindow& pane, std::vector<float>& values) {

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,17 +138,34 @@ public:
 
 class FakeIndicator : public IndicatorPane, public FakePart {
 public:
-    FakeIndicator(float ratio, bool overlay) : ratio(ratio), overlay(overlay) {}
+    FakeIndicator(float ratio, bool overlay, int type = 0) : ratio(ratio), overlay(overlay), type(type) {}
     engine::Node* getNode() override { return node(); }
     bool isOverlay() const override { return overlay; }
+    int getType() const override { return type; }
     float getHeightRatio() const override { return ratio; }
-    void setViewSize(const engine::Size& size) override { viewSize = size; }
+    void setHeightRatio(float value) override { ratio = value; }
+    void getLineSettings(std::vector<IndicatorLineSetting>& out) const override { out = lines; }
+    void setIndex(int value) override { index = value; }
+    void setVisibleNodes(const std::vector<KLineNode*>* nodes) override { visibleNodes = nodes; }
+    void setNodes(std::vector<KLineNode*>* nodes) override { storeNodes = nodes; }
+    void computeAll() override { ++computed; }
+    bool setProductCode(const std::string& code) override
+    {
+        productCodes.push_back(code);
+        return servesSymbols;
+    }
+    void clearLines() override { ++linesCleared; }
+    void setViewSize(const engine::Size& size) override
+    {
+        viewSize = size;
+        node()->setContentSize(size);
+    }
     void setNeighbours(IndicatorPane* newBelow, IndicatorPane* newAbove) override
     {
         below = newBelow;
         above = newAbove;
     }
-    void onShow() override {}
+    void onShow() override { ++shows; }
     void onHide() override {}
     void applyScale(float, float halfWidth) override { scaledHalfWidth = halfWidth; }
     void computePoints(int, float) override { ++pointPasses; }
@@ -156,6 +174,16 @@ public:
 
     float ratio;
     bool overlay;
+    int type;
+    std::vector<IndicatorLineSetting> lines;
+    int index = -1;
+    const std::vector<KLineNode*>* visibleNodes = nullptr;
+    std::vector<KLineNode*>* storeNodes = nullptr;
+    int computed = 0;
+    bool servesSymbols = true;
+    std::vector<std::string> productCodes;
+    int linesCleared = 0;
+    int shows = 0;
     engine::Size viewSize;
     IndicatorPane* below = nullptr;
     IndicatorPane* above = nullptr;
@@ -165,19 +193,26 @@ public:
     KLineNode* valuesAt = nullptr;
 };
 
-class FakeGauge : public EmptyPercentage, public FakePart {
+// Superimposed symbols as plain panes; each label placement is noted and
+// takes 100 points.
+class FakeSuperimposed : public SuperimposedPanes {
 public:
-    engine::Node* getNode() override { return node(); }
-    void layout(float, float) override {}
-    void setTradeable(bool) override {}
-    void setLongShortRatio(uint32_t first, uint32_t second) override
+    ChartWindow* create(ChartWindow&, const engine::Size& size) override
     {
-        calls.push_back("ratio " + std::to_string(first) + " " + std::to_string(second));
+        return ChartWindow::create("", "", size);
     }
-    void setColourSwapped(bool) override {}
-    void setEventsEnabled(bool) override {}
-    void refresh() override {}
-    void applySkin() override {}
+    float placeLabel(ChartWindow& pane, int index, float x, float y) override
+    {
+        labels.push_back({pane.getCode(), index, engine::Vec2(x, y)});
+        return x + 100;
+    }
+
+    struct Label {
+        std::string code;
+        int index;
+        engine::Vec2 at;
+    };
+    std::vector<Label> labels;
 };
 
 // The account records that a pane marks on its bars, as a test sets them;
@@ -246,12 +281,19 @@ public:
             tools[&pane] = made;
             return made;
         };
-        ChartNeighbours::gauge = [this](ChartWindow& pane) { return make(gauges, pane); };
+        ChartNeighbours::indicator = [this](ChartWindow&, int type, const std::vector<IndicatorLineSetting>& lines) {
+            indicators.push_back(std::make_unique<FakeIndicator>(0.0f, overlayTypes.count(type) > 0, type));
+            indicators.back()->lines = lines;
+            indicators.back()->servesSymbols = servesSymbols;
+            return indicators.back().get();
+        };
+        ChartNeighbours::setSuperimposed(&superimposed);
     }
     ~FakeChartParts()
     {
         ChartNeighbours::drawingTools = nullptr;
-        ChartNeighbours::gauge = nullptr;
+        ChartNeighbours::indicator = nullptr;
+        ChartNeighbours::setSuperimposed(nullptr);
         if (tabs != nullptr)
             tabs->release();
     }
@@ -260,10 +302,14 @@ public:
 
     // The view owns them: valid while the pane lives.
     FakeDrawingTools& toolsOf(const ChartWindow* pane) { return *tools.at(pane); }
-    FakeGauge& gaugeOf(const ChartWindow* pane) { return *gauges.at(pane); }
 
     std::map<const ChartWindow*, FakeDrawingTools*> tools;
-    std::map<const ChartWindow*, std::unique_ptr<FakeGauge>> gauges;
+    // Every indicator made, in order; those of the overlay types draw on the
+    // K-line view; a technical-levels indicator serves the symbols or not.
+    std::vector<std::unique_ptr<FakeIndicator>> indicators;
+    std::set<int> overlayTypes{26};
+    bool servesSymbols = true;
+    FakeSuperimposed superimposed;
     // The real strip of symbol tabs, out of any scene; made once the
     // pictures are there.
     void makeTabs()
@@ -281,14 +327,5 @@ public:
         for (StockButton* tab : tabs->getButtons())
             panes.push_back(dynamic_cast<ChartWindow*>(tab->getChartWindow()));
         return panes;
-    }
-
-private:
-    template <class Part>
-    static Part* make(std::map<const ChartWindow*, std::unique_ptr<Part>>& parts, ChartWindow& pane)
-    {
-        auto& part = parts[&pane];
-        part = std::make_unique<Part>();
-        return part.get();
     }
 };

@@ -111,6 +111,22 @@ TEST_F(ChartPeerTest, ASymbolChangeMovesTheSubscriptionFromTheOldCodeEvenAtTheSa
                                                  move(kEuro, 1, kEuro, 5)}));
 }
 
+TEST_F(ChartPeerTest, AForcedTemplateAtThePanesOwnPeriodStillMovesTheSubscription)
+{
+    ChartWindow* pane = newPane();
+    pane->setInUse(true);
+    pane->setStock(symbol(kGold), true);
+    ChartLayoutTemplate record;
+    pane->fillLayoutTemplate(record);
+    // Unforced, the same period asks for nothing; forced, it asks again.
+    pane->applyLayoutTemplate(record, true, false);
+    pane->applyLayoutTemplate(record, true, true);
+    ASSERT_TRUE(movesReach(2));
+    for (int frame = 0; frame < 20; ++frame)
+        scheduler()->update(0.01f);
+    EXPECT_EQ(moves(), (std::vector<std::string>{move("", 0, kGold, 1), move(kGold, 1, kGold, 1)}));
+}
+
 TEST_F(ChartPeerTest, AnOldSubscriptionThatAnotherPaneStillShowsIsKept)
 {
     ChartWindow* first = newPane();

@@ -1,12 +1,8 @@
-#include "TradePanelFixture.h"
+#include "TradePeerFixture.h"
 
-#include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/DemoOrderReport.h"
-#include "Classes/NetModule/HandleIcbcMetalMsg.h"
-#include "Classes/NetModule/TradeFakes.h"
 #include "Classes/NetModule/TradeTestKit.h"
 #include "Classes/UIModule/GeneralModule/TradeInputPanel.h"
-#include "peers/market/MarketPeer.h"
 #include "peers/market/PricePath.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +16,12 @@ constexpr const char* kGold = "XAUUSD.GOODS";
 
 // The quick order panel, whose demo orders go over the trade link of the
 // member "trader" to the market peer.
-class ChartTradePanelPeerTest : public TradePanelTest {
+class ChartTradePanelPeerTest : public TradePeerTest {
 protected:
     void SetUp() override
     {
-        TradePanelTest::SetUp();
-        peer.script().addMember("trader", "secret-1");
+        TradePeerTest::SetUp();
         peer.prices().set(kGold, 2000.0, 2000.5);
-        peer.script().openSession("trader", tradeToken);
-        trade = CHandleTransactionMsg::getInstance();
-        scheduler()->update(0);
-        trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
-        ASSERT_TRUE(framesUntil([] { return HandleIcbcMetalMsg::getInstance()->isConnected(); }));
-        ASSERT_TRUE(framesUntil([&] { return !tradeFakes.orders.accountData.empty(); }));
-    }
-
-    void TearDown() override
-    {
-        trade->closeGateway();
-        TradePanelTest::TearDown();
     }
 
     // The demo orders the peer received, each with the opcode in front.
@@ -82,11 +65,6 @@ protected:
             panel->onSellClicked(panel->getSellButton());
         return TransactionConfirmation::getCurrent();
     }
-
-    TradeFakes tradeFakes;
-    peers::MarketPeer peer;
-    std::string tradeToken;
-    CHandleTransactionMsg* trade = nullptr;
 };
 
 TEST_F(ChartTradePanelPeerTest, EachConfirmedOrderReachesTheDemoEngineOnceAndACancelledOneNever)

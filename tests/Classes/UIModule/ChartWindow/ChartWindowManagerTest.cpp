@@ -157,6 +157,13 @@ TEST_F(ChartWindowManagerTest, DigitAndLetterKeysStartTheirToolsOnTheSelectedPan
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
     FakeDrawingTools& tools = parts->toolsOf(gold);
+    // Tools start only on bars.
+    manager->onDrawingToolKey(80);
+    KLineBar bar;
+    bar.time = 1700000040;
+    bar.open = bar.high = bar.low = bar.close = 2300;
+    gold->getStore().setAllHours(true);
+    gold->onKLineList({bar});
     tools.calls.clear();
     for (int key : {80, 124, 76, 85, 141, 142, 154, 75, 155})
         manager->onDrawingToolKey(key);

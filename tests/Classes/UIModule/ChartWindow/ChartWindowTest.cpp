@@ -4,6 +4,7 @@
 #include "Classes/LayoutCell.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
+#include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -46,9 +47,6 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
     for (const Case& c : {Case{true, 800 - 150}, Case{false, 800}}) {
         ChartWindow* pane = newPane();
         DrawingKLine& view = *pane->getKLineView();
-        FakeIndicator lower(0.2f, false);
-        FakeIndicator overlay(0.5f, true);
-        FakeIndicator upper(0.1f, false);
         // The tick panel keeps the right column shown.
         SettingData::getInstance()->showTickPanel.set(true);
         pane->setRightPanelHidden(!c.rightPanelShown);
@@ -59,9 +57,13 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
         EXPECT_EQ(pane->getRightPanel()->getPosition(), Vec2(800 - 150, 5));
         EXPECT_EQ(pane->getRightPanel()->getContentSize(), Size(150, 490));
 
-        ASSERT_TRUE(pane->addIndicatorPane(&lower));
-        ASSERT_TRUE(pane->addIndicatorPane(&overlay));
-        ASSERT_TRUE(pane->addIndicatorPane(&upper));
+        auto* lowerPane = static_cast<FakeIndicator*>(pane->addIndicator(3, {}, 0.2f));
+        auto* overlayPane = static_cast<FakeIndicator*>(pane->addIndicator(26, {}, 0.5f));
+        auto* upperPane = static_cast<FakeIndicator*>(pane->addIndicator(4, {}, 0.1f));
+        ASSERT_TRUE(lowerPane != nullptr && overlayPane != nullptr && upperPane != nullptr);
+        FakeIndicator& lower = *lowerPane;
+        FakeIndicator& overlay = *overlayPane;
+        FakeIndicator& upper = *upperPane;
         EXPECT_EQ(lower.viewSize, Size(c.viewWidth, 100));
         EXPECT_EQ(lower.getNode()->getPosition(), Vec2(0, 36));
         EXPECT_EQ(upper.viewSize, Size(c.viewWidth, 50));
@@ -74,7 +76,6 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
         EXPECT_EQ(view.getTopIndicator(), &upper);
         EXPECT_EQ(view.getPosition(), Vec2(0, 150 + 36));
         EXPECT_EQ(view.getContentSize(), Size(c.viewWidth, 350 - 36));
-        // The panes go before the fakes they hold.
         pane->removeFromParent();
     }
 }
@@ -135,14 +136,15 @@ TEST_F(ChartWindowTest, APaneMovesToItsCellUnderOneTaggedAnimation)
 TEST_F(ChartWindowTest, SameSizeLaysOutTheSuperimposedPanesOnlyOnce)
 {
     ChartWindow* host = newPane();
-    ChartWindow* superimposed = newPane(100, 100);
-    host->getSuperimposed().push_back(superimposed);
+    host->setStock(symbol("XAUUSD.GOODS"), false);
+    host->addSuperimCharWindow(symbol("EURUSD.FXCM"));
+    ASSERT_EQ(host->getSuperimposed().size(), 1u);
+    ChartWindow* superimposed = host->getSuperimposed().front();
     host->layoutViews(640, 480);
     EXPECT_EQ(superimposed->getLaidOutSize(), Size(640, 480));
     superimposed->layoutViews(10, 10);
     host->layoutViews(640, 480);
     EXPECT_EQ(superimposed->getLaidOutSize(), Size(10, 10));
-    host->getSuperimposed().clear();
 }
 
 // Bank symbols trade while the bank account is signed in, the others by
@@ -180,7 +182,8 @@ TEST_F(ChartWindowTest, TradeStateAndGaugeFollowTheSymbolTheBankAndTheUser)
         EXPECT_EQ(pane->isTradeable(), c.tradeable) << c.code;
         EXPECT_EQ(pane->getTradeKind(), c.kind) << c.code;
         EXPECT_EQ(pane->canShowGauge(), c.gauge) << c.code << c.visitor << c.gaugeEnabled;
-        EXPECT_EQ(parts->gaugeOf(pane).getNode()->isVisible(), c.gauge) << c.code;
+        ASSERT_NE(pane->getGauge(), nullptr);
+        EXPECT_EQ(pane->getGauge()->isVisible(), c.gauge) << c.code;
         pane->removeFromParent();
     }
     bank->setAccountState(0);
@@ -262,8 +265,9 @@ TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getParent(), pane);
     FakeDrawingTools& tools = parts->toolsOf(pane);
-    FakeIndicator indicator(0.2f, false);
-    ASSERT_TRUE(pane->addIndicatorPane(&indicator));
+    auto* added = static_cast<FakeIndicator*>(pane->addIndicator(3, {}, 0.2f));
+    ASSERT_NE(added, nullptr);
+    FakeIndicator& indicator = *added;
     std::vector<std::unique_ptr<KLineNode>> owned;
     std::vector<KLineNode*> bars;
     for (int i = 0; i < 100; ++i) {

@@ -273,10 +273,11 @@ TEST_F(KLineMarksTest, ARightClickOnTheViewOpensThePanesMenu)
     click.setCursorPosition(point.x, point.y);
     click.setMouseButton(engine::EventMouse::kButtonLeft);
     director->getEventDispatcher()->dispatchEvent(&click, mainView);
-    EXPECT_EQ(fakes.popups.menuPane, nullptr);
+    EXPECT_TRUE(fakes.chartPopups.menu == nullptr || fakes.chartPopups.menu->shownFor == nullptr);
     click.setMouseButton(engine::EventMouse::kButtonRight);
     director->getEventDispatcher()->dispatchEvent(&click, mainView);
-    EXPECT_EQ(fakes.popups.menuPane, pane);
+    ASSERT_NE(fakes.chartPopups.menu, nullptr);
+    EXPECT_EQ(fakes.chartPopups.menu->shownFor, pane);
 }
 
 TEST_F(KLineMarksTest, TheMarkTextNamesTheRecordAndItsNumber)

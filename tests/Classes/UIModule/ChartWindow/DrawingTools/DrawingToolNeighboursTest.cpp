@@ -1,9 +1,8 @@
-// What the drawing-tool manager asks of its neighbours: the pane's drawing
-// tip and the highlighter mode, each faked here.
+// What the drawing-tool manager asks of its pane: the drawing tip (a real
+// pane's) and the highlighter mode.
 
 #include "DrawingToolsFixture.h"
 
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 
 #include <algorithm>
@@ -12,27 +11,17 @@ using namespace engine;
 
 namespace {
 
-class FakeTip : public DrawingTip {
-public:
-    void show(DrawingKLine&) override { calls.push_back("show"); }
-    void setTag(DrawingKLine&, int tag) override { calls.push_back("tag " + std::to_string(tag)); }
-    void hide(DrawingKLine&) override { calls.push_back("hide"); }
-    void moveTo(DrawingKLine&, const Vec2& point) override
-    {
-        calls.push_back("move");
-        lastMove = point;
-    }
-    Vec2 lastMove;
-
-    std::vector<std::string> calls;
-};
-
 class DrawingToolNeighboursTest : public DrawingToolsTest {
 protected:
     void SetUp() override
     {
         DrawingToolsTest::SetUp();
-        DrawingToolNeighbours::setTip(&tip);
+        pane = ChartWindow::create("", "", Size(1000, 536));
+        ASSERT_NE(pane, nullptr);
+        scene->addChild(pane);
+        tools.reset(DrawingToolManager::create(view, pane));
+        tools->setPeriodKey(kMinutes);
+        tools->resize(1000, 500);
         // A polygonal line and a highlighter that place like segments.
         DrawingToolTypes::setMaker(DRAW_POLYGONAL_LINE, [] { return new PlainSegment; });
         DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, [] { return new HighlighterSegment; });
@@ -42,7 +31,8 @@ protected:
     {
         DrawingToolTypes::setMaker(DRAW_POLYGONAL_LINE, nullptr);
         DrawingToolTypes::setMaker(DRAW_HIGHLIGHTER, nullptr);
-        DrawingToolNeighbours::setTip(nullptr);
+        tools.reset();
+        pane->removeFromParent();
         DrawingToolsTest::TearDown();
     }
 
@@ -51,21 +41,25 @@ protected:
         HighlighterSegment() : DrawingLine(DRAW_HIGHLIGHTER, 999) {}
     };
 
-    FakeTip tip;
+    PanelButton* tip() const { return pane->getDrawingTip(); }
+
+    ChartWindow* pane = nullptr;
 };
 
 }  // namespace
 
 TEST_F(DrawingToolNeighboursTest, TheTipEndsAToolOfManyPointsAndAnUnfinishedOneGoesWhenDeselected)
 {
+    ASSERT_NE(tip(), nullptr);
     ASSERT_TRUE(tools->startDrawing(DRAW_POLYGONAL_LINE));
-    EXPECT_EQ(tip.calls, std::vector<std::string>{"show"});
+    EXPECT_TRUE(tip()->isVisible());
+    EXPECT_EQ(tip()->getTag(), 1) << "it ends the tool";
     DrawingBase* line = tools->getCurrentTool();
     tools->onMouseDown(at(4, 104));
     tools->onPropertyAction(1);
     EXPECT_EQ(tools->getState(), DrawingToolManager::kIdle);
     EXPECT_EQ(tools->getCurrentTool(), line) << "the ended tool is selected";
-    EXPECT_EQ(tip.calls.back(), "hide");
+    EXPECT_FALSE(tip()->isVisible());
 
     tools->onMouseDown(at(30, 300));
     EXPECT_TRUE(tools->getTools().empty()) << "an unfinished tool does not outlive its selection";
@@ -74,8 +68,9 @@ TEST_F(DrawingToolNeighboursTest, TheTipEndsAToolOfManyPointsAndAnUnfinishedOneG
 TEST_F(DrawingToolNeighboursTest, ChoosingTheHighlighterAgainOrEscapeEndsItsMode)
 {
     ASSERT_TRUE(tools->startDrawing(DRAW_HIGHLIGHTER));
-    EXPECT_EQ(tip.calls, (std::vector<std::string>{"show", "move"}));
-    EXPECT_EQ(tip.lastMove, Vec2(1000 - 30, 500 - 20)) << "to the view's upper right";
+    EXPECT_TRUE(tip()->isVisible());
+    EXPECT_EQ(tip()->getPosition(), pane->getKLineView()->getPosition() + Vec2(1000 - 30, 500 - 20))
+        << "to the view's upper right";
     DrawingBase* first = tools->getCurrentTool();
     tools->onMouseDown(at(4, 104));
     tools->onDrag(at(5, 106));

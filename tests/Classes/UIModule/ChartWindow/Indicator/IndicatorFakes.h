@@ -3,7 +3,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
-#include "Classes/UIModule/ChartWindow/IndicatorNeighbours.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
@@ -13,16 +12,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-// The chart window's indicator list as a test sets it.
-class FakeIndicatorServices : public IndicatorViewServices {
-public:
-    void removeIndicator(ChartWindow&, int index) override { removed.push_back(index); }
-    void updateHeightRatios(ChartWindow& pane) override { ratiosOf.push_back(&pane); }
-
-    std::vector<int> removed;
-    std::vector<ChartWindow*> ratiosOf;
-};
 
 // The world scene's cursor.
 class CursorWorld : public QuietWidgetWorld {

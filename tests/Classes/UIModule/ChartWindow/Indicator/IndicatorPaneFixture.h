@@ -72,7 +72,6 @@ protected:
     void SetUp() override
     {
         DrawingKLineTest::SetUp();
-        IndicatorNeighbours::setServices(&services);
         previousWorld = WidgetNeighbours::world();
         WidgetNeighbours::setWorld(&world);
         view->setViewSize(800, 300);
@@ -86,7 +85,6 @@ protected:
         // The panes made and never added go while the fakes still exist.
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         DrawingKLineTest::TearDown();
-        IndicatorNeighbours::setServices(nullptr);
         WidgetNeighbours::setWorld(previousWorld);
         Quorvan::UIScale = 1;
     }
@@ -187,7 +185,6 @@ protected:
     // from its top).
     void touchAt(engine::Touch& touch, const engine::Vec2& point) { touch.setTouchInfo(0, point.x, 600 - point.y); }
 
-    FakeIndicatorServices services;
     CursorWorld world;
     WidgetWorld* previousWorld = nullptr;
     std::vector<IndicatorBase*> panes;

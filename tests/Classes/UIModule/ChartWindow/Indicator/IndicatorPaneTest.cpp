@@ -380,6 +380,10 @@ TEST_F(IndicatorPaneTest, ABorderDragKeepsBothPanesAtLeastFiftyHigh)
     ASSERT_TRUE(lower != nullptr && upper != nullptr);
     upper->setNeighbours(lower, nullptr);
     lower->setNeighbours(nullptr, upper);
+    // The window's own view, whose share the release recomputes (its list
+    // holds no sub-pane: all of it).
+    ASSERT_NE(window->getKLineView(), nullptr);
+    window->getKLineView()->setHeightRatio(0.5f);
 
     const struct {
         const char* name;
@@ -411,9 +415,8 @@ TEST_F(IndicatorPaneTest, ABorderDragKeepsBothPanesAtLeastFiftyHigh)
         EXPECT_NEAR(upper->getPositionY(), lower->getContentSize().height, 1) << c.name;
         EXPECT_EQ(world.shape, IndicatorBase::kArrowCursor) << c.name;
     }
-    // Each release turned the heights into ratios.
-    EXPECT_EQ(services.ratiosOf.size(), 4u);
-    EXPECT_EQ(services.ratiosOf.back(), window);
+    // The releases turned the window's heights into ratios.
+    EXPECT_FLOAT_EQ(window->getKLineView()->getHeightRatio(), 1.0f);
     // A press outside the pane is not taken.
     Touch outside(mainView);
     touchAt(outside, Vec2(100, 500));

@@ -1,0 +1,15 @@
+#include "Classes/UIModule/ChartWindow/ChartNotice.h"
+
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+
+namespace {
+
+constexpr float kNoticeSeconds = 5;
+
+}  // namespace
+
+void showChartNotice(const std::string& key)
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip(key, kNoticeSeconds);
+}

@@ -5,14 +5,7 @@
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/NetModule/UserDataPath.h"
 
-#include <cstring>
 #include <vector>
-
-namespace {
-
-constexpr const char* kDrawingPrefix = "drawing-";
-
-} // namespace
 
 void NetClientPoster::post(const std::string& name, const std::string& body, const std::string& tag, const Reply& reply)
 {
@@ -27,7 +20,7 @@ void NetClientPoster::post(const std::string& name, const std::string& body, con
     // The drawing requests prove the session: its token goes in a header,
     // taken now so that a retry carries the current one.
     std::vector<std::string> headers;
-    if (name.rfind(kDrawingPrefix, 0) == 0)
+    if (path >= PATH_DRAWING_UPLOAD && path <= PATH_DRAWING_DELETE)
         headers.push_back(UserCenterNet::getTokenHeader());
     NetClient::sendPostWithHeaders(
         body.data(), body.size(), userDataUrl(UserDataPath(path)), tag,

@@ -129,6 +129,8 @@ public:
     virtual void setVisibleNodes(const std::vector<KLineNode*>* nodes) = 0;
     virtual void setNodes(std::vector<KLineNode*>* nodes) = 0;
     virtual void computeAll() = 0;
+    // A live update of one bar: the newest, or one just appended.
+    virtual void computeBar(KLineNode* node) = 0;
     // Of the technical-analysis levels overlay, which serves only the
     // symbols that its service knows: whether it serves the symbol code,
     // and its levels forgotten and asked for again. Other indicators serve

@@ -1,13 +1,13 @@
 #include "Classes/UIModule/ChartWindow/ChartPopuMenu.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartNotice.h"
+#include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
@@ -256,10 +256,8 @@ void ChartPopuMenu::onAlertItem(PopuMenuItem* item)
     if (item == nullptr || m_pane == nullptr)
         return;
     if (item->getTag() == kAddAlert) {
-        if (FavoritesData::getInstance()->getWarnings().size() < size_t(kMaxAlerts))
+        if (PriceAlertLimit::mayAdd())
             PopupLayer::getInstance()->showAddEarlyWarnPanel(m_pane->getCode());
-        else
-            showChartNotice("overwarning");
         return;
     }
     PopupPanels* popups = ShellNeighbours::popups();

@@ -37,7 +37,6 @@ public:
         kApplyWindowTemplate = 16,
         kShowTradeLight = 20,
     };
-    static constexpr int kMaxAlerts = 100;
 
     // Autoreleased, hidden; null when it cannot be made.
     static ChartPopuMenu* create(const engine::Size& itemSize);

@@ -4,10 +4,10 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/UIModule/ChartWindow/ChartNotice.h"
 #include "Classes/UIModule/ChartWindow/ChartTradePanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/StockTickPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
@@ -146,8 +146,7 @@ void ChartRightPanel::setStock(StockInfo* symbol)
 bool ChartRightPanel::toggleTradePanel()
 {
     if (!tradeAllowed()) {
-        if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-            notices->showTip("noAllowTrade", kNoticeSeconds);
+        showChartNotice("noAllowTrade");
         return false;
     }
     m_tradeOpen = !m_tradeOpen;

@@ -28,7 +28,6 @@ public:
     static constexpr float kMinHeight = 270;
     static constexpr float kTickHeight = 250;
     static constexpr float kTradeMaxHeight = 360;
-    static constexpr float kNoticeSeconds = 5;
     static constexpr const char* kBusinessEvent = "updateBusinessStatus";
 
     // Autoreleased; null when a panel cannot be made.

@@ -221,6 +221,8 @@ public:
     void recomputeHeightRatios();
     IndicatorPane* indicatorAt(int index) const;
     int countIndicatorsOfType(int type) const;
+    // Type, line settings and height ratio of each indicator, in order.
+    std::vector<TemplateIndicator> indicatorRecords() const;
     const std::vector<IndicatorPane*>& getIndicators() const { return m_indicators; }
 
     // ---- superimposed symbols

@@ -27,14 +27,7 @@ constexpr float kMostSubPaneRatio = 0.75f;
 void ChartWindow::setTimeSharingMode(bool enter)
 {
     if (enter) {
-        m_savedIndicators.clear();
-        for (IndicatorPane* indicator : m_indicators) {
-            TemplateIndicator saved;
-            saved.type = indicator->getType();
-            saved.hPercent = indicator->getHeightRatio();
-            indicator->getLineSettings(saved.lines);
-            m_savedIndicators.push_back(saved);
-        }
+        m_savedIndicators = indicatorRecords();
         setChartType(kTimeSharingChartType);
         removeAllIndicators();
         for (int type : {kTimeSharingIndicator, kMACDIndicator, kTradingIndicator})
@@ -165,6 +158,19 @@ void ChartWindow::recomputeHeightRatios()
 IndicatorPane* ChartWindow::indicatorAt(int index) const
 {
     return index >= 0 && size_t(index) < m_indicators.size() ? m_indicators[size_t(index)] : nullptr;
+}
+
+std::vector<TemplateIndicator> ChartWindow::indicatorRecords() const
+{
+    std::vector<TemplateIndicator> records;
+    for (const IndicatorPane* indicator : m_indicators) {
+        TemplateIndicator record;
+        record.type = indicator->getType();
+        record.hPercent = indicator->getHeightRatio();
+        indicator->getLineSettings(record.lines);
+        records.push_back(record);
+    }
+    return records;
 }
 
 int ChartWindow::countIndicatorsOfType(int type) const

@@ -201,12 +201,16 @@ void ChartWindow::reapplyPeriod()
 
 void ChartWindow::onBarsFinished(int addedCount, bool partial)
 {
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->computeAll();
     if (m_klineView != nullptr)
         m_klineView->onBarsAdded(addedCount, partial);
 }
 
 void ChartWindow::onBarPushed(KLineNode* node, bool appended)
 {
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->computeBar(node);
     if (m_klineView != nullptr)
         m_klineView->updateNode(node, appended);
 }
@@ -215,6 +219,8 @@ void ChartWindow::onStoreReplaced(std::vector<KLineNode*>* nodes)
 {
     if (m_klineView != nullptr)
         m_klineView->setNodes(nodes);
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->setNodes(nodes);
 }
 
 void ChartWindow::onHistoryNamesReceived(bool allGot)

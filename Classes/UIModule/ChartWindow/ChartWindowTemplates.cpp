@@ -23,14 +23,7 @@ void ChartWindow::fillLayoutTemplate(ChartLayoutTemplate& record)
     record.inUse = m_inUse;
     record.infoPosAnchX = m_infoAnchorX;
     record.infoPosAnchY = m_infoAnchorY;
-    record.indicators.clear();
-    for (const IndicatorPane* indicator : m_indicators) {
-        TemplateIndicator saved;
-        saved.type = indicator->getType();
-        indicator->getLineSettings(saved.lines);
-        saved.hPercent = indicator->getHeightRatio();
-        record.indicators.push_back(saved);
-    }
+    record.indicators = indicatorRecords();
     if (m_klineView == nullptr)
         return;
     record.scaleX = m_klineView->getZoom();

@@ -2,14 +2,13 @@
 
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/UserData.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartNotice.h"
 
 namespace {
 
 bool refuse(const char* key)
 {
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, PriceAlertLimit::kNoticeSeconds);
+    showChartNotice(key);
     return false;
 }
 

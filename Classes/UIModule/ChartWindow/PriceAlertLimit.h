@@ -7,7 +7,6 @@
 class PriceAlertLimit {
 public:
     static constexpr size_t kMaxAlerts = 100;
-    static constexpr float kNoticeSeconds = 5;
 
     // False, with a notification that says why, when no alert may be added.
     static bool mayAdd();

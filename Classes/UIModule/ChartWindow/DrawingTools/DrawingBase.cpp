@@ -318,23 +318,21 @@ bool DrawingBase::pickAt(const Vec2& point)
 bool DrawingBase::pickControlPoint(const Vec2& point)
 {
     const float reach = kPickReach * Quorvan::UIScale;
-    for (size_t i = 0; i < m_points.size(); ++i) {
-        if (m_points[i].position.distance(point) <= reach) {
-            m_grabbed = int(i);
-            showHoverLook(true);
-            return true;
-        }
-    }
-    showHoverLook(false);
-    if (!m_selectedShown)
-        m_grabbed = -1;
-    return false;
+    for (size_t i = 0; i < m_points.size(); ++i)
+        if (m_points[i].position.distance(point) <= reach)
+            return grabPoint(int(i));
+    return grabPoint(-1);
 }
 
 bool DrawingBase::grabFirstPointIf(bool hit)
 {
-    if (hit) {
-        m_grabbed = 0;
+    return grabPoint(hit ? 0 : -1);
+}
+
+bool DrawingBase::grabPoint(int index)
+{
+    if (index >= 0) {
+        m_grabbed = index;
         showHoverLook(true);
         return true;
     }

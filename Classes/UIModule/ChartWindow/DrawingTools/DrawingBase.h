@@ -256,6 +256,10 @@ protected:
     engine::Size m_viewSize;
 
 private:
+    // Grabs the point (hover look on); -1 grabs none, the hover look goes
+    // and a tool that is not selected lets go of its point. Whether one was
+    // grabbed.
+    bool grabPoint(int index);
     void applyStrokeStyle() const;
     // Every point's sprite in the frame, shown with the handle unless
     // locked.

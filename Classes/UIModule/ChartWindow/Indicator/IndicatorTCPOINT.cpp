@@ -182,8 +182,8 @@ void IndicatorTCPOINT::updateLineInfo()
     const TcPoint* item = TcPointData::getInstance()->getPoint(m_productCode);
     if (item == nullptr)
         return;
-    APPLOG(applog::LOG_LEVEL_INFO, "id = %s", item->id.c_str());
-    APPLOG(applog::LOG_LEVEL_INFO, "keywords = %s", item->keywords.c_str());
+    APPLOG(applog::LOG_LEVEL_DEBUG, "id = %s", item->id.c_str());
+    APPLOG(applog::LOG_LEVEL_DEBUG, "keywords = %s", item->keywords.c_str());
     m_item = *item;
     m_hasItem = true;
     const float prices[kLines] = {m_item.resistance3, m_item.resistance2, m_item.resistance1,

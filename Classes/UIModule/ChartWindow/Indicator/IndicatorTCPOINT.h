@@ -59,9 +59,9 @@ public:
 
     // The product code of the symbol (empty when the feed has none); whether
     // there is one.
-    bool setProductCode(const std::string& symbolCode);
+    bool setProductCode(const std::string& symbolCode) override;
     // Forgets the levels and asks the feed again (another symbol).
-    void clearLines();
+    void clearLines() override;
     // Asks the feed for the product code, unless a request is in flight.
     void requestXml();
     // The levels of the stored analysis of the product code, laid out.

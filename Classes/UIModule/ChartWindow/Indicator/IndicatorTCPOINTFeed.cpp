@@ -52,7 +52,7 @@ void IndicatorTCPOINT::onReply(const std::string& productCode, HttpResponse* res
         retryLater();
         return;
     }
-    APPLOG(applog::LOG_LEVEL_INFO, "strData = %s", body.c_str());
+    APPLOG(applog::LOG_LEVEL_DEBUG, "strData = %s", body.c_str());
     // The reply is kept under the code it was asked for.
     if (!TcPointData::getInstance()->readRequestXml(body, productCode)) {
         retryLater();

@@ -149,6 +149,7 @@ public:
     void setVisibleNodes(const std::vector<KLineNode*>* nodes) override { visibleNodes = nodes; }
     void setNodes(std::vector<KLineNode*>* nodes) override { storeNodes = nodes; }
     void computeAll() override { ++computed; }
+    void computeBar(KLineNode* node) override { barsComputed.push_back(node); }
     bool setProductCode(const std::string& code) override
     {
         productCodes.push_back(code);
@@ -180,6 +181,7 @@ public:
     const std::vector<KLineNode*>* visibleNodes = nullptr;
     std::vector<KLineNode*>* storeNodes = nullptr;
     int computed = 0;
+    std::vector<KLineNode*> barsComputed;
     bool servesSymbols = true;
     std::vector<std::string> productCodes;
     int linesCleared = 0;

@@ -8,6 +8,7 @@
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartPopuMenu.h"
+#include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/PopuPanel/AddStockPanel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
@@ -267,7 +268,7 @@ TEST_F(ChartPopuMenuTest, AlertsRefuseVisitorsAndTheHundredthAlert)
     EXPECT_EQ(menu->getChartWindow(), pane) << "the alert items keep the pane";
 
     UserData::getInstance()->setLoginType(0);
-    for (uint32_t id = 1; id <= uint32_t(ChartPopuMenu::kMaxAlerts); ++id) {
+    for (uint32_t id = 1; id <= uint32_t(PriceAlertLimit::kMaxAlerts); ++id) {
         WarnInfo alert;
         alert.warnId = id;
         alert.code = "XAUUSD.GOODS";

@@ -150,6 +150,28 @@ TEST_F(ChartWindowFeaturesTest, AutomaticHeightsSqueezeThePresentSubPanesPastThr
     }
 }
 
+TEST_F(ChartWindowFeaturesTest, IndicatorsFollowTheBarsOfTheirPane)
+{
+    ChartWindow* pane = goldPane();
+    fill(pane, 5);
+    auto* indicator = static_cast<FakeIndicator*>(pane->addIndicator(kMACD, {}, 0));
+    ASSERT_NE(indicator, nullptr);
+    KLineBar bar;
+    bar.time = kFirstBar + 4 * 60;
+    bar.open = bar.high = bar.low = bar.close = 2310;
+    for (int push = 0; push < 2; ++push) {
+        pane->onKLinePush(bar);
+        ASSERT_EQ(indicator->barsComputed.size(), size_t(push + 1));
+        EXPECT_EQ(indicator->barsComputed.back(), pane->getStore().nodes()->back()) << "the pushed bar, live";
+        bar.time += 60;
+    }
+
+    const int before = indicator->computed;
+    fill(pane, 8);
+    EXPECT_GT(indicator->computed, before) << "a new bar list recomputes every value";
+    EXPECT_EQ(indicator->storeNodes, pane->getStore().nodes());
+}
+
 TEST_F(ChartWindowFeaturesTest, AnIndicatorIsComputedOverTheStoreAndNumberedInTheList)
 {
     ChartWindow* pane = goldPane();

@@ -166,9 +166,12 @@ TEST_F(ChartWindowFeaturesTest, IndicatorsFollowTheBarsOfTheirPane)
         bar.time += 60;
     }
 
+    // The store's calls: bars added, and the bar list replaced.
     const int before = indicator->computed;
-    fill(pane, 8);
-    EXPECT_GT(indicator->computed, before) << "a new bar list recomputes every value";
+    pane->onBarsFinished(3, true);
+    EXPECT_EQ(indicator->computed, before + 1) << "bars added recompute every value";
+    indicator->storeNodes = nullptr;
+    pane->onStoreReplaced(pane->getStore().nodes());
     EXPECT_EQ(indicator->storeNodes, pane->getStore().nodes());
 }
 

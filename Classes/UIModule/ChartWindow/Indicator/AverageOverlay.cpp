@@ -105,8 +105,6 @@ void AverageOverlay::updateValueLabels(KLineNode* node)
     const float gap = 10 * Quorvan::UIScale;
     for (size_t line = 3; line < m_lineLabels.size(); ++line)
         m_lineLabels[line]->setPositionX(m_lineLabels[line - 1]->getContentSize().width + gap);
-    // An overlay never shows its title.
-    m_titleLabel->setVisible(false);
 }
 
 std::string AverageOverlay::getParamText() const

@@ -122,8 +122,9 @@ void IndicatorBase::showValueLabels(KLineNode* node, int valueCount,
     if (m_klineView == nullptr || node == nullptr) {
         first->setVisible(false);
         first->setTag(0);
+        // An overlay never shows its title.
         if (m_titleLabel != nullptr)
-            m_titleLabel->setVisible(true);
+            m_titleLabel->setVisible(!isOverlay());
         return;
     }
     if (uint32_t(first->getTag()) == node->time)

@@ -62,6 +62,4 @@ void IndicatorMMV::updateValueLabels(KLineNode* node)
     showValueLabels(node, m_calculator.getBarCount(), [this](int label, int index) {
         return label == 0 ? formatIndicatorValue("MMV:", double(m_calculator.getValue(0, index))) : std::string();
     });
-    // An overlay never shows its title.
-    m_titleLabel->setVisible(false);
 }

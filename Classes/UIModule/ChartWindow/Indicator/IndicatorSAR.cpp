@@ -73,6 +73,4 @@ void IndicatorSAR::updateValueLabels(KLineNode* node)
         return formatIndicatorValue("SAR" + std::to_string(m_cycle) + ": ",
                                     double(m_calculator.getValue(SARCalculator::VALUE, index)));
     });
-    // An overlay never shows its title.
-    m_titleLabel->setVisible(false);
 }

@@ -74,6 +74,4 @@ void IndicatorTimeSharing::updateValueLabels(KLineNode* node)
             return std::string();
         return formatIndicatorValue(LanguageDataBase::getText("average"), double(m_values->getValue(0, index)));
     });
-    // An overlay never shows its title.
-    m_titleLabel->setVisible(false);
 }

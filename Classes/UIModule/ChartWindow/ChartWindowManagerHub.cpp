@@ -46,9 +46,8 @@ constexpr int kFetchServerCopy = 3;
 // The period key of a pane's drawings: 1 when all periods share them.
 int periodKeyOf(const ChartWindow* pane)
 {
-    if (SettingData::getInstance()->sameDrawTool.get())
-        return 1;
-    return pane->getKLineView() != nullptr ? pane->getKLineView()->getMinutesPerBar() : pane->getMinutesPerBar();
+    return DrawingFileName::periodKey(pane->getKLineView() != nullptr ? pane->getKLineView()->getMinutesPerBar()
+                                                                     : pane->getMinutesPerBar());
 }
 
 std::string drawingsTag(const std::string& code, int periodKey)

@@ -1,5 +1,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingFileName.h"
 
+#include "Classes/DataBase/SettingData.h"
+
 #include <cstdint>
 
 namespace {
@@ -44,4 +46,9 @@ std::string DrawingFileName::forUrl(const std::string& code, int periodKey)
         }
     }
     return nameOf(encoded, periodKey);
+}
+
+int DrawingFileName::periodKey(int minutesPerBar)
+{
+    return SettingData::getInstance()->sameDrawTool.get() ? 1 : minutesPerBar;
 }

@@ -15,4 +15,7 @@ public:
     // but letters, digits and "-._~").
     static std::string forUrl(const std::string& code, int periodKey);
     static bool isSafeCode(const std::string& code);
+    // The period key of a chart's drawings: 1 while every period shares
+    // them ("sameDrawTool"), else the chart's minutes per bar.
+    static int periodKey(int minutesPerBar);
 };

@@ -1,12 +1,12 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingFileName.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
@@ -116,7 +116,7 @@ void DrawingToolManager::redraw()
 
 int DrawingToolManager::sharedPeriodKey() const
 {
-    return SettingData::getInstance()->sameDrawTool.get() ? 1 : m_periodKey;
+    return DrawingFileName::periodKey(m_periodKey);
 }
 
 // ---- starting tools

@@ -5,9 +5,11 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/MainScene.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/Quorvan.h"
 #include "Classes/ResourcesMgr.h"
 #include "Classes/ShellNeighbours.h"
+#include "Classes/WorldScene.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
@@ -140,6 +142,10 @@ void AppDelegate::applicationWillEnterForeground()
 {
     engine::Director* director = engine::Director::getInstance();
     director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), "backgroundReturn");
+    // While the mini window stands in for the main window it comes back
+    // with the program.
+    if (WorldScene::isMiniWindowMode() && MiniWindow::exists())
+        MiniWindow::getInstance()->show();
 }
 
 void AppDelegate::initGLContextAttrs()

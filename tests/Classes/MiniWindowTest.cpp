@@ -1,5 +1,6 @@
 #include "DockFixture.h"
 
+#include "Classes/AppDelegate.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/MiniWindow.h"
@@ -226,6 +227,25 @@ TEST_F(MiniWindowTest, ClosingOnlyHidesAndInMiniWindowModeClosesTheNewsTheCalend
     EXPECT_FALSE(window->isSceneVisible());
     EXPECT_TRUE(settings->news.get());
     EXPECT_TRUE(later.quoteWall->isVisible());
+}
+
+// The program brought back from the background brings the mini window back
+// while it stands in for the main window, and only then.
+TEST_F(MiniWindowTest, TheProgramsReturnBringsItBackInMiniWindowMode)
+{
+    MiniWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    AppDelegate program;
+    for (bool mini : {false, true}) {
+        SCOPED_TRACE(mini);
+        settings->miniWindowOpen.set(mini);
+        director->setMainViewShown(!mini);
+        window->minimize();
+        program.applicationWillEnterForeground();
+        EXPECT_EQ(window->isSceneVisible(), mini);
+    }
+    director->setMainViewShown(true);
 }
 
 // ---- tabs

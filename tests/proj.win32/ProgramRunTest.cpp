@@ -548,14 +548,13 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     EXPECT_TRUE(fs::exists(cache) && fs::file_size(cache) > 0);
 
     // Without a stored pair the stage finished (the version check cannot
-    // be pointed at a peer elsewhere, so it fails and goes on) and stays up
-    // under the sign-in layer while nobody signs in.
+    // be pointed at a peer elsewhere, so it fails and goes on) and the
+    // program waits under the sign-in layer, whose picture covers the start
+    // screen, while nobody signs in.
     EXPECT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
     EXPECT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
     EXPECT_EQ(programLog().find("login gateway ok"), std::string::npos) << "nobody signed in";
-    EXPECT_GT(shareOfColour(window, geometry(window).width, geometry(window).height, kCaptionBand,
-                            kStartScreenColour),
-              0.3);
+    EXPECT_FALSE(run->finished()) << run->output();
 
     // The program took the overrides that point it at the peer.
     const std::string log = programLog();

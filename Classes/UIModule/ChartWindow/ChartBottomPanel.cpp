@@ -89,7 +89,7 @@ void ChartBottomPanel::placeArrow()
 void ChartBottomPanel::layout(float width)
 {
     const float s = Quorvan::UIScale;
-    const float w = (width - 5 * s) * 0.125f;
+    const float w = (width - 5 * s) / float(kButtonCount);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         PanelButton* button = m_buttons[i];
         const float height = button->getContentSize().height;

@@ -327,8 +327,8 @@ private:
     void buildOverlays(const engine::Size& size);
     void buildLoadingOverlay(const engine::Size& size);
     void buildDrawingTip();
-    // The K-line view, the four side panels and the parts that the
-    // registered makers give; false when a panel cannot be made.
+    // The K-line view, the gauge and the four side panels; false when a
+    // panel cannot be made.
     bool buildParts(const engine::Size& size);
     void addPart(engine::Node* node, int zOrder);
     // Applies the period; with request the K-line subscription moves from

@@ -20,6 +20,7 @@
 #include "peers/market/TaFeedService.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
+#include "tools/xcgen/TcCodeSource.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -88,18 +88,18 @@ std::set<std::string> readDistributionSymbols(const ConfigSource& source)
 
 // The analysis feed takes the configuration's partner and token, and gives
 // every symbol of the program's table of feed codes an article whose levels
-// lie around the symbol's starting price.
-void setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
+// lie around the symbol's starting price. False, having said why, when the
+// table cannot be read.
+bool setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
 {
     peer.taFeed().setCredentials(source.value("taFeedPartner"), source.value("taFeedToken"));
-    std::ifstream codes(QUORVAN_TC_CODE_SOURCE);
-    std::string line;
-    while (std::getline(codes, line)) {
-        std::istringstream fields(line);
-        std::string symbol;
-        std::string product;
-        if (line.empty() || line[0] == '#' || !(fields >> symbol >> product))
-            continue;
+    std::vector<std::pair<std::string, std::string>> codes;
+    std::string error;
+    if (!parseTcCodeSource(readWholeFile(QUORVAN_TC_CODE_SOURCE), codes, error)) {
+        std::fprintf(stderr, "market_peer: %s: %s\n", QUORVAN_TC_CODE_SOURCE, error.c_str());
+        return false;
+    }
+    for (const auto& [symbol, product] : codes) {
         const GeneratedSymbol* found = peer.board().find(symbol);
         const float base = found != nullptr ? float(found->basePrice) : 100.0f;
         peers::TaArticle article;
@@ -110,6 +110,7 @@ void setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
         article.summary = "The peer's made-up analysis: above the pivot the way points up.";
         peer.taFeed().setArticle(product, article);
     }
+    return true;
 }
 
 }  // namespace
@@ -182,7 +183,8 @@ int main(int argc, char** argv)
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
     peer.script().setDistributionSymbols(readDistributionSymbols(source));
-    setUpTaFeed(source, peer);
+    if (!setUpTaFeed(source, peer))
+        return 1;
     const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
     if (qrApproveAfter >= 0)

@@ -83,12 +83,10 @@ void DrawingDataRange::applySkin()
     DrawingLine::applySkin();
     if (m_box == nullptr)
         return;
-    for (Label* label : {m_rangeLabel, getPriceLabel()}) {
-        if (label == nullptr)
-            continue;
-        label->setColor(SkinDataBase::getCurColor(kLabelSkinSlot));
-        m_box->setColor(SkinDataBase::getCurColor(kBoxSkinSlot));
-    }
+    m_box->setColor(SkinDataBase::getCurColor(kBoxSkinSlot));
+    for (Label* label : {m_rangeLabel, getPriceLabel()})
+        if (label != nullptr)
+            label->setColor(SkinDataBase::getCurColor(kLabelSkinSlot));
 }
 
 void DrawingDataRange::setColor(const Color4F& colour)

@@ -17,6 +17,7 @@
 #include "os/InstanceLock.h"
 #include "os/MessageChannel.h"
 #include "os/WindowClasses.h"
+#include "proj.win32/ProgramPopups.h"
 
 void readStartArguments(const std::vector<std::string>& arguments)
 {
@@ -48,7 +49,7 @@ int quorvanMain(int argc, char** argv)
     // K-line views the drawing tools; the main scene gets its top bar; the
     // first scene gets the connecting stage and the visitor notice; the
     // message layer gets the loading overlay; the main scene gets the sign-in
-    // layer.
+    // layer; the popup layer gets its popups.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -60,6 +61,7 @@ int quorvanMain(int argc, char** argv)
     ConnectingLayer::install();
     VisitorTipsPanel::install();
     LoginPanel::install();
+    ProgramPopups::install();
     AppDelegate application;
     return application.run();
 }

@@ -1,6 +1,8 @@
 #include "proj.win32/ProgramPopups.h"
 
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSettingBase.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -21,9 +23,9 @@ PopuPanelBase* ProgramPopups::createAddAlertPanel(const engine::Color3B&, const 
     return nullptr;
 }
 
-PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane*, IndicatorBase*, int)
+PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane* pane, IndicatorBase* indicator, int type)
 {
-    return nullptr;
+    return IndicatorSettingBase::createForType(dynamic_cast<ChartWindow*>(pane), indicator, type);
 }
 
 PopuPanelBase* ProgramPopups::findPopup(PopupKind)

@@ -335,7 +335,8 @@ bool IndicatorSettingBase::chartWindowGone() const
     if (m_chartWindow == nullptr)
         return false;
     const std::vector<ChartWindow*>& panes = ChartWindow::registry();
-    return std::find(panes.begin(), panes.end(), m_chartWindow) == panes.end() || !m_chartWindow->isInUse();
+    return std::find(panes.begin(), panes.end(), m_chartWindow) == panes.end() || !m_chartWindow->isInUse() ||
+           m_chartWindow->getParent() == nullptr;
 }
 
 bool IndicatorSettingBase::indicatorGone() const

@@ -16,8 +16,10 @@
 #include "Classes/UIModule/GeneralModule/SelectColorNode.h"
 #include "Classes/UIModule/GeneralModule/SelectLineWidthNode.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/IMEDispatcher.h"
+#include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
 #include "support/QuietWidgetWorld.h"
 
@@ -112,6 +114,10 @@ protected:
 
     void TearDown() override
     {
+        // The indicators made here go while their pane still is.
+        if (pane != nullptr)
+            pane->removeAllIndicators();
+        dropUnowned();
         WidgetNeighbours::setTextFields(nullptr);
         WidgetNeighbours::setWorld(previousWorld);
         ChartTest::TearDown();
@@ -130,6 +136,10 @@ protected:
         }
         return popup;
     }
+
+    // What this frame made and nothing keeps goes now, as it would at the
+    // end of the frame.
+    static void dropUnowned() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
     // A real indicator of the type in the pane.
     IndicatorBase* addToPane(int type, const std::vector<IndicatorLineSetting>& lines)
@@ -343,7 +353,6 @@ TEST_F(IndicatorSettingTest, DkbyRefusesAWeightNotBelowTheMultipleOrAboveTheSpac
         const char* texts[3];
         bool accepted;
     } cases[] = {
-        // Accepted first: a refusal's notice stays for its 10 s.
         {{"13", "21", "8"}, true},
         {{"13", "8", "8"}, true},
         {{"13", "21", "13"}, false},
@@ -355,15 +364,19 @@ TEST_F(IndicatorSettingTest, DkbyRefusesAWeightNotBelowTheMultipleOrAboveTheSpac
         IndicatorSettingBase* popup = open(INDICATOR_DKBY);
         for (int i = 0; i < 3; ++i)
             popup->getCycleInputs()[size_t(i)]->setText(c.texts[i]);
+        const size_t noticesBefore = notices().size();
         press(popup->getOkButton());
         if (c.accepted)
             ++added;
         EXPECT_EQ(indicatorsOf(INDICATOR_DKBY).size(), added);
         EXPECT_EQ(popup->isVisible(), !c.accepted);
         const std::vector<std::string> shown = notices();
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), "cycleNotBeLess"), c.accepted ? 0 : 1);
-        if (!c.accepted) {
-            EXPECT_FLOAT_EQ(RemindManagerPanel::getInstance()->getRemainingSeconds(0), 10);
+        if (c.accepted) {
+            EXPECT_EQ(shown.size(), noticesBefore);
+        } else {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), "cycleNotBeLess");
+            EXPECT_FLOAT_EQ(RemindManagerPanel::getInstance()->getRemainingSeconds(shown.size() - 1), 10);
             press(popup->getCancelButton());
         }
     }
@@ -450,6 +463,7 @@ TEST_F(IndicatorSettingTest, EscAndPressesOutsideLeaveThePopupOpen)
 TEST_F(IndicatorSettingTest, ClosingGivesTheSceneItsInputBackAndThePopupGoesATenthOfASecondLater)
 {
     IndicatorSettingBase* popup = open(INDICATOR_MA);
+    dropUnowned();
     press(popup->getCancelButton());
     EXPECT_TRUE(world.sceneInput);
     scheduler()->update(0);
@@ -484,11 +498,14 @@ TEST_F(IndicatorSettingTest, APopupWhoseChartWindowGoesClosesWithoutAdding)
     pane->setInUse(true);
 
     IndicatorSettingBase* second = open(INDICATOR_MA);
+    second->retain();
+    dropUnowned();
     pane->removeFromParent();
     pane = nullptr;
     scheduler()->update(0);
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(second->getChartWindow(), nullptr);
+    second->release();
 }
 
 }  // namespace

@@ -213,22 +213,26 @@ LangLabelTTF* IndicatorSettingBase::addControlLabel(const char* key, const Vec2&
     return label;
 }
 
-void IndicatorSettingBase::placeControl(EventBaseNode* control, const char* labelKey, const Vec2& position, int z,
-                                        bool shown)
+template <class Control>
+Control* IndicatorSettingBase::placeControl(Control* control, const char* labelKey, const Vec2& position, int z,
+                                            bool shown)
 {
+    if (control == nullptr)
+        return nullptr;
     LangLabelTTF* label = addControlLabel(labelKey, position);
     control->setAnchorPoint(Vec2(0.5f, 0.5f));
     control->setPosition(position);
     addChild(control, z, z);
     if (shown) {
         addChildButton(control);
-        return;
+        return control;
     }
     // Kept for its value only: never shown, never touched.
     control->setVisible(false);
     control->setEventsEnabled(false);
     if (label != nullptr)
         label->setVisible(false);
+    return control;
 }
 
 CursorTextFieldNode* IndicatorSettingBase::addCycleInput(const char* labelKey, const Size& size, const Vec2& position,
@@ -242,26 +246,19 @@ CursorTextFieldNode* IndicatorSettingBase::addCycleInput(const char* labelKey, c
         if (m_layout.flags & kLeadingZeros)
             field->setInputMode(Digits);
     }
-    placeControl(input, labelKey, position, kCycleInputZ, shown);
-    return input;
+    return placeControl(input, labelKey, position, kCycleInputZ, shown);
 }
 
 SelectColorNode* IndicatorSettingBase::addColorChoice(const std::string& labelKey, const Size& size,
                                                       const Vec2& position, int z, bool shown)
 {
-    SelectColorNode* choice = SelectColorNode::create(size, nullptr);
-    if (choice != nullptr)
-        placeControl(choice, labelKey.c_str(), position, z, shown);
-    return choice;
+    return placeControl(SelectColorNode::create(size, nullptr), labelKey.c_str(), position, z, shown);
 }
 
 SelectLineWidthNode* IndicatorSettingBase::addWidthChoice(const std::string& labelKey, const Size& size,
                                                           const Vec2& position, int z, bool shown)
 {
-    SelectLineWidthNode* choice = SelectLineWidthNode::create(size, nullptr);
-    if (choice != nullptr)
-        placeControl(choice, labelKey.c_str(), position, z, shown);
-    return choice;
+    return placeControl(SelectLineWidthNode::create(size, nullptr), labelKey.c_str(), position, z, shown);
 }
 
 Sprite* IndicatorSettingBase::addSeparator(const Vec2& position, float width, float height)

@@ -109,9 +109,11 @@ private:
     bool addControls();
     // The label of a control above its left edge; null without a key.
     LangLabelTTF* addControlLabel(const char* key, const engine::Vec2& position);
-    // The control at the position and z, tagged, with its label, switched
-    // with the popup or, when not shown, hidden with no input.
-    void placeControl(EventBaseNode* control, const char* labelKey, const engine::Vec2& position, int z, bool shown);
+    // The control (none: none) at the position and z, tagged, with its
+    // label, switched with the popup or, when not shown, hidden with no
+    // input.
+    template <class Control>
+    Control* placeControl(Control* control, const char* labelKey, const engine::Vec2& position, int z, bool shown);
     // The ok rule of the popups that check their cycles.
     bool cyclesAccepted() const;
     bool chartWindowGone() const;

@@ -3,6 +3,8 @@
 // and editing, the cycle check, the special rules of some types and the
 // popup's life.
 
+#include "LineSettingsOf.h"
+
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
 
 #include "Classes/DataBase/LangData.h"
@@ -36,49 +38,19 @@ public:
     bool sceneInput = true;
 };
 
-// Lines of the cycles in palette colours 0, 1, 2 and so on, width 1.
-std::vector<IndicatorLineSetting> linesOf(std::initializer_list<int> cycles)
-{
-    std::vector<IndicatorLineSetting> lines;
-    int colour = 0;
-    for (int cycle : cycles)
-        lines.emplace_back(colour++, cycle);
-    return lines;
-}
-
 std::vector<int> cyclesOf(const std::vector<IndicatorLineSetting>& lines)
 {
-    std::vector<int> cycles;
-    for (const IndicatorLineSetting& line : lines)
-        cycles.push_back(line.day);
-    return cycles;
-}
-
-std::vector<int> cyclesOf(const IndicatorBase& indicator)
-{
-    std::vector<IndicatorLineSetting> lines;
-    indicator.getLineSettings(lines);
-    return cyclesOf(lines);
-}
-
-std::vector<float> widthsOf(const IndicatorBase& indicator)
-{
-    std::vector<IndicatorLineSetting> lines;
-    indicator.getLineSettings(lines);
-    std::vector<float> widths;
-    for (const IndicatorLineSetting& line : lines)
-        widths.push_back(line.lineWidth);
-    return widths;
+    return fieldOf<int>(lines, &IndicatorLineSetting::day);
 }
 
 std::vector<int> coloursOf(const IndicatorBase& indicator)
 {
-    std::vector<IndicatorLineSetting> lines;
-    indicator.getLineSettings(lines);
-    std::vector<int> colours;
-    for (const IndicatorLineSetting& line : lines)
-        colours.push_back(line.colorIndex);
-    return colours;
+    return fieldOf<int>(indicator, &IndicatorLineSetting::colorIndex);
+}
+
+std::vector<float> widthsOf(const IndicatorBase& indicator)
+{
+    return fieldOf<float>(indicator, &IndicatorLineSetting::lineWidth);
 }
 
 // The text each line's cycle input shows.

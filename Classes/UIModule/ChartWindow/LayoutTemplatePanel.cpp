@@ -32,11 +32,6 @@ constexpr float kListMargin = 195;
 constexpr float kBarWidth = 4;
 constexpr float kBarHeight = 35;
 
-const SkinColorRecord& skin()
-{
-    return SkinDataBase::getInstance()->getCurSkinColor();
-}
-
 }  // namespace
 
 bool LayoutTemplatePanel::initLayoutPanel(const Color3B& colour, const Size& requested, const Layout& layout,
@@ -95,7 +90,7 @@ LangLabelTTF* LayoutTemplatePanel::addCaption(Node* parent, const std::string& k
         return nullptr;
     label->setAnchorPoint(anchor);
     label->setPosition(position);
-    label->setColor(skin()[5]);
+    label->setColor(SkinDataBase::getCurColor(5));
     parent->addChild(label, 1);
     m_labels.push_back(label);
     return label;
@@ -162,9 +157,9 @@ void LayoutTemplatePanel::applySkin()
 {
     PopuPanelBase::applySkin();
     for (LangLabelTTF* label : m_labels)
-        label->setColor(skin()[5]);
+        label->setColor(SkinDataBase::getCurColor(5));
     if (m_area != nullptr)
-        m_area->setColor(skin()[8]);
+        m_area->setColor(SkinDataBase::getCurColor(8));
     if (m_bottomButton != nullptr)
-        m_bottomButton->setImageColor(skin()[0]);
+        m_bottomButton->setImageColor(SkinDataBase::getCurColor(0));
 }

@@ -22,19 +22,6 @@ constexpr float kRowFromTop = 65;
 
 }  // namespace
 
-SelectLayoutInfoPanel* SelectLayoutInfoPanel::s_instance = nullptr;
-
-SelectLayoutInfoPanel::SelectLayoutInfoPanel()
-{
-    s_instance = this;
-}
-
-SelectLayoutInfoPanel::~SelectLayoutInfoPanel()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
 SelectLayoutInfoPanel* SelectLayoutInfoPanel::create(const Color3B& colour, const Size& size)
 {
     auto* panel = new SelectLayoutInfoPanel();

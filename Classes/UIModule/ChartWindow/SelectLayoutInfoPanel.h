@@ -1,20 +1,19 @@
 #pragma once
 
 #include "Classes/UIModule/ChartWindow/LayoutTemplatePanel.h"
+#include "Classes/UIModule/ChartWindow/SingleInstance.h"
 
 // The popup that lists the user's layout templates: clicking a row applies
 // that template to the bound chart pane (its period too while the box is
 // ticked) and hides; each row removes its template; the bottom button clears
 // them all. At most one exists. Main thread only.
-class SelectLayoutInfoPanel : public LayoutTemplatePanel {
+class SelectLayoutInfoPanel : public LayoutTemplatePanel, public SingleInstance<SelectLayoutInfoPanel> {
 public:
     enum { kApplyPeriodBox = 3, kApplyPeriodCaption = 4 };
 
     // At the size (interface scale applied), the list filled; autoreleased,
     // null when it cannot be made.
     static SelectLayoutInfoPanel* create(const engine::Color3B& colour, const engine::Size& size);
-    static bool isOpen() { return s_instance != nullptr; }
-    static SelectLayoutInfoPanel* getInstance() { return s_instance; }
 
     // 1 hides, 2 clears every template and hides, 3 flips the period box.
     void onButton(PanelButton* sender) override;
@@ -27,14 +26,11 @@ public:
     void applySkin() override;
 
 protected:
-    SelectLayoutInfoPanel();
-    ~SelectLayoutInfoPanel() override;
+    SelectLayoutInfoPanel() = default;
     bool init(const engine::Color3B& colour, const engine::Size& size);
     void onRowClicked(ScrollViewItem* row) override;
 
 private:
-    static SelectLayoutInfoPanel* s_instance;
-
     bool m_applyPeriod = false;
     PanelButton* m_box = nullptr;
 };

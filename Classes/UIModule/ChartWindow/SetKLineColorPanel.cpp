@@ -51,11 +51,6 @@ constexpr const char* kSliderKeys[3] = {"colorR", "colorG", "colorB"};
 constexpr float kRowY[SetKLineColorPanel::kRows] = {270, 210, 150};
 constexpr float kSliderY[3] = {108, 82, 56};
 
-const SkinColorRecord& skin()
-{
-    return SkinDataBase::getInstance()->getCurSkinColor();
-}
-
 unsigned char& component(Color3B& colour, int index)
 {
     return index == 0 ? colour.r : index == 1 ? colour.g : colour.b;
@@ -77,7 +72,7 @@ void SetKLineColorPanel::install()
 bool SetKLineColorPanel::init()
 {
     const float s = Quorvan::UIScale;
-    if (!initPanel(skin()[7], Size(kWidth * s, kHeight * s), true))
+    if (!initPanel(SkinDataBase::getCurColor(7), Size(kWidth * s, kHeight * s), true))
         return false;
     setSwallowMode(kSwallowAll);
     addShadowFrame();
@@ -108,6 +103,7 @@ bool SetKLineColorPanel::init()
     addChild(m_allPanesButton, 1);
     addChildButton(m_allPanesButton);
     applySkin();
+    setVisible(false);
     return true;
 }
 
@@ -171,8 +167,8 @@ bool SetKLineColorPanel::addRows()
 {
     const float s = Quorvan::UIScale;
     for (int row = 0; row < kRows; ++row) {
-        PanelButton* button = PanelButton::createFrameButton("whiteFrame.png", Size(200 * s, 40 * s), skin()[3],
-                                                              skin()[8]);
+        PanelButton* button = PanelButton::createFrameButton("whiteFrame.png", Size(200 * s, 40 * s), SkinDataBase::getCurColor(3),
+                                                              SkinDataBase::getCurColor(8));
         LangLabelTTF* name = LangLabelTTF::create(kRowKeys[row], Quorvan::MainFontFile, kFontSize * s);
         Scale9Sprite* colour = Scale9Sprite::createWithSpriteFrameName("popuMenuBg.png");
         Sprite* marker = Sprite::createWithSpriteFrameName("show.png");
@@ -222,6 +218,8 @@ void SetKLineColorPanel::openFor(ChartPane* pane)
     auto* window = dynamic_cast<ChartWindow*>(pane);
     if (window != nullptr && window->getKLineView() != nullptr)
         setKLineView(window->getKLineView());
+    else
+        removeFromParent(); // nothing to colour: the unshown popup goes
 }
 
 void SetKLineColorPanel::setKLineView(DrawingKLine* view)
@@ -341,7 +339,7 @@ void SetKLineColorPanel::hidePanel()
 void SetKLineColorPanel::applySkin()
 {
     PopuPanelBase::applySkin();
-    const SkinColorRecord& colours = skin();
+    const SkinColorRecord& colours = SkinDataBase::getInstance()->getCurSkinColor();
     if (m_area != nullptr)
         m_area->setColor(colours[8]);
     for (PanelButton* row : m_rows) {

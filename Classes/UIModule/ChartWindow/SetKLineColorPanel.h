@@ -79,7 +79,8 @@ public:
     void applySkin() override;
 
     PopuPanelBase* getPanel() override { return this; }
-    // Binds the pane's K-line view; nothing for a pane without one.
+    // Binds the pane's K-line view; without one the popup leaves its parent
+    // unshown.
     void openFor(ChartPane* pane) override;
 
 protected:

@@ -29,25 +29,7 @@ namespace {
 constexpr float kFieldWidth = 230;
 constexpr float kFieldHeight = 30;
 
-const SkinColorRecord& skin()
-{
-    return SkinDataBase::getInstance()->getCurSkinColor();
-}
-
 }  // namespace
-
-StockLayoutInfoPanel* StockLayoutInfoPanel::s_instance = nullptr;
-
-StockLayoutInfoPanel::StockLayoutInfoPanel()
-{
-    s_instance = this;
-}
-
-StockLayoutInfoPanel::~StockLayoutInfoPanel()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
 
 StockLayoutInfoPanel* StockLayoutInfoPanel::create(const Color3B& colour, const Size& size)
 {
@@ -152,7 +134,7 @@ void StockLayoutInfoPanel::askReplace(const std::string& name)
     DirectorServices* director = getDirectorServices();
     Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
     const float s = Quorvan::UIScale;
-    MessagePanel* dialog = MessagePanel::create(skin()[7], Size(300 * s, 200 * s), "overTempSameName", "cancel", "ok",
+    MessagePanel* dialog = MessagePanel::create(SkinDataBase::getCurColor(7), Size(300 * s, 200 * s), "overTempSameName", "cancel", "ok",
                                                 this, [this, name](MessagePanel*, int tag) {
                                                     // The popup may have gone while the dialog showed.
                                                     if (tag == MessagePanel::kRightTag && !isPopupGone(this))
@@ -173,9 +155,9 @@ void StockLayoutInfoPanel::applySkin()
 {
     LayoutTemplatePanel::applySkin();
     if (m_fieldBackground != nullptr) {
-        m_fieldBackground->setColor(skin()[6]);
+        m_fieldBackground->setColor(SkinDataBase::getCurColor(6));
         m_fieldBackground->setOpacity(255);
     }
     if (m_fieldFrame != nullptr)
-        m_fieldFrame->setColor(skin()[7]);
+        m_fieldFrame->setColor(SkinDataBase::getCurColor(7));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UIModule/ChartWindow/LayoutTemplatePanel.h"
+#include "Classes/UIModule/ChartWindow/SingleInstance.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class CCCursorTextField;
 // are (each row removes its template), and OK. An empty name is refused with
 // a notice; a taken one asks before it is replaced. At most one exists.
 // Main thread only.
-class StockLayoutInfoPanel : public LayoutTemplatePanel {
+class StockLayoutInfoPanel : public LayoutTemplatePanel, public SingleInstance<StockLayoutInfoPanel> {
 public:
     static constexpr int kNameRowTag = 10;
     static constexpr int kMaxNameLength = 10;
@@ -25,8 +26,6 @@ public:
     // At the size (interface scale applied); autoreleased, null when it
     // cannot be made.
     static StockLayoutInfoPanel* create(const engine::Color3B& colour, const engine::Size& size);
-    static bool isOpen() { return s_instance != nullptr; }
-    static StockLayoutInfoPanel* getInstance() { return s_instance; }
 
     // 1 hides, 2 saves under the field's name.
     void onButton(PanelButton* sender) override;
@@ -39,8 +38,7 @@ public:
     CCCursorTextField* getNameField() const { return m_field; }
 
 protected:
-    StockLayoutInfoPanel();
-    ~StockLayoutInfoPanel() override;
+    StockLayoutInfoPanel() = default;
     bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:
@@ -50,8 +48,6 @@ private:
     void save(const std::string& name, bool replace);
     // Asks whether the template of the name may be replaced.
     void askReplace(const std::string& name);
-
-    static StockLayoutInfoPanel* s_instance;
 
     CCCursorTextField* m_field = nullptr;
     engine::Sprite* m_fieldBackground = nullptr;

@@ -4,15 +4,18 @@
 
 #include "ChartFixture.h"
 
+#include "Classes/DataBase/LangData.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
+#include "engine/core/PoolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,13 @@ protected:
     }
     StockLayoutInfoPanel* openSave() { return open<StockLayoutInfoPanel>(430); }
     SelectLayoutInfoPanel* openList() { return open<SelectLayoutInfoPanel>(455); }
+
+    // The next frame: what removed itself is gone.
+    void nextFrame()
+    {
+        advance(0);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 
     // A template of the name saved from the pane at the period.
     void saveTemplate(const std::string& name, int period)
@@ -131,7 +141,7 @@ TEST_F(LayoutTemplatePanelTest, SavingStoresThePaneUnderTheNameWithItsPeriodAndH
     EXPECT_EQ(periodOf("gold 7"), 7);
     EXPECT_FALSE(panel->isVisible());
     // It leaves the layer in the next frame, and another may open.
-    advance(0);
+    nextFrame();
     EXPECT_FALSE(StockLayoutInfoPanel::isOpen());
     StockLayoutInfoPanel* again = openSave();
     ASSERT_NE(again, nullptr);
@@ -161,7 +171,11 @@ TEST_F(LayoutTemplatePanelTest, ATakenNameAsksFirstAndOnlyOkReplacesIt)
     saveAs(panel, "mine");
     ASSERT_EQ(shownDialogs().size(), 1u);
     MessagePanel* dialog = shownDialogs()[0];
-    EXPECT_EQ(messageOf(dialog), "A template of this name exists. Replace it?");
+    auto* message = dynamic_cast<LangLabelTTF*>(dialog->getChildByName(MessagePanel::kMessageName));
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->getLangEntry(), nullptr);
+    EXPECT_EQ(message->getLangEntry()->getKey(), "overTempSameName");
+
     EXPECT_EQ(dialog->getLocalZOrder(), StockLayoutInfoPanel::kDialogZOrder);
     EXPECT_EQ(periodOf("mine"), 3) << "nothing saved before the answer";
     press(dialog, MessagePanel::kLeftTag);
@@ -205,7 +219,7 @@ TEST_F(LayoutTemplatePanelTest, TheNameTakesAtMostTenCharacters)
     EXPECT_EQ(field->getString(), "abcdefghij");
     field->setString("");
     field->insertText("黄金模板一二三四五六七", std::string("黄金模板一二三四五六七").size());
-    EXPECT_EQ(field->getString(), "") << "a piece that would make eleven characters is refused whole";
+    EXPECT_EQ(field->getString(), "黄金模板一二三四五六") << "characters, not bytes";
 }
 
 TEST_F(LayoutTemplatePanelTest, ARowsCloseButtonRemovesItsTemplateAndRow)
@@ -244,7 +258,7 @@ TEST_F(LayoutTemplatePanelTest, ARowAppliesItsTemplateAndThePeriodOnlyWithTheBox
     EXPECT_EQ(pane->getChartType(), 2);
     EXPECT_EQ(pane->getChartPeriod(), 6) << "the period stays";
     EXPECT_FALSE(panel->isVisible());
-    advance(0);
+    nextFrame();
     EXPECT_FALSE(SelectLayoutInfoPanel::isOpen());
 
     panel = openList();

@@ -29,17 +29,18 @@ using namespace engine;
 
 namespace {
 
+// Points of interface scale 1.
 constexpr float kTitleHeight = 30;
-constexpr float kTitleFontSize = 14;
 constexpr float kControlWidth = 120;
 constexpr float kControlHeight = 30;
-constexpr float kControlLabelFontSize = 11;
-constexpr float kLabelFontSize = 14;
 constexpr float kButtonY = 40;
 constexpr float kSeparatorX = 30;
-constexpr int kButtonZ = 1;
-constexpr int kCycleInputZ = 1;
-constexpr int kSeparatorZ = 1;
+
+// The title and the row labels; the controls' labels are smaller.
+constexpr float kFontSize = 14;
+constexpr float kControlLabelFontSize = 11;
+// The buttons, the cycle inputs and the separators.
+constexpr int kFrontZ = 1;
 const Color3B kControlLabelGrey(120, 120, 120);
 
 // The popups' buttons: tag, x as a share of the width, label key.
@@ -117,7 +118,7 @@ bool IndicatorSettingBase::initPopup(ChartWindow* chartWindow, const Size& size)
     setSwallowMode(kSwallowAll);
     m_chartWindow = chartWindow;
     const float scale = Quorvan::UIScale;
-    addTitle(Size(size.width, kTitleHeight * scale), m_layout.titleKey, true, kTitleFontSize * scale);
+    addTitle(Size(size.width, kTitleHeight * scale), m_layout.titleKey, true, kFontSize * scale);
     addCloseButton([this](PanelButton* sender) { onButtonClick(sender); }, kCancelTag);
     if (!addButtons(size.width) || !addControls())
         return false;
@@ -148,7 +149,7 @@ bool IndicatorSettingBase::addButtons(float width)
             InputPopupButtons::create(this, place.tag, Vec2(place.x * width, kButtonY * scale), place.key, onClick);
         if (button == nullptr)
             return false;
-        button->setLocalZOrder(kButtonZ);
+        button->setLocalZOrder(kFrontZ);
         *buttons[i] = button;
     }
     m_okButton->setImageColor(skinColour(4));
@@ -246,7 +247,7 @@ CursorTextFieldNode* IndicatorSettingBase::addCycleInput(const char* labelKey, c
         if (m_layout.flags & kLeadingZeros)
             field->setInputMode(Digits);
     }
-    return placeControl(input, labelKey, position, kCycleInputZ, shown);
+    return placeControl(input, labelKey, position, kFrontZ, shown);
 }
 
 SelectColorNode* IndicatorSettingBase::addColorChoice(const std::string& labelKey, const Size& size,
@@ -270,13 +271,13 @@ Sprite* IndicatorSettingBase::addSeparator(const Vec2& position, float width, fl
     line->setAnchorPoint(Vec2::ZERO);
     line->setColor(skinColour(11));
     line->setPosition(position);
-    addChild(line, kSeparatorZ);
+    addChild(line, kFrontZ);
     return line;
 }
 
 LangLabelTTF* IndicatorSettingBase::addLabel(const std::string& key, const Vec2& position)
 {
-    LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, kLabelFontSize * Quorvan::UIScale);
+    LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, kFontSize * Quorvan::UIScale);
     if (label == nullptr)
         return nullptr;
     label->setPosition(position);

@@ -22,9 +22,7 @@ protected:
         ProgramPopups::install();
         layer = PopupLayer::getInstance();
         scene->addChild(layer);
-        pane = newPane();
-        pane->setStock(symbol("XAUUSD.GOODS"), false);
-        pane->setInUse(true);
+        pane = goldPane();
     }
 
     void TearDown() override

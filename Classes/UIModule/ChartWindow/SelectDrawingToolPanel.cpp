@@ -117,7 +117,8 @@ bool SelectDrawingToolPanel::addToolRows(const Size& size)
     const float top = size.height - scaled(kTitleHeight);
     int place = 0;
     for (int tool = kFirstTool; tool <= kLastTool; ++tool) {
-        if (tool == kAlertTool)
+        // The alert line has a command of its own in the chart menu.
+        if (tool == ChartWindow::kAlertTool)
             continue;
         const int row = place / kToolsPerRow;
         const int column = place % kToolsPerRow;

@@ -22,8 +22,6 @@ public:
     enum FunctionTag { kLock = 1, kShowHide = 2, kDelete = 3 };
     static constexpr int kFirstTool = 1;
     static constexpr int kLastTool = 30;
-    // The alert line has no button.
-    static constexpr int kAlertTool = 28;
     static constexpr int kToolsPerRow = 5;
 
     // Autoreleased; null when it cannot be made.

@@ -13,7 +13,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorScrollView.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -275,16 +274,24 @@ void SelectIndicatorPanel::onMouseHoverBtnCallback(ScrollViewItem* row)
 
 // ---- the rows and buttons
 
-void SelectIndicatorPanel::onAddIndicator(ScrollViewItem* row)
+ChartWindow* SelectIndicatorPanel::pressedWindow(const void* sender) const
 {
     ChartWindow* window = getWindow();
-    if (window == nullptr || row == nullptr)
-        return;
+    if (window == nullptr || sender == nullptr)
+        return nullptr;
     playEffectIfEnabled(kHoverSound);
+    return window;
+}
+
+void SelectIndicatorPanel::onAddIndicator(ScrollViewItem* row)
+{
+    ChartWindow* window = pressedWindow(row);
+    if (window == nullptr)
+        return;
     const int type = row->getTag();
     row->setSelectedHighlight(false, 0);
     hidePanel();
-    if (window->getIndicators().size() >= kMostIndicators) {
+    if (window->getIndicators().size() >= ChartWindow::kMaxIndicators) {
         showChartNotice("tooManyIndex");
         return;
     }
@@ -299,10 +306,9 @@ int SelectIndicatorPanel::rowIndexOf(PanelButton* button)
 
 void SelectIndicatorPanel::onIndicatorSettings(PanelButton* button)
 {
-    ChartWindow* window = getWindow();
-    if (window == nullptr || button == nullptr)
+    ChartWindow* window = pressedWindow(button);
+    if (window == nullptr)
         return;
-    playEffectIfEnabled(kHoverSound);
     // Hiding drops the row and its button: read them first.
     const int index = rowIndexOf(button);
     hidePanel();
@@ -313,10 +319,9 @@ void SelectIndicatorPanel::onIndicatorSettings(PanelButton* button)
 
 void SelectIndicatorPanel::onRemoveIndicator(PanelButton* button)
 {
-    ChartWindow* window = getWindow();
-    if (window == nullptr || button == nullptr)
+    ChartWindow* window = pressedWindow(button);
+    if (window == nullptr)
         return;
-    playEffectIfEnabled(kHoverSound);
     const int index = rowIndexOf(button);
     window->removeIndicator(index);
     m_chartList->removeRowAt(index);
@@ -324,10 +329,9 @@ void SelectIndicatorPanel::onRemoveIndicator(PanelButton* button)
 
 void SelectIndicatorPanel::onDeleteAll(PanelButton* button)
 {
-    ChartWindow* window = getWindow();
-    if (window == nullptr || button == nullptr)
+    ChartWindow* window = pressedWindow(button);
+    if (window == nullptr)
         return;
-    playEffectIfEnabled(kHoverSound);
     window->removeAllIndicators();
     if (window->getChartPeriod() == DrawingKLine::kTimeSharingPeriod)
         window->addIndicator(INDICATOR_TIMESHARING, {}, 0);

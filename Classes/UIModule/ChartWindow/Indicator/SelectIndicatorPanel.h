@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
 #include <string>
@@ -21,10 +22,7 @@ class ScrollViewItem;
 // pane. Main thread only.
 class SelectIndicatorPanel : public PopuPanelBase {
 public:
-    // The most indicators a pane holds; with that many, adding is refused.
-    static constexpr size_t kMostIndicators = 10;
-    static constexpr int kTypeCount = 30;
-    static constexpr float kNoticeSeconds = 5;
+    static constexpr int kTypeCount = INDICATOR_TYPE_COUNT;
 
     // The language keys of the name and of the tip of an indicator type;
     // empty outside 1 to 30.
@@ -65,6 +63,9 @@ private:
     // A list of the size at the point, its scroll bar made, input off.
     IndicatorScrollView* addList(const engine::Size& viewSize, float rowHeight, bool twoLineRows, float x);
     void hideTip();
+    // The pane a press acts on, the press's sound played; null (and no
+    // sound) without a pane or a sender.
+    ChartWindow* pressedWindow(const void* sender) const;
     // The indicator of a chart row's button: its index in the pane.
     static int rowIndexOf(PanelButton* button);
 

@@ -3,7 +3,6 @@
 
 #include "ChartFixture.h"
 
-#include "Classes/DataBase/KLineBar.h"
 #include "Classes/DataBase/LangData.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
@@ -29,24 +28,7 @@ protected:
         picker = SelectDrawingToolPanel::create(engine::Color3B(30, 30, 30), Size(kWidth, kHeight));
         ASSERT_NE(picker, nullptr);
         layer->addChild(picker, PopupLayer::kPopupZOrder);
-        pane = newPane();
-        pane->setStock(symbol("XAUUSD.GOODS"), false);
-        pane->setInUse(true);
-        pane->layoutChildren(800, 500);
-    }
-
-    // Bars, without which no tool starts.
-    void fill(int count)
-    {
-        std::vector<KLineBar> bars;
-        for (int i = 0; i < count; ++i) {
-            KLineBar bar;
-            bar.time = 1700000040 + uint32_t(60 * i);
-            bar.open = bar.high = bar.low = bar.close = 2300 + float(i);
-            bars.push_back(bar);
-        }
-        pane->getStore().setAllHours(true);
-        pane->onKLineList(bars);
+        pane = goldPane();
     }
 
     PanelButton* function(int tag) const
@@ -123,7 +105,7 @@ TEST_F(SelectDrawingToolPanelTest, TheCommandsShowThePanesStateAndKeepThePickerO
 
 TEST_F(SelectDrawingToolPanelTest, AToolStartsDrawingAndClosesThePicker)
 {
-    fill(30);
+    fill(pane, 30);
     picker->showFor(pane);
     picker->onToolButton(picker->getToolButton(29));
     EXPECT_EQ(calls().back(), "start 29");
@@ -149,7 +131,7 @@ TEST_F(SelectDrawingToolPanelTest, ThePaneIsHeldOnlyWhileShown)
 
 TEST_F(SelectDrawingToolPanelTest, WithoutAPaneThePressesDoNothing)
 {
-    fill(30);
+    fill(pane, 30);
     picker->showFor(nullptr);
     const size_t callsBefore = calls().size();
     picker->onToolButton(picker->getToolButton(1));

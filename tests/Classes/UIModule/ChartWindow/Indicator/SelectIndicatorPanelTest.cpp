@@ -37,10 +37,7 @@ protected:
         ChartTest::SetUp();
         layer = PopupLayer::getInstance();
         scene->addChild(layer);
-        pane = newPane();
-        pane->setStock(symbol("XAUUSD.GOODS"), false);
-        pane->setInUse(true);
-        pane->layoutChildren(800, 500);
+        pane = goldPane();
     }
 
     SelectIndicatorPanel* makePicker(float width = 460, float height = 430)

@@ -4,6 +4,8 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/Indicator/SelectIndicatorPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
+#include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -21,6 +23,11 @@ PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B&
         return SelectDrawingToolPanel::create(colour, size);
     case PopupKind::IndicatorPicker:
         return SelectIndicatorPanel::create(colour, size);
+    // At most one of each layout popup.
+    case PopupKind::LayoutTemplates:
+        return SelectLayoutInfoPanel::isOpen() ? nullptr : SelectLayoutInfoPanel::create(colour, size);
+    case PopupKind::SaveLayout:
+        return StockLayoutInfoPanel::isOpen() ? nullptr : StockLayoutInfoPanel::create(colour, size);
     default:
         return nullptr;
     }
@@ -43,7 +50,7 @@ PopuPanelBase* ProgramPopups::findPopup(PopupKind)
 
 bool ProgramPopups::isLayoutTemplateListOpen()
 {
-    return false;
+    return SelectLayoutInfoPanel::isOpen();
 }
 
 void ProgramPopups::updateWarnRow(PopuPanelBase*, uint32_t) {}
@@ -60,6 +67,10 @@ void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
         tools->showFor(window);
     else if (auto* indicators = dynamic_cast<SelectIndicatorPanel*>(popup))
         indicators->showFor(window);
+    else if (auto* layouts = dynamic_cast<LayoutTemplatePanel*>(popup)) {
+        layouts->setChartWindow(window);
+        layouts->showPanel();
+    }
 }
 void ProgramPopups::showNextBulletin() {}
 void ProgramPopups::clearWaitingBulletins() {}

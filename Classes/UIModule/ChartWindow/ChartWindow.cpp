@@ -64,6 +64,9 @@ ChartWindow::~ChartWindow()
     panes().erase(std::remove(panes().begin(), panes().end(), this), panes().end());
     ChartWindowManager::forgetWindow(this);
     unregisterListeners();
+    // An overlay indicator takes its labels off the K-line view as it goes,
+    // so it must go while the view still is.
+    dropIndicators();
 }
 
 const std::vector<ChartWindow*>& ChartWindow::registry()

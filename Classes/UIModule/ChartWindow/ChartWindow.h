@@ -353,6 +353,8 @@ private:
     float automaticHeightRatio();
     // The indicator leaves the list and the pane on the next frame.
     void detachIndicator(size_t index);
+    // Every indicator out of the list and the pane at once, nothing laid out.
+    void dropIndicators();
     void renumberIndicators();
     // Runs the command of the order-entry key.
     void openOrderEntry();

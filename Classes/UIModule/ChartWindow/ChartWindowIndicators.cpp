@@ -113,10 +113,15 @@ void ChartWindow::removeIndicatorsOfType(int type)
 
 void ChartWindow::removeAllIndicators()
 {
+    dropIndicators();
+    renumberIndicators();
+}
+
+void ChartWindow::dropIndicators()
+{
     for (IndicatorPane* indicator : m_indicators)
         indicator->getNode()->removeFromParent();
     m_indicators.clear();
-    renumberIndicators();
 }
 
 void ChartWindow::detachIndicator(size_t index)

@@ -293,6 +293,9 @@ public:
     }
     ~FakeChartParts()
     {
+        // Panes that outlive the fakes let go of their indicators first.
+        for (ChartWindow* pane : ChartWindow::registry())
+            pane->removeAllIndicators();
         ChartNeighbours::drawingTools = nullptr;
         ChartNeighbours::indicator = nullptr;
         ChartNeighbours::setSuperimposed(nullptr);

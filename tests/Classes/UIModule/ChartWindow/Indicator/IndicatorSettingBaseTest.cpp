@@ -86,9 +86,6 @@ protected:
 
     void TearDown() override
     {
-        // The indicators made here go while their pane still is.
-        if (pane != nullptr)
-            pane->removeAllIndicators();
         dropUnowned();
         WidgetNeighbours::setTextFields(nullptr);
         WidgetNeighbours::setWorld(previousWorld);

@@ -13,7 +13,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingUpArrow.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 
 namespace {
 
@@ -50,6 +49,4 @@ void DrawingMarkTypes::install()
     installDrawingTool<DrawingPriceLabel>(DRAW_PRICE_LABEL, 1);
     installPosition<DrawingLongPos>(DRAW_LONG_POSITION);
     installPosition<DrawingShortPos>(DRAW_SHORT_POSITION);
-    // The forecast is never stored, so it has no rebuild.
-    DrawingToolTypes::setMaker(DRAW_FORECAST, [] { return new ForecastTool; });
 }

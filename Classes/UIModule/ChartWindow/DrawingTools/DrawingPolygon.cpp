@@ -11,6 +11,8 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 
+#include <cstdint>
+
 using namespace engine;
 
 namespace {
@@ -137,8 +139,5 @@ bool DrawingPolygon::hitTest(const Vec2& point) const
 
 void DrawingPolygon::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() < kFewestPoints)
-        return;
-    writeHeader(stream, int(m_points.size()));
-    writePoints(stream);
+    writePointRecord(stream, kFewestPoints, SIZE_MAX);
 }

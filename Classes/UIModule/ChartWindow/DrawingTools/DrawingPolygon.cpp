@@ -21,8 +21,6 @@ constexpr size_t kFewestPoints = 3;
 
 }  // namespace
 
-bool DrawingPolygon::s_checkClose = true;
-
 DrawingPolygon::DrawingPolygon() : DrawingBase(DRAW_POLYGON, 9999)
 {
     setHandleAllowed(true);
@@ -33,9 +31,10 @@ DrawingBase* DrawingPolygon::fromRecord(DrawingKLine& view, const DrawingToolRec
     if (record.points.size() < kFewestPoints)
         return nullptr;
     auto* tool = new DrawingPolygon;
-    s_checkClose = false;
+    // Its points are all placed: a stored point near the first must not
+    // close it early. A finished polygon takes no more points.
+    tool->m_checkClose = false;
     tool->rebuildFromRecord(&view, record);
-    s_checkClose = true;
     tool->m_finished = true;
     tool->finishDrawing();
     tool->relayout();
@@ -47,7 +46,7 @@ bool DrawingPolygon::addPoint(uint32_t time, float price, bool click)
     if (m_finished || (!click && m_points.empty()))
         return true;
     placePendingPoint(time, price);
-    if (click && s_checkClose)
+    if (click && m_checkClose)
         checkForFinished();
     return DrawingBase::addPoint(time, price, click);
 }

@@ -119,15 +119,14 @@ void LoginController::registerAccount(const std::string& phone, const std::strin
     sendRegistration(phone, password, nickname, code, kLoadingSeconds);
 }
 
-bool LoginController::sendRegistration(const std::string& phone, const std::string& password,
+void LoginController::sendRegistration(const std::string& phone, const std::string& password,
                                        const std::string& nickname, const std::string& code, float loadingSeconds)
 {
     if (!SignInChecks::passesRegistration(phone, password, nickname, code))
-        return false;
+        return;
     APPLOG(applog::LOG_LEVEL_INFO, "sign-in: registration");
     SignInChecks::sendRegistration(phone, password, nickname, code);
     showLoading(loadingSeconds);
-    return true;
 }
 
 void LoginController::askVisitorSignIn(Node* owner)

@@ -50,10 +50,10 @@ public:
 
     // The steps that every sign-in page shares, each with the loading
     // overlay for at most the seconds once the request went out. A member's
-    // sign-in and a registration run their checks first: false, with the
-    // failure shown and nothing sent, when one fails.
+    // sign-in and a registration run their checks first and send nothing,
+    // the failure shown, when one fails (the sign-in then answers false).
     static bool signInAsMember(const std::string& account, const std::string& password, float loadingSeconds);
-    static bool sendRegistration(const std::string& phone, const std::string& password, const std::string& nickname,
+    static void sendRegistration(const std::string& phone, const std::string& password, const std::string& nickname,
                                  const std::string& code, float loadingSeconds);
     // A reset whose checks the page ran.
     static void sendPasswordReset(const std::string& phone, const std::string& password, const std::string& code,

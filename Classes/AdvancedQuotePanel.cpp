@@ -147,7 +147,10 @@ void AdvancedQuotePanel::buildTable(float height)
     m_table->setRowClickCallback([this](ScrollViewItem* row) { openRowInChart(row); });
     m_table->setButtonCallback([this](PanelButton* star) { onStarClicked(star); });
     m_table->setButtonSecondCallback([](PanelButton*) {});
-    m_table->setScrollCallback([this](MyScrollView*) { updateSubscription(true); });
+    m_table->setScrollCallback([this](MyScrollView*) {
+        followTable();
+        updateSubscription(true);
+    });
     m_table->setRightClickCallback([this](Touch* touch, ScrollViewItem* row) { showMenu(touch, row); });
     m_table->createScrollBar("slider_big.png", Size(18 * s, 60 * s));
     for (Sprite* slider : {m_table->getVerticalSlider(), m_table->getHorizontalSlider()}) {
@@ -219,7 +222,7 @@ void AdvancedQuotePanel::showPanel()
     if (m_editButton != nullptr)
         m_editButton->setEventsEnabled(true);
     m_table->setItemsButtonEnabled(true);
-    schedule(scheduleSelector(&AdvancedQuotePanel::followTable));
+    followTable();
     updateSubscription(false);
 }
 
@@ -239,7 +242,6 @@ void AdvancedQuotePanel::hidePanel()
     m_table->setMouseEnabled(false);
     if (m_editButton != nullptr)
         m_editButton->setEventsEnabled(false);
-    unschedule(scheduleSelector(&AdvancedQuotePanel::followTable));
 }
 
 void AdvancedQuotePanel::closePanel()
@@ -262,6 +264,7 @@ void AdvancedQuotePanel::setPanelSize(float width, float height)
     m_table->reloadList();
     m_table->setContentOffset(offset, false);
     m_headerRow->setPositionX(-kHeaderShift * s);
+    followTable();
     m_headerClip->setPosition((kSideMargin / 2 + kHeaderShift) * s, height);
     m_headerClip->setContentSize(Size(width - kSideMargin * s, kHeaderHeight * s));
     m_line->setTextureRect(Rect(0, 0, width, s));
@@ -279,9 +282,11 @@ void AdvancedQuotePanel::layoutColumns(float contentWidth)
     }
 }
 
-void AdvancedQuotePanel::followTable(float /*elapsed*/)
+void AdvancedQuotePanel::followTable()
 {
-    m_headerRow->setPositionX(m_table->getContentOffset().x - kHeaderShift * scale());
+    // Hidden, the titles stay where they are; showing catches up.
+    if (m_shown)
+        m_headerRow->setPositionX(m_table->getContentOffset().x - kHeaderShift * scale());
 }
 
 // ---- the symbols

@@ -62,11 +62,11 @@ public:
     // out for the wider of its width and 1300 points; the scroll offset
     // stays.
     virtual void setPanelSize(float width, float height);
-    // Visible with its input on; the titles follow the rows every frame and
-    // the quotes are subscribed.
+    // Visible with its input on; the titles follow the rows' sideways
+    // scrolling from now on and the quotes are subscribed.
     virtual void showPanel();
     // Invisible with its input off; a changed order uploads the lists of
-    // types 1 and 4, and edit mode ends.
+    // types 1 and 4, edit mode ends and the titles stop following the rows.
     virtual void hidePanel();
     // The codes of all rows of the table.
     virtual void collectSymbols(std::vector<std::string>& codes);
@@ -125,7 +125,8 @@ private:
     void makeMenu(float elapsed);
     // The header row as wide as the content and the titles at their columns.
     void layoutColumns(float contentWidth);
-    void followTable(float elapsed);
+    // While shown, the titles over the columns of the table's offset.
+    void followTable();
     // Replaces the table's symbols and reloads it.
     void showList(const std::vector<StockInfo*>& symbols);
     void leaveEditMode();

@@ -31,7 +31,6 @@ public:
     // The pane goes on top of the others; nothing for null or one already
     // there.
     void addPane(CPanelBase* pane);
-    const std::vector<CPanelBase*>& getPanes() const { return m_panes; }
     // As tall as its shown panes, which are placed from the bottom up
     // (moving over 0.3 s when animated); hidden without one.
     void layoutPanes(bool animated);

@@ -18,7 +18,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/director/CaptureNode.h"
 #include "engine/director/Director.h"
-#include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/scene/Label.h"
@@ -30,7 +29,6 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 using namespace engine;
@@ -108,8 +106,6 @@ CaptureKline::CaptureKline() : m_alive(std::make_shared<bool>(true)) {}
 
 CaptureKline::~CaptureKline()
 {
-    if (m_uploader)
-        m_uploader->destroyInstance();
     if (s_running == this)
         s_running = nullptr;
     APPLOG(applog::LOG_LEVEL_INFO, "capture end.................");
@@ -464,24 +460,18 @@ void CaptureKline::onPostImage(HttpClient*, HttpResponse* response)
         return;
     }
     m_uploadAddresses[path] = memberText(target, "Url");
-    if (!m_uploader) {
-        m_uploader = new HttpClient();
-        if (const char* authorities = std::getenv(NetClient::kCaFileVariable))
-            m_uploader->setCaFile(authorities);
-    }
-    auto* upload = new HttpRequest();
-    upload->setRequestType(HttpRequest::Type::Put);
-    upload->setUrl(put.url(ConfigDataBase::getString(kStoreHostKey, Quorvan::MakerWebSite)));
-    upload->setTag(path);
-    upload->setHeaders(put.headers(kImageType, std::time(nullptr)));
-    upload->setRequestData(reinterpret_cast<const char*>(image.getBytes()), size_t(image.getSize()));
     std::weak_ptr<bool> alive = m_alive;
-    upload->setResponseCallback([this, alive](HttpClient* client, HttpResponse* reply) {
-        if (alive.lock())
-            onUploaded(client, reply);
-    });
-    m_uploader->send(upload);
-    upload->release();
+    if (NetClient::sendPutWithHeaders(
+            reinterpret_cast<const char*>(image.getBytes()), size_t(image.getSize()),
+            put.url(ConfigDataBase::getString(kStoreHostKey, Quorvan::MakerWebSite)), path,
+            [this, alive](HttpClient* client, HttpResponse* reply) {
+                if (alive.lock())
+                    onUploaded(client, reply);
+            },
+            put.headers(kImageType, std::time(nullptr))) == nullptr) {
+        m_uploadAddresses.erase(path);
+        capture->status = CaptureRecord::kUploadFailed;
+    }
 }
 
 void CaptureKline::onUploaded(HttpClient*, HttpResponse* response)

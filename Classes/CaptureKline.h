@@ -24,8 +24,8 @@ class CapturePane;
 // the end posts the list of results to the editors' service and keeps a text
 // copy beside the images. Its task is "capture.conf" of the writable folder;
 // without that file the tool does not start. One tool at a time; it leaves
-// the scene and deletes itself when it ends. Main thread only; the uploads
-// run on one worker of their own.
+// the scene and deletes itself when it ends. Main thread only; the requests
+// and uploads go through the program's shared web clients.
 class CaptureKline : public engine::Node {
 public:
     // Phases of the current capture.
@@ -131,8 +131,6 @@ private:
     engine::Node* m_overlay = nullptr;
     engine::Label* m_titleLabel = nullptr;
     engine::Label* m_verdictLabel = nullptr;
-    // The one worker that uploads the images, made on the first upload.
-    NetClient::HttpClient* m_uploader = nullptr;
     // The public address of each image on its way to the store.
     std::map<std::string, std::string> m_uploadAddresses;
     // Gone with the tool: a capture that answers later finds it expired.

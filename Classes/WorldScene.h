@@ -152,17 +152,13 @@ public:
     // Toggles a docked panel; with save the setting of its type follows.
     void switchLeftPanel(int type, bool save);
 
-    TopBar* getTopBar() const { return m_topBar; }
     LeftPanel* getLeftPanel() const { return m_leftColumn; }
     BottomPanel* getBottomPanel() const { return m_bottomBar; }
     LeftPanelMaster* getLeftPanelMaster() const { return m_dockMaster; }
     BottomPaneMaster* getBottomPaneMaster() const { return m_bottomPaneMaster; }
     NewsFlash* getNewsPanel() const { return m_newsPanel; }
-    void setNewsPanel(NewsFlash* panel) { m_newsPanel = panel; }
     WatchList* getFavoritePanel() const { return m_favoritePanel; }
-    void setFavoritePanel(WatchList* panel) { m_favoritePanel = panel; }
     CalendarPage* getCalendarPanel() const { return m_calendarPanel; }
-    void setCalendarPanel(CalendarPage* panel) { m_calendarPanel = panel; }
     QuoteWall* getQuoteWallLayer() const { return m_quoteWall; }
     TradingArea* getTradingArea() const { return m_tradingPanel; }
 
@@ -170,7 +166,6 @@ public:
 
     bool isInputEnabled() const { return m_inputEnabled; }
     void setSceneInputEnabled(bool enabled) override { m_inputEnabled = enabled; }
-    bool areKeysEnabled() const { return m_keysEnabled; }
     void setKeysEnabled(bool enabled) override { m_keysEnabled = enabled; }
     // Keys reach the charts only while both gates are open.
     bool acceptsKeys() const { return m_inputEnabled && m_keysEnabled; }
@@ -189,7 +184,6 @@ public:
     bool isGatewayLoggedIn() const { return m_gatewayLoggedIn; }
     void setGatewayLoggedIn(bool loggedIn) override { m_gatewayLoggedIn = loggedIn; }
     bool isConnectFinished() const { return m_connectFinished; }
-    void setConnectFinished(bool finished) { m_connectFinished = finished; }
     bool isUserSettingsReady() const override { return m_userSettingsReady; }
     void setUserSettingsReady(bool ready) override { m_userSettingsReady = ready; }
     bool isLayoutBusy() const { return m_layoutBusy; }
@@ -201,11 +195,7 @@ public:
     int getConnectCount() const { return m_connectCount; }
     bool isLoginPanelOpen() const override { return m_loginPanelOpen; }
     void setLoginPanelOpen(bool open) { m_loginPanelOpen = open; }
-    bool isLogoutDialogOpen() const { return m_logoutDialogOpen; }
     void setLogoutDialogOpen(bool open) { m_logoutDialogOpen = open; }
-    // Where the bank account-opening popup is; nothing reads it.
-    int getBankStep() const { return m_bankStep; }
-    void setBankStep(int step) { m_bankStep = step; }
     // The demo requests' serial numbers: 10001, 10002, ...
     int nextSerial() override;
 
@@ -421,7 +411,6 @@ private:
     DemoOrderEntry* liveDemoOrder();
     BankOrderEntry* liveBankOrder();
 
-    int m_bankStep = 0;
     LeftPanelMaster* m_dockMaster = nullptr;
     LeftPanel* m_leftColumn = nullptr;
     BottomPaneMaster* m_bottomPaneMaster = nullptr;

@@ -56,6 +56,17 @@ HttpClient* dispatch(HttpRequest* request)
     return client;
 }
 
+HttpRequest* sendWithBody(HttpRequest::Type type, const char* data, size_t length, const std::string& url,
+                          const std::string& tag, const NetClient::Callback& callback,
+                          const std::vector<std::string>& headers)
+{
+    HttpRequest* request = makeRequest(type, url, tag, callback);
+    request->setRequestData(data, length);
+    if (!headers.empty())
+        request->setHeaders(headers);
+    return dispatch(request) != nullptr ? request : nullptr;
+}
+
 bool responseSucceeded(HttpResponse* response, bool withCode)
 {
     if (response == nullptr) {
@@ -150,11 +161,14 @@ HttpRequest* NetClient::sendPostWithHeaders(const char* data, size_t length, con
                                             const std::string& tag, const Callback& callback,
                                             const std::vector<std::string>& headers)
 {
-    HttpRequest* request = makeRequest(HttpRequest::Type::Post, url, tag, callback);
-    request->setRequestData(data, length);
-    if (!headers.empty())
-        request->setHeaders(headers);
-    return dispatch(request) != nullptr ? request : nullptr;
+    return sendWithBody(HttpRequest::Type::Post, data, length, url, tag, callback, headers);
+}
+
+HttpRequest* NetClient::sendPutWithHeaders(const char* data, size_t length, const std::string& url,
+                                           const std::string& tag, const Callback& callback,
+                                           const std::vector<std::string>& headers)
+{
+    return sendWithBody(HttpRequest::Type::Put, data, length, url, tag, callback, headers);
 }
 
 // A GET keeps its header lines too: a retried request that lost them would
@@ -162,11 +176,12 @@ HttpRequest* NetClient::sendPostWithHeaders(const char* data, size_t length, con
 HttpRequest* NetClient::retryRequest(HttpRequest* request)
 {
     const std::string& body = request->getBodyText();
+    const HttpRequest::Type type = request->getRequestType();
     HttpRequest* retried =
-        request->getRequestType() == HttpRequest::Type::Post
-            ? sendPostWithHeaders(body.data(), body.size(), request->getUrl(), request->getTag(),
-                                  request->getCallback(), request->getHeaders())
-            : sendGetWithHeaders(request->getUrl(), request->getTag(), request->getCallback(), request->getHeaders());
+        type == HttpRequest::Type::Get
+            ? sendGetWithHeaders(request->getUrl(), request->getTag(), request->getCallback(), request->getHeaders())
+            : sendWithBody(type, body.data(), body.size(), request->getUrl(), request->getTag(),
+                           request->getCallback(), request->getHeaders());
     if (retried != nullptr)
         retried->setCustomValue(request->getCustomValue() + 1);
     return retried;

@@ -61,6 +61,10 @@ public:
     static HttpRequest* sendPostWithHeaders(const char* data, size_t length, const std::string& url,
                                             const std::string& tag, const Callback& callback,
                                             const std::vector<std::string>& headers);
+    // PUT of the bytes, as POST.
+    static HttpRequest* sendPutWithHeaders(const char* data, size_t length, const std::string& url,
+                                           const std::string& tag, const Callback& callback,
+                                           const std::vector<std::string>& headers);
     // Sends a finished request again (same kind, address, tag, callback,
     // header lines and body) with its retry count one higher. NetClient never
     // retries on its own: the caller reads the count and decides.

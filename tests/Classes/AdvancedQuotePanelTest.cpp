@@ -128,14 +128,20 @@ TEST_F(AdvancedQuotePanelTest, TheTitlesScrollSidewaysWithTheRowsWhileShown)
     StockScrollView* table = panel->getTable();
     const float y = table->getContentOffset().y;
     table->setContentOffset(Vec2(-150, y), false);
-    advance(0);
+    EXPECT_EQ(panel->getHeaderRow()->getPositionX(), -158) << "with the scroll, not a frame later";
+
+    // A new size keeps the offset, and the titles stay over their columns.
+    panel->setPanelSize(1000, 500);
+    EXPECT_EQ(table->getContentOffset().x, -150);
     EXPECT_EQ(panel->getHeaderRow()->getPositionX(), -158);
 
-    // Hidden, the titles stay where they are.
+    // Hidden, the titles stay where they are; shown again, they catch up.
     panel->hidePanel();
     table->setContentOffset(Vec2(-40, y), false);
     advance(0);
     EXPECT_EQ(panel->getHeaderRow()->getPositionX(), -158);
+    panel->showPanel();
+    EXPECT_EQ(panel->getHeaderRow()->getPositionX(), -48);
 }
 
 TEST_F(AdvancedQuotePanelTest, AnOffsetAlreadySubscribedSendsNoNewSubscription)

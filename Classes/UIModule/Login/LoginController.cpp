@@ -35,10 +35,10 @@ bool LoginController::acceptPress(const void* sender)
     return true;
 }
 
-void LoginController::showLoading()
+void LoginController::showLoading(float seconds)
 {
     if (WaitingView* overlay = WaitingView::getInstance())
-        overlay->switchLoading(true, kLoadingSeconds, false);
+        overlay->switchLoading(true, seconds, false);
 }
 
 void LoginController::loadSavedAccount()
@@ -69,13 +69,20 @@ bool LoginController::requestSmsCode(const std::string& phone)
 
 void LoginController::login(const std::string& account, const std::string& password)
 {
-    if (!SignInChecks::passesLogin(account, password))
+    if (!signInAsMember(account, password, kLoadingSeconds))
         return;
     m_account = account;
     m_password = password;
+}
+
+bool LoginController::signInAsMember(const std::string& account, const std::string& password, float loadingSeconds)
+{
+    if (!SignInChecks::passesLogin(account, password))
+        return false;
     APPLOG(applog::LOG_LEVEL_INFO, "sign-in: member");
     SignInChecks::signInAsMember(account, password);
-    showLoading();
+    showLoading(loadingSeconds);
+    return true;
 }
 
 void LoginController::resetPasswordBySms(const std::string& phone, const std::string& password,
@@ -95,19 +102,31 @@ void LoginController::resetPasswordBySms(const std::string& phone, const std::st
         SignInChecks::showFailure("modifyError");
         return;
     }
+    sendPasswordReset(phone, password, code, kLoadingSeconds);
+}
+
+void LoginController::sendPasswordReset(const std::string& phone, const std::string& password,
+                                        const std::string& code, float loadingSeconds)
+{
     APPLOG(applog::LOG_LEVEL_INFO, "sign-in: password reset");
     SignInChecks::sendPasswordReset(phone, code, password);
-    showLoading();
+    showLoading(loadingSeconds);
 }
 
 void LoginController::registerAccount(const std::string& phone, const std::string& password,
                                       const std::string& nickname, const std::string& code)
 {
+    sendRegistration(phone, password, nickname, code, kLoadingSeconds);
+}
+
+void LoginController::sendRegistration(const std::string& phone, const std::string& password,
+                                       const std::string& nickname, const std::string& code, float loadingSeconds)
+{
     if (!SignInChecks::passesRegistration(phone, password, nickname, code))
         return;
     APPLOG(applog::LOG_LEVEL_INFO, "sign-in: registration");
     SignInChecks::sendRegistration(phone, password, nickname, code);
-    showLoading();
+    showLoading(loadingSeconds);
 }
 
 void LoginController::askVisitorSignIn(Node* owner)

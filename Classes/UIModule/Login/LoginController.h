@@ -39,6 +39,7 @@ public:
     // True when the code was asked for: only then does a get-code button
     // start its countdown.
     bool requestSmsCode(const std::string& phone);
+    // The pair becomes the remembered one once it passes the checks.
     void login(const std::string& account, const std::string& password);
     // The phone is kept as UserData's pending text: a successful reset
     // drops its recent entry with the stale password.
@@ -46,13 +47,24 @@ public:
                             const std::string& code);
     void registerAccount(const std::string& phone, const std::string& password, const std::string& nickname,
                          const std::string& code);
+
+    // The steps that every sign-in page shares, each with the loading
+    // overlay for at most the seconds once the request went out. A member's
+    // sign-in and a registration run their checks first and send nothing,
+    // the failure shown, when one fails (the sign-in then answers false).
+    static bool signInAsMember(const std::string& account, const std::string& password, float loadingSeconds);
+    static void sendRegistration(const std::string& phone, const std::string& password, const std::string& nickname,
+                                 const std::string& code, float loadingSeconds);
+    // A reset whose checks the page ran.
+    static void sendPasswordReset(const std::string& phone, const std::string& password, const std::string& code,
+                                  float loadingSeconds);
     // The login type becomes visitor at once (and stays so whatever the
     // answer); the dialog "touristsMessage" opens in the owner, centred in
     // the window. "yesTrade" signs in as a visitor.
     void askVisitorSignIn(engine::Node* owner);
     void onVisitorConfirm(MessagePanel* dialog, int tag);
-    // The loading overlay for at most 5 seconds.
-    void showLoading();
+    // The loading overlay for at most the seconds.
+    static void showLoading(float seconds = kLoadingSeconds);
 
     // Whether the loading overlay shows: the sign-in pages ignore their
     // buttons and keys meanwhile.

@@ -14,15 +14,15 @@ class CCCursorTextField;
 class DropList;
 class LangLabelButton;
 class LangLabelTTF;
-class MessagePanel;
 
 // The full-window sign-in view: over the cover-scaled background, one of
 // three pages in a dark frame at a time, sliding in and out: log-in (account
 // with the recent accounts, password, links to the other ways in),
 // registration (phone, password, nickname, SMS code) and password reset
-// (phone, new password, SMS code). It runs its checks itself (no
-// confirmation and no length rule on its reset page) and shows the loading
-// overlay for at most 8 seconds (5 for a visitor). Its SMS-code countdown
+// (phone, new password, SMS code). It signs in, registers and asks the
+// visitor question through the sign-in controller's steps, but checks its
+// reset page itself (no confirmation and no length rule there), and shows
+// the loading overlay for at most 8 seconds (5 for a visitor). Its SMS-code countdown
 // runs 59 to 0 and frees the get-code button 61 seconds after the press.
 // The reset page's new password and submit are usable only once the phone
 // row holds 11 characters beginning with 1 and the code row 6. Credentials
@@ -56,12 +56,10 @@ public:
     };
     static constexpr int kCountdownStart = 60;
     static constexpr float kLoadingSeconds = 8;
-    static constexpr float kVisitorLoadingSeconds = 5;
     static constexpr float kSlideSeconds = 0.2f;
     static constexpr float kNextPageDelay = 0.15f;
     static constexpr float kLoginButtonDelay = 1;
     static constexpr int kQrZOrder = 100;
-    static constexpr int kDialogZOrder = 9999;
     static constexpr int kFooterZOrder = 40;
     // The window heights (times the scale) at which the footer shows, per
     // page.
@@ -98,7 +96,6 @@ public:
     // fields get the first entry unless the index is -2 or none is left.
     void fillRecentAccounts(int index);
     void onRecentAccountChosen(int index);
-    void onVisitorConfirm(MessagePanel* dialog, int tag);
 
     bool init() override;
     // Once: the countdown stopped, the fields empty, the log-in page back
@@ -155,8 +152,6 @@ private:
     void stopCountdown();
     void onCountdownTick(float elapsed);
     void showCountdownCaptions(const std::string& caption);
-    void showLoading(float seconds);
-    static bool isLoading();
 
     // The slides between pages.
     void slideIn(int page);
@@ -182,7 +177,6 @@ private:
     bool m_resetRowEnabled = true;
     bool m_enterLoginEnabled = true;
     DropList* m_recentList = nullptr;
-    MessagePanel* m_visitorDialog = nullptr;
     engine::Sprite* m_background = nullptr;
     engine::Label* m_footer = nullptr;
     LangLabelTTF* m_langLabel = nullptr;

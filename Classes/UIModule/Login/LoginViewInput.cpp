@@ -1,6 +1,5 @@
 #include "Classes/UIModule/Login/LoginView.h"
 
-#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/ShellServices/SoundEffects.h"
@@ -8,12 +7,10 @@
 #include "Classes/UIModule/GeneralModule/DropList.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/WaitingView.h"
+#include "Classes/UIModule/Login/LoginController.h"
 #include "Classes/UIModule/Login/QRCodeView.h"
 #include "Classes/UIModule/Login/RecentAccountItems.h"
 #include "Classes/UIModule/Login/SignInChecks.h"
-#include "Classes/UIModule/PopuPanel/MessagePanel.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 
 #include <cstdio>
@@ -22,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDialogWidth = 300;
-constexpr float kDialogHeight = 200;
 constexpr size_t kPhoneLength = 11;
 constexpr uint8_t kDimmedCaption = 60;
 const Color3B kSubmitColour(48, 109, 246);
@@ -39,29 +34,19 @@ void setControlEnabled(Node* control, bool enabled)
 
 }  // namespace
 
-bool LoginView::isLoading() { return WaitingView::exists() && WaitingView::getInstance()->isLoading(); }
-
-void LoginView::showLoading(float seconds)
-{
-    if (WaitingView* overlay = WaitingView::getInstance())
-        overlay->switchLoading(true, seconds, false);
-}
-
 void LoginView::onButton(Node* sender)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
-    if (sender == nullptr || isLoading())
+    if (sender == nullptr || LoginController::isLoading())
         return;
     switch (sender->getTag()) {
     case kLoginTag: {
         const std::string account = getField(kAccountField)->getText();
         const std::string password = getField(kPasswordField)->getText();
-        if (!SignInChecks::passesLogin(account, password))
+        if (!LoginController::signInAsMember(account, password, kLoadingSeconds))
             return;
         m_account = account;
         m_password = password;
-        SignInChecks::signInAsMember(account, password);
-        showLoading(kLoadingSeconds);
         break;
     }
     case kToRegisterTag:
@@ -81,20 +66,9 @@ void LoginView::onButton(Node* sender)
         clearAllFields();
         goToPage(kResetPage);
         break;
-    case kVisitorTag: {
-        UserData::getInstance()->setLoginType(1);
-        const float scale = Quorvan::UIScale;
-        m_visitorDialog = MessagePanel::create(
-            skin(7), Size(kDialogWidth * scale, kDialogHeight * scale), "touristsMessage", "noTrade", "yesTrade",
-            this, [this](MessagePanel* dialog, int tag) { onVisitorConfirm(dialog, tag); });
-        if (m_visitorDialog != nullptr) {
-            addChild(m_visitorDialog, kDialogZOrder);
-            const Size window = Director::getInstance()->getWinSize();
-            m_visitorDialog->setPosition(float(int(window.width / 2)), float(int(window.height / 2)));
-            m_visitorDialog->showPanel();
-        }
+    case kVisitorTag:
+        LoginController::getInstance()->askVisitorSignIn(this);
         break;
-    }
     case kClearTag:
         getField(kPasswordField)->setText("");
         break;
@@ -106,10 +80,7 @@ void LoginView::onButton(Node* sender)
         const std::string password = getField(kRegisterPasswordField)->getText();
         const std::string nickname = getField(kNicknameField)->getText();
         const std::string code = getField(kRegisterCodeField)->getText();
-        if (!SignInChecks::passesRegistration(phone, password, nickname, code))
-            return;
-        SignInChecks::sendRegistration(phone, password, nickname, code);
-        showLoading(kLoadingSeconds);
+        LoginController::sendRegistration(phone, password, nickname, code, kLoadingSeconds);
         break;
     }
     case kBackTag:
@@ -129,8 +100,7 @@ void LoginView::onButton(Node* sender)
             SignInChecks::showFailure("inputErr");
             return;
         }
-        SignInChecks::sendPasswordReset(phone, code, password);
-        showLoading(kLoadingSeconds);
+        LoginController::sendPasswordReset(phone, password, code, kLoadingSeconds);
         break;
     }
     default:
@@ -138,23 +108,11 @@ void LoginView::onButton(Node* sender)
     }
 }
 
-void LoginView::onVisitorConfirm(MessagePanel*, int tag)
-{
-    if (m_visitorDialog != nullptr) {
-        m_visitorDialog->closeAndRemove();
-        m_visitorDialog = nullptr;
-    }
-    if (tag != MessagePanel::kRightTag)
-        return;
-    SignInChecks::signInAsVisitor();
-    showLoading(kVisitorLoadingSeconds);
-}
-
 // ---- keys
 
 void LoginView::onEnterKey(CCCursorTextField* field)
 {
-    if (field == nullptr || isLoading())
+    if (field == nullptr || LoginController::isLoading())
         return;
     const int tag = field->getTag();
     if (tag > 30000)
@@ -167,7 +125,7 @@ void LoginView::onEnterKey(CCCursorTextField* field)
 
 void LoginView::onTabKey(CCCursorTextField* field)
 {
-    if (field == nullptr || isLoading())
+    if (field == nullptr || LoginController::isLoading())
         return;
     const int page = field->getTag() > 30000 ? kResetPage : field->getTag() > 20000 ? kRegisterPage : kLoginPage;
     const std::vector<CCCursorTextField*>& fields = m_pages[page].fields;

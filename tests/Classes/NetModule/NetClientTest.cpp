@@ -35,6 +35,7 @@ void addRoutes(httplib::Server& server)
     };
     server.Get("/echo", echo);
     server.Post("/echo", echo);
+    server.Put("/echo", echo);
     server.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("", "application/octet-stream");
     });
@@ -146,6 +147,9 @@ TEST_F(NetClientTest, SendsEachKindWithItsBodyAndHeaders)
         {"post with headers",
          [&](auto& done) { NetClient::sendPostWithHeaders("xy", 2, url, "post+", done, {"X-Test: on"}); },
          "POST|on|2|xy"},
+        {"put with headers",
+         [&](auto& done) { NetClient::sendPutWithHeaders(body.data(), body.size(), url, "put", done, {"X-Test: p"}); },
+         "PUT|p|3|" + body},
     };
     NetClient::init(3);
     for (const Case& c : cases) {
@@ -172,15 +176,18 @@ TEST_F(NetClientTest, RetriesKeepBodyAndHeadersAndCount)
     };
     NetClient::sendPostWithHeaders("xy", 2, url, "post", retryTwice, {"X-Test: on"});
     NetClient::sendGetWithHeaders(url, "get", retryTwice, {"X-Test: yes"});
-    ASSERT_TRUE(waitForDeliveries(6));
+    NetClient::sendPutWithHeaders("abc", 3, url, "put", retryTwice, {"X-Test: p"});
+    ASSERT_TRUE(waitForDeliveries(9));
+    const std::map<std::string, std::string> sent = {
+        {"post", "POST|on|2|xy"}, {"get", "GET|yes|0|"}, {"put", "PUT|p|3|abc"}};
     std::map<std::string, std::vector<int>> retries;
     for (size_t i = 0; i < m_deliveries.size(); ++i) {
         SCOPED_TRACE(m_tags[i]);
         retries[m_tags[i]].push_back(m_deliveries[i].retries);
-        EXPECT_EQ(m_deliveries[i].body, m_tags[i] == "post" ? "POST|on|2|xy" : "GET|yes|0|");
+        EXPECT_EQ(m_deliveries[i].body, sent.at(m_tags[i]));
     }
-    EXPECT_EQ(retries["post"], (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(retries["get"], (std::vector<int>{0, 1, 2}));
+    for (const char* tag : {"post", "get", "put"})
+        EXPECT_EQ(retries[tag], (std::vector<int>{0, 1, 2})) << tag;
 }
 
 TEST_F(NetClientTest, ReadersAcceptOnlySuccessfulResponses)

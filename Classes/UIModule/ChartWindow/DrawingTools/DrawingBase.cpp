@@ -130,10 +130,14 @@ void DrawingBase::writeHeader(CCmdPacket& stream, int lowBits) const
     DrawingRecordStream::writeHeader(stream, m_type, m_lineWidth, int(m_colorIndex), lowBits, m_locked, !m_visible);
 }
 
-void DrawingBase::writePoints(CCmdPacket& stream) const
+bool DrawingBase::writePointRecord(CCmdPacket& stream, size_t fewest, size_t most) const
 {
+    if (m_points.size() < fewest || m_points.size() > most)
+        return false;
+    writeHeader(stream, int(m_points.size()));
     for (const DrawingCtrlPoint& point : m_points)
         DrawingRecordStream::writePoint(stream, point.time, point.price);
+    return true;
 }
 
 void DrawingBase::hideDrawingTip() const

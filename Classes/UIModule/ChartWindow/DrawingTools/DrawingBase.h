@@ -5,6 +5,7 @@
 #include "engine/core/Color4F.h"
 #include "engine/core/Size.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -167,8 +168,10 @@ public:
     void writeHeader(CCmdPacket& stream, int lowBits) const;
     // The header and the tool's body; nothing for an incomplete tool.
     virtual void serialize(CCmdPacket& stream) const = 0;
-    // Every control point: uint32 time, float32 price.
-    void writePoints(CCmdPacket& stream) const;
+    // The header with the point count, then every control point (uint32
+    // time, float32 price), when the tool holds fewest to most points;
+    // false, with nothing written, otherwise.
+    bool writePointRecord(CCmdPacket& stream, size_t fewest, size_t most) const;
     // The rebuild that every tool shares: attached to the view, each stored
     // point added as a click (Shift off), then the record's line width,
     // colour index and id. Lock, visibility and skin are the manager's.

@@ -3,6 +3,7 @@
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "engine/core/Color3B.h"
 #include "engine/scene/Label.h"
 
 using namespace engine;
@@ -10,11 +11,6 @@ using namespace engine;
 namespace {
 
 constexpr float kFontSize = 14;
-
-unsigned char byteOf(float channel)
-{
-    return static_cast<unsigned char>(channel <= 0 ? 0 : channel >= 1 ? 255 : channel * 255 + 0.5f);
-}
 
 }  // namespace
 
@@ -53,7 +49,7 @@ void DrawingLabelledLine::attachToView(DrawingKLine* view)
 void DrawingLabelledLine::setColor(const Color4F& colour)
 {
     DrawingLine::setColor(colour);
-    const Color3B bytes(byteOf(colour.r), byteOf(colour.g), byteOf(colour.b));
+    const Color3B bytes = Color3B::fromColor4F(colour);
     for (Label* label : m_labels)
         if (label != nullptr)
             label->setColor(bytes);

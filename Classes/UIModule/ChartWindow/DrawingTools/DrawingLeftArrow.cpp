@@ -96,8 +96,5 @@ void DrawingLeftArrow::setVisible(bool visible)
 
 void DrawingLeftArrow::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() != 1)
-        return;
-    writeHeader(stream, 1);
-    writePoints(stream);
+    writePointRecord(stream, 1, 1);
 }

@@ -51,8 +51,5 @@ bool DrawingLine::hitTest(const Vec2& point) const
 
 void DrawingLine::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() != 2)
-        return;
-    writeHeader(stream, 2);
-    writePoints(stream);
+    writePointRecord(stream, 2, 2);
 }

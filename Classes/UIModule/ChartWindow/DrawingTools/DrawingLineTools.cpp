@@ -19,5 +19,5 @@ void DrawingLineTools::install()
     installDrawingTool<DrawingParallelLine>(DRAW_PARALLEL_LINE, 3);
     // A stored line has all its points: it is complete.
     installDrawingTool<DrawingPolygonalLine>(DRAW_POLYGONAL_LINE, 2, SIZE_MAX,
-                                             [](DrawingPolygonalLine& line) { line.finish(); });
+                                             [](DrawingPolygonalLine& line, const DrawingToolRecord&) { line.finish(); });
 }

@@ -381,8 +381,5 @@ bool DrawingLongPos::hitTest(const Vec2& point) const
 
 void DrawingLongPos::serialize(CCmdPacket& stream) const
 {
-    if (!hasBox())
-        return;
-    writeHeader(stream, 4);
-    writePoints(stream);
+    writePointRecord(stream, 4, 4);
 }

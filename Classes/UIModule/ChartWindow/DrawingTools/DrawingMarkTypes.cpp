@@ -9,40 +9,19 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingRightArrow.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShortPos.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTextAR.h"
+#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolMakers.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingUpArrow.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
-
-#include <memory>
 
 namespace {
 
-// A one-point tool of the class rebuilt by the common rebuild; a text tool
-// then takes its text and values. Null for a record without exactly one
-// point.
+// A stored text or note takes its text and values after the common rebuild.
 template <class Tool>
-void installOnePoint(int type)
+void takeText(Tool& tool, const DrawingToolRecord& record)
 {
-    DrawingToolTypes::setMaker(type, [] { return new Tool; });
-    DrawingToolTypes::setRecordMaker(type, [](DrawingKLine& view, const DrawingToolRecord& record) -> DrawingBase* {
-        if (record.points.size() != 1)
-            return nullptr;
-        auto tool = std::make_unique<Tool>();
-        tool->rebuildFromRecord(&view, record);
-        if (record.type == DRAW_TEXT || record.type == DRAW_NOTE) {
-            tool->setText(record.text);
-            tool->setTextValues(record.textValue1, record.textValue2);
-        }
-        return tool.release();
-    });
-}
-
-template <class Tool>
-void installViewFixed(int type)
-{
-    DrawingToolTypes::setMaker(type, [] { return new Tool; });
-    DrawingToolTypes::setRecordMaker(type, &Tool::createFromRecord);
+    tool.setText(record.text);
+    tool.setTextValues(record.textValue1, record.textValue2);
 }
 
 template <class Tool>
@@ -58,18 +37,16 @@ void installPosition(int type)
 
 void DrawingMarkTypes::install()
 {
-    installOnePoint<DrawingLeftArrow>(DRAW_LEFT_ARROW);
-    installOnePoint<DrawingUpArrow>(DRAW_UP_ARROW);
-    installOnePoint<DrawingRightArrow>(DRAW_RIGHT_ARROW);
-    installOnePoint<DrawingDownArrow>(DRAW_DOWN_ARROW);
-    installOnePoint<DrawingFlag>(DRAW_FLAG);
-    installOnePoint<DrawingText>(DRAW_TEXT);
-    installViewFixed<DrawingTextAR>(DRAW_TEXT_AREA);
-    installOnePoint<DrawingNote>(DRAW_NOTE);
-    installViewFixed<DrawingNoteAR>(DRAW_NOTE_AREA);
-    installOnePoint<DrawingPriceLabel>(DRAW_PRICE_LABEL);
+    installDrawingTool<DrawingLeftArrow>(DRAW_LEFT_ARROW, 1);
+    installDrawingTool<DrawingUpArrow>(DRAW_UP_ARROW, 1);
+    installDrawingTool<DrawingRightArrow>(DRAW_RIGHT_ARROW, 1);
+    installDrawingTool<DrawingDownArrow>(DRAW_DOWN_ARROW, 1);
+    installDrawingTool<DrawingFlag>(DRAW_FLAG, 1);
+    installDrawingTool<DrawingText>(DRAW_TEXT, 1, 1, &takeText<DrawingText>);
+    installDrawingTool<DrawingTextAR>(DRAW_TEXT_AREA);
+    installDrawingTool<DrawingNote>(DRAW_NOTE, 1, 1, &takeText<DrawingNote>);
+    installDrawingTool<DrawingNoteAR>(DRAW_NOTE_AREA);
+    installDrawingTool<DrawingPriceLabel>(DRAW_PRICE_LABEL, 1);
     installPosition<DrawingLongPos>(DRAW_LONG_POSITION);
     installPosition<DrawingShortPos>(DRAW_SHORT_POSITION);
-    // The forecast is never stored, so it has no rebuild.
-    DrawingToolTypes::setMaker(DRAW_FORECAST, [] { return new ForecastTool; });
 }

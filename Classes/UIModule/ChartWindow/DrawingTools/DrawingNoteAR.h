@@ -8,7 +8,7 @@
 class DrawingNoteAR : public DrawingViewFixed<DrawingNote> {
 public:
     DrawingNoteAR() : DrawingViewFixed(DRAW_NOTE_AREA) {}
-    static DrawingBase* createFromRecord(DrawingKLine& view, const DrawingToolRecord& record)
+    static DrawingBase* fromRecord(DrawingKLine& view, const DrawingToolRecord& record)
     {
         return restore(new DrawingNoteAR, view, record);
     }

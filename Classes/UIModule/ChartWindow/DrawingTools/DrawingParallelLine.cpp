@@ -86,8 +86,5 @@ void DrawingParallelLine::layoutHandle()
 
 void DrawingParallelLine::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() != 3)
-        return;
-    writeHeader(stream, 3);
-    writePoints(stream);
+    writePointRecord(stream, 3, 3);
 }

@@ -11,6 +11,8 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 
+#include <cstdint>
+
 using namespace engine;
 
 namespace {
@@ -18,8 +20,6 @@ namespace {
 constexpr size_t kFewestPoints = 3;
 
 }  // namespace
-
-bool DrawingPolygon::s_checkClose = true;
 
 DrawingPolygon::DrawingPolygon() : DrawingBase(DRAW_POLYGON, 9999)
 {
@@ -31,9 +31,10 @@ DrawingBase* DrawingPolygon::fromRecord(DrawingKLine& view, const DrawingToolRec
     if (record.points.size() < kFewestPoints)
         return nullptr;
     auto* tool = new DrawingPolygon;
-    s_checkClose = false;
+    // Its points are all placed: a stored point near the first must not
+    // close it early. A finished polygon takes no more points.
+    tool->m_checkClose = false;
     tool->rebuildFromRecord(&view, record);
-    s_checkClose = true;
     tool->m_finished = true;
     tool->finishDrawing();
     tool->relayout();
@@ -45,7 +46,7 @@ bool DrawingPolygon::addPoint(uint32_t time, float price, bool click)
     if (m_finished || (!click && m_points.empty()))
         return true;
     placePendingPoint(time, price);
-    if (click && s_checkClose)
+    if (click && m_checkClose)
         checkForFinished();
     return DrawingBase::addPoint(time, price, click);
 }
@@ -137,8 +138,5 @@ bool DrawingPolygon::hitTest(const Vec2& point) const
 
 void DrawingPolygon::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() < kFewestPoints)
-        return;
-    writeHeader(stream, int(m_points.size()));
-    writePoints(stream);
+    writePointRecord(stream, kFewestPoints, SIZE_MAX);
 }

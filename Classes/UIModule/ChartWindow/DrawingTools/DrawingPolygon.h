@@ -46,5 +46,5 @@ private:
     // The points' positions in order, for the outline and the hit test.
     std::vector<engine::Vec2> m_corners;
     // Off while a stored drawing's points are added.
-    static bool s_checkClose;
+    bool m_checkClose = true;
 };

@@ -6,6 +6,8 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 
+#include <cstdint>
+
 using namespace engine;
 
 namespace {
@@ -74,8 +76,5 @@ bool DrawingPolygonalLine::hitTest(const Vec2& point) const
 
 void DrawingPolygonalLine::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() < 2)
-        return;
-    writeHeader(stream, int(m_points.size()));
-    writePoints(stream);
+    writePointRecord(stream, kFewestPoints, SIZE_MAX);
 }

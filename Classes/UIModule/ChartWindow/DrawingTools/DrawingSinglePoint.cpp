@@ -17,10 +17,7 @@ bool DrawingSinglePoint::addPoint(uint32_t time, float price, bool click)
 
 void DrawingSinglePoint::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() != 1)
-        return;
-    writeHeader(stream, 1);
-    writePoints(stream);
+    writePointRecord(stream, 1, 1);
 }
 
 bool DrawingSinglePoint::pickAlong(const Vec2& point, bool vertical)

@@ -216,9 +216,6 @@ void DrawingText::writeTextAndValues(CCmdPacket& stream) const
 
 void DrawingText::serialize(CCmdPacket& stream) const
 {
-    if (m_points.size() != 1 || getText().empty())
-        return;
-    writeHeader(stream, 1);
-    writePoints(stream);
-    writeTextAndValues(stream);
+    if (!getText().empty() && writePointRecord(stream, 1, 1))
+        writeTextAndValues(stream);
 }

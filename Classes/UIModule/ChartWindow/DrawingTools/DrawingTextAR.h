@@ -8,7 +8,7 @@
 class DrawingTextAR : public DrawingViewFixed<DrawingText> {
 public:
     DrawingTextAR() : DrawingViewFixed(DRAW_TEXT_AREA, DrawingTextLayout::kText) {}
-    static DrawingBase* createFromRecord(DrawingKLine& view, const DrawingToolRecord& record)
+    static DrawingBase* fromRecord(DrawingKLine& view, const DrawingToolRecord& record)
     {
         return restore(new DrawingTextAR, view, record);
     }

@@ -9,9 +9,10 @@ class DrawingKLine;
 
 // Registers a tool class under its type id: new tools, and stored drawings
 // of fewest to most points rebuilt through the shared rebuild, then the
-// class's own step when it has one, laid out on the view.
+// class's own step with the record when it has one, laid out on the view.
 template <class Tool>
-void installDrawingTool(int type, size_t fewest, size_t most, void (*after)(Tool&) = nullptr)
+void installDrawingTool(int type, size_t fewest, size_t most,
+                        void (*after)(Tool&, const DrawingToolRecord&) = nullptr)
 {
     DrawingToolTypes::setMaker(type, [] { return new Tool; });
     DrawingToolTypes::setRecordMaker(type, [fewest, most, after](DrawingKLine& view, const DrawingToolRecord& record) {
@@ -20,7 +21,7 @@ void installDrawingTool(int type, size_t fewest, size_t most, void (*after)(Tool
         auto* tool = new Tool;
         tool->rebuildFromRecord(&view, record);
         if (after != nullptr)
-            after(*tool);
+            after(*tool, record);
         tool->relayout();
         return static_cast<DrawingBase*>(tool);
     });

@@ -198,9 +198,7 @@ bool DrawingToolManager::startForecast()
         showNotice("delForecastFirst");
         return false;
     }
-    DrawingBase* tool = DrawingToolTypes::make(DRAW_FORECAST);
-    if (tool == nullptr)
-        return false;
+    auto* tool = new ForecastTool;
     m_view->onViewAction(2, false);
     m_current = m_forecast = tool;
     tool->attachToView(m_view);
@@ -434,14 +432,12 @@ void DrawingToolManager::drawTools(const Mat4& transform, uint32_t /*flags*/)
 
 int DrawingToolManager::getForecastBarCount() const
 {
-    const auto* forecast = dynamic_cast<const ForecastTool*>(m_forecast);
-    return forecast != nullptr ? forecast->getBarCount() : 0;
+    return m_forecast != nullptr ? m_forecast->getBarCount() : 0;
 }
 
 bool DrawingToolManager::getForecastRange(float& high, float& low) const
 {
-    const auto* forecast = dynamic_cast<const ForecastTool*>(m_forecast);
-    return forecast != nullptr && forecast->getVisibleRange(high, low);
+    return m_forecast != nullptr && m_forecast->getVisibleRange(high, low);
 }
 
 void DrawingToolManager::resize(int width, int height)

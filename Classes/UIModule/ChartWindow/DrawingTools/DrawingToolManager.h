@@ -21,6 +21,7 @@ class ChartWindow;
 class DrawingBase;
 class DrawingKLine;
 class DrawingWarning;
+class ForecastTool;
 class PanelButton;
 class ToolsBar;
 
@@ -81,7 +82,7 @@ public:
     engine::Node* getWidthPicker() const { return m_widthPicker; }
     int getState() const { return m_state; }
     DrawingBase* getCurrentTool() const { return m_current; }
-    DrawingBase* getForecastTool() const { return m_forecast; }
+    ForecastTool* getForecastTool() const { return m_forecast; }
     DrawingKLine* getView() const { return m_view; }
     ChartWindow* getPane() const { return m_pane; }
     const std::map<uint64_t, DrawingBase*>& getPendingUploads() const { return m_pendingUploads; }
@@ -265,7 +266,7 @@ private:
     engine::Sprite* m_widthIcon = nullptr;
     int m_state = kIdle;
     DrawingBase* m_current = nullptr;
-    DrawingBase* m_forecast = nullptr;
+    ForecastTool* m_forecast = nullptr;
     std::map<uint64_t, DrawingBase*> m_pendingModifications;
     std::map<uint64_t, DrawingBase*> m_pendingUploads;
     ChartWindow* m_pane;

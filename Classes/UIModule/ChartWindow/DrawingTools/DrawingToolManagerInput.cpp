@@ -248,8 +248,8 @@ void DrawingToolManager::onTipConfirm()
 void DrawingToolManager::onTipBuildKline()
 {
     hideTip();
-    if (auto* forecast = dynamic_cast<ForecastTool*>(m_forecast); forecast != nullptr && m_current == m_forecast)
-        forecast->setPhase(ForecastTool::kDone);
+    if (m_forecast != nullptr && m_current == m_forecast)
+        m_forecast->setPhase(ForecastTool::kDone);
     selectTool(m_current, false);
     m_state = kIdle;
     redraw();

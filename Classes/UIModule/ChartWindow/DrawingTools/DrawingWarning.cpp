@@ -62,15 +62,16 @@ constexpr int kPanelSkin = 17;
 constexpr int kTextSkin = 5;
 constexpr int kIconSkin = 10;
 
-bool sideIsSet(int64_t value)
-{
-    return value != WarnInfo::kPriceUnset && value != -WarnInfo::kPriceUnset;
-}
-
 // The side the alert watches, in wire form.
 int64_t setSide(const WarnInfo& alert)
 {
-    return sideIsSet(alert.more) ? alert.more : alert.less;
+    return alert.hasMore ? alert.more : alert.less;
+}
+
+// The side the alert watches, as displayed.
+float setSidePrice(const WarnInfo& alert)
+{
+    return alert.hasMore ? alert.morePrice : alert.lessPrice;
 }
 
 void setSides(WarnInfo& alert, int64_t price, bool upper)
@@ -106,11 +107,10 @@ DrawingWarning* DrawingWarning::createFromAlert(const WarnInfo& alert, ChartWind
 {
     if (pane == nullptr || pane->getKLineView() == nullptr)
         return nullptr;
-    const bool upper = sideIsSet(alert.more);
-    const float price = float(double(upper ? alert.more : alert.less) / kWireScale);
+    const float price = setSidePrice(alert);
     auto* line = new DrawingWarning;
     line->setAlertId(alert.warnId);
-    line->m_upper = upper;
+    line->m_upper = alert.hasMore;
     line->m_referencePrice = alert.lessPrice > 0 ? alert.lessPrice : alert.morePrice;
     line->attachToView(pane->getKLineView());
     line->placeFromAlert(uint32_t(std::time(nullptr)), price, true);
@@ -463,8 +463,8 @@ void DrawingWarning::updateFromAlert(const WarnInfo& alert)
 {
     if (getPointCount() < 1)
         return;
-    m_upper = sideIsSet(alert.more);
-    const float price = float(double(setSide(alert)) / kWireScale);
+    m_upper = alert.hasMore;
+    const float price = setSidePrice(alert);
     setPoint(0, m_points[0].time, price);
     m_triggered = alert.state == 1;
     recolour();

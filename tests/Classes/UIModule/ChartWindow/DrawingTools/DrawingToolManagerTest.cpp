@@ -74,7 +74,7 @@ TEST_F(DrawingToolManagerTest, ASegmentIsPlacedByTwoPressesWithARubberBandBetwee
 
 TEST_F(DrawingToolManagerTest, OnlyKnownInstalledTypesStartAndOnlyOneAtATime)
 {
-    for (int type : {0, int(DRAW_POLYGON), int(DRAW_FORECAST), int(DRAW_PRICE_ALERT), 31, -1}) {
+    for (int type : {0, int(DRAW_POLYGON), int(DRAW_PRICE_ALERT), 31, -1}) {
         EXPECT_FALSE(tools->startDrawing(type)) << type;
         EXPECT_EQ(tools->getState(), DrawingToolManager::kIdle) << type;
         EXPECT_EQ(world.shape, DrawingToolManager::kArrowCursor) << type;

@@ -35,7 +35,7 @@ protected:
     {
         if (!tools->startDrawing(DRAW_FORECAST))
             return nullptr;
-        return dynamic_cast<ForecastTool*>(tools->getForecastTool());
+        return tools->getForecastTool();
     }
 
     // The pointer moves to the bar and price and clicks there.
@@ -242,7 +242,7 @@ TEST_F(ForecastToolTest, TheSixteenthPointEndsTheSketchWithFifteen)
     DrawingToolManager* manager = paneTools(&kline);
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->startDrawing(DRAW_FORECAST));
-    auto* forecast = dynamic_cast<ForecastTool*>(manager->getForecastTool());
+    auto* forecast = manager->getForecastTool();
     ASSERT_NE(forecast, nullptr);
     for (int i = 1; i <= 15; ++i) {
         const Vec2 point = kline->pointOfBar(newest() + float(i), 140 + float(i % 3));

@@ -63,8 +63,7 @@ TEST_F(LevelTest, LabelsFollowTheirToolsVisibilityAndColour)
     EXPECT_TRUE(fan->getLabel(8)->isVisible());
     ASSERT_TRUE(fan->setColorIndex(0));
     const Color4F colour = fan->getColor();
-    EXPECT_EQ(fan->getLabel(0)->getColor(),
-              Color3B(uint8_t(colour.r * 255 + 0.5f), uint8_t(colour.g * 255 + 0.5f), uint8_t(colour.b * 255 + 0.5f)));
+    EXPECT_EQ(fan->getLabel(0)->getColor(), Color3B::fromColor4F(colour));
 }
 
 TEST_F(LevelTest, TheFanShowsItsLabelsOnlyOnceBothPointsArePlaced)

@@ -32,8 +32,10 @@ protected:
 
     int32_t m_readPos = 0;
     int32_t m_writePos = 0;
-    bool m_bounded = true;
     uint32_t m_length = 0;
     uint32_t m_maximum = kDefaultMaximum;
     PacketBytes* m_storage;
+    // Last, so that a derived class's small fields fill the bytes after it:
+    // a pooled packet is as small as it can be.
+    bool m_bounded = true;
 };

@@ -246,23 +246,15 @@ void MsgPacket::resetCmd32(uint32_t cmd)
     writeUInt32(cmd);
 }
 
-bool MsgPacket::parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth)
+bool MsgPacket::parseCmd16(const uint8_t* bytes, uint32_t count)
 {
-    if (bytes == nullptr || count < commandWidth || (m_bounded && count >= m_maximum))
-        return refuseBody(bytes, count);
-    // Read before the load, which may move storage that the bytes lie in.
-    const uint32_t command =
-        commandWidth == 2 ? decodeLittleEndian<uint16_t>(bytes) : decodeLittleEndian<uint32_t>(bytes);
-    load(bytes, count, KeyStream::plain());
-    m_cmd = command;
-    m_readPos = int32_t(commandWidth);
-    m_writePos = int32_t(commandWidth);
-    return true;
+    return parseCommand(bytes, count, 2, KeyStream::plain());
 }
 
-bool MsgPacket::parseCmd16(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 2); }
-
-bool MsgPacket::parseCmd32(const uint8_t* bytes, uint32_t count) { return parseCommand(bytes, count, 4); }
+bool MsgPacket::parseCmd32(const uint8_t* bytes, uint32_t count)
+{
+    return parseCommand(bytes, count, 4, KeyStream::plain());
+}
 
 bool MsgPacket::refuseBody(const uint8_t* bytes, uint32_t count) const
 {

@@ -14,7 +14,7 @@
 // and mark readFailed, which a handler checks once after reading a record.
 //
 // A small message's bytes follow the packet's fields in the same few cache
-// lines (and the whole packet fits a 192-byte heap block): what the receive
+// lines (and the whole packet fits a 176-byte heap block): what the receive
 // path touches per message.
 class MsgPacket : public ByteBuffer {
 public:
@@ -37,19 +37,9 @@ public:
     virtual bool parseCmd32(const uint8_t* bytes, uint32_t count);
     // parseCmd16 of a body as it came over a link: the bytes are unscrambled
     // with `key` while they are copied in, so that they are passed over once.
-    // Inline, as every received message passes here; the command is taken
-    // from the bytes it is loaded from, not read back from the storage just
-    // written (which would wait for those writes).
     bool parseReceived(const uint8_t* bytes, uint32_t count, const KeyStream& key)
     {
-        if (bytes == nullptr || count < 2 || (m_bounded && count >= m_maximum))
-            return refuseBody(bytes, count);
-        const uint32_t command = uint32_t(bytes[0] ^ key.maskAt(0)) | uint32_t(bytes[1] ^ key.maskAt(1)) << 8;
-        load(bytes, count, key);
-        m_cmd = command;
-        m_readPos = 2;
-        m_writePos = 2;
-        return true;
+        return parseCommand(bytes, count, 2, key);
     }
 
     void writeUInt8(uint8_t value);
@@ -124,7 +114,25 @@ private:
     template <typename T>
     T peekValue(int32_t position);
     bool peekRaw(int32_t position, void* out, uint32_t width);
-    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth);
+    // Loads a body whose first `commandWidth` bytes are the command, through
+    // `key`. Inline, as every received message passes here. The command is
+    // read through the key from the bytes given, before the load: not read
+    // back from the storage just written (which would wait for those writes),
+    // and not from bytes that the load may move when they lie in this
+    // packet's own storage.
+    bool parseCommand(const uint8_t* bytes, uint32_t count, uint32_t commandWidth, const KeyStream& key)
+    {
+        if (bytes == nullptr || count < commandWidth || (m_bounded && count >= m_maximum))
+            return refuseBody(bytes, count);
+        uint32_t command = 0;
+        for (uint32_t i = 0; i < commandWidth; ++i)
+            command |= uint32_t(uint8_t(bytes[i] ^ key.maskAt(i))) << (8 * i);
+        load(bytes, count, key);
+        m_cmd = command;
+        m_readPos = int32_t(commandWidth);
+        m_writePos = int32_t(commandWidth);
+        return true;
+    }
 
     // The fields of every message first, then the bytes.
     uint8_t m_flag = 1;

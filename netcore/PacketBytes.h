@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,7 +38,7 @@ public:
             grow(size);
         if (size > m_size)
             clearRange(m_size, size);
-        m_size = size;
+        m_size = uint32_t(size);
     }
 
     // Where `count` bytes go at `position`, inside the size; the caller writes
@@ -56,7 +57,7 @@ public:
         if (size > m_capacity)
             grow(size);
         clearRange(written, size);
-        m_size = size;
+        m_size = uint32_t(size);
         markWritten(written);
         return m_data;
     }
@@ -65,7 +66,7 @@ private:
     void markWritten(size_t end)
     {
         if (end > m_dirtyEnd)
-            m_dirtyEnd = end;
+            m_dirtyEnd = uint32_t(end);
     }
     // Zeros what of [from, to) may not be zero yet.
     void clearRange(size_t from, size_t to)
@@ -75,12 +76,12 @@ private:
         const size_t end = to < m_dirtyEnd ? to : m_dirtyEnd;
         memset(m_data + from, 0, end - from);
         if (end == m_dirtyEnd)
-            m_dirtyEnd = from;
+            m_dirtyEnd = uint32_t(from);
     }
     // New room for at least `needed` bytes, the content kept, the rest zeros.
     void grow(size_t needed)
     {
-        size_t capacity = m_capacity * 2;
+        size_t capacity = std::min<size_t>(size_t(m_capacity) * 2, UINT32_MAX);
         if (capacity < needed)
             capacity = needed;
         uint8_t* room = new uint8_t[capacity]();
@@ -88,14 +89,16 @@ private:
         if (m_data != m_inline)
             delete[] m_data;
         m_data = room;
-        m_capacity = capacity;
+        m_capacity = uint32_t(capacity);
         m_dirtyEnd = m_size;
     }
 
+    // Sizes in 32 bits keep a pooled packet smaller: a message's positions
+    // are 32-bit signed, so its room (twice its length) stays below 4 GiB.
     uint8_t* m_data;
-    size_t m_size = 0;
-    size_t m_capacity = kInlineSize;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = kInlineSize;
     // Every byte of the room from here on is zero.
-    size_t m_dirtyEnd = 0;
+    uint32_t m_dirtyEnd = 0;
     uint8_t m_inline[kInlineSize];
 };

@@ -67,22 +67,19 @@ public:
             prefetchAhead();
             return m_spare[m_nextSpare++];
         }
-        // The pool hands out its oldest packets, which a long queue has long
-        // since pushed out of the cache: the ones handed out a few turns
+        // The packets come back to the pool after a whole queue of others,
+        // long since pushed out of the cache: the ones handed out a few turns
         // later are fetched meanwhile, first the packet (its fields and the
-        // bytes of a small message), then, once it has had time to arrive,
-        // the bytes of a larger message that lie outside it, as many as its
-        // last message had. (Reading where a packet's bytes lie before the
-        // packet has arrived would stall every message on it.)
+        // bytes of a small message: every line it spans, as heap blocks are
+        // not line-aligned), then, once it has had time to arrive, the bytes
+        // of a larger message that lie outside it, as many as its last
+        // message had. (Reading where a packet's bytes lie before the packet
+        // has arrived would stall every message on it.)
         void prefetchAhead() const
         {
             const size_t packetAhead = m_nextSpare + 3 * kPrefetchDistance;
-            if (packetAhead < m_spareEnd) {
-                const char* packet = reinterpret_cast<const char*>(m_spare[packetAhead]);
-                prefetchLine(packet);
-                prefetchLine(packet + kLine);
-                prefetchLine(packet + sizeof(MsgPacket) - 1);
-            }
+            if (packetAhead < m_spareEnd)
+                prefetchLines(reinterpret_cast<uintptr_t>(m_spare[packetAhead]), sizeof(MsgPacket));
             const size_t storageAhead = m_nextSpare + kPrefetchDistance;
             if (storageAhead >= m_spareEnd)
                 return;
@@ -90,8 +87,11 @@ public:
             const uintptr_t first = reinterpret_cast<uintptr_t>(packet->data());
             if (first - reinterpret_cast<uintptr_t>(packet) < sizeof(MsgPacket))
                 return;
-            const uintptr_t end = first + std::min<size_t>(packet->length(), kMostPrefetchedBytes);
-            for (uintptr_t line = first & ~uintptr_t(kLine - 1); line < end; line += kLine)
+            prefetchLines(first, std::min<size_t>(packet->length(), kMostPrefetchedBytes));
+        }
+        static void prefetchLines(uintptr_t first, size_t size)
+        {
+            for (uintptr_t line = first & ~uintptr_t(kLine - 1); line < first + size; line += kLine)
                 prefetchLine(reinterpret_cast<const char*>(line));
         }
         // Queues what was pushed so far.

@@ -10,7 +10,9 @@
 // what is measured is the link, not the reading of the messages. Each side
 // reads one round before timing, so that both are measured warm: the raw
 // reader's buffer, and the link's buffers and packet pool. Each also reports
-// the CPU time its process spent per message.
+// the CPU time its process spent per message and the pages it was given
+// while timed (the link's pool still grows when its queue grows longer than
+// ever before).
 //
 // Built in Release and run on cores 0 and 1, best of three:
 //   scripts/bench netcore_link_bench --benchmark_repetitions=3
@@ -198,13 +200,19 @@ private:
 };
 
 // The CPU time of the whole process (every thread: the sender, the reader or
-// the link and its drain), in nanoseconds.
-double processCpuNs()
+// the link and its drain), in nanoseconds, and the pages it has been given
+// (memory touched for the first time).
+struct ProcessUsage {
+    double cpuNs = 0;
+    double pages = 0;
+};
+
+ProcessUsage processUsage()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto ns = [](const timeval& t) { return double(t.tv_sec) * 1e9 + double(t.tv_usec) * 1e3; };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
+    return {ns(usage.ru_utime) + ns(usage.ru_stime), double(usage.ru_minflt)};
 }
 
 // Runs `round` (false: `failure`) once before timing and then once per
@@ -212,14 +220,16 @@ double processCpuNs()
 // hold, and serves it from there on; the raw reader gets the same start.
 // Besides the rate, the CPU time that the process spent per message: a
 // figure that a busy machine, which takes cores away from the threads,
-// disturbs far less than the rate.
+// disturbs far less than the rate. And the pages the process was given
+// while timed: memory that a side takes on anew costs a page fault each, a
+// lot on some virtual machines.
 void runRounds(benchmark::State& state, const char* failure, uint64_t framesPerRound, const std::function<bool()>& round)
 {
     if (!round()) {
         state.SkipWithError(failure);
         return;
     }
-    const double cpuBefore = processCpuNs();
+    const ProcessUsage before = processUsage();
     for (auto _ : state) {
         if (!round()) {
             state.SkipWithError(failure);
@@ -227,8 +237,10 @@ void runRounds(benchmark::State& state, const char* failure, uint64_t framesPerR
         }
     }
     const double messages = double(state.iterations()) * double(framesPerRound);
+    const ProcessUsage after = processUsage();
     if (messages > 0)
-        state.counters["cpu_ns_per_msg"] = (processCpuNs() - cpuBefore) / messages;
+        state.counters["cpu_ns_per_msg"] = (after.cpuNs - before.cpuNs) / messages;
+    state.counters["new_pages"] = after.pages - before.pages;
 }
 
 void RawReaderThroughput(benchmark::State& state)
@@ -273,9 +285,12 @@ void LinkThroughput(benchmark::State& state)
         for (uint64_t drained = 0; drained < frames;) {
             const int count = manager->popRecvPackets(taken.data(), int(taken.size()));
             if (count == 0) {
-                // As the application's pump, which drains the queue in turns,
-                // leave the cores to the link meanwhile.
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                // As the application's pump, which drains the queue once a
+                // frame, leave the cores to the link meanwhile: for a
+                // millisecond, still many times a frame. (Looking every few
+                // microseconds cost this thread, in wake-ups alone, about as
+                // much CPU per message as the raw reader spends on one.)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
             drained += uint64_t(count);

@@ -109,6 +109,13 @@ bool ChartWindow::init(const std::string& code, const Size& size)
     return true;
 }
 
+void ChartWindow::adoptKLineView(DrawingKLine* view, int zOrder)
+{
+    m_klineView = view;
+    addChild(view, zOrder);
+    view->setNodes(m_store.nodes());
+}
+
 void ChartWindow::addPart(Node* node, int zOrder)
 {
     if (node == nullptr)
@@ -215,8 +222,10 @@ void ChartWindow::setInUse(bool inUse)
     m_inUse = inUse;
     if (inUse) {
         showWindow();
-        m_closedOverlay->setVisible(false);
-        m_topPanel->onInUseChanged();
+        if (m_closedOverlay != nullptr)
+            m_closedOverlay->setVisible(false);
+        if (m_topPanel != nullptr)
+            m_topPanel->onInUseChanged();
         armTimer();
         return;
     }
@@ -229,13 +238,16 @@ void ChartWindow::setInUse(bool inUse)
     m_symbolName.clear();
     m_symbol = nullptr;
     m_store.setCode(m_code);
-    m_closedOverlay->setVisible(true);
-    m_closedOverlay->setOpacity(0);
-    m_closedOverlay->stopAllActions();
-    m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
+    if (m_closedOverlay != nullptr) {
+        m_closedOverlay->setVisible(true);
+        m_closedOverlay->setOpacity(0);
+        m_closedOverlay->stopAllActions();
+        m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
+    }
     if (m_klineView != nullptr)
         m_klineView->stopActionByTag(kVerticalTweenTag);
-    m_topPanel->onInUseChanged();
+    if (m_topPanel != nullptr)
+        m_topPanel->onInUseChanged();
     stopTimer();
 }
 
@@ -305,7 +317,8 @@ void ChartWindow::setMaximized(bool maximized)
     if (m_maximized == maximized)
         return;
     m_maximized = maximized;
-    m_leftPanel->setMaximizedIcon(maximized);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setMaximizedIcon(maximized);
 }
 
 void ChartWindow::setChartType(int type)
@@ -315,20 +328,25 @@ void ChartWindow::setChartType(int type)
     m_chartType = type;
     if (m_klineView != nullptr)
         m_klineView->setChartType(type);
-    m_leftPanel->setChartTypeIcon(type);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setChartTypeIcon(type);
 }
 
 void ChartWindow::setPanelsVisible(bool visible)
 {
     if (m_klineView != nullptr)
         m_klineView->setEventsEnabled(visible && m_inUse);
-    m_topPanel->setVisible(visible);
-    m_leftPanel->setVisible(visible);
+    if (m_topPanel != nullptr)
+        m_topPanel->setVisible(visible);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setVisible(visible);
     setTouchSelect(visible && m_inUse);
 }
 
 void ChartWindow::setRightPanelHidden(bool hidden)
 {
+    if (m_rightPanel == nullptr)
+        return;
     m_rightPanel->setHiddenByOwner(hidden);
     m_rightPanel->setVisible(!hidden);
     layoutChildren(int(getContentSize().width), int(getContentSize().height));
@@ -348,11 +366,13 @@ void ChartWindow::setInfoAnchor(float x, float y)
 
 bool ChartWindow::wantsTickData() const
 {
-    return m_rightPanel->isTickDetailShown() && isVisible();
+    return m_rightPanel != nullptr && m_rightPanel->isTickDetailShown() && isVisible();
 }
 
 void ChartWindow::setShowTickPanel(bool /*show*/)
 {
+    if (m_rightPanel == nullptr)
+        return;
     m_rightPanel->layoutWithCurrentSize();
     layoutChildren(int(getContentSize().width), int(getContentSize().height));
 }
@@ -361,7 +381,8 @@ void ChartWindow::refreshTexts()
 {
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->loadInfoTemplates();
-    m_topPanel->refreshStock();
+    if (m_topPanel != nullptr)
+        m_topPanel->refreshStock();
 }
 
 // ---- parts and features

@@ -124,6 +124,28 @@ TEST_F(SuperimCharWindowTest, TheOverlaysLastBarStandsAsManyBarsFromTheHostsAsTh
     }
 }
 
+TEST_F(SuperimCharWindowTest, TheOverlaysViewTakesTheHostViewsPlaceAndSize)
+{
+    ChartWindow* host = goldHost(30);
+    SuperimCharWindow* overlay = overlayOf(host, kEuro);
+    ASSERT_NE(overlay, nullptr);
+    DrawingKLine* hostView = host->getKLineView();
+    DrawingKLine* ownView = overlay->getKLineView();
+    for (const Size& size : {Size(640, 480), Size(900, 300)}) {
+        host->layoutChildren(int(size.width), int(size.height));
+        EXPECT_EQ(ownView->getContentSize(), hostView->getContentSize()) << size.width;
+        EXPECT_EQ(ownView->getPosition(), hostView->getPosition()) << size.width;
+    }
+    // An indicator sub-pane lifts the host's view: the overlay's goes along.
+    ASSERT_NE(host->addIndicator(3, {}, 0.25f), nullptr);
+    host->layoutChildren(900, 300);
+    EXPECT_GT(hostView->getPositionY(), 36);
+    EXPECT_EQ(ownView->getPosition(), hostView->getPosition());
+    EXPECT_EQ(ownView->getContentSize(), hostView->getContentSize());
+    frames(2);
+    EXPECT_EQ(overlay->getContentSize(), host->getContentSize());
+}
+
 TEST_F(SuperimCharWindowTest, ZoomingTheHostRescalesTheOverlayInTheSameFrameWithinTheSameClamp)
 {
     ChartWindow* host = goldHost(120);

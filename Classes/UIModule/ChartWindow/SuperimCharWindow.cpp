@@ -53,18 +53,18 @@ const SuperimCharWindow::SlotStyle& SuperimCharWindow::slotStyle(int index)
     return kSlots[index == 1 ? 1 : 0];
 }
 
-SuperimCharWindow* SuperimCharWindow::create(const std::string& code, const std::string& /*name*/, const Size& size,
+SuperimCharWindow* SuperimCharWindow::create(const std::string& code, const std::string& name, const Size& size,
                                              ChartWindow* host)
 {
     if (host == nullptr)
         return nullptr;
     auto* pane = new SuperimCharWindow(host);
-    return autoreleasedIf(pane, pane->initOverlay(code, size));
+    return autoreleasedIf(pane, pane->initOverlay(code, name, size));
 }
 
 SuperimCharWindow::SuperimCharWindow(ChartWindow* host) : m_host(host) {}
 
-bool SuperimCharWindow::initOverlay(const std::string& code, const Size& size)
+bool SuperimCharWindow::initOverlay(const std::string& code, const std::string& name, const Size& size)
 {
     if (!Sprite::init())
         return false;
@@ -87,7 +87,7 @@ bool SuperimCharWindow::initOverlay(const std::string& code, const Size& size)
         info->setOpacity(0);
         info->setVisible(false);
     }
-    buildCloseButton();
+    buildCloseButton(name);
 
     setColourSwapped(SettingData::getInstance()->inverColor.get());
     changePeriod(1, true);
@@ -102,7 +102,7 @@ bool SuperimCharWindow::initOverlay(const std::string& code, const Size& size)
     return true;
 }
 
-void SuperimCharWindow::buildCloseButton()
+void SuperimCharWindow::buildCloseButton(const std::string& name)
 {
     const float s = Quorvan::UIScale;
     m_closeButton = PanelButton::createWithBackground("close_small_sel.png", "close_small.png", "whiteFrame.png",
@@ -114,7 +114,7 @@ void SuperimCharWindow::buildCloseButton()
     m_closeButton->setAnchorPoint(Vec2(0, 0.5f));
     m_closeButton->clickCallback = [this](PanelButton*) { confirmDelete(); };
     addChild(m_closeButton, kCloseButtonZ);
-    m_nameLabel = Label::createWithTTF("", Quorvan::MainFontFile, kNameFontSize * s);
+    m_nameLabel = Label::createWithTTF(name, Quorvan::MainFontFile, kNameFontSize * s);
     if (m_nameLabel == nullptr)
         return;
     m_nameLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -185,7 +185,9 @@ MessagePanel* SuperimCharWindow::confirmDelete()
 
 void SuperimCharWindow::onDeleteAnswer(MessagePanel* dialog, int tag)
 {
-    if (tag == MessagePanel::kRightTag)
+    // Only while the host still holds it: a host that let it go (or went)
+    // has nothing to remove.
+    if (tag == MessagePanel::kRightTag && getParent() == m_host)
         m_host->removeSuperimposed(getCode());
     if (dialog != nullptr)
         dialog->runAction(Sequence::createWithTwoActions(DelayTime::create(0), RemoveSelf::create()));
@@ -201,8 +203,6 @@ void SuperimCharWindow::setStock(StockInfo* symbol, bool /*request*/)
     const int period = m_host->getChartPeriod();
     resetView();
     storeSymbol(symbol);
-    if (m_nameLabel != nullptr)
-        m_nameLabel->setString(symbol->name);
     // The overlay has no subscription of its own yet, also when the host
     // shows the period it starts at.
     subscribeAtPeriod(period);

@@ -32,8 +32,7 @@ public:
     };
     static const SlotStyle& slotStyle(int index);
 
-    // Autoreleased; null when it cannot be made. The name is not used: the
-    // label shows the symbol's name from setStock.
+    // Autoreleased; null when it cannot be made. The label shows the name.
     static SuperimCharWindow* create(const std::string& code, const std::string& name, const engine::Size& size,
                                      ChartWindow* host);
 
@@ -70,8 +69,8 @@ public:
 
 private:
     explicit SuperimCharWindow(ChartWindow* host);
-    bool initOverlay(const std::string& code, const engine::Size& size);
-    void buildCloseButton();
+    bool initOverlay(const std::string& code, const std::string& name, const engine::Size& size);
+    void buildCloseButton(const std::string& name);
     // The host's view zooms by a hair, so that both views lay out again.
     void nudgeHostZoom();
     void alignWithHost();

@@ -77,6 +77,17 @@ protected:
             scheduler()->update(kFrame);
     }
 
+    // Clicks the overlay's close button: the dialog it opened in the scene.
+    MessagePanel* askToClose(SuperimCharWindow* overlay)
+    {
+        overlay->getCloseButton()->clickCallback(overlay->getCloseButton());
+        MessagePanel* dialog = nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* panel = dynamic_cast<MessagePanel*>(child); panel != nullptr && panel->getParent() != nullptr)
+                dialog = panel;
+        return dialog;
+    }
+
     static float lastBarX(ChartWindow* pane)
     {
         const KLineNode* last = pane->getStore().sortedNodes().back();
@@ -268,11 +279,7 @@ TEST_F(SuperimCharWindowTest, TheCloseButtonAsksAndOnlyDeleteRemovesTheOverlay)
     SuperimCharWindow* overlay = overlayOf(host, kEuro);
     ASSERT_NE(overlay, nullptr);
     for (int tag : {MessagePanel::kLeftTag, MessagePanel::kRightTag}) {
-        overlay->getCloseButton()->clickCallback(overlay->getCloseButton());
-        MessagePanel* dialog = nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<MessagePanel*>(child))
-                dialog = panel;
+        MessagePanel* dialog = askToClose(overlay);
         ASSERT_NE(dialog, nullptr) << tag;
         EXPECT_EQ(dialog->getLocalZOrder(), 9999);
         EXPECT_EQ(dialog->getContentSize(), Size(300 * Quorvan::UIScale, 200 * Quorvan::UIScale));
@@ -286,6 +293,21 @@ TEST_F(SuperimCharWindowTest, TheCloseButtonAsksAndOnlyDeleteRemovesTheOverlay)
         }
     }
     EXPECT_TRUE(host->getSuperimposed().empty());
+
+    // Let go while the question was open: a later overlay of the same symbol
+    // stays when the old question is answered.
+    SuperimCharWindow* old = overlayOf(host, kEuro);
+    ASSERT_NE(old, nullptr);
+    MessagePanel* dialog = askToClose(old);
+    ASSERT_NE(dialog, nullptr);
+    host->clearSuperimposedCharts();
+    frames(2);
+    SuperimCharWindow* later = overlayOf(host, kEuro);
+    ASSERT_NE(later, nullptr);
+    press(dialog, MessagePanel::kRightTag);
+    frames(2);
+    ASSERT_EQ(host->getSuperimposed().size(), 1u);
+    EXPECT_EQ(host->getSuperimposed().front(), later);
 }
 
 }  // namespace

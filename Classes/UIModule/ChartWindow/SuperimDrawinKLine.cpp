@@ -32,6 +32,11 @@ SuperimDrawinKLine::SuperimDrawinKLine(ChartWindow* overlay, ChartWindow* host)
 {
 }
 
+void SuperimDrawinKLine::onEnter()
+{
+    DrawingView::onEnter();
+}
+
 void SuperimDrawinKLine::update(float dt)
 {
     stepFling(kFlingDecay, kFlingStop);

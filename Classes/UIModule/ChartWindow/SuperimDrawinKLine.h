@@ -24,6 +24,11 @@ public:
     // for older bars, which the overlay pane asks for.
     bool setOriginX(float x, bool keepZoom) override;
 
+protected:
+    // No touch or right-click listeners: the host's view under it takes
+    // the pointer and opens the host's menu.
+    void onEnter() override;
+
 private:
     SuperimDrawinKLine(ChartWindow* overlay, ChartWindow* host);
 

@@ -12,6 +12,8 @@
 #include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/Common/UIScale.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventMouse.h"
 #include "engine/scene/Label.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,22 @@ TEST_F(SuperimCharWindowTest, TheOverlaysViewTakesTheHostViewsPlaceAndSize)
     EXPECT_EQ(ownView->getContentSize(), hostView->getContentSize());
     frames(2);
     EXPECT_EQ(overlay->getContentSize(), host->getContentSize());
+}
+
+TEST_F(SuperimCharWindowTest, ARightClickOverAnOverlayOpensTheHostsMenu)
+{
+    ChartWindow* host = goldHost(30);
+    SuperimCharWindow* overlay = overlayOf(host, kEuro);
+    ASSERT_NE(overlay, nullptr);
+    overlay->onKLineList(minuteBars(kFirstTime, 30, 1.1f));
+    frames(3);
+    const Vec2 point = overlay->getKLineView()->convertToWorldSpace(Vec2(300, 200));
+    engine::EventMouse click(engine::EventMouse::MouseEventType::MOUSE_DOWN, mainView);
+    click.setCursorPosition(point.x, point.y);
+    click.setMouseButton(engine::EventMouse::kButtonRight);
+    director->getEventDispatcher()->dispatchEvent(&click, mainView);
+    ASSERT_NE(fakes.chartPopups.menu, nullptr);
+    EXPECT_EQ(fakes.chartPopups.menu->shows, std::vector<ChartPane*>{host}) << "never for the overlay";
 }
 
 TEST_F(SuperimCharWindowTest, ZoomingTheHostRescalesTheOverlayInTheSameFrameWithinTheSameClamp)

@@ -63,7 +63,7 @@ public:
     void showView();
     void hideView();
     // Before the store is replaced: nothing of the old bars is kept.
-    virtual void clearView(bool keepLabels);
+    void clearView(bool keepLabels);
     bool isShown() const { return m_shown; }
     // The topmost indicator sub-pane of the pane, null when none.
     IndicatorPane* getTopIndicator() const { return m_topIndicator; }

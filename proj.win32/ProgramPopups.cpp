@@ -1,6 +1,9 @@
 #include "proj.win32/ProgramPopups.h"
 
 #include "Classes/ShellNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
+#include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -11,9 +14,17 @@ void ProgramPopups::install()
     ShellNeighbours::setPopups(&popups);
 }
 
-PopuPanelBase* ProgramPopups::createPopup(PopupKind, const engine::Color3B&, const engine::Size&)
+PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B& colour, const engine::Size& size)
 {
-    return nullptr;
+    switch (kind) {
+    // At most one of each layout popup.
+    case PopupKind::LayoutTemplates:
+        return SelectLayoutInfoPanel::isOpen() ? nullptr : SelectLayoutInfoPanel::create(colour, size);
+    case PopupKind::SaveLayout:
+        return StockLayoutInfoPanel::isOpen() ? nullptr : StockLayoutInfoPanel::create(colour, size);
+    default:
+        return nullptr;
+    }
 }
 
 PopuPanelBase* ProgramPopups::createAddAlertPanel(const engine::Color3B&, const engine::Size&, const std::string&)
@@ -33,7 +44,7 @@ PopuPanelBase* ProgramPopups::findPopup(PopupKind)
 
 bool ProgramPopups::isLayoutTemplateListOpen()
 {
-    return false;
+    return SelectLayoutInfoPanel::isOpen();
 }
 
 void ProgramPopups::updateWarnRow(PopuPanelBase*, uint32_t) {}
@@ -43,6 +54,13 @@ void ProgramPopups::showModify(PopuPanelBase*, const WarnInfo&) {}
 void ProgramPopups::getActiveOrder(PopuPanelBase*, std::vector<std::string>&) {}
 void ProgramPopups::requestInformation(PopuPanelBase*, const std::string&, const std::string&) {}
 void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
-void ProgramPopups::openForChart(PopuPanelBase*, ChartPane*) {}
+void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
+{
+    auto* window = dynamic_cast<ChartWindow*>(pane);
+    if (auto* layouts = dynamic_cast<LayoutTemplatePanel*>(popup)) {
+        layouts->setChartWindow(window);
+        layouts->showPanel();
+    }
+}
 void ProgramPopups::showNextBulletin() {}
 void ProgramPopups::clearWaitingBulletins() {}

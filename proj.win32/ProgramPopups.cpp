@@ -2,6 +2,9 @@
 
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSettingBase.h"
+#include "Classes/UIModule/ChartWindow/Indicator/SelectIndicatorPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 
@@ -17,6 +20,10 @@ void ProgramPopups::install()
 PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B& colour, const engine::Size& size)
 {
     switch (kind) {
+    case PopupKind::DrawingToolPicker:
+        return SelectDrawingToolPanel::create(colour, size);
+    case PopupKind::IndicatorPicker:
+        return SelectIndicatorPanel::create(colour, size);
     // At most one of each layout popup.
     case PopupKind::LayoutTemplates:
         return SelectLayoutInfoPanel::isOpen() ? nullptr : SelectLayoutInfoPanel::create(colour, size);
@@ -32,9 +39,9 @@ PopuPanelBase* ProgramPopups::createAddAlertPanel(const engine::Color3B&, const 
     return nullptr;
 }
 
-PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane*, IndicatorBase*, int)
+PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane* pane, IndicatorBase* indicator, int type)
 {
-    return nullptr;
+    return IndicatorSettingBase::createForType(dynamic_cast<ChartWindow*>(pane), indicator, type);
 }
 
 PopuPanelBase* ProgramPopups::findPopup(PopupKind)
@@ -57,7 +64,11 @@ void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
 void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 {
     auto* window = dynamic_cast<ChartWindow*>(pane);
-    if (auto* layouts = dynamic_cast<LayoutTemplatePanel*>(popup)) {
+    if (auto* tools = dynamic_cast<SelectDrawingToolPanel*>(popup))
+        tools->showFor(window);
+    else if (auto* indicators = dynamic_cast<SelectIndicatorPanel*>(popup))
+        indicators->showFor(window);
+    else if (auto* layouts = dynamic_cast<LayoutTemplatePanel*>(popup)) {
         layouts->setChartWindow(window);
         layouts->showPanel();
     }

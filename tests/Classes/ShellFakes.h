@@ -223,11 +223,14 @@ public:
     {
         setVisible(true);
         shownFor = pane;
+        shows.push_back(pane);
     }
     std::string getSymbolCode() const override { return symbolCode; }
     void hideMenu(bool) override { setVisible(false); }
 
     ChartPane* shownFor = nullptr;
+    // Every pane it was shown for, in order.
+    std::vector<ChartPane*> shows;
     std::string symbolCode;
 };
 

@@ -288,6 +288,29 @@ void BarStore::clear()
     m_oldestAsked = kNewestTime;
 }
 
+void BarStore::keepNewest(size_t count)
+{
+    if (m_nodes->size() <= count)
+        return;
+    const auto end = m_nodes->end() - std::ptrdiff_t(count);
+    auto dropped = std::make_unique<NodeList>(m_nodes->begin(), end);
+    m_nodes->erase(m_nodes->begin(), end);
+    for (const KLineNode* node : *dropped)
+        m_byTime.erase(node->time);
+    // Source bars of dropped built bars would bring them back at a rebuild.
+    if (!m_nodes->empty()) {
+        const uint32_t first = m_nodes->front()->time;
+        for (auto source = m_sourceBars.begin(); source != m_sourceBars.end();)
+            source = barKey(source->second) < first ? m_sourceBars.erase(source) : std::next(source);
+    } else {
+        m_sourceBars.clear();
+    }
+    for (size_t i = 0; i < m_nodes->size(); ++i)
+        (*m_nodes)[i]->index = int32_t(i);
+    m_client.onStoreReplaced(m_nodes.get());
+    m_releaser.release(std::move(dropped));
+}
+
 bool BarStore::passesSessions(uint32_t time) const
 {
     return m_allHours || ChartPeriods::skipsSessionFilter(m_chartPeriod) ||

@@ -94,6 +94,9 @@ public:
     // nodes go to the releaser, the indexes and the day are emptied, the
     // flags cleared and the oldest-asked time reset.
     void clear();
+    // Keeps only the newest count nodes: the older ones leave the indexes,
+    // every holder takes the shortened store and they are freed after.
+    void keepNewest(size_t count);
 
     bool isHistoryComplete() const { return m_historyComplete; }
     void setHistoryComplete(bool complete) { m_historyComplete = complete; }

@@ -25,7 +25,7 @@ class WarnInfo;
 
 // What a chart pane and the chart-window manager ask of the parts that come
 // later: the K-line view's drawing tools, the indicator panes, the
-// superimposed symbols, the calendar's date picker and the account records
+// calendar's date picker and the account records
 // marked on the bars. Each part registers its maker or itself here
 // (ChartNeighbours::...) when it exists; until then a pane goes without it.
 //
@@ -153,19 +153,6 @@ public:
     virtual void updateValueLabels(KLineNode* node) = 0;
 };
 
-// A superimposed symbol drawn over a pane's K-line view: a pane of its own
-// with a label along the host's top.
-class SuperimposedPanes {
-public:
-    virtual ~SuperimposedPanes() = default;
-    // A pane of the size over the host; autoreleased, null when none can be
-    // made.
-    virtual ChartWindow* create(ChartWindow& host, const engine::Size& size) = 0;
-    // The pane's label at (x, y) of the host, as the index-th of its host;
-    // the x of the next label.
-    virtual float placeLabel(ChartWindow& pane, int index, float x, float y) = 0;
-};
-
 // The calendar's date picker, as the jump-to-time popup holds it.
 class ChartDatePicker {
 public:
@@ -209,13 +196,9 @@ public:
     static inline std::function<ChartDatePicker*(const engine::Size& size, const ChartDatePicker::Chosen& chosen)>
         datePicker;
 
-    static SuperimposedPanes* superimposed() { return s_superimposed; }
-    static void setSuperimposed(SuperimposedPanes* panes) { s_superimposed = panes; }
-
     static ChartOrderRecords* orderRecords() { return s_orderRecords; }
     static void setOrderRecords(ChartOrderRecords* records) { s_orderRecords = records; }
 
 private:
     static inline ChartOrderRecords* s_orderRecords = nullptr;
-    static inline SuperimposedPanes* s_superimposed = nullptr;
 };

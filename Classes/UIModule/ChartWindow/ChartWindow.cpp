@@ -112,6 +112,13 @@ bool ChartWindow::init(const std::string& code, const Size& size)
     return true;
 }
 
+void ChartWindow::adoptKLineView(DrawingKLine* view, int zOrder)
+{
+    m_klineView = view;
+    addChild(view, zOrder);
+    view->setNodes(m_store.nodes());
+}
+
 void ChartWindow::addPart(Node* node, int zOrder)
 {
     if (node == nullptr)
@@ -218,8 +225,10 @@ void ChartWindow::setInUse(bool inUse)
     m_inUse = inUse;
     if (inUse) {
         showWindow();
-        m_closedOverlay->setVisible(false);
-        m_topPanel->onInUseChanged();
+        if (m_closedOverlay != nullptr)
+            m_closedOverlay->setVisible(false);
+        if (m_topPanel != nullptr)
+            m_topPanel->onInUseChanged();
         armTimer();
         return;
     }
@@ -232,13 +241,16 @@ void ChartWindow::setInUse(bool inUse)
     m_symbolName.clear();
     m_symbol = nullptr;
     m_store.setCode(m_code);
-    m_closedOverlay->setVisible(true);
-    m_closedOverlay->setOpacity(0);
-    m_closedOverlay->stopAllActions();
-    m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
+    if (m_closedOverlay != nullptr) {
+        m_closedOverlay->setVisible(true);
+        m_closedOverlay->setOpacity(0);
+        m_closedOverlay->stopAllActions();
+        m_closedOverlay->runAction(FadeIn::create(kClosedFadeSeconds));
+    }
     if (m_klineView != nullptr)
         m_klineView->stopActionByTag(kVerticalTweenTag);
-    m_topPanel->onInUseChanged();
+    if (m_topPanel != nullptr)
+        m_topPanel->onInUseChanged();
     stopTimer();
 }
 
@@ -308,7 +320,8 @@ void ChartWindow::setMaximized(bool maximized)
     if (m_maximized == maximized)
         return;
     m_maximized = maximized;
-    m_leftPanel->setMaximizedIcon(maximized);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setMaximizedIcon(maximized);
 }
 
 void ChartWindow::setChartType(int type)
@@ -318,20 +331,25 @@ void ChartWindow::setChartType(int type)
     m_chartType = type;
     if (m_klineView != nullptr)
         m_klineView->setChartType(type);
-    m_leftPanel->setChartTypeIcon(type);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setChartTypeIcon(type);
 }
 
 void ChartWindow::setPanelsVisible(bool visible)
 {
     if (m_klineView != nullptr)
         m_klineView->setEventsEnabled(visible && m_inUse);
-    m_topPanel->setVisible(visible);
-    m_leftPanel->setVisible(visible);
+    if (m_topPanel != nullptr)
+        m_topPanel->setVisible(visible);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->setVisible(visible);
     setTouchSelect(visible && m_inUse);
 }
 
 void ChartWindow::setRightPanelHidden(bool hidden)
 {
+    if (m_rightPanel == nullptr)
+        return;
     m_rightPanel->setHiddenByOwner(hidden);
     m_rightPanel->setVisible(!hidden);
     layoutChildren(int(getContentSize().width), int(getContentSize().height));
@@ -351,11 +369,13 @@ void ChartWindow::setInfoAnchor(float x, float y)
 
 bool ChartWindow::wantsTickData() const
 {
-    return m_rightPanel->isTickDetailShown() && isVisible();
+    return m_rightPanel != nullptr && m_rightPanel->isTickDetailShown() && isVisible();
 }
 
 void ChartWindow::setShowTickPanel(bool /*show*/)
 {
+    if (m_rightPanel == nullptr)
+        return;
     m_rightPanel->layoutWithCurrentSize();
     layoutChildren(int(getContentSize().width), int(getContentSize().height));
 }
@@ -364,7 +384,8 @@ void ChartWindow::refreshTexts()
 {
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->loadInfoTemplates();
-    m_topPanel->refreshStock();
+    if (m_topPanel != nullptr)
+        m_topPanel->refreshStock();
 }
 
 // ---- parts and features

@@ -35,6 +35,7 @@ class IndicatorPane;
 class PanelButton;
 class StockButton;
 class StockInfo;
+class SuperimCharWindow;
 struct LayoutCell;
 struct TickPanelList;
 
@@ -234,7 +235,7 @@ public:
     void clearSuperimposedCharts();
     // {code, this pane's data period} of each.
     void collectSuperimposedSubscriptions(std::vector<std::pair<std::string, uint16_t>>& list) const;
-    const std::vector<ChartWindow*>& getSuperimposed() const { return m_superimposed; }
+    const std::vector<SuperimCharWindow*>& getSuperimposed() const { return m_superimposed; }
     void placeSuperimposedLabels();
 
     // ---- layout templates
@@ -322,6 +323,17 @@ protected:
     ChartWindow();
     ~ChartWindow() override;
     bool init(const std::string& code, const engine::Size& size);
+    // A pane made without side panels, gauge, background or overlays of
+    // its own shows its bars in a view of its choice (made for this pane).
+    void adoptKLineView(DrawingKLine* view, int zOrder);
+    // The full code by which the pane subscribes and asks for history.
+    void storeCode(const std::string& code);
+    // The record with its exchange, bare code and name; the full code stays.
+    void storeSymbol(StockInfo* symbol);
+    // Subscribes the pane's code at the period, also when the pane shows
+    // that period already, as a pane that held no subscription.
+    void subscribeAtPeriod(int period);
+    void armTimer();
 
 private:
     void buildOverlays(const engine::Size& size);
@@ -335,7 +347,6 @@ private:
     // the old code and data period to the pane's code at the new one.
     void applyPeriod(int period, bool request, const std::string& oldCode, int oldDataPeriod);
     void onTimer(float elapsed);
-    void armTimer();
     void stopTimer();
     void onUpdateAdvance(engine::EventCustom* event);
     void onUpdateOrder(engine::EventCustom* event);
@@ -419,7 +430,7 @@ private:
     engine::EventListenerCustom* m_bankOrderListener = nullptr;
     bool m_periodApplied = false;
     engine::Size m_laidOut;
-    std::vector<ChartWindow*> m_superimposed;
+    std::vector<SuperimCharWindow*> m_superimposed;
     // The indicators of the pane before it entered the time-sharing set.
     std::vector<TemplateIndicator> m_savedIndicators;
     engine::Sprite* m_alertFlash = nullptr;

@@ -104,10 +104,12 @@ void ChartWindow::applyQuote(const QuoteRecord& quote, int kind)
     m_quote = quote;
     if (m_button != nullptr)
         m_button->setQuote(quote.last, quote.changePercent);
-    m_topPanel->updateQuote(quote, kind);
+    if (m_topPanel != nullptr)
+        m_topPanel->updateQuote(quote, kind);
     if (KLineDecorations* decorations = getViewDecorations())
         decorations->refreshAskBid();
-    m_rightPanel->onAdvanceQuote();
+    if (m_rightPanel != nullptr)
+        m_rightPanel->onAdvanceQuote();
     KLineNode* newest = m_store.applyQuotePrice(quote.last);
     if (KLineDecorations* decorations = getViewDecorations(); newest != nullptr && decorations != nullptr)
         decorations->updateLastPrice(newest->close, newest->rising);
@@ -193,7 +195,8 @@ void ChartWindow::setColourSwapped(bool swapped)
         tools->setColorInverted(swapped);
     if (m_gauge != nullptr)
         m_gauge->setColorsSwapped(swapped);
-    m_rightPanel->setColorsSwapped(swapped);
+    if (m_rightPanel != nullptr)
+        m_rightPanel->setColorsSwapped(swapped);
     if (KLineDecorations* decorations = getViewDecorations(); !m_store.empty() && decorations != nullptr) {
         const KLineNode* newest = m_store.sortedNodes().back();
         decorations->updateLastPrice(newest->close, newest->rising);

@@ -11,6 +11,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Label.h"

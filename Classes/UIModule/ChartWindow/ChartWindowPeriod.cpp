@@ -13,6 +13,7 @@
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
@@ -44,11 +45,8 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     m_rightPanel->setStock(symbol);
     m_topPanel->setStock(symbol);
     resetView();
-    m_code = symbol->fullKey;
-    m_exchange = symbol->exchange;
-    m_symbolCode = symbol->code;
-    m_symbolName = symbol->name;
-    m_store.setCode(m_code);
+    storeSymbol(symbol);
+    storeCode(symbol->fullKey);
     // The period is applied again, so that the new symbol subscribes even
     // when the period stays.
     const int period = m_chartPeriod;
@@ -66,6 +64,26 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     if (m_button != nullptr)
         if (auto* strip = dynamic_cast<StockButtonPanel*>(m_button->getParent()))
             strip->writeChartWindowJson();
+}
+
+void ChartWindow::storeSymbol(StockInfo* symbol)
+{
+    m_symbol = symbol;
+    m_exchange = symbol->exchange;
+    m_symbolCode = symbol->code;
+    m_symbolName = symbol->name;
+}
+
+void ChartWindow::storeCode(const std::string& code)
+{
+    m_code = code;
+    m_store.setCode(code);
+}
+
+void ChartWindow::subscribeAtPeriod(int period)
+{
+    m_chartPeriod = -1;
+    applyPeriod(period, true, std::string(), 0);
 }
 
 void ChartWindow::changePeriod(int period, bool request)
@@ -125,7 +143,8 @@ void ChartWindow::showPeriod(int /*value*/, int period)
     if (period == m_chartPeriod)
         return;
     // A link opens its chart full screen.
-    m_leftPanel->onMaximizeClicked(nullptr);
+    if (m_leftPanel != nullptr)
+        m_leftPanel->onMaximizeClicked(nullptr);
     changePeriod(period, true);
 }
 
@@ -234,6 +253,8 @@ void ChartWindow::onHistoryNamesReceived(bool allGot)
 
 void ChartWindow::showLoading(bool show)
 {
+    if (m_loading == nullptr)
+        return;
     m_loading->setVisible(show);
     if (m_loadingAnim == nullptr)
         return;
@@ -254,7 +275,7 @@ void ChartWindow::showLoading(bool show)
 
 bool ChartWindow::isLoadingShown() const
 {
-    return m_loading->isVisible();
+    return m_loading != nullptr && m_loading->isVisible();
 }
 
 void ChartWindow::armTimer()

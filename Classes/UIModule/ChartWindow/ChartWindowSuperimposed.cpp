@@ -4,10 +4,10 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/QuoteRequests.h"
-#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartNotice.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "engine/scene/RemoveSelf.h"
 
 #include <algorithm>
@@ -44,8 +44,7 @@ void ChartWindow::addSuperimCharWindow(StockInfo* symbol)
             return;
         }
     }
-    SuperimposedPanes* maker = ChartNeighbours::superimposed();
-    ChartWindow* pane = maker != nullptr ? maker->create(*this, getContentSize()) : nullptr;
+    SuperimCharWindow* pane = SuperimCharWindow::create(symbol->fullKey, symbol->name, getContentSize(), this);
     if (pane == nullptr)
         return;
     pane->setPosition(0, 0);
@@ -59,14 +58,15 @@ void ChartWindow::addSuperimCharWindow(StockInfo* symbol)
 
 void ChartWindow::placeSuperimposedLabels()
 {
-    SuperimposedPanes* maker = ChartNeighbours::superimposed();
-    if (maker == nullptr || m_superimposed.empty())
+    if (m_superimposed.empty())
         return;
     const float scale = Quorvan::UIScale;
     float x = kLeftWidth * scale - 3 * scale;
     const float y = getContentSize().height - kTopOffset * scale;
-    for (size_t i = 0; i < m_superimposed.size(); ++i)
-        x = maker->placeLabel(*m_superimposed[i], int(i), x, y);
+    for (size_t i = 0; i < m_superimposed.size(); ++i) {
+        m_superimposed[i]->setSlotIndex(int(i));
+        x = m_superimposed[i]->placeCloseButton(x, y);
+    }
     if (m_klineView != nullptr)
         m_klineView->setNeedsRedraw();
 }
@@ -77,7 +77,7 @@ void ChartWindow::removeSuperimposed(const std::string& code)
                               [&code](const ChartWindow* pane) { return pane->getCode() == code; });
     if (found == m_superimposed.end())
         return;
-    ChartWindow* pane = *found;
+    SuperimCharWindow* pane = *found;
     QuoteRequests::changeRequestKline(pane->getPaneId(), pane->getCode(), uint16_t(pane->getDataPeriod()), "", 0);
     pane->setVisible(false);
     pane->runAction(RemoveSelf::create());

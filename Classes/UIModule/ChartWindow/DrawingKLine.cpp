@@ -42,11 +42,11 @@ constexpr float kHistorySlideSeconds = 0.5f;
 
 DrawingKLine* DrawingKLine::create(ChartWindow* pane)
 {
-    auto* view = new DrawingKLine(pane);
+    auto* view = new DrawingKLine(pane, false);
     return autoreleasedIf(view, view->init());
 }
 
-DrawingKLine::DrawingKLine(ChartWindow* pane) : m_pane(pane)
+DrawingKLine::DrawingKLine(ChartWindow* pane, bool superimposed) : m_pane(pane), m_superimposed(superimposed)
 {
     m_isKLineView = true;
     m_tween.done = true;
@@ -186,6 +186,7 @@ void DrawingKLine::setNodes(std::vector<KLineNode*>* nodes)
     m_nodes = nodes;
     m_visibleNodes.clear();
     m_anchorNode = nullptr;
+    m_decorations->onPriceExtremes(nullptr, nullptr);
     updateTotalWidth();
     m_needsLayout = m_needsRange = true;
 }
@@ -441,20 +442,24 @@ void DrawingKLine::scrollToFraction(float fraction)
 
 void DrawingKLine::update(float dt)
 {
-    stepFling();
+    stepFling(kFlingDecay, kFlingStop);
     stepScroll();
-    if (m_pane == nullptr || !m_pane->isAnimating()) {
-        if (m_needsLayout)
-            layoutVisibleBars();
-        if (m_needsRange)
-            updatePriceRange();
-    }
+    if (m_pane == nullptr || !m_pane->isAnimating())
+        runPendingLayout();
     if (m_tools != nullptr)
         m_tools->update(dt);
     m_decorations->update(dt);
 }
 
-void DrawingKLine::stepFling()
+void DrawingKLine::runPendingLayout()
+{
+    if (m_needsLayout)
+        layoutVisibleBars();
+    if (m_needsRange)
+        updatePriceRange();
+}
+
+void DrawingKLine::stepFling(float decay, float stopSpeed)
 {
     if (!m_flinging)
         return;
@@ -462,8 +467,8 @@ void DrawingKLine::stepFling()
         m_flinging = false;
         return;
     }
-    m_flingVelocity *= kFlingDecay;
-    if (std::fabs(m_flingVelocity) <= kFlingStop) {
+    m_flingVelocity *= decay;
+    if (std::fabs(m_flingVelocity) <= stopSpeed) {
         m_flinging = false;
         return;
     }

@@ -51,6 +51,9 @@ public:
     static DrawingKLine* create(ChartWindow* pane);
 
     ChartWindow* getChartWindow() const { return m_pane; }
+    // Drawn over another pane's view: its bars only, with no grids, axis
+    // labels, bar info or marks of its own.
+    bool isSuperimposed() const { return m_superimposed; }
     // What it shows around its bars; made with the view.
     KLineDecorations& getDecorations() const { return *m_decorations; }
     // Null until their part registers a maker.
@@ -146,6 +149,8 @@ public:
     float getPlotBottomY() const { return m_plotBottom; }
     float getPlotTopY() const { return m_plotTop; }
     bool isZoomAnimating() const;
+    // The zoom record that the zoom animation steps.
+    const KLineScaleTween& getZoomRecord() const { return m_tween; }
     bool isScrolling() const { return m_scrollStep != 0; }
     bool isLoadingMarkerShown() const { return m_loadingShown; }
     bool isDragging() const { return m_dragging; }
@@ -173,6 +178,7 @@ public:
 
     // Index 0 rising, 1 falling, 2 the forecast bars; higher ones are ignored.
     void setCandleColor(const engine::Color3B& colour, int index);
+    void setCandleColor(const engine::Color4F& colour, int index);
     // Index 0 rising, 1 falling, any other the forecast bars' colour.
     const engine::Color4F& getCandleColor(int index) const;
     // The four vertex lists of the candles: wick lines and body triangles of
@@ -204,24 +210,39 @@ public:
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
 
 protected:
-    explicit DrawingKLine(ChartWindow* pane);
+    DrawingKLine(ChartWindow* pane, bool superimposed);
     ~DrawingKLine() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
 
-private:
     bool hasNodes() const { return m_nodes != nullptr && !m_nodes->empty(); }
     float minZoom() const;
     float maxZoom() const;
     void springBack();
+    // A running fling slows by the factor each frame and stops at the speed.
+    void stepFling(float decay, float stopSpeed);
+    // The layout of the visible bars and the price range, when pending.
+    void runPendingLayout();
+    void updateTotalWidth();
+
+    float m_candleHalfWidth = 5;
+    float m_zoom = 6;
+    int m_wickWidth = 1;
+    float m_originX = 0;
+    float m_barSpacing = 35;
+    bool m_needsLayout = false;
+    bool m_needsRange = false;
+    bool m_pinned = false;
+    std::unique_ptr<KLineDecorations> m_decorations;
+    engine::Sprite* m_loadingMarker = nullptr;
+
+private:
     void onWheelTimer(int count);
-    void stepFling();
     void stepScroll();
     void userMoved();
     void placeLoadingMarker();
     void slideHistory(float fromX);
-    void updateTotalWidth();
     // Inches of a move on the screen, for the fling and the long press.
     float inches(float points) const;
     void onLongPress(int unused);
@@ -237,10 +258,9 @@ private:
     void drawBars();
 
     ChartWindow* m_pane;
+    const bool m_superimposed;
     int m_chartType = kCandles;
     int m_period = 1;
-    float m_candleHalfWidth = 5;
-    float m_zoom = 6;
     float m_verticalScale = 1;
     float m_visibleHigh = 1;
     float m_visibleLow = 0;
@@ -249,7 +269,6 @@ private:
     int m_verticalMode = kAnchoredBottom;
     float m_plotTop = 0;
     float m_plotBottom = 0;
-    int m_wickWidth = 1;
     float m_targetVerticalScale = 1;
     std::vector<KLineNode*>* m_nodes = nullptr;
     std::vector<KLineNode*> m_visibleNodes;
@@ -257,7 +276,6 @@ private:
     // The zoom animation's anchor bar: a node, and bars beyond the store.
     KLineNode* m_anchorNode = nullptr;
     int m_anchorExtraBars = 0;
-    float m_originX = 0;
     float m_originY = 0;
     float m_totalWidth = 0;
     engine::Size m_plotSize;
@@ -265,21 +283,17 @@ private:
     float m_cursorY = 0;
     float m_midPrice = 0;
     float m_verticalFactor = 1;
-    float m_barSpacing = 35;
     int m_minutesPerBar = 1;
     int m_wheelCount = 0;
     float m_targetZoom = 0;
     float m_scrollStep = 0;
     float m_scrollRemaining = 0;
     float m_flingVelocity = 0;
-    bool m_needsLayout = false;
-    bool m_needsRange = false;
     bool m_userMoved = false;
     bool m_dragging = false;
     bool m_flinging = false;
     bool m_freeVertical = false;
     bool m_priceAxisDrag = false;
-    bool m_pinned = false;
     bool m_scrollAnimated = false;
     bool m_jumpShown = false;
     bool m_loadingShown = false;
@@ -303,7 +317,6 @@ private:
     // A right click opens the pane's context menu.
     engine::EventListenerMouse* m_rightClick = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
-    std::unique_ptr<KLineDecorations> m_decorations;
     std::unique_ptr<KLineDrawingTools> m_tools;
     engine::Sprite* m_historySlide = nullptr;
 
@@ -315,7 +328,6 @@ private:
     std::vector<engine::Vec2> m_risingTriangles;
     std::vector<engine::Vec2> m_fallingTriangles;
 
-    engine::Sprite* m_loadingMarker = nullptr;
     DrawLineNode* m_lineNode = nullptr;
     AreaChart* m_area = nullptr;
 };

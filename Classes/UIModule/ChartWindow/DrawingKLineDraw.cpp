@@ -18,7 +18,11 @@ using namespace engine;
 
 void DrawingKLine::setCandleColor(const Color3B& colour, int index)
 {
-    const Color4F value = Color4F::fromColor3B(colour, 1.0f);
+    setCandleColor(Color4F::fromColor3B(colour, 1.0f), index);
+}
+
+void DrawingKLine::setCandleColor(const Color4F& value, int index)
+{
     switch (index) {
     case 0:
         m_risingColour = value;

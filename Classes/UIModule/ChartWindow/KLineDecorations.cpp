@@ -49,6 +49,8 @@ Label* KLineDecorations::makeLabel(const std::string& text, float size)
 KLineDecorations::KLineDecorations(DrawingKLine& view) : m_view(view), m_pane(view.getChartWindow())
 {
     m_timeAxisHeight = 18 * Quorvan::UIScale;
+    // A superimposed view marks no orders: they belong to its host's symbol.
+    m_orderMarksShown = !view.isSuperimposed();
     buildChildren();
     applySkin();
     loadInfoTemplates();
@@ -100,7 +102,8 @@ void KLineDecorations::buildChildren()
     m_infoLabel->setAnchorPoint(Vec2(0, 1));
     m_infoLabel->setVisible(false);
     m_view.addChild(m_infoLabel, 100);
-    if (m_pane != nullptr)
+    // Edges in the pane's colour would cover the host's bars.
+    if (m_pane != nullptr && !m_view.isSuperimposed())
         buildEdges();
 }
 
@@ -307,14 +310,20 @@ void KLineDecorations::onOriginMoved()
 
 void KLineDecorations::onLayoutPass()
 {
+    // A superimposed view has the host's axes: its own would be in its own
+    // price scale.
+    if (m_view.isSuperimposed())
+        return;
     buildTimeGrid();
     placeReleaseMarks();
 }
 
 void KLineDecorations::onVerticalLayout()
 {
-    buildPriceGrid();
-    placeOrderMarks();
+    if (!m_view.isSuperimposed()) {
+        buildPriceGrid();
+        placeOrderMarks();
+    }
     if (m_highNode != nullptr && m_highTip != nullptr)
         m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
     if (m_lowNode != nullptr && m_lowTip != nullptr)

@@ -101,6 +101,11 @@ void KLineDecorations::setCrosshairX(float x)
 
 void KLineDecorations::showBarInfo(KLineNode* node, uint32_t time)
 {
+    // Over another view only the host's bar info shows.
+    if (m_view.isSuperimposed()) {
+        m_infoLabel->setVisible(false);
+        return;
+    }
     const bool daily = ChartPeriods::isDaily(m_view.getPeriod());
     if (node != nullptr) {
         const int64_t t = daily ? int64_t(time) : int64_t(time) + getTimeZoneOffset();

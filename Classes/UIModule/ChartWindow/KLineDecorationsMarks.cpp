@@ -75,6 +75,8 @@ PanelButton* KLineDecorations::makeMark(const char* image, const Color3B& colour
 
 void KLineDecorations::setShowOrderMarks(bool shown)
 {
+    if (m_view.isSuperimposed())
+        return;
     m_orderMarksShown = shown;
     removeOrderMarks();
     if (shown)

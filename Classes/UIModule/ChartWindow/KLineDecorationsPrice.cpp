@@ -168,7 +168,7 @@ void KLineDecorations::hidePreview(bool buy)
 
 void KLineDecorations::drawUnderBars(const Mat4& /*transform*/)
 {
-    if (m_gridShown)
+    if (m_gridShown && !m_view.isSuperimposed())
         drawGrid();
 }
 

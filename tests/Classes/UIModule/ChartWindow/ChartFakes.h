@@ -195,28 +195,6 @@ public:
     KLineNode* valuesAt = nullptr;
 };
 
-// Superimposed symbols as plain panes; each label placement is noted and
-// takes 100 points.
-class FakeSuperimposed : public SuperimposedPanes {
-public:
-    ChartWindow* create(ChartWindow&, const engine::Size& size) override
-    {
-        return ChartWindow::create("", "", size);
-    }
-    float placeLabel(ChartWindow& pane, int index, float x, float y) override
-    {
-        labels.push_back({pane.getCode(), index, engine::Vec2(x, y)});
-        return x + 100;
-    }
-
-    struct Label {
-        std::string code;
-        int index;
-        engine::Vec2 at;
-    };
-    std::vector<Label> labels;
-};
-
 // The account records that a pane marks on its bars, as a test sets them;
 // notes the codes asked for.
 class FakeOrderRecords : public ChartOrderRecords {
@@ -289,7 +267,6 @@ public:
             indicators.back()->servesSymbols = servesSymbols;
             return indicators.back().get();
         };
-        ChartNeighbours::setSuperimposed(&superimposed);
     }
     ~FakeChartParts()
     {
@@ -298,7 +275,6 @@ public:
             pane->removeAllIndicators();
         ChartNeighbours::drawingTools = nullptr;
         ChartNeighbours::indicator = nullptr;
-        ChartNeighbours::setSuperimposed(nullptr);
         if (tabs != nullptr)
             tabs->release();
     }
@@ -314,7 +290,6 @@ public:
     std::vector<std::unique_ptr<FakeIndicator>> indicators;
     std::set<int> overlayTypes{26};
     bool servesSymbols = true;
-    FakeSuperimposed superimposed;
     // The real strip of symbol tabs, out of any scene; made once the
     // pictures are there.
     void makeTabs()

@@ -9,6 +9,9 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -18,6 +21,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -182,6 +187,53 @@ TEST_F(ChartPeerTest, TheBarListOfTheNewSymbolFillsThePaneAndEndsTheLoadingAnima
     DrawingKLine* view = pane->getKLineView();
     ASSERT_TRUE(framesUntil([&] { return !view->getVisibleNodes().empty(); }));
     EXPECT_TRUE(view->isShowingLatestBar());
+}
+
+TEST_F(ChartPeerTest, AnOverlayLoadsItsOwnBarsAtTheHostsPeriodAndLinesThemUpWithTheHosts)
+{
+    ChartWindow* host = newPane();
+    host->setInUse(true);
+    host->getStore().setAllHours(true);
+    host->setStock(symbol(kGold), true);
+    host->layoutChildren(800, 500);
+    ASSERT_TRUE(movesReach(1));
+    host->addSuperimCharWindow(symbol(kEuro));
+    ASSERT_EQ(host->getSuperimposed().size(), 1u);
+    SuperimCharWindow* overlay = host->getSuperimposed().front();
+    // It subscribes even though the host's period is the one it starts at.
+    ASSERT_TRUE(movesReach(2));
+    EXPECT_EQ(moves()[1], move("", 0, kEuro, 1));
+
+    // Its bars come as any pane's; its last bar stands as many spacings from
+    // the host's as their times are bars apart.
+    auto lastBarX = [](ChartWindow* pane) {
+        const KLineNode* last = pane->getStore().sortedNodes().back();
+        return pane->getKLineView()->pointOfBar(float(last->index), 0).x;
+    };
+    auto inLine = [&] {
+        if (host->getStore().empty() || overlay->getStore().empty())
+            return false;
+        const int64_t barsApart = (int64_t(overlay->getStore().sortedNodes().back()->time) -
+                                   int64_t(host->getStore().sortedNodes().back()->time)) /
+                                  60;
+        const float spacing = host->getKLineView()->getBarSpacing();
+        return std::fabs(lastBarX(overlay) - lastBarX(host) - float(barsApart) * spacing) < 0.01f &&
+               overlay->getKLineView()->getBarSpacing() == spacing;
+    };
+    ASSERT_TRUE(framesUntil([&] { return overlay->isKLineListReceived() && !host->getStore().empty(); }));
+    advance(0.02f);
+    // A live bar may open between two frames: the next frame lines it up.
+    ASSERT_TRUE(framesUntil(inLine));
+    EXPECT_FALSE(overlay->getKLineView()->getVisibleNodes().empty());
+
+    // The host's period takes it along; removing it ends its subscription.
+    host->setChartPeriod(5);
+    ASSERT_TRUE(movesReach(4));
+    const uint16_t dataPeriod = uint16_t(overlay->getDataPeriod());
+    EXPECT_EQ(moves()[3], move(kEuro, 1, kEuro, dataPeriod));
+    host->removeSuperimposed(kEuro);
+    ASSERT_TRUE(movesReach(5));
+    EXPECT_EQ(moves()[4], move(kEuro, dataPeriod, "", 0));
 }
 
 TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChangesGoUpAndAMissingOneIsSaid)

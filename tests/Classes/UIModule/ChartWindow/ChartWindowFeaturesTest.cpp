@@ -13,10 +13,12 @@
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/JumpToTimePanel.h"
+#include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/Label.h"
 #include "Classes/WorldFakes.h"
 
 #include <gtest/gtest.h>
@@ -280,26 +282,30 @@ TEST_F(ChartWindowFeaturesTest, SuperimposedSymbolsAreRefusedWithANotification)
     EXPECT_TRUE(pane->getSuperimposed().empty());
 }
 
-TEST_F(ChartWindowFeaturesTest, SuperimposedPanesHideTheirPanelsAndLineUpTheirLabels)
+TEST_F(ChartWindowFeaturesTest, SuperimposedPanesLineUpTheirCloseButtonsAlongTheTop)
 {
     ChartWindow* pane = goldPane();
     pane->addSuperimCharWindow(symbol("EURUSD.FXCM"));
     pane->addSuperimCharWindow(symbol("DXY.NYF"));
     ASSERT_EQ(pane->getSuperimposed().size(), 2u);
-    ChartWindow* euro = pane->getSuperimposed()[0];
+    SuperimCharWindow* euro = pane->getSuperimposed()[0];
+    SuperimCharWindow* dollar = pane->getSuperimposed()[1];
     EXPECT_EQ(euro->getParent(), pane);
     EXPECT_EQ(euro->getCode(), "EURUSD.FXCM");
+    EXPECT_EQ(euro->getHostWindow(), pane);
     EXPECT_FALSE(euro->isTouchSelect()) << "its panels are off";
-    // The last placement: both labels from x = 43, the second 100 further.
-    const auto& labels = parts->superimposed.labels;
-    ASSERT_GE(labels.size(), 2u);
-    const auto& second = labels.back();
-    const auto& first = labels[labels.size() - 2];
-    EXPECT_EQ(first.code, "EURUSD.FXCM");
-    EXPECT_EQ(first.index, 0);
-    EXPECT_EQ(first.at, Vec2(46 - 3, 500 - 105));
-    EXPECT_EQ(second.code, "DXY.NYF");
-    EXPECT_EQ(second.at, Vec2(46 - 3 + 100, 500 - 105));
+    EXPECT_FALSE(euro->getKLineView()->isMouseListening()) << "the host's view takes the pointer";
+    EXPECT_FALSE(euro->getKLineView()->isTouchListening());
+    ASSERT_NE(euro->getCloseButton(), nullptr);
+    ASSERT_NE(euro->getNameLabel(), nullptr);
+    EXPECT_EQ(euro->getNameLabel()->getString(), symbol("EURUSD.FXCM")->name);
+    // From x = 43 at the host's top; the next one after the button, the
+    // name and a gap of 10.
+    EXPECT_EQ(euro->getCloseButton()->getPosition(), Vec2(46 - 3, 500 - 105));
+    const float next = 46 - 3 + euro->getCloseButton()->getContentSize().width +
+                       euro->getNameLabel()->getContentSize().width + 10;
+    EXPECT_EQ(dollar->getCloseButton()->getPosition(), Vec2(next, 500 - 105));
+    EXPECT_EQ(dollar->getSlotIndex(), 1);
 
     std::vector<std::pair<std::string, uint16_t>> subscriptions;
     pane->collectSuperimposedSubscriptions(subscriptions);
@@ -309,8 +315,8 @@ TEST_F(ChartWindowFeaturesTest, SuperimposedPanesHideTheirPanelsAndLineUpTheirLa
 
     pane->removeSuperimposed("EURUSD.FXCM");
     ASSERT_EQ(pane->getSuperimposed().size(), 1u);
-    EXPECT_EQ(parts->superimposed.labels.back().code, "DXY.NYF");
-    EXPECT_EQ(parts->superimposed.labels.back().index, 0);
+    EXPECT_EQ(dollar->getCloseButton()->getPosition(), Vec2(46 - 3, 500 - 105)) << "moved up to the first place";
+    EXPECT_EQ(dollar->getSlotIndex(), 0);
     pane->clearSuperimposedCharts();
     EXPECT_TRUE(pane->getSuperimposed().empty());
 }

@@ -133,20 +133,6 @@ TEST_F(ChartWindowTest, APaneMovesToItsCellUnderOneTaggedAnimation)
     pane->removeFromParent();
 }
 
-TEST_F(ChartWindowTest, SameSizeLaysOutTheSuperimposedPanesOnlyOnce)
-{
-    ChartWindow* host = newPane();
-    host->setStock(symbol("XAUUSD.GOODS"), false);
-    host->addSuperimCharWindow(symbol("EURUSD.FXCM"));
-    ASSERT_EQ(host->getSuperimposed().size(), 1u);
-    ChartWindow* superimposed = host->getSuperimposed().front();
-    host->layoutViews(640, 480);
-    EXPECT_EQ(superimposed->getLaidOutSize(), Size(640, 480));
-    superimposed->layoutViews(10, 10);
-    host->layoutViews(640, 480);
-    EXPECT_EQ(superimposed->getLaidOutSize(), Size(10, 10));
-}
-
 // Bank symbols trade while the bank account is signed in, the others by
 // their trading flag; the gauge shows for demo trading outside the bank.
 TEST_F(ChartWindowTest, TradeStateAndGaugeFollowTheSymbolTheBankAndTheUser)

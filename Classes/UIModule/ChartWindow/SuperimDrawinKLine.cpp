@@ -1,0 +1,96 @@
+#include "Classes/UIModule/ChartWindow/SuperimDrawinKLine.h"
+
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/ChartWindow/BarStore.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/HistoryFileLoader.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFlingDecay = 0.9f;
+constexpr float kFlingStop = 20;
+// With this many bars or fewer the newest history files are asked for.
+constexpr size_t kFewBars = 10;
+
+}  // namespace
+
+SuperimDrawinKLine* SuperimDrawinKLine::create(ChartWindow* overlay, ChartWindow* host)
+{
+    auto* view = new SuperimDrawinKLine(overlay, host);
+    return autoreleasedIf(view, view->init());
+}
+
+SuperimDrawinKLine::SuperimDrawinKLine(ChartWindow* overlay, ChartWindow* host)
+    : DrawingKLine(overlay, true), m_host(host)
+{
+}
+
+void SuperimDrawinKLine::onEnter()
+{
+    DrawingView::onEnter();
+}
+
+void SuperimDrawinKLine::update(float dt)
+{
+    stepFling(kFlingDecay, kFlingStop);
+    ChartWindow* overlay = getChartWindow();
+    if (overlay != nullptr && overlay->isAnimating())
+        return;
+    runPendingLayout();
+    m_decorations->update(dt);
+}
+
+void SuperimDrawinKLine::applyZoom(KLineScaleTween* record)
+{
+    const float s = Quorvan::UIScale;
+    if (record != nullptr)
+        m_zoom = record->current;
+    m_zoom = std::clamp(m_zoom, minZoom(), maxZoom());
+    m_barSpacing = m_zoom * s * 2.5f;
+    if (4.5f * s >= m_barSpacing)
+        m_barSpacing = m_barSpacing * 1.75f - 3.375f * s;
+    if (0.8f * s > m_barSpacing)
+        m_barSpacing = 0.8f * s;
+    m_wickWidth = int((m_zoom >= 14 ? 2 : 1) * s);
+    updateTotalWidth();
+    const float half = m_zoom * s * 0.5f;
+    m_candleHalfWidth = 0.5f * s >= half ? 0.5f * s : half * 1.5f;
+    if (record != nullptr && record->done)
+        springBack();
+}
+
+bool SuperimDrawinKLine::setOriginX(float x, bool keepZoom)
+{
+    m_originX = x;
+    ChartWindow* overlay = getChartWindow();
+    if (x > 0) {
+        if (m_loadingMarker != nullptr) {
+            m_loadingMarker->setPositionX(x);
+            m_loadingMarker->setVisible(false);
+        }
+        const std::vector<KLineNode*>* nodes = getNodeStore();
+        if (overlay != nullptr) {
+            if (nodes == nullptr || nodes->size() <= kFewBars)
+                overlay->requestHistoryFileOfTime(BarStore::kNewestTime, HistoryFileLoader::kBackward);
+            else if (!overlay->isHistoryComplete())
+                overlay->requestHistoryFileOfTime(overlay->getOldestAskedTime(), HistoryFileLoader::kBackward);
+        }
+    } else if (m_loadingMarker != nullptr) {
+        m_loadingMarker->setVisible(false);
+        m_loadingMarker->setPositionX(0);
+    }
+    if (!keepZoom && hasNodes())
+        applyZoom(nullptr);
+    m_needsLayout = m_needsRange = true;
+    if (m_pinned)
+        layoutVisibleBars();
+    m_decorations->onOriginMoved();
+    return false;
+}

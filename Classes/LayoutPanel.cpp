@@ -24,7 +24,6 @@ constexpr uint8_t kSeparatorOpacity = 30;
 constexpr int kFirstGridId = 3;
 constexpr int kGridColumns = 5;
 // In points of scale 1.
-constexpr float kTitleHeight = 30;
 constexpr float kFontSize = 14;
 constexpr float kStep = 50;
 constexpr float kFirstX = 120;
@@ -52,11 +51,7 @@ LayoutPanel* LayoutPanel::create(const Color3B& colour, const Size& size)
 
 bool LayoutPanel::initPicker(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
-        return false;
-    const float s = Quorvan::UIScale;
-    addTitle(Size(size.width, kTitleHeight * s), "chart", true, kFontSize * s);
-    if (!addRowLabels())
+    if (!initTitled(colour, size, "chart") || !addRowLabels())
         return false;
     addSeparators();
     const ButtonPriority priority(*this, 2);

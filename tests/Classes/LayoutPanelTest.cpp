@@ -7,7 +7,6 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/DataBase/UserData.h"
 #include "Classes/LayoutPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -32,19 +31,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         SettingData::getInstance()->initItems();
-        UserData::getInstance()->resetUser();
-        MainScene* scene = MainScene::getInstance();
-        director->pushScene(scene);
-        director->drawScene();
+        // The scene whose layout the picker sets; it need not be shown.
         world = WorldScene::getInstance();
         ASSERT_NE(world, nullptr);
-        scene->addChild(world);
-        scene->addChild(PopupLayer::getInstance());
-        scheduler()->update(0);
         picker = LayoutPanel::create(SkinDataBase::getCurColor(7), Size(350, 6 * 50 + 30));
         ASSERT_NE(picker, nullptr);
         picker->setAnchorPoint(Vec2(0, 1));
-        PopupLayer::getInstance()->addChild(picker, 8880);
+        world->addChild(picker);
         fakes.layouts.calls.clear();
     }
 

@@ -36,7 +36,6 @@ constexpr int kPanelSkinSlot = 7;
 constexpr int kHighlightSkinSlot = 8;
 // In points of scale 1.
 constexpr float kTitleHeight = 30;
-constexpr float kTitleFontSize = 14;
 constexpr float kTipFontSize = 14;
 constexpr float kTipX = 165;
 constexpr float kTipTop = 40;
@@ -63,11 +62,10 @@ SelectChartTypePanel* SelectChartTypePanel::create(const Color3B& colour, const 
 
 bool SelectChartTypePanel::init(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initTitled(colour, size, "chartType"))
         return false;
     const float s = Quorvan::UIScale;
     setSwallowMode(kSwallowAllInput);
-    addTitle(Size(size.width, kTitleHeight * s), "chartType", true, kTitleFontSize * s);
     m_tip = Label::create("", Quorvan::MainFontFile, kTipFontSize * s);
     if (m_tip == nullptr)
         return false;

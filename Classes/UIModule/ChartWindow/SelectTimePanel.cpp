@@ -29,7 +29,6 @@ constexpr uint8_t kButtonOpacity = 100;
 constexpr int kCaptionZ = 1;
 // In points of scale 1.
 constexpr float kTitleHeight = 30;
-constexpr float kTitleFontSize = 14;
 constexpr float kCellWidth = 100;
 constexpr float kCellHeight = 40;
 constexpr float kButtonWidth = 90;
@@ -51,11 +50,9 @@ SelectTimePanel* SelectTimePanel::create(const Color3B& colour, const Size& size
 
 bool SelectTimePanel::initPicker(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initTitled(colour, size, "timeType"))
         return false;
-    const float s = Quorvan::UIScale;
     setShowType(kNoShowAnimation);
-    addTitle(Size(size.width, kTitleHeight * s), "timeType", true, kTitleFontSize * s);
     const ButtonPriority priority(*this, 2);
     for (int column = 0; column < int(kColumns.size()); ++column)
         for (int row = 0; row < int(kColumns[size_t(column)].size()); ++row)

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/GeneralModule/ChoicePanel.h"
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -11,6 +12,9 @@ using namespace engine;
 namespace {
 
 constexpr int kLabelSkinSlot = 5;
+// In points of scale 1.
+constexpr float kTitleHeight = 30;
+constexpr float kTitleFontSize = 14;
 
 }  // namespace
 
@@ -46,6 +50,15 @@ void ChoicePanel::applySkin()
     PopuPanelBase::applySkin();
     for (Node* label : m_labels)
         label->setColor(SkinDataBase::getCurColor(kLabelSkinSlot));
+}
+
+bool ChoicePanel::initTitled(const Color3B& colour, const Size& size, const std::string& titleKey)
+{
+    if (!initPanel(colour, size, true))
+        return false;
+    const float s = Quorvan::UIScale;
+    addTitle(Size(size.width, kTitleHeight * s), titleKey, true, kTitleFontSize * s);
+    return true;
 }
 
 bool ChoicePanel::addChoice(PanelButton* button, int value, const Vec2& anchor, const Vec2& position)

@@ -2,6 +2,7 @@
 
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,9 @@ protected:
         int m_previous;
     };
 
+    // A framed popup of the colour and size with the title of the key in a
+    // 30-point band under its top edge; false when a frame is missing.
+    bool initTitled(const engine::Color3B& colour, const engine::Size& size, const std::string& titleKey);
     // Adds the button for the value at the position, anchored there, to the
     // popup and to its child buttons; its presses go to onChoice. False for a
     // null button.

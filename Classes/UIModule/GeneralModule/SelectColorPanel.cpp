@@ -25,15 +25,13 @@ constexpr float kMargin = 10;
 SelectColorPanel* SelectColorPanel::create(Node* view, const Color3B& colour, const Size& size,
                                            const IndexChoice& chosen)
 {
-    auto* picker = new SelectColorPanel();
-    return autoreleasedIf(picker, picker->initPicker(view, colour, size, chosen, nullptr));
+    return made(new SelectColorPanel(), view, colour, size, chosen, nullptr);
 }
 
 SelectColorPanel* SelectColorPanel::createWithCallback(const Color3B& colour, const Size& size,
                                                        const ItemChoice& callback)
 {
-    auto* picker = new SelectColorPanel();
-    return autoreleasedIf(picker, picker->initPicker(nullptr, colour, size, nullptr, callback));
+    return made(new SelectColorPanel(), nullptr, colour, size, nullptr, callback);
 }
 
 bool SelectColorPanel::initPicker(Node* view, const Color3B& colour, const Size& size, const IndexChoice& chosen,

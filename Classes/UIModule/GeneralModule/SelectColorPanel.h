@@ -43,6 +43,15 @@ public:
 protected:
     SelectColorPanel() = default;
 
+    // The picker initialised, autoreleased; null (and gone) when it cannot
+    // be made.
+    template <class Picker>
+    static Picker* made(Picker* picker, engine::Node* view, const engine::Color3B& colour, const engine::Size& size,
+                        const IndexChoice& chosen, const ItemChoice& callback)
+    {
+        return engine::autoreleasedIf(picker, picker->initPicker(view, colour, size, chosen, callback));
+    }
+
     // Unframed, without the dimmer, anchored at its lower left, then the
     // buttons. False when a frame is missing.
     bool initPicker(engine::Node* view, const engine::Color3B& colour, const engine::Size& size,

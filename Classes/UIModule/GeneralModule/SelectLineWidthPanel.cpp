@@ -23,15 +23,13 @@ constexpr float kTopMargin = 10;
 SelectLineWidthPanel* SelectLineWidthPanel::create(Node* view, const Color3B& colour, const Size& size,
                                                    const IndexChoice& chosen)
 {
-    auto* picker = new SelectLineWidthPanel();
-    return autoreleasedIf(picker, picker->initPicker(view, colour, size, chosen, nullptr));
+    return made(new SelectLineWidthPanel(), view, colour, size, chosen, nullptr);
 }
 
 SelectLineWidthPanel* SelectLineWidthPanel::createWithCallback(const Color3B& colour, const Size& size,
                                                                const ItemChoice& callback)
 {
-    auto* picker = new SelectLineWidthPanel();
-    return autoreleasedIf(picker, picker->initPicker(nullptr, colour, size, nullptr, callback));
+    return made(new SelectLineWidthPanel(), nullptr, colour, size, nullptr, callback);
 }
 
 bool SelectLineWidthPanel::buildButtons()

@@ -2,7 +2,6 @@
 // makes them and shown for a real pane.
 
 #include "ChartFixture.h"
-#include "Classes/Common/AppLogCapture.h"
 
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -110,8 +109,10 @@ TEST_P(ChartTypeChoiceTest, AnotherTypeIsLoggedAndAppliedTheSameOneChangesNothin
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(picker->getTarget(), nullptr);
     const std::string line = "change chart type:" + std::to_string(c.shown) + " -> " + std::to_string(c.pressed - 1);
-    EXPECT_EQ(log.count("change chart type:"), c.logged ? 1u : 0u);
-    EXPECT_EQ(log.count(line), c.logged ? 1u : 0u);
+    // Reading the log ends the capture.
+    const std::string written = log.text();
+    EXPECT_EQ(countOf(written, "change chart type:"), c.logged ? 1 : 0);
+    EXPECT_EQ(countOf(written, line), c.logged ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShownAndPressed, ChartTypeChoiceTest,

@@ -119,7 +119,7 @@ TEST_F(PickerButtonsTest, AChoiceGoesToTheOwnerAndClosesThePicker)
     EXPECT_EQ(node->getLocalZOrder(), 1);
 }
 
-TEST_F(PickerButtonsTest, TheWidthPickerOpensBelowAndClampsTheChoice)
+TEST_F(PickerButtonsTest, TheWidthPickerOpensBelowAndItsChoiceGoesToTheOwner)
 {
     SelectLineWidthNode* node = SelectLineWidthNode::create(Size(80, 24), [this](int index) {
         log.push_back("chosen " + std::to_string(index));

@@ -4,7 +4,6 @@
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
-#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/LayoutPanel.h"
@@ -31,6 +30,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         SettingData::getInstance()->initItems();
+        ASSERT_TRUE(loadTexts({{"chart", "Layout"},
+                               {"1chart", "1 chart"},
+                               {"2chart", "2 charts"},
+                               {"3chart", "3 charts"},
+                               {"4chart", "4 charts"},
+                               {"otherChart", "More"}}));
         // The scene whose layout the picker sets; it need not be shown.
         world = WorldScene::getInstance();
         ASSERT_NE(world, nullptr);
@@ -82,11 +87,11 @@ TEST_F(LayoutPanelTest, TwentyThreeLayoutsInRowsByTheirPaneCount)
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
     }
-    const char* const rows[] = {"1chart", "2chart", "3chart", "4chart", "otherChart"};
+    const char* const rows[] = {"1 chart", "2 charts", "3 charts", "4 charts", "More"};
     ASSERT_EQ(picker->getLabels().size(), 5u);
     for (int row = 0; row < 5; ++row) {
         auto* label = static_cast<LangLabelTTF*>(picker->getLabels()[size_t(row)]);
-        EXPECT_EQ(label->getString(), LanguageDataBase::getText(rows[row]));
+        EXPECT_EQ(label->getString(), rows[row]);
         EXPECT_EQ(label->getPosition(), Vec2(45, 330 - (row * 50 + 55)));
     }
 }

@@ -72,6 +72,7 @@ bool SelectChartTypePanel::init(const Color3B& colour, const Size& size)
     m_tip->setDimensions(size.width - kButtonWidth * s - kTipMargin * s, 0);
     m_tip->setAnchorPoint(Vec2(0, 1));
     m_tip->setPosition(kTipX * s, size.height - kTipTop * s);
+    m_tip->setVisible(false);
     addChild(m_tip);
     for (int index = 0; index < kTypes; ++index)
         if (!addTypeButton(index))

@@ -62,10 +62,11 @@ TEST_F(TimeZoomPanelTest, SevenZonesInTheirOrderFromTheTop)
         EXPECT_LT(row->getPositionY(), lastY) << "each row under the one before";
         lastY = row->getPositionY();
     }
-    // Scrolled to its top: the first row's top at the view's top.
+    // Scrolled to its top: the first row's top at the view's top (within
+    // the list's rounding to whole points).
     const ScrollViewItem* first = list->getItems().front();
-    EXPECT_FLOAT_EQ(list->getContainer()->convertToWorldSpace(first->getPosition()).y + 45 / 2.0f,
-                    list->convertToWorldSpace(Vec2(0, 225)).y);
+    EXPECT_NEAR(list->getContainer()->convertToWorldSpace(first->getPosition()).y + 45 / 2.0f,
+                list->convertToWorldSpace(Vec2(0, 225)).y, 1.0f);
     EXPECT_EQ(picker->getBackground()->getOpacity(), 0) << "the rows are its face";
 }
 

@@ -85,6 +85,8 @@ BottomPanel::~BottomPanel()
 {
     for (EventListenerCustom* listener : m_listeners)
         Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    if (m_picker != nullptr)
+        m_picker->release();
 }
 
 PanelButton* BottomPanel::addButton(const std::string& image, int tag, const std::string& tip)
@@ -365,6 +367,8 @@ void BottomPanel::showTimeZonePicker()
                                          [this](ScrollViewItem* row) { onTimeZoneChosen(row); });
         if (m_picker == nullptr)
             return;
+        // The popup layer may go first: the bar keeps its picker alive.
+        m_picker->retain();
         m_picker->setAnimateFromTop(false);
         m_picker->setAnchorPoint(Vec2(0.5f, 0));
         PopupLayer::getInstance()->addChild(m_picker, kPickerZOrder);

@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
+#include "Classes/UIModule/ChartWindow/SetKLineColorPanel.h"
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
@@ -62,6 +63,7 @@ int quorvanMain(int argc, char** argv)
     VisitorTipsPanel::install();
     LoginPanel::install();
     ProgramPopups::install();
+    SetKLineColorPanel::install();
     AppDelegate application;
     return application.run();
 }

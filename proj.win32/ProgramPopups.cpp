@@ -2,8 +2,12 @@
 
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/Indicator/SelectIndicatorPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
+#include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
+#include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -17,9 +21,21 @@ void ProgramPopups::install()
 PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B& colour, const engine::Size& size)
 {
     switch (kind) {
-    case PopupKind::ChartTypePicker: return SelectChartTypePanel::create(colour, size);
-    case PopupKind::PeriodPicker: return SelectTimePanel::create(colour, size);
-    default: return nullptr;
+    case PopupKind::ChartTypePicker:
+        return SelectChartTypePanel::create(colour, size);
+    case PopupKind::PeriodPicker:
+        return SelectTimePanel::create(colour, size);
+    case PopupKind::DrawingToolPicker:
+        return SelectDrawingToolPanel::create(colour, size);
+    case PopupKind::IndicatorPicker:
+        return SelectIndicatorPanel::create(colour, size);
+    // At most one of each layout popup.
+    case PopupKind::LayoutTemplates:
+        return SelectLayoutInfoPanel::isOpen() ? nullptr : SelectLayoutInfoPanel::create(colour, size);
+    case PopupKind::SaveLayout:
+        return StockLayoutInfoPanel::isOpen() ? nullptr : StockLayoutInfoPanel::create(colour, size);
+    default:
+        return nullptr;
     }
 }
 
@@ -40,7 +56,7 @@ PopuPanelBase* ProgramPopups::findPopup(PopupKind)
 
 bool ProgramPopups::isLayoutTemplateListOpen()
 {
-    return false;
+    return SelectLayoutInfoPanel::isOpen();
 }
 
 void ProgramPopups::updateWarnRow(PopuPanelBase*, uint32_t) {}
@@ -53,12 +69,18 @@ void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
 void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 {
     auto* window = dynamic_cast<ChartWindow*>(pane);
-    if (window == nullptr)
-        return;
     if (auto* chartTypes = dynamic_cast<SelectChartTypePanel*>(popup))
         chartTypes->showFor(window);
     else if (auto* periods = dynamic_cast<SelectTimePanel*>(popup))
         periods->showFor(window);
+    else if (auto* tools = dynamic_cast<SelectDrawingToolPanel*>(popup))
+        tools->showFor(window);
+    else if (auto* indicators = dynamic_cast<SelectIndicatorPanel*>(popup))
+        indicators->showFor(window);
+    else if (auto* layouts = dynamic_cast<LayoutTemplatePanel*>(popup)) {
+        layouts->setChartWindow(window);
+        layouts->showPanel();
+    }
 }
 void ProgramPopups::showNextBulletin() {}
 void ProgramPopups::clearWaitingBulletins() {}

@@ -4,11 +4,14 @@
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/RectText.h"
 #include "Classes/DataBase/SettingJson.h"
+#include "engine/core/Color3B.h"
 #include "engine/core/Rect.h"
 
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,9 @@ constexpr int kMaxPeriod = 22;
 constexpr int kMaxIndicatorType = 30;
 constexpr float kMinHeightShare = 0.05f;
 constexpr float kMaxHeightShare = 0.8f;
+constexpr size_t kColourParts = 4;
+// A colour text that cannot be read: a plain red.
+constexpr engine::Color3B kFallbackColour(190, 30, 30);
 
 // The smallest bar zoom: larger at the largest interface scale.
 float zoomBase()
@@ -89,45 +95,48 @@ ChartLayoutTemplate readRecord(const rapidjson::Value& item)
     return record;
 }
 
+// Members go in ascending byte order of their keys, the order in which the
+// stored settings have always listed them.
 rapidjson::Value writeIndicator(const TemplateIndicator& indicator, Allocator& allocator)
 {
     rapidjson::Value item(rapidjson::kObjectType);
-    item.AddMember("type", indicator.type, allocator);
     item.AddMember("hPercent", double(indicator.hPercent), allocator);
     rapidjson::Value lines(rapidjson::kArrayType);
     for (const IndicatorLineSetting& line : indicator.lines) {
         rapidjson::Value entry(rapidjson::kObjectType);
-        entry.AddMember("linew", double(line.lineWidth), allocator);
         entry.AddMember("color", int(line.colorIndex), allocator);
         entry.AddMember("day", int(line.day), allocator);
+        entry.AddMember("linew", double(line.lineWidth), allocator);
         lines.PushBack(entry, allocator);
     }
     item.AddMember("line", lines, allocator);
+    item.AddMember("type", indicator.type, allocator);
     return item;
 }
 
 rapidjson::Value writeRecord(const ChartLayoutTemplate& record, Allocator& allocator)
 {
     rapidjson::Value item(rapidjson::kObjectType);
-    item.AddMember("code", text(record.code, allocator), allocator);
     item.AddMember("chartT", record.chartT, allocator);
-    item.AddMember("timeT", record.timeT, allocator);
-    item.AddMember("scaleX", double(record.scaleX), allocator);
-    item.AddMember("showTransactionPanel", record.showTransactionPanel, allocator);
-    item.AddMember("showTransaction", record.showTransaction, allocator);
-    item.AddMember("using", record.inUse, allocator);
-    item.AddMember("rpanle", int(record.rpanle), allocator);
-    item.AddMember("infoPosAnchX", int(record.infoPosAnchX), allocator);
-    item.AddMember("infoPosAnchY", int(record.infoPosAnchY), allocator);
+    item.AddMember("code", text(record.code, allocator), allocator);
+    rapidjson::Value colors(rapidjson::kObjectType);
+    colors.AddMember("bardown", text(colorToString(record.bardown), allocator), allocator);
+    colors.AddMember("barup", text(colorToString(record.barup), allocator), allocator);
+    colors.AddMember("forecast2", text(colorToString(record.forecast2), allocator), allocator);
+    item.AddMember("colors", colors, allocator);
     rapidjson::Value indicators(rapidjson::kArrayType);
     for (const TemplateIndicator& indicator : record.indicators)
         indicators.PushBack(writeIndicator(indicator, allocator), allocator);
     item.AddMember("index", indicators, allocator);
-    rapidjson::Value colors(rapidjson::kObjectType);
-    colors.AddMember("barup", text(colorToString(record.barup), allocator), allocator);
-    colors.AddMember("bardown", text(colorToString(record.bardown), allocator), allocator);
-    colors.AddMember("forecast2", text(colorToString(record.forecast2), allocator), allocator);
-    item.AddMember("colors", colors, allocator);
+    // The info box's place as whole points, truncated toward zero.
+    item.AddMember("infoPosAnchX", int(record.infoPosAnchX), allocator);
+    item.AddMember("infoPosAnchY", int(record.infoPosAnchY), allocator);
+    item.AddMember("rpanle", int(record.rpanle), allocator);
+    item.AddMember("scaleX", double(record.scaleX), allocator);
+    item.AddMember("showTransaction", record.showTransaction, allocator);
+    item.AddMember("showTransactionPanel", record.showTransactionPanel, allocator);
+    item.AddMember("timeT", record.timeT, allocator);
+    item.AddMember("using", record.inUse, allocator);
     return item;
 }
 
@@ -181,6 +190,15 @@ std::string colorToString(const engine::Color4F& color)
 
 engine::Color4F parseColorString(const std::string& text)
 {
-    engine::Rect rect = rectFromString(text);
-    return engine::Color4F(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+        parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    parts.push_back(text.substr(start));
+    if (parts.size() != kColourParts)
+        return engine::Color4F::fromColor3B(kFallbackColour, 1.0f);
+    return engine::Color4F(float(atof(parts[0].c_str())), float(atof(parts[1].c_str())),
+                           float(atof(parts[2].c_str())), float(atof(parts[3].c_str())));
 }

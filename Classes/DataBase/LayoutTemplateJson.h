@@ -27,6 +27,7 @@ bool serializeLayoutTemplates(const std::string& key, rapidjson::Document& root,
 
 // "r,g,b,a" with three decimals each.
 std::string colorToString(const engine::Color4F& color);
-// Four comma-separated numbers as red, green, blue and alpha; anything but
-// four numbers gives (190, 30, 30, 255).
+// Four comma-separated numbers as red, green, blue and alpha; a text of
+// any other number of parts gives the colour that shows as (190, 30, 30)
+// with alpha 1.
 engine::Color4F parseColorString(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "Classes/BackgroundLayer.h"
 #include "Classes/Common/SortedJsonText.h"
+#include "Classes/DataBase/CandleColour.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
@@ -351,7 +352,7 @@ void ChartWindowManager::refreshWindowTexts()
 
 void ChartWindowManager::setCandleColor(const engine::Color4F& colour, int index)
 {
-    const engine::Color3B bytes = engine::Color3B::fromColor4F(colour);
+    const engine::Color3B bytes = candleColourBytes(colour);
     for (auto pane = m_shown.rbegin(); pane != m_shown.rend(); ++pane)
         if ((*pane)->getKLineView() != nullptr)
             (*pane)->getKLineView()->setCandleColor(bytes, index);

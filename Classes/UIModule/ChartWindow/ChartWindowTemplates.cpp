@@ -1,5 +1,6 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 
+#include "Classes/DataBase/CandleColour.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
@@ -50,7 +51,7 @@ void ChartWindow::applyLayoutTemplate(const ChartLayoutTemplate& record, bool ap
     if (m_klineView != nullptr) {
         const Color4F* colours[kCandleColours] = {&record.barup, &record.bardown, &record.forecast2};
         for (int i = 0; i < kCandleColours; ++i)
-            m_klineView->setCandleColor(Color3B::fromColor4F(*colours[i]), i);
+            m_klineView->setCandleColor(candleColourBytes(*colours[i]), i);
         m_klineView->setOriginX(m_klineView->getPlotOrigin().x + 1, false);
     }
     if (m_chartPeriod == ChartPeriods::kTimeSharing)

@@ -1,3 +1,4 @@
+#include "Classes/DataBase/CandleColour.h"
 #include "Classes/DataBase/ChartLayoutTemplate.h"
 #include "Classes/DataBase/IndicatorPalette.h"
 #include "Classes/DataBase/LayoutTemplateJson.h"
@@ -276,20 +277,74 @@ TEST_F(LayoutJsonTest, ValuesOutOfRangeAreClamped)
     EXPECT_FLOAT_EQ(list[1].infoPosAnchX, 0.0f);
 }
 
-TEST_F(LayoutJsonTest, ColoursWithoutFourNumbersTakeTheFallback)
+TEST_F(LayoutJsonTest, ColoursWithoutFourPartsTakeTheRedFallback)
 {
+    // The fallback is the colour that shows as (190, 30, 30), not raw
+    // components that would show as (66, 226, 226).
+    const engine::Color3B red(190, 30, 30);
+    struct Case {
+        const char* text;
+        engine::Color3B shown;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"0.5,0.5,0.5", red, 1.0f},
+        {"", red, 1.0f},
+        {"0.1,0.2,0.3,0.4,0.5", red, 1.0f},
+        {"0.1,0.2,0.3,0.4", engine::Color3B(25, 51, 76), 0.4f},
+        {"0.1,,0.3,1", engine::Color3B(25, 0, 76), 1.0f}, // four parts, one empty
+        {"190,30,30,255", engine::Color3B(66, 226, 226), 255.0f}, // four numbers are taken as they stand
+    };
+    for (const Case& test : cases) {
+        const engine::Color4F colour = parseColorString(test.text);
+        EXPECT_EQ(candleColourBytes(colour), test.shown) << test.text;
+        EXPECT_FLOAT_EQ(colour.a, test.alpha) << test.text;
+    }
+
     std::vector<ChartLayoutTemplate> list = read(R"({"UserWindows":[
         {"colors":{"barup":"0.5,0.5,0.5","bardown":"0.1,0.2,0.3,0.4"}},
         {"colors":null}]})",
                                                  "UserWindows", false);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_FLOAT_EQ(list[0].barup.r, 190);
-    EXPECT_FLOAT_EQ(list[0].barup.g, 30);
-    EXPECT_FLOAT_EQ(list[0].barup.b, 30);
-    EXPECT_FLOAT_EQ(list[0].barup.a, 255);
+    EXPECT_EQ(candleColourBytes(list[0].barup), red);
+    EXPECT_FLOAT_EQ(list[0].barup.a, 1.0f);
     EXPECT_FLOAT_EQ(list[0].bardown.a, 0.4f);
-    EXPECT_FLOAT_EQ(list[0].forecast2.r, 190); // missing string
-    EXPECT_FLOAT_EQ(list[1].barup.r, 0.913f);  // no colours: the defaults
+    EXPECT_EQ(candleColourBytes(list[0].forecast2), red); // missing string
+    EXPECT_FLOAT_EQ(list[1].barup.r, 0.913f);              // no colours: the defaults
+}
+
+TEST_F(LayoutJsonTest, MembersAreWrittenInKeyOrder)
+{
+    ChartLayoutTemplate record;
+    TemplateIndicator indicator;
+    indicator.lines = {IndicatorLineSetting(1, 5)};
+    record.indicators = {indicator};
+    rapidjson::Document root(rapidjson::kObjectType);
+    ASSERT_TRUE(serializeLayoutTemplates("UserWindows", root, {record}));
+    auto keys = [](const rapidjson::Value& object) {
+        std::vector<std::string> names;
+        for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
+            names.push_back(member->name.GetString());
+        return names;
+    };
+    const rapidjson::Value& item = root["UserWindows"][0];
+    EXPECT_EQ(keys(item), (std::vector<std::string>{"chartT", "code", "colors", "index", "infoPosAnchX",
+                                                    "infoPosAnchY", "rpanle", "scaleX", "showTransaction",
+                                                    "showTransactionPanel", "timeT", "using"}));
+    EXPECT_EQ(keys(item["colors"]), (std::vector<std::string>{"bardown", "barup", "forecast2"}));
+    EXPECT_EQ(keys(item["index"][0]), (std::vector<std::string>{"hPercent", "line", "type"}));
+    EXPECT_EQ(keys(item["index"][0]["line"][0]), (std::vector<std::string>{"color", "day", "linew"}));
+}
+
+TEST_F(LayoutJsonTest, AStoredRisingBlueOf182GivesTheDefaultRisingColour)
+{
+    std::vector<ChartLayoutTemplate> list =
+        read(R"({"UserWindows":[{"colors":{"barup":"0.913,0.329,182.000,1.000"}}]})", "UserWindows", false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(candleColourBytes(list[0].barup), engine::Color3B(232, 83, 74));
+    EXPECT_EQ(candleColourBytes(ChartLayoutTemplate().barup), engine::Color3B(232, 83, 74));
+    EXPECT_EQ(candleColourBytes(ChartLayoutTemplate().bardown), engine::Color3B(42, 171, 62));
+    EXPECT_EQ(candleColourBytes(ChartLayoutTemplate().forecast2), engine::Color3B(102, 102, 102));
 }
 
 TEST_F(LayoutJsonTest, SavedWindowsNeedOneInUse)

@@ -5,6 +5,7 @@
 #include "Classes/ShellFixture.h"
 
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/KLineBar.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
@@ -86,6 +87,30 @@ protected:
         ChartWindow* pane = ChartWindow::create("", "", engine::Size(width, height));
         scene->addChild(pane, ChartWindowManager::kPaneZOrder);
         return pane;
+    }
+
+    // A pane in use showing gold, laid out at 800 x 500.
+    ChartWindow* goldPane()
+    {
+        ChartWindow* pane = newPane();
+        pane->setStock(symbol("XAUUSD.GOODS"), false);
+        pane->setInUse(true);
+        pane->layoutChildren(800, 500);
+        return pane;
+    }
+
+    // Bars a minute apart from the time, their prices rising from 2300.
+    static void fill(ChartWindow* pane, int count, uint32_t firstTime = 1700000040)
+    {
+        std::vector<KLineBar> bars;
+        for (int i = 0; i < count; ++i) {
+            KLineBar bar;
+            bar.time = firstTime + uint32_t(60 * i);
+            bar.open = bar.high = bar.low = bar.close = 2300 + float(i);
+            bars.push_back(bar);
+        }
+        pane->getStore().setAllHours(true);
+        pane->onKLineList(bars);
     }
 
     // Whether the button's normal image is the sprite frame of the name.

@@ -9,8 +9,11 @@
 #include "Classes/NetModule/QuoteRequests.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/GeneralModule/MyScrollView.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/scene/Label.h"
 #include "Classes/NetModule/GatewayFixture.h"
 #include "peers/market/UserDataService.h"
@@ -145,6 +148,32 @@ TEST_F(ChartPeerTest, AForcedTemplateAtThePanesOwnPeriodStillMovesTheSubscriptio
     for (int frame = 0; frame < 20; ++frame)
         scheduler()->update(0.01f);
     EXPECT_EQ(moves(), (std::vector<std::string>{move("", 0, kGold, 1), move(kGold, 1, kGold, 1)}));
+}
+
+TEST_F(ChartPeerTest, ATemplateFromTheListMovesTheSubscriptionAtThePanesPeriodOnlyWithTheBoxTicked)
+{
+    ChartWindow* pane = newPane();
+    pane->setInUse(true);
+    pane->setStock(symbol(kGold), true);
+    SettingData* settings = SettingData::getInstance();
+    settings->clearWindowTemplates();
+    ASSERT_TRUE(settings->addWindowTemplate("same period", pane, true, false));
+    ASSERT_TRUE(movesReach(1));
+    for (bool ticked : {false, true}) {
+        SelectLayoutInfoPanel* list = SelectLayoutInfoPanel::create(engine::Color3B(), engine::Size(360, 455));
+        ASSERT_NE(list, nullptr);
+        scene->addChild(list);
+        list->setChartWindow(pane);
+        list->showPanel();
+        list->setApplyPeriod(ticked);
+        ASSERT_EQ(list->getList()->getItems().size(), 1u);
+        list->getList()->getItems()[0]->performClick();
+        for (int frame = 0; frame < 20; ++frame)
+            scheduler()->update(0.01f);
+    }
+    ASSERT_TRUE(movesReach(2));
+    EXPECT_EQ(moves(), (std::vector<std::string>{move("", 0, kGold, 1), move(kGold, 1, kGold, 1)}));
+    settings->clearWindowTemplates();
 }
 
 TEST_F(ChartPeerTest, AnOldSubscriptionThatAnotherPaneStillShowsIsKept)

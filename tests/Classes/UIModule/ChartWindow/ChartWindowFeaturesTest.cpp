@@ -33,30 +33,6 @@ constexpr uint32_t kFirstBar = 1700000040;
 
 class ChartWindowFeaturesTest : public ChartTest {
 protected:
-    // A pane in use showing gold, laid out at 800 x 500.
-    ChartWindow* goldPane()
-    {
-        ChartWindow* pane = newPane();
-        pane->setStock(symbol("XAUUSD.GOODS"), false);
-        pane->setInUse(true);
-        pane->layoutChildren(800, 500);
-        return pane;
-    }
-
-    // Bars a minute apart from kFirstBar.
-    static void fill(ChartWindow* pane, int count)
-    {
-        std::vector<KLineBar> bars;
-        for (int i = 0; i < count; ++i) {
-            KLineBar bar;
-            bar.time = kFirstBar + uint32_t(60 * i);
-            bar.open = bar.high = bar.low = bar.close = 2300 + float(i);
-            bars.push_back(bar);
-        }
-        pane->getStore().setAllHours(true);
-        pane->onKLineList(bars);
-    }
-
     static std::vector<int> typesOf(const ChartWindow* pane)
     {
         std::vector<int> types;

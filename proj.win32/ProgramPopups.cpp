@@ -2,6 +2,7 @@
 
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSettingBase.h"
 #include "Classes/UIModule/ChartWindow/Indicator/SelectIndicatorPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
@@ -44,9 +45,9 @@ PopuPanelBase* ProgramPopups::createAddAlertPanel(const engine::Color3B&, const 
     return nullptr;
 }
 
-PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane*, IndicatorBase*, int)
+PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane* pane, IndicatorBase* indicator, int type)
 {
-    return nullptr;
+    return IndicatorSettingBase::createForType(dynamic_cast<ChartWindow*>(pane), indicator, type);
 }
 
 PopuPanelBase* ProgramPopups::findPopup(PopupKind)

@@ -50,16 +50,26 @@ Sprite* makeRectangle(float width, float height)
 
 bool IndicatorBase::s_dragInProgress = false;
 IndicatorBase* IndicatorBase::s_cursorOwner = nullptr;
+std::vector<const IndicatorBase*> IndicatorBase::s_live;
 
-IndicatorBase::IndicatorBase() = default;
+IndicatorBase::IndicatorBase()
+{
+    s_live.push_back(this);
+}
 
 IndicatorBase::~IndicatorBase()
 {
+    s_live.erase(std::find(s_live.begin(), s_live.end(), this));
     s_dragInProgress = false;
     if (s_cursorOwner == this)
         giveCursorBack();
     if (isOverlay() && m_klineView != nullptr && m_valueLabels[0] != nullptr)
         m_klineView->getDecorations().removeOverlayIndicator(m_valueLabels[0]);
+}
+
+bool IndicatorBase::exists(const IndicatorBase* indicator)
+{
+    return std::find(s_live.begin(), s_live.end(), indicator) != s_live.end();
 }
 
 // ---- building

@@ -56,6 +56,9 @@ public:
     // The two process-wide values of a border drag.
     static bool isBorderDragInProgress() { return s_dragInProgress; }
     static IndicatorBase* getCursorOwner() { return s_cursorOwner; }
+    // Whether the indicator still lives; what keeps a pointer to one it
+    // does not own (a settings popup) tests it before use.
+    static bool exists(const IndicatorBase* indicator);
 
     // ---- operations of the nodes below
 
@@ -288,4 +291,5 @@ private:
 
     static bool s_dragInProgress;
     static IndicatorBase* s_cursorOwner;
+    static std::vector<const IndicatorBase*> s_live;
 };

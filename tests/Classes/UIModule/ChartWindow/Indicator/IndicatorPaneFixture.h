@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IndicatorFakes.h"
+#include "LineSettingsOf.h"
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/NetModule/SessionMgr.h"
@@ -23,27 +24,6 @@ inline std::vector<std::string> axisTexts(const IndicatorBase& pane)
     for (const engine::Label* label : pane.getAxisLabels())
         texts.push_back(label->getString());
     return texts;
-}
-
-// Line settings of the cycles, in palette colours 0, 1, 2 and so on.
-inline std::vector<IndicatorLineSetting> linesOf(std::initializer_list<int> cycles)
-{
-    std::vector<IndicatorLineSetting> lines;
-    int colour = 0;
-    for (int cycle : cycles)
-        lines.emplace_back(colour++, cycle);
-    return lines;
-}
-
-// The cycles of a pane's line settings.
-inline std::vector<int> cyclesOf(const IndicatorBase& pane)
-{
-    std::vector<IndicatorLineSetting> lines;
-    pane.getLineSettings(lines);
-    std::vector<int> cycles;
-    for (const IndicatorLineSetting& line : lines)
-        cycles.push_back(line.day);
-    return cycles;
 }
 
 // The x of the bars' centres.

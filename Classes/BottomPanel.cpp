@@ -3,6 +3,7 @@
 #include "Classes/BackgroundLayer.h"
 #include "Classes/Common/DateTimeText.h"
 #include "Classes/Common/FontFiles.h"
+#include "Classes/Common/GlobalTables.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ServerClock.h"
@@ -17,6 +18,8 @@
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/GeneralModule/TimeZoomPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
@@ -38,9 +41,6 @@ using namespace engine;
 const char* const BottomPanel::kTickerSymbols[kTickerCount] = {
     "DJI.INDEX", "NAS.INDEX", "SPX.INDEX", "000001.SH", "399001.SZ", "000300.SH", "FTSE.INDEX", "N225.INDEX",
     "HSI.INDEX"};
-const char* const BottomPanel::kCityImages[kTimeZoneCount] = {"Beijing.png", "Newyork.png",  "London.png",
-                                                              "Tokyo.png",   "Sydney.png",   "Singapore.png",
-                                                              "Hongkong.png"};
 
 namespace {
 
@@ -85,6 +85,8 @@ BottomPanel::~BottomPanel()
 {
     for (EventListenerCustom* listener : m_listeners)
         Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    if (m_picker != nullptr)
+        m_picker->release();
 }
 
 PanelButton* BottomPanel::addButton(const std::string& image, int tag, const std::string& tip)
@@ -145,7 +147,7 @@ void BottomPanel::initContent()
         addChild(m_zoneButton);
         m_buttons.push_back(m_zoneButton);
         const float middle = m_zoneButton->getContentSize().height / 2;
-        m_flag = Sprite::createWithSpriteFrameName(kCityImages[0]);
+        m_flag = Sprite::createWithSpriteFrameName(Quorvan::CityImages[0]);
         if (m_flag == nullptr)
             m_flag = Sprite::create();
         m_flag->setAnchorPoint(Vec2(0, 0.5f));
@@ -274,7 +276,7 @@ void BottomPanel::setTimeZone(int index)
     m_zoneIndex = index;
     SettingData::getInstance()->setTimeZone(index);
     if (m_flag != nullptr)
-        m_flag->setSpriteFrame(kCityImages[index]);
+        m_flag->setSpriteFrame(Quorvan::CityImages[index]);
     tickClock(0);
 }
 
@@ -360,30 +362,28 @@ void BottomPanel::showTimeZonePicker()
     if (m_zoneButton == nullptr || !PopupLayer::exists())
         return;
     if (m_picker == nullptr) {
-        if (!WorldNeighbours::timeZonePicker)
-            return;
         const float scale = Quorvan::UIScale;
-        m_picker = WorldNeighbours::timeZonePicker(skin(7), Size(kPickerWidth * scale, kPickerHeight * scale),
-                                                   [this](Node* item) { onTimeZoneChosen(item); });
+        m_picker = TimeZoomPanel::create(skin(7), Size(kPickerWidth * scale, kPickerHeight * scale),
+                                         [this](ScrollViewItem* row) { onTimeZoneChosen(row); });
         if (m_picker == nullptr)
             return;
+        // The popup layer may go first: the bar keeps its picker alive.
+        m_picker->retain();
         m_picker->setAnimateFromTop(false);
-        PopuPanelBase* panel = m_picker->getPanel();
-        panel->setAnchorPoint(Vec2(0.5f, 0));
-        PopupLayer::getInstance()->addChild(panel, kPickerZOrder);
+        m_picker->setAnchorPoint(Vec2(0.5f, 0));
+        PopupLayer::getInstance()->addChild(m_picker, kPickerZOrder);
     }
-    PopuPanelBase* panel = m_picker->getPanel();
     const Vec2 at = m_zoneButton->getParent()->convertToWorldSpace(m_zoneButton->getPosition());
     const float raise = m_zoneButton->getContentSize().height * (1 - m_zoneButton->getAnchorPoint().y);
-    panel->setPosition(panel->getParent()->convertToNodeSpace(Vec2(at.x, at.y + raise)));
+    m_picker->setPosition(m_picker->getParent()->convertToNodeSpace(Vec2(at.x, at.y + raise)));
     m_picker->refresh();
-    panel->showPanel();
+    m_picker->showPanel();
 }
 
 void BottomPanel::hideTimeZonePicker()
 {
-    if (m_picker != nullptr && m_picker->getPanel()->isVisible())
-        m_picker->getPanel()->hidePanel();
+    if (m_picker != nullptr && m_picker->isVisible())
+        m_picker->hidePanel();
 }
 
 void BottomPanel::onTimeZoneChosen(Node* item)
@@ -410,7 +410,7 @@ void BottomPanel::tickClock(float /*elapsed*/)
         m_clock->setString(formatToStaticBuffer("%d-%02d-%02d %02d:%02d:%02d", fields.tm_year + 1900,
                                                 fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
                                                 fields.tm_sec));
-    if (m_picker != nullptr && m_picker->getPanel()->isVisible())
+    if (m_picker != nullptr && m_picker->isVisible())
         m_picker->refresh();
     if (fields.tm_yday != m_lastDay) {
         m_lastDay = fields.tm_yday;

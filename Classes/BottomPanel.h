@@ -13,7 +13,7 @@ class Sprite;
 }  // namespace engine
 class DrawingView;
 class PanelButton;
-class TimeZonePicker;
+class TimeZoomPanel;
 
 // The status bar along the bottom of the main window: on the left a ticker
 // of nine market indices that shows one row of three at a time and moves on
@@ -35,8 +35,6 @@ public:
     static constexpr const char* kNewDayEvent = "on_new_day";
     // The ticker's symbols, in their order.
     static const char* const kTickerSymbols[kTickerCount];
-    // The city flags by time-zone index.
-    static const char* const kCityImages[kTimeZoneCount];
 
     // Null when it cannot be made.
     static BottomPanel* create(const engine::Color3B& colour, float width, float height);
@@ -78,7 +76,7 @@ public:
     PanelButton* getNetButton() const { return m_netButton; }
     DrawingView* getTicker() const { return m_ticker; }
     const std::vector<PanelButton*>& getTickerItems() const { return m_tickerItems; }
-    TimeZonePicker* getTimeZonePicker() const { return m_picker; }
+    TimeZoomPanel* getTimeZonePicker() const { return m_picker; }
     // The net icon's image and its tooltip key.
     const std::string& getNetImage() const { return m_netImage; }
     const std::string& getNetTip() const { return m_netTip; }
@@ -103,7 +101,7 @@ private:
     PanelButton* m_netButton = nullptr;
     PanelButton* m_zoneButton = nullptr;
     std::vector<PanelButton*> m_buttons;
-    TimeZonePicker* m_picker = nullptr;
+    TimeZoomPanel* m_picker = nullptr;
     DrawingView* m_ticker = nullptr;
     std::vector<PanelButton*> m_tickerItems;
     std::vector<engine::EventListenerCustom*> m_listeners;

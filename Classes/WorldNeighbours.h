@@ -274,16 +274,6 @@ public:
     virtual void collectSymbols(std::vector<std::string>& codes) = 0;
 };
 
-// The display time-zone picker (TimeZoomPanel).
-class TimeZonePicker {
-public:
-    virtual ~TimeZonePicker() = default;
-    virtual PopuPanelBase* getPanel() = 0;
-    // Marks the chosen zone again.
-    virtual void refresh() = 0;
-    virtual void setAnimateFromTop(bool fromTop) = 0;
-};
-
 // ---- requests
 
 // The calendar service (CalendarNet).
@@ -326,11 +316,6 @@ public:
                                                 bool onMainWindow)>
         demoOrderEntry;
     static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
-    // The status bar's picker; the callback takes the chosen row, whose tag
-    // is the zone's index.
-    static inline std::function<TimeZonePicker*(const engine::Color3B& colour, const engine::Size& size,
-                                                const std::function<void(engine::Node* item)>& chosen)>
-        timeZonePicker;
     // The drawing tools learn whether Shift is held.
     static inline std::function<void(bool down)> shiftKeyDown;
     // The visitor notice, which the scene asks for after it restored its

@@ -4,8 +4,10 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorSettingBase.h"
 #include "Classes/UIModule/ChartWindow/Indicator/SelectIndicatorPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
@@ -20,6 +22,10 @@ void ProgramPopups::install()
 PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B& colour, const engine::Size& size)
 {
     switch (kind) {
+    case PopupKind::ChartTypePicker:
+        return SelectChartTypePanel::create(colour, size);
+    case PopupKind::PeriodPicker:
+        return SelectTimePanel::create(colour, size);
     case PopupKind::DrawingToolPicker:
         return SelectDrawingToolPanel::create(colour, size);
     case PopupKind::IndicatorPicker:
@@ -64,7 +70,11 @@ void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
 void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 {
     auto* window = dynamic_cast<ChartWindow*>(pane);
-    if (auto* tools = dynamic_cast<SelectDrawingToolPanel*>(popup))
+    if (auto* chartTypes = dynamic_cast<SelectChartTypePanel*>(popup))
+        chartTypes->showFor(window);
+    else if (auto* periods = dynamic_cast<SelectTimePanel*>(popup))
+        periods->showFor(window);
+    else if (auto* tools = dynamic_cast<SelectDrawingToolPanel*>(popup))
         tools->showFor(window);
     else if (auto* indicators = dynamic_cast<SelectIndicatorPanel*>(popup))
         indicators->showFor(window);

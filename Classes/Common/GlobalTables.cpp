@@ -9,6 +9,8 @@ const std::array<const char*, 9> DefaultSymbolList = {
     "BTCUSD.RCT", "DXY.NYF", "Au(T+D).ICBCM", "000001.SH",
 };
 const std::array<const char*, 2> CityImagePair = {"Newyork.png", "Beijing.png"};
+const std::array<const char*, 7> CityImages = {"Beijing.png", "Newyork.png",  "London.png",  "Tokyo.png",
+                                               "Sydney.png",  "Singapore.png", "Hongkong.png"};
 const std::array<const char*, 7> IcbcContractNames = {
     "Ag(T+D)", "mAu(T+D)", "Au(T+D)", "Au(T+N2)", "Au(T+N1)", "NYAuTN06", "NYAuTN12",
 };

@@ -21,6 +21,8 @@ namespace Quorvan {
 extern const std::array<const char*, 9> DefaultSymbolList;
 // The pictures of the two rows of the language dialog, in row order.
 extern const std::array<const char*, 2> CityImagePair;
+// The city pictures of the display time zones, by zone index.
+extern const std::array<const char*, 7> CityImages;
 // The precious-metal contracts of the bank account.
 extern const std::array<const char*, 7> IcbcContractNames;
 // Language keys of the account-opening form.

@@ -7,6 +7,11 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
+#include "Classes/UIModule/GeneralModule/MyScrollView.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/GeneralModule/TimeZoomPanel.h"
+#include "engine/scene/Label.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -146,9 +151,9 @@ TEST_F(BottomPanelTest, TheTimeZonePickerIsMadeOnceAboveItsButtonAndItsChoiceApp
     BottomPanel* bar = makeBar();
     PanelButton* zone = bar->getTimeZoneButton();
     zone->clickCallback(zone);
-    ASSERT_NE(later.zonePicker, nullptr);
-    FakeTimeZonePicker* picker = later.zonePicker;
-    EXPECT_FALSE(picker->animateFromTop);
+    TimeZoomPanel* picker = bar->getTimeZonePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->isAnimateFromTop());
     EXPECT_EQ(picker->getParent(), PopupLayer::getInstance());
     EXPECT_EQ(picker->getLocalZOrder(), 8890);
     EXPECT_EQ(picker->getContentSize(), Size(290, 225));
@@ -157,14 +162,21 @@ TEST_F(BottomPanelTest, TheTimeZonePickerIsMadeOnceAboveItsButtonAndItsChoiceApp
     EXPECT_EQ(picker->getParent()->convertToWorldSpace(picker->getPosition()), Vec2(725, 13 + 15));
     EXPECT_TRUE(picker->isVisible());
 
-    engine::Node* row = engine::Node::create();
-    row->setTag(3);
-    later.zoneChosen(row);
+    // Each zone's row shows its time.
+    auto* beijingTime = dynamic_cast<engine::Label*>(
+        picker->getZoneList()->getItems().front()->getChildByTag(RowTag::TimeLabel));
+    ASSERT_NE(beijingTime, nullptr);
+    EXPECT_FALSE(beijingTime->getString().empty());
+
+    ScrollViewItem* tokyo = picker->getZoneList()->getItems()[3];
+    EXPECT_TRUE(tokyo->performClick());
+    EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(bar->getTimeZoneIndex(), 3);
     EXPECT_EQ(bar->getFlag()->getSpriteFrame(),
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Tokyo.png"));
     zone->clickCallback(zone);
-    EXPECT_EQ(later.zonePicker, picker) << "made once";
+    EXPECT_EQ(bar->getTimeZonePicker(), picker) << "made once";
+    EXPECT_TRUE(picker->isVisible());
 }
 
 TEST_F(BottomPanelTest, SoundAndMiniWindowButtonsSwitchTheirSettings)

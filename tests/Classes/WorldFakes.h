@@ -183,14 +183,6 @@ public:
     void bindSuccess() override { note("bind success"); }
 };
 
-class FakeTimeZonePicker : public FakePopup<TimeZonePicker> {
-public:
-    void refresh() override { note("zones refresh"); }
-    void setAnimateFromTop(bool fromTop) override { animateFromTop = fromTop; }
-
-    bool animateFromTop = true;
-};
-
 class FakeCandleColours : public FakePopup<CandleColourPopup> {
 public:
     void openFor(ChartPane*) override
@@ -308,12 +300,6 @@ struct WorldFakes {
     WorldFakes()
     {
         maker(WorldNeighbours::topBar, log, topBar);
-        WorldNeighbours::timeZonePicker = [this](const engine::Color3B&, const engine::Size& size,
-                                                 const std::function<void(engine::Node*)>& chosen) {
-            zonePicker = FakeTimeZonePicker::make<FakeTimeZonePicker>(log, engine::Color3B::WHITE, size);
-            zoneChosen = chosen;
-            return zonePicker;
-        };
         WorldNeighbours::shiftKeyDown = [this](bool down) { log.push_back(down ? "shift down" : "shift up"); };
         maker(WorldNeighbours::newsPanel, log, newsPanel);
         maker(WorldNeighbours::calendarPanel, log, calendarPanel);
@@ -354,7 +340,6 @@ struct WorldFakes {
     ~WorldFakes()
     {
         WorldNeighbours::topBar = nullptr;
-        WorldNeighbours::timeZonePicker = nullptr;
         WorldNeighbours::shiftKeyDown = nullptr;
         WorldNeighbours::newsPanel = nullptr;
         WorldNeighbours::calendarPanel = nullptr;
@@ -379,8 +364,6 @@ struct WorldFakes {
 
     WorldLog log;
     FakeTopBar* topBar = nullptr;
-    FakeTimeZonePicker* zonePicker = nullptr;
-    std::function<void(engine::Node*)> zoneChosen;
     FakeNewsFlash* newsPanel = nullptr;
     FakeCalendarPage* calendarPanel = nullptr;
     FakeWatchList* favoritePanel = nullptr;

@@ -7,7 +7,9 @@
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorScrollView.h"
 #include "Classes/UIModule/ChartWindow/Indicator/SelectIndicatorPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "proj.win32/ProgramPopups.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,24 @@ TEST_F(ProgramPopupsTest, TheIndicatorPickerOpensWithThePanesIndicators)
     EXPECT_EQ(picker->getWindow(), pane);
     EXPECT_EQ(picker->getContentSize(), engine::Size(460, 430));
     EXPECT_EQ(picker->getChartIndicatorList()->getItems().size(), 1u);
+}
+
+TEST_F(ProgramPopupsTest, TheChartTypeAndPeriodPickersOpenForThePaneAtTheLayersSize)
+{
+    pane->setChartType(2);
+    layer->showSelectPanel(1, pane, engine::Vec2(100, 100));
+    auto* types = shown<SelectChartTypePanel>();
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->getTarget(), pane);
+    EXPECT_EQ(types->getContentSize(), engine::Size(420, 230));
+    EXPECT_TRUE(types->getChoiceButton(3)->isHoverLocked()) << "the pane's type";
+    types->hidePanel();
+
+    layer->showSelectPanel(4, pane, engine::Vec2(100, 100));
+    auto* periods = shown<SelectTimePanel>();
+    ASSERT_NE(periods, nullptr);
+    EXPECT_EQ(periods->getTarget(), pane);
+    EXPECT_EQ(periods->getContentSize(), engine::Size(300, 280));
 }
 
 }  // namespace

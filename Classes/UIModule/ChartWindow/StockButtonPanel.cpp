@@ -7,12 +7,12 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/LayoutPanel.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellServices/FloaterControl.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
-#include "Classes/UIModule/ChartWindow/FrameNeighbours.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
@@ -61,7 +61,7 @@ StockButtonPanel::StockButtonPanel()
 StockButtonPanel::~StockButtonPanel()
 {
     if (m_layoutPicker != nullptr)
-        m_layoutPicker->getPanel()->release();
+        m_layoutPicker->release();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -126,27 +126,26 @@ void StockButtonPanel::onButtonClicked(PanelButton* button)
 
 void StockButtonPanel::showLayoutPicker()
 {
-    if (m_layoutPicker != nullptr && m_layoutPicker->getPanel()->isVisible())
+    if (m_layoutPicker != nullptr && m_layoutPicker->isVisible())
         return;
     if (m_layoutPicker == nullptr) {
-        if (!FrameNeighbours::layoutPicker || !PopupLayer::exists())
+        if (!PopupLayer::exists())
             return;
         PopuPanelBase::setDefaultTouchPriority(kLayoutPickerPriority);
-        m_layoutPicker = FrameNeighbours::layoutPicker(SkinDataBase::getCurColor(7),
-                                                       Size(scaled(350), 6 * scaled(50) + scaled(30)));
+        m_layoutPicker =
+            LayoutPanel::create(SkinDataBase::getCurColor(7), Size(scaled(350), 6 * scaled(50) + scaled(30)));
         if (m_layoutPicker == nullptr)
             return;
-        PopuPanelBase* panel = m_layoutPicker->getPanel();
-        panel->retain();
-        panel->setAnchorPoint(Vec2(0, 1));
-        panel->setUserData(m_layoutButton);
-        PopupLayer::getInstance()->addChild(panel, kLayoutPickerZOrder);
+        m_layoutPicker->retain();
+        m_layoutPicker->setAnchorPoint(Vec2(0, 1));
+        m_layoutPicker->setUserData(m_layoutButton);
+        PopupLayer::getInstance()->addChild(m_layoutPicker, kLayoutPickerZOrder);
     }
     const WorldScene* world = WorldScene::exists() ? WorldScene::getInstance() : nullptr;
     m_layoutPicker->selectItem(world != nullptr ? world->getLayoutId() : 0);
     const Vec2 corner = m_layoutButton->convertToWorldSpace(Vec2::ZERO);
-    m_layoutPicker->getPanel()->setPositionInWindow(Vec2(corner.x - scaled(3), corner.y - scaled(3)));
-    m_layoutPicker->getPanel()->showPanel();
+    m_layoutPicker->setPositionInWindow(Vec2(corner.x - scaled(3), corner.y - scaled(3)));
+    m_layoutPicker->showPanel();
 }
 
 void StockButtonPanel::showAddStockPanel()
@@ -320,11 +319,11 @@ void StockButtonPanel::setPanelSize(float width, float height)
         return;
     setContentSize(Size(width, height));
     relayout(true, kMoveSeconds);
-    if (m_layoutPicker != nullptr && m_layoutPicker->getPanel()->isVisible()) {
+    if (m_layoutPicker != nullptr && m_layoutPicker->isVisible()) {
         const WorldScene* world = WorldScene::exists() ? WorldScene::getInstance() : nullptr;
         m_layoutPicker->selectItem(world != nullptr ? world->getLayoutId() : 0);
         const Vec2 corner = m_layoutButton->convertToWorldSpace(Vec2::ZERO);
-        m_layoutPicker->getPanel()->setPositionInWindow(Vec2(corner.x - scaled(5), corner.y - scaled(5)));
+        m_layoutPicker->setPositionInWindow(Vec2(corner.x - scaled(5), corner.y - scaled(5)));
     }
 }
 

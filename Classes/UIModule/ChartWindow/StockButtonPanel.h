@@ -10,7 +10,7 @@ namespace engine {
 class Size;
 }
 class ChartWindow;
-class LayoutPicker;
+class LayoutPanel;
 class PanelButton;
 class StockButton;
 
@@ -48,7 +48,7 @@ public:
     virtual StockButton* getHoveredButton() const { return m_hovered; }
     virtual StockButton* getCurrentButton() const { return m_current; }
     virtual void setCurrentButton(StockButton* button) { m_current = button; }
-    virtual LayoutPicker* getLayoutPanel() const { return m_layoutPicker; }
+    virtual LayoutPanel* getLayoutPanel() const { return m_layoutPicker; }
     virtual std::vector<StockButton*> getButtons() const { return m_buttons; }
 
     // A tab for the pane, first placed at the world point and sliding into
@@ -129,7 +129,7 @@ private:
     bool m_compressed = false;
     PanelButton* m_layoutButton = nullptr;
     PanelButton* m_addButton = nullptr;
-    LayoutPicker* m_layoutPicker = nullptr;
+    LayoutPanel* m_layoutPicker = nullptr;
     int m_fullWidth = 0;
     int m_step = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/UIModule/GeneralModule/SelectColorPanel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -43,15 +43,14 @@ void PickerButton::playSound()
     playEffectIfEnabled("res/audio/mouseHover.mp3");
 }
 
-bool PickerButton::attachPicker(PickerPanel* picker, int z)
+bool PickerButton::attachPicker(SelectColorPanel* picker, int z)
 {
     if (!picker)
         return false;
-    Node* node = picker->getNode();
-    node->setVisible(false);
-    node->setAnchorPoint(Vec2(0, 1));
+    picker->setVisible(false);
+    picker->setAnchorPoint(Vec2(0, 1));
     picker->setOwnerButton(this);
-    addChild(node, z);
+    addChild(picker, z);
     return true;
 }
 

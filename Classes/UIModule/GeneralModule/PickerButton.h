@@ -2,7 +2,7 @@
 
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 
-class PickerPanel;
+class SelectColorPanel;
 
 // What the colour and line-width buttons share: a "whiteFrame.png" frame in
 // skin colours 6 and 8 with the "showDown.png" arrow at 0.85 of its width in
@@ -20,7 +20,7 @@ protected:
     static void playSound();
     // Adds the picker hidden at the z-order, anchored at its top left, with
     // this button as its owner; false when there is no picker.
-    bool attachPicker(PickerPanel* picker, int z);
+    bool attachPicker(SelectColorPanel* picker, int z);
     // The sprite of the frame centred across the button's height at x, over
     // the frame; null (nothing added) when the frame is missing.
     engine::Sprite* addChoiceImage(const std::string& frameName, float x);

@@ -1,7 +1,7 @@
 #include "Classes/UIModule/GeneralModule/SelectColorNode.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/UIModule/GeneralModule/SelectColorPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,13 +29,11 @@ bool SelectColorNode::initColorNode(const Size& size, const Choice& ownerCallbac
         return false;
     m_ownerCallback = ownerCallback;
     clickCallback = [this](PanelButton*) { openPicker(); };
-    if (PickerPanels* pickers = WidgetNeighbours::pickers()) {
-        const float scale = Quorvan::UIScale;
-        m_picker = pickers->createColorPanel(pickerFrameColour(), Size(140 * scale, 164 * scale),
-                                             [this](Node* item) { onChoice(item); });
-        if (!attachPicker(m_picker, kPickerZ))
-            return false;
-    }
+    const float scale = Quorvan::UIScale;
+    m_picker = SelectColorPanel::createWithCallback(pickerFrameColour(), Size(140 * scale, 164 * scale),
+                                                    [this](Node* item) { onChoice(item); });
+    if (!attachPicker(m_picker, kPickerZ))
+        return false;
     m_swatch = addChoiceImage("color_08.png", 30 * Quorvan::UIScale);
     if (!m_swatch)
         return false;
@@ -61,9 +59,7 @@ void SelectColorNode::setHoverLocked(bool locked)
 void SelectColorNode::openPicker()
 {
     playSound();
-    if (!m_picker)
-        return;
-    Node* picker = m_picker->getNode();
+    SelectColorPanel* picker = m_picker;
     // Where the picker does not fit below the button, it opens above it.
     const Vec2 origin = convertToWorldSpace(Vec2::ZERO);
     if (origin.y - picker->getContentSize().height < 0) {
@@ -74,8 +70,8 @@ void SelectColorNode::openPicker()
         picker->setPosition(0, 0);
     }
     setLocalZOrder(kOpenZ);
-    m_picker->showPanel();
-    setHoverLocked(true);
+    // Showing holds this button's hover look until the picker hides.
+    picker->showPanel();
 }
 
 void SelectColorNode::onChoice(Node* item)

@@ -2,7 +2,7 @@
 
 #include "Classes/UIModule/GeneralModule/PickerButton.h"
 
-class PickerPanel;
+class SelectColorPanel;
 
 // The colour button of drawing tools and indicator settings: a framed
 // button showing the swatch of the current palette colour (0 to 11) that
@@ -15,12 +15,12 @@ public:
     static constexpr int kColours = 12;
 
     // Autoreleased; null when a frame is missing or the picker cannot be
-    // made. Without the popup kit there is no picker to open.
+    // made.
     static SelectColorNode* create(const engine::Size& size, const Choice& ownerCallback);
 
     virtual bool initColorNode(const engine::Size& size, const Choice& ownerCallback);
     virtual int getColorIndex() const { return m_colorIndex; }
-    virtual PickerPanel* getPicker() const { return m_picker; }
+    virtual SelectColorPanel* getPicker() const { return m_picker; }
 
     // Clamped to 0..11; the swatch shows "color_01.png" to "color_12.png"
     // (unchanged when the frame is missing).
@@ -36,7 +36,7 @@ private:
     void onChoice(engine::Node* item);
 
     int m_colorIndex = 0;
-    PickerPanel* m_picker = nullptr;
+    SelectColorPanel* m_picker = nullptr;
     engine::Sprite* m_swatch = nullptr;
     Choice m_ownerCallback;
 };

@@ -2,7 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
+#include "Classes/UIModule/GeneralModule/SelectLineWidthPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -27,15 +27,13 @@ bool SelectLineWidthNode::initLineWidthNode(const Size& size, const Choice& owne
         return false;
     m_ownerCallback = ownerCallback;
     clickCallback = [this](PanelButton*) { openPicker(); };
-    if (PickerPanels* pickers = WidgetNeighbours::pickers()) {
-        // The picker's buttons come before this one.
-        PopuPanelBase::setDefaultTouchPriority(getTouchPriority() - 1);
-        const float scale = Quorvan::UIScale;
-        m_picker = pickers->createLineWidthPanel(pickerFrameColour(), Size(100 * scale, 164 * scale),
-                                                 [this](Node* item) { onChoice(item); });
-        if (!attachPicker(m_picker, kPickerZ))
-            return false;
-    }
+    // The picker's buttons come before this one.
+    PopuPanelBase::setDefaultTouchPriority(getTouchPriority() - 1);
+    const float scale = Quorvan::UIScale;
+    m_picker = SelectLineWidthPanel::createWithCallback(pickerFrameColour(), Size(100 * scale, 164 * scale),
+                                                        [this](Node* item) { onChoice(item); });
+    if (!attachPicker(m_picker, kPickerZ))
+        return false;
     m_widthImage = addChoiceImage("lineWidth_1.png", 36 * Quorvan::UIScale);
     if (!m_widthImage)
         return false;
@@ -52,11 +50,9 @@ void SelectLineWidthNode::setLineWidth(int index)
 void SelectLineWidthNode::openPicker()
 {
     playSound();
-    if (!m_picker)
-        return;
-    m_picker->getNode()->setPosition(0, 0);
+    m_picker->setPosition(0, 0);
+    // Showing holds this button's hover look until the picker hides.
     m_picker->showPanel();
-    setHoverLocked(true);
 }
 
 void SelectLineWidthNode::onChoice(Node* item)

@@ -2,7 +2,7 @@
 
 #include "Classes/UIModule/GeneralModule/PickerButton.h"
 
-class PickerPanel;
+class SelectLineWidthPanel;
 
 // The line-width button of drawing tools and indicator settings: a framed
 // button showing the current width (0 to 2) that opens the width picker
@@ -14,12 +14,12 @@ public:
     static constexpr int kWidths = 3;
 
     // Autoreleased; null when a frame is missing or the picker cannot be
-    // made. Without the popup kit there is no picker to open.
+    // made.
     static SelectLineWidthNode* create(const engine::Size& size, const Choice& ownerCallback);
 
     virtual bool initLineWidthNode(const engine::Size& size, const Choice& ownerCallback);
     virtual int getLineWidth() const { return m_widthIndex; }
-    PickerPanel* getPicker() const { return m_picker; }
+    SelectLineWidthPanel* getPicker() const { return m_picker; }
 
     // Clamped to 0..2; shows "lineWidth_1.png" to "lineWidth_3.png".
     void setLineWidth(int index);
@@ -33,6 +33,6 @@ private:
 
     int m_widthIndex = 0;
     engine::Sprite* m_widthImage = nullptr;
-    PickerPanel* m_picker = nullptr;
+    SelectLineWidthPanel* m_picker = nullptr;
     Choice m_ownerCallback;
 };

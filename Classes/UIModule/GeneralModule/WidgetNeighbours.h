@@ -5,14 +5,12 @@
 #include <string>
 
 namespace engine {
-struct Color3B;
 class Node;
 class Scene;
 class Size;
 }  // namespace engine
 class ChartPane;
 class MyScrollView;
-class PanelButton;
 class ScrollViewItem;
 class ShowTipsNode;
 struct DataNewsItem;
@@ -20,9 +18,9 @@ struct DataNewsItem;
 // What the widget kit asks of the parts of the program that stand above it
 // or come later: the main scenes' tooltip, the world scene, the main
 // window's popup layer, the mini window, the chart's text drawings, the
-// picker popups, the number box's text field and the news list's release
-// rows. Each part registers itself here when it exists
-// (WidgetNeighbours::set...); until then the widgets go without it.
+// number box's text field and the news list's release rows. Each part
+// registers itself here when it exists (WidgetNeighbours::set...); until then
+// the widgets go without it.
 
 // The main window's world scene (WorldScene), which registers itself while
 // it exists.
@@ -101,33 +99,6 @@ public:
     virtual void setToolsChanged() = 0;
 };
 
-// A picker popup that a colour or line-width button opens (SelectColorPanel
-// with items tagged 0 to 11, SelectLineWidthPanel with items tagged 0 to 2).
-class PickerPanel {
-public:
-    virtual ~PickerPanel() = default;
-    // The popup as drawn; the button adds it as a child.
-    virtual engine::Node* getNode() = 0;
-    // The button the popup was opened from.
-    virtual void setOwnerButton(PanelButton* owner) = 0;
-    virtual void showPanel() = 0;
-    virtual void hidePanel() = 0;
-};
-
-// The popup kit's picker popups (SelectColorPanel, SelectLineWidthPanel).
-class PickerPanels {
-public:
-    // Called with the chosen item node; its tag is the choice.
-    using Choice = std::function<void(engine::Node* item)>;
-
-    virtual ~PickerPanels() = default;
-    // Autoreleased; null when it cannot be made.
-    virtual PickerPanel* createColorPanel(const engine::Color3B& frameColour, const engine::Size& size,
-                                          const Choice& choice) = 0;
-    virtual PickerPanel* createLineWidthPanel(const engine::Color3B& frameColour, const engine::Size& size,
-                                              const Choice& choice) = 0;
-};
-
 // The input kit's cursor text field (CCCursorTextField) as the number box
 // holds it.
 class WidgetTextField {
@@ -189,8 +160,6 @@ public:
     static void setPopupLayer(WidgetPopupLayer* layer) { s_popupLayer = layer; }
     static WidgetMiniWindow* miniWindow() { return s_miniWindow; }
     static void setMiniWindow(WidgetMiniWindow* miniWindow) { s_miniWindow = miniWindow; }
-    static PickerPanels* pickers() { return s_pickers; }
-    static void setPickers(PickerPanels* pickers) { s_pickers = pickers; }
     static WidgetTextFields* textFields() { return s_textFields; }
     static void setTextFields(WidgetTextFields* fields) { s_textFields = fields; }
     static WidgetNewsRows* newsRows() { return s_newsRows; }
@@ -201,7 +170,6 @@ private:
     static inline WidgetWorld* s_world = nullptr;
     static inline WidgetPopupLayer* s_popupLayer = nullptr;
     static inline WidgetMiniWindow* s_miniWindow = nullptr;
-    static inline PickerPanels* s_pickers = nullptr;
     static inline WidgetTextFields* s_textFields = nullptr;
     static inline WidgetNewsRows* s_newsRows = nullptr;
 };

@@ -12,11 +12,11 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingMarkTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingShapeTools.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/ForecastTool.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/GeneralModule/SelectColorPanel.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
@@ -65,7 +65,7 @@ DrawingToolManager::~DrawingToolManager()
 {
     for (DrawingBase* tool : m_tools)
         delete tool;
-    for (Node* node : {static_cast<Node*>(m_propertyBar), m_colorPicker, m_widthPicker})
+    for (Node* node : std::initializer_list<Node*>{m_propertyBar, m_colorPicker, m_widthPicker})
         if (node != nullptr)
             node->removeFromParent();
 }

@@ -23,6 +23,7 @@ class DrawingKLine;
 class DrawingWarning;
 class ForecastTool;
 class PanelButton;
+class SelectColorPanel;
 class ToolsBar;
 
 // The user's drawings on one K-line view: starts tools by type id, turns
@@ -78,8 +79,8 @@ public:
     int getPeriodKey() const { return m_periodKey; }
     void setPeriodKey(int key) { m_periodKey = key; }
     ToolsBar* getPropertyBar() const { return m_propertyBar; }
-    engine::Node* getColorPicker() const { return m_colorPicker; }
-    engine::Node* getWidthPicker() const { return m_widthPicker; }
+    SelectColorPanel* getColorPicker() const { return m_colorPicker; }
+    SelectColorPanel* getWidthPicker() const { return m_widthPicker; }
     int getState() const { return m_state; }
     DrawingBase* getCurrentTool() const { return m_current; }
     ForecastTool* getForecastTool() const { return m_forecast; }
@@ -227,10 +228,12 @@ private:
     DrawingToolManager(DrawingKLine* view, ChartWindow* pane);
     bool init();
     void buildPropertyBar();
-    engine::Node* makePicker(bool colour);
+    // Hidden, bound to the view, its choice going to the selected drawing.
+    SelectColorPanel* makePicker(bool colour);
     void fillPropertyBar(const DrawingBase& tool);
     void setButtonImage(int tag, const char* frameName);
-    void showPickerAt(engine::Node* picker, int tag);
+    // Placed just above its property-bar button and shown.
+    void showPicker(SelectColorPanel* picker);
 
     bool startForecast();
     // Registers a tool made by startDrawing.
@@ -260,8 +263,8 @@ private:
     bool m_changed = false;
     int m_periodKey = 1;
     ToolsBar* m_propertyBar = nullptr;
-    engine::Node* m_colorPicker = nullptr;
-    engine::Node* m_widthPicker = nullptr;
+    SelectColorPanel* m_colorPicker = nullptr;
+    SelectColorPanel* m_widthPicker = nullptr;
     engine::Sprite* m_colorIcon = nullptr;
     engine::Sprite* m_widthIcon = nullptr;
     int m_state = kIdle;

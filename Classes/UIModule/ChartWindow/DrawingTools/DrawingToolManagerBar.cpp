@@ -5,7 +5,8 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
-#include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolNeighbours.h"
+#include "Classes/UIModule/GeneralModule/SelectColorPanel.h"
+#include "Classes/UIModule/GeneralModule/SelectLineWidthPanel.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/Sprite.h"
@@ -97,6 +98,8 @@ void DrawingToolManager::buildPropertyBar()
         PanelButton* button = m_propertyBar->getItem(tag - 1);
         if (button == nullptr)
             continue;
+        if (SelectColorPanel* picker = tag == kColorButton ? m_colorPicker : m_widthPicker)
+            picker->setOwnerButton(button);
         button->setImagePositionRatio(0.85f, 0.5f);
         Sprite* icon = Sprite::createWithSpriteFrameName(tag == kColorButton ? colorFrame(7) : widthFrame(0));
         if (icon == nullptr)
@@ -114,20 +117,15 @@ void DrawingToolManager::buildPropertyBar()
     m_propertyBar->hideBar();
 }
 
-Node* DrawingToolManager::makePicker(bool colour)
+SelectColorPanel* DrawingToolManager::makePicker(bool colour)
 {
-    const DrawingToolNeighbours::PickerMaker& maker =
-        colour ? DrawingToolNeighbours::colorPicker : DrawingToolNeighbours::widthPicker;
-    if (!maker)
-        return nullptr;
     const float s = Quorvan::UIScale;
-    const Size size = colour ? Size(140 * s, 164 * s) : Size(70 * s, 138 * s);
-    Node* picker = maker(*m_view, kPickerSkinSlot, size, [this, colour](int index) {
-        if (colour)
-            setSelectedColor(index);
-        else
-            setSelectedLineWidth(index);
-    });
+    const Color3B& frame = SkinDataBase::getCurColor(kPickerSkinSlot);
+    SelectColorPanel* picker =
+        colour ? SelectColorPanel::create(m_view, frame, Size(140 * s, 164 * s),
+                                          [this](int index) { setSelectedColor(index); })
+               : SelectLineWidthPanel::create(m_view, frame, Size(70 * s, 138 * s),
+                                              [this](int index) { setSelectedLineWidth(index); });
     if (picker == nullptr)
         return nullptr;
     picker->setVisible(false);
@@ -162,14 +160,12 @@ void DrawingToolManager::fillPropertyBar(const DrawingBase& tool)
     m_propertyBar->showBar();
 }
 
-void DrawingToolManager::showPickerAt(Node* picker, int tag)
+void DrawingToolManager::showPicker(SelectColorPanel* picker)
 {
-    PanelButton* button = m_propertyBar->getItem(tag - 1);
-    if (picker == nullptr || button == nullptr)
+    if (picker == nullptr)
         return;
-    const Vec2 above(button->getPositionX(), m_propertyBar->getContentSize().height);
-    picker->setPosition(m_propertyBar->getPosition() + above);
-    picker->setVisible(true);
+    picker->placeAtOwnerButton();
+    picker->showPanel();
 }
 
 void DrawingToolManager::onPropertyBarButton(int tag)
@@ -178,8 +174,8 @@ void DrawingToolManager::onPropertyBarButton(int tag)
         return;
     playEffectIfEnabled("res/audio/mouseHover.mp3");
     switch (tag) {
-    case kColorButton: showPickerAt(m_colorPicker, tag); break;
-    case kWidthButton: showPickerAt(m_widthPicker, tag); break;
+    case kColorButton: showPicker(m_colorPicker); break;
+    case kWidthButton: showPicker(m_widthPicker); break;
     case kLockButton:
         m_current->setLocked(!m_current->isLocked());
         setButtonImage(tag, lockFrame(m_current->isLocked()));
@@ -218,9 +214,9 @@ void DrawingToolManager::setSelectedLineWidth(int index)
 void DrawingToolManager::hidePropertyBar()
 {
     m_propertyBar->hideBar();
-    for (Node* picker : {m_colorPicker, m_widthPicker})
-        if (picker != nullptr)
-            picker->setVisible(false);
+    for (SelectColorPanel* picker : {m_colorPicker, m_widthPicker})
+        if (picker != nullptr && picker->isVisible())
+            picker->hidePanel();
     if (WorldScene::exists())
         WorldScene::getInstance()->closeDrawingTextInput();
 }

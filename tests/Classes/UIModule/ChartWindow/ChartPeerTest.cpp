@@ -13,6 +13,8 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
+#include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/scene/Label.h"
@@ -117,6 +119,24 @@ TEST_F(ChartPeerTest, ASymbolChangeMovesTheSubscriptionFromTheOldCodeEvenAtTheSa
     ASSERT_TRUE(movesReach(3));
     EXPECT_EQ(moves(), (std::vector<std::string>{move("", 0, kGold, 1), move(kGold, 1, kEuro, 1),
                                                  move(kEuro, 1, kEuro, 5)}));
+}
+
+TEST_F(ChartPeerTest, APeriodChosenInThePickerMovesTheSubscriptionToItsDataPeriod)
+{
+    ChartWindow* pane = newPane();
+    pane->setInUse(true);
+    pane->setStock(symbol(kGold), true);
+    ASSERT_TRUE(movesReach(1));
+    const int before = pane->getDataPeriod();
+    SelectTimePanel* picker = SelectTimePanel::create(SkinDataBase::getCurColor(7), engine::Size(300, 280));
+    ASSERT_NE(picker, nullptr);
+    scene->addChild(picker);
+    picker->showFor(pane);
+    // Two hours: built from hourly bars.
+    picker->getChoiceButton(16)->performClick();
+    ASSERT_TRUE(movesReach(2));
+    EXPECT_EQ(moves()[1], move(kGold, uint16_t(before), kGold, 4));
+    EXPECT_EQ(pane->getChartPeriod(), 16);
 }
 
 TEST_F(ChartPeerTest, AForcedTemplateAtThePanesOwnPeriodStillMovesTheSubscription)

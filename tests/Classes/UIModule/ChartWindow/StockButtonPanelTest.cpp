@@ -1,6 +1,8 @@
 #include "ChartFixture.h"
 
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/LayoutPanel.h"
+#include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
@@ -412,6 +414,38 @@ TEST_F(StockButtonPanelTest, ADoubleClickClosesTheHoveredTabsPane)
     settle();
     EXPECT_EQ(tabs().size(), 1u);
     EXPECT_FALSE(pane->isInUse());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockButtonPanelTest, TheLayoutButtonOpensThePickerAtTheSceneLayoutAndAChoiceLaysThePanesOut)
+{
+    scene->addChild(PopupLayer::getInstance());
+    openPanes(2);
+    world->setLayout(1, true);
+    settle();
+    ASSERT_EQ(world->getLayoutId(), 1);
+
+    PanelButton* button = strip->getLayoutButton();
+    button->clickCallback(button);
+    LayoutPanel* picker = strip->getLayoutPanel();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getParent(), PopupLayer::getInstance());
+    EXPECT_EQ(picker->getContentSize(), Size(350, 330));
+    EXPECT_EQ(picker->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->getSelectedIndex(), 1);
+
+    picker->getChoiceButton(4)->performClick();
+    EXPECT_FALSE(picker->isVisible());
+    settle();
+    EXPECT_EQ(world->getLayoutId(), 4);
+
+    button->clickCallback(button);
+    EXPECT_EQ(strip->getLayoutPanel(), picker) << "made once";
+    EXPECT_EQ(picker->getSelectedIndex(), 4);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "DrawingToolsFixture.h"
 
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/SelectColorPanel.h"
 #include "Classes/UIModule/GeneralModule/ToolsBar.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/scene/Sprite.h"
@@ -253,6 +255,47 @@ TEST_F(DrawingToolManagerTest, ThePropertyBarRecoloursAndRewidthsTheSelectedTool
     tools->onPropertyBarButton(5);
     EXPECT_FALSE(holds(segment));
     EXPECT_FALSE(tools->getPropertyBar()->isVisible());
+}
+
+TEST_F(DrawingToolManagerTest, ThePickersOpenOnTheirButtonsAndOnlyTheWidthPickerStaysOpenAfterAChoice)
+{
+    DrawingBase* segment = drawSegment(DRAW_ARROW, at(5, 110), at(15, 120));
+    ASSERT_NE(segment, nullptr);
+    SelectColorPanel* colours = tools->getColorPicker();
+    SelectColorPanel* widths = tools->getWidthPicker();
+    ASSERT_TRUE(colours != nullptr && widths != nullptr);
+    for (SelectColorPanel* picker : {colours, widths}) {
+        EXPECT_EQ(picker->getParent(), view);
+        EXPECT_EQ(picker->getOwnerView(), view);
+        EXPECT_EQ(picker->getLocalZOrder(), 110);
+        EXPECT_FALSE(picker->isVisible());
+    }
+    EXPECT_EQ(colours->getContentSize(), Size(140, 164));
+    EXPECT_EQ(widths->getContentSize(), Size(70, 138));
+
+    PanelButton* colourButton = tools->getPropertyBar()->getItem(0);
+    tools->onPropertyBarButton(1);
+    EXPECT_TRUE(colours->isVisible());
+    EXPECT_EQ(colours->getOwnerButton(), colourButton);
+    EXPECT_TRUE(colourButton->isHoverLocked());
+    EXPECT_EQ(view->convertToWorldSpace(colours->getPosition()),
+              colourButton->convertToWorldSpace(Vec2(0, colourButton->getContentSize().height)))
+        << "just above its button";
+    colours->getChoiceButton(4)->performClick();
+    EXPECT_EQ(segment->getColorIndex(), 4);
+    EXPECT_FALSE(colours->isVisible());
+    EXPECT_FALSE(colourButton->isHoverLocked());
+
+    tools->onPropertyBarButton(2);
+    EXPECT_EQ(widths->getOwnerButton(), tools->getPropertyBar()->getItem(1));
+    widths->getChoiceButton(1)->performClick();
+    EXPECT_EQ(segment->getLineWidthIndex(), 1);
+    EXPECT_TRUE(widths->isVisible()) << "the user sees the drawing change and may choose again";
+    widths->getChoiceButton(2)->performClick();
+    EXPECT_EQ(segment->getLineWidthIndex(), 2);
+
+    tools->hidePropertyBar();
+    EXPECT_FALSE(widths->isVisible());
 }
 
 TEST_F(DrawingToolManagerTest, TheCursorShowsWhatAPressWouldDo)

@@ -272,7 +272,8 @@ public:
     {
         // Panes that outlive the fakes let go of their indicators first.
         for (ChartWindow* pane : ChartWindow::registry())
-            pane->removeAllIndicators();
+            if (!pane->getIndicators().empty())
+                pane->removeAllIndicators();
         ChartNeighbours::drawingTools = nullptr;
         ChartNeighbours::indicator = nullptr;
         if (tabs != nullptr)

@@ -67,6 +67,7 @@ void ProgramPopups::showModify(PopuPanelBase*, const WarnInfo&) {}
 void ProgramPopups::getActiveOrder(PopuPanelBase*, std::vector<std::string>&) {}
 void ProgramPopups::requestInformation(PopuPanelBase*, const std::string&, const std::string&) {}
 void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
+
 void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 {
     auto* window = dynamic_cast<ChartWindow*>(pane);
@@ -83,5 +84,6 @@ void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
         layouts->showPanel();
     }
 }
+
 void ProgramPopups::showNextBulletin() {}
 void ProgramPopups::clearWaitingBulletins() {}

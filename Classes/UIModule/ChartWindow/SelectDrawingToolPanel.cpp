@@ -63,11 +63,6 @@ SelectDrawingToolPanel* SelectDrawingToolPanel::create(const Color3B& colour, co
     return autoreleasedIf(panel, panel->init(colour, size));
 }
 
-SelectDrawingToolPanel::~SelectDrawingToolPanel()
-{
-    setWindow(nullptr);
-}
-
 bool SelectDrawingToolPanel::init(const Color3B& colour, const Size& size)
 {
     if (!initPanel(colour, size, true))
@@ -169,37 +164,29 @@ PanelButton* SelectDrawingToolPanel::getToolButton(int tool) const
 
 // ---- showing and hiding
 
-void SelectDrawingToolPanel::setWindow(ChartWindow* window)
-{
-    if (window != nullptr)
-        window->retain();
-    if (m_window != nullptr)
-        m_window->release();
-    m_window = window;
-}
-
 void SelectDrawingToolPanel::showFor(ChartWindow* window)
 {
     showPanel();
-    setWindow(window);
+    m_window.reset(window);
     showDrawingState();
 }
 
 void SelectDrawingToolPanel::hidePanel()
 {
     PopuPanelBase::hidePanel();
-    setWindow(nullptr);
+    m_window.reset(nullptr);
 }
 
 void SelectDrawingToolPanel::showDrawingState()
 {
-    if (m_window == nullptr)
+    ChartWindow* window = m_window.get();
+    if (window == nullptr)
         return;
-    if (m_window->areDrawingToolsVisible())
+    if (window->areDrawingToolsVisible())
         showState(m_showHideButton, "icon_see_sel.png", "hideAll");
     else
         showState(m_showHideButton, "icon_no_see_sel.png", "showAll");
-    if (m_window->areDrawingToolsLocked())
+    if (window->areDrawingToolsLocked())
         showState(m_lockButton, "locked_sel.png", "unlockAll");
     else
         showState(m_lockButton, "unlocked_sel.png", "lockAll");
@@ -213,9 +200,10 @@ void SelectDrawingToolPanel::onToolButton(PanelButton* button)
         return;
     playEffectIfEnabled(kHoverSound);
     const int tool = button->getTag();
-    if (m_window == nullptr || tool < kFirstTool || tool > kLastTool)
+    ChartWindow* window = m_window.get();
+    if (window == nullptr || tool < kFirstTool || tool > kLastTool)
         return;
-    m_window->startDrawingTool(tool);
+    window->startDrawingTool(tool);
     if (ShowTipsNode* tips = MainScene::getInstance()->getTips())
         tips->hideTips();
     hidePanel();
@@ -226,17 +214,18 @@ void SelectDrawingToolPanel::onFunctionButton(PanelButton* button)
     if (button == nullptr)
         return;
     playEffectIfEnabled(kHoverSound);
-    if (m_window == nullptr)
+    ChartWindow* window = m_window.get();
+    if (window == nullptr)
         return;
     switch (button->getTag()) {
     case kLock:
-        m_window->toggleDrawingToolsLocked();
+        window->toggleDrawingToolsLocked();
         break;
     case kShowHide:
-        m_window->toggleDrawingToolsVisible();
+        window->toggleDrawingToolsVisible();
         break;
     case kDelete:
-        m_window->clearDrawingTools();
+        window->clearDrawingTools();
         break;
     default:
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/UIModule/ChartWindow/HeldChartWindow.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
 #include <vector>
@@ -38,7 +39,7 @@ public:
     void onToolButton(PanelButton* button);
     void onFunctionButton(PanelButton* button);
 
-    ChartWindow* getWindow() const { return m_window; }
+    ChartWindow* getWindow() const { return m_window.get(); }
     PanelButton* getLockButton() const { return m_lockButton; }
     PanelButton* getShowHideButton() const { return m_showHideButton; }
     // The tool's button; null for one without.
@@ -46,20 +47,18 @@ public:
 
 protected:
     SelectDrawingToolPanel() = default;
-    ~SelectDrawingToolPanel() override;
 
 private:
     PanelButton* addFunctionButton(int tag, const char* image, const char* tipKey, float x);
     bool addToolRows(const engine::Size& size);
     // The lock and show/hide buttons as the pane's drawings are.
     void showDrawingState();
-    // Keeps the pane while shown (null lets it go).
-    void setWindow(ChartWindow* window);
 
     std::vector<engine::Label*> m_labels;
     std::vector<engine::Sprite*> m_separators;
     std::vector<PanelButton*> m_toolButtons;
-    ChartWindow* m_window = nullptr;
+    // The pane, kept while shown.
+    HeldChartWindow m_window;
     PanelButton* m_showHideButton = nullptr;
     PanelButton* m_lockButton = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "engine/scene/Camera.h"
 
 #include <GL/gl.h>
 
@@ -288,15 +287,8 @@ TEST_F(DrawingKLineTest, CandleListsSplitByDirection)
 
 TEST_F(DrawingKLineTest, CandlesShowInTheirColours)
 {
-    // One rising bar with a tall body, wide, in the middle of the view; the
-    // window's 800 x 600 points land on 64 x 64 pixels.
-    engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
-    fill(1);
-    nodes[0]->open = 96;
-    nodes[0]->close = 104;
-    nodes[0]->rising = true;
-    zoomAt(32);
-    view->scrollToFraction(0.5f);
+    // A tall body, wide.
+    oneRisingBarOnScreen(96, 104, 32);
     ASSERT_NO_FATAL_FAILURE(settle());
     const Vec2 centre = view->convertToWorldSpace(
         (nodes[0]->points[KLineNode::BodyTopLeft] + nodes[0]->points[KLineNode::BodyBottomRight]) * 0.5f);
@@ -311,17 +303,9 @@ TEST_F(DrawingKLineTest, CandlesShowInTheirColours)
 
 // Smoothed lines blend their edges into the background: pixels of neither
 // colour appear beside the high-low line, and none without the smoothing.
-// The window's 800 x 600 points land on 64 x 64 pixels; line widths stay in
-// pixels.
 TEST_F(DrawingKLineTest, AntiAliasingSmoothsTheLinesOfCandlesAndBars)
 {
-    engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
-    fill(1);
-    nodes[0]->open = 96;
-    nodes[0]->close = 97;
-    nodes[0]->rising = true;
-    zoomAt(14);
-    view->scrollToFraction(0.5f);
+    oneRisingBarOnScreen(96, 97, 14);
     const Pixel line = bytesOf(view->getCandleColor(0));
     for (int type : {DrawingKLine::kCandles, DrawingKLine::kBars}) {
         SCOPED_TRACE(type);

@@ -295,7 +295,7 @@ void LinkThroughput(benchmark::State& state)
             }
             drained += uint64_t(count);
             const MsgPacket* last = taken[size_t(count - 1)];
-            if (drained == frames && (last->getCmd() != 600 || last->length() != bodySize))
+            if (last->getCmd() != 600 || last->length() != bodySize)
                 return false;
             manager->freePackets(taken.data(), count);
         }

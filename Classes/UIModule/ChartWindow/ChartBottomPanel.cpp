@@ -106,11 +106,6 @@ void ChartBottomPanel::setLastButtonText(const std::string& key)
     placeArrow();
 }
 
-void ChartBottomPanel::setTitle(const std::string& /*title*/)
-{
-    applySkin();
-}
-
 void ChartBottomPanel::onPeriodButton(PanelButton* button)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");

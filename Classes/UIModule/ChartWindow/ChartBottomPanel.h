@@ -31,9 +31,9 @@ public:
     void layout(float width);
     // The caption of "more" (a language key).
     void setLastButtonText(const std::string& key);
-    // The pane's title changed: the selection follows its period.
-    void setTitle(const std::string& title);
     void onPeriodButton(PanelButton* button);
+    // Also shows the pane's period: its button selected, or "more" naming
+    // it when no other button does.
     void applySkin() override;
 
     const std::vector<PanelButton*>& getButtons() const { return m_buttons; }

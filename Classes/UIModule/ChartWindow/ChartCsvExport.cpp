@@ -4,13 +4,11 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartNotice.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/UIModule/PopuPanel/RemindMessagePanel.h"
 #include "engine/core/FileUtils.h"
-#include "engine/scene/Label.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,20 +32,6 @@ std::string exchangeText(uint32_t time, bool withClock)
         std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                       t.second);
     return text;
-}
-
-// A notice of plain text in the colour.
-void showNotice(const std::string& text, float seconds, const engine::Color3B& colour)
-{
-    RemindManagerPanel* notices = RemindManagerPanel::getInstance();
-    if (notices == nullptr)
-        return;
-    notices->showTipText(text, seconds);
-    for (RemindPanel* remind : notices->getReminds()) {
-        auto* message = dynamic_cast<RemindMessagePanel*>(remind);
-        if (message != nullptr && message->getKey() == text && message->getBody() != nullptr)
-            message->getBody()->setColor(colour);
-    }
 }
 
 }  // namespace
@@ -85,7 +69,7 @@ void ChartCsvExport::exportPane(ChartWindow& pane)
 {
     std::vector<float> rsi;
     if (!ChartNeighbours::rsiValues || !ChartNeighbours::rsiValues(pane, rsi)) {
-        showNotice(kNoRsiText, kNoRsiSeconds, kNoRsiColour);
+        showChartNotice(kNoRsiText, kNoRsiSeconds, kNoRsiColour);
         return;
     }
     const DrawingKLine* view = pane.getKLineView();
@@ -108,5 +92,5 @@ void ChartCsvExport::exportPane(ChartWindow& pane)
         APPLOG(applog::LOG_LEVEL_WARN, "csv export: cannot write %s", path.c_str());
         return;
     }
-    showNotice(name + " save success!", kSavedSeconds, kSavedColour);
+    showChartNotice(name + " save success!", kSavedSeconds, kSavedColour);
 }

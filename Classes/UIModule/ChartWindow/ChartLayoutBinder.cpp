@@ -407,6 +407,10 @@ void ChartLayoutBinder::restoreLayout()
     if (world == nullptr)
         return;
     SettingData* settings = SettingData::getInstance();
+    // The floater's list is written once, for all the panes restored.
+    StockButtonPanel* tabs = StockButtonPanel::getInstance();
+    if (tabs != nullptr)
+        tabs->holdChartWindowJson();
     int id = restoreSavedWindows();
     if (m_manager->getShownWindows().empty() && !settings->getChartWindows().empty()) {
         settings->markAllWindowsInUse();
@@ -421,6 +425,8 @@ void ChartLayoutBinder::restoreLayout()
                 APPLOG(applog::LOG_LEVEL_ERROR, "load layout error!!!");
         }
     }
+    if (tabs != nullptr)
+        tabs->releaseChartWindowJson();
     m_manager->sortPool();
     const bool wasFullScreen = world->isFullScreen();
     setLayout(id, false);

@@ -75,7 +75,7 @@ bool ChartLeftPanel::init(ChartWindow* pane, float height)
     };
     m_maximizeButton->clickCallback = [this](PanelButton* sender) {
         if (sender != nullptr)
-            onMaximizeClicked(sender);
+            onMaximizeClicked();
     };
     setTopButtonsVisible(false);
     for (size_t i = 0; i < std::size(kToolButtons); ++i) {
@@ -145,15 +145,17 @@ void ChartLeftPanel::onCloseClicked()
         WorldScene::getInstance()->confirmCloseChartWindow(m_pane);
 }
 
-void ChartLeftPanel::onMaximizeClicked(PanelButton* sender)
+void ChartLeftPanel::onMaximizeClicked()
 {
-    if (sender != nullptr)
-        playEffectIfEnabled(kHoverSound);
+    playEffectIfEnabled(kHoverSound);
+    toggleFullScreen();
+}
+
+void ChartLeftPanel::toggleFullScreen()
+{
     if (m_pane == nullptr || !WorldScene::exists())
         return;
     WorldScene* world = WorldScene::getInstance();
-    // A pane that fills the chart area of a one-pane layout has nothing to
-    // go back to.
     if (isVisible() && m_pane->isMaximized() && world->isFullScreen() && world->getLayoutId() == 0)
         return;
     world->setFullScreenWindow(m_pane);

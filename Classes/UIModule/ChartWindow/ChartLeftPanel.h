@@ -39,8 +39,10 @@ public:
     void setTopButtonsHovered(bool hovered);
     bool areTopButtonsAllowed() const { return m_topButtonsAllowed; }
 
-    // The sender is null when the pane switches full screen for a link.
-    void onMaximizeClicked(PanelButton* sender);
+    void onMaximizeClicked();
+    // The pane into or out of full screen, except a pane that fills the
+    // chart area of a one-pane layout, which has nothing to go back to.
+    void toggleFullScreen();
     void onCloseClicked();
     void onToolButton(PanelButton* button);
     void applySkin() override;

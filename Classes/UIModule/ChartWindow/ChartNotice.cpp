@@ -13,3 +13,9 @@ void showChartNotice(const std::string& key)
     if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
         notices->showTip(key, kNoticeSeconds);
 }
+
+void showChartNotice(const std::string& text, float seconds, const engine::Color3B& colour)
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTipTextInColor(text, seconds, colour);
+}

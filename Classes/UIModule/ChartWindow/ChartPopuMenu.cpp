@@ -241,7 +241,6 @@ void ChartPopuMenu::onSuperimposeItem(PopuMenuItem* item)
     if (panel == nullptr)
         return;
     ChartWindow* pane = m_pane;
-    panel->setOptionFlag(true);
     panel->showWithCallback([pane](StockInfo* symbol) { pane->addSuperimCharWindow(symbol); });
     const Size window = m_director->getWinSizeForView(nullptr);
     panel->setPositionInWindow(Vec2(window.width / 2, window.height / 2 + panel->getContentSize().height / 2));

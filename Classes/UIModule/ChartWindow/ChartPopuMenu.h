@@ -44,9 +44,9 @@ public:
     bool initMenu(const engine::Size& itemSize) override;
     // Binds the pane and shows the menu at the point (world space), kept in
     // the window, with the dimmer under it.
-    virtual void showForWindow(ChartWindow* pane, const engine::Vec2& point);
-    virtual bool isTemplateCopied() const { return m_templateCopied; }
-    virtual void setTemplateCopied(bool copied) { m_templateCopied = copied; }
+    void showForWindow(ChartWindow* pane, const engine::Vec2& point);
+    // Set once "copyLayout" has stored a template.
+    bool isTemplateCopied() const { return m_templateCopied; }
     void hideMenu(bool animated) override;
 
     ChartWindow* getChartWindow() const { return m_pane; }

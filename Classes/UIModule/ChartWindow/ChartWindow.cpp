@@ -97,9 +97,12 @@ bool ChartWindow::init(const std::string& code, const Size& size)
     if (!buildParts(size))
         return false;
     buildLoadingOverlay(size);
+    const SettingData* settings = SettingData::getInstance();
     if (KLineDecorations* decorations = getViewDecorations())
-        decorations->setCrosshairEnabled(SettingData::getInstance()->mCross.get());
-    setColourSwapped(SettingData::getInstance()->inverColor.get());
+        decorations->setCrosshairEnabled(settings->mCross.get());
+    if (m_klineView != nullptr)
+        m_klineView->setAntiAliased(settings->antiAliased.get());
+    setColourSwapped(settings->inverColor.get());
     buildOverlays(size);
     buildDrawingTip();
 

@@ -209,11 +209,11 @@ public:
 
     // The time-sharing set (TIMESHARING, MACD, TRADING) in place of the
     // indicators, which come back with their heights and lines on leaving.
-    virtual void setTimeSharingMode(bool enter);
+    void setTimeSharingMode(bool enter);
     // An indicator on top of the others; null when refused (with a
     // notification at the limits) or when none can be made. Ratio 0 gives a
     // sub-pane its share automatically.
-    virtual IndicatorPane* addIndicator(int type, const std::vector<IndicatorLineSetting>& lines, float heightRatio);
+    IndicatorPane* addIndicator(int type, const std::vector<IndicatorLineSetting>& lines, float heightRatio);
     void removeIndicator(int index);
     void removeIndicatorsOfType(int type);
     void removeAllIndicators();

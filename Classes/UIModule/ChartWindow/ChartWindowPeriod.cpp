@@ -144,14 +144,16 @@ void ChartWindow::showPeriod(int /*value*/, int period)
         return;
     // A link opens its chart full screen.
     if (m_leftPanel != nullptr)
-        m_leftPanel->onMaximizeClicked(nullptr);
+        m_leftPanel->toggleFullScreen();
     changePeriod(period, true);
 }
 
 void ChartWindow::setTitle(const std::string& title)
 {
     armTimer();
-    m_bottomPanel->setTitle(title);
+    // The bottom panel shows no title, but follows the period that came
+    // with it.
+    m_bottomPanel->applySkin();
     if (m_button != nullptr && m_button->getNameLabel() != nullptr)
         m_button->getNameLabel()->setString(title);
 }

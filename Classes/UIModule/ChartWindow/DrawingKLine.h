@@ -82,6 +82,9 @@ public:
     virtual bool setOriginX(float x, bool keepZoom);
     virtual int getChartType() const { return m_chartType; }
     virtual void setChartType(int type);
+    // Smoothed lines of wide candles and of bars (the setting "antiAliased").
+    bool isAntiAliased() const { return m_antiAliased; }
+    void setAntiAliased(bool antiAliased) { m_antiAliased = antiAliased; }
     float getZoom() const { return m_zoom; }
     float getVerticalScale() const { return m_verticalScale; }
     virtual void setScale(float zoom, float verticalScale);
@@ -234,6 +237,7 @@ protected:
     bool m_needsLayout = false;
     bool m_needsRange = false;
     bool m_pinned = false;
+    bool m_antiAliased = true;
     std::unique_ptr<KLineDecorations> m_decorations;
     engine::Sprite* m_loadingMarker = nullptr;
 

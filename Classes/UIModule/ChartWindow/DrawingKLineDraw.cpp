@@ -10,11 +10,20 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 using namespace engine;
+
+namespace {
+
+// Smoothed lines need alpha blending; off, the view's blend function is back.
+void setLineSmoothing(bool on)
+{
+    DrawPrimitives::setAlphaBlending(on);
+    DrawPrimitives::setLineSmooth(on);
+}
+
+}  // namespace
 
 void DrawingKLine::setCandleColor(const Color3B& colour, int index)
 {
@@ -115,7 +124,7 @@ void DrawingKLine::drawCandlesOf(const std::vector<KLineNode*>& nodes) const
     const Color4F& colour = m_forecastColour;
     DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
     const bool wide = m_candleHalfWidth >= 1.5f * s;
-    glLineWidth(wide ? s : float(m_wickWidth));
+    DrawPrimitives::setLineWidth(wide ? s : float(m_wickWidth));
     for (const KLineNode* node : nodes) {
         const Vec2* p = node->points;
         if (!wide) {
@@ -136,13 +145,11 @@ void DrawingKLine::drawCandlesOf(const std::vector<KLineNode*>& nodes) const
 // line list, the bodies of each colour as one triangle list.
 void DrawingKLine::drawCandles()
 {
-    const bool smooth = m_candleHalfWidth >= 1.5f * Quorvan::UIScale;
-    if (smooth) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_LINE_SMOOTH);
-    }
-    glLineWidth(float(m_wickWidth));
+    // Narrow candles stay sharp whatever the setting.
+    const bool smooth = m_antiAliased && m_candleHalfWidth >= 1.5f * Quorvan::UIScale;
+    if (smooth)
+        setLineSmoothing(true);
+    DrawPrimitives::setLineWidth(float(m_wickWidth));
     if (!m_risingLines.empty()) {
         DrawPrimitives::setDrawColor4F(m_risingColour.r, m_risingColour.g, m_risingColour.b, m_risingColour.a);
         DrawPrimitives::drawLines(m_risingLines.data(), unsigned(m_risingLines.size()));
@@ -156,17 +163,17 @@ void DrawingKLine::drawCandles()
     if (!m_fallingTriangles.empty())
         DrawPrimitives::drawTriangles(m_fallingTriangles.data(), unsigned(m_fallingTriangles.size()),
                                       m_fallingColour);
-    if (smooth) {
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_BLEND);
-    }
+    if (smooth)
+        setLineSmoothing(false);
 }
 
 // Each bar as an open line: the open tick to the left, the high-low line,
 // the close tick to the right.
 void DrawingKLine::drawBars()
 {
-    glLineWidth(m_candleHalfWidth * 0.5f * Quorvan::UIScale);
+    if (m_antiAliased)
+        setLineSmoothing(true);
+    DrawPrimitives::setLineWidth(m_candleHalfWidth * 0.5f * Quorvan::UIScale);
     for (const KLineNode* node : m_visibleNodes) {
         const Vec2* p = node->points;
         const float centre = p[KLineNode::WickTop].x;
@@ -180,4 +187,6 @@ void DrawingKLine::drawBars()
         DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
         DrawPrimitives::drawPoly(shape, 6, false);
     }
+    if (m_antiAliased)
+        setLineSmoothing(false);
 }

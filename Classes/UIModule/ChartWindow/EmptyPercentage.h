@@ -24,9 +24,9 @@ public:
     // Autoreleased; null when it cannot be made.
     static EmptyPercentage* create();
 
-    virtual bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return m_enabled; }
     // Stores the flag only: refreshVisibility applies it.
-    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
 
     // The two pushed numbers; both 0 share the bar evenly.
     void setRatio(int32_t first, int32_t second);

@@ -599,6 +599,10 @@ std::string StockButtonPanel::chartWindowJson(const std::vector<StockButton*>& b
 
 bool StockButtonPanel::writeChartWindowJson()
 {
+    if (m_jsonHeld) {
+        m_jsonDue = true;
+        return false;
+    }
     const std::string text = chartWindowJson(m_buttons);
     const std::string path = FileUtils::getInstance()->getWritablePath() + kFileName;
     // Replaced whole, so that the floater never reads half a list; it is
@@ -610,6 +614,20 @@ bool StockButtonPanel::writeChartWindowJson()
     }
     floaterReloadChartWindows();
     return true;
+}
+
+void StockButtonPanel::holdChartWindowJson()
+{
+    m_jsonHeld = true;
+}
+
+void StockButtonPanel::releaseChartWindowJson()
+{
+    m_jsonHeld = false;
+    if (m_jsonDue) {
+        m_jsonDue = false;
+        writeChartWindowJson();
+    }
 }
 
 // ---- looks

@@ -71,8 +71,13 @@ public:
     // The first tab that takes the world point, and its index; null when none.
     StockButton* buttonAt(float x, float y, int* index) const;
     // Writes the file and then tells a running floater; whether the file was
-    // written.
+    // written. While writes are held it only marks the file due.
     bool writeChartWindowJson();
+    // A restored layout opens its panes one by one: while held, their
+    // symbol changes leave the file alone, and the release writes it once
+    // when any asked for it.
+    void holdChartWindowJson();
+    void releaseChartWindowJson();
     // The file's text for the tabs: one element per tab whose pane shows a
     // symbol.
     static std::string chartWindowJson(const std::vector<StockButton*>& buttons);
@@ -127,6 +132,8 @@ private:
     bool m_pressInside = false;
     bool m_dragging = false;
     bool m_compressed = false;
+    bool m_jsonHeld = false;
+    bool m_jsonDue = false;
     PanelButton* m_layoutButton = nullptr;
     PanelButton* m_addButton = nullptr;
     LayoutPanel* m_layoutPicker = nullptr;

@@ -90,6 +90,7 @@ bool SuperimCharWindow::initOverlay(const std::string& code, const std::string& 
     buildCloseButton(name);
 
     setColourSwapped(SettingData::getInstance()->inverColor.get());
+    m_view->setAntiAliased(SettingData::getInstance()->antiAliased.get());
     changePeriod(1, true);
     setChartType(0);
     storeCode(code);

@@ -36,9 +36,9 @@ public:
     static SuperimCharWindow* create(const std::string& code, const std::string& name, const engine::Size& size,
                                      ChartWindow* host);
 
-    virtual ChartWindow* getHostWindow() const { return m_host; }
-    virtual engine::Label* getNameLabel() const { return m_nameLabel; }
-    virtual PanelButton* getCloseButton() const { return m_closeButton; }
+    ChartWindow* getHostWindow() const { return m_host; }
+    engine::Label* getNameLabel() const { return m_nameLabel; }
+    PanelButton* getCloseButton() const { return m_closeButton; }
     SuperimDrawinKLine* getOverlayView() const { return m_view; }
 
     // The two values are ignored: the view takes the host view's position

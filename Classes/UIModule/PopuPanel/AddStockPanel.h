@@ -63,9 +63,6 @@ public:
     virtual StockScrollView* getSymbolList() const { return m_symbolList; }
     virtual MyScrollView* getCategoryList() const { return m_categoryList; }
     virtual engine::Sprite* getLeftBackground() const { return m_leftBackground; }
-    // A flag the owners may keep on the panel; the panel does not read it.
-    virtual bool getOptionFlag() const { return m_optionFlag; }
-    virtual void setOptionFlag(bool flag) { m_optionFlag = flag; }
 
     void applySkin() override;
 
@@ -112,7 +109,6 @@ private:
     StockScrollView* m_symbolList = nullptr;
     MyScrollView* m_categoryList = nullptr;
     engine::Sprite* m_leftBackground = nullptr;
-    bool m_optionFlag = false;
     StockData::SearchCursor m_searchCursor;
     SearchStockBar* m_searchBar = nullptr;
     DropList* m_exchangeFilter = nullptr;

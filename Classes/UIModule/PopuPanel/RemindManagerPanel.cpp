@@ -233,11 +233,14 @@ void RemindManagerPanel::hideReconnect()
     m_reconnect = nullptr;
 }
 
-void RemindManagerPanel::addTip(const std::string& text, bool isKey, float seconds)
+void RemindManagerPanel::addTip(const std::string& text, bool isKey, float seconds,
+                                const std::optional<Color3B>& colour)
 {
     RemindMessagePanel* tip = RemindMessagePanel::create(text, isKey, "rili_show_tip");
     if (!tip)
         return;
+    if (colour)
+        tip->setBodyColor(*colour);
     tip->setKey(text);
     addRemind(tip, seconds);
 }
@@ -250,4 +253,9 @@ void RemindManagerPanel::showTipText(const std::string& text, float seconds)
 void RemindManagerPanel::showTip(const std::string& key, float seconds)
 {
     addTip(key, true, seconds);
+}
+
+void RemindManagerPanel::showTipTextInColor(const std::string& text, float seconds, const Color3B& colour)
+{
+    addTip(text, false, seconds, colour);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Color3B.h"
 #include "engine/scene/Layer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,8 @@ public:
     virtual void showTipText(const std::string& text, float seconds);
     // A tip of a language key, which is also its key.
     virtual void showTip(const std::string& key, float seconds);
+    // As showTipText, the text in the colour.
+    void showTipTextInColor(const std::string& text, float seconds, const engine::Color3B& colour);
     // Where every notification is anchored: the middle of its bottom edge.
     virtual engine::Vec2 getRemindAnchor() const;
 
@@ -83,8 +87,10 @@ protected:
     static Stack* instanceIn(Stack*& instance, engine::Scene* scene);
 
 private:
-    // A tip titled "rili_show_tip" whose key is its text.
-    void addTip(const std::string& text, bool isKey, float seconds);
+    // A tip titled "rili_show_tip" whose key is its text, its text in the
+    // skin's colour unless given one.
+    void addTip(const std::string& text, bool isKey, float seconds,
+                const std::optional<engine::Color3B>& colour = std::nullopt);
 
     static RemindManagerPanel* s_instance;
 

@@ -71,6 +71,13 @@ bool RemindMessagePanel::initMessage(const std::string& text, bool isKey, const 
     return true;
 }
 
+void RemindMessagePanel::setBodyColor(const Color3B& colour)
+{
+    m_bodyColour = colour;
+    if (m_body)
+        m_body->setColor(colour);
+}
+
 void RemindMessagePanel::applySkin()
 {
     const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
@@ -82,7 +89,7 @@ void RemindMessagePanel::applySkin()
     if (m_title)
         m_title->setColor(skin[5]);
     if (m_body)
-        m_body->setColor(skin[10]);
+        m_body->setColor(m_bodyColour.value_or(skin[10]));
     if (m_closeButton)
         m_closeButton->setImageColor(skin[12]);
 }

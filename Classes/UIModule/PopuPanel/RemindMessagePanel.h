@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
+#include "engine/core/Color3B.h"
+
+#include <optional>
 
 namespace engine {
 class Label;
@@ -20,8 +23,11 @@ public:
     engine::Label* getTitle() const { return m_title; }
     engine::Label* getBody() const { return m_body; }
     PanelButton* getCloseButton() const { return m_closeButton; }
-    // Panel skin colour 17, frame 7 at opacity 100, title 5, message 10,
-    // close button 12.
+    // The message in a colour of its own instead of the skin's, through
+    // skin changes too.
+    void setBodyColor(const engine::Color3B& colour);
+    // Panel skin colour 17, frame 7 at opacity 100, title 5, message 10
+    // (unless it has its own), close button 12.
     void applySkin() override;
 
 protected:
@@ -31,4 +37,5 @@ private:
     engine::Label* m_title = nullptr;
     engine::Label* m_body = nullptr;
     PanelButton* m_closeButton = nullptr;
+    std::optional<engine::Color3B> m_bodyColour;
 };

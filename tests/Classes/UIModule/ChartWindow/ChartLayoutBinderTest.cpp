@@ -1,4 +1,5 @@
 #include "ChartFixture.h"
+#include "FloaterWindow.h"
 
 #include "Classes/ChartLayoutTable.h"
 #include "Classes/DataBase/ConfigDataBase.h"
@@ -6,6 +7,7 @@
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/LayoutCell.h"
 #include "Classes/LeftPanelMaster.h"
+#include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/FileUtils.h"
@@ -14,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -311,6 +316,34 @@ TEST_F(ChartLayoutBinderTest, UnknownSavedSymbolsGiveWayToTheDefaultsAndWithoutT
     EXPECT_EQ(manager->getPooledWindows().size(), 9u);
     ASSERT_TRUE(
         ConfigDataBase::applyExconfig(*streamOf(databaseOf(XcKind::Config, "defaultCode = " + defaults + "\n"))));
+}
+
+TEST_F(ChartLayoutBinderTest, RestoringNinePanesWritesTheFloatersListOnceWithAllOfThem)
+{
+    FloaterWindow floater;
+    ASSERT_TRUE(floater.opened);
+    const std::vector<std::string> codes = {kGold,        "XAGUSD.GOODS", "USOIL.GOODS", "UKOIL.GOODS", kEuro,
+                                            "USDJPY.FXCM", "USDCNH.FXCM",  "DXY.NYF",     "BTCUSD.RCT"};
+    std::vector<ChartLayoutTemplate> records;
+    for (const std::string& code : codes)
+        records.push_back(savedRecord(code, true));
+    saveLayout(records, 22);
+    binder->restoreLayout();
+    ASSERT_EQ(shownCodes(), codes);
+
+    floater.receive(1);
+    floater.receive(0);
+    EXPECT_EQ(std::count(floater.received.begin(), floater.received.end(), 1033u), 1);
+    std::ifstream file(m_writable.path() + StockButtonPanel::kFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, StockButtonPanel::chartWindowJson(parts->tabs->getButtons()));
+    EXPECT_EQ(parts->tabPanes(), manager->getShownWindows());
+
+    // Afterwards a pane's new symbol writes the list again at once.
+    floater.received.clear();
+    manager->getShownWindows().front()->setStock(symbol("HSI.INDEX"), false);
+    floater.receive(1);
+    EXPECT_EQ(floater.received, std::vector<uint32_t>{1033});
 }
 
 }  // namespace

@@ -303,7 +303,6 @@ TEST_F(ChartPopuMenuTest, SuperimposeItemsActOnTheBoundPane)
     AddStockPanel* picker = layer->getAddStockPanel();
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
-    EXPECT_TRUE(picker->getOptionFlag());
     ASSERT_TRUE(picker->hasPickCallback());
     picker->hidePanel();
     pane->addSuperimCharWindow(symbol("EURUSD.FXCM"));

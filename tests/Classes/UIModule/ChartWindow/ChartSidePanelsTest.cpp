@@ -164,6 +164,22 @@ TEST_F(ChartSidePanelsTest, MaximiseSwitchesFullScreenUnlessASinglePaneFillsTheA
     EXPECT_TRUE(world->isFullScreenSwitching());
 }
 
+TEST_F(ChartSidePanelsTest, ALinkToAnotherPeriodShowsThePaneFullScreenAtThatPeriod)
+{
+    WorldScene* world = WorldScene::getInstance();
+    scene->addChild(world);
+    pane->setStock(symbol(kGold), false);
+    world->setLayoutId(3);
+    // The period shown already changes nothing.
+    pane->showPeriod(0, pane->getChartPeriod());
+    EXPECT_FALSE(world->isFullScreen());
+
+    pane->showPeriod(0, 5);
+    EXPECT_EQ(pane->getChartPeriod(), 5);
+    EXPECT_TRUE(world->isFullScreen());
+    EXPECT_TRUE(pane->isMaximized());
+}
+
 TEST_F(ChartSidePanelsTest, TheDrawingToolsOpenOnlyOnceTheDrawingInHandIsFinished)
 {
     FakeDrawingTools& tools = parts->toolsOf(pane);

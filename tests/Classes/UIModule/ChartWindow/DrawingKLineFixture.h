@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "engine/scene/Camera.h"
 
 #include <memory>
 #include <vector>
@@ -45,6 +46,20 @@ protected:
             owned.push_back(std::move(node));
         }
         view->setNodes(&nodes);
+    }
+
+    // One rising bar from open to close in the middle of the view at the
+    // zoom, to be read back from the screen: the window's 800 x 600 points
+    // land on 64 x 64 pixels (line widths stay in pixels).
+    void oneRisingBarOnScreen(float open, float close, float zoom)
+    {
+        engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
+        fill(1);
+        nodes[0]->open = open;
+        nodes[0]->close = close;
+        nodes[0]->rising = true;
+        zoomAt(zoom);
+        view->scrollToFraction(0.5f);
     }
 
     // The scale at the zoom, with spacing and widths recomputed.

@@ -1,15 +1,15 @@
 // The K-line view's geometry in the running scene over a real window: zoom
 // and spacing, the wheel and the spring-back, the bounds of scrolling, the
 // visible bars, the price range, the coordinate mapping, the area line and
-// the candle lists, and candles read back from the screen.
+// the candle lists, and candles read back from the screen, smoothed or not.
 
 #include "DrawingKLineFixture.h"
+#include "ScreenPixels.h"
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "engine/scene/Camera.h"
 
 #include <GL/gl.h>
 
@@ -287,15 +287,8 @@ TEST_F(DrawingKLineTest, CandleListsSplitByDirection)
 
 TEST_F(DrawingKLineTest, CandlesShowInTheirColours)
 {
-    // One rising bar with a tall body, wide, in the middle of the view; the
-    // window's 800 x 600 points land on 64 x 64 pixels.
-    engine::Camera::setDefaultViewport(mainView, engine::Viewport{0, 0, 64, 64});
-    fill(1);
-    nodes[0]->open = 96;
-    nodes[0]->close = 104;
-    nodes[0]->rising = true;
-    zoomAt(32);
-    view->scrollToFraction(0.5f);
+    // A tall body, wide.
+    oneRisingBarOnScreen(96, 104, 32);
     ASSERT_NO_FATAL_FAILURE(settle());
     const Vec2 centre = view->convertToWorldSpace(
         (nodes[0]->points[KLineNode::BodyTopLeft] + nodes[0]->points[KLineNode::BodyBottomRight]) * 0.5f);
@@ -306,4 +299,41 @@ TEST_F(DrawingKLineTest, CandlesShowInTheirColours)
     EXPECT_NEAR(pixel[0], 232, 2);
     EXPECT_NEAR(pixel[1], 83, 2);
     EXPECT_NEAR(pixel[2], 74, 2);
+}
+
+// Smoothed lines blend their edges into the background: pixels of neither
+// colour appear beside the high-low line, and none without the smoothing.
+TEST_F(DrawingKLineTest, AntiAliasingSmoothsTheLinesOfCandlesAndBars)
+{
+    oneRisingBarOnScreen(96, 97, 14);
+    const Pixel line = bytesOf(view->getCandleColor(0));
+    for (int type : {DrawingKLine::kCandles, DrawingKLine::kBars}) {
+        SCOPED_TRACE(type);
+        view->setChartType(type);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        // Halfway up the upper wick, where only the high-low line is drawn.
+        const Vec2 top = nodes[0]->points[KLineNode::WickTop];
+        const float bodyTop = std::max(nodes[0]->points[KLineNode::BodyTopLeft].y,
+                                       nodes[0]->points[KLineNode::BodyBottomRight].y);
+        const Vec2 at = view->convertToWorldSpace(Vec2(top.x, (top.y + bodyTop) / 2));
+        const int x = int(at.x * 64 / 800);
+        const int y = int(at.y * 64 / 600);
+        auto blended = [&](bool antiAliased) {
+            view->setAntiAliased(antiAliased);
+            director->drawScene();
+            glFinish();
+            const Pixel background = pixelAt(x - 12, y);
+            int count = 0;
+            bool lineSeen = false;
+            for (int i = x - 6; i <= x + 6; ++i) {
+                const Pixel p = pixelAt(i, y);
+                lineSeen = lineSeen || !near(p, background, 3);
+                count += !near(p, background, 3) && !near(p, line, 3);
+            }
+            EXPECT_TRUE(lineSeen);
+            return count;
+        };
+        EXPECT_EQ(blended(false), 0);
+        EXPECT_GT(blended(true), 0);
+    }
 }

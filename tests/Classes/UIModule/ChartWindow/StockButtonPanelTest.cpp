@@ -1,4 +1,5 @@
 #include "ChartFixture.h"
+#include "FloaterWindow.h"
 
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/LayoutPanel.h"
@@ -11,17 +12,13 @@
 #include "Classes/WorldScene.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Touch.h"
-#include "os/MessageChannel.h"
-#include "os/WindowClasses.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -38,31 +35,6 @@ constexpr float kL = StockButtonPanel::kFirstTabX;
 // The strip's left edge and middle in the window.
 constexpr float kStripX = 150;
 constexpr float kStripY = 650;
-
-// Plays the running floater: its window's channel, keeping the ids of the
-// window messages that arrive.
-class FloaterWindow {
-public:
-    FloaterWindow()
-    {
-        opened = channel.open(os::FLOATER_WINDOW_CLASS, [this](const os::ChannelMessage& message) {
-            received.push_back(message.id);
-            return int64_t(0);
-        });
-    }
-    // Polls until count messages are in, or for a while when count is 0.
-    void receive(size_t count)
-    {
-        for (int i = 0; i < (count == 0 ? 40 : 400) && (count == 0 || received.size() < count); ++i) {
-            channel.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    os::MessageChannel channel;
-    bool opened = false;
-    std::vector<uint32_t> received;
-};
 
 // The real strip in the running world scene of a 1000 x 700 window, over the
 // manager's pool of panes.

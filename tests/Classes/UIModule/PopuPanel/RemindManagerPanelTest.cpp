@@ -221,6 +221,26 @@ TEST_F(RemindTest, ATipLaysOutItsTitleMessageAndMarkInTheSkinsColours)
     EXPECT_EQ(message->getFrame()->getPosition(), Vec2(-5, -5));
 }
 
+TEST_F(RemindTest, ATipOfItsOwnColourKeepsItThroughASkinChange)
+{
+    const Color3B yellow(255, 255, 0);
+    stack()->showTipTextInColor("a.csv save success!", 5, yellow);
+    ASSERT_EQ(reminds().size(), 1u);
+    auto* message = static_cast<RemindMessagePanel*>(reminds()[0]);
+    EXPECT_EQ(message->getKey(), "a.csv save success!");
+    EXPECT_EQ(message->getBody()->getString(), "a.csv save success!");
+    EXPECT_FLOAT_EQ(stack()->getRemainingSeconds(0), 5);
+    EXPECT_EQ(message->getBody()->getColor(), yellow);
+
+    SkinDataBase* skins = SkinDataBase::getInstance();
+    const int before = skins->getCurSkin();
+    skins->setCurSkin(before == 0 ? 1 : 0);
+    message->applySkin();
+    EXPECT_EQ(message->getBody()->getColor(), yellow);
+    EXPECT_EQ(message->getTitle()->getColor(), skin()[5]);
+    skins->setCurSkin(before);
+}
+
 TEST_F(RemindTest, TextAndQuoteNoticesShowTheirText)
 {
     stack()->showShortText("Market opens in 5 minutes");

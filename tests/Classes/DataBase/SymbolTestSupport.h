@@ -13,18 +13,18 @@
 
 #include <gtest/gtest.h>
 
-// The real language table, configuration and skins, loaded once.
+// The real language table, configuration and skins. They are built once but
+// loaded on every call: another fixture of the same test program may have
+// put a table of its own in their place.
 inline void loadRealTables()
 {
-    static const bool loaded = [] {
-        LanguageDataBase::setCurLanguage(1);
-        return LanguageDataBase::loadLanguage(*streamOf(databaseOf(XcKind::Language, realSource("language.tsv"))),
-                                              true) &&
-               ConfigDataBase::loadConfig(*streamOf(databaseOf(XcKind::Config, realSource("config.txt")))) &&
-               SkinDataBase::getInstance()->loadSkins(
-                   *streamOf(databaseOf(XcKind::Skin, realSource("SkinColor.txt"))));
-    }();
-    ASSERT_TRUE(loaded);
+    static const Bytes language = databaseOf(XcKind::Language, realSource("language.tsv"));
+    static const Bytes config = databaseOf(XcKind::Config, realSource("config.txt"));
+    static const Bytes skins = databaseOf(XcKind::Skin, realSource("SkinColor.txt"));
+    LanguageDataBase::setCurLanguage(1);
+    ASSERT_TRUE(LanguageDataBase::loadLanguage(*streamOf(language), true));
+    ASSERT_TRUE(ConfigDataBase::loadConfig(*streamOf(config)));
+    ASSERT_TRUE(SkinDataBase::getInstance()->loadSkins(*streamOf(skins)));
 }
 
 // Parses and installs the JSON text as the symbol store's list.

@@ -99,6 +99,8 @@ MiniWindow::~MiniWindow()
         WidgetNeighbours::setMiniWindow(nullptr);
     }
     Director* director = Director::getInstance();
+    if (m_mainHidden && director->getOpenGLView() != nullptr)
+        director->getOpenGLView()->setWindowShown(true);
     director->getScheduler()->unscheduleAllForTarget(this);
     EventDispatcher* events = director->getEventDispatcher();
     if (m_resizeListener != nullptr)
@@ -236,6 +238,7 @@ void MiniWindow::listenToWindow()
 void MiniWindow::hide()
 {
     SubWindow::hide();
+    followMainWindow();
     if (m_minimizing)
         return;
     SettingData* settings = SettingData::getInstance();
@@ -252,6 +255,7 @@ void MiniWindow::hide()
 void MiniWindow::hideWindowOnly()
 {
     SubWindow::hide();
+    followMainWindow();
 }
 
 void MiniWindow::show()
@@ -263,6 +267,7 @@ void MiniWindow::show()
             wndSetWindowPos(view->getWindow(), 0, 0);
     }
     applySkin();
+    followMainWindow();
 }
 
 void MiniWindow::requestClose()

@@ -119,7 +119,9 @@ public:
     // (on) or clears (off).
     void setDimmed(bool on) override;
     // Enters or leaves mini-window mode, moving the dock host, its panels
-    // and the quote wall; a second call within 0.5 s does nothing.
+    // and the quote wall; a second call within 0.5 s does nothing. The
+    // director's main-view flag follows the mode, and the main window
+    // leaves the screen while this window stands in for it.
     void setMiniMode(bool on, bool withPanel) override;
     bool isSwitchGuarded() const { return m_switchGuard; }
 
@@ -167,6 +169,10 @@ private:
     void enterMiniMode(bool withPanel);
     void leaveMiniMode(bool withPanel);
     void releaseSwitchGuard(float elapsed);
+    // In mini-window mode the main window is off the screen while this
+    // window is on it; whenever this window goes, the main window comes
+    // back, so the program is never left without a window to reach.
+    void followMainWindow();
     // Null when the window holds no tab of the tag.
     LangLabelButton* tabByTag(int tag) const;
 
@@ -191,4 +197,6 @@ private:
     bool m_switchGuard = false;
     bool m_shownBefore = false;
     bool m_minimizing = false;
+    // The main window is off the screen because of this window.
+    bool m_mainHidden = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/window/GLView.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void MiniWindow::setMiniMode(bool on, bool withPanel)
         engine::scheduleSelector(&MiniWindow::releaseSwitchGuard), this, 0, 0, kSwitchGuardSeconds, false);
 
     SettingData::getInstance()->miniWindowOpen.set(on);
+    engine::Director::getInstance()->setMainViewShown(!on);
     if (m_dockHost != nullptr)
         m_dockHost->setMiniMode(on);
     WorldScene* world = worldScene();
@@ -59,6 +61,17 @@ void MiniWindow::setMiniMode(bool on, bool withPanel)
         leaveMiniMode(withPanel);
     if (world != nullptr)
         world->setAdvSubscription(true);
+    followMainWindow();
+}
+
+void MiniWindow::followMainWindow()
+{
+    engine::GLView* main = engine::Director::getInstance()->getOpenGLView();
+    const bool standingIn = WorldScene::isMiniWindowMode() && isSceneVisible();
+    if (main == nullptr || standingIn == m_mainHidden)
+        return;
+    main->setWindowShown(!standingIn);
+    m_mainHidden = standingIn;
 }
 
 void MiniWindow::prepareMovedPanels(bool inMainWindow)

@@ -101,6 +101,10 @@ public:
     // Makes this view's GL context the calling thread's current one; the
     // Director switches windows through it.
     virtual void makeContextCurrent() {}
+    // Takes the view's window off the screen while the program runs on
+    // (false), or brings it back and forward (true); nothing for a view
+    // without a window of its own.
+    virtual void setWindowShown(bool /*shown*/) {}
 
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }

@@ -59,6 +59,8 @@ public:
     os::NativeWindow getNativeWindow() override;
     // Nothing once the window is gone.
     void makeContextCurrent() override;
+    // realizeHidden (false) or bringForward (true).
+    void setWindowShown(bool shown) override;
 
     // The rectangle (screen pixels) is kept as the saved window rectangle;
     // with centre the window is centred on the primary monitor.
@@ -76,11 +78,12 @@ public:
     bool isMaximized();
     void showMaximized();
     void minimizeAndHide();
-    // Shown again when hidden, restored when minimised, then raised and
-    // focused.
+    // Shown again (with its shadow) when hidden, restored when minimised,
+    // then raised and focused.
     void bringForward();
-    // Takes the window off the screen while the program still runs it as
-    // its main window (the last frames of an exit).
+    // Takes the window and its shadow off the screen while the program still
+    // runs it as its main window (mini-window mode, the last frames of an
+    // exit).
     void realizeHidden();
     void centerWindow();
     void enterFullMonitor();

@@ -88,12 +88,16 @@ void GLViewImpl::bringForward()
 {
     if (!m_window)
         return;
-    if (wndGetWindowAttrib(m_window, WND_ICONIFIED))
+    if (wndGetWindowAttrib(m_window, WND_ICONIFIED)) {
         wndRestoreWindow(m_window);
-    else if (!wndGetWindowAttrib(m_window, WND_VISIBLE))
+    } else if (!wndGetWindowAttrib(m_window, WND_VISIBLE)) {
+        // Hidden with its shadow (realizeHidden): both come back.
         wndShowWindow(m_window);
-    else
+        if (m_shadow)
+            m_shadow->placeBelow(m_window);
+    } else {
         wndFocusWindow(m_window);
+    }
 }
 
 void GLViewImpl::realizeHidden()
@@ -103,6 +107,14 @@ void GLViewImpl::realizeHidden()
     wndHideWindow(m_window);
     if (m_shadow)
         m_shadow->hide();
+}
+
+void GLViewImpl::setWindowShown(bool shown)
+{
+    if (shown)
+        bringForward();
+    else
+        realizeHidden();
 }
 
 void GLViewImpl::centerWindow()

@@ -75,7 +75,10 @@ void GLViewImpl::onFocus(bool focused)
         m_shadow->paintFocused(static_cast<int>(client.width), static_cast<int>(client.height));
     else
         m_shadow->paintUnfocused(static_cast<int>(client.width), static_cast<int>(client.height));
-    m_shadow->placeBelow(m_window);
+    // The focus also leaves a window as it goes off the screen: its shadow
+    // stays off with it.
+    if (wndGetWindowAttrib(m_window, WND_VISIBLE) && !wndGetWindowAttrib(m_window, WND_ICONIFIED))
+        m_shadow->placeBelow(m_window);
 }
 
 void GLViewImpl::onCopyData(unsigned long dataWord, unsigned int size, const void* data)

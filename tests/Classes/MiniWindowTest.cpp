@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,14 @@ protected:
         window->tick();
         director->restorePreviousView();
         wndMakeContextCurrent(engine::GLViewLayer::firstWindow());
+    }
+
+    // The main window's view, with no show or hide noted yet.
+    static FakeGLView* mainWindow()
+    {
+        FakeGLView* main = fakeView(0);
+        main->windowShown.clear();
+        return main;
     }
 
     static engine::GLViewImpl* viewOf(MiniWindow* window)
@@ -246,6 +256,76 @@ TEST_F(MiniWindowTest, TheProgramsReturnBringsItBackInMiniWindowMode)
         EXPECT_EQ(window->isSceneVisible(), mini);
     }
     director->setMainViewShown(true);
+}
+
+// While mini-window mode is on and the mini window is on the screen, the
+// main window is off it; whenever the mini window goes, the main window comes
+// back, so the program always has a window to reach.
+TEST_F(MiniWindowTest, TheMainWindowLeavesTheScreenWhileTheMiniWindowStandsInForIt)
+{
+    MiniWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    FakeGLView* main = mainWindow();
+
+    // Outside the mode the two windows come and go on their own.
+    settings->miniWindowOpen.set(false);
+    window->show();
+    window->hide();
+    EXPECT_TRUE(main->windowShown.empty());
+
+    window->setMiniMode(true, true);
+    EXPECT_FALSE(director->isMainViewShown());
+    EXPECT_TRUE(window->isSceneVisible());
+    EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+
+    // Closed, minimised or hidden by the program, the mini window gives the
+    // screen back; the mode stays, and the mini window's return takes the
+    // main window off again.
+    const std::pair<const char*, std::function<void()>> goings[] = {
+        {"close", [&] { window->requestClose(); }},
+        {"minimise", [&] { window->minimize(); }},
+        {"hide only", [&] { window->hideWindowOnly(); }},
+    };
+    for (const auto& [name, going] : goings) {
+        SCOPED_TRACE(name);
+        main->windowShown.clear();
+        going();
+        EXPECT_FALSE(window->isSceneVisible());
+        EXPECT_EQ(main->windowShown, std::vector<bool>{true});
+        EXPECT_TRUE(settings->miniWindowOpen.get());
+        EXPECT_FALSE(director->isMainViewShown());
+        window->showPanel(MiniWindow::kFavoritesTab);
+        EXPECT_TRUE(window->isSceneVisible());
+        EXPECT_EQ(main->windowShown, (std::vector<bool>{true, false}));
+    }
+
+    // Leaving the mode brings the main window back, once.
+    advance(0.55f);
+    main->windowShown.clear();
+    window->setMiniMode(false, true);
+    EXPECT_TRUE(director->isMainViewShown());
+    EXPECT_FALSE(window->isSceneVisible());
+    EXPECT_EQ(main->windowShown, std::vector<bool>{true});
+}
+
+// The saved layout enters the mode without a panel: the main window stays
+// until the mini window shows.
+TEST_F(MiniWindowTest, EnteringTheModeWithoutAPanelLeavesTheMainWindowUntilTheMiniWindowShows)
+{
+    MiniWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    FakeGLView* main = mainWindow();
+    settings->miniWindowOpen.set(false);
+    window->setMiniMode(true, false);
+    EXPECT_FALSE(director->isMainViewShown());
+    EXPECT_TRUE(main->windowShown.empty());
+    window->showPanel(MiniWindow::kNewsTab);
+    EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+
+    // A mini window closed for good gives the main window back too.
+    main->windowShown.clear();
+    MiniWindow::destroyInstance();
+    EXPECT_EQ(main->windowShown, std::vector<bool>{true});
 }
 
 // ---- tabs

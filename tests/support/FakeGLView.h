@@ -38,12 +38,14 @@ public:
     os::NativeWindow getNativeWindow() override { return ended ? 0 : m_window; }
     void makeContextCurrent() override { calls.push_back("current"); }
     void setCursorShape(int shape) override { cursors.push_back(shape); }
+    void setWindowShown(bool shown) override { windowShown.push_back(shown); }
 
     // Back to a view that was never used.
     void reset()
     {
         calls.clear();
         cursors.clear();
+        windowShown.clear();
         ended = false;
         shouldClose = false;
         showing = true;
@@ -56,6 +58,8 @@ public:
     std::vector<std::string> calls;
     // The cursor shapes the window was given, in order.
     std::vector<int> cursors;
+    // Every setWindowShown, in order: false took the window off the screen.
+    std::vector<bool> windowShown;
     bool ended = false;
     bool shouldClose = false;
     // Whether the window is on the screen; whether it lost what it showed.

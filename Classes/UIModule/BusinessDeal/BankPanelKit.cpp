@@ -4,7 +4,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
@@ -33,12 +32,6 @@ const Color3B& skinColour(int slot)
     return SkinDataBase::getCurColor(slot);
 }
 
-bool isLoadingShown()
-{
-    LoadingOverlay* loading = NetNeighbours::loading();
-    return loading != nullptr && loading->isLoading();
-}
-
 void playHover()
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
@@ -51,7 +44,7 @@ void notice(const std::string& key)
 
 bool takePress(Node* sender)
 {
-    if (isLoadingShown())
+    if (BusinessManager::isLoadingShown())
         return false;
     playHover();
     return sender != nullptr;

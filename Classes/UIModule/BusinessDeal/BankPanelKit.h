@@ -13,17 +13,15 @@ class MessagePanel;
 class PanelButton;
 class PopuPanelBase;
 
-// What the bank account's popups share: the skin's colours, the loading
-// overlay's state, the hover sound, notices, captioned buttons, removal and
-// the confirmation of an amount. Main thread only.
+// What the bank account's popups share: the skin's colours, the hover sound,
+// notices, captioned buttons, removal and the confirmation of an amount.
+// Main thread only.
 namespace BankPanelKit {
 
 // Seconds of the funds forms' notices.
 constexpr float kNoticeSeconds = 5.0f;
 
 const engine::Color3B& skinColour(int slot);
-// Presses are ignored while it shows.
-bool isLoadingShown();
 void playHover();
 // The start of every press handler: false while the overlay shows (the press
 // is ignored); else the hover sound plays, and false without a sender.

@@ -5,7 +5,6 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
-#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
@@ -49,12 +48,6 @@ const SkinColorRecord& skin()
 void notice(const char* key)
 {
     BusinessManager::showKeyNotice(key, kNoticeSeconds);
-}
-
-bool loadingShown()
-{
-    LoadingOverlay* loading = NetNeighbours::loading();
-    return loading != nullptr && loading->isLoading();
 }
 
 } // namespace
@@ -234,7 +227,7 @@ std::string BusinessLogin2::rowText(size_t index) const
 
 void BusinessLogin2::onButton(PanelButton* button)
 {
-    if (button == nullptr || loadingShown())
+    if (button == nullptr || BusinessManager::isLoadingShown())
         return;
     switch (button->getTag()) {
     case kSmsTag:

@@ -13,6 +13,7 @@
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
 #include "Classes/UIModule/BusinessDeal/BusinessHistoryManager.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "engine/core/UserDefault.h"
 
 #include <rapidjson/document.h>
@@ -88,20 +89,18 @@ void BusinessManager::showTextNotice(const std::string& text, float seconds)
 
 void BusinessManager::showLoading()
 {
-    if (LoadingOverlay* loading = NetNeighbours::loading())
-        loading->showLoading(HandleIcbcMetalMsg::kLoadingSeconds, false);
+    WaitingView::getInstance()->showLoading(HandleIcbcMetalMsg::kLoadingSeconds, false);
 }
 
 void BusinessManager::hideLoading()
 {
-    if (LoadingOverlay* loading = NetNeighbours::loading())
-        loading->switchLoading(false, 0, false);
+    if (WaitingView::exists())
+        WaitingView::getInstance()->switchLoading(false, 0, false);
 }
 
 bool BusinessManager::isLoadingShown()
 {
-    LoadingOverlay* loading = NetNeighbours::loading();
-    return loading != nullptr && loading->isLoading();
+    return WaitingView::exists() && WaitingView::getInstance()->isLoading();
 }
 
 std::string BusinessManager::getBoundMediumAt(int index) const

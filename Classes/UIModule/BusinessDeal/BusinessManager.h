@@ -263,16 +263,17 @@ public:
     // The notifications of the main window's stack (the mini window's when
     // asked): the text of a language key, or a server's text itself.
     static void showKeyNotice(const std::string& key, float seconds, bool mini = false);
+    // The main window's loading overlay (WaitingView) over the requests that
+    // wait for the bank; the bank's popups ignore presses while it shows.
+    static void showLoading();
+    static void hideLoading();
+    static bool isLoadingShown();
 
 private:
     // How long a notification of the bank stays.
     static constexpr float kNoticeSeconds = 5.0f;
 
     static void showTextNotice(const std::string& text, float seconds);
-    // The loading overlay of the requests that wait for the bank.
-    static void showLoading();
-    static void hideLoading();
-    static bool isLoadingShown();
     // The steps of an accepted sign-in.
     void onBankLoginSuccess();
     // Shows the key for 5 s and marks the electronic funds moved.

@@ -41,6 +41,14 @@ protected:
         return list;
     }
 
+    // Whether `lower` lies directly below `upper` in the stacking order.
+    bool rightBelow(Window lower, Window upper)
+    {
+        const std::vector<Window> order = stacking();
+        const auto at = std::find(order.begin(), order.end(), lower);
+        return at != order.end() && at + 1 != order.end() && *(at + 1) == upper;
+    }
+
     XWindowAttributes attributes(Window window)
     {
         XWindowAttributes result{};
@@ -81,11 +89,7 @@ TEST_F(WindowShadowTest, TheShadowFollowsItsWindowWhereACompositorRuns)
     // Centred window, shadow 10 pixels beyond it on every side.
     ASSERT_TRUE(pumpUntil([&] { return geometry(shadow) == std::vector<int>({430, 240, 420, 320}); }));
     EXPECT_EQ(geometry(handle), std::vector<int>({440, 250, 400, 300}));
-    const std::vector<Window> order = stacking();
-    const auto shadowAt = std::find(order.begin(), order.end(), shadow);
-    ASSERT_NE(shadowAt, order.end());
-    ASSERT_NE(shadowAt + 1, order.end());
-    EXPECT_EQ(*(shadowAt + 1), handle);
+    EXPECT_TRUE(rightBelow(shadow, handle));
 
     wndSetWindowPos(view->getWindow(), 100, 80);
     ASSERT_TRUE(pumpUntil([&] { return geometry(shadow) == std::vector<int>({90, 70, 420, 320}); }));
@@ -132,4 +136,27 @@ TEST_F(WindowShadowTest, AFurtherWindowsShadowStartsHidden)
     EXPECT_EQ(attributes(subShadow).map_state, IsUnmapped);
     sub->getShadow()->show();
     ASSERT_TRUE(pumpUntil([&] { return attributes(subShadow).map_state == IsViewable; }));
+}
+
+// The main window taken off the screen while the program runs on (mini-window
+// mode) takes its shadow along, and both come back together.
+TEST_F(WindowShadowTest, AWindowTakenOffTheScreenTakesItsShadowAndBringsItBack)
+{
+    startCompositor();
+    GLViewImpl* view = createView(400, 300);
+    ASSERT_NE(view, nullptr);
+    const Window handle = view->getNativeWindow();
+    const Window shadow = view->getShadow()->getWindow();
+    ASSERT_NE(shadow, 0u);
+    ASSERT_TRUE(pumpUntil([&] { return attributes(shadow).map_state == IsViewable; }));
+
+    view->setWindowShown(false);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return attributes(handle).map_state == IsUnmapped && attributes(shadow).map_state == IsUnmapped; }));
+
+    view->setWindowShown(true);
+    ASSERT_TRUE(pumpUntil([&] {
+        return attributes(handle).map_state == IsViewable && attributes(shadow).map_state == IsViewable &&
+               rightBelow(shadow, handle);
+    }));
 }

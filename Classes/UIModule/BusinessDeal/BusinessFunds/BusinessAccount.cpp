@@ -351,7 +351,7 @@ void BusinessAccount::createDatePicker()
 
 void BusinessAccount::btnTimeZoomCallback(PanelButton* sender)
 {
-    if (isLoadingShown())
+    if (BusinessManager::isLoadingShown())
         return;
     playHover();
     if (sender == nullptr) {

@@ -4,7 +4,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
-#include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessMoney.h"
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
@@ -158,7 +157,7 @@ void BusinessTransferPanel::centerInWindow()
 
 void BusinessTransferPanel::onSubmit(PanelButton* sender)
 {
-    if (isLoadingShown() || sender == nullptr || sender->getTag() != kSubmitTag)
+    if (BusinessManager::isLoadingShown() || sender == nullptr || sender->getTag() != kSubmitTag)
         return;
     const std::string typed = getInputs().size() > 1 ? getInputs()[1]->getText() : std::string();
     const int64_t amount = typedAmount(typed);
@@ -176,9 +175,7 @@ void BusinessTransferPanel::onConfirm(MessagePanel* /*dialog*/, int button)
     if (button != MessagePanel::kRightTag || amount <= 0)
         return;
     // The withdrawal waits for the bank from the press on.
-    if (m_kind.direction == 1) {
-        if (LoadingOverlay* loading = NetNeighbours::loading())
-            loading->showLoading(HandleIcbcMetalMsg::kLoadingSeconds, false);
-    }
+    if (m_kind.direction == 1)
+        BusinessManager::showLoading();
     HandleIcbcMetalMsg::getInstance()->requestTransfer(amount, m_kind.direction);
 }

@@ -1,18 +1,15 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorEXPMA.h"
 
-#include "Classes/UIModule/ChartWindow/Indicator/EXPMACalculator.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 
-IndicatorEXPMA::IndicatorEXPMA() : IndicatorEXPMA(new EXPMACalculator(EXPMACalculator::kMaxLines)) {}
-
-IndicatorEXPMA::IndicatorEXPMA(EXPMACalculator* averages)
-    : AverageOverlay(INDICATOR_EXPMA, {0, 300, 4, 4, 4, 4}, std::unique_ptr<IndicatorCalculator>(averages)), m_averages(averages)
+IndicatorEXPMA::IndicatorEXPMA()
+    : CalculatorOverlay(INDICATOR_EXPMA, {0, 300, 4, 4, 4, 4}, new EXPMACalculator(EXPMACalculator::kMaxLines))
 {
 }
 
 void IndicatorEXPMA::applyCycles()
 {
-    m_averages->setCycles(m_cycles);
+    calculator().setCycles(m_cycles);
 }
 
 bool IndicatorEXPMA::keepsPoint(size_t line, int, float y) const

@@ -1,7 +1,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorMA.h"
 
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
-#include "Classes/UIModule/ChartWindow/Indicator/MACalculator.h"
 
 namespace {
 
@@ -9,16 +8,11 @@ constexpr int kLines = 3;
 
 }  // namespace
 
-IndicatorMA::IndicatorMA() : IndicatorMA(new MACalculator(kLines)) {}
-
-IndicatorMA::IndicatorMA(MACalculator* averages)
-    : AverageOverlay(INDICATOR_MA, {1, 3650, 3, 3, 3, 3}, std::unique_ptr<IndicatorCalculator>(averages)), m_averages(averages)
-{
-}
+IndicatorMA::IndicatorMA() : CalculatorOverlay(INDICATOR_MA, {1, 3650, 3, 3, 3, 3}, new MACalculator(kLines)) {}
 
 void IndicatorMA::applyCycles()
 {
-    m_averages->setCycles(m_cycles);
+    calculator().setCycles(m_cycles);
 }
 
 bool IndicatorMA::keepsPoint(size_t line, int index, float) const

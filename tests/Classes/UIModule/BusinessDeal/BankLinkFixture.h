@@ -7,6 +7,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
 #include "Classes/UIModule/BusinessDeal/BusinessHistoryManager.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,10 @@ protected:
     }
     void TearDown() override
     {
+        // Without a window the overlay has no scene to leave with: the next
+        // test of the program starts without it.
+        if (WaitingView::exists())
+            WaitingView::getInstance()->hideLoading();
         clearLists();
         HandleIcbcMetalMsg::getInstance()->setConnected(false);
         TradeLinkTest::TearDown();

@@ -14,6 +14,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 #include "Classes/UIModule/GeneralModule/PopupFakes.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/GeneralModule/WidgetFixture.h"
 
 #include <string>

@@ -178,6 +178,20 @@ TEST_F(BusinessLogin2Test, EmptyRowsAreRefused)
     EXPECT_EQ(fakes.notices.keyNotices.size(), 3u);
 }
 
+// The buttons do nothing while the main window's loading overlay shows.
+TEST_F(BusinessLogin2Test, ButtonsIgnoredWhileTheOverlayShows)
+{
+    loadCustomer(true);
+    BusinessLogin2::openPanel();
+    WaitingView::getInstance()->showLoading(4, true);
+    popup()->onButton(popup()->getSubmitButton());
+    EXPECT_TRUE(fakes.notices.keyNotices.empty());
+
+    WaitingView::getInstance()->hideLoading();
+    popup()->onButton(popup()->getSubmitButton());
+    EXPECT_EQ(fakes.notices.keyNotices, std::vector<std::string>{"inputErr 5.0"});
+}
+
 // A press asks for the code and counts down from 59 to 0 a second at a
 // time; the tick after 0 brings back the plain text and the button.
 TEST_F(BusinessLogin2Test, SmsButtonCountsDown)

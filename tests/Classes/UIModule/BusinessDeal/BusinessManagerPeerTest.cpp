@@ -117,18 +117,21 @@ TEST_F(BusinessManagerPeerTest, TransferRecordsPageByActualRow)
 {
     signIn();
     manager.requestTransferRecords("2024-03-01", "2024-03-31");
+    EXPECT_TRUE(BusinessManager::isLoadingShown()) << "the request waits under the overlay";
     ASSERT_TRUE(runFramesUntil([&] { return !manager.getTransfers().empty(); }));
+    EXPECT_FALSE(BusinessManager::isLoadingShown()) << "the reply ends it";
     EXPECT_EQ(serials(manager.getTransfers()), (std::vector<std::string>{"S202403007", "S202403006", "S202403005",
                                                                          "S202403004", "S202403003", "S202403003+"}));
     EXPECT_EQ(manager.getTransfers()[0].amount, 700000);
 
     const BankTransferRecord marker = manager.getTransfers().back();
     manager.requestTransferRecordsPage("", marker.serialNo, marker.tradeDate);
+    EXPECT_TRUE(BusinessManager::isLoadingShown());
     ASSERT_TRUE(runFramesUntil([&] { return manager.getTransfers().size() == 8; }));
     EXPECT_EQ(serials(manager.getTransfers()),
               (std::vector<std::string>{"S202403007", "S202403006", "S202403005", "S202403004", "S202403003",
                                         "S202403002", "S202403001", ""}));
-    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{4, 4}));
+    EXPECT_FALSE(BusinessManager::isLoadingShown());
     EXPECT_TRUE(fakes.notices.keyNotices.size() == 1);
 
     // A range without transfers says so.

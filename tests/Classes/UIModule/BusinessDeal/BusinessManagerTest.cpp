@@ -490,15 +490,19 @@ TEST_F(BusinessManagerTest, TransferRecordRequests)
     // An empty start keeps the range and sends nothing; neither is sent
     // while the overlay shows.
     manager.requestTransferRecords("", "2024-03-31");
-    fakes.net.loading.shown = true;
+    EXPECT_FALSE(BusinessManager::isLoadingShown());
+    WaitingView::getInstance()->showLoading(4, true);
     manager.requestTransferRecords("2024-03-01", "2024-03-31");
     manager.requestTransferRecordsPage("", "S1", "2024-03-02");
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(fakes.net.loading.shows.empty());
 
-    fakes.net.loading.shown = false;
+    // Each request waits under the overlay; its reply ends it.
+    WaitingView::getInstance()->hideLoading();
     manager.requestTransferRecords("2024-03-01", "2024-03-31");
+    EXPECT_TRUE(BusinessManager::isLoadingShown());
+    manager.onTransferRecordsReply(parseJson("null"));
     manager.requestTransferRecordsPage("f", "S1", "2024-03-02");
+    EXPECT_TRUE(BusinessManager::isLoadingShown());
     EXPECT_EQ(sent(), (std::vector<std::string>{WireBytes(4016)
                                                     .i64(kClient)
                                                     .u8(1)
@@ -519,17 +523,18 @@ TEST_F(BusinessManagerTest, TransferRecordRequests)
                                                     .text("f")
                                                     .text("S1")
                                                     .text("2024-03-02")}));
-    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{4, 4}));
 }
 
 // Fee flow, transfers and the statement end the loading overlay, failed or
 // not; "discrepancyInfoNull" shows only for a reply without rows.
 TEST_F(BusinessManagerTest, StatementRepliesEndTheOverlay)
 {
-    manager.onFeeFlowReply(parseJson("null"));
-    manager.onTransferRecordsReply(parseJson("null"));
-    manager.onDailyStatementReply(parseJson("null"));
-    EXPECT_EQ(fakes.net.loading.calls, (std::vector<std::string>{"switch off", "switch off", "switch off"}));
+    for (auto reply : {&BusinessManager::onFeeFlowReply, &BusinessManager::onTransferRecordsReply,
+                       &BusinessManager::onDailyStatementReply}) {
+        WaitingView::getInstance()->showLoading(4, true);
+        (manager.*reply)(parseJson("null"));
+        EXPECT_FALSE(BusinessManager::isLoadingShown());
+    }
     EXPECT_TRUE(events.further.empty());
     EXPECT_TRUE(fakes.notices.keyNotices.empty());
 
@@ -594,15 +599,15 @@ TEST_F(BusinessManagerTest, TransferReplyRefreshesTheBalance)
 // loading overlay.
 TEST_F(BusinessManagerTest, ElectronicCardReply)
 {
-    fakes.net.loading.shown = true;
+    WaitingView::getInstance()->showLoading(4, true);
     reply(4048, R"J({"return_code":0,"medium_id":"6212880012345678"})J");
-    EXPECT_FALSE(fakes.net.loading.shown);
+    EXPECT_FALSE(BusinessManager::isLoadingShown());
     EXPECT_EQ(manager.getPanelText(BusinessManager::kElectronicMediumId), kMedium);
     EXPECT_EQ(events.further, std::vector<std::string>{"getElectronicCard"});
     events.clear();
-    fakes.net.loading.shown = true;
+    WaitingView::getInstance()->showLoading(4, true);
     reply(4048, R"J({"return_code":2,"return_msg":"no account"})J");
-    EXPECT_FALSE(fakes.net.loading.shown);
+    EXPECT_FALSE(BusinessManager::isLoadingShown());
     EXPECT_EQ(manager.getPanelText(BusinessManager::kElectronicMediumId), kMedium);
     EXPECT_TRUE(events.further.empty());
 }

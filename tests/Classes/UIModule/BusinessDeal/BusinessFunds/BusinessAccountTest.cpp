@@ -133,10 +133,10 @@ TEST_F(BusinessAccountTest, ResetAndFurtherPages)
     records->onButton(moreButton());
     EXPECT_EQ(sent(), std::vector<std::string>{january("2024-01-01", "2024-01-31", 3, "S1", "2024-01-01")});
     PanelButton* reset = records->getResetButton();
-    fakes.net.loading.shown = true;
+    WaitingView::getInstance()->showLoading(4, true);
     records->onButton(reset);
     EXPECT_EQ(records->getChosenDates(), 3);
-    fakes.net.loading.shown = false;
+    WaitingView::getInstance()->hideLoading();
     records->onButton(reset);
     EXPECT_EQ(records->getChosenDates(), 0);
     EXPECT_EQ(records->getDateLabel(true)->getString(), "");

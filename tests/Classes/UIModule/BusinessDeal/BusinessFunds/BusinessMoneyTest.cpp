@@ -242,7 +242,7 @@ TEST_F(BusinessMoneyTest, PressesIgnoredWhileLoading)
 {
     signIn();
     BusinessMoney* page = open();
-    fakes.net.loading.shown = true;
+    WaitingView::getInstance()->showLoading(4, true);
     press(page, BusinessMoney::kCloseTag);
     press(page, BusinessMoney::kWithdrawalTab);
     EXPECT_TRUE(page->isShown());

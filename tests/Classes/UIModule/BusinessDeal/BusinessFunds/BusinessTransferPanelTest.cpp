@@ -89,12 +89,17 @@ TEST_F(BusinessTransferPanelTest, ConfirmedTransfersAreSent)
     nextFrame();
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(fakes.net.loading.shows.empty());
+    EXPECT_FALSE(BusinessManager::isLoadingShown());
 
     submit(withdrawal, "12.34");
     answer(openDialog(), MessagePanel::kRightTag);
     EXPECT_EQ(withdrawal->getPendingAmount(), 0);
     EXPECT_EQ(sent(), std::vector<std::string>{WireBytes(4014).i64(kClient).i64(1234).u8(1)});
-    EXPECT_EQ(fakes.net.loading.shows, (std::vector<float>{4, 4}));
+    // The withdrawal puts the overlay up from the press on; the request does
+    // too.
+    EXPECT_TRUE(BusinessManager::isLoadingShown());
+    EXPECT_EQ(fakes.net.loading.shows, std::vector<float>{4});
+    WaitingView::getInstance()->hideLoading();
     nextFrame();
 
     auto* deposit = static_cast<BusinessTransferPanel*>(BusinessMoney::getInstance()->getPages().at(0));
@@ -102,6 +107,7 @@ TEST_F(BusinessTransferPanelTest, ConfirmedTransfersAreSent)
     submit(deposit, "5.");
     answer(openDialog(), MessagePanel::kRightTag);
     EXPECT_EQ(sent(), std::vector<std::string>{WireBytes(4014).i64(kClient).i64(500).u8(0)});
+    EXPECT_FALSE(BusinessManager::isLoadingShown()) << "a deposit leaves the overlay to the request";
     EXPECT_EQ(fakes.net.loading.shows, std::vector<float>{4});
 }
 
@@ -110,7 +116,7 @@ TEST_F(BusinessTransferPanelTest, SubmitIgnoredWhileLoading)
 {
     signIn();
     BusinessTransferPanel* page = openPage(0);
-    fakes.net.loading.shown = true;
+    WaitingView::getInstance()->showLoading(4, true);
     submit(page, "12");
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(page->getPendingAmount(), 0);

@@ -252,6 +252,14 @@ void MiniWindow::hide()
         world->setAdvSubscription(true);
 }
 
+void MiniWindow::hideAtExit()
+{
+    // The exit takes the main window off the screen itself: bringing it back
+    // here would flash it for a frame.
+    m_mainHidden = false;
+    hide();
+}
+
 void MiniWindow::hideWindowOnly()
 {
     SubWindow::hide();

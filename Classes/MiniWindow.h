@@ -88,6 +88,8 @@ public:
     // The native window hidden; in mini-window mode the news and calendar
     // flags go off and the quote wall hides; the main scene subscribes again.
     void hide() override;
+    // hide() as the program ends, the main window left off the screen.
+    void hideAtExit() override;
     // Shown and re-skinned; the first show of the process puts it at the
     // screen's top-left corner.
     void show() override;

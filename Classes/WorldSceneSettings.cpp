@@ -26,7 +26,7 @@
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/Sequence.h"
-#include "engine/window/GLViewImpl.h"
+#include "engine/window/GLView.h"
 
 void WorldScene::saveSettings(bool upload, bool changeFlag)
 {
@@ -145,10 +145,10 @@ void WorldScene::refreshView()
 {
     if (isMiniWindowMode()) {
         if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
-            mini->hide();
+            mini->hideAtExit();
     }
-    if (auto* window = dynamic_cast<engine::GLViewImpl*>(m_director->getOpenGLView()))
-        window->realizeHidden();
+    if (engine::GLView* window = m_director->getOpenGLView())
+        window->setWindowShown(false);
     UserData* user = UserData::getInstance();
     if (user->getUserDir().empty()) {
         froceShutDown(1);

@@ -308,6 +308,23 @@ TEST_F(MiniWindowTest, TheMainWindowLeavesTheScreenWhileTheMiniWindowStandsInFor
     EXPECT_EQ(main->windowShown, std::vector<bool>{true});
 }
 
+// The program ending in mini-window mode does not bring the main window
+// back for the frames before it goes.
+TEST_F(MiniWindowTest, HiddenAtExitTheMiniWindowLeavesTheMainWindowOffTheScreen)
+{
+    MiniWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    FakeGLView* main = mainWindow();
+    settings->miniWindowOpen.set(false);
+    window->setMiniMode(true, true);
+    main->windowShown.clear();
+    window->hideAtExit();
+    EXPECT_FALSE(window->isSceneVisible());
+    EXPECT_TRUE(main->windowShown.empty());
+    MiniWindow::destroyInstance();
+    EXPECT_TRUE(main->windowShown.empty());
+}
+
 // The saved layout enters the mode without a panel: the main window stays
 // until the mini window shows.
 TEST_F(MiniWindowTest, EnteringTheModeWithoutAPanelLeavesTheMainWindowUntilTheMiniWindowShows)

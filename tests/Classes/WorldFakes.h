@@ -265,6 +265,7 @@ public:
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }
+    void hideAtExit() override { m_log.push_back("mini hide at exit"); }
     void setMiniMode(bool on, bool withPanel) override
     {
         m_log.push_back(std::string("mini mode ") + (on ? "1" : "0") + (withPanel ? "1" : "0"));

@@ -72,6 +72,9 @@ public:
     // Its close: the window hides (in mini-window mode the news and calendar
     // flags go off and the quote wall hides).
     virtual void hide() = 0;
+    // The same close as the program ends: the main window, which the exit
+    // takes off the screen, is not brought back for it.
+    virtual void hideAtExit() = 0;
     // Enters or leaves mini-window mode; withPanel brings the docked panels
     // along.
     virtual void setMiniMode(bool on, bool withPanel) = 0;

@@ -41,6 +41,7 @@ public:
     void setDimmed(bool dimmed) override { m_log.push_back(dimmed ? "mini dimmed" : "mini undimmed"); }
     void showPanel(int type) override { m_log.push_back("mini panel " + std::to_string(type)); }
     void hide() override { m_log.push_back("mini hide"); }
+    void hideAtExit() override { m_log.push_back("mini hide at exit"); }
     void setMiniMode(bool, bool) override {}
     engine::Size getSize() const override { return size; }
     void resize(const engine::Size& newSize) override { size = newSize; }

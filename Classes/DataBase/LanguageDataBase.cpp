@@ -103,6 +103,15 @@ const LangData* LanguageDataBase::getLangData(const std::string& key, bool fallb
     return found != table.end() ? &found->second : nullptr;
 }
 
+const LangData* LanguageDataBase::getLangDataWarned(const std::string& key)
+{
+    if (const LangData* entry = getLangData(key, false))
+        return entry;
+    if (!key.empty())
+        APPLOG(applog::LOG_LEVEL_WARN, "get lang data failed:%s", key.c_str());
+    return getLangData(kDefaultKey, false);
+}
+
 std::string LanguageDataBase::getText(const std::string& key)
 {
     return getTextByIndex(key, getCurLanguage());

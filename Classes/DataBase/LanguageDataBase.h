@@ -33,6 +33,9 @@ public:
     // The entry of the key; when it is absent and `fallback` is set, the entry
     // of kDefaultKey; else none. Entries live until the next clearing load.
     static const LangData* getLangData(const std::string& key, bool fallback = true);
+    // The same with the fallback, logging "get lang data failed:%s" for a
+    // key (not empty) that is absent.
+    static const LangData* getLangDataWarned(const std::string& key);
     // The key's text in the current language, with the fallback; "null" when
     // there is no entry or it has no text in that language.
     static std::string getText(const std::string& key);

@@ -250,18 +250,7 @@ void DrawingKLine::setViewSize(int width, int height)
 void DrawingKLine::applyZoom(KLineScaleTween* tween)
 {
     const float s = Quorvan::UIScale;
-    if (tween != nullptr)
-        m_zoom = tween->current;
-    m_zoom = std::clamp(m_zoom, minZoom(), maxZoom());
-    const float d = m_zoom * 2.5f * s;
-    if (d < 0.8f * s)
-        m_barSpacing = 0.8f * s;
-    else if (d <= 4.5f * s)
-        m_barSpacing = 1.75f * d - 3.375f * s;
-    else
-        m_barSpacing = d;
-    m_wickWidth = int((m_zoom >= 14 ? 2 : 1) * s);
-    updateTotalWidth();
+    applyZoomSpacing(tween);
     const float half = m_zoom * s * 0.5f;
     m_candleHalfWidth = half <= s ? s : 1.5f * half;
     if (hasNodes()) {
@@ -274,6 +263,23 @@ void DrawingKLine::applyZoom(KLineScaleTween* tween)
     }
     if (m_tween.done)
         springBack();
+}
+
+void DrawingKLine::applyZoomSpacing(const KLineScaleTween* tween)
+{
+    const float s = Quorvan::UIScale;
+    if (tween != nullptr)
+        m_zoom = tween->current;
+    m_zoom = std::clamp(m_zoom, minZoom(), maxZoom());
+    const float d = m_zoom * 2.5f * s;
+    if (d < 0.8f * s)
+        m_barSpacing = 0.8f * s;
+    else if (d <= 4.5f * s)
+        m_barSpacing = 1.75f * d - 3.375f * s;
+    else
+        m_barSpacing = d;
+    m_wickWidth = int((m_zoom >= 14 ? 2 : 1) * s);
+    updateTotalWidth();
 }
 
 void DrawingKLine::springBack()

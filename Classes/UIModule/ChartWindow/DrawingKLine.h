@@ -228,6 +228,9 @@ protected:
     // The layout of the visible bars and the price range, when pending.
     void runPendingLayout();
     void updateTotalWidth();
+    // The zoom of the tween (or the current one), clamped; the bar spacing,
+    // the wick width and the total width follow it.
+    void applyZoomSpacing(const KLineScaleTween* tween);
 
     float m_candleHalfWidth = 5;
     float m_zoom = 6;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/UIModule/ChartWindow/HeldChartWindow.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
 #include <string>
@@ -30,8 +31,9 @@ public:
     virtual void onButton(PanelButton* sender) = 0;
     // The popup's captions of language keys.
     std::vector<LangLabelTTF*> getLabels() const { return m_labels; }
-    ChartWindow* getChartWindow() const { return m_pane; }
-    void setChartWindow(ChartWindow* pane) { m_pane = pane; }
+    // The pane the popup works on, held while the popup lives.
+    ChartWindow* getChartWindow() const { return m_pane.get(); }
+    void setChartWindow(ChartWindow* pane) { m_pane.reset(pane); }
     MyScrollView* getList() const { return m_list; }
     // The template names of the rows, top first.
     std::vector<std::string> getRowNames() const;
@@ -67,7 +69,7 @@ private:
     // Removes the template and, when that worked, its row.
     void onRowClosed(const std::string& name, ScrollViewItem* row);
 
-    ChartWindow* m_pane = nullptr;
+    HeldChartWindow m_pane;
     MyScrollView* m_list = nullptr;
     engine::Sprite* m_area = nullptr;
     PanelButton* m_bottomButton = nullptr;

@@ -138,11 +138,7 @@ void SelectChartTypePanel::applySkin()
 
 std::string SelectChartTypePanel::tipText(const std::string& key)
 {
-    const LangData* entry = LanguageDataBase::getLangData(key, false);
-    if (entry == nullptr) {
-        APPLOG(applog::LOG_LEVEL_WARN, "get lang data failed:%s", key.c_str());
-        entry = LanguageDataBase::getLangData(LanguageDataBase::kDefaultKey, false);
-    }
+    const LangData* entry = LanguageDataBase::getLangDataWarned(key);
     return entry != nullptr ? entry->getText() : std::string();
 }
 

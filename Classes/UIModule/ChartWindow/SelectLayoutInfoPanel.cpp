@@ -54,9 +54,13 @@ bool SelectLayoutInfoPanel::init(const Color3B& colour, const Size& size)
     return true;
 }
 
+bool SelectLayoutInfoPanel::getApplyPeriod() const
+{
+    return TickBox::isTicked(m_box);
+}
+
 void SelectLayoutInfoPanel::setApplyPeriod(bool apply)
 {
-    m_applyPeriod = apply;
     TickBox::setTicked(m_box, apply);
 }
 
@@ -74,7 +78,7 @@ void SelectLayoutInfoPanel::onButton(PanelButton* sender)
         hidePanel();
         break;
     case kApplyPeriodBox:
-        setApplyPeriod(!m_applyPeriod);
+        setApplyPeriod(!getApplyPeriod());
         break;
     default:
         break;
@@ -92,7 +96,7 @@ void SelectLayoutInfoPanel::onRowClicked(ScrollViewItem* row)
                                   [&](const ChartLayoutTemplate& record) { return record.code == name; });
         if (found != templates.end()) {
             const ChartLayoutTemplate record = *found;
-            getChartWindow()->applyLayoutTemplate(record, m_applyPeriod, true);
+            getChartWindow()->applyLayoutTemplate(record, getApplyPeriod(), true);
         }
     }
     hidePanel();
@@ -107,6 +111,7 @@ void SelectLayoutInfoPanel::showPanel()
 void SelectLayoutInfoPanel::applySkin()
 {
     LayoutTemplatePanel::applySkin();
+    // The skin redraws the box: its tick comes back from the box's own state.
     if (m_box != nullptr)
-        setApplyPeriod(m_applyPeriod);
+        setApplyPeriod(getApplyPeriod());
 }

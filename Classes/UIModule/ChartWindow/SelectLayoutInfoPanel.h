@@ -17,7 +17,7 @@ public:
 
     // 1 hides, 2 clears every template and hides, 3 flips the period box.
     void onButton(PanelButton* sender) override;
-    bool getApplyPeriod() const { return m_applyPeriod; }
+    bool getApplyPeriod() const;
     void setApplyPeriod(bool apply);
     PanelButton* getApplyPeriodBox() const { return m_box; }
 
@@ -31,6 +31,5 @@ protected:
     void onRowClicked(ScrollViewItem* row) override;
 
 private:
-    bool m_applyPeriod = false;
     PanelButton* m_box = nullptr;
 };

@@ -270,9 +270,7 @@ void SetKLineColorPanel::selectRow(int row)
     m_rows[row]->setHoverLocked(true);
     if (m_view == nullptr)
         return;
-    const Color3B colour = candleColourBytes(m_view->getCandleColor(row));
-    applyColor(colour, row, kAll);
-    m_picker->setColor(colour);
+    applyColor(candleColourBytes(m_view->getCandleColor(row)), row, kAll);
 }
 
 void SetKLineColorPanel::onSliderChanged(Slider* slider)
@@ -281,8 +279,7 @@ void SetKLineColorPanel::onSliderChanged(Slider* slider)
         return;
     Color3B colour = getSwatchColour(m_selectedRow);
     component(colour, slider->getTag()) = static_cast<unsigned char>(slider->getPercent());
-    applyColor(colour, m_selectedRow, kKeepPicker);
-    m_picker->setColor(colour);
+    applyColor(colour, m_selectedRow, kAll);
 }
 
 void SetKLineColorPanel::onPickerChanged(Ref* /*sender*/, int /*controlEvent*/)
@@ -297,7 +294,7 @@ void SetKLineColorPanel::toggleAllPanes()
     if (!m_allPanes)
         return;
     for (int row = 0; row < kRows; ++row)
-        ChartWindowManager::getInstance()->setCandleColor(Color4F::fromColor3B(getSwatchColour(row), 1.0f), row);
+        sendColour(getSwatchColour(row), row);
 }
 
 void SetKLineColorPanel::reset()

@@ -48,11 +48,6 @@ const SuperimCharWindow::SlotStyle kSlots[2] = {
 
 }  // namespace
 
-const SuperimCharWindow::SlotStyle& SuperimCharWindow::slotStyle(int index)
-{
-    return kSlots[index == 1 ? 1 : 0];
-}
-
 SuperimCharWindow* SuperimCharWindow::create(const std::string& code, const std::string& name, const Size& size,
                                              ChartWindow* host)
 {
@@ -74,7 +69,7 @@ bool SuperimCharWindow::initOverlay(const std::string& code, const std::string& 
     setTextureRect(Rect(0, 0, size.width, size.height));
     setWantsDrawingTools(false);
 
-    m_view = SuperimDrawinKLine::create(this, m_host);
+    m_view = SuperimDrawinKLine::create(this);
     if (m_view == nullptr)
         return false;
     m_view->setAnchorPoint(Vec2::ZERO);

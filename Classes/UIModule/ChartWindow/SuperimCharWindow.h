@@ -30,7 +30,6 @@ public:
         float infoY;
         int zOrder;
     };
-    static const SlotStyle& slotStyle(int index);
 
     // Autoreleased; null when it cannot be made. The label shows the name.
     static SuperimCharWindow* create(const std::string& code, const std::string& name, const engine::Size& size,
@@ -39,7 +38,6 @@ public:
     ChartWindow* getHostWindow() const { return m_host; }
     engine::Label* getNameLabel() const { return m_nameLabel; }
     PanelButton* getCloseButton() const { return m_closeButton; }
-    SuperimDrawinKLine* getOverlayView() const { return m_view; }
 
     // The two values are ignored: the view takes the host view's position
     // and size.

@@ -14,21 +14,18 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFlingDecay = 0.9f;
-constexpr float kFlingStop = 20;
 // With this many bars or fewer the newest history files are asked for.
 constexpr size_t kFewBars = 10;
 
 }  // namespace
 
-SuperimDrawinKLine* SuperimDrawinKLine::create(ChartWindow* overlay, ChartWindow* host)
+SuperimDrawinKLine* SuperimDrawinKLine::create(ChartWindow* overlay)
 {
-    auto* view = new SuperimDrawinKLine(overlay, host);
+    auto* view = new SuperimDrawinKLine(overlay);
     return autoreleasedIf(view, view->init());
 }
 
-SuperimDrawinKLine::SuperimDrawinKLine(ChartWindow* overlay, ChartWindow* host)
-    : DrawingKLine(overlay, true), m_host(host)
+SuperimDrawinKLine::SuperimDrawinKLine(ChartWindow* overlay) : DrawingKLine(overlay, true)
 {
 }
 
@@ -39,7 +36,6 @@ void SuperimDrawinKLine::onEnter()
 
 void SuperimDrawinKLine::update(float dt)
 {
-    stepFling(kFlingDecay, kFlingStop);
     ChartWindow* overlay = getChartWindow();
     if (overlay != nullptr && overlay->isAnimating())
         return;
@@ -50,16 +46,7 @@ void SuperimDrawinKLine::update(float dt)
 void SuperimDrawinKLine::applyZoom(KLineScaleTween* record)
 {
     const float s = Quorvan::UIScale;
-    if (record != nullptr)
-        m_zoom = record->current;
-    m_zoom = std::clamp(m_zoom, minZoom(), maxZoom());
-    m_barSpacing = m_zoom * s * 2.5f;
-    if (4.5f * s >= m_barSpacing)
-        m_barSpacing = m_barSpacing * 1.75f - 3.375f * s;
-    if (0.8f * s > m_barSpacing)
-        m_barSpacing = 0.8f * s;
-    m_wickWidth = int((m_zoom >= 14 ? 2 : 1) * s);
-    updateTotalWidth();
+    applyZoomSpacing(record);
     const float half = m_zoom * s * 0.5f;
     m_candleHalfWidth = 0.5f * s >= half ? 0.5f * s : half * 1.5f;
     if (record != nullptr && record->done)
@@ -78,7 +65,7 @@ bool SuperimDrawinKLine::setOriginX(float x, bool keepZoom)
         const std::vector<KLineNode*>* nodes = getNodeStore();
         if (overlay != nullptr) {
             if (nodes == nullptr || nodes->size() <= kFewBars)
-                overlay->requestHistoryFileOfTime(BarStore::kNewestTime, HistoryFileLoader::kBackward);
+                overlay->requestNewestHistory();
             else if (!overlay->isHistoryComplete())
                 overlay->requestHistoryFileOfTime(overlay->getOldestAskedTime(), HistoryFileLoader::kBackward);
         }

@@ -12,9 +12,7 @@ class ChartWindow;
 class SuperimDrawinKLine : public DrawingKLine {
 public:
     // Null when it cannot be made.
-    static SuperimDrawinKLine* create(ChartWindow* overlay, ChartWindow* host);
-
-    ChartWindow* getHostWindow() const { return m_host; }
+    static SuperimDrawinKLine* create(ChartWindow* overlay);
 
     void update(float dt) override;
     // The zoom of the record (or the current one without), clamped as the
@@ -30,7 +28,5 @@ protected:
     void onEnter() override;
 
 private:
-    SuperimDrawinKLine(ChartWindow* overlay, ChartWindow* host);
-
-    ChartWindow* m_host;
+    explicit SuperimDrawinKLine(ChartWindow* overlay);
 };

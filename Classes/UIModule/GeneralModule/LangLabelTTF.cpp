@@ -4,7 +4,6 @@
 #include "Classes/DataBase/LangData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Sprite.h"
 
@@ -91,13 +90,7 @@ Node* LangLabelTTF::setUnderline(bool shown)
 
 void LangLabelTTF::setLangKey(const std::string& key, bool reload)
 {
-    const LangData* entry = LanguageDataBase::getLangData(key, false);
-    if (!entry) {
-        entry = LanguageDataBase::getLangData(LanguageDataBase::kDefaultKey, false);
-        if (!key.empty())
-            APPLOG(applog::LOG_LEVEL_WARN, "get lang data failed:%s", key.c_str());
-    }
-    m_entry = entry;
+    m_entry = LanguageDataBase::getLangDataWarned(key);
     if (reload)
         updateLangText();
 }

@@ -99,8 +99,18 @@ IndicatorSettingBase* IndicatorSettingBase::createForType(ChartWindow* chartWind
 }
 
 IndicatorSettingBase::IndicatorSettingBase(const IndicatorSettingLayout& layout)
-    : m_layout(layout), m_type(layout.type)
+    : m_layout(layout)
 {
+}
+
+int IndicatorSettingBase::getLineCount() const
+{
+    return int(m_layout.lines.size());
+}
+
+int IndicatorSettingBase::getIndicatorType() const
+{
+    return m_layout.type;
 }
 
 IndicatorSettingBase::~IndicatorSettingBase()
@@ -127,7 +137,6 @@ bool IndicatorSettingBase::initPopup(ChartWindow* chartWindow, const Size& size)
     for (const SettingLabel& label : m_layout.labels)
         addLabel(label.key, Vec2(label.x * scale, label.y * scale));
     setPosition(windowCentre());
-    m_lineCount = int(m_layout.lines.size());
     resetDefaults();
     // A new indicator of such a type starts with wider lines; reset and
     // edit mode show the widths of the settings.

@@ -63,8 +63,8 @@ public:
     void setIndicator(IndicatorBase* indicator) { m_indicator = indicator; }
     ChartWindow* getChartWindow() const { return m_chartWindow; }
     void setChartWindow(ChartWindow* chartWindow) { m_chartWindow = chartWindow; }
-    int getLineCount() const { return m_lineCount; }
-    int getIndicatorType() const { return m_type; }
+    int getLineCount() const;
+    int getIndicatorType() const;
     PanelButton* getOkButton() const { return m_okButton; }
     PanelButton* getCancelButton() const { return m_cancelButton; }
     PanelButton* getResetButton() const { return m_resetButton; }
@@ -123,8 +123,6 @@ private:
     const IndicatorSettingLayout& m_layout;
     IndicatorBase* m_indicator = nullptr;
     ChartWindow* m_chartWindow = nullptr;
-    int m_lineCount = 0;
-    int m_type;
     PanelButton* m_cancelButton = nullptr;
     std::vector<IndicatorLineSetting> m_settings;
     PanelButton* m_okButton = nullptr;

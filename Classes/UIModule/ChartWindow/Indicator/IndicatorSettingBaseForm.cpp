@@ -39,17 +39,17 @@ int IndicatorSettingBase::initFormData(IndicatorBase* indicator)
         return 0;
     m_indicator = indicator;
     indicator->getLineSettings(m_settings);
-    if (int(m_settings.size()) != m_lineCount) {
+    if (int(m_settings.size()) != getLineCount()) {
         APPLOG(applog::LOG_LEVEL_INFO, "Indicator setting init form data failed!");
         return -1;
     }
     fillForm();
-    return m_lineCount;
+    return getLineCount();
 }
 
 void IndicatorSettingBase::fillForm()
 {
-    if (m_lineCount < 1 || int(m_settings.size()) != m_lineCount)
+    if (getLineCount() < 1 || int(m_settings.size()) != getLineCount())
         return;
     for (size_t i = 0; i < m_settings.size(); ++i) {
         const IndicatorLineSetting& line = m_settings[i];
@@ -63,8 +63,8 @@ void IndicatorSettingBase::readForm()
 {
     // Lines the indicator could not give (logged when loaded) start from
     // the defaults that the form showed.
-    if (int(m_settings.size()) != m_lineCount)
-        getIndicatorDefaultSettings(m_type, m_settings);
+    if (int(m_settings.size()) != getLineCount())
+        getIndicatorDefaultSettings(getIndicatorType(), m_settings);
     for (size_t i = 0; i < m_settings.size(); ++i) {
         IndicatorLineSetting& line = m_settings[i];
         line.setColorIndex(m_colorChoices[i]->getColorIndex());
@@ -75,7 +75,7 @@ void IndicatorSettingBase::readForm()
 
 void IndicatorSettingBase::resetDefaults()
 {
-    getIndicatorDefaultSettings(m_type, m_settings);
+    getIndicatorDefaultSettings(getIndicatorType(), m_settings);
     fillForm();
 }
 
@@ -84,7 +84,7 @@ void IndicatorSettingBase::applySettings()
     readForm();
     if (m_chartWindow != nullptr) {
         if (!chartWindowGone())
-            m_chartWindow->addIndicator(m_type, m_settings, 0);
+            m_chartWindow->addIndicator(getIndicatorType(), m_settings, 0);
     } else if (m_indicator != nullptr && !indicatorGone()) {
         m_indicator->initSetting(m_settings);
         m_indicator->computeAll();

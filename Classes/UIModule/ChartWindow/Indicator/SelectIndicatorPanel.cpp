@@ -2,10 +2,10 @@
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LangData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/DebugModule/ILogManager.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartNotice.h"
@@ -13,6 +13,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorScrollView.h"
+#include "Classes/UIModule/ChartWindow/Indicator/IndicatorSettingLayout.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -56,13 +57,13 @@ float scaled(float points)
 
 bool isIndicatorType(int type)
 {
-    return type >= 1 && type <= SelectIndicatorPanel::kTypeCount;
+    return findIndicatorType(type) != nullptr;
 }
 
 // The volume bars and the technical-analysis levels have no settings popup.
 bool hasSettings(int type)
 {
-    return type != INDICATOR_TRADING && type != INDICATOR_TCPOINT;
+    return findIndicatorSettingLayout(type) != nullptr;
 }
 
 std::string iconOf(int type)
@@ -262,13 +263,8 @@ void SelectIndicatorPanel::onMouseHoverBtnCallback(ScrollViewItem* row)
     const int type = row->getTag();
     if (!isIndicatorType(type))
         return;
-    const std::string key = tipKey(type);
-    std::string text = LanguageDataBase::getTextOr(key, "");
-    if (text.empty()) {
-        APPLOG(applog::LOG_LEVEL_WARN, "get lang data failed:%s", key.c_str());
-        text = LanguageDataBase::getText(LanguageDataBase::kDefaultKey);
-    }
-    m_tipLabel->setString(text);
+    const LangData* entry = LanguageDataBase::getLangDataWarned(tipKey(type));
+    m_tipLabel->setString(entry != nullptr ? entry->getText() : std::string());
     m_tipArea->setVisible(true);
 }
 

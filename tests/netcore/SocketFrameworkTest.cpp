@@ -120,7 +120,8 @@ TEST_F(SocketFramework, ReceiveBufferPausesReadingAtOneMebibyte)
     opened.notify_all();
     sender.join();
     ASSERT_TRUE(waitUntil([&] { return handled == messages; }));
-    EXPECT_FALSE(gateway->isCongested());
+    // The pause ends on the resume timer's next look, not with the handler.
+    EXPECT_TRUE(waitUntil([&] { return !gateway->isCongested(); }));
     std::vector<std::string> bodies;
     for (const Record& record : peer.records()) {
         if (record.kind == Record::Data)

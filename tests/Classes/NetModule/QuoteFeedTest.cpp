@@ -319,6 +319,35 @@ TEST_F(QuoteFeedTest, HistoryFilesForEveryPeriod)
     }
 }
 
+// A history file's name pins its bars: when the newest file grows by a bar
+// it is listed under a new name, and the old name still gives the old bars,
+// so a client's cache, kept by name, never holds a stale copy.
+TEST(MarketBoardHistory, GrowingFileGetsANewName)
+{
+    const peers::MarketBoard board;
+    const GeneratedSymbol& symbol = board.symbols().front();
+    const int period = 1;
+    const int64_t step = peers::MarketBoard::periodSeconds(period);
+    // A time whose bar is the second of its file, so one more bar stays in that file.
+    const int64_t fileBars = peers::MarketBoard::kFileBars;
+    const int64_t now = (int64_t(1800000000) / step / fileBars * fileBars + 1) * step;
+    const std::vector<std::string> before = board.historyFiles(symbol, period, now, 255, now);
+    const std::vector<std::string> after = board.historyFiles(symbol, period, now + step, 255, now + step);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    auto namePart = [](const std::string& name) { return name.substr(0, name.find('.')); };
+    EXPECT_NE(namePart(before.front()), namePart(after.front()));
+    for (int64_t at : {now, now + step}) {
+        std::vector<uint8_t> bars(1 << 16);
+        size_t size = bars.size();
+        const std::string body = board.historyFile(symbol, period, namePart(before.front()), at);
+        ASSERT_EQ(InflateData(reinterpret_cast<const uint8_t*>(body.data()), body.size(), bars.data(), size), 0);
+        EXPECT_EQ(size, 2 * KLineWireBar::kSize) << at;
+    }
+    for (const char* bad : {"f12", "f-3", "f3-", "f5-2", "f499-500", "f1-2-3", "fx-1", "f1-99999999999999999999"})
+        EXPECT_EQ(board.historyFile(symbol, period, bad, now), "") << bad;
+}
+
 TEST_F(QuoteFeedTest, SymbolStatesAndSortListsReachTheirStores)
 {
     ASSERT_TRUE(loadSymbolList());

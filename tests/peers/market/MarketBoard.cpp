@@ -124,7 +124,9 @@ std::vector<std::string> MarketBoard::historyFiles(const GeneratedSymbol& symbol
         if (content.empty())
             continue;
         // name, a number, first and last bar times, sequence number.
-        names.push_back("f" + std::to_string(file) + "." + std::to_string(period) + "." +
+        const int64_t first = barIndex(period, content.front().time);
+        const int64_t last = barIndex(period, content.back().time);
+        names.push_back("f" + std::to_string(first) + "-" + std::to_string(last) + "." + std::to_string(period) + "." +
                         std::to_string(content.front().time) + "." + std::to_string(content.back().time) + "." +
                         std::to_string(file));
     }
@@ -134,11 +136,17 @@ std::vector<std::string> MarketBoard::historyFiles(const GeneratedSymbol& symbol
 std::string MarketBoard::historyFile(const GeneratedSymbol& symbol, int period, const std::string& name,
                                      int64_t now) const
 {
-    if (name.size() < 2 || name[0] != 'f' || periodSeconds(period) == 0 ||
-        name.find_first_not_of("0123456789", 1) != std::string::npos)
+    const size_t dash = name.find('-');
+    if (name.size() < 4 || name[0] != 'f' || periodSeconds(period) == 0 || dash == std::string::npos ||
+        dash == 1 || dash + 1 == name.size() || name.find_first_not_of("0123456789-", 1) != std::string::npos ||
+        name.find('-', dash + 1) != std::string::npos || dash > 19 || name.size() - dash - 1 > 18)
         return "";
-    const int64_t file = std::stoll(name.substr(1));
-    const std::vector<BoardBar> content = bars(symbol, period, file * kFileBars, file * kFileBars + kFileBars - 1, now);
+    const int64_t first = std::stoll(name.substr(1, dash - 1));
+    const int64_t last = std::stoll(name.substr(dash + 1));
+    // One file's bars at most, all within one file.
+    if (last < first || first / kFileBars != last / kFileBars)
+        return "";
+    const std::vector<BoardBar> content = bars(symbol, period, first, last, now);
     if (content.empty())
         return "";
     std::string records;

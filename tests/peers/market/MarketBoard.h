@@ -63,8 +63,11 @@ public:
     // newest first (marker 255), or after it (any other marker).
     std::vector<std::string> historyFiles(const GeneratedSymbol& symbol, int period, int64_t time, uint8_t marker,
                                           int64_t now) const;
-    // The gzip-compressed bars of a file by its name ("f<n>"); empty for an
-    // unknown file.
+    // The gzip-compressed bars of a file by its name ("f<first>-<last>", the
+    // bar indices it holds); empty for an unknown file. The name pins the
+    // content, so a client's cached copy of a name never goes stale: the
+    // newest file gets a new name with every bar it grows by, the oldest one
+    // with every bar it loses.
     std::string historyFile(const GeneratedSymbol& symbol, int period, const std::string& name, int64_t now) const;
 
 private:

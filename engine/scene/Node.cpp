@@ -380,6 +380,11 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     child->setParent(this);
     if (m_glView)
         child->setGLView(m_glView);
+    enterChild(child);
+}
+
+void Node::enterChild(Node* child)
+{
     if (m_running) {
         child->onEnter();
         if (m_isTransitionFinished)
@@ -500,7 +505,7 @@ void Node::removeChild(Node* child, bool cleanup)
 {
     if (m_children.empty() || !m_children.contains(child))
         return;
-    detachChild(child, cleanup);
+    detachChild(m_children, child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -522,31 +527,28 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 
 void Node::detachAll(Vector<Node*>& children, bool cleanup)
 {
-    for (size_t i = 0; i < children.size(); ++i) {
-        Node* child = children.at(i);
-        if (m_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (size_t i = 0; i < children.size(); ++i)
+        leaveChild(children.at(i), cleanup);
     children.clear();
 }
 
-void Node::detachChild(Node* child, bool doCleanup)
+void Node::detachChild(Vector<Node*>& children, Node* child, bool cleanup)
+{
+    leaveChild(child, cleanup);
+    // The exit notifications may have changed the list; the child is found
+    // again rather than by an index taken before them.
+    children.eraseObject(child);
+}
+
+void Node::leaveChild(Node* child, bool cleanup)
 {
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (doCleanup)
+    if (cleanup)
         child->cleanup();
     child->setParent(nullptr);
-    // The exit notifications may have changed the list; the child is found
-    // again rather than by an index taken before them.
-    m_children.eraseObject(child);
 }
 
 void Node::reorderChild(Node* child, int localZOrder)

@@ -365,9 +365,13 @@ protected:
     static bool canAdopt(const Node* child);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, bool doCleanup);
-    // Takes every node of the list out of this node (leaving the scene when
-    // it runs, cleaned up when asked) and empties the list.
+    // A child that has just taken this node as its parent enters the scene
+    // when this node runs and takes on the colour and opacity it cascades.
+    void enterChild(Node* child);
+    // Takes the child out of this node (leaving the scene when it runs,
+    // cleaned up when asked) and out of the list it stands in.
+    void detachChild(Vector<Node*>& children, Node* child, bool cleanup);
+    // The same for every node of the list, which ends empty.
     void detachAll(Vector<Node*>& children, bool cleanup);
     void updateRotationQuat();
     void updateRotation3D();
@@ -456,6 +460,7 @@ protected:
     GLView* m_glView = nullptr;
 
 private:
+    void leaveChild(Node* child, bool cleanup);
     bool doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name,
                               const std::function<bool(Node*)>& callback) const;

@@ -28,15 +28,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag)
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
     child->setParent(this);
-    if (m_running) {
-        child->onEnter();
-        if (m_isTransitionFinished)
-            child->onEnterTransitionDidFinish();
-    }
-    if (m_cascadeColorEnabled)
-        updateCascadeColor();
-    if (m_cascadeOpacityEnabled)
-        updateCascadeOpacity();
+    enterChild(child);
 }
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder)
@@ -64,15 +56,7 @@ void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
 {
     if (m_protectedChildren.empty() || !m_protectedChildren.contains(child))
         return;
-    if (m_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->setParent(nullptr);
-    // Found again: the exit notifications may have changed the list.
-    m_protectedChildren.eraseObject(child);
+    detachChild(m_protectedChildren, child, cleanup);
 }
 
 void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup)

@@ -1135,13 +1135,17 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 
 void Node::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
 {
-    if (m_cascadeOpacityEnabled == cascadeOpacityEnabled)
+    switchCascade(m_cascadeOpacityEnabled, cascadeOpacityEnabled, &Node::updateCascadeOpacity,
+                  &Node::disableCascadeOpacity);
+}
+
+void Node::switchCascade(bool& cascadeEnabled, bool enabled, void (Node::*takeFromParent)(),
+                         void (Node::*stopCascading)())
+{
+    if (cascadeEnabled == enabled)
         return;
-    m_cascadeOpacityEnabled = cascadeOpacityEnabled;
-    if (cascadeOpacityEnabled)
-        updateCascadeOpacity();
-    else
-        disableCascadeOpacity();
+    cascadeEnabled = enabled;
+    (this->*(enabled ? takeFromParent : stopCascading))();
 }
 
 void Node::updateCascadeOpacity()
@@ -1179,13 +1183,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
 
 void Node::setCascadeColorEnabled(bool cascadeColorEnabled)
 {
-    if (m_cascadeColorEnabled == cascadeColorEnabled)
-        return;
-    m_cascadeColorEnabled = cascadeColorEnabled;
-    if (cascadeColorEnabled)
-        updateCascadeColor();
-    else
-        disableCascadeColor();
+    switchCascade(m_cascadeColorEnabled, cascadeColorEnabled, &Node::updateCascadeColor, &Node::disableCascadeColor);
 }
 
 void Node::updateCascadeColor()

@@ -169,43 +169,28 @@ void ProtectedNode::visitChildrenAndSelf(Renderer* renderer, uint32_t flags)
 
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)
 {
-    m_displayedOpacity = uint8_t(m_realOpacity * parentOpacity / 255.0);
-    updateColor();
-    if (m_cascadeOpacityEnabled) {
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children.at(i)->updateDisplayedOpacity(m_displayedOpacity);
-    }
+    Node::updateDisplayedOpacity(parentOpacity);
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedOpacity(m_displayedOpacity);
 }
 
 void ProtectedNode::updateDisplayedColor(const Color3B& parentColor)
 {
-    m_displayedColor.r = uint8_t(m_realColor.r * parentColor.r / 255.0);
-    m_displayedColor.g = uint8_t(m_realColor.g * parentColor.g / 255.0);
-    m_displayedColor.b = uint8_t(m_realColor.b * parentColor.b / 255.0);
-    updateColor();
-    if (m_cascadeColorEnabled) {
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children.at(i)->updateDisplayedColor(m_displayedColor);
-    }
+    Node::updateDisplayedColor(parentColor);
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedColor(m_displayedColor);
 }
 
 void ProtectedNode::disableCascadeOpacity()
 {
-    m_displayedOpacity = m_realOpacity;
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children.at(i)->updateDisplayedOpacity(255);
+    Node::disableCascadeOpacity();
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedOpacity(255);
 }
 
 void ProtectedNode::disableCascadeColor()
 {
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children.at(i)->updateDisplayedColor(Color3B::WHITE);
+    Node::disableCascadeColor();
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedColor(Color3B::WHITE);
 }

@@ -480,38 +480,21 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
     m_contentDirty = true;
 }
 
-void Label::setLineHeight(float height)
-{
-    if (height == m_lineHeight)
-        return;
-    m_lineHeight = height;
-    m_contentDirty = true;
-}
+void Label::setLineHeight(float height) { setLayoutValue(m_lineHeight, height); }
 
 float Label::getLineHeight() const { return m_textSprite ? 0 : m_lineHeight * m_bmfontScale; }
 
-void Label::setLineSpacing(float height)
-{
-    if (height == m_lineSpacing)
-        return;
-    m_lineSpacing = height;
-    m_contentDirty = true;
-}
+void Label::setLineSpacing(float height) { setLayoutValue(m_lineSpacing, height); }
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
 {
-    if (breakWithoutSpace == m_lineBreakWithoutSpaces)
-        return;
-    m_lineBreakWithoutSpaces = breakWithoutSpace;
-    m_contentDirty = true;
+    setLayoutValue(m_lineBreakWithoutSpaces, breakWithoutSpace);
 }
 
 void Label::setAdditionalKerning(float space)
 {
-    if (m_currentLabelType == LabelType::STRING_TEXTURE || space == m_additionalKerning)
-        return;
-    m_additionalKerning = space;
-    m_contentDirty = true;
+    if (m_currentLabelType != LabelType::STRING_TEXTURE)
+        setLayoutValue(m_additionalKerning, space);
 }
 
 void Label::setDimensions(float width, float height)

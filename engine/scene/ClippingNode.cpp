@@ -5,6 +5,7 @@
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StencilStateManager.h"
+#include "engine/scene/ChildrenVisit.h"
 
 namespace engine {
 
@@ -147,21 +148,8 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     m_afterDrawStencilCommand.init(m_globalZOrder, view);
     renderer->addCommand(&m_afterDrawStencilCommand);
 
-    const bool visibleByCamera = isVisitableByCamera();
     sortAllChildren();
-    size_t i = 0;
-    for (; i < m_children.size(); ++i) {
-        Node* child = m_children.at(i);
-        if (!child || child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-    if (visibleByCamera)
-        draw(renderer, m_modelViewTransform, flags);
-    for (; i < m_children.size(); ++i) {
-        if (Node* child = m_children.at(i))
-            child->visit(renderer, m_modelViewTransform, flags);
-    }
+    visitChildrenAroundDraw(this, renderer, m_modelViewTransform, flags);
 
     m_afterVisitCommand.init(m_globalZOrder, view);
     renderer->addCommand(&m_afterVisitCommand);

@@ -15,6 +15,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/ChildrenVisit.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontAtlasCache.h"
@@ -1178,18 +1179,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         drawSelf(visibleByCamera, renderer, flags);
     } else {
         sortAllChildren();
-        size_t i = 0;
-        for (; i < m_children.size(); ++i) {
-            Node* child = m_children.at(i);
-            if (!child || child->getLocalZOrder() >= 0)
-                break;
-            child->visit(renderer, m_modelViewTransform, flags);
-        }
-        drawSelf(visibleByCamera, renderer, flags);
-        for (; i < m_children.size(); ++i) {
-            if (Node* child = m_children.at(i))
-                child->visit(renderer, m_modelViewTransform, flags);
-        }
+        visitChildrenAround(m_children, renderer, m_modelViewTransform, flags,
+                            [&] { drawSelf(visibleByCamera, renderer, flags); });
     }
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/ProtectedNode.h"
 
 #include "engine/core/DirectorServices.h"
+#include "engine/scene/ChildrenVisit.h"
 
 #include <algorithm>
 
@@ -139,32 +140,14 @@ void ProtectedNode::visitChildrenAndSelf(Renderer* renderer, uint32_t flags)
     sortAllChildren();
     sortAllProtectedChildren();
 
-    size_t i = 0;
-    for (; i < m_children.size(); ++i) {
-        Node* child = m_children.at(i);
-        if (!child || child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-    size_t j = 0;
-    for (; j < m_protectedChildren.size(); ++j) {
-        Node* child = m_protectedChildren.at(j);
-        if (!child || child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-
-    if (isVisitableByCamera())
-        draw(renderer, m_modelViewTransform, flags);
-
-    for (; j < m_protectedChildren.size(); ++j) {
-        if (Node* child = m_protectedChildren.at(j))
-            child->visit(renderer, m_modelViewTransform, flags);
-    }
-    for (; i < m_children.size(); ++i) {
-        if (Node* child = m_children.at(i))
-            child->visit(renderer, m_modelViewTransform, flags);
-    }
+    // In turn: ordinary children below z 0, protected ones below z 0, the
+    // node itself, the other protected children, the other ordinary ones.
+    visitChildrenAround(m_children, renderer, m_modelViewTransform, flags, [&] {
+        visitChildrenAround(m_protectedChildren, renderer, m_modelViewTransform, flags, [&] {
+            if (isVisitableByCamera())
+                draw(renderer, m_modelViewTransform, flags);
+        });
+    });
 }
 
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)

@@ -14,7 +14,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
-#include "engine/scene/Camera.h"
+#include "engine/scene/CameraCulling.h"
 #include "engine/scene/ChildrenVisit.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/FontAtlas.h"
@@ -1201,14 +1201,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     if (m_batchNodes.empty() || m_lengthOfString <= 0)
         return;
     GLView* view = getCurrentGLView();
-    const Camera* visiting = Camera::getVisitingCamera(view);
-    // The last answer holds while neither the label nor the default camera
-    // moved.
-    const bool unchanged = visiting && visiting == Camera::getDefaultCamera(view) &&
-                           !(flags & FLAGS_TRANSFORM_DIRTY) && !visiting->isViewProjectionUpdated();
-    if (!unchanged)
-        m_insideBounds = renderer->checkVisibility(transform, m_contentSize);
-    if (!m_insideBounds)
+    if (!isInsideCameraView(m_insideBounds, renderer, view, transform, m_contentSize, flags))
         return;
 
     if (!m_shadowEnabled &&

@@ -46,11 +46,7 @@ void ClippingNode::setStencil(Node* stencil)
         m_stencil->onExitTransitionDidStart();
         m_stencil->onExit();
     }
-    if (stencil)
-        stencil->retain();
-    if (m_stencil)
-        m_stencil->release();
-    m_stencil = stencil;
+    replaceRetained(m_stencil, stencil);
     if (!m_stencil)
         return;
     m_stencil->setGLView(m_glView);

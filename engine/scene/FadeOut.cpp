@@ -20,11 +20,7 @@ FadeOut::~FadeOut()
 
 void FadeOut::setReverseAction(FadeTo* action)
 {
-    if (action)
-        action->retain();
-    if (m_reverseAction)
-        m_reverseAction->release();
-    m_reverseAction = action;
+    replaceRetained(m_reverseAction, action);
 }
 
 void FadeOut::startWithTarget(Node* target)

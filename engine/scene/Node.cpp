@@ -576,11 +576,7 @@ void Node::setName(const std::string& name)
 
 void Node::setUserObject(Ref* userObject)
 {
-    if (userObject)
-        userObject->retain();
-    if (m_userObject)
-        m_userObject->release();
-    m_userObject = userObject;
+    replaceRetained(m_userObject, userObject);
 }
 
 void Node::setGLProgram(GLProgram* program)

@@ -229,11 +229,7 @@ void Sprite::setTexture(Texture2D* texture)
 
     if (m_renderMode == RenderMode::QUAD_BATCHNODE || m_texture == texture)
         return;
-    if (texture)
-        texture->retain();
-    if (m_texture)
-        m_texture->release();
-    m_texture = texture;
+    replaceRetained(m_texture, texture);
     updateBlendFunc();
 }
 

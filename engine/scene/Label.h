@@ -206,10 +206,8 @@ private:
     template <typename T>
     void setLayoutValue(T& field, const T& value)
     {
-        if (field == value)
-            return;
-        field = value;
-        m_contentDirty = true;
+        if (assignIfChanged(field, value))
+            m_contentDirty = true;
     }
     void rescaleWithOriginalFontSize();
     void restoreFontSize();

@@ -119,29 +119,11 @@ void Node::setGlobalZOrder(float globalZOrder)
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setScaleX(float scaleX)
-{
-    if (m_scaleX == scaleX)
-        return;
-    m_scaleX = scaleX;
-    markTransformDirty();
-}
+void Node::setScaleX(float scaleX) { setTransformValue(m_scaleX, scaleX); }
 
-void Node::setScaleY(float scaleY)
-{
-    if (m_scaleY == scaleY)
-        return;
-    m_scaleY = scaleY;
-    markTransformDirty();
-}
+void Node::setScaleY(float scaleY) { setTransformValue(m_scaleY, scaleY); }
 
-void Node::setScaleZ(float scaleZ)
-{
-    if (m_scaleZ == scaleZ)
-        return;
-    m_scaleZ = scaleZ;
-    markTransformDirty();
-}
+void Node::setScaleZ(float scaleZ) { setTransformValue(m_scaleZ, scaleZ); }
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -191,29 +173,11 @@ void Node::setPosition3D(const Vec3& position)
     setPosition(position.x, position.y);
 }
 
-void Node::setPositionZ(float z)
-{
-    if (m_positionZ == z)
-        return;
-    markTransformDirty();
-    m_positionZ = z;
-}
+void Node::setPositionZ(float z) { setTransformValue(m_positionZ, z); }
 
-void Node::setSkewX(float skewX)
-{
-    if (m_skewX == skewX)
-        return;
-    m_skewX = skewX;
-    markTransformDirty();
-}
+void Node::setSkewX(float skewX) { setTransformValue(m_skewX, skewX); }
 
-void Node::setSkewY(float skewY)
-{
-    if (m_skewY == skewY)
-        return;
-    m_skewY = skewY;
-    markTransformDirty();
-}
+void Node::setSkewY(float skewY) { setTransformValue(m_skewY, skewY); }
 
 void Node::setAnchorPoint(const Vec2& anchorPoint)
 {
@@ -272,20 +236,14 @@ void Node::setRotationQuat(const Quaternion& quat)
 
 void Node::setRotationSkewX(float rotationX)
 {
-    if (m_rotationZ_X == rotationX)
-        return;
-    m_rotationZ_X = rotationX;
-    markTransformDirty();
-    updateRotationQuat();
+    if (setTransformValue(m_rotationZ_X, rotationX))
+        updateRotationQuat();
 }
 
 void Node::setRotationSkewY(float rotationY)
 {
-    if (m_rotationZ_Y == rotationY)
-        return;
-    m_rotationZ_Y = rotationY;
-    markTransformDirty();
-    updateRotationQuat();
+    if (setTransformValue(m_rotationZ_Y, rotationY))
+        updateRotationQuat();
 }
 
 void Node::updateRotationQuat()
@@ -313,13 +271,7 @@ void Node::updateRotation3D()
     m_rotationZ_X = m_rotationZ_Y = -rotationZ;
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore)
-{
-    if (ignore == m_ignoreAnchorPointForPosition)
-        return;
-    m_ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
-}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { setTransformValue(m_ignoreAnchorPointForPosition, ignore); }
 
 bool Node::isAncestorsVisible()
 {

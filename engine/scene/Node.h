@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/AffineTransform.h"
+#include "engine/core/AssignIfChanged.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Quaternion.h"
@@ -377,6 +378,16 @@ protected:
     void updateRotation3D();
     // A change of position, rotation, scale, skew or anchor.
     void markTransformDirty() { m_transformUpdated = m_transformDirty = m_inverseDirty = true; }
+    // Takes a value that shapes the transform; true, with the transform marked
+    // dirty, when it changed.
+    template <typename T>
+    bool setTransformValue(T& field, const T& value)
+    {
+        if (!assignIfChanged(field, value))
+            return false;
+        markTransformDirty();
+        return true;
+    }
     void releaseGLProgramState();
 
     float m_rotationX = 0;

@@ -209,6 +209,8 @@ private:
         if (assignIfChanged(field, value))
             m_contentDirty = true;
     }
+    // Draws from the character map's atlas; without one, the label is reset.
+    bool useCharMapAtlas(FontAtlas* atlas);
     void rescaleWithOriginalFontSize();
     void restoreFontSize();
     FontDefinition makeFontDefinition() const;

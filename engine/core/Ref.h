@@ -50,4 +50,16 @@ T* autoreleasedIf(T* object, bool initialised)
     return object;
 }
 
+// Points the field at the value: the value is retained before what the field
+// held is released, so setting the object it already holds keeps it alive.
+template <class T>
+void replaceRetained(T*& field, T* value)
+{
+    if (value)
+        value->retain();
+    if (field)
+        field->release();
+    field = value;
+}
+
 }  // namespace engine

@@ -20,16 +20,6 @@ constexpr int BATCH_CAPACITY = 29;
 constexpr float HUE_SHIFT = 8.0f;
 constexpr float SQUARE_SHIFT = 28.0f;
 
-template <class T>
-void replaceRetained(T*& field, T* value)
-{
-    if (value)
-        value->retain();
-    if (field)
-        field->release();
-    field = value;
-}
-
 }  // namespace
 
 ControlColourPicker* ControlColourPicker::create()

@@ -74,20 +74,12 @@ bool ControlHuePicker::initWithTargetAndPos(Node* target, const Vec2& position)
 
 void ControlHuePicker::setBackground(Sprite* background)
 {
-    if (background)
-        background->retain();
-    if (m_background)
-        m_background->release();
-    m_background = background;
+    replaceRetained(m_background, background);
 }
 
 void ControlHuePicker::setSlider(Sprite* slider)
 {
-    if (slider)
-        slider->retain();
-    if (m_slider)
-        m_slider->release();
-    m_slider = slider;
+    replaceRetained(m_slider, slider);
 }
 
 void ControlHuePicker::setHue(float hue)

@@ -19,11 +19,7 @@ void HttpRequest::setRequestData(const char* data, size_t length)
 
 void HttpRequest::setResponseCallback(Ref* target, SEL_HttpResponse selector)
 {
-    if (target)
-        target->retain();
-    if (m_target)
-        m_target->release();
-    m_target = target;
+    replaceRetained(m_target, target);
     m_selector = selector;
 }
 

@@ -1,7 +1,4 @@
-#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/RenderTargetDepthStencil.h"
-
-#include "engine/renderer/RenderBufferStorage.h"
 
 #include <GL/gl.h>
 
@@ -12,20 +9,12 @@ RenderTargetDepthStencil* RenderTargetDepthStencil::create(unsigned int width, u
 {
     if (width == 0 || height == 0)
         return nullptr;
-    auto* target = new RenderTargetDepthStencil(width, height);
-    target->m_buffer = createRenderBuffer(GL_DEPTH24_STENCIL8, width, height);
-    target->autorelease();
-    return target;
+    return autoreleasedIf(new RenderTargetDepthStencil(width, height), true);
 }
 
 RenderTargetDepthStencil::RenderTargetDepthStencil(unsigned int width, unsigned int height)
-    : RenderTargetBase(Type::DepthStencilBuffer, width, height)
+    : RenderBufferTarget(Type::DepthStencilBuffer, GL_DEPTH24_STENCIL8, width, height)
 {
-}
-
-RenderTargetDepthStencil::~RenderTargetDepthStencil()
-{
-    deleteRenderBuffer(m_buffer);
 }
 
 }  // namespace experimental

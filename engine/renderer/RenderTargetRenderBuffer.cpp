@@ -1,7 +1,4 @@
-#define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/RenderTargetRenderBuffer.h"
-
-#include "engine/renderer/RenderBufferStorage.h"
 
 #include <GL/gl.h>
 
@@ -12,20 +9,12 @@ RenderTargetRenderBuffer* RenderTargetRenderBuffer::create(unsigned int width, u
 {
     if (width == 0 || height == 0)
         return nullptr;
-    auto* target = new RenderTargetRenderBuffer(width, height);
-    target->m_buffer = createRenderBuffer(GL_RGBA8, width, height);
-    target->autorelease();
-    return target;
+    return autoreleasedIf(new RenderTargetRenderBuffer(width, height), true);
 }
 
 RenderTargetRenderBuffer::RenderTargetRenderBuffer(unsigned int width, unsigned int height)
-    : RenderTargetBase(Type::RenderBuffer, width, height)
+    : RenderBufferTarget(Type::RenderBuffer, GL_RGBA8, width, height)
 {
-}
-
-RenderTargetRenderBuffer::~RenderTargetRenderBuffer()
-{
-    deleteRenderBuffer(m_buffer);
 }
 
 }  // namespace experimental

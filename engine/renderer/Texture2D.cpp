@@ -245,11 +245,7 @@ unsigned int Texture2D::getAlphaTextureName() const { return m_alphaTexture ? m_
 
 void Texture2D::setGLProgram(GLProgram* program)
 {
-    if (program)
-        program->retain();
-    if (m_shaderProgram)
-        m_shaderProgram->release();
-    m_shaderProgram = program;
+    replaceRetained(m_shaderProgram, program);
 }
 
 Size Texture2D::getContentSize() const

@@ -175,11 +175,7 @@ Quad* TextureAtlas::getQuads()
 
 void TextureAtlas::setTexture(Texture2D* texture)
 {
-    if (texture)
-        texture->retain();
-    if (m_texture)
-        m_texture->release();
-    m_texture = texture;
+    replaceRetained(m_texture, texture);
 }
 
 void TextureAtlas::drawQuads()

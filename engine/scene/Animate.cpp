@@ -62,11 +62,7 @@ void Animate::setAnimation(Animation* animation)
 {
     if (animation == m_animation)
         return;
-    if (animation)
-        animation->retain();
-    if (m_animation)
-        m_animation->release();
-    m_animation = animation;
+    replaceRetained(m_animation, animation);
 }
 
 void Animate::startWithTarget(Node* target)

@@ -30,11 +30,7 @@ void AnimationFrame::setSpriteFrame(SpriteFrame* frame)
 {
     if (frame == m_spriteFrame)
         return;
-    if (frame)
-        frame->retain();
-    if (m_spriteFrame)
-        m_spriteFrame->release();
-    m_spriteFrame = frame;
+    replaceRetained(m_spriteFrame, frame);
 }
 
 AnimationFrame* AnimationFrame::clone() const

@@ -23,11 +23,7 @@ CallFunc::~CallFunc()
 
 void CallFunc::initWithTarget(Ref* selectorTarget)
 {
-    if (selectorTarget)
-        selectorTarget->retain();
-    if (m_selectorTarget)
-        m_selectorTarget->release();
-    m_selectorTarget = selectorTarget;
+    replaceRetained(m_selectorTarget, selectorTarget);
 }
 
 void CallFunc::execute()

@@ -2,23 +2,11 @@
 
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
-#include "engine/renderer/FrameRecord.h"
-#include "engine/renderer/Renderer.h"
-#include "engine/renderer/StencilStateManager.h"
+#include "engine/scene/ChildrenVisit.h"
 
 namespace engine {
 
-ClippingNode::ClippingNode() : m_stencilStateManager(new StencilStateManager())
-{
-    m_beforeVisitCommand.func = [this](GLView* view) { m_stencilStateManager->onBeforeVisit(view); };
-    m_afterDrawStencilCommand.func = [this](GLView* view) { m_stencilStateManager->onAfterDrawStencil(view); };
-    m_afterVisitCommand.func = [this](GLView*) { m_stencilStateManager->onAfterVisit(); };
-    const auto describeStencil = [this](FrameRecord& record) { m_stencilStateManager->describe(record); };
-    m_beforeVisitCommand.describer = describeStencil;
-    m_afterDrawStencilCommand.describer = describeStencil;
-    // It puts back what the first step found.
-    m_afterVisitCommand.describer = [](FrameRecord&) {};
-}
+ClippingNode::ClippingNode() = default;
 
 ClippingNode::~ClippingNode()
 {
@@ -26,7 +14,6 @@ ClippingNode::~ClippingNode()
         m_stencil->stopAllActions();
         m_stencil->release();
     }
-    delete m_stencilStateManager;
 }
 
 ClippingNode* ClippingNode::create()
@@ -59,11 +46,7 @@ void ClippingNode::setStencil(Node* stencil)
         m_stencil->onExitTransitionDidStart();
         m_stencil->onExit();
     }
-    if (stencil)
-        stencil->retain();
-    if (m_stencil)
-        m_stencil->release();
-    m_stencil = stencil;
+    replaceRetained(m_stencil, stencil);
     if (!m_stencil)
         return;
     m_stencil->setGLView(m_glView);
@@ -74,13 +57,13 @@ void ClippingNode::setStencil(Node* stencil)
     }
 }
 
-float ClippingNode::getAlphaThreshold() const { return m_stencilStateManager->getAlphaThreshold(); }
+float ClippingNode::getAlphaThreshold() const { return m_clipping.getState().getAlphaThreshold(); }
 
-void ClippingNode::setAlphaThreshold(float threshold) { m_stencilStateManager->setAlphaThreshold(threshold); }
+void ClippingNode::setAlphaThreshold(float threshold) { m_clipping.getState().setAlphaThreshold(threshold); }
 
-bool ClippingNode::isInverted() const { return m_stencilStateManager->isInverted(); }
+bool ClippingNode::isInverted() const { return m_clipping.getState().isInverted(); }
 
-void ClippingNode::setInverted(bool inverted) { m_stencilStateManager->setInverted(inverted); }
+void ClippingNode::setInverted(bool inverted) { m_clipping.getState().setInverted(inverted); }
 
 void ClippingNode::onEnter()
 {
@@ -133,39 +116,13 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
 
-    m_groupCommand.init(m_globalZOrder);
-    renderer->addCommand(&m_groupCommand);
-    renderer->pushGroup(m_groupCommand.getRenderQueueID());
-
     // The window the stencil bits belong to: the node's own, else the one
     // being drawn.
     GLView* view = m_glView ? m_glView : getCurrentGLView();
-    m_beforeVisitCommand.init(m_globalZOrder, view);
-    renderer->addCommand(&m_beforeVisitCommand);
-    if (m_stencil)
-        m_stencil->visit(renderer, m_modelViewTransform, flags);
-    m_afterDrawStencilCommand.init(m_globalZOrder, view);
-    renderer->addCommand(&m_afterDrawStencilCommand);
-
-    const bool visibleByCamera = isVisitableByCamera();
+    m_clipping.begin(renderer, view, m_globalZOrder, m_stencil, m_modelViewTransform, flags);
     sortAllChildren();
-    size_t i = 0;
-    for (; i < m_children.size(); ++i) {
-        Node* child = m_children.at(i);
-        if (!child || child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-    if (visibleByCamera)
-        draw(renderer, m_modelViewTransform, flags);
-    for (; i < m_children.size(); ++i) {
-        if (Node* child = m_children.at(i))
-            child->visit(renderer, m_modelViewTransform, flags);
-    }
-
-    m_afterVisitCommand.init(m_globalZOrder, view);
-    renderer->addCommand(&m_afterVisitCommand);
-    renderer->popGroup();
+    visitChildrenAroundDraw(this, renderer, m_modelViewTransform, flags);
+    m_clipping.end(renderer, view, m_globalZOrder);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

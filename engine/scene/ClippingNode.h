@@ -1,12 +1,9 @@
 #pragma once
 
-#include "engine/renderer/CustomCommand.h"
-#include "engine/renderer/GroupCommand.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/StencilClipping.h"
 
 namespace engine {
-
-class StencilStateManager;
 
 // Shows its children only where its stencil node draws (or, inverted, only
 // where it does not): the stencil is drawn into the stencil buffer of the
@@ -51,11 +48,7 @@ protected:
     ~ClippingNode() override;
 
     Node* m_stencil = nullptr;
-    StencilStateManager* m_stencilStateManager;
-    GroupCommand m_groupCommand;
-    CustomCommand m_beforeVisitCommand;
-    CustomCommand m_afterDrawStencilCommand;
-    CustomCommand m_afterVisitCommand;
+    StencilClipping m_clipping;
 };
 
 }  // namespace engine

@@ -12,27 +12,6 @@ FadeIn* FadeIn::create(float duration)
     return action;
 }
 
-FadeIn::~FadeIn()
-{
-    if (m_reverseAction)
-        m_reverseAction->release();
-}
-
-void FadeIn::setReverseAction(FadeTo* action)
-{
-    if (action)
-        action->retain();
-    if (m_reverseAction)
-        m_reverseAction->release();
-    m_reverseAction = action;
-}
-
-void FadeIn::startWithTarget(Node* target)
-{
-    m_toOpacity = m_reverseAction ? m_reverseAction->getFromOpacity() : 255;
-    FadeTo::startWithTarget(target);
-}
-
 FadeTo* FadeIn::reverse() const
 {
     auto* action = FadeOut::create(m_duration);

@@ -1,29 +1,20 @@
 #pragma once
 
-#include "engine/scene/FadeTo.h"
+#include "engine/scene/ReversibleFade.h"
 
 namespace engine {
 
 // Fades its node in, to full opacity, or back to the opacity the node had when the
 // action it reverses started.
-class FadeIn : public FadeTo {
+class FadeIn : public ReversibleFade {
 public:
     static FadeIn* create(float duration);
 
-    ~FadeIn() override;
-
-    // The fade this one undoes, retained; its start opacity becomes this
-    // one's end.
-    void setReverseAction(FadeTo* action);
-
-    void startWithTarget(Node* target) override;
     FadeTo* reverse() const override;
     FadeIn* clone() const override { return create(m_duration); }
 
 protected:
-    FadeIn() = default;
-
-    FadeTo* m_reverseAction = nullptr;
+    FadeIn() : ReversibleFade(255) {}
 };
 
 }  // namespace engine

@@ -12,27 +12,6 @@ FadeOut* FadeOut::create(float duration)
     return action;
 }
 
-FadeOut::~FadeOut()
-{
-    if (m_reverseAction)
-        m_reverseAction->release();
-}
-
-void FadeOut::setReverseAction(FadeTo* action)
-{
-    if (action)
-        action->retain();
-    if (m_reverseAction)
-        m_reverseAction->release();
-    m_reverseAction = action;
-}
-
-void FadeOut::startWithTarget(Node* target)
-{
-    m_toOpacity = m_reverseAction ? m_reverseAction->getFromOpacity() : 0;
-    FadeTo::startWithTarget(target);
-}
-
 FadeTo* FadeOut::reverse() const
 {
     auto* action = FadeIn::create(m_duration);

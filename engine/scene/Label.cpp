@@ -14,7 +14,8 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
-#include "engine/scene/Camera.h"
+#include "engine/scene/CameraCulling.h"
+#include "engine/scene/ChildrenVisit.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontAtlasCache.h"
@@ -276,9 +277,8 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
     return true;
 }
 
-bool Label::setCharMap(const std::string& plistFile)
+bool Label::useCharMapAtlas(FontAtlas* atlas)
 {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasCharMap(plistFile);
     if (!atlas) {
         reset();
         return false;
@@ -286,30 +286,21 @@ bool Label::setCharMap(const std::string& plistFile)
     m_currentLabelType = LabelType::CHARMAP;
     setFontAtlas(atlas);
     return true;
+}
+
+bool Label::setCharMap(const std::string& plistFile)
+{
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(plistFile));
 }
 
 bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
 {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap);
-    if (!atlas) {
-        reset();
-        return false;
-    }
-    m_currentLabelType = LabelType::CHARMAP;
-    setFontAtlas(atlas);
-    return true;
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap)
 {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap);
-    if (!atlas) {
-        reset();
-        return false;
-    }
-    m_currentLabelType = LabelType::CHARMAP;
-    setFontAtlas(atlas);
-    return true;
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8Shader)
@@ -480,38 +471,21 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
     m_contentDirty = true;
 }
 
-void Label::setLineHeight(float height)
-{
-    if (height == m_lineHeight)
-        return;
-    m_lineHeight = height;
-    m_contentDirty = true;
-}
+void Label::setLineHeight(float height) { setLayoutValue(m_lineHeight, height); }
 
 float Label::getLineHeight() const { return m_textSprite ? 0 : m_lineHeight * m_bmfontScale; }
 
-void Label::setLineSpacing(float height)
-{
-    if (height == m_lineSpacing)
-        return;
-    m_lineSpacing = height;
-    m_contentDirty = true;
-}
+void Label::setLineSpacing(float height) { setLayoutValue(m_lineSpacing, height); }
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
 {
-    if (breakWithoutSpace == m_lineBreakWithoutSpaces)
-        return;
-    m_lineBreakWithoutSpaces = breakWithoutSpace;
-    m_contentDirty = true;
+    setLayoutValue(m_lineBreakWithoutSpaces, breakWithoutSpace);
 }
 
 void Label::setAdditionalKerning(float space)
 {
-    if (m_currentLabelType == LabelType::STRING_TEXTURE || space == m_additionalKerning)
-        return;
-    m_additionalKerning = space;
-    m_contentDirty = true;
+    if (m_currentLabelType != LabelType::STRING_TEXTURE)
+        setLayoutValue(m_additionalKerning, space);
 }
 
 void Label::setDimensions(float width, float height)
@@ -1195,18 +1169,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         drawSelf(visibleByCamera, renderer, flags);
     } else {
         sortAllChildren();
-        size_t i = 0;
-        for (; i < m_children.size(); ++i) {
-            Node* child = m_children.at(i);
-            if (!child || child->getLocalZOrder() >= 0)
-                break;
-            child->visit(renderer, m_modelViewTransform, flags);
-        }
-        drawSelf(visibleByCamera, renderer, flags);
-        for (; i < m_children.size(); ++i) {
-            if (Node* child = m_children.at(i))
-                child->visit(renderer, m_modelViewTransform, flags);
-        }
+        visitChildrenAround(m_children, renderer, m_modelViewTransform, flags,
+                            [&] { drawSelf(visibleByCamera, renderer, flags); });
     }
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
@@ -1227,14 +1191,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     if (m_batchNodes.empty() || m_lengthOfString <= 0)
         return;
     GLView* view = getCurrentGLView();
-    const Camera* visiting = Camera::getVisitingCamera(view);
-    // The last answer holds while neither the label nor the default camera
-    // moved.
-    const bool unchanged = visiting && visiting == Camera::getDefaultCamera(view) &&
-                           !(flags & FLAGS_TRANSFORM_DIRTY) && !visiting->isViewProjectionUpdated();
-    if (!unchanged)
-        m_insideBounds = renderer->checkVisibility(transform, m_contentSize);
-    if (!m_insideBounds)
+    if (!isInsideCameraView(m_insideBounds, renderer, view, transform, m_contentSize, flags))
         return;
 
     if (!m_shadowEnabled &&

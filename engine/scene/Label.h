@@ -201,6 +201,16 @@ protected:
     void removeLetterSprite(LabelLetter* letter) override;
 
 private:
+    // Takes a value that shapes the layout; only a real change marks the
+    // letters for laying out again.
+    template <typename T>
+    void setLayoutValue(T& field, const T& value)
+    {
+        if (assignIfChanged(field, value))
+            m_contentDirty = true;
+    }
+    // Draws from the character map's atlas; without one, the label is reset.
+    bool useCharMapAtlas(FontAtlas* atlas);
     void rescaleWithOriginalFontSize();
     void restoreFontSize();
     FontDefinition makeFontDefinition() const;

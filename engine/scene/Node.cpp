@@ -119,29 +119,11 @@ void Node::setGlobalZOrder(float globalZOrder)
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setScaleX(float scaleX)
-{
-    if (m_scaleX == scaleX)
-        return;
-    m_scaleX = scaleX;
-    markTransformDirty();
-}
+void Node::setScaleX(float scaleX) { setTransformValue(m_scaleX, scaleX); }
 
-void Node::setScaleY(float scaleY)
-{
-    if (m_scaleY == scaleY)
-        return;
-    m_scaleY = scaleY;
-    markTransformDirty();
-}
+void Node::setScaleY(float scaleY) { setTransformValue(m_scaleY, scaleY); }
 
-void Node::setScaleZ(float scaleZ)
-{
-    if (m_scaleZ == scaleZ)
-        return;
-    m_scaleZ = scaleZ;
-    markTransformDirty();
-}
+void Node::setScaleZ(float scaleZ) { setTransformValue(m_scaleZ, scaleZ); }
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -191,29 +173,11 @@ void Node::setPosition3D(const Vec3& position)
     setPosition(position.x, position.y);
 }
 
-void Node::setPositionZ(float z)
-{
-    if (m_positionZ == z)
-        return;
-    markTransformDirty();
-    m_positionZ = z;
-}
+void Node::setPositionZ(float z) { setTransformValue(m_positionZ, z); }
 
-void Node::setSkewX(float skewX)
-{
-    if (m_skewX == skewX)
-        return;
-    m_skewX = skewX;
-    markTransformDirty();
-}
+void Node::setSkewX(float skewX) { setTransformValue(m_skewX, skewX); }
 
-void Node::setSkewY(float skewY)
-{
-    if (m_skewY == skewY)
-        return;
-    m_skewY = skewY;
-    markTransformDirty();
-}
+void Node::setSkewY(float skewY) { setTransformValue(m_skewY, skewY); }
 
 void Node::setAnchorPoint(const Vec2& anchorPoint)
 {
@@ -272,20 +236,14 @@ void Node::setRotationQuat(const Quaternion& quat)
 
 void Node::setRotationSkewX(float rotationX)
 {
-    if (m_rotationZ_X == rotationX)
-        return;
-    m_rotationZ_X = rotationX;
-    markTransformDirty();
-    updateRotationQuat();
+    if (setTransformValue(m_rotationZ_X, rotationX))
+        updateRotationQuat();
 }
 
 void Node::setRotationSkewY(float rotationY)
 {
-    if (m_rotationZ_Y == rotationY)
-        return;
-    m_rotationZ_Y = rotationY;
-    markTransformDirty();
-    updateRotationQuat();
+    if (setTransformValue(m_rotationZ_Y, rotationY))
+        updateRotationQuat();
 }
 
 void Node::updateRotationQuat()
@@ -313,13 +271,7 @@ void Node::updateRotation3D()
     m_rotationZ_X = m_rotationZ_Y = -rotationZ;
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore)
-{
-    if (ignore == m_ignoreAnchorPointForPosition)
-        return;
-    m_ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
-}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { setTransformValue(m_ignoreAnchorPointForPosition, ignore); }
 
 bool Node::isAncestorsVisible()
 {
@@ -380,6 +332,11 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     child->setParent(this);
     if (m_glView)
         child->setGLView(m_glView);
+    enterChild(child);
+}
+
+void Node::enterChild(Node* child)
+{
     if (m_running) {
         child->onEnter();
         if (m_isTransitionFinished)
@@ -500,7 +457,7 @@ void Node::removeChild(Node* child, bool cleanup)
 {
     if (m_children.empty() || !m_children.contains(child))
         return;
-    detachChild(child, cleanup);
+    detachChild(m_children, child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -522,31 +479,28 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 
 void Node::detachAll(Vector<Node*>& children, bool cleanup)
 {
-    for (size_t i = 0; i < children.size(); ++i) {
-        Node* child = children.at(i);
-        if (m_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (size_t i = 0; i < children.size(); ++i)
+        leaveChild(children.at(i), cleanup);
     children.clear();
 }
 
-void Node::detachChild(Node* child, bool doCleanup)
+void Node::detachChild(Vector<Node*>& children, Node* child, bool cleanup)
+{
+    leaveChild(child, cleanup);
+    // The exit notifications may have changed the list; the child is found
+    // again rather than by an index taken before them.
+    children.eraseObject(child);
+}
+
+void Node::leaveChild(Node* child, bool cleanup)
 {
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (doCleanup)
+    if (cleanup)
         child->cleanup();
     child->setParent(nullptr);
-    // The exit notifications may have changed the list; the child is found
-    // again rather than by an index taken before them.
-    m_children.eraseObject(child);
 }
 
 void Node::reorderChild(Node* child, int localZOrder)
@@ -574,11 +528,7 @@ void Node::setName(const std::string& name)
 
 void Node::setUserObject(Ref* userObject)
 {
-    if (userObject)
-        userObject->retain();
-    if (m_userObject)
-        m_userObject->release();
-    m_userObject = userObject;
+    replaceRetained(m_userObject, userObject);
 }
 
 void Node::setGLProgram(GLProgram* program)
@@ -1133,13 +1083,17 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 
 void Node::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
 {
-    if (m_cascadeOpacityEnabled == cascadeOpacityEnabled)
+    switchCascade(m_cascadeOpacityEnabled, cascadeOpacityEnabled, &Node::updateCascadeOpacity,
+                  &Node::disableCascadeOpacity);
+}
+
+void Node::switchCascade(bool& cascadeEnabled, bool enabled, void (Node::*takeFromParent)(),
+                         void (Node::*stopCascading)())
+{
+    if (cascadeEnabled == enabled)
         return;
-    m_cascadeOpacityEnabled = cascadeOpacityEnabled;
-    if (cascadeOpacityEnabled)
-        updateCascadeOpacity();
-    else
-        disableCascadeOpacity();
+    cascadeEnabled = enabled;
+    (this->*(enabled ? takeFromParent : stopCascading))();
 }
 
 void Node::updateCascadeOpacity()
@@ -1177,13 +1131,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
 
 void Node::setCascadeColorEnabled(bool cascadeColorEnabled)
 {
-    if (m_cascadeColorEnabled == cascadeColorEnabled)
-        return;
-    m_cascadeColorEnabled = cascadeColorEnabled;
-    if (cascadeColorEnabled)
-        updateCascadeColor();
-    else
-        disableCascadeColor();
+    switchCascade(m_cascadeColorEnabled, cascadeColorEnabled, &Node::updateCascadeColor, &Node::disableCascadeColor);
 }
 
 void Node::updateCascadeColor()

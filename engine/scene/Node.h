@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/AffineTransform.h"
+#include "engine/core/AssignIfChanged.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Quaternion.h"
@@ -365,14 +366,28 @@ protected:
     static bool canAdopt(const Node* child);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, bool doCleanup);
-    // Takes every node of the list out of this node (leaving the scene when
-    // it runs, cleaned up when asked) and empties the list.
+    // A child that has just taken this node as its parent enters the scene
+    // when this node runs and takes on the colour and opacity it cascades.
+    void enterChild(Node* child);
+    // Takes the child out of this node (leaving the scene when it runs,
+    // cleaned up when asked) and out of the list it stands in.
+    void detachChild(Vector<Node*>& children, Node* child, bool cleanup);
+    // The same for every node of the list, which ends empty.
     void detachAll(Vector<Node*>& children, bool cleanup);
     void updateRotationQuat();
     void updateRotation3D();
     // A change of position, rotation, scale, skew or anchor.
     void markTransformDirty() { m_transformUpdated = m_transformDirty = m_inverseDirty = true; }
+    // Takes a value that shapes the transform; true, with the transform marked
+    // dirty, when it changed.
+    template <typename T>
+    bool setTransformValue(T& field, const T& value)
+    {
+        if (!assignIfChanged(field, value))
+            return false;
+        markTransformDirty();
+        return true;
+    }
     void releaseGLProgramState();
 
     float m_rotationX = 0;
@@ -456,6 +471,11 @@ protected:
     GLView* m_glView = nullptr;
 
 private:
+    // Sets one of the cascade flags; a real change either takes the parent's
+    // value in or gives the children their own back.
+    void switchCascade(bool& cascadeEnabled, bool enabled, void (Node::*takeFromParent)(),
+                       void (Node::*stopCascading)());
+    void leaveChild(Node* child, bool cleanup);
     bool doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name,
                               const std::function<bool(Node*)>& callback) const;

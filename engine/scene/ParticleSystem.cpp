@@ -489,11 +489,7 @@ void ParticleSystem::setTexture(Texture2D* texture)
 {
     if (texture == m_texture)
         return;
-    if (texture)
-        texture->retain();
-    if (m_texture)
-        m_texture->release();
-    m_texture = texture;
+    replaceRetained(m_texture, texture);
     if (m_texture)
         m_texture->setAntiAliasTexParameters();
     updateBlendFunc();

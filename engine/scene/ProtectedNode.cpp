@@ -1,6 +1,7 @@
 #include "engine/scene/ProtectedNode.h"
 
 #include "engine/core/DirectorServices.h"
+#include "engine/scene/ChildrenVisit.h"
 
 #include <algorithm>
 
@@ -28,15 +29,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag)
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
     child->setParent(this);
-    if (m_running) {
-        child->onEnter();
-        if (m_isTransitionFinished)
-            child->onEnterTransitionDidFinish();
-    }
-    if (m_cascadeColorEnabled)
-        updateCascadeColor();
-    if (m_cascadeOpacityEnabled)
-        updateCascadeOpacity();
+    enterChild(child);
 }
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder)
@@ -64,15 +57,7 @@ void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
 {
     if (m_protectedChildren.empty() || !m_protectedChildren.contains(child))
         return;
-    if (m_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->setParent(nullptr);
-    // Found again: the exit notifications may have changed the list.
-    m_protectedChildren.eraseObject(child);
+    detachChild(m_protectedChildren, child, cleanup);
 }
 
 void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup)
@@ -155,73 +140,40 @@ void ProtectedNode::visitChildrenAndSelf(Renderer* renderer, uint32_t flags)
     sortAllChildren();
     sortAllProtectedChildren();
 
-    size_t i = 0;
-    for (; i < m_children.size(); ++i) {
-        Node* child = m_children.at(i);
-        if (!child || child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-    size_t j = 0;
-    for (; j < m_protectedChildren.size(); ++j) {
-        Node* child = m_protectedChildren.at(j);
-        if (!child || child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, m_modelViewTransform, flags);
-    }
-
-    if (isVisitableByCamera())
-        draw(renderer, m_modelViewTransform, flags);
-
-    for (; j < m_protectedChildren.size(); ++j) {
-        if (Node* child = m_protectedChildren.at(j))
-            child->visit(renderer, m_modelViewTransform, flags);
-    }
-    for (; i < m_children.size(); ++i) {
-        if (Node* child = m_children.at(i))
-            child->visit(renderer, m_modelViewTransform, flags);
-    }
+    // In turn: ordinary children below z 0, protected ones below z 0, the
+    // node itself, the other protected children, the other ordinary ones.
+    visitChildrenAround(m_children, renderer, m_modelViewTransform, flags, [&] {
+        visitChildrenAround(m_protectedChildren, renderer, m_modelViewTransform, flags, [&] {
+            if (isVisitableByCamera())
+                draw(renderer, m_modelViewTransform, flags);
+        });
+    });
 }
 
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)
 {
-    m_displayedOpacity = uint8_t(m_realOpacity * parentOpacity / 255.0);
-    updateColor();
-    if (m_cascadeOpacityEnabled) {
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children.at(i)->updateDisplayedOpacity(m_displayedOpacity);
-    }
+    Node::updateDisplayedOpacity(parentOpacity);
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedOpacity(m_displayedOpacity);
 }
 
 void ProtectedNode::updateDisplayedColor(const Color3B& parentColor)
 {
-    m_displayedColor.r = uint8_t(m_realColor.r * parentColor.r / 255.0);
-    m_displayedColor.g = uint8_t(m_realColor.g * parentColor.g / 255.0);
-    m_displayedColor.b = uint8_t(m_realColor.b * parentColor.b / 255.0);
-    updateColor();
-    if (m_cascadeColorEnabled) {
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children.at(i)->updateDisplayedColor(m_displayedColor);
-    }
+    Node::updateDisplayedColor(parentColor);
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedColor(m_displayedColor);
 }
 
 void ProtectedNode::disableCascadeOpacity()
 {
-    m_displayedOpacity = m_realOpacity;
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children.at(i)->updateDisplayedOpacity(255);
+    Node::disableCascadeOpacity();
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedOpacity(255);
 }
 
 void ProtectedNode::disableCascadeColor()
 {
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children.at(i)->updateDisplayedColor(Color3B::WHITE);
+    Node::disableCascadeColor();
     for (size_t i = 0; i < m_protectedChildren.size(); ++i)
         m_protectedChildren.at(i)->updateDisplayedColor(Color3B::WHITE);
 }

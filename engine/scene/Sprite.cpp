@@ -14,7 +14,7 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/AnimationFrame.h"
-#include "engine/scene/Camera.h"
+#include "engine/scene/CameraCulling.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -229,11 +229,7 @@ void Sprite::setTexture(Texture2D* texture)
 
     if (m_renderMode == RenderMode::QUAD_BATCHNODE || m_texture == texture)
         return;
-    if (texture)
-        texture->retain();
-    if (m_texture)
-        m_texture->release();
-    m_texture = texture;
+    replaceRetained(m_texture, texture);
     updateBlendFunc();
 }
 
@@ -864,14 +860,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     if (!m_texture || !m_glProgramState || m_renderMode == RenderMode::QUAD_BATCHNODE)
         return;
     GLView* view = getCurrentGLView();
-    const Camera* visiting = Camera::getVisitingCamera(view);
-    // The last answer holds while neither the sprite nor the default camera
-    // moved.
-    const bool unchanged = visiting && visiting == Camera::getDefaultCamera(view) &&
-                           !(flags & FLAGS_TRANSFORM_DIRTY) && !visiting->isViewProjectionUpdated();
-    if (!unchanged)
-        m_insideBounds = renderer->checkVisibility(transform, m_contentSize);
-    if (!m_insideBounds)
+    if (!isInsideCameraView(m_insideBounds, renderer, view, transform, m_contentSize, flags))
         return;
     m_trianglesCommand.initWithTexture(m_globalZOrder, m_texture, m_glProgramState, m_blendFunc,
                                        m_polyInfo.getTriangles(), transform, flags, view);

@@ -78,11 +78,7 @@ void SpriteFrame::setTexture(Texture2D* texture)
 {
     if (texture == m_texture)
         return;
-    if (texture)
-        texture->retain();
-    if (m_texture)
-        m_texture->release();
-    m_texture = texture;
+    replaceRetained(m_texture, texture);
 }
 
 bool SpriteFrame::hasAnchorPoint() const

@@ -5,7 +5,6 @@
 #include "engine/director/Director.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/StencilStateManager.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -33,19 +32,12 @@ Vec2 worldCentre(Widget* widget)
 
 }  // namespace
 
-Layout::Layout() : m_stencilStateManager(new StencilStateManager())
+Layout::Layout()
 {
-    m_beforeVisitCmdStencil.func = [this](GLView* view) { m_stencilStateManager->onBeforeVisit(view); };
-    m_afterDrawStencilCmd.func = [this](GLView* view) { m_stencilStateManager->onAfterDrawStencil(view); };
-    m_afterVisitCmdStencil.func = [this](GLView*) { m_stencilStateManager->onAfterVisit(); };
     m_beforeVisitCmdScissor.func = [this](GLView* view) { onBeforeVisitScissor(view); };
     m_afterVisitCmdScissor.func = [this](GLView* view) { onAfterVisitScissor(view); };
-    const auto describeStencil = [this](FrameRecord& record) { m_stencilStateManager->describe(record); };
-    m_beforeVisitCmdStencil.describer = describeStencil;
-    m_afterDrawStencilCmd.describer = describeStencil;
     m_beforeVisitCmdScissor.describer = [this](FrameRecord& record) { record.add(getClippingRect()); };
-    // Both put back what the first steps found.
-    m_afterVisitCmdStencil.describer = [](FrameRecord&) {};
+    // It puts back what the first step found.
     m_afterVisitCmdScissor.describer = [](FrameRecord&) {};
 }
 
@@ -55,7 +47,6 @@ Layout::~Layout()
         m_clippingStencil->stopAllActions();
         m_clippingStencil->release();
     }
-    delete m_stencilStateManager;
 }
 
 Layout* Layout::create()
@@ -289,22 +280,10 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, m_modelViewTransform);
 
-    m_groupCommand.init(m_globalZOrder);
-    renderer->addCommand(&m_groupCommand);
-    renderer->pushGroup(m_groupCommand.getRenderQueueID());
-
     GLView* view = m_glView ? m_glView : getCurrentGLView();
-    m_beforeVisitCmdStencil.init(m_globalZOrder, view);
-    renderer->addCommand(&m_beforeVisitCmdStencil);
-    m_clippingStencil->visit(renderer, m_modelViewTransform, flags);
-    m_afterDrawStencilCmd.init(m_globalZOrder, view);
-    renderer->addCommand(&m_afterDrawStencilCmd);
-
+    m_stencilClipping.begin(renderer, view, m_globalZOrder, m_clippingStencil, m_modelViewTransform, flags);
     visitChildrenAndSelf(renderer, flags);
-
-    m_afterVisitCmdStencil.init(m_globalZOrder, view);
-    renderer->addCommand(&m_afterVisitCmdStencil);
-    renderer->popGroup();
+    m_stencilClipping.end(renderer, view, m_globalZOrder);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

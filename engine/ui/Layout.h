@@ -2,7 +2,7 @@
 
 #include "engine/core/Color3B.h"
 #include "engine/renderer/CustomCommand.h"
-#include "engine/renderer/GroupCommand.h"
+#include "engine/scene/StencilClipping.h"
 #include "engine/ui/LayoutProtocol.h"
 #include "engine/ui/Widget.h"
 
@@ -14,7 +14,6 @@ class DrawNode;
 class LayerColor;
 class LayerGradient;
 class Scale9Sprite;
-class StencilStateManager;
 }  // namespace engine
 
 namespace engine::ui {
@@ -173,11 +172,7 @@ protected:
     // Not owned.
     Layout* m_clippingParent = nullptr;
 
-    StencilStateManager* m_stencilStateManager;
-    GroupCommand m_groupCommand;
-    CustomCommand m_beforeVisitCmdStencil;
-    CustomCommand m_afterDrawStencilCmd;
-    CustomCommand m_afterVisitCmdStencil;
+    StencilClipping m_stencilClipping;
     CustomCommand m_beforeVisitCmdScissor;
     CustomCommand m_afterVisitCmdScissor;
 

@@ -778,10 +778,7 @@ void ScrollView::removeScrollBar()
 
 void ScrollView::updateScrollBar(const Vec2& outOfBoundary)
 {
-    if (m_verticalScrollBar)
-        m_verticalScrollBar->onScrolled(outOfBoundary);
-    if (m_horizontalScrollBar)
-        m_horizontalScrollBar->onScrolled(outOfBoundary);
+    forEachScrollBar([&](ScrollViewBar* bar) { bar->onScrolled(outOfBoundary); });
 }
 
 void ScrollView::setScrollBarEnabled(bool enabled)
@@ -825,77 +822,57 @@ Vec2 ScrollView::getScrollBarPositionFromCornerForHorizontal() const
 
 void ScrollView::setScrollBarWidth(float width)
 {
-    if (m_verticalScrollBar)
-        m_verticalScrollBar->setWidth(width);
-    if (m_horizontalScrollBar)
-        m_horizontalScrollBar->setWidth(width);
+    forEachScrollBar([&](ScrollViewBar* bar) { bar->setWidth(width); });
 }
 
 float ScrollView::getScrollBarWidth() const
 {
-    if (m_verticalScrollBar)
-        return m_verticalScrollBar->getWidth();
-    return m_horizontalScrollBar ? m_horizontalScrollBar->getWidth() : 0;
+    const ScrollViewBar* bar = getLeadingScrollBar();
+    return bar ? bar->getWidth() : 0;
 }
 
 void ScrollView::setScrollBarColor(const Color3B& color)
 {
-    if (m_verticalScrollBar)
-        m_verticalScrollBar->setColor(color);
-    if (m_horizontalScrollBar)
-        m_horizontalScrollBar->setColor(color);
+    forEachScrollBar([&](ScrollViewBar* bar) { bar->setColor(color); });
 }
 
 const Color3B& ScrollView::getScrollBarColor() const
 {
-    if (m_verticalScrollBar)
-        return m_verticalScrollBar->getColor();
-    return m_horizontalScrollBar ? m_horizontalScrollBar->getColor() : Color3B::WHITE;
+    const ScrollViewBar* bar = getLeadingScrollBar();
+    return bar ? bar->getColor() : Color3B::WHITE;
 }
 
 void ScrollView::setScrollBarOpacity(uint8_t opacity)
 {
-    if (m_verticalScrollBar)
-        m_verticalScrollBar->setOpacity(opacity);
-    if (m_horizontalScrollBar)
-        m_horizontalScrollBar->setOpacity(opacity);
+    forEachScrollBar([&](ScrollViewBar* bar) { bar->setOpacity(opacity); });
 }
 
 uint8_t ScrollView::getScrollBarOpacity() const
 {
-    if (m_verticalScrollBar)
-        return m_verticalScrollBar->getOpacity();
-    return m_horizontalScrollBar ? m_horizontalScrollBar->getOpacity() : 0;
+    const ScrollViewBar* bar = getLeadingScrollBar();
+    return bar ? bar->getOpacity() : 0;
 }
 
 void ScrollView::setScrollBarAutoHideEnabled(bool enabled)
 {
-    if (m_verticalScrollBar)
-        m_verticalScrollBar->setAutoHideEnabled(enabled);
-    if (m_horizontalScrollBar)
-        m_horizontalScrollBar->setAutoHideEnabled(enabled);
+    forEachScrollBar([&](ScrollViewBar* bar) { bar->setAutoHideEnabled(enabled); });
 }
 
 bool ScrollView::isScrollBarAutoHideEnabled() const
 {
-    if (m_verticalScrollBar)
-        return m_verticalScrollBar->isAutoHideEnabled();
-    return m_horizontalScrollBar && m_horizontalScrollBar->isAutoHideEnabled();
+    const ScrollViewBar* bar = getLeadingScrollBar();
+    return bar && bar->isAutoHideEnabled();
 }
 
 void ScrollView::setScrollBarAutoHideTime(float time)
 {
-    if (m_verticalScrollBar)
-        m_verticalScrollBar->setAutoHideTime(time);
-    if (m_horizontalScrollBar)
-        m_horizontalScrollBar->setAutoHideTime(time);
+    forEachScrollBar([&](ScrollViewBar* bar) { bar->setAutoHideTime(time); });
 }
 
 float ScrollView::getScrollBarAutoHideTime() const
 {
-    if (m_verticalScrollBar)
-        return m_verticalScrollBar->getAutoHideTime();
-    return m_horizontalScrollBar ? m_horizontalScrollBar->getAutoHideTime() : 0;
+    const ScrollViewBar* bar = getLeadingScrollBar();
+    return bar ? bar->getAutoHideTime() : 0;
 }
 
 // ---------------------------------------------------------------- cloning

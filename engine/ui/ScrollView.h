@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 
 namespace engine::ui {
 
@@ -227,6 +228,21 @@ private:
     float convertDistanceFromPointToInch(const Vec2& distance) const;
     void jumpToDestination(const Vec2& destination);
     void updateScrollBar(const Vec2& outOfBoundary);
+    // Runs f on each scroll bar there is, the vertical one first.
+    template <typename F>
+    void forEachScrollBar(F f) const
+    {
+        for (ScrollViewBar* bar : {m_verticalScrollBar, m_horizontalScrollBar}) {
+            if (bar)
+                f(bar);
+        }
+    }
+    // The bar whose settings the getters report: the vertical one when there
+    // is one.
+    ScrollViewBar* getLeadingScrollBar() const
+    {
+        return m_verticalScrollBar ? m_verticalScrollBar : m_horizontalScrollBar;
+    }
     // Scrolled-to (bounce false) or bounce events for one side: 0 top,
     // 1 bottom, 2 left, 3 right.
     void processScrollEvent(int side, bool bounce);

@@ -118,6 +118,34 @@ TEST(AutoreleasePool, DestroyedPoolReleasesWhatItsReleasesAutorelease)
     EXPECT_EQ(deaths, (Deaths{"early", "late"}));
 }
 
+TEST(Ref, ReplacingARetainedFieldKeepsTheNewObjectAndLetsTheOldOneGo)
+{
+    Deaths deaths;
+    auto* first = new RefProbe(&deaths, "first");
+    auto* second = new RefProbe(&deaths, "second");
+    RefProbe* field = nullptr;
+
+    engine::replaceRetained(field, first);
+    first->release();
+    EXPECT_EQ(field, first);
+    EXPECT_TRUE(deaths.empty());
+
+    // The field holds the only reference: setting the same object again
+    // must not free it on the way.
+    engine::replaceRetained(field, first);
+    EXPECT_TRUE(deaths.empty());
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+
+    engine::replaceRetained(field, second);
+    second->release();
+    EXPECT_EQ(deaths, Deaths{"first"});
+    EXPECT_EQ(field, second);
+
+    engine::replaceRetained<RefProbe>(field, nullptr);
+    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(deaths, (Deaths{"first", "second"}));
+}
+
 TEST(PoolManager, DestroyInstanceReleasesPendingObjectsAndStartsAfresh)
 {
     Deaths deaths;

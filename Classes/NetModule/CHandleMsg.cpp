@@ -495,11 +495,28 @@ bool CHandleMsg::loadSignInReply(HttpResponse* response, MsgPacket& reply)
 {
     const char* data = nullptr;
     size_t length = 0;
-    if (!NetClient::RequestToData(response, data, length) || data == nullptr)
-        return false;
-    std::string bytes(data, length);
-    SignInBody::unscramble(bytes);
-    return reply.loadBytes(bytes.data(), uint32_t(bytes.size()));
+    if (NetClient::RequestToData(response, data, length) && data != nullptr) {
+        std::string bytes(data, length);
+        SignInBody::unscramble(bytes);
+        if (reply.loadBytes(bytes.data(), uint32_t(bytes.size())))
+            return true;
+    }
+    APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+    return false;
+}
+
+void CHandleMsg::onRegisterRefused(const char* name, uint16_t result, MsgPacket& reply)
+{
+    if (result == 192) {
+        if (NetNotices* notices = NetNeighbours::notices())
+            notices->showConfirm("notOpenRegister");
+        return;
+    }
+    APPLOG(applog::LOG_LEVEL_ERROR, "%s failed :%d", name, int(result));
+    std::string message;
+    reply.readString(message);
+    if (message.empty() || !showJsonMessage(message))
+        showTipsMsg(result);
 }
 
 void CHandleMsg::startLogin(const std::string& account, const std::string& password)
@@ -563,10 +580,8 @@ void CHandleMsg::requestRegister(const std::string& phone, const std::string& pa
 void CHandleMsg::HandleFastRegisterCallBack(HttpClient*, HttpResponse* response)
 {
     MsgPacket reply;
-    if (!loadSignInReply(response, reply)) {
-        APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+    if (!loadSignInReply(response, reply))
         return;
-    }
     uint16_t result = 0;
     reply.readUInt16(result);
     switchLoadingOff();
@@ -592,18 +607,7 @@ void CHandleMsg::HandleFastRegisterCallBack(HttpClient*, HttpResponse* response)
         startLogin(account, password);
         return;
     }
-    if (result == 192) {
-        if (notices != nullptr)
-            notices->showConfirm("notOpenRegister");
-        return;
-    }
-    APPLOG(applog::LOG_LEVEL_ERROR, "fastRegisterCallback failed :%d", int(result));
-    std::string message;
-    reply.readString(message);
-    if (!message.empty() && showJsonMessage(message))
-        return;
-    if (int16_t(result) >= 0)
-        showTipsMsg(result);
+    onRegisterRefused("fastRegisterCallback", result, reply);
 }
 
 void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
@@ -612,7 +616,6 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     m_renewingTrade = false;
     MsgPacket reply;
     if (!loadSignInReply(response, reply)) {
-        APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
         failSignIn(renewingTrade, 500, "");
         return;
     }
@@ -745,10 +748,8 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
 void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
 {
     MsgPacket reply;
-    if (!loadSignInReply(response, reply)) {
-        APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+    if (!loadSignInReply(response, reply))
         return;
-    }
     uint16_t result = 0;
     reply.readUInt16(result);
     if (result == 200)
@@ -778,16 +779,7 @@ void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
             reporter->addRegisterEvent(masked);
         return;
     }
-    if (result == 192) {
-        if (notices != nullptr)
-            notices->showConfirm("notOpenRegister");
-        return;
-    }
-    APPLOG(applog::LOG_LEVEL_ERROR, "loginRegisterCallback failed :%d", int(result));
-    std::string message;
-    reply.readString(message);
-    if (message.empty() || !showJsonMessage(message))
-        showTipsMsg(result);
+    onRegisterRefused("loginRegisterCallback", result, reply);
 }
 
 bool CHandleMsg::isStoredVisitor(const std::string& account) const

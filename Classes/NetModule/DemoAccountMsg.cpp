@@ -320,6 +320,22 @@ void DemoAccountMsg::HandleHistoryOrder(MsgPacket& message)
     setOrdersReady(1);
 }
 
+void DemoAccountMsg::takeReports(MsgPacket& message, DemoOrderStore& store, uint32_t account, uint16_t count,
+                                 const std::function<void(const DemoOrderReport&)>& closed)
+{
+    DemoOrderFlags& flags = store.flags();
+    flags.holdUpdates = true;
+    setOrdersReady(0);
+    for (uint16_t i = 0; i < count; ++i) {
+        DemoOrderReport report;
+        if (!report.read(message))
+            break;
+        if (store.deaWithHistoryOrder(account, report) && report.status == DemoOrderReport::kClosed)
+            closed(report);
+    }
+    flags.holdUpdates = false;
+}
+
 void DemoAccountMsg::HandleHistoryPage(MsgPacket& message)
 {
     uint32_t account = 0;
@@ -335,14 +351,7 @@ void DemoAccountMsg::HandleHistoryPage(MsgPacket& message)
         store->removeHistoryEndRow();
         flags.historyLoading = false;
     } else {
-        flags.holdUpdates = true;
-        setOrdersReady(0);
-        for (uint16_t i = 0; i < count; ++i) {
-            DemoOrderReport report;
-            if (!report.read(message))
-                break;
-            if (!store->deaWithHistoryOrder(account, report) || report.status != DemoOrderReport::kClosed)
-                continue;
+        takeReports(message, *store, account, count, [&](const DemoOrderReport& report) {
             if (listKind != 0) {
                 if (count < kHistoryPageSize)
                     flags.rangeComplete = true;
@@ -350,8 +359,7 @@ void DemoAccountMsg::HandleHistoryPage(MsgPacket& message)
             } else {
                 widen(flags.historyFirstTime, flags.historyLastTime, report.orderTime);
             }
-        }
-        flags.holdUpdates = false;
+        });
         flags.historyLoading = false;
         setOrdersReady(1);
     }
@@ -371,16 +379,8 @@ void DemoAccountMsg::HandleMultiorderReport(MsgPacket& message)
     if (count == 0) {
         flags.historyComplete = true;
     } else {
-        flags.holdUpdates = true;
-        setOrdersReady(0);
-        for (uint16_t i = 0; i < count; ++i) {
-            DemoOrderReport report;
-            if (!report.read(message))
-                break;
-            if (store->deaWithHistoryOrder(account, report) && report.status == DemoOrderReport::kClosed)
-                flags.historyComplete = false;
-        }
-        flags.holdUpdates = false;
+        takeReports(message, *store, account, count,
+                    [&flags](const DemoOrderReport&) { flags.historyComplete = false; });
         if (store->countClosedRecords() == 0)
             flags.historyComplete = true;
         setOrdersReady(1);

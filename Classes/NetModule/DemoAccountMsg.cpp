@@ -51,6 +51,27 @@ RankingRecord rankingRecord(int64_t userId, const std::string& name, double a, d
     return record;
 }
 
+// A whole entry of the profit ranking: the name, the period, the user id,
+// then A, B and C.
+struct RankingEntry {
+    std::string name;
+    uint8_t period = 0;
+    int64_t userId = 0;
+    double a = 0;
+    double b = 0;
+    double c = 0;
+
+    void read(MsgPacket& message)
+    {
+        message.readString(name).readUInt8(period).readInt64(userId).readDouble(a).readDouble(b).readDouble(c);
+    }
+    // Into the list under the user id; `own` for the user's own entry.
+    void store(RankingList& ranking, bool own) const
+    {
+        ranking.setRankingList(std::to_string(userId), rankingRecord(userId, name, a, b, c), char(period), own);
+    }
+};
+
 } // namespace
 
 // ---- requests ----
@@ -181,16 +202,11 @@ void DemoAccountMsg::HandleSymbolStats(MsgPacket& message)
 void DemoAccountMsg::HandleRankingEntry(MsgPacket& message)
 {
     uint32_t unused = 0;
-    std::string name;
-    uint8_t period = 0;
-    int64_t userId = 0;
-    double a = 0;
-    double b = 0;
-    double c = 0;
-    message.readUInt32(unused).readString(name).readUInt8(period).readInt64(userId);
-    message.readDouble(a).readDouble(b).readDouble(c);
+    message.readUInt32(unused);
+    RankingEntry entry;
+    entry.read(message);
     if (RankingList* ranking = TradeNeighbours::ranking())
-        ranking->setRankingList(std::to_string(userId), rankingRecord(userId, name, a, b, c), char(period), false);
+        entry.store(*ranking, false);
 }
 
 // The user's own entry first (with the period and the user id), then the
@@ -204,17 +220,17 @@ void DemoAccountMsg::HandleRankingList(MsgPacket& message)
     if (count == 0 || message.readFailed())
         return;
     RankingList* ranking = TradeNeighbours::ranking();
-    std::string name;
-    uint8_t period = 0;
-    int64_t userId = 0;
-    double a = 0;
-    double b = 0;
-    double c = 0;
-    message.readString(name).readUInt8(period).readInt64(userId).readDouble(a).readDouble(b).readDouble(c);
+    RankingEntry own;
+    own.read(message);
     if (message.readFailed())
         return;
     if (ranking != nullptr)
-        ranking->setRankingList(std::to_string(userId), rankingRecord(userId, name, a, b, c), char(period), true);
+        own.store(*ranking, true);
+    const uint8_t period = own.period;
+    std::string name;
+    double a = 0;
+    double b = 0;
+    double c = 0;
     for (uint32_t place = 1; place < count; ++place) {
         message.readString(name).readDouble(a).readDouble(b).readDouble(c);
         if (message.readFailed())

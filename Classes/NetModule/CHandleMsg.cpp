@@ -164,25 +164,24 @@ void CHandleMsg::shutdown()
 void CHandleMsg::connectGateway()
 {
     APPLOG(applog::LOG_LEVEL_INFO, "connecting gateway........................");
-    SessionReporter* reporter = NetNeighbours::reporter();
-    if (reporter != nullptr)
-        reporter->setClient(nullptr);
-    if (m_client != nullptr) {
-        NetCoreMgr::FreeClientSocket(m_client);
-        m_client = nullptr;
-    }
-    m_packets->clearAll();
+    dropClient();
     m_connState = kConnecting;
     APPLOG(applog::LOG_LEVEL_DEBUG, "connecting gateway %s:%u", m_gatewayHost.c_str(), unsigned(m_gatewayPort));
     m_client = NetCoreMgr::CreateClinetSocket(m_gatewayHost, m_gatewayPort, CMD_QUOTE_SOCKET_EVENT, m_packets, true,
                                              false, linkSettings());
-    if (reporter != nullptr)
+    if (SessionReporter* reporter = NetNeighbours::reporter())
         reporter->setClient(m_client);
 }
 
 void CHandleMsg::closeGateway()
 {
     stopAllActions();
+    dropClient();
+    m_connState = kClosed;
+}
+
+void CHandleMsg::dropClient()
+{
     if (SessionReporter* reporter = NetNeighbours::reporter())
         reporter->setClient(nullptr);
     if (m_client != nullptr) {
@@ -190,7 +189,6 @@ void CHandleMsg::closeGateway()
         m_client = nullptr;
     }
     m_packets->clearAll();
-    m_connState = kClosed;
 }
 
 void CHandleMsg::reSetLoginData()

@@ -164,6 +164,9 @@ private:
     ~CHandleMsg() override;
 
     void registerHandlers();
+    // The session reporter lets go of the gateway link, which is freed with
+    // the packets it received.
+    void dropClient();
     void scheduleReconnect();
     void startTradeRenewal();
     void switchLoadingOff();

@@ -53,24 +53,16 @@ RankingRecord rankingRecord(int64_t userId, const std::string& name, double a, d
 
 // A whole entry of the profit ranking: the name, the period, the user id,
 // then A, B and C.
-struct RankingEntry {
+RankingRecord readRankingEntry(MsgPacket& message, uint8_t& period)
+{
     std::string name;
-    uint8_t period = 0;
     int64_t userId = 0;
     double a = 0;
     double b = 0;
     double c = 0;
-
-    void read(MsgPacket& message)
-    {
-        message.readString(name).readUInt8(period).readInt64(userId).readDouble(a).readDouble(b).readDouble(c);
-    }
-    // Into the list under the user id; `own` for the user's own entry.
-    void store(RankingList& ranking, bool own) const
-    {
-        ranking.setRankingList(std::to_string(userId), rankingRecord(userId, name, a, b, c), char(period), own);
-    }
-};
+    message.readString(name).readUInt8(period).readInt64(userId).readDouble(a).readDouble(b).readDouble(c);
+    return rankingRecord(userId, name, a, b, c);
+}
 
 } // namespace
 
@@ -202,11 +194,11 @@ void DemoAccountMsg::HandleSymbolStats(MsgPacket& message)
 void DemoAccountMsg::HandleRankingEntry(MsgPacket& message)
 {
     uint32_t unused = 0;
+    uint8_t period = 0;
     message.readUInt32(unused);
-    RankingEntry entry;
-    entry.read(message);
+    const RankingRecord entry = readRankingEntry(message, period);
     if (RankingList* ranking = TradeNeighbours::ranking())
-        entry.store(*ranking, false);
+        ranking->setRankingList(std::to_string(entry.userId), entry, char(period), false);
 }
 
 // The user's own entry first (with the period and the user id), then the
@@ -220,13 +212,12 @@ void DemoAccountMsg::HandleRankingList(MsgPacket& message)
     if (count == 0 || message.readFailed())
         return;
     RankingList* ranking = TradeNeighbours::ranking();
-    RankingEntry own;
-    own.read(message);
+    uint8_t period = 0;
+    const RankingRecord own = readRankingEntry(message, period);
     if (message.readFailed())
         return;
     if (ranking != nullptr)
-        own.store(*ranking, true);
-    const uint8_t period = own.period;
+        ranking->setRankingList(std::to_string(own.userId), own, char(period), true);
     std::string name;
     double a = 0;
     double b = 0;

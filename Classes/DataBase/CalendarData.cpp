@@ -34,27 +34,6 @@ CalendarDate dateOf(const LocalTime& time)
     return date;
 }
 
-template <typename Item>
-std::pair<std::vector<Item>, bool> copyOfDay(const std::map<std::string, std::vector<Item>>& days,
-                                             const std::string& date)
-{
-    auto day = days.find(date);
-    if (day == days.end())
-        return {std::vector<Item>(), false};
-    return {day->second, true};
-}
-
-template <typename Item, typename Match> Item* findItem(std::map<std::string, std::vector<Item>>& days, Match match)
-{
-    for (auto& [date, items] : days) {
-        for (Item& item : items) {
-            if (match(item))
-                return &item;
-        }
-    }
-    return nullptr;
-}
-
 std::string clockText(int64_t seconds)
 {
     time_t value = time_t(seconds);
@@ -63,6 +42,23 @@ std::string clockText(int64_t seconds)
     char text[16];
     strftime(text, sizeof(text), "%H:%M", &fields);
     return text;
+}
+
+// Sets or clears the item's reminder; a set one is reported under `name`,
+// due at the time `dueAt` gives for the item. False when there is no item.
+template <typename Item, typename DueAt>
+bool setRemindTime(Item* item, int64_t remindTime, CalendarUsage* usage, const std::string& name, DueAt dueAt)
+{
+    if (!item)
+        return false;
+    if (remindTime <= 0) {
+        item->remindTime.clear();
+        return true;
+    }
+    item->remindTime = clockText(remindTime);
+    if (usage)
+        usage->addRemindEvent(name, dueAt(*item));
+    return true;
 }
 
 } // namespace
@@ -120,19 +116,19 @@ void CalendarData::parseDateTime(std::string& text, int& year, int& month, int& 
 
 void CalendarData::setDataOfDay(const std::string& date, std::vector<CalendarDataItem>& list)
 {
-    m_dataByDay[date].swap(list);
+    m_data.set(date, list);
 }
 
 std::pair<std::vector<CalendarDataItem>, bool> CalendarData::copyDataOfDay(const std::string& date) const
 {
-    return copyOfDay(m_dataByDay, date);
+    return m_data.copyOf(date);
 }
 
 const std::vector<CalendarDataItem*>& CalendarData::filteredDataOfDay(const std::string& date)
 {
     m_filteredData.clear();
-    auto day = m_dataByDay.find(date);
-    if (day == m_dataByDay.end())
+    std::vector<CalendarDataItem>* dayItems = m_data.itemsOf(date);
+    if (!dayItems)
         return m_filteredData;
     std::vector<std::string> areas;
     BinaryReader::SplitStringNoEmpty(filter.country, '|', areas);
@@ -142,7 +138,7 @@ const std::vector<CalendarDataItem*>& CalendarData::filteredDataOfDay(const std:
         return std::any_of(areas.begin(), areas.end(),
                            [&](const std::string& area) { return item.areaFilter.find(area) != std::string::npos; });
     };
-    std::vector<CalendarDataItem>& items = day->second;
+    std::vector<CalendarDataItem>& items = *dayItems;
     auto collect = [&](auto passes, bool noAreaPasses) {
         for (CalendarDataItem& item : items) {
             if (passes(item) && inArea(item, noAreaPasses))
@@ -175,19 +171,19 @@ const std::vector<CalendarDataItem*>& CalendarData::filteredDataOfDay(const std:
 
 CalendarDataItem* CalendarData::findDataItem(int dataId)
 {
-    return findItem(m_dataByDay, [dataId](const CalendarDataItem& item) { return item.dataId == dataId; });
+    return m_data.find([dataId](const CalendarDataItem& item) { return item.dataId == dataId; });
 }
 
 bool CalendarData::isTodayPending(int& publishedCount) const
 {
-    auto day = m_dataByDay.find(today.text);
-    if (day == m_dataByDay.end()) {
+    const std::vector<CalendarDataItem>* items = m_data.itemsOf(today.text);
+    if (!items) {
         publishedCount = 0;
         return true;
     }
     int64_t now = int64_t(getServerTime());
     bool pending = false;
-    for (const CalendarDataItem& item : day->second) {
+    for (const CalendarDataItem& item : *items) {
         if (item.result != 0) {
             ++publishedCount;
             continue;
@@ -201,54 +197,42 @@ bool CalendarData::isTodayPending(int& publishedCount) const
 
 void CalendarData::setEventsOfDay(const std::string& date, std::vector<CalendarEventItem>& list)
 {
-    m_eventsByDay[date].swap(list);
+    m_events.set(date, list);
 }
 
 std::pair<std::vector<CalendarEventItem>, bool> CalendarData::getEventsOfDay(const std::string& date) const
 {
-    return copyOfDay(m_eventsByDay, date);
+    return m_events.copyOf(date);
 }
 
 const std::vector<CalendarEventItem*>& CalendarData::eventsOfDay(const std::string& date)
 {
-    m_eventPointers.clear();
-    auto day = m_eventsByDay.find(date);
-    if (day != m_eventsByDay.end()) {
-        for (CalendarEventItem& item : day->second)
-            m_eventPointers.push_back(&item);
-    }
-    return m_eventPointers;
+    return m_events.pointersOf(date);
 }
 
 int CalendarData::getEventCountOfDay(const std::string& date) const
 {
-    auto day = m_eventsByDay.find(date);
-    return day == m_eventsByDay.end() ? 0 : int(day->second.size());
+    return m_events.countOf(date);
 }
 
 CalendarEventItem* CalendarData::findEventItem(int id)
 {
-    return findItem(m_eventsByDay, [id](const CalendarEventItem& item) { return item.id == id; });
+    return m_events.find([id](const CalendarEventItem& item) { return item.id == id; });
 }
 
 void CalendarData::addHoliday(const std::string& date, const CalendarHolidayItem& item)
 {
-    m_holidaysByDay[date].push_back(item);
+    m_holidays.add(date, item);
 }
 
 std::pair<std::vector<CalendarHolidayItem>, bool> CalendarData::getHolidaysOfDay(const std::string& date) const
 {
-    return copyOfDay(m_holidaysByDay, date);
+    return m_holidays.copyOf(date);
 }
 
 const std::vector<CalendarHolidayItem*>& CalendarData::getAllHolidays()
 {
-    m_allHolidays.clear();
-    for (auto& [date, items] : m_holidaysByDay) {
-        for (CalendarHolidayItem& item : items)
-            m_allHolidays.push_back(&item);
-    }
-    return m_allHolidays;
+    return m_holidays.allPointers();
 }
 
 bool CalendarData::allowRequest(std::map<std::string, Throttle>& throttles, const std::string& date)
@@ -366,31 +350,14 @@ void CalendarData::reloadFilters()
 
 bool CalendarData::setDataRemindTime(int dataId, int64_t remindTime)
 {
-    CalendarDataItem* item = findDataItem(dataId);
-    if (!item)
-        return false;
-    if (remindTime <= 0) {
-        item->remindTime.clear();
-        return true;
-    }
-    item->remindTime = clockText(remindTime);
-    if (m_usage)
-        m_usage->addRemindEvent("Data=" + std::to_string(dataId),
-                                int64_t(item->iPubTime) - remindTime + kChinaTimeOffset);
-    return true;
+    return setRemindTime(findDataItem(dataId), remindTime, m_usage, "Data=" + std::to_string(dataId),
+                         [remindTime](const CalendarDataItem& item) {
+                             return int64_t(item.iPubTime) - remindTime + kChinaTimeOffset;
+                         });
 }
 
 bool CalendarData::setEventRemindTime(int eventId, int64_t remindTime)
 {
-    CalendarEventItem* item = findEventItem(eventId);
-    if (!item)
-        return false;
-    if (remindTime <= 0) {
-        item->remindTime.clear();
-        return true;
-    }
-    item->remindTime = clockText(remindTime);
-    if (m_usage)
-        m_usage->addRemindEvent("Event=" + std::to_string(eventId), remindTime);
-    return true;
+    return setRemindTime(findEventItem(eventId), remindTime, m_usage, "Event=" + std::to_string(eventId),
+                         [remindTime](const CalendarEventItem&) { return remindTime; });
 }

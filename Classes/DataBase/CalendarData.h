@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/DataBase/CalendarDays.h"
 #include "Classes/DataBase/CalendarFilter.h"
 #include "Classes/DataBase/CalendarRecords.h"
 #include "Classes/DataBase/CalendarStatusSelection.h"
@@ -65,7 +66,7 @@ public:
     void addHoliday(const std::string& date, const CalendarHolidayItem& item);
     std::pair<std::vector<CalendarHolidayItem>, bool> getHolidaysOfDay(const std::string& date) const;
     const std::vector<CalendarHolidayItem*>& getAllHolidays();
-    int holidayDayCount() const { return int(m_holidaysByDay.size()); }
+    int holidayDayCount() const { return m_holidays.dayCount(); }
 
     // Whether a request for the day may go out now. The first passes; each
     // next one waits a second longer, measured from the first, until the
@@ -117,13 +118,11 @@ private:
 
     std::set<int> m_seenDates;
     std::map<int, std::string> m_statusTexts;
-    std::map<std::string, std::vector<CalendarDataItem>> m_dataByDay;
-    std::map<std::string, std::vector<CalendarEventItem>> m_eventsByDay;
-    std::map<std::string, std::vector<CalendarHolidayItem>> m_holidaysByDay;
+    CalendarDays<CalendarDataItem> m_data;
+    CalendarDays<CalendarEventItem> m_events;
+    CalendarDays<CalendarHolidayItem> m_holidays;
     std::map<std::string, Throttle> m_dataThrottle;
     std::map<std::string, Throttle> m_eventThrottle;
     std::vector<CalendarDataItem*> m_filteredData;
-    std::vector<CalendarEventItem*> m_eventPointers;
-    std::vector<CalendarHolidayItem*> m_allHolidays;
     CalendarUsage* m_usage = nullptr;
 };

@@ -164,25 +164,24 @@ void CHandleMsg::shutdown()
 void CHandleMsg::connectGateway()
 {
     APPLOG(applog::LOG_LEVEL_INFO, "connecting gateway........................");
-    SessionReporter* reporter = NetNeighbours::reporter();
-    if (reporter != nullptr)
-        reporter->setClient(nullptr);
-    if (m_client != nullptr) {
-        NetCoreMgr::FreeClientSocket(m_client);
-        m_client = nullptr;
-    }
-    m_packets->clearAll();
+    dropClient();
     m_connState = kConnecting;
     APPLOG(applog::LOG_LEVEL_DEBUG, "connecting gateway %s:%u", m_gatewayHost.c_str(), unsigned(m_gatewayPort));
     m_client = NetCoreMgr::CreateClinetSocket(m_gatewayHost, m_gatewayPort, CMD_QUOTE_SOCKET_EVENT, m_packets, true,
                                              false, linkSettings());
-    if (reporter != nullptr)
+    if (SessionReporter* reporter = NetNeighbours::reporter())
         reporter->setClient(m_client);
 }
 
 void CHandleMsg::closeGateway()
 {
     stopAllActions();
+    dropClient();
+    m_connState = kClosed;
+}
+
+void CHandleMsg::dropClient()
+{
     if (SessionReporter* reporter = NetNeighbours::reporter())
         reporter->setClient(nullptr);
     if (m_client != nullptr) {
@@ -190,7 +189,6 @@ void CHandleMsg::closeGateway()
         m_client = nullptr;
     }
     m_packets->clearAll();
-    m_connState = kClosed;
 }
 
 void CHandleMsg::reSetLoginData()
@@ -495,11 +493,28 @@ bool CHandleMsg::loadSignInReply(HttpResponse* response, MsgPacket& reply)
 {
     const char* data = nullptr;
     size_t length = 0;
-    if (!NetClient::RequestToData(response, data, length) || data == nullptr)
-        return false;
-    std::string bytes(data, length);
-    SignInBody::unscramble(bytes);
-    return reply.loadBytes(bytes.data(), uint32_t(bytes.size()));
+    if (NetClient::RequestToData(response, data, length) && data != nullptr) {
+        std::string bytes(data, length);
+        SignInBody::unscramble(bytes);
+        if (reply.loadBytes(bytes.data(), uint32_t(bytes.size())))
+            return true;
+    }
+    APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+    return false;
+}
+
+void CHandleMsg::onRegisterRefused(const char* name, uint16_t result, MsgPacket& reply)
+{
+    if (result == 192) {
+        if (NetNotices* notices = NetNeighbours::notices())
+            notices->showConfirm("notOpenRegister");
+        return;
+    }
+    APPLOG(applog::LOG_LEVEL_ERROR, "%s failed :%d", name, int(result));
+    std::string message;
+    reply.readString(message);
+    if (message.empty() || !showJsonMessage(message))
+        showTipsMsg(result);
 }
 
 void CHandleMsg::startLogin(const std::string& account, const std::string& password)
@@ -563,10 +578,8 @@ void CHandleMsg::requestRegister(const std::string& phone, const std::string& pa
 void CHandleMsg::HandleFastRegisterCallBack(HttpClient*, HttpResponse* response)
 {
     MsgPacket reply;
-    if (!loadSignInReply(response, reply)) {
-        APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+    if (!loadSignInReply(response, reply))
         return;
-    }
     uint16_t result = 0;
     reply.readUInt16(result);
     switchLoadingOff();
@@ -592,18 +605,7 @@ void CHandleMsg::HandleFastRegisterCallBack(HttpClient*, HttpResponse* response)
         startLogin(account, password);
         return;
     }
-    if (result == 192) {
-        if (notices != nullptr)
-            notices->showConfirm("notOpenRegister");
-        return;
-    }
-    APPLOG(applog::LOG_LEVEL_ERROR, "fastRegisterCallback failed :%d", int(result));
-    std::string message;
-    reply.readString(message);
-    if (!message.empty() && showJsonMessage(message))
-        return;
-    if (int16_t(result) >= 0)
-        showTipsMsg(result);
+    onRegisterRefused("fastRegisterCallback", result, reply);
 }
 
 void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
@@ -612,7 +614,6 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     m_renewingTrade = false;
     MsgPacket reply;
     if (!loadSignInReply(response, reply)) {
-        APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
         failSignIn(renewingTrade, 500, "");
         return;
     }
@@ -745,10 +746,8 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
 void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
 {
     MsgPacket reply;
-    if (!loadSignInReply(response, reply)) {
-        APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
+    if (!loadSignInReply(response, reply))
         return;
-    }
     uint16_t result = 0;
     reply.readUInt16(result);
     if (result == 200)
@@ -778,16 +777,7 @@ void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
             reporter->addRegisterEvent(masked);
         return;
     }
-    if (result == 192) {
-        if (notices != nullptr)
-            notices->showConfirm("notOpenRegister");
-        return;
-    }
-    APPLOG(applog::LOG_LEVEL_ERROR, "loginRegisterCallback failed :%d", int(result));
-    std::string message;
-    reply.readString(message);
-    if (message.empty() || !showJsonMessage(message))
-        showTipsMsg(result);
+    onRegisterRefused("loginRegisterCallback", result, reply);
 }
 
 bool CHandleMsg::isStoredVisitor(const std::string& account) const

@@ -164,6 +164,9 @@ private:
     ~CHandleMsg() override;
 
     void registerHandlers();
+    // The session reporter lets go of the gateway link, which is freed with
+    // the packets it received.
+    void dropClient();
     void scheduleReconnect();
     void startTradeRenewal();
     void switchLoadingOff();
@@ -174,9 +177,12 @@ private:
     // A sign-in that did not succeed; a failed renewal of the trade session
     // changes nothing of the running session or the stored account.
     void failSignIn(bool renewingTrade, int code, const std::string& text);
-    // Reads and unscrambles a sign-in reply into `reply`; false when there
-    // is none or it is empty.
+    // Reads and unscrambles a sign-in reply into `reply`; false, logged,
+    // when there is none or it is empty.
     static bool loadSignInReply(HttpResponse* response, MsgPacket& reply);
+    // A registration the server refused: registration closed, else the
+    // reply's JSON message, else the code's text; `name` heads the log line.
+    void onRegisterRefused(const char* name, uint16_t result, MsgPacket& reply);
     // The stored visitor account matches the one a reply refuses.
     bool isStoredVisitor(const std::string& account) const;
 

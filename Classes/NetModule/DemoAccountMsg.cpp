@@ -51,6 +51,19 @@ RankingRecord rankingRecord(int64_t userId, const std::string& name, double a, d
     return record;
 }
 
+// A whole entry of the profit ranking: the name, the period, the user id,
+// then A, B and C.
+RankingRecord readRankingEntry(MsgPacket& message, uint8_t& period)
+{
+    std::string name;
+    int64_t userId = 0;
+    double a = 0;
+    double b = 0;
+    double c = 0;
+    message.readString(name).readUInt8(period).readInt64(userId).readDouble(a).readDouble(b).readDouble(c);
+    return rankingRecord(userId, name, a, b, c);
+}
+
 } // namespace
 
 // ---- requests ----
@@ -181,16 +194,11 @@ void DemoAccountMsg::HandleSymbolStats(MsgPacket& message)
 void DemoAccountMsg::HandleRankingEntry(MsgPacket& message)
 {
     uint32_t unused = 0;
-    std::string name;
     uint8_t period = 0;
-    int64_t userId = 0;
-    double a = 0;
-    double b = 0;
-    double c = 0;
-    message.readUInt32(unused).readString(name).readUInt8(period).readInt64(userId);
-    message.readDouble(a).readDouble(b).readDouble(c);
+    message.readUInt32(unused);
+    const RankingRecord entry = readRankingEntry(message, period);
     if (RankingList* ranking = TradeNeighbours::ranking())
-        ranking->setRankingList(std::to_string(userId), rankingRecord(userId, name, a, b, c), char(period), false);
+        ranking->setRankingList(std::to_string(entry.userId), entry, char(period), false);
 }
 
 // The user's own entry first (with the period and the user id), then the
@@ -204,17 +212,16 @@ void DemoAccountMsg::HandleRankingList(MsgPacket& message)
     if (count == 0 || message.readFailed())
         return;
     RankingList* ranking = TradeNeighbours::ranking();
-    std::string name;
     uint8_t period = 0;
-    int64_t userId = 0;
-    double a = 0;
-    double b = 0;
-    double c = 0;
-    message.readString(name).readUInt8(period).readInt64(userId).readDouble(a).readDouble(b).readDouble(c);
+    const RankingRecord own = readRankingEntry(message, period);
     if (message.readFailed())
         return;
     if (ranking != nullptr)
-        ranking->setRankingList(std::to_string(userId), rankingRecord(userId, name, a, b, c), char(period), true);
+        ranking->setRankingList(std::to_string(own.userId), own, char(period), true);
+    std::string name;
+    double a = 0;
+    double b = 0;
+    double c = 0;
     for (uint32_t place = 1; place < count; ++place) {
         message.readString(name).readDouble(a).readDouble(b).readDouble(c);
         if (message.readFailed())
@@ -320,6 +327,22 @@ void DemoAccountMsg::HandleHistoryOrder(MsgPacket& message)
     setOrdersReady(1);
 }
 
+void DemoAccountMsg::takeReports(MsgPacket& message, DemoOrderStore& store, uint32_t account, uint16_t count,
+                                 const std::function<void(const DemoOrderReport&)>& closed)
+{
+    DemoOrderFlags& flags = store.flags();
+    flags.holdUpdates = true;
+    setOrdersReady(0);
+    for (uint16_t i = 0; i < count; ++i) {
+        DemoOrderReport report;
+        if (!report.read(message))
+            break;
+        if (store.deaWithHistoryOrder(account, report) && report.status == DemoOrderReport::kClosed)
+            closed(report);
+    }
+    flags.holdUpdates = false;
+}
+
 void DemoAccountMsg::HandleHistoryPage(MsgPacket& message)
 {
     uint32_t account = 0;
@@ -335,14 +358,7 @@ void DemoAccountMsg::HandleHistoryPage(MsgPacket& message)
         store->removeHistoryEndRow();
         flags.historyLoading = false;
     } else {
-        flags.holdUpdates = true;
-        setOrdersReady(0);
-        for (uint16_t i = 0; i < count; ++i) {
-            DemoOrderReport report;
-            if (!report.read(message))
-                break;
-            if (!store->deaWithHistoryOrder(account, report) || report.status != DemoOrderReport::kClosed)
-                continue;
+        takeReports(message, *store, account, count, [&](const DemoOrderReport& report) {
             if (listKind != 0) {
                 if (count < kHistoryPageSize)
                     flags.rangeComplete = true;
@@ -350,8 +366,7 @@ void DemoAccountMsg::HandleHistoryPage(MsgPacket& message)
             } else {
                 widen(flags.historyFirstTime, flags.historyLastTime, report.orderTime);
             }
-        }
-        flags.holdUpdates = false;
+        });
         flags.historyLoading = false;
         setOrdersReady(1);
     }
@@ -371,16 +386,8 @@ void DemoAccountMsg::HandleMultiorderReport(MsgPacket& message)
     if (count == 0) {
         flags.historyComplete = true;
     } else {
-        flags.holdUpdates = true;
-        setOrdersReady(0);
-        for (uint16_t i = 0; i < count; ++i) {
-            DemoOrderReport report;
-            if (!report.read(message))
-                break;
-            if (store->deaWithHistoryOrder(account, report) && report.status == DemoOrderReport::kClosed)
-                flags.historyComplete = false;
-        }
-        flags.holdUpdates = false;
+        takeReports(message, *store, account, count,
+                    [&flags](const DemoOrderReport&) { flags.historyComplete = false; });
         if (store->countClosedRecords() == 0)
             flags.historyComplete = true;
         setOrdersReady(1);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+class DemoOrderStore;
 class MsgPacket;
+struct DemoOrderReport;
 
 // The demo account's messages on the trade gateway (orders, position closes,
 // cancels and stops; order reports, positions and account data; the profit
@@ -59,4 +62,11 @@ public:
     void HandleApplyMoney(MsgPacket& message);            // 30019
     void HandleSymbolStats(MsgPacket& message);           // 30020
     void HandleMultiorderReport(MsgPacket& message);      // 30022
+
+private:
+    // Applies up to `count` order reports of the message to the store, its
+    // updates held and the orders not ready meanwhile; `closed` sees each
+    // closed order the store took. Stops at a report that does not read.
+    void takeReports(MsgPacket& message, DemoOrderStore& store, uint32_t account, uint16_t count,
+                     const std::function<void(const DemoOrderReport&)>& closed);
 };

@@ -112,10 +112,31 @@ bool decodeRecord(const rapidjson::Value& value, std::string& record)
     return Base64Encode(reinterpret_cast<const uint8_t*>(record.data()), record.size()) == text;
 }
 
+// A drawing upload or modify: the chart, its drawing count and the stream.
+std::string drawingStreamBody(const std::string& code, uint32_t period, uint32_t count, const std::string& stream)
+{
+    Body body = userBody();
+    body->writeString(code);
+    body->writeUInt32(period);
+    body->writeUInt32(count);
+    body->writeBytes(stream.data(), uint32_t(stream.size()));
+    return body.str();
+}
+
+// The fields that open an added or deleted favourite's body.
+Body favoriteBody(uint8_t kind, const std::string& key)
+{
+    Body body = userBody();
+    body->writeUInt8(kind);
+    body->writeString(key);
+    return body;
+}
+
+using FavoriteCallback = void (FavoritesData::*)(uint16_t, int, const std::string&);
+
 // The reply to an added or deleted favourite (result, kind, key), handed to
 // the store's callback; true when the server took it.
-std::function<bool(const std::string*)> favoriteReply(void (FavoritesData::*callback)(uint16_t, int,
-                                                                                    const std::string&))
+std::function<bool(const std::string*)> favoriteReply(FavoriteCallback callback)
 {
     return [callback](const std::string* reply) {
         MsgPacket packet;
@@ -130,6 +151,20 @@ std::function<bool(const std::string*)> favoriteReply(void (FavoritesData::*call
         (FavoritesData::getInstance()->*callback)(result, kind, key);
         return result == 1;
     };
+}
+
+// An added or deleted favourite; a later one of the same entry replaces it
+// while it waits.
+UserDataQueue::Request favoriteRequest(const char* name, uint8_t kind, const std::string& key, const Body& body,
+                                       FavoriteCallback callback)
+{
+    UserDataQueue::Request request;
+    request.channel = channelOfKind(kind);
+    request.key = key;
+    request.name = name;
+    request.body = body.str();
+    request.handle = favoriteReply(callback);
+    return request;
 }
 
 }  // namespace
@@ -329,23 +364,13 @@ void UserDataNet::submitDrawing(const char* name, const std::string& code, uint3
 void UserDataNet::requestDrawingUpload(const std::string& code, uint32_t period, uint32_t count,
                                        const std::string& stream)
 {
-    Body body = userBody();
-    body->writeString(code);
-    body->writeUInt32(period);
-    body->writeUInt32(count);
-    body->writeBytes(stream.data(), uint32_t(stream.size()));
-    submitDrawing(kDrawingUpload, code, period, body.str(), "");
+    submitDrawing(kDrawingUpload, code, period, drawingStreamBody(code, period, count, stream), "");
 }
 
 void UserDataNet::requestDrawingModify(const std::string& code, uint32_t period, uint32_t count,
                                        const std::string& stream)
 {
-    Body body = userBody();
-    body->writeString(code);
-    body->writeUInt32(period);
-    body->writeUInt32(count);
-    body->writeBytes(stream.data(), uint32_t(stream.size()));
-    submitDrawing(kDrawingModify, code, period, body.str(), "");
+    submitDrawing(kDrawingModify, code, period, drawingStreamBody(code, period, count, stream), "");
 }
 
 void UserDataNet::requestDrawingDelete(uint64_t drawingId, const std::string& code, uint32_t period)
@@ -427,32 +452,16 @@ bool UserDataNet::onDrawingDownload(const std::string* reply)
 
 void UserDataNet::requestFavoriteAdd(uint8_t kind, const std::string& key, const std::string& record)
 {
-    Body body = userBody();
-    body->writeUInt8(kind);
-    body->writeString(key);
+    Body body = favoriteBody(kind, key);
     body->writeUInt32(uint32_t(record.size()));
     body->writeBytes(record.data(), uint32_t(record.size()));
-    UserDataQueue::Request request;
-    request.channel = channelOfKind(kind);
-    request.key = key;
-    request.name = kFavoriteAdd;
-    request.body = body.str();
-    request.handle = favoriteReply(&FavoritesData::addFavoritesCallback);
-    m_queue.submit(std::move(request));
+    m_queue.submit(favoriteRequest(kFavoriteAdd, kind, key, body, &FavoritesData::addFavoritesCallback));
 }
 
 void UserDataNet::requestFavoriteDelete(uint8_t kind, const std::string& key)
 {
-    Body body = userBody();
-    body->writeUInt8(kind);
-    body->writeString(key);
-    UserDataQueue::Request request;
-    request.channel = channelOfKind(kind);
-    request.key = key;
-    request.name = kFavoriteDelete;
-    request.body = body.str();
-    request.handle = favoriteReply(&FavoritesData::deleteFavoritesCallback);
-    m_queue.submit(std::move(request));
+    Body body = favoriteBody(kind, key);
+    m_queue.submit(favoriteRequest(kFavoriteDelete, kind, key, body, &FavoritesData::deleteFavoritesCallback));
 }
 
 void UserDataNet::requestFavoriteUpload(uint8_t kind, const std::string& payload)

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/UIModule/GeneralModule/KeyListening.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/core/DirectorServices.h"
@@ -280,21 +281,12 @@ void CCCursorTextField::setKeyboardEnabled(bool enable)
     if (enable == (m_keyboardListener != nullptr))
         return;
     if (!enable) {
-        m_eventDispatcher->removeEventListener(m_keyboardListener);
-        m_keyboardListener->release();
-        m_keyboardListener = nullptr;
+        stopKeyListening(this, m_keyboardListener);
         m_ctrlHeld = false;
         return;
     }
-    if (!getGLView())
-        return;
-    m_keyboardListener = EventListenerKeyboard::create(getGLView());
-    m_keyboardListener->retain();
-    m_keyboardListener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) { onKeyPressed(key, event); };
-    m_keyboardListener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
-        onKeyReleased(key, event);
-    };
-    m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_keyboardListener, this);
+    if (getGLView())
+        m_keyboardListener = startKeyListening(this);
 }
 
 // ---------------------------------------------------------------- typing

@@ -6,6 +6,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/KeyListening.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
@@ -68,10 +69,7 @@ PopuPanelBase::~PopuPanelBase()
     // must stay as it left them.
     setDimmed(false);
     leaveShown();
-    if (m_keyboardListener) {
-        m_eventDispatcher->removeEventListener(m_keyboardListener);
-        m_keyboardListener->release();
-    }
+    stopKeyListening(this, m_keyboardListener);
 }
 
 PopuPanelBase* PopuPanelBase::create(const Color3B& colour, const Size& size, bool framed)
@@ -553,20 +551,9 @@ void PopuPanelBase::setKeyboardEnabled(bool enabled)
     if (!m_escEnabled || enabled == m_keyboardEnabled)
         return;
     m_keyboardEnabled = enabled;
-    if (m_keyboardListener) {
-        m_eventDispatcher->removeEventListener(m_keyboardListener);
-        m_keyboardListener->release();
-        m_keyboardListener = nullptr;
-    }
-    if (!enabled)
-        return;
-    m_keyboardListener = EventListenerKeyboard::create(getGLView());
-    m_keyboardListener->retain();
-    m_keyboardListener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) { onKeyPressed(key, event); };
-    m_keyboardListener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
-        onKeyReleased(key, event);
-    };
-    m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_keyboardListener, this);
+    stopKeyListening(this, m_keyboardListener);
+    if (enabled)
+        m_keyboardListener = startKeyListening(this);
 }
 
 void PopuPanelBase::onKeyPressed(EventKeyboard::KeyCode /*key*/, Event* /*event*/) {}

@@ -7,7 +7,6 @@
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/TradeCover.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -16,7 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr float kTitleHeight = 28;
-constexpr int kFieldZ = 10;
 
 }  // namespace
 
@@ -37,8 +35,7 @@ bool TradeInputPanel::initPanel(const std::string& titleKey, const std::string& 
     setContentSize(size);
 
     m_titleBar = Scale9Sprite::createWithSpriteFrameName("whiteFrame.png");
-    m_bodyFrame = Scale9Sprite::createWithSpriteFrameName("whiteFrame.png");
-    if (!m_titleBar || !m_bodyFrame)
+    if (!m_titleBar)
         return false;
     m_titleBar->setContentSize(Size(w, kTitleHeight * scale));
     m_titleBar->setAnchorPoint(Vec2(0, 1));
@@ -50,17 +47,8 @@ bool TradeInputPanel::initPanel(const std::string& titleKey, const std::string& 
     m_title->setPosition(w / 2, 14 * scale);
     m_titleBar->addChild(m_title);
 
-    m_bodyFrame->setContentSize(Size(w, h - 29 * scale));
-    m_bodyFrame->setAnchorPoint(Vec2::ZERO);
-    m_bodyFrame->setPosition(0, 0);
-    addChild(m_bodyFrame);
-
-    m_textField = CCCursorTextField::create("", Quorvan::MainFontFile, 14 * scale, Size(w - 52 * scale, 25 * scale));
-    if (!m_textField)
+    if (!addFieldBody(w - 52 * scale, w / 2))
         return false;
-    m_textField->setTouchEnabled(true);
-    m_textField->setPosition(w / 2, 0.42f * (h - 29 * scale));
-    addChild(m_textField, kFieldZ);
     m_textField->setPlaceHolder(placeholder);
     m_textField->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
 
@@ -104,16 +92,6 @@ void TradeInputPanel::onButtonClick(PanelButton* sender)
         stepCallback(sender->getTag() == kAddTag);
 }
 
-std::string TradeInputPanel::getText() const { return m_textField->getString(); }
-
-void TradeInputPanel::setText(const std::string& text) { m_textField->setText(text); }
-
-void TradeInputPanel::setDecimals(int decimals) { m_textField->setDecimals(decimals); }
-
-void TradeInputPanel::setInputMode(int mode) { m_textField->setInputMode(mode); }
-
-void TradeInputPanel::setPlaceHolder(const std::string& text) { m_textField->setPlaceHolder(text); }
-
 void TradeInputPanel::setEnabled(bool enabled)
 {
     m_textField->setTouchEnabled(enabled);
@@ -123,14 +101,8 @@ void TradeInputPanel::setEnabled(bool enabled)
 
 void TradeInputPanel::showCover()
 {
-    if (!m_cover) {
-        m_cover = TradeCover::create(getContentSize());
-        if (!m_cover)
-            return;
-        addChild(m_cover);
-    }
-    m_cover->setColor(SkinDataBase::getInstance()->getCurSkinColor()[7]);
-    m_cover->setVisible(true);
+    if (Scale9Sprite* cover = colouredCover())
+        cover->setVisible(true);
 }
 
 void TradeInputPanel::applySkin()
@@ -138,17 +110,13 @@ void TradeInputPanel::applySkin()
     const SkinColorRecord& skin = SkinDataBase::getInstance()->getCurSkinColor();
     if (!m_subtractButton)
         return;
-    m_bodyFrame->setColor(skin[8]);
+    colourFieldBody();
     m_titleBar->setColor(skin[8]);
     m_title->setColor(skin[10]);
-    m_textField->setTextColor(Color4B::fromColor3B(skin[5], 255));
-    m_textField->setColorSpaceHolder(skin[10]);
     for (PanelButton* button : {m_addButton, m_subtractButton}) {
         button->setNormalImageColor(skin[8]);
         button->setHoverColor(skin[5]);
         if (Node* caption = button->getChildByName("icon"))
             caption->setColor(skin[10]);
     }
-    if (m_cover)
-        m_cover->setColor(skin[7]);
 }

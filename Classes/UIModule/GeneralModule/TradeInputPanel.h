@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/GeneralModule/SkinNode.h"
-#include "engine/scene/Node.h"
+#include "Classes/UIModule/GeneralModule/TradeFieldPanel.h"
 
 #include <functional>
 #include <string>
@@ -9,14 +8,13 @@
 namespace engine {
 class Scale9Sprite;
 }  // namespace engine
-class CCCursorTextField;
 class LangLabelTTF;
 class PanelButton;
 
 // The order quantity of the quick-order box: a titled number field between
 // "-" and "+" buttons. It neither steps nor checks the number: the owner
 // does, through the step callback and the text. Main thread only.
-class TradeInputPanel : public engine::Node, public SkinNode {
+class TradeInputPanel : public TradeFieldPanel {
 public:
     static constexpr int kAddTag = 1;
     static constexpr int kSubtractTag = 2;
@@ -25,24 +23,17 @@ public:
     static TradeInputPanel* create(const std::string& titleKey, const std::string& placeholder,
                                    const engine::Size& size);
 
-    std::string getText() const;
-    void setText(const std::string& text);
-    void setDecimals(int decimals);
-    void setInputMode(int mode);
-    void setPlaceHolder(const std::string& text);
     // The field's touch and both buttons together.
     void setEnabled(bool enabled);
     // A faint cover over the field, made on first use.
     void showCover();
     void applySkin() override;
 
-    CCCursorTextField* getTextField() const { return m_textField; }
     LangLabelTTF* getTitle() const { return m_title; }
     PanelButton* getAddButton() const { return m_addButton; }
     PanelButton* getSubtractButton() const { return m_subtractButton; }
-    engine::Scale9Sprite* getBodyFrame() const { return m_bodyFrame; }
+    engine::Scale9Sprite* getBodyFrame() const { return m_fieldFrame; }
     engine::Scale9Sprite* getTitleBar() const { return m_titleBar; }
-    engine::Scale9Sprite* getCover() const { return m_cover; }
 
     // Called with true for "+", false for "-"; the owner sets it.
     std::function<void(bool up)> stepCallback;
@@ -56,10 +47,7 @@ private:
     void onButtonClick(PanelButton* sender);
 
     LangLabelTTF* m_title = nullptr;
-    CCCursorTextField* m_textField = nullptr;
     PanelButton* m_addButton = nullptr;
     PanelButton* m_subtractButton = nullptr;
-    engine::Scale9Sprite* m_bodyFrame = nullptr;
     engine::Scale9Sprite* m_titleBar = nullptr;
-    engine::Scale9Sprite* m_cover = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/TradeCover.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventCustom.h"
@@ -26,14 +25,12 @@ using namespace engine;
 
 namespace {
 
-constexpr int kFieldZ = 10;
 constexpr int kMaxHighlights = 2;
 // Skin slots.
 constexpr int kRiseSlot = 1;
 constexpr int kFallSlot = 2;
 constexpr int kChosenSlot = 4;
 constexpr int kTextSlot = 5;
-constexpr int kCoverSlot = 7;
 constexpr int kFrameSlot = 8;
 constexpr int kFaintSlot = 10;
 
@@ -81,20 +78,8 @@ bool TradePricePanel::initPanel(const Size& size)
 
     m_askFrame = makeQuoteFrame("quoteAskPrice", quoteHeight / 2 + scale, m_askLabel);
     m_bidFrame = makeQuoteFrame("quoteBidPrice", 0, m_bidLabel);
-    m_inputFrame = Scale9Sprite::createWithSpriteFrameName("whiteFrame.png");
-    if (!m_askFrame || !m_bidFrame || !m_inputFrame)
+    if (!m_askFrame || !m_bidFrame || !addFieldBody(120 * scale, 65 * scale))
         return false;
-    m_inputFrame->setContentSize(Size(w, h - 29 * scale));
-    m_inputFrame->setAnchorPoint(Vec2::ZERO);
-    m_inputFrame->setPosition(0, 0);
-    addChild(m_inputFrame);
-
-    m_textField = CCCursorTextField::create("", Quorvan::MainFontFile, 14 * scale, Size(120 * scale, 25 * scale));
-    if (!m_textField)
-        return false;
-    m_textField->setTouchEnabled(true);
-    m_textField->setPosition(65 * scale, 0.42f * (h - 29 * scale));
-    addChild(m_textField, kFieldZ);
     m_textField->setAlignment(TextHAlignment::CENTER, m_textField->getVerticalAlignment());
 
     m_side = kNoSide;
@@ -178,16 +163,6 @@ void TradePricePanel::onTabClick(PanelButton* sender)
         setLimitMode(true);
 }
 
-std::string TradePricePanel::getText() const { return m_textField->getString(); }
-
-void TradePricePanel::setText(const std::string& text) { m_textField->setText(text); }
-
-void TradePricePanel::setDecimals(int decimals) { m_textField->setDecimals(decimals); }
-
-void TradePricePanel::setInputMode(int mode) { m_textField->setInputMode(mode); }
-
-void TradePricePanel::setPlaceHolder(const std::string& text) { m_textField->setPlaceHolder(text); }
-
 void TradePricePanel::setEnabled(bool enabled)
 {
     m_textField->setTouchEnabled(enabled);
@@ -218,7 +193,7 @@ void TradePricePanel::setMarketMode(bool on)
 
 void TradePricePanel::setLimitMode(bool on)
 {
-    m_inputFrame->setVisible(on);
+    m_fieldFrame->setVisible(on);
     m_textField->setVisible(on);
     if (Node* line = m_limitTab->getChildByName("line"))
         line->setVisible(on);
@@ -290,23 +265,15 @@ void TradePricePanel::highlightSide(int side)
 
 void TradePricePanel::showCover()
 {
-    if (!m_cover) {
-        m_cover = TradeCover::create(getContentSize());
-        if (!m_cover)
-            return;
-        addChild(m_cover, 0);
-    }
-    m_cover->setColor(SkinDataBase::getCurColor(kCoverSlot));
-    m_cover->setVisible(m_orderMode == kLimitMode);
+    if (Scale9Sprite* cover = colouredCover())
+        cover->setVisible(m_orderMode == kLimitMode);
 }
 
 void TradePricePanel::applySkin()
 {
     if (!m_textField)
         return;
-    m_inputFrame->setColor(SkinDataBase::getCurColor(kFrameSlot));
-    m_textField->setTextColor(Color4B::fromColor3B(SkinDataBase::getCurColor(kTextSlot), 255));
-    m_textField->setColorSpaceHolder(SkinDataBase::getCurColor(kFaintSlot));
+    colourFieldBody();
     for (PanelButton* tab : {m_marketTab, m_limitTab}) {
         tab->setNormalImageColor(SkinDataBase::getCurColor(kFrameSlot));
         tab->setHoverColor(SkinDataBase::getCurColor(0));
@@ -314,7 +281,5 @@ void TradePricePanel::applySkin()
         colourChild(tab, "tips", SkinDataBase::getCurColor(current ? kChosenSlot : kFaintSlot));
         colourChild(tab, "line", SkinDataBase::getCurColor(kChosenSlot));
     }
-    if (m_cover)
-        m_cover->setColor(SkinDataBase::getCurColor(kCoverSlot));
     highlightSide(m_side);
 }

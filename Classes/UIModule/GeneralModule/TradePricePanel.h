@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Classes/UIModule/GeneralModule/SkinNode.h"
-#include "engine/scene/Node.h"
+#include "Classes/UIModule/GeneralModule/TradeFieldPanel.h"
 
 #include <string>
 
@@ -11,14 +10,13 @@ class EventListenerCustom;
 class Label;
 class Scale9Sprite;
 }  // namespace engine
-class CCCursorTextField;
 class PanelButton;
 class StockInfo;
 
 // The price of the quick-order box: a market-price order, showing the
 // symbol's live ask and bid, or a limit-price order, showing a price field.
 // The owner steps and checks the price. Main thread only.
-class TradePricePanel : public engine::Node, public SkinNode {
+class TradePricePanel : public TradeFieldPanel {
 public:
     static constexpr int kMarketTag = 1;
     static constexpr int kLimitTag = 2;
@@ -41,11 +39,6 @@ public:
     virtual std::string getOwnerText() const { return m_ownerText; }
     virtual void setOwnerText(const std::string& text) { m_ownerText = text; }
 
-    std::string getText() const;
-    void setText(const std::string& text);
-    void setDecimals(int decimals);
-    void setInputMode(int mode);
-    void setPlaceHolder(const std::string& text);
     // The price field's touch and both tabs together.
     void setEnabled(bool enabled);
     // The symbol whose quotes the panel shows (not owned); clears any
@@ -61,15 +54,13 @@ public:
     void showCover();
     void applySkin() override;
 
-    CCCursorTextField* getTextField() const { return m_textField; }
     PanelButton* getMarketTab() const { return m_marketTab; }
     PanelButton* getLimitTab() const { return m_limitTab; }
-    engine::Scale9Sprite* getInputFrame() const { return m_inputFrame; }
+    engine::Scale9Sprite* getInputFrame() const { return m_fieldFrame; }
     engine::Scale9Sprite* getAskFrame() const { return m_askFrame; }
     engine::Scale9Sprite* getBidFrame() const { return m_bidFrame; }
     engine::Label* getAskLabel() const { return m_askLabel; }
     engine::Label* getBidLabel() const { return m_bidLabel; }
-    engine::Scale9Sprite* getCover() const { return m_cover; }
     int getHighlightedSide() const { return m_side; }
     int getHighlightCount() const { return m_highlightCount; }
 
@@ -86,12 +77,9 @@ private:
 
     int m_orderMode = kMarketMode;
     std::string m_ownerText;
-    CCCursorTextField* m_textField = nullptr;
     int m_side = kNoSide;
     PanelButton* m_marketTab = nullptr;
     PanelButton* m_limitTab = nullptr;
-    engine::Scale9Sprite* m_cover = nullptr;
-    engine::Scale9Sprite* m_inputFrame = nullptr;
     engine::Scale9Sprite* m_bidFrame = nullptr;
     engine::Scale9Sprite* m_askFrame = nullptr;
     engine::Label* m_bidLabel = nullptr;

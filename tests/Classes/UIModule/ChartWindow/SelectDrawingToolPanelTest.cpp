@@ -4,8 +4,10 @@
 #include "ChartFixture.h"
 
 #include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,32 @@ TEST_F(SelectDrawingToolPanelTest, TwentyNineToolsFillRowsOfFiveWithoutTheAlertL
         EXPECT_EQ(tipKey(button), "graphical" + std::to_string(place.tool));
         EXPECT_TRUE(shows(button, ("graphical_" + std::to_string(place.tool) + ".png").c_str()));
     }
+}
+
+TEST_F(SelectDrawingToolPanelTest, EveryButtonStandsOverTheRowsAndTakesInputOnlyWhileShown)
+{
+    const std::vector<EventBaseNode*> buttons = picker->getChildButtons();
+    ASSERT_EQ(buttons.size(), 32u) << "29 tools and 3 commands";
+    auto listening = [&](bool expected, const char* when) {
+        for (const EventBaseNode* button : buttons) {
+            EXPECT_EQ(button->getLocalZOrder(), 5) << button->getTag();
+            EXPECT_EQ(button->isTouchListening(), expected) << when << ' ' << button->getTag();
+        }
+    };
+    listening(false, "made");
+    picker->showFor(pane);
+    listening(true, "shown");
+    picker->hidePanel();
+    listening(false, "hidden");
+}
+
+TEST_F(SelectDrawingToolPanelTest, TheTitleTakesTheLabelsSkinColour)
+{
+    ASSERT_NE(picker->getTitleLabel(), nullptr);
+    EXPECT_EQ(picker->getTitleLabel()->getColor(), SkinDataBase::getCurColor(5));
+    for (const engine::Node* label : picker->getLabels())
+        EXPECT_EQ(label->getColor(), SkinDataBase::getCurColor(5));
+    EXPECT_EQ(picker->getLabels().size(), 7u) << "the title and the six groups";
 }
 
 TEST_F(SelectDrawingToolPanelTest, TheCommandsShowThePanesStateAndKeepThePickerOpen)

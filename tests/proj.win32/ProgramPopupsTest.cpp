@@ -52,7 +52,7 @@ TEST_F(ProgramPopupsTest, TheDrawingToolPickerOpensForThePaneAtTheLayersSize)
     layer->showSelectPanel(2, pane, engine::Vec2(100, 100));
     auto* picker = shown<SelectDrawingToolPanel>();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->getWindow(), pane);
+    EXPECT_EQ(picker->getTarget(), pane);
     EXPECT_EQ(picker->getContentSize(), engine::Size(380, 330));
     picker->hidePanel();
 

@@ -3,8 +3,9 @@
 #include "Classes/UIModule/ChartWindow/HeldChartWindow.h"
 #include "Classes/UIModule/GeneralModule/ChoicePanel.h"
 
-// A picker of one option of a chart window (its chart type or its period).
-// It holds the window it was shown for as its target while shown.
+// A picker of one option of a chart window (its chart type, its period or
+// the drawing tool to start). It holds the window it was shown for as its
+// target while shown.
 class ChartOptionPanel : public ChoicePanel {
 public:
     // Null while hidden.

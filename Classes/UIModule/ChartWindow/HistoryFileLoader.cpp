@@ -29,10 +29,10 @@ HistoryFileLoader::~HistoryFileLoader() = default;
 
 bool HistoryFileLoader::requestHistoryFileOfTime(uint32_t time, uint8_t direction)
 {
-    const std::string& code = m_store.code();
-    if (code.empty() || !m_requestAllowed || m_store.isHistoryComplete())
+    if (!mayRequest())
         return false;
-    if (std::find(m_askedTimes.begin(), m_askedTimes.end(), time) != m_askedTimes.end()) {
+    const std::string& code = m_store.code();
+    if (wasAsked(time)) {
         APPLOG(applog::LOG_LEVEL_DEBUG, "%s history K line[%u] requested", code.c_str(), time);
         return false;
     }
@@ -40,6 +40,21 @@ bool HistoryFileLoader::requestHistoryFileOfTime(uint32_t time, uint8_t directio
     m_askedTimes.push_back(time);
     m_requestAllowed = false;
     return false;
+}
+
+bool HistoryFileLoader::wouldRequest(uint32_t time) const
+{
+    return mayRequest() && !wasAsked(time);
+}
+
+bool HistoryFileLoader::mayRequest() const
+{
+    return !m_store.code().empty() && m_requestAllowed && !m_store.isHistoryComplete();
+}
+
+bool HistoryFileLoader::wasAsked(uint32_t time) const
+{
+    return std::find(m_askedTimes.begin(), m_askedTimes.end(), time) != m_askedTimes.end();
 }
 
 void HistoryFileLoader::requestLatestHistoryFile()

@@ -37,6 +37,9 @@ public:
     // is outstanding, the history is complete or the time was asked already
     // (logged). Always false.
     bool requestHistoryFileOfTime(uint32_t time, uint8_t direction);
+    // Whether a query for the time would go now: none of the checks above
+    // stops it. A caller that asks on every frame asks only then.
+    bool wouldRequest(uint32_t time) const;
     // After a reconnect: the K-line list is taken again and the newest files
     // are asked for at once, without the checks.
     void requestLatestHistoryFile();
@@ -79,6 +82,10 @@ public:
     std::string cachePath(const HistoryFileInfo& info) const;
 
 private:
+    // Whether a query may go at all: a code, none outstanding, history not
+    // complete.
+    bool mayRequest() const;
+    bool wasAsked(uint32_t time) const;
     // Takes one named file: from the cache when it is there and good, else
     // from the web.
     void loadFile(HistoryFileInfo& info);

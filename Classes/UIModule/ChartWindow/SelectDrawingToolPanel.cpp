@@ -4,7 +4,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/MainScene.h"
-#include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -31,7 +30,6 @@ constexpr int kButtonZ = 5;
 constexpr int kTextSlot = 5;
 constexpr int kBackgroundSlot = 7;
 constexpr int kHighlightSlot = 8;
-constexpr const char* kHoverSound = "res/audio/mouseHover.mp3";
 // One label per row of five tools.
 const char* const kGroupKeys[] = {"drawLine", "drawShape", "drawSection", "drawIcon", "drawText", "drawOther"};
 
@@ -45,6 +43,22 @@ std::string numbered(const char* format, int number)
     char text[48];
     std::snprintf(text, sizeof text, format, number);
     return text;
+}
+
+// A square button of the images, centred in it, with the tooltip; its
+// input stays off until the picker shows.
+PanelButton* squareButton(const std::string& image, const std::string& selectedImage, float side,
+                          const std::string& tipKey)
+{
+    PanelButton* button = PanelButton::createWithFiles(image, selectedImage, SkinDataBase::getCurColor(kHighlightSlot),
+                                                       Size(side, side));
+    if (button == nullptr)
+        return nullptr;
+    button->setImagePositionRatio(0.5f, 0.5f);
+    button->setTipsInfo(tipKey, true);
+    button->setUserFlag(true);
+    button->setEventsEnabled(false);
+    return button;
 }
 
 // Both images of the button, and its tooltip.
@@ -65,19 +79,17 @@ SelectDrawingToolPanel* SelectDrawingToolPanel::create(const Color3B& colour, co
 
 bool SelectDrawingToolPanel::init(const Color3B& colour, const Size& size)
 {
-    if (!initPanel(colour, size, true))
+    if (!initTitled(colour, size, "graphicalTools"))
         return false;
     setSwallowMode(kSwallowAll);
-    if (LangLabelTTF* title =
-            addTitle(Size(size.width, scaled(kTitleHeight)), "graphicalTools", true, scaled(kFontSize)))
-        m_labels.push_back(title);
+    // The title takes the labels' colour rather than the popups' title colour.
+    if (LangLabelTTF* title = getTitleLabel())
+        addLabel(title);
 
     m_lockButton = addFunctionButton(kLock, "locked_sel.png", "lockAll", size.width - scaled(100));
     m_showHideButton = addFunctionButton(kShowHide, "icon_see_sel.png", "hideAll", size.width - scaled(60));
-    if (m_lockButton == nullptr || m_showHideButton == nullptr ||
-        addFunctionButton(kDelete, "icon_del.png", "deleteAll", size.width - scaled(20)) == nullptr)
-        return false;
-    if (!addToolRows(size))
+    m_deleteButton = addFunctionButton(kDelete, "icon_del.png", "deleteAll", size.width - scaled(20));
+    if (m_lockButton == nullptr || m_showHideButton == nullptr || m_deleteButton == nullptr || !addToolRows(size))
         return false;
     applySkin();
     return true;
@@ -85,24 +97,22 @@ bool SelectDrawingToolPanel::init(const Color3B& colour, const Size& size)
 
 PanelButton* SelectDrawingToolPanel::addFunctionButton(int tag, const char* image, const char* tipKey, float x)
 {
-    const float side = scaled(kFunctionSide);
-    PanelButton* button =
-        PanelButton::createWithFiles(image, image, SkinDataBase::getCurColor(kHighlightSlot), Size(side, side));
+    PanelButton* button = squareButton(image, image, scaled(kFunctionSide), tipKey);
     if (button == nullptr)
         return nullptr;
-    button->setImagePositionRatio(0.5f, 0.5f);
     if (Node* normal = button->getNormalImage())
         normal->setOpacity(kFunctionOpacity);
     button->setTipsMode(kFunctionTipsMode);
-    button->setTipsInfo(tipKey, true);
-    button->setUserFlag(true);
     button->setTag(tag);
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     button->setPosition(x, getContentSize().height - scaled(kTitleHeight) / 2);
-    button->clickCallback = [this](PanelButton* sender) { onFunctionButton(sender); };
+    // Not a choice: the command tags overlap the tools'.
+    button->clickCallback = [this](PanelButton* pressed) {
+        if (acceptPress(pressed))
+            onFunctionButton(pressed);
+    };
     addChild(button, kButtonZ);
     addChildButton(button);
-    button->setEventsEnabled(false);
     return button;
 }
 
@@ -118,22 +128,11 @@ bool SelectDrawingToolPanel::addToolRows(const Size& size)
         const int row = place / kToolsPerRow;
         const int column = place % kToolsPerRow;
         ++place;
-        PanelButton* button =
-            PanelButton::createWithFiles(numbered("graphical_%d.png", tool), numbered("graphical_sel_%d.png", tool),
-                                         SkinDataBase::getCurColor(kHighlightSlot), Size(side, side));
-        if (button == nullptr)
+        PanelButton* button = squareButton(numbered("graphical_%d.png", tool), numbered("graphical_sel_%d.png", tool),
+                                           side, numbered("graphical%d", tool));
+        const Vec2 centre((float(column) + 0.5f) * side + scaled(kToolsX), top - (float(row) + 0.5f) * side);
+        if (!addChoice(button, tool, Vec2(0.5f, 0.5f), centre, kButtonZ))
             return false;
-        button->setImagePositionRatio(0.5f, 0.5f);
-        button->setTag(tool);
-        button->setAnchorPoint(Vec2(0.5f, 0.5f));
-        button->setPosition((float(column) + 0.5f) * side + scaled(kToolsX), top - (float(row) + 0.5f) * side);
-        button->setTipsInfo(numbered("graphical%d", tool), true);
-        button->setUserFlag(true);
-        button->clickCallback = [this](PanelButton* sender) { onToolButton(sender); };
-        addChild(button, kButtonZ);
-        addChildButton(button);
-        button->setEventsEnabled(false);
-        m_toolButtons.push_back(button);
     }
 
     for (size_t row = 0; row < std::size(kGroupKeys); ++row) {
@@ -144,7 +143,7 @@ bool SelectDrawingToolPanel::addToolRows(const Size& size)
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(scaled(kGroupLabelX), top - (float(row) + 0.5f) * side);
         addChild(label);
-        m_labels.push_back(label);
+        addLabel(label);
         separator->setTextureRect(Rect(0, 0, size.width, scaled(1)));
         separator->setAnchorPoint(Vec2(0, 0));
         separator->setPosition(0, top - float(row) * side);
@@ -154,32 +153,18 @@ bool SelectDrawingToolPanel::addToolRows(const Size& size)
     return true;
 }
 
-PanelButton* SelectDrawingToolPanel::getToolButton(int tool) const
-{
-    for (PanelButton* button : m_toolButtons)
-        if (button->getTag() == tool)
-            return button;
-    return nullptr;
-}
-
-// ---- showing and hiding
+// ---- showing
 
 void SelectDrawingToolPanel::showFor(ChartWindow* window)
 {
     showPanel();
-    m_window.reset(window);
+    setTarget(window);
     showDrawingState();
-}
-
-void SelectDrawingToolPanel::hidePanel()
-{
-    PopuPanelBase::hidePanel();
-    m_window.reset(nullptr);
 }
 
 void SelectDrawingToolPanel::showDrawingState()
 {
-    ChartWindow* window = m_window.get();
+    ChartWindow* window = getTarget();
     if (window == nullptr)
         return;
     if (window->areDrawingToolsVisible())
@@ -194,16 +179,12 @@ void SelectDrawingToolPanel::showDrawingState()
 
 // ---- the buttons
 
-void SelectDrawingToolPanel::onToolButton(PanelButton* button)
+void SelectDrawingToolPanel::onChoice(PanelButton* button)
 {
-    if (button == nullptr)
+    ChartWindow* window = getTarget();
+    if (window == nullptr)
         return;
-    playEffectIfEnabled(kHoverSound);
-    const int tool = button->getTag();
-    ChartWindow* window = m_window.get();
-    if (window == nullptr || tool < kFirstTool || tool > kLastTool)
-        return;
-    window->startDrawingTool(tool);
+    window->startDrawingTool(button->getTag());
     if (ShowTipsNode* tips = MainScene::getInstance()->getTips())
         tips->hideTips();
     hidePanel();
@@ -211,10 +192,7 @@ void SelectDrawingToolPanel::onToolButton(PanelButton* button)
 
 void SelectDrawingToolPanel::onFunctionButton(PanelButton* button)
 {
-    if (button == nullptr)
-        return;
-    playEffectIfEnabled(kHoverSound);
-    ChartWindow* window = m_window.get();
+    ChartWindow* window = getTarget();
     if (window == nullptr)
         return;
     switch (button->getTag()) {
@@ -237,7 +215,7 @@ void SelectDrawingToolPanel::onFunctionButton(PanelButton* button)
 
 void SelectDrawingToolPanel::applySkin()
 {
-    PopuPanelBase::applySkin();
+    ChartOptionPanel::applySkin();
     for (Sprite* separator : m_separators)
         separator->setColor(SkinDataBase::getCurColor(kBackgroundSlot));
     std::vector<PanelButton*> buttons;
@@ -246,6 +224,4 @@ void SelectDrawingToolPanel::applySkin()
             buttons.push_back(button);
     PanelButton::colorButtons(buttons, SkinDataBase::getCurColor(kHighlightSlot), 3);
     PanelButton::colorButtons(buttons, SkinDataBase::getCurColor(kTextSlot), 4);
-    for (Label* label : m_labels)
-        label->setColor(SkinDataBase::getCurColor(kTextSlot));
 }

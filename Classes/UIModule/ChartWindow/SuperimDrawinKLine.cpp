@@ -64,10 +64,12 @@ bool SuperimDrawinKLine::setOriginX(float x, bool keepZoom)
         }
         const std::vector<KLineNode*>* nodes = getNodeStore();
         if (overlay != nullptr) {
-            if (nodes == nullptr || nodes->size() <= kFewBars)
-                overlay->requestNewestHistory();
-            else if (!overlay->isHistoryComplete())
-                overlay->requestHistoryFileOfTime(overlay->getOldestAskedTime(), HistoryFileLoader::kBackward);
+            const bool fewBars = nodes == nullptr || nodes->size() <= kFewBars;
+            const uint32_t time = fewBars ? BarStore::kNewestTime : overlay->getOldestAskedTime();
+            // The host lines this view up every frame: only a query that can
+            // bring something new goes, not the same one again and again.
+            if (overlay->getHistory().wouldRequest(time))
+                overlay->requestHistoryFileOfTime(time, HistoryFileLoader::kBackward);
         }
     } else if (m_loadingMarker != nullptr) {
         m_loadingMarker->setVisible(false);

@@ -61,7 +61,7 @@ bool ChoicePanel::initTitled(const Color3B& colour, const Size& size, const std:
     return true;
 }
 
-bool ChoicePanel::addChoice(PanelButton* button, int value, const Vec2& anchor, const Vec2& position)
+bool ChoicePanel::addChoice(PanelButton* button, int value, const Vec2& anchor, const Vec2& position, int zOrder)
 {
     if (button == nullptr)
         return false;
@@ -72,7 +72,7 @@ bool ChoicePanel::addChoice(PanelButton* button, int value, const Vec2& anchor, 
         if (acceptPress(pressed))
             onChoice(pressed);
     };
-    addChild(button);
+    addChild(button, zOrder);
     addChildButton(button);
     m_choiceButtons.push_back(button);
     return true;

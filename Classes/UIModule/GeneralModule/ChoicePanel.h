@@ -51,9 +51,10 @@ protected:
     // 30-point band under its top edge; false when a frame is missing.
     bool initTitled(const engine::Color3B& colour, const engine::Size& size, const std::string& titleKey);
     // Adds the button for the value at the position, anchored there, to the
-    // popup and to its child buttons; its presses go to onChoice. False for a
-    // null button.
-    bool addChoice(PanelButton* button, int value, const engine::Vec2& anchor, const engine::Vec2& position);
+    // popup (at the z-order) and to its child buttons; its presses go to
+    // onChoice. False for a null button.
+    bool addChoice(PanelButton* button, int value, const engine::Vec2& anchor, const engine::Vec2& position,
+                   int zOrder = 0);
     void addLabel(engine::Node* label);
     // The value buttons in the order of their values.
     void sortChoices();

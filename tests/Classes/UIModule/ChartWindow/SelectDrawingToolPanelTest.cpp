@@ -4,8 +4,10 @@
 #include "ChartFixture.h"
 
 #include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +33,6 @@ protected:
         pane = goldPane();
     }
 
-    PanelButton* function(int tag) const
-    {
-        for (engine::Node* child : picker->getChildren())
-            if (auto* button = dynamic_cast<PanelButton*>(child);
-                button != nullptr && button->getTag() == tag && picker->getToolButton(tag) != button)
-                return button;
-        return nullptr;
-    }
-
     static std::string tipKey(const PanelButton* button)
     {
         return button->getTipsEntry() != nullptr ? button->getTipsEntry()->getKey() : "";
@@ -54,18 +47,25 @@ protected:
 
 TEST_F(SelectDrawingToolPanelTest, TwentyNineToolsFillRowsOfFiveWithoutTheAlertLine)
 {
-    int buttons = 0;
+    // The tools in their order; the commands, whose tags overlap the
+    // tools', are no choices.
+    std::vector<int> tools;
+    for (const PanelButton* button : picker->getChoiceButtons())
+        tools.push_back(button->getTag());
+    std::vector<int> expected;
     for (int tool = 1; tool <= 30; ++tool)
-        buttons += picker->getToolButton(tool) != nullptr ? 1 : 0;
-    EXPECT_EQ(buttons, 29);
-    EXPECT_EQ(picker->getToolButton(28), nullptr);
+        if (tool != 28)
+            expected.push_back(tool);
+    EXPECT_EQ(tools, expected);
+    for (const PanelButton* command : {picker->getLockButton(), picker->getShowHideButton(), picker->getDeleteButton()})
+        EXPECT_NE(picker->getChoiceButton(command->getTag()), command);
 
     // tool, row, column: the alert line's place goes to the forecast.
     const struct {
         int tool, row, column;
     } places[] = {{1, 0, 0}, {5, 0, 4}, {6, 1, 0}, {15, 2, 4}, {25, 4, 4}, {26, 5, 0}, {27, 5, 1}, {29, 5, 2}, {30, 5, 3}};
     for (const auto& place : places) {
-        PanelButton* button = picker->getToolButton(place.tool);
+        PanelButton* button = picker->getChoiceButton(place.tool);
         ASSERT_NE(button, nullptr) << place.tool;
         EXPECT_EQ(button->getPosition(),
                   Vec2((place.column + 0.5f) * 50 + 90, kHeight - (place.row + 0.5f) * 50 - 30))
@@ -74,6 +74,32 @@ TEST_F(SelectDrawingToolPanelTest, TwentyNineToolsFillRowsOfFiveWithoutTheAlertL
         EXPECT_EQ(tipKey(button), "graphical" + std::to_string(place.tool));
         EXPECT_TRUE(shows(button, ("graphical_" + std::to_string(place.tool) + ".png").c_str()));
     }
+}
+
+TEST_F(SelectDrawingToolPanelTest, EveryButtonStandsOverTheRowsAndTakesInputOnlyWhileShown)
+{
+    const std::vector<EventBaseNode*> buttons = picker->getChildButtons();
+    ASSERT_EQ(buttons.size(), 32u) << "29 tools and 3 commands";
+    auto listening = [&](bool expected, const char* when) {
+        for (const EventBaseNode* button : buttons) {
+            EXPECT_EQ(button->getLocalZOrder(), 5) << button->getTag();
+            EXPECT_EQ(button->isTouchListening(), expected) << when << ' ' << button->getTag();
+        }
+    };
+    listening(false, "made");
+    picker->showFor(pane);
+    listening(true, "shown");
+    picker->hidePanel();
+    listening(false, "hidden");
+}
+
+TEST_F(SelectDrawingToolPanelTest, TheTitleTakesTheLabelsSkinColour)
+{
+    ASSERT_NE(picker->getTitleLabel(), nullptr);
+    EXPECT_EQ(picker->getTitleLabel()->getColor(), SkinDataBase::getCurColor(5));
+    for (const engine::Node* label : picker->getLabels())
+        EXPECT_EQ(label->getColor(), SkinDataBase::getCurColor(5));
+    EXPECT_EQ(picker->getLabels().size(), 7u) << "the title and the six groups";
 }
 
 TEST_F(SelectDrawingToolPanelTest, TheCommandsShowThePanesStateAndKeepThePickerOpen)
@@ -89,28 +115,28 @@ TEST_F(SelectDrawingToolPanelTest, TheCommandsShowThePanesStateAndKeepThePickerO
     EXPECT_TRUE(shows(seen, "icon_see_sel.png"));
     EXPECT_EQ(tipKey(seen), "hideAll");
 
-    picker->onFunctionButton(lock);
+    lock->performClick();
     EXPECT_TRUE(tools.allLocked);
     EXPECT_TRUE(shows(lock, "locked_sel.png"));
     EXPECT_EQ(tipKey(lock), "unlockAll");
-    picker->onFunctionButton(seen);
+    seen->performClick();
     EXPECT_FALSE(tools.allShown);
     EXPECT_TRUE(shows(seen, "icon_no_see_sel.png"));
     EXPECT_EQ(tipKey(seen), "showAll");
-    picker->onFunctionButton(function(SelectDrawingToolPanel::kDelete));
+    picker->getDeleteButton()->performClick();
     EXPECT_EQ(tools.calls.back(), "remove all");
     EXPECT_TRUE(picker->isVisible()) << "the commands keep the picker open";
-    EXPECT_EQ(picker->getWindow(), pane);
+    EXPECT_EQ(picker->getTarget(), pane);
 }
 
 TEST_F(SelectDrawingToolPanelTest, AToolStartsDrawingAndClosesThePicker)
 {
     fill(pane, 30);
     picker->showFor(pane);
-    picker->onToolButton(picker->getToolButton(29));
+    picker->getChoiceButton(29)->performClick();
     EXPECT_EQ(calls().back(), "start 29");
     EXPECT_FALSE(picker->isVisible());
-    EXPECT_EQ(picker->getWindow(), nullptr);
+    EXPECT_EQ(picker->getTarget(), nullptr);
 }
 
 TEST_F(SelectDrawingToolPanelTest, ThePaneIsHeldOnlyWhileShown)
@@ -125,7 +151,7 @@ TEST_F(SelectDrawingToolPanelTest, ThePaneIsHeldOnlyWhileShown)
     picker->showFor(pane);
     picker->showFor(other);
     EXPECT_EQ(pane->getReferenceCount(), before);
-    EXPECT_EQ(picker->getWindow(), other);
+    EXPECT_EQ(picker->getTarget(), other);
     picker->hidePanel();
 }
 
@@ -134,9 +160,9 @@ TEST_F(SelectDrawingToolPanelTest, WithoutAPaneThePressesDoNothing)
     fill(pane, 30);
     picker->showFor(nullptr);
     const size_t callsBefore = calls().size();
-    picker->onToolButton(picker->getToolButton(1));
-    picker->onFunctionButton(picker->getLockButton());
-    picker->onFunctionButton(function(SelectDrawingToolPanel::kDelete));
+    picker->getChoiceButton(1)->performClick();
+    picker->getLockButton()->performClick();
+    picker->getDeleteButton()->performClick();
     EXPECT_EQ(calls().size(), callsBefore);
     EXPECT_TRUE(picker->isVisible());
 }

@@ -4,9 +4,11 @@
 
 #include "ChartFixture.h"
 
+#include "Classes/DataBase/DataBaseTestSupport.h"
 #include "Classes/DataBase/KLineBar.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/HistoryFileLoader.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/ChartWindow/SuperimCharWindow.h"
@@ -246,6 +248,57 @@ TEST_F(SuperimCharWindowTest, OnceTheHostHasAllItsHistoryTheOverlayDropsItsOldes
     short_->onKLineList(minuteBars(hostLast - 29 * 60, 30, 90));
     frames(2);
     EXPECT_EQ(short_->getStore().sortedNodes().size(), 30u);
+}
+
+TEST_F(SuperimCharWindowTest, AnOverlayHeldRightOfItsEdgeAsksForHistoryOnlyWhenSomethingNewCanCome)
+{
+    struct Case {
+        const char* name;
+        int ownBars;
+        bool fewBars; // only the newest files are asked for
+    };
+    const Case cases[] = {{"older bars", 12, false}, {"few bars", 8, true}};
+    for (const Case& c : cases) {
+        ChartWindow* host = goldHost(20);
+        const uint32_t hostLast = kFirstTime + 19 * 60;
+        const uint32_t ownFirst = hostLast - uint32_t(c.ownBars - 1) * 60;
+        std::string log;
+        {
+            AppLogCapture capture;
+            SuperimCharWindow* overlay = overlayOf(host, kEuro);
+            ASSERT_NE(overlay, nullptr) << c.name;
+            const HistoryFileLoader& history = overlay->getHistory();
+            // Answered without files: queries may go again, the view stays.
+            auto answerWithoutFiles = [&] {
+                overlay->onGetHistoryFileName({}, false, history.askedTimes().back(), HistoryFileLoader::kBackward);
+                ASSERT_TRUE(history.isRequestAllowed());
+                frames(5);
+            };
+            overlay->onKLineList(minuteBars(ownFirst, c.ownBars, 1.1f));
+            frames(5);
+            ASSERT_GT(overlay->getKLineView()->getPlotOrigin().x, 0) << c.name;
+            // The newest files, asked for as the overlay came, are still on
+            // their way.
+            EXPECT_EQ(history.askedTimes(), std::vector<uint32_t>{BarStore::kNewestTime}) << c.name;
+            answerWithoutFiles();
+            answerWithoutFiles();
+            std::vector<uint32_t> asked = {BarStore::kNewestTime};
+            if (!c.fewBars)
+                asked.push_back(ownFirst - 1);
+            EXPECT_EQ(history.askedTimes(), asked) << c.name;
+            if (!c.fewBars) {
+                // Older bars came: the time before them is new.
+                overlay->getStore().addBars(minuteBars(ownFirst - 5 * 60, 5, 1.0f), 1, 0);
+                frames(5);
+                asked.push_back(ownFirst - 5 * 60 - 1);
+                EXPECT_EQ(history.askedTimes(), asked) << c.name;
+            }
+            log = capture.text();
+        }
+        EXPECT_EQ(countOf(log, "findHistoryFile:" + kEuro), c.fewBars ? 1 : 3) << c.name;
+        EXPECT_EQ(countOf(log, kEuro + " history K line["), 0) << c.name << ": no repeat reaches the loader";
+        host->removeFromParent();
+    }
 }
 
 TEST_F(SuperimCharWindowTest, EachSlotDrawsInItsColoursAndTheSecondLiesBelowTheFirst)

@@ -14,6 +14,7 @@
 #include "engine/core/EventListenerCustom.h"
 #include "support/FakeGLView.h"
 #include "support/TempHome.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -54,33 +55,6 @@ inline void loadLanguageRecords(const std::vector<std::vector<std::string>>& tex
     writeRecords(packet, records);
     ASSERT_TRUE(LanguageDataBase::loadLanguage(packet, true));
 }
-
-// Sets the machine's time zone for its lifetime.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        const char* old = getenv("TZ");
-        m_hadZone = old != nullptr;
-        m_oldZone = m_hadZone ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_oldZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    std::string m_oldZone;
-    bool m_hadZone = false;
-};
 
 // The machine zones every time-dependent test runs under: UTC, and New York
 // and Sydney with their daylight saving (POSIX rules, no zone files needed).

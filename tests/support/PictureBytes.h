@@ -81,6 +81,17 @@ inline std::string pngText(int width, int height, uint8_t grey)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// An opaque white RGBA PNG.
+inline Bytes whitePngBytes(int width, int height)
+{
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colorType = PNG_COLOR_TYPE_RGBA;
+    picture.rows.assign(size_t(width) * height * 4, 255);
+    return pngBytes(picture);
+}
+
 // --- JPEG
 
 inline Bytes jpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 100)

@@ -248,14 +248,8 @@ protected:
     // The font file beside a 64 x 64 page image.
     std::string writeFont(const std::string& name, const std::string& content, bool withImage = true)
     {
-        if (withImage) {
-            PngPicture picture;
-            picture.width = 64;
-            picture.height = 64;
-            picture.colorType = PNG_COLOR_TYPE_RGBA;
-            picture.rows.assign(64 * 64 * 4, 255);
-            writePicture("tiny.png", pngBytes(picture));
-        }
+        if (withImage)
+            writePicture("tiny.png", whitePngBytes(64, 64));
         return writePicture(name, Bytes(content.begin(), content.end()));
     }
 

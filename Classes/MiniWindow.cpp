@@ -237,8 +237,23 @@ void MiniWindow::listenToWindow()
 
 void MiniWindow::hide()
 {
+    hideWindow(true);
+}
+
+void MiniWindow::hideAtExit()
+{
+    // The exit takes the main window off the screen itself: bringing it back
+    // here would flash it for a frame.
+    hideWindow(false);
+}
+
+void MiniWindow::hideWindow(bool mainBack)
+{
     SubWindow::hide();
-    followMainWindow();
+    if (mainBack)
+        followMainWindow();
+    else
+        m_mainHidden = false;
     if (m_minimizing)
         return;
     SettingData* settings = SettingData::getInstance();
@@ -250,14 +265,6 @@ void MiniWindow::hide()
     }
     if (WidgetWorld* world = WidgetNeighbours::world())
         world->setAdvSubscription(true);
-}
-
-void MiniWindow::hideAtExit()
-{
-    // The exit takes the main window off the screen itself: bringing it back
-    // here would flash it for a frame.
-    m_mainHidden = false;
-    hide();
 }
 
 void MiniWindow::hideWindowOnly()

@@ -175,6 +175,8 @@ private:
     // window is on it; whenever this window goes, the main window comes
     // back, so the program is never left without a window to reach.
     void followMainWindow();
+    // hide(), and the main window back unless the program is ending.
+    void hideWindow(bool mainBack);
     // Null when the window holds no tab of the tag.
     LangLabelButton* tabByTag(int tag) const;
 

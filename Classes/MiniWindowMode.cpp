@@ -68,9 +68,12 @@ void MiniWindow::followMainWindow()
 {
     engine::GLView* main = engine::Director::getInstance()->getOpenGLView();
     const bool standingIn = WorldScene::isMiniWindowMode() && isSceneVisible();
-    if (main == nullptr || standingIn == m_mainHidden)
+    if (main == nullptr)
         return;
-    main->setWindowShown(!standingIn);
+    // Read from the view, not only remembered here: another start of the
+    // program brings the main window back behind the mini window's back.
+    if (standingIn != !main->isWindowShown())
+        main->setWindowShown(!standingIn);
     m_mainHidden = standingIn;
 }
 

@@ -105,6 +105,9 @@ public:
     // (false), or brings it back and forward (true); nothing for a view
     // without a window of its own.
     virtual void setWindowShown(bool /*shown*/) {}
+    // False while the program keeps the window off the screen; whatever
+    // brings it back (another start of the program too) makes it true.
+    virtual bool isWindowShown() const { return true; }
 
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }

@@ -61,6 +61,7 @@ public:
     void makeContextCurrent() override;
     // realizeHidden (false) or bringForward (true).
     void setWindowShown(bool shown) override;
+    bool isWindowShown() const override { return !m_takenOff; }
 
     // The rectangle (screen pixels) is kept as the saved window rectangle;
     // with centre the window is centred on the primary monitor.
@@ -161,6 +162,8 @@ private:
     float m_mouseX = 0.0f;
     float m_mouseY = 0.0f;
     bool m_isFullMonitor = false;
+    // Set by realizeHidden, cleared by bringForward.
+    bool m_takenOff = false;
     Size m_savedSize;
     Rect m_savedWindowRect;
     bool m_isSubWindow = false;

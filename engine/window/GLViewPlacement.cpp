@@ -88,6 +88,7 @@ void GLViewImpl::bringForward()
 {
     if (!m_window)
         return;
+    m_takenOff = false;
     if (wndGetWindowAttrib(m_window, WND_ICONIFIED)) {
         wndRestoreWindow(m_window);
     } else if (!wndGetWindowAttrib(m_window, WND_VISIBLE)) {
@@ -104,6 +105,7 @@ void GLViewImpl::realizeHidden()
 {
     if (!m_window)
         return;
+    m_takenOff = true;
     wndHideWindow(m_window);
     if (m_shadow)
         m_shadow->hide();

@@ -308,6 +308,27 @@ TEST_F(MiniWindowTest, TheMainWindowLeavesTheScreenWhileTheMiniWindowStandsInFor
     EXPECT_EQ(main->windowShown, std::vector<bool>{true});
 }
 
+// Another start of the program brings the main window forward while the mini
+// window stands in for it; the mini window's next show takes it off again.
+TEST_F(MiniWindowTest, AMainWindowBroughtBackFromOutsideLeavesAgainOnTheNextShow)
+{
+    MiniWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    FakeGLView* main = mainWindow();
+    settings->miniWindowOpen.set(false);
+    window->setMiniMode(true, true);
+    ASSERT_EQ(main->windowShown, std::vector<bool>{false});
+    main->onScreen = true;
+    main->windowShown.clear();
+    // The program's return shows the mini window again.
+    window->show();
+    EXPECT_TRUE(window->isSceneVisible());
+    EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+    // Already off the screen: another show leaves it be.
+    window->show();
+    EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+}
+
 // The program ending in mini-window mode does not bring the main window
 // back for the frames before it goes.
 TEST_F(MiniWindowTest, HiddenAtExitTheMiniWindowLeavesTheMainWindowOffTheScreen)

@@ -38,7 +38,12 @@ public:
     os::NativeWindow getNativeWindow() override { return ended ? 0 : m_window; }
     void makeContextCurrent() override { calls.push_back("current"); }
     void setCursorShape(int shape) override { cursors.push_back(shape); }
-    void setWindowShown(bool shown) override { windowShown.push_back(shown); }
+    void setWindowShown(bool shown) override
+    {
+        windowShown.push_back(shown);
+        onScreen = shown;
+    }
+    bool isWindowShown() const override { return onScreen; }
 
     // Back to a view that was never used.
     void reset()
@@ -46,6 +51,7 @@ public:
         calls.clear();
         cursors.clear();
         windowShown.clear();
+        onScreen = true;
         ended = false;
         shouldClose = false;
         showing = true;
@@ -60,6 +66,9 @@ public:
     std::vector<int> cursors;
     // Every setWindowShown, in order: false took the window off the screen.
     std::vector<bool> windowShown;
+    // Off the screen after setWindowShown(false); a test sets it back to play
+    // something else bringing the window forward.
+    bool onScreen = true;
     bool ended = false;
     bool shouldClose = false;
     // Whether the window is on the screen; whether it lost what it showed.

@@ -151,10 +151,14 @@ TEST_F(WindowShadowTest, AWindowTakenOffTheScreenTakesItsShadowAndBringsItBack)
     ASSERT_TRUE(pumpUntil([&] { return attributes(shadow).map_state == IsViewable; }));
 
     view->setWindowShown(false);
+    EXPECT_FALSE(view->isWindowShown());
     ASSERT_TRUE(pumpUntil(
         [&] { return attributes(handle).map_state == IsUnmapped && attributes(shadow).map_state == IsUnmapped; }));
 
-    view->setWindowShown(true);
+    // Brought forward (as another start of the program does), it counts as
+    // shown again.
+    view->bringForward();
+    EXPECT_TRUE(view->isWindowShown());
     ASSERT_TRUE(pumpUntil([&] {
         return attributes(handle).map_state == IsViewable && attributes(shadow).map_state == IsViewable &&
                rightBelow(shadow, handle);

@@ -51,6 +51,17 @@ protected:
         return drawn;
     }
 
+    // Pulls the list 70 points below its lowest offset and lets it go; the
+    // lowest offset.
+    static float pullDownAndLetGo(ProbeList* list)
+    {
+        const float lowest = list->minContainerOffset().y;
+        list->setContentOffset(Vec2(0, lowest - 70), false);
+        list->m_scrollDistance = Vec2(0, -0.5f);
+        list->deaccelerateScrolling(0);
+        return lowest;
+    }
+
     // An empty list of the direction given `count` rows of the text and
     // size, laid out.
     ProbeList* laidOutList(Direction direction, int count, const std::string& text, const Size& size)
@@ -284,10 +295,7 @@ TEST_F(MyScrollViewTest, ReleasingAListPulledPastItsTopRefreshesOnce)
     int refreshes = 0;
     list->setRefreshCallback([&](MyScrollView*) { ++refreshes; });
 
-    const float lowest = list->minContainerOffset().y;
-    list->setContentOffset(Vec2(0, lowest - 70), false);
-    list->m_scrollDistance = Vec2(0, -0.5f);
-    list->deaccelerateScrolling(0);
+    const float lowest = pullDownAndLetGo(list);
     EXPECT_TRUE(list->isRefreshing());
     EXPECT_FALSE(list->isTouchEnabled());
     advance(0.25f);
@@ -317,10 +325,7 @@ TEST_F(MyScrollViewTest, WithoutPullToRefreshAPulledListSpringsBack)
     ProbeList* list = makeList(50);
     int refreshes = 0;
     list->setRefreshCallback([&](MyScrollView*) { ++refreshes; });
-    const float lowest = list->minContainerOffset().y;
-    list->setContentOffset(Vec2(0, lowest - 70), false);
-    list->m_scrollDistance = Vec2(0, -0.5f);
-    list->deaccelerateScrolling(0);
+    const float lowest = pullDownAndLetGo(list);
     advance(1.0f);
     EXPECT_EQ(refreshes, 0);
     EXPECT_FALSE(list->isRefreshing());

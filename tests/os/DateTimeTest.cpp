@@ -1,4 +1,5 @@
 #include "os/DateTime.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -78,34 +79,9 @@ TEST(DateTime, DaysFromCivilCarriesOutOfRangeFields)
     }
 }
 
-// The machine's zone, set for one test and restored.
-class InZone : public ::testing::Test {
-protected:
-    void use(const char* zone)
-    {
-        const char* before = std::getenv("TZ");
-        m_saved = before ? before : "";
-        m_had = before != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_had)
-            setenv("TZ", m_saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_saved;
-    bool m_had = false;
-};
-
-TEST_F(InZone, LocalDateTimeAndBack)
+TEST(InZone, LocalDateTimeAndBack)
 {
-    use("America/New_York");
+    ZoneGuard zone("America/New_York");
     // 2024-03-10 07:30 UTC: 03:30 after the clocks went forward.
     const int64_t time = 1710055800;
     os::DateTime local;

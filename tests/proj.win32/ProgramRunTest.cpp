@@ -293,6 +293,24 @@ protected:
         return 0;
     }
 
+    // The program's main window once its sign-in layer is shown and the
+    // animations have ended; 0, with the failure added, when either does not
+    // come.
+    Window waitForSignInLayer(SpawnedProgram& run)
+    {
+        const Window window = waitForWindow(run);
+        if (window == 0) {
+            ADD_FAILURE() << "no window: " << run.output();
+            return 0;
+        }
+        if (!waitForLog(run, "sign-in layer shown")) {
+            ADD_FAILURE() << "no sign-in layer: " << programLog();
+            return 0;
+        }
+        waitForAnimations();
+        return window;
+    }
+
     Window shownWindowOfClass(const char* windowClass)
     {
         return shownTopLevel([windowClass](Window, const char* shownClass) {
@@ -604,10 +622,8 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
 
     {
         auto run = start();
-        const Window window = waitForWindow(*run);
-        ASSERT_NE(window, 0u) << run->output();
-        ASSERT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
-        waitForAnimations();
+        const Window window = waitForSignInLayer(*run);
+        ASSERT_NE(window, 0u);
         // "quickLogin" at the panel's bottom left, then "yesTrade".
         clickAt(window, 580, linkY);
         waitForAnimations();
@@ -620,10 +636,8 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
     fs::remove_all(home.path("data/Quorvan"));
     fs::create_directories(home.path("data/Quorvan"));
     auto run = start();
-    const Window window = waitForWindow(*run);
-    ASSERT_NE(window, 0u) << run->output();
-    ASSERT_TRUE(waitForLog(*run, "sign-in layer shown")) << programLog();
-    waitForAnimations();
+    const Window window = waitForSignInLayer(*run);
+    ASSERT_NE(window, 0u);
 
     // The "registered" tab; phone, password, nickname, the peer's code, Enter.
     clickAt(window, 887, tabY);

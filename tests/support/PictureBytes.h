@@ -70,6 +70,28 @@ inline Bytes pngBytes(const PngPicture& picture)
     return out;
 }
 
+// An RGB PNG of one grey, as the bytes of a file.
+inline std::string pngText(int width, int height, uint8_t grey)
+{
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rows.assign(size_t(width) * height * 3, grey);
+    const Bytes bytes = pngBytes(picture);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// An opaque white RGBA PNG.
+inline Bytes whitePngBytes(int width, int height)
+{
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colorType = PNG_COLOR_TYPE_RGBA;
+    picture.rows.assign(size_t(width) * height * 4, 255);
+    return pngBytes(picture);
+}
+
 // --- JPEG
 
 inline Bytes jpegBytes(int width, int height, int components, const Bytes& pixels, int quality = 100)

@@ -1,37 +1,11 @@
 #include "Classes/Common/DateTimeText.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace {
-
-// Sets the machine's time zone for its lifetime.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        const char* old = getenv("TZ");
-        m_hadZone = old != nullptr;
-        m_oldZone = m_hadZone ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_oldZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_oldZone;
-    bool m_hadZone = false;
-};
 
 // Runs each test under several machine time zones; the server texts must read
 // the same in all of them.

@@ -1,7 +1,7 @@
-#include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/CrashHandler/CrashHandler.h"
 #include "os/SignalStack.h"
+#include "support/LanguageRecords.h"
 #include "support/OverflowProbe.h"
 #include "support/TempFolder.h"
 
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <array>
 #include <functional>
 #include <regex>
 #include <stdexcept>
@@ -291,25 +290,12 @@ TEST(CrashHandler, NoUploadWhenTheDumpCannotBeWritten)
     EXPECT_EQ(run.uploader, "");
 }
 
-// Loads the records (key, type, Chinese, English) as the language table.
-bool loadLanguageRecords(const std::vector<std::array<std::string, 4>>& records)
-{
-    CCmdPacket packet;
-    packet.initEmpty();
-    packet.writeUInt16(uint16_t(records.size()));
-    for (const auto& record : records)
-        for (const std::string& text : record)
-            packet.writeString16(text);
-    packet.seek(0);
-    return LanguageDataBase::loadLanguage(packet, true);
-}
-
 // Run in a copy of this program placed where no uploader stands: the crash
 // report is written, the uploader cannot start, and the box program beside
 // the copy is shown the English texts before the process ends.
 TEST(CrashHandlerChild, DISABLED_CrashesWithoutUploader)
 {
-    ASSERT_TRUE(loadLanguageRecords({{"runError", "", "运行出错", "The program stopped working."},
+    ASSERT_TRUE(loadLanguageTable({{"runError", "", "运行出错", "The program stopped working."},
                                      {"unknowErr", "", "未知错误", "Unknown error"}}));
     // The texts are shown in English whatever the current language.
     LanguageDataBase::setCurLanguage(0);

@@ -4,11 +4,11 @@
 #include "Classes/Common/CCmdPacket.h"
 #include "engine/core/FileUtils.h"
 #include "support/Gzip.h"
+#include "support/LanguageRecords.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 
 #include <algorithm>
@@ -230,26 +230,13 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
               nullptr);
 }
 
-// Loads the records (key, type, Chinese, English) as the language table.
-bool loadLanguageRecords(const std::vector<std::array<std::string, 4>>& records)
-{
-    CCmdPacket packet;
-    packet.initEmpty();
-    packet.writeUInt16(uint16_t(records.size()));
-    for (const auto& record : records)
-        for (const std::string& text : record)
-            packet.writeString16(text);
-    packet.seek(0);
-    return LanguageDataBase::loadLanguage(packet, true);
-}
-
 // The box names the load failure in the current language; in the headless
 // mode of the tests it only logs its text and returns.
 TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
 {
     // Without the headless mode the box would wait for a user.
     ASSERT_STREQ(std::getenv("QUORVAN_HEADLESS"), "1");
-    ASSERT_TRUE(loadLanguageRecords({{"loadresErr", "", "资源加载失败", "Could not load the resources."},
+    ASSERT_TRUE(loadLanguageTable({{"loadresErr", "", "资源加载失败", "Could not load the resources."},
                                      {"loadresFailed", "", "错误", "Load failed"}}));
     LanguageDataBase::setCurLanguage(1);
     testing::internal::CaptureStderr();

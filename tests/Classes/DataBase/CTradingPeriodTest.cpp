@@ -2,6 +2,7 @@
 
 #include "Classes/Common/DateTimeText.h"
 #include "DataBaseTestSupport.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -40,23 +41,10 @@ void writeProduct(CCmdPacket& packet, const char* name, uint16_t dstTable, uint1
 // whatever the computer's zone, so the answers are the same in all of them.
 class TradingPeriod : public testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("TZ");
-        m_oldZone = old != nullptr ? old : "";
-        setenv("TZ", GetParam(), 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        setenv("TZ", m_oldZone.c_str(), 1);
-        tzset();
-    }
-
     CTradingPeriod& periods = *CTradingPeriod::getInstance();
 
 private:
-    std::string m_oldZone;
+    ZoneGuard m_zone{GetParam()};
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, TradingPeriod,

@@ -2,6 +2,7 @@
 
 #include "Classes/DataBase/LangData.h"
 #include "DataBaseTestSupport.h"
+#include "support/LanguageRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,6 @@ bool loadRows(const std::string& rows)
 {
     LanguageDataBase::setCurLanguage(1);
     return LanguageDataBase::loadLanguage(*streamOf(databaseOf(XcKind::Language, rows)), true);
-}
-
-// The records written by hand, for what the source refuses.
-bool loadRecords(const std::vector<std::array<std::string, 4>>& records, bool clear)
-{
-    CCmdPacket packet;
-    packet.initEmpty();
-    packet.writeUInt16(uint16_t(records.size()));
-    for (const auto& record : records)
-        for (const std::string& text : record)
-            packet.writeString16(text);
-    packet.seek(0);
-    return LanguageDataBase::loadLanguage(packet, clear);
 }
 
 TEST(LanguageDataBase, LookupsInBothLanguagesWithTheDefaultEntry)
@@ -77,7 +65,7 @@ TEST(LanguageDataBase, OnlyLanguagesZeroAndOneAreStored)
 TEST(LanguageDataBase, TheFirstOfTwoRecordsWinsWithOneWarning)
 {
     AppLogCapture log;
-    ASSERT_TRUE(loadRecords({{"a", "", "一", "first"}, {"b", "", "二", "b"}, {"a", "", "三", "second"}}, true));
+    ASSERT_TRUE(loadLanguageTable({{"a", "", "一", "first"}, {"b", "", "二", "b"}, {"a", "", "三", "second"}}, true));
     EXPECT_EQ(LanguageDataBase::getText("a"), "first");
     const std::string text = log.text();
     EXPECT_EQ(countOf(text, "language data count:3"), 1);
@@ -87,7 +75,7 @@ TEST(LanguageDataBase, TheFirstOfTwoRecordsWinsWithOneWarning)
 TEST(LanguageDataBase, LoadingWithoutClearingKeepsWhatIsThere)
 {
     ASSERT_TRUE(loadRows("a\t\t一\tkept\n"));
-    ASSERT_TRUE(loadRecords({{"a", "", "二", "replaced?"}, {"b", "", "三", "added"}}, false));
+    ASSERT_TRUE(loadLanguageTable({{"a", "", "二", "replaced?"}, {"b", "", "三", "added"}}, false));
     EXPECT_EQ(LanguageDataBase::getText("a"), "kept");
     EXPECT_EQ(LanguageDataBase::getText("b"), "added");
 }

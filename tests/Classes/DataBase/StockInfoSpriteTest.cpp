@@ -26,15 +26,6 @@ protected:
         SpriteTest::TearDown();
     }
 
-    static QuoteRecord quoteOf(float last, float preClose)
-    {
-        QuoteRecord quote;
-        quote.last = last;
-        quote.preClose = preClose;
-        quote.deriveChange(preClose);
-        return quote;
-    }
-
     // The flash highlight over the row, null when none was made.
     engine::Node* highlight(int tag) const { return row->getChildByTag(tag); }
     static bool flashing(engine::Node* node) { return node != nullptr && node->getActionByTag(1) != nullptr; }

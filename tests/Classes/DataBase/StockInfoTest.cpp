@@ -14,15 +14,6 @@ protected:
         StockInfo::setRiseColorMode(0);
     }
     void TearDown() override { StockInfo::setRiseColorMode(0); }
-
-    static QuoteRecord quoteOf(float last, float preClose)
-    {
-        QuoteRecord quote;
-        quote.last = last;
-        quote.preClose = preClose;
-        quote.deriveChange(preClose);
-        return quote;
-    }
 };
 
 TEST_F(StockInfoTest, PriceFormatsByDecimals)

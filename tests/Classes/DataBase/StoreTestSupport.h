@@ -13,7 +13,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "support/FakeGLView.h"
+#include "support/LanguageRecords.h"
 #include "support/TempHome.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +25,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// A database of records of texts, as the readers get it.
-inline void writeRecords(CCmdPacket& packet, const std::vector<std::vector<std::string>>& records)
-{
-    packet.initEmpty();
-    packet.writeUInt16(uint16_t(records.size()));
-    for (const std::vector<std::string>& record : records) {
-        for (const std::string& text : record)
-            packet.writeString16(text);
-    }
-    packet.seek(0);
-}
 
 // The configuration becomes these keys and values alone.
 inline void loadConfigRecords(const std::vector<std::vector<std::string>>& keysAndValues)
@@ -50,37 +40,8 @@ inline void loadLanguageRecords(const std::vector<std::vector<std::string>>& tex
     std::vector<std::vector<std::string>> records;
     for (const std::vector<std::string>& text : texts)
         records.push_back({text[0], "", text[1], text[2]});
-    CCmdPacket packet;
-    writeRecords(packet, records);
-    ASSERT_TRUE(LanguageDataBase::loadLanguage(packet, true));
+    ASSERT_TRUE(loadLanguageTable(records));
 }
-
-// Sets the machine's time zone for its lifetime.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        const char* old = getenv("TZ");
-        m_hadZone = old != nullptr;
-        m_oldZone = m_hadZone ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_oldZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    std::string m_oldZone;
-    bool m_hadZone = false;
-};
 
 // The machine zones every time-dependent test runs under: UTC, and New York
 // and Sydney with their daylight saving (POSIX rules, no zone files needed).

@@ -27,6 +27,16 @@ inline void loadRealTables()
     ASSERT_TRUE(SkinDataBase::getInstance()->loadSkins(*streamOf(skins)));
 }
 
+// A quote at the last price with its change from the previous close.
+inline QuoteRecord quoteOf(float last, float preClose)
+{
+    QuoteRecord quote;
+    quote.last = last;
+    quote.preClose = preClose;
+    quote.deriveChange(preClose);
+    return quote;
+}
+
 // Parses and installs the JSON text as the symbol store's list.
 inline bool installSymbolList(const std::string& json)
 {

@@ -82,37 +82,11 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
          WireBytes(4011).text("TX100").u8(0).text(kIdNumber), false},
         {"4012 orders, list 6, first query",
          [] { bank().requestOrders(6, kBegin, kEnd, 1, 99999999999, kEnd, "23.59.59"); },
-         WireBytes(4012)
-             .i64(kClient)
-             .text("")
-             .i64(0)
-             .text(kBegin)
-             .text(kEnd)
-             .u8(2)
-             .u8(0)
-             .i64(99999999999)
-             .text(kEnd)
-             .text("23.59.59")
-             .u8(1)
-             .u8(5)
-             .u8(6),
+         orderQuery(4012, kClient, 6, kBegin, kEnd, 99999999999, kEnd, "23.59.59", 1, 5),
          false},
         {"4012 orders, list 3, next page",
          [] { bank().requestOrders(3, kBegin, kEnd, 2, 20240304000017, "2024-03-04", "10.11.12"); },
-         WireBytes(4012)
-             .i64(kClient)
-             .text("")
-             .i64(0)
-             .text(kBegin)
-             .text(kEnd)
-             .u8(1)
-             .u8(0)
-             .i64(20240304000017)
-             .text("2024-03-04")
-             .text("10.11.12")
-             .u8(2)
-             .u8(5)
-             .u8(3),
+         orderQuery(4012, kClient, 3, kBegin, kEnd, 20240304000017, "2024-03-04", "10.11.12", 2, 5),
          false},
         {"4014 transfer out of the account", [] { bank().requestTransfer(150000, 1); },
          WireBytes(4014).i64(kClient).i64(150000).u8(1), true},
@@ -142,36 +116,10 @@ TEST_F(BankRequestsTest, EveryRequestLayout)
          },
          WireBytes(4030).text("win").text("1a0018970a9f3b2c"), false},
         {"4032 more orders", [] { bank().requestMoreOrders(2, kBegin, kEnd, 10, 5); },
-         WireBytes(4032)
-             .i64(kClient)
-             .text("")
-             .i64(0)
-             .text(kBegin)
-             .text(kEnd)
-             .u8(2)
-             .u8(0)
-             .i64(99999999999)
-             .text(kEnd)
-             .text("23.59.59")
-             .u8(1)
-             .u8(15)
-             .u8(2),
+         orderQuery(4032, kClient, 2, kBegin, kEnd, 99999999999, kEnd, "23.59.59", 1, 15),
          false},
         {"4032 count stops at 255", [] { bank().requestMoreOrders(7, kBegin, kEnd, 250, 10); },
-         WireBytes(4032)
-             .i64(kClient)
-             .text("")
-             .i64(0)
-             .text(kBegin)
-             .text(kEnd)
-             .u8(1)
-             .u8(0)
-             .i64(99999999999)
-             .text(kEnd)
-             .text("23.59.59")
-             .u8(1)
-             .u8(255)
-             .u8(7),
+         orderQuery(4032, kClient, 7, kBegin, kEnd, 99999999999, kEnd, "23.59.59", 1, 255),
          false},
         {"4034 reset password", [] { bank().resetPassword("n3w-Pass"); }, WireBytes(4034).text("n3w-Pass").u8(1),
          false},

@@ -18,16 +18,6 @@
 
 namespace {
 
-std::string pngText(int width, int height)
-{
-    PngPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rows.assign(size_t(width) * height * 3, 0x80);
-    Bytes bytes = pngBytes(picture);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A GIF header and nothing after it: the cache stores GIFs undecoded.
 const std::string kGifText = "GIF89a not decoded here";
 
@@ -54,9 +44,9 @@ public:
             else if (path.find(".gif") != std::string::npos || path.find(".GIF") != std::string::npos)
                 response.set_content(kGifText, "image/gif");
             else if (path.find("/lite") != std::string::npos)
-                response.set_content(pngText(2, 1), "image/png");
+                response.set_content(pngText(2, 1, 0x80), "image/png");
             else
-                response.set_content(pngText(4, 3), "image/png");
+                response.set_content(pngText(4, 3, 0x80), "image/png");
         });
     }
 
@@ -141,7 +131,7 @@ TEST_F(InternetImageManagerTest, ManyAsksForOneAddressMakeOneDownload)
     EXPECT_EQ(m_arrivals[0].address, picture);
     EXPECT_EQ(m_arrivals[0].width, 4);
     const std::string cached = getImageCachePath(picture, false);
-    EXPECT_EQ(readWholeFile(cached), pngText(4, 3));
+    EXPECT_EQ(readWholeFile(cached), pngText(4, 3, 0x80));
     EXPECT_EQ(cached.substr(cached.size() - 2), ".0");
     EXPECT_EQ(m_manager->getAttempt(), 1);
 }
@@ -171,7 +161,7 @@ TEST_F(InternetImageManagerTest, SmallPicturesGoToTheLiteFolderUnderTheFullAddre
     EXPECT_EQ(m_arrivals[0].width, 2);
     const std::string small = getImageCachePath(picture, true);
     EXPECT_NE(small.find("hCache/InternetImageCache/Lite/"), std::string::npos);
-    EXPECT_EQ(readWholeFile(small), pngText(2, 1));
+    EXPECT_EQ(readWholeFile(small), pngText(2, 1, 0x80));
     EXPECT_FALSE(std::filesystem::exists(getImageCachePath(picture, false)));
 }
 

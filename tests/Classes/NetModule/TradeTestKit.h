@@ -55,6 +55,28 @@ private:
     std::string m_bytes;
 };
 
+// An order query (4012 or 4032) as it goes on the wire.
+inline std::string orderQuery(uint16_t id, int64_t client, uint8_t listType, const std::string& begin,
+                              const std::string& end, int64_t anchor, const std::string& anchorDate,
+                              const std::string& anchorTime, uint8_t direction, uint8_t count)
+{
+    const uint8_t orderType = listType == 2 || listType == 6 ? 2 : 1;
+    return WireBytes(id)
+        .i64(client)
+        .text("")
+        .i64(0)
+        .text(begin)
+        .text(end)
+        .u8(orderType)
+        .u8(0)
+        .i64(anchor)
+        .text(anchorDate)
+        .text(anchorTime)
+        .u8(direction)
+        .u8(count)
+        .u8(listType);
+}
+
 // A message as the network core queues it: read position behind the opcode.
 inline MsgPacket receivedMessage(const std::string& bytes)
 {

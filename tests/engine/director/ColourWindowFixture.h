@@ -39,6 +39,20 @@ inline engine::LayerColor* colour(const ColourPixel& rgb, float x, float y, floa
     return layer;
 }
 
+// What a view over the box from (10, 10) to (30, 30) drawn over the whole
+// window leaves: its lower left and upper right corners in their colours,
+// black beside the box, and the scissor test off again.
+inline void expectShownOnlyInsideTheBox(const ColourPixel& lowerLeft, const ColourPixel& upperRight)
+{
+    const struct {
+        int x, y;
+        ColourPixel colour;
+    } points[] = {{10, 10, lowerLeft}, {29, 29, upperRight}, {9, 20, kBlack}, {30, 20, kBlack}, {20, 30, kBlack}};
+    for (const auto& point : points)
+        EXPECT_EQ(pixelAt(point.x, point.y), point.colour) << "at " << point.x << ", " << point.y;
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
 class ColourWindowTest : public DirectorGLTest {
 protected:
     void SetUp() override

@@ -91,6 +91,22 @@ protected:
         return it == kernings.end() ? 0 : it->second;
     }
 
+    // The tiny font of "fonts/tiny.fnt" as both forms describe it: its
+    // size, padding, line height, atlas and the character 'A'.
+    void expectTinyFont(BMFontConfiguration& font)
+    {
+        EXPECT_EQ(font.getFontSize(), 16);
+        EXPECT_EQ(font.getPadding().top, 1);
+        EXPECT_EQ(font.getPadding().left, 4);
+        EXPECT_EQ(font.getCommonHeight(), 18);
+        EXPECT_EQ(font.getAtlasName(), folder.path("fonts/tiny.png"));
+        const BMFontDef a = definitionOf(font, 65);
+        EXPECT_TRUE(a.rect.equals(Rect(10, 20, 8, 12)));
+        EXPECT_EQ(a.xOffset, -1);
+        EXPECT_EQ(a.yOffset, 3);
+        EXPECT_EQ(a.xAdvance, 9);
+    }
+
     TempFolder folder;
 };
 
@@ -98,19 +114,9 @@ TEST_F(BMFontConfigurationTest, TheTextFormReadsInfoCommonPageCharactersAndKerni
 {
     BMFontConfiguration* font = parse("fonts/tiny.fnt", kTextFont);
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->getFontSize(), 16);
-    EXPECT_EQ(font->getPadding().top, 1);
+    expectTinyFont(*font);
     EXPECT_EQ(font->getPadding().right, 2);
     EXPECT_EQ(font->getPadding().bottom, 3);
-    EXPECT_EQ(font->getPadding().left, 4);
-    EXPECT_EQ(font->getCommonHeight(), 18);
-    EXPECT_EQ(font->getAtlasName(), folder.path("fonts/tiny.png"));
-
-    const BMFontDef a = definitionOf(*font, 65);
-    EXPECT_TRUE(a.rect.equals(Rect(10, 20, 8, 12)));
-    EXPECT_EQ(a.xOffset, -1);
-    EXPECT_EQ(a.yOffset, 3);
-    EXPECT_EQ(a.xAdvance, 9);
     EXPECT_EQ(font->getCharacterSet(), (std::set<unsigned>{65, 86, 70000}));
     EXPECT_EQ(kerning(*font, 65, 86), -2);
 }
@@ -140,16 +146,7 @@ TEST_F(BMFontConfigurationTest, TheBinaryFormReadsEveryBlockAndSkipsUnknownOnes)
     });
     BMFontConfiguration* font = parse("fonts/tiny.fnt", content);
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->getFontSize(), 16);
-    EXPECT_EQ(font->getPadding().top, 1);
-    EXPECT_EQ(font->getPadding().left, 4);
-    EXPECT_EQ(font->getCommonHeight(), 18);
-    EXPECT_EQ(font->getAtlasName(), folder.path("fonts/tiny.png"));
-    const BMFontDef a = definitionOf(*font, 65);
-    EXPECT_TRUE(a.rect.equals(Rect(10, 20, 8, 12)));
-    EXPECT_EQ(a.xOffset, -1);
-    EXPECT_EQ(a.yOffset, 3);
-    EXPECT_EQ(a.xAdvance, 9);
+    expectTinyFont(*font);
     // A 30-byte kerning block holds three pairs.
     EXPECT_EQ(font->getKerningDictionary().size(), 3u);
     EXPECT_EQ(kerning(*font, 65, 86), -2);
@@ -251,14 +248,8 @@ protected:
     // The font file beside a 64 x 64 page image.
     std::string writeFont(const std::string& name, const std::string& content, bool withImage = true)
     {
-        if (withImage) {
-            PngPicture picture;
-            picture.width = 64;
-            picture.height = 64;
-            picture.colorType = PNG_COLOR_TYPE_RGBA;
-            picture.rows.assign(64 * 64 * 4, 255);
-            writePicture("tiny.png", pngBytes(picture));
-        }
+        if (withImage)
+            writePicture("tiny.png", whitePngBytes(64, 64));
         return writePicture(name, Bytes(content.begin(), content.end()));
     }
 

@@ -1,17 +1,12 @@
-#include "engine/renderer/RendererFixture.h"
+#include "engine/renderer/QuarterDrawFixture.h"
 
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
 
 namespace {
-
-const Pixel kBlack{{0, 0, 0, 255}};
-const Pixel kRed{{255, 0, 0, 255}};
-const Pixel kBlue{{0, 0, 255, 255}};
 
 // A stencil that draws the rectangle from (x, y) to (right, top), with the
 // alpha given.
@@ -22,23 +17,19 @@ DrawNode* stencilRect(float x, float y, float right, float top, float alpha = 1)
     return stencil;
 }
 
-LayerColor* fill(const Color4B& color)
-{
-    return LayerColor::create(color, 64, 64);
-}
-
-class ClippingNodeDrawTest : public RendererTest {
+class ClippingNodeDrawTest : public QuarterDrawTest {
 protected:
-    void draw(Node* node)
+    // Red clipped by a stencil whose right half is transparent: the left
+    // half shows at any threshold, the right half only at threshold 1.
+    void expectRightHalfShownOnlyAtFullThreshold(Node* stencil, float threshold)
     {
-        renderer->clear();
-        node->setGLView(view);
-        node->visit(renderer.get(), Mat4::IDENTITY, 0);
-        renderer->render();
+        ClippingNode* clipper = ClippingNode::create(stencil);
+        clipper->setAlphaThreshold(threshold);
+        clipper->addChild(fill(Color4B(255, 0, 0, 255)));
+        draw(clipper);
+        const Pixel right = threshold < 1 ? kBlack : kRed;
+        EXPECT_EQ(quarters(), (std::vector<Pixel>{kRed, right, kRed, right})) << threshold;
     }
-
-    // The four quarters: upper left, upper right, lower left, lower right.
-    std::vector<Pixel> quarters() { return {pixelAt(16, 48), pixelAt(48, 48), pixelAt(16, 16), pixelAt(48, 16)}; }
 };
 
 TEST_F(ClippingNodeDrawTest, NestedClippingShowsTheInnerChildrenWhereBothStencilsDrew)
@@ -74,12 +65,7 @@ TEST_F(ClippingNodeDrawTest, BelowTheThresholdTransparentStencilPixelsDoNotCount
         // The right half of the stencil is fully transparent.
         DrawNode* stencil = stencilRect(0, 0, 32, 64);
         stencil->drawSolidRect(Vec2(32, 0), Vec2(64, 64), Color4F(1, 1, 1, 0));
-        ClippingNode* clipper = ClippingNode::create(stencil);
-        clipper->setAlphaThreshold(threshold);
-        clipper->addChild(fill(Color4B(255, 0, 0, 255)));
-        draw(clipper);
-        const Pixel right = threshold < 1 ? kBlack : kRed;
-        EXPECT_EQ(quarters(), (std::vector<Pixel>{kRed, right, kRed, right})) << threshold;
+        expectRightHalfShownOnlyAtFullThreshold(stencil, threshold);
     }
 }
 
@@ -96,12 +82,7 @@ TEST_F(ClippingNodeDrawTest, ASpritesTransparentTexelsAreLeftOutBelowTheThreshol
         ASSERT_NE(stencil, nullptr);
         stencil->setAnchorPoint(Vec2(0, 0));
         stencil->setScale(32, 64);
-        ClippingNode* clipper = ClippingNode::create(stencil);
-        clipper->setAlphaThreshold(threshold);
-        clipper->addChild(fill(Color4B(255, 0, 0, 255)));
-        draw(clipper);
-        const Pixel right = threshold < 1 ? kBlack : kRed;
-        EXPECT_EQ(quarters(), (std::vector<Pixel>{kRed, right, kRed, right})) << threshold;
+        expectRightHalfShownOnlyAtFullThreshold(stencil, threshold);
     }
 }
 

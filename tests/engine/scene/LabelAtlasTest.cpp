@@ -195,12 +195,7 @@ TEST_F(FontCharMapTest, CellsAreCharactersRowByRowFromTheFirst)
 
 TEST_F(FontCharMapTest, APropertyListNamesTheImageBesideItAndTheGrid)
 {
-    PngPicture picture;
-    picture.width = 128;
-    picture.height = 64;
-    picture.colorType = PNG_COLOR_TYPE_RGBA;
-    picture.rows.assign(128 * 64 * 4, 255);
-    writePicture("maps/grid.png", pngBytes(picture));
+    writePicture("maps/grid.png", whitePngBytes(128, 64));
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
         "<key>version</key><integer>1</integer>"

@@ -131,12 +131,7 @@ TEST_F(LabelTest, MeasuringLettersStopsAfterTheOneThatPassesTheWidth)
 
 TEST_F(LabelTest, ABitmapFontLabelDrawsAtTheFilesSizeOrScaledToAnother)
 {
-    PngPicture picture;
-    picture.width = 64;
-    picture.height = 64;
-    picture.colorType = PNG_COLOR_TYPE_RGBA;
-    picture.rows.assign(64 * 64 * 4, 255);
-    writePicture("tiny.png", pngBytes(picture));
+    writePicture("tiny.png", whitePngBytes(64, 64));
     // A and V advance by 9 and 8 and kern by -2; lines of 18 at size 16.
     const std::string file = folder.write("tiny.fnt",
                                           "info face=\"Tiny\" size=16\n"

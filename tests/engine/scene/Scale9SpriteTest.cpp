@@ -111,14 +111,11 @@ TEST_F(Scale9SpriteTest, TrimmedFramesKeepTheCornersOfTheUntrimmedPicture)
 
 TEST_F(Scale9SpriteTest, APolygonSpriteOnlyRecordsItsInsets)
 {
-    const std::string shape = ::frame("shape.png", {{"spriteOffset", text("{0,0}")},
-                                                  {"spriteSize", text("{30,30}")},
-                                                  {"spriteSourceSize", text("{30,30}")},
-                                                  {"textureRect", text("{{0,0},{30,30}}")},
-                                                  {"textureRotated", "<false/>"},
-                                                  {"vertices", text("0 0 30 0 0 30")},
-                                                  {"verticesUV", text("0 0 30 0 0 30")},
-                                                  {"triangles", text("0 1 2")}});
+    const std::string shape = polygonFrame("shape.png", {{"spriteSize", text("{30,30}")},
+                                                         {"spriteSourceSize", text("{30,30}")},
+                                                         {"textureRect", text("{{0,0},{30,30}}")},
+                                                         {"vertices", text("0 0 30 0 0 30")},
+                                                         {"verticesUV", text("0 0 30 0 0 30")}});
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(sheet(shape, 3, "{64,64}"), texture));
     Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrameName("shape.png");
     ASSERT_NE(sprite, nullptr);

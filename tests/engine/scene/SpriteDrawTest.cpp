@@ -134,14 +134,7 @@ TEST_F(SpriteDrawTest, WithoutATextureASpriteIsAPlainRectangleOfItsColour)
 TEST_F(SpriteDrawTest, APolygonFrameDrawsOnlyItsTriangles)
 {
     // The upper-left half of an 8 x 8 red square.
-    const std::string shape = frame("half.png", {{"spriteOffset", text("{0,0}")},
-                                                 {"spriteSize", text("{8,8}")},
-                                                 {"spriteSourceSize", text("{8,8}")},
-                                                 {"textureRect", text("{{0,0},{8,8}}")},
-                                                 {"textureRotated", "<false/>"},
-                                                 {"vertices", text("0 0 8 0 0 8")},
-                                                 {"verticesUV", text("0 0 8 0 0 8")},
-                                                 {"triangles", text("0 1 2")}});
+    const std::string shape = polygonFrame("half.png");
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(sheet(shape, 3, "{8,8}"),
                                                                                plainTexture(8, 8, 0xFF0000)));
     Sprite* sprite = Sprite::createWithSpriteFrameName("half.png");

@@ -87,6 +87,39 @@ inline std::string frame(const std::string& name, const std::vector<std::pair<st
 
 inline std::string text(const std::string& value) { return "<string>" + value + "</string>"; }
 
+// A format-3 frame of the upper-left half of an 8 x 8 square at the sheet's
+// origin, one triangle; `changes` replace its keys or add to them, and an
+// empty value leaves a key out.
+inline std::string polygonFrame(const std::string& name,
+                                const std::vector<std::pair<std::string, std::string>>& changes = {})
+{
+    std::vector<std::pair<std::string, std::string>> keys = {{"spriteOffset", text("{0,0}")},
+                                                             {"spriteSize", text("{8,8}")},
+                                                             {"spriteSourceSize", text("{8,8}")},
+                                                             {"textureRect", text("{{0,0},{8,8}}")},
+                                                             {"textureRotated", "<false/>"},
+                                                             {"vertices", text("0 0 8 0 0 8")},
+                                                             {"verticesUV", text("0 0 8 0 0 8")},
+                                                             {"triangles", text("0 1 2")}};
+    for (const auto& [key, value] : changes) {
+        bool replaced = false;
+        for (auto& entry : keys) {
+            if (entry.first == key) {
+                entry.second = value;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            keys.emplace_back(key, value);
+    }
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& entry : keys) {
+        if (!entry.second.empty())
+            kept.push_back(entry);
+    }
+    return frame(name, kept);
+}
+
 // A format-2 frame.
 inline std::string frame2(const std::string& name, const std::string& rect, bool rotated = false,
                           const std::string& offset = "{0,0}", const std::string& sourceSize = "")

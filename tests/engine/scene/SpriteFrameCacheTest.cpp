@@ -100,16 +100,11 @@ TEST_F(SpriteFrameCacheTest, FormatThreeBringsAliasesPolygonsAndAnchors)
 {
     director->setContentScaleFactor(2);
     Texture2D* texture = plainTexture(64, 32);
-    const std::string shape = frame("shape.png", {{"aliases", "<array><string>alias.png</string></array>"},
-                                                  {"spriteOffset", text("{0,0}")},
-                                                  {"spriteSize", text("{8,8}")},
-                                                  {"spriteSourceSize", text("{8,10}")},
-                                                  {"textureRect", text("{{16,4},{99,99}}")},
-                                                  {"textureRotated", "<false/>"},
-                                                  {"vertices", text("0 0 8 0 0 8")},
-                                                  {"verticesUV", text("16 4 24 4 16 12")},
-                                                  {"triangles", text("0 1 2")},
-                                                  {"anchor", text("{0.25,0.75}")}});
+    const std::string shape = polygonFrame("shape.png", {{"aliases", "<array><string>alias.png</string></array>"},
+                                                         {"spriteSourceSize", text("{8,10}")},
+                                                         {"textureRect", text("{{16,4},{99,99}}")},
+                                                         {"verticesUV", text("16 4 24 4 16 12")},
+                                                         {"anchor", text("{0.25,0.75}")}});
     ASSERT_TRUE(cache()->addSpriteFramesWithFileContent(sheet(shape, 3, "{64,32}"), texture));
 
     SpriteFrame* frame = cache()->getSpriteFrameByName("shape.png");
@@ -204,35 +199,6 @@ struct DamagedSheet {
 
 void PrintTo(const DamagedSheet& sheet, std::ostream* out) { *out << sheet.what; }
 
-std::string shape3(const std::vector<std::pair<std::string, std::string>>& changes)
-{
-    std::vector<std::pair<std::string, std::string>> keys = {{"spriteOffset", text("{0,0}")},
-                                                             {"spriteSize", text("{8,8}")},
-                                                             {"spriteSourceSize", text("{8,8}")},
-                                                             {"textureRect", text("{{0,0},{8,8}}")},
-                                                             {"textureRotated", "<false/>"},
-                                                             {"vertices", text("0 0 8 0 0 8")},
-                                                             {"verticesUV", text("0 0 8 0 0 8")},
-                                                             {"triangles", text("0 1 2")}};
-    for (const auto& [key, value] : changes) {
-        bool replaced = false;
-        for (auto& entry : keys) {
-            if (entry.first == key) {
-                entry.second = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            keys.emplace_back(key, value);
-    }
-    std::vector<std::pair<std::string, std::string>> kept;
-    for (const auto& entry : keys) {
-        if (!entry.second.empty())
-            kept.push_back(entry);
-    }
-    return frame("shape.png", kept);
-}
-
 const std::string kGood = frame2("good.png", "{{0,0},{8,4}}");
 const std::string kPlist = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
 
@@ -255,7 +221,8 @@ const DamagedSheet kDamagedSheets[] = {
                              {"sourceSize", text("{8,4}")}})),
      "is not a text"},
     {"rotation missing",
-     sheet(frame("bad.png", {{"frame", text("{{0,0},{8,4}}")}, {"offset", text("{0,0}")}, {"sourceSize", text("{8,4}")}})),
+     sheet(frame("bad.png",
+                 {{"frame", text("{{0,0},{8,4}}")}, {"offset", text("{0,0}")}, {"sourceSize", text("{8,4}")}})),
      "\"rotated\" of frame \"bad.png\" is missing"},
     {"rotation not a boolean",
      sheet(frame("bad.png", {{"frame", text("{{0,0},{8,4}}")},
@@ -301,21 +268,24 @@ const DamagedSheet kDamagedSheets[] = {
                              {"originalHeight", "<integer>4</integer>"}}),
            0),
      "\"width\" of frame \"old.png\" is not a number"},
-    {"format 3 aliases not a list", sheet(shape3({{"aliases", text("other.png")}}), 3, "{64,32}"), "is not a list"},
-    {"format 3 odd vertex count", sheet(shape3({{"vertices", text("0 0 8 0 0")}}), 3, "{64,32}"), "do not pair up"},
-    {"format 3 texture coordinates missing", sheet(shape3({{"verticesUV", ""}}), 3, "{64,32}"),
+    {"format 3 aliases not a list", sheet(polygonFrame("shape.png", {{"aliases", text("other.png")}}), 3, "{64,32}"),
+     "is not a list"},
+    {"format 3 odd vertex count", sheet(polygonFrame("shape.png", {{"vertices", text("0 0 8 0 0")}}), 3, "{64,32}"),
+     "do not pair up"},
+    {"format 3 texture coordinates missing", sheet(polygonFrame("shape.png", {{"verticesUV", ""}}), 3, "{64,32}"),
      "\"verticesUV\" of frame \"shape.png\" is missing"},
-    {"format 3 vertices not integers", sheet(shape3({{"vertices", text("0 0 8 x 0 8")}}), 3, "{64,32}"),
+    {"format 3 vertices not integers",
+     sheet(polygonFrame("shape.png", {{"vertices", text("0 0 8 x 0 8")}}), 3, "{64,32}"), "not a list of integers"},
+    {"format 3 two spaces in a list", sheet(polygonFrame("shape.png", {{"triangles", text("0  1 2")}}), 3, "{64,32}"),
      "not a list of integers"},
-    {"format 3 two spaces in a list", sheet(shape3({{"triangles", text("0  1 2")}}), 3, "{64,32}"),
-     "not a list of integers"},
-    {"format 3 triangle beyond the vertices", sheet(shape3({{"triangles", text("0 1 3")}}), 3, "{64,32}"),
-     "a vertex it does not have"},
-    {"format 3 triangles not in threes", sheet(shape3({{"triangles", text("0 1 2 0")}}), 3, "{64,32}"),
-     "not three indices each"},
-    {"format 3 texture coordinates outside the sheet", sheet(shape3({{"verticesUV", text("0 0 80 0 0 8")}}), 3, "{64,32}"),
+    {"format 3 triangle beyond the vertices",
+     sheet(polygonFrame("shape.png", {{"triangles", text("0 1 3")}}), 3, "{64,32}"), "a vertex it does not have"},
+    {"format 3 triangles not in threes",
+     sheet(polygonFrame("shape.png", {{"triangles", text("0 1 2 0")}}), 3, "{64,32}"), "not three indices each"},
+    {"format 3 texture coordinates outside the sheet",
+     sheet(polygonFrame("shape.png", {{"verticesUV", text("0 0 80 0 0 8")}}), 3, "{64,32}"),
      "polygon outside its texture"},
-    {"format 3 polygon of a sheet without size", sheet(shape3({}), 3), "the sheet has no size"},
+    {"format 3 polygon of a sheet without size", sheet(polygonFrame("shape.png", {}), 3), "the sheet has no size"},
 };
 
 class DamagedSheets : public SpriteFrameCacheTest, public testing::WithParamInterface<DamagedSheet> {};

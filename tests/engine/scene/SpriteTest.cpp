@@ -240,14 +240,8 @@ TEST_F(SpriteGeometry, AnUnknownFrameNameLeavesTheSpriteAsItIs)
 
 TEST_F(SpriteGeometry, APolygonFrameDrawsItsTrianglesAndFlipsThem)
 {
-    const std::string shape = frame("shape.png", {{"spriteOffset", text("{0,0}")},
-                                                  {"spriteSize", text("{8,8}")},
-                                                  {"spriteSourceSize", text("{8,8}")},
-                                                  {"textureRect", text("{{0,0},{8,8}}")},
-                                                  {"textureRotated", "<false/>"},
-                                                  {"vertices", text("0 0 8 0 0 6")},
-                                                  {"verticesUV", text("0 0 8 0 0 6")},
-                                                  {"triangles", text("0 1 2")}});
+    const std::string shape =
+        polygonFrame("shape.png", {{"vertices", text("0 0 8 0 0 6")}, {"verticesUV", text("0 0 8 0 0 6")}});
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(sheet(shape, 3, "{16,16}"),
                                                                                plainTexture(16, 16)));
     Sprite* sprite = Sprite::createWithSpriteFrameName("shape.png");

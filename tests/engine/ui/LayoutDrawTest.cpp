@@ -1,6 +1,5 @@
-#include "engine/renderer/RendererFixture.h"
+#include "engine/renderer/QuarterDrawFixture.h"
 
-#include "engine/scene/LayerColor.h"
 #include "engine/ui/Layout.h"
 
 #include <vector>
@@ -9,12 +8,6 @@ using namespace engine;
 using namespace engine::ui;
 
 namespace {
-
-const Pixel kBlack{{0, 0, 0, 255}};
-const Pixel kRed{{255, 0, 0, 255}};
-const Pixel kBlue{{0, 0, 255, 255}};
-
-LayerColor* fill(const Color4B& color) { return LayerColor::create(color, 64, 64); }
 
 Layout* clipping(Layout::ClippingType type, float x, float y, float width, float height)
 {
@@ -26,19 +19,7 @@ Layout* clipping(Layout::ClippingType type, float x, float y, float width, float
     return layout;
 }
 
-class LayoutDrawTest : public RendererTest {
-protected:
-    void draw(Node* node)
-    {
-        renderer->clear();
-        node->setGLView(view);
-        node->visit(renderer.get(), Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    // Upper left, upper right, lower left, lower right.
-    std::vector<Pixel> quarters() { return {pixelAt(16, 48), pixelAt(48, 48), pixelAt(16, 16), pixelAt(48, 16)}; }
-};
+using LayoutDrawTest = QuarterDrawTest;
 
 TEST_F(LayoutDrawTest, ALayoutShowsItsChildrenOnlyInsideItsBoxByEitherKindOfClipping)
 {

@@ -154,6 +154,17 @@ int64_t amountOf(const std::string& text)
     return std::stoll(text);
 }
 
+// Moves a positive amount that the source covers; false, moving nothing,
+// for any other.
+bool moveFunds(int64_t& from, int64_t& to, int64_t amount)
+{
+    if (amount <= 0 || amount > from)
+        return false;
+    from -= amount;
+    to += amount;
+    return true;
+}
+
 // The body of a fault.
 std::string faultBody(const BankFault& fault)
 {
@@ -922,11 +933,9 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         request.readInt64(clientId).readInt64(amount).readUInt8(direction);
         int64_t& from = direction == 0 ? account->cardBalance : account->cash;
         int64_t& to = direction == 0 ? account->cash : account->cardBalance;
-        if (amount <= 0 || amount > from) {
+        if (!moveFunds(from, to, amount)) {
             out.push_back(reply(id, refusal(6, "insufficient funds")));
         } else {
-            from -= amount;
-            to += amount;
             BankTransfer transfer;
             transfer.serialNo = "T" + std::to_string(m_nextTransferNo++);
             now(transfer.date, transfer.time);
@@ -997,12 +1006,10 @@ void BankDesk::moveElectronic(BankAccount& account, uint16_t id, MsgPacket& requ
         out.push_back(reply(id, refusal(8, "unknown electronic account")));
         return;
     }
-    if (amount <= 0 || amount > from) {
+    if (!moveFunds(from, to, amount)) {
         out.push_back(reply(id, refusal(6, "insufficient funds")));
         return;
     }
-    from -= amount;
-    to += amount;
     out.push_back(reply(id, accepted()));
     out.push_back(reply(intoElectronic ? kElectronicDepositResult : kElectronicWithdrawResult, accepted()));
     out.push_back(reply(kElectronicBalancePush, electronicBalanceJson(account)));

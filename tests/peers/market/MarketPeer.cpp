@@ -21,6 +21,9 @@
 #include "peers/web/WebPeer.h"
 
 #include <chrono>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace peers {
 
@@ -34,6 +37,16 @@ GatewayPeer::Options gatewayOptions(uint16_t port, const LinkSettings& settings)
     options.scramble = true;
     options.needLogin = false;
     return options;
+}
+
+// Adds the service to the peer's and gives it back.
+template <class Service, class... Args>
+Service* keepService(std::vector<std::unique_ptr<MarketService>>& services, Args&&... args)
+{
+    auto service = std::make_unique<Service>(std::forward<Args>(args)...);
+    Service* kept = service.get();
+    services.push_back(std::move(service));
+    return kept;
 }
 
 }  // namespace
@@ -59,30 +72,14 @@ MarketPeer::MarketPeer(const Options& options)
     m_services.push_back(std::make_unique<SymbolListService>(m_script, m_board));
     m_services.push_back(
         std::make_unique<QuoteFeedService>(m_script, m_board, *m_prices, options.linkSettings.timeScale));
-    auto trade = std::make_unique<TradeGatewayService>(m_script, *m_demo, *m_bank, *m_prices);
-    m_tradeService = trade.get();
-    m_services.push_back(std::move(trade));
-    auto userData = std::make_unique<UserDataService>(m_script);
-    m_userData = userData.get();
-    m_services.push_back(std::move(userData));
-    auto userCenter = std::make_unique<UserCenterService>(m_script, m_board);
-    m_userCenter = userCenter.get();
-    m_services.push_back(std::move(userCenter));
-    auto alerts = std::make_unique<AlertService>(m_script, *m_prices);
-    m_alerts = alerts.get();
-    m_services.push_back(std::move(alerts));
-    auto capture = std::make_unique<CaptureServices>(m_script);
-    m_capture = capture.get();
-    m_services.push_back(std::move(capture));
-    auto qrCodes = std::make_unique<QrCodeService>(m_script);
-    m_qrCodes = qrCodes.get();
-    m_services.push_back(std::move(qrCodes));
-    auto adverts = std::make_unique<AdvertService>(m_script);
-    m_adverts = adverts.get();
-    m_services.push_back(std::move(adverts));
-    auto taFeed = std::make_unique<TaFeedService>(m_script);
-    m_taFeed = taFeed.get();
-    m_services.push_back(std::move(taFeed));
+    m_tradeService = keepService<TradeGatewayService>(m_services, m_script, *m_demo, *m_bank, *m_prices);
+    m_userData = keepService<UserDataService>(m_services, m_script);
+    m_userCenter = keepService<UserCenterService>(m_services, m_script, m_board);
+    m_alerts = keepService<AlertService>(m_services, m_script, *m_prices);
+    m_capture = keepService<CaptureServices>(m_services, m_script);
+    m_qrCodes = keepService<QrCodeService>(m_services, m_script);
+    m_adverts = keepService<AdvertService>(m_services, m_script);
+    m_taFeed = keepService<TaFeedService>(m_services, m_script);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -1,6 +1,7 @@
 #include "peers/market/SignInService.h"
 
 #include "netcore/MsgPacket.h"
+#include "peers/market/BinaryFault.h"
 #include "peers/market/MarketScript.h"
 #include "peers/market/ScrambledBody.h"
 
@@ -60,25 +61,11 @@ void SignInService::route(httplib::Server& server, const std::string& suffix, Ha
         std::string reply;
         int status = 200;
         if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer(service)) {
-            switch (answer->fault) {
-            case ScriptedAnswer::HttpError:
-                response.status = 500;
+            if (answer->fault != ScriptedAnswer::None) {
+                answerBinaryFault(*answer, response, std::string("\xff\x00\x13", 3) + std::string(40, '\x7f'));
                 return;
-            case ScriptedAnswer::EmptyBody:
-                response.set_content("", "application/octet-stream");
-                return;
-            case ScriptedAnswer::ShortBody:
-                response.set_content(std::string{char(answer->result & 0xFF), char(answer->result >> 8)},
-                                     "application/octet-stream");
-                return;
-            case ScriptedAnswer::Garbage:
-                response.set_content(std::string("\xff\x00\x13", 3) + std::string(40, '\x7f'),
-                                     "application/octet-stream");
-                return;
-            case ScriptedAnswer::None:
-                reply = answerScripted(suffix, *answer);
-                break;
             }
+            reply = answerScripted(suffix, *answer);
         } else {
             MsgPacket packet;
             if (!body.empty())

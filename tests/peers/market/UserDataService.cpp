@@ -1,6 +1,7 @@
 #include "peers/market/UserDataService.h"
 
 #include "netcore/MsgPacket.h"
+#include "peers/market/BinaryFault.h"
 #include "peers/market/MarketScript.h"
 
 #include <algorithm>
@@ -47,6 +48,16 @@ std::string base64(const std::string& bytes)
     return text;
 }
 
+// The reply to a drawing change: the result and the chart's version under
+// its period key.
+void writeChartReply(MsgPacket& reply, uint16_t result, uint64_t version, const std::string& code, uint32_t period)
+{
+    reply.writeUInt16(result);
+    reply.writeUInt64(version);
+    reply.writeString(code);
+    reply.writeUInt32(period);
+}
+
 bool takeBytes(MsgPacket& request, uint32_t count, std::string& bytes)
 {
     const int32_t at = request.getReadPos();
@@ -66,12 +77,13 @@ void UserDataService::addRoutes(httplib::Server& server)
     route(server, "all-download", &UserDataService::allDownload);
     route(server, "setting-upload", &UserDataService::settingUpload);
     route(server, "setting-change", &UserDataService::settingChange);
-    route(server, "drawing-upload", &UserDataService::drawingUpload, true);
-    route(server, "drawing-modify", &UserDataService::drawingModify, true);
+    // Upload names the drawings by uint32 ids, modify by uint64 ones.
+    route(server, "drawing-upload", &UserDataService::drawingStore<false>, true);
+    route(server, "drawing-modify", &UserDataService::drawingStore<true>, true);
     route(server, "drawing-delete", &UserDataService::drawingDelete, true);
     route(server, "drawing-download", &UserDataService::drawingDownload, true);
-    route(server, "favorite-add", &UserDataService::favoriteAdd);
-    route(server, "favorite-delete", &UserDataService::favoriteDelete);
+    route(server, "favorite-add", &UserDataService::favoriteChange<true>);
+    route(server, "favorite-delete", &UserDataService::favoriteChange<false>);
     route(server, "favorite-upload", &UserDataService::favoriteUpload);
     // The server copy of a chart's drawings under the settings storage of a
     // user's folder (the decimal user id).
@@ -142,28 +154,12 @@ void UserDataService::route(httplib::Server& server, const std::string& name, Ha
         }
         uint16_t result = 1;
         if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer(service)) {
-            switch (answer->fault) {
-            case ScriptedAnswer::HttpError:
-                response.status = 500;
+            if (answer->fault != ScriptedAnswer::None) {
+                answerBinaryFault(*answer, response, std::string("\xff\x00\x13", 3));
                 m_script.record(PeerRequest{service, http.body, 0});
                 return;
-            case ScriptedAnswer::EmptyBody:
-                response.set_content("", "application/octet-stream");
-                m_script.record(PeerRequest{service, http.body, 0});
-                return;
-            case ScriptedAnswer::ShortBody:
-                response.set_content(std::string{char(answer->result & 0xFF), char(answer->result >> 8)},
-                                     "application/octet-stream");
-                m_script.record(PeerRequest{service, http.body, 0});
-                return;
-            case ScriptedAnswer::Garbage:
-                response.set_content(std::string("\xff\x00\x13", 3), "application/octet-stream");
-                m_script.record(PeerRequest{service, http.body, 0});
-                return;
-            case ScriptedAnswer::None:
-                result = answer->result;
-                break;
             }
+            result = answer->result;
         }
         MsgPacket request;
         request.setBounded(false);
@@ -289,17 +285,8 @@ bool UserDataService::isUsersSession(const std::string& token, uint64_t user) co
     return account && account->userId == user;
 }
 
-bool UserDataService::drawingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result)
-{
-    return drawingStore(request, reply, result, false);
-}
-
-bool UserDataService::drawingModify(MsgPacket& request, MsgPacket& reply, uint16_t result)
-{
-    return drawingStore(request, reply, result, true);
-}
-
-bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result, bool wideIds)
+template <bool wideIds>
+bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result)
 {
     uint64_t userId = 0;
     std::string code;
@@ -328,10 +315,7 @@ bool UserDataService::drawingStore(MsgPacket& request, MsgPacket& reply, uint16_
             chart.drawings[id] = std::move(bytes);
         ++chart.version;
     }
-    reply.writeUInt16(result);
-    reply.writeUInt64(chart.version);
-    reply.writeString(code);
-    reply.writeUInt32(period);
+    writeChartReply(reply, result, chart.version, code, period);
     return true;
 }
 
@@ -352,10 +336,7 @@ bool UserDataService::drawingDelete(MsgPacket& request, MsgPacket& reply, uint16
             chart.drawings.erase(drawingId);
         ++chart.version;
     }
-    reply.writeUInt16(result);
-    reply.writeUInt64(chart.version);
-    reply.writeString(code);
-    reply.writeUInt32(period);
+    writeChartReply(reply, result, chart.version, code, period);
     return true;
 }
 
@@ -390,34 +371,26 @@ bool UserDataService::drawingDownload(MsgPacket& request, MsgPacket& reply, uint
 
 // ---- watch-list kinds ----
 
-bool UserDataService::favoriteAdd(MsgPacket& request, MsgPacket& reply, uint16_t result)
+template <bool add>
+bool UserDataService::favoriteChange(MsgPacket& request, MsgPacket& reply, uint16_t result)
 {
     uint64_t userId = 0;
     uint8_t kind = 0;
     std::string key;
     uint32_t length = 0;
     std::string record;
-    request.readUInt64(userId).readUInt8(kind).readString(key).readUInt32(length);
-    if (request.readFailed() || !takeBytes(request, length, record))
-        return false;
-    if (result == 1)
-        m_users[userId].lists[kind][key] = record;
-    reply.writeUInt16(result);
-    reply.writeUInt8(kind);
-    reply.writeString(key);
-    return true;
-}
-
-bool UserDataService::favoriteDelete(MsgPacket& request, MsgPacket& reply, uint16_t result)
-{
-    uint64_t userId = 0;
-    uint8_t kind = 0;
-    std::string key;
     request.readUInt64(userId).readUInt8(kind).readString(key);
-    if (request.readFailed())
+    if (add)
+        request.readUInt32(length);
+    if (request.readFailed() || (add && !takeBytes(request, length, record)))
         return false;
-    if (result == 1)
-        m_users[userId].lists[kind].erase(key);
+    if (result == 1) {
+        std::map<std::string, std::string>& list = m_users[userId].lists[kind];
+        if (add)
+            list[key] = record;
+        else
+            list.erase(key);
+    }
     reply.writeUInt16(result);
     reply.writeUInt8(kind);
     reply.writeString(key);

@@ -76,17 +76,17 @@ private:
     bool allDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool settingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool settingChange(MsgPacket& request, MsgPacket& reply, uint16_t result);
-    bool drawingUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
-    bool drawingModify(MsgPacket& request, MsgPacket& reply, uint16_t result);
-    // Upload and modify: the entries (ids of the width) replace the drawings
-    // of their ids.
-    bool drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result, bool wideIds);
+    // Upload and modify: the entries (uint64 ids when wideIds, else uint32)
+    // replace the drawings of their ids.
+    template <bool wideIds>
+    bool drawingStore(MsgPacket& request, MsgPacket& reply, uint16_t result);
     // Whether the header's token is that of an open session of the user.
     bool isUsersSession(const std::string& token, uint64_t user) const;
     bool drawingDelete(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool drawingDownload(MsgPacket& request, MsgPacket& reply, uint16_t result);
-    bool favoriteAdd(MsgPacket& request, MsgPacket& reply, uint16_t result);
-    bool favoriteDelete(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    // Add (with the entry's record) or delete one entry of a kind.
+    template <bool add>
+    bool favoriteChange(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool favoriteUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
 
     static std::string chartKey(const std::string& code, uint32_t period);

@@ -84,28 +84,6 @@ private:
     size_t m_seen = 1;
 };
 
-// An order query (4012 or 4032) as it goes on the wire.
-inline std::string orderQuery(uint16_t id, int64_t client, uint8_t listType, const std::string& begin,
-                              const std::string& end, int64_t anchor, const std::string& anchorDate,
-                              const std::string& anchorTime, uint8_t direction, uint8_t count)
-{
-    const uint8_t orderType = listType == 2 || listType == 6 ? 2 : 1;
-    return WireBytes(id)
-        .i64(client)
-        .text("")
-        .i64(0)
-        .text(begin)
-        .text(end)
-        .u8(orderType)
-        .u8(0)
-        .i64(anchor)
-        .text(anchorDate)
-        .text(anchorTime)
-        .u8(direction)
-        .u8(count)
-        .u8(listType);
-}
-
 // The first page of a current-order list (today to today + 15 days), as
 // sent at the moment `now`.
 inline std::string firstCurrentPage(int64_t client, uint8_t listType, int64_t now)

@@ -1,4 +1,5 @@
 #include "Classes/UIModule/Calendar/CalendarNet.h"
+#include "support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +13,6 @@ namespace {
 struct PubTimeCase {
     const char* text;
     int64_t seconds;
-};
-
-// Sets the machine's zone for the test's life.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_old = old != nullptr ? old : "";
-        m_had = old != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
 };
 
 } // namespace
@@ -54,7 +30,7 @@ TEST(CalendarNet, ParsePubTimeReadsExchangeTime)
         {"2020-01-05 09:31:02", 1578187862},
     };
     for (const char* zone : {"UTC", "America/New_York", "Asia/Shanghai"}) {
-        ZoneScope scope(zone);
+        ZoneGuard scope(zone);
         for (const PubTimeCase& entry : cases)
             EXPECT_EQ(CalendarNet::parsePubTime(entry.text), entry.seconds) << zone << " " << entry.text;
     }

@@ -55,12 +55,7 @@ TEST_F(DrawingViewTest, OwnDrawingAndChildrenShowOnlyInsideTheView)
     scene->addChild(view);
     director->drawScene();
 
-    EXPECT_EQ(pixelAt(10, 10), kGreen);
-    EXPECT_EQ(pixelAt(29, 29), kBlue);
-    EXPECT_EQ(pixelAt(9, 20), kBlack);
-    EXPECT_EQ(pixelAt(30, 20), kBlack);
-    EXPECT_EQ(pixelAt(20, 30), kBlack);
-    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    expectShownOnlyInsideTheBox(kGreen, kBlue);
 }
 
 TEST_F(DrawingViewTest, WithClippingDisabledTheChildrenDrawOutside)

@@ -51,6 +51,28 @@ protected:
         return drawn;
     }
 
+    // Pulls the list 70 points below its lowest offset and lets it go; the
+    // lowest offset.
+    static float pullDownAndLetGo(ProbeList* list)
+    {
+        const float lowest = list->minContainerOffset().y;
+        list->setContentOffset(Vec2(0, lowest - 70), false);
+        list->m_scrollDistance = Vec2(0, -0.5f);
+        list->deaccelerateScrolling(0);
+        return lowest;
+    }
+
+    // An empty list of the direction given `count` rows of the text and
+    // size, laid out.
+    ProbeList* laidOutList(Direction direction, int count, const std::string& text, const Size& size)
+    {
+        ProbeList* list = makeList(0, direction);
+        for (int i = 0; i < count; ++i)
+            addRow(list, text, size);
+        list->relayout(false);
+        return list;
+    }
+
     static std::vector<int> range(int first, int last)
     {
         std::vector<int> values;
@@ -133,10 +155,7 @@ TEST_F(MyScrollViewTest, AVerticalListDrawsOnlyTheRowsThatReachIntoTheView)
 
 TEST_F(MyScrollViewTest, AHorizontalListCullsAcrossItsWidth)
 {
-    ProbeList* list = makeList(0, Direction::HORIZONTAL);
-    for (int i = 0; i < 20; ++i)
-        addRow(list, "c", Size(50, kRowHeight));
-    list->relayout(false);
+    ProbeList* list = laidOutList(Direction::HORIZONTAL, 20, "c", Size(50, kRowHeight));
     const std::vector<DrawCounter*> counters = countDraws(list);
     list->setContentOffset(Vec2(-75, 0), false);
     EXPECT_EQ(drawnRows(list, counters), range(1, 7));
@@ -144,10 +163,7 @@ TEST_F(MyScrollViewTest, AHorizontalListCullsAcrossItsWidth)
 
 TEST_F(MyScrollViewTest, AListScrollingBothWaysCullsByTheBarsShown)
 {
-    ProbeList* list = makeList(0, Direction::BOTH);
-    for (int i = 0; i < 30; ++i)
-        addRow(list, "r", Size(500, kRowHeight));
-    list->relayout(false);
+    ProbeList* list = laidOutList(Direction::BOTH, 30, "r", Size(500, kRowHeight));
     const std::vector<DrawCounter*> counters = countDraws(list);
     showTop(list);
     // No bar: every row is drawn.
@@ -279,10 +295,7 @@ TEST_F(MyScrollViewTest, ReleasingAListPulledPastItsTopRefreshesOnce)
     int refreshes = 0;
     list->setRefreshCallback([&](MyScrollView*) { ++refreshes; });
 
-    const float lowest = list->minContainerOffset().y;
-    list->setContentOffset(Vec2(0, lowest - 70), false);
-    list->m_scrollDistance = Vec2(0, -0.5f);
-    list->deaccelerateScrolling(0);
+    const float lowest = pullDownAndLetGo(list);
     EXPECT_TRUE(list->isRefreshing());
     EXPECT_FALSE(list->isTouchEnabled());
     advance(0.25f);
@@ -312,10 +325,7 @@ TEST_F(MyScrollViewTest, WithoutPullToRefreshAPulledListSpringsBack)
     ProbeList* list = makeList(50);
     int refreshes = 0;
     list->setRefreshCallback([&](MyScrollView*) { ++refreshes; });
-    const float lowest = list->minContainerOffset().y;
-    list->setContentOffset(Vec2(0, lowest - 70), false);
-    list->m_scrollDistance = Vec2(0, -0.5f);
-    list->deaccelerateScrolling(0);
+    const float lowest = pullDownAndLetGo(list);
     advance(1.0f);
     EXPECT_EQ(refreshes, 0);
     EXPECT_FALSE(list->isRefreshing());
@@ -523,10 +533,7 @@ TEST_F(MyScrollViewTest, HighlightOnlySelectsOneRow)
 
 TEST_F(MyScrollViewTest, TheHorizontalBarsStripIsNotPartOfTheList)
 {
-    ProbeList* list = makeList(0, Direction::BOTH);
-    for (int i = 0; i < 30; ++i)
-        addRow(list, "r", Size(500, kRowHeight));
-    list->relayout(false);
+    ProbeList* list = laidOutList(Direction::BOTH, 30, "r", Size(500, kRowHeight));
     list->setContentSize(Size(500, list->getContentSize().height));
     list->setScrollBarWanted(true);
     list->createScrollBar("slider.png", Size(6, 0));

@@ -1,4 +1,4 @@
-#include "WidgetFixture.h"
+#include "NetPictureFixture.h"
 
 #include "Classes/Gif/GifBytes.h"
 #include "Classes/Gif/InstantGif.h"
@@ -21,16 +21,6 @@ using namespace engine;
 
 namespace {
 
-std::string pngText(int width, int height)
-{
-    PngPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rows.assign(size_t(width) * height * 3, 0x40);
-    Bytes bytes = pngBytes(picture);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A GIF of two 30 x 20 frames.
 std::string gifText()
 {
@@ -42,20 +32,12 @@ std::string gifText()
     return gifBytes(spec);
 }
 
-class NetImgButtonTest : public WidgetTest {
+class NetImgButtonTest : public NetPictureTest {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        NetPictureTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
-        FileUtils::getInstance()->setWritablePath(m_folder.path("writable/"));
-        NetClient::init(3);
-    }
-
-    void TearDown() override
-    {
-        NetClient::release();
-        WidgetTest::TearDown();
     }
 
     void addRoutes(httplib::Server& server)
@@ -68,9 +50,9 @@ protected:
             if (request.path.find(".gif") != std::string::npos || request.path.find(".GIF") != std::string::npos)
                 response.set_content(gifText(), "image/gif");
             else if (request.path.find("/lite") != std::string::npos)
-                response.set_content(pngText(20, 10), "image/png");
+                response.set_content(pngText(20, 10, 0x40), "image/png");
             else
-                response.set_content(pngText(200, 100), "image/png");
+                response.set_content(pngText(200, 100, 0x40), "image/png");
         });
     }
 
@@ -78,15 +60,6 @@ protected:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_hits[path];
-    }
-
-    // Every queued picture has arrived.
-    bool waitForDownloads()
-    {
-        return runFramesUntil([] {
-            InternetImageManager* manager = InternetImageManager::getInstance();
-            return manager->getQueue().empty() && manager->getCurrent().empty();
-        });
     }
 
     NetImgButton* add(NetImgButton* button)
@@ -99,7 +72,6 @@ protected:
     std::mutex m_mutex;
     std::map<std::string, int> m_hits;
     peers::WebPeer m_peer{[this](httplib::Server& server) { addRoutes(server); }};
-    TempFolder m_folder;
 };
 
 TEST_F(NetImgButtonTest, ButtonsWaitingForOneAddressShareOneDownloadAndLaterOnesUseTheCache)
@@ -116,7 +88,7 @@ TEST_F(NetImgButtonTest, ButtonsWaitingForOneAddressShareOneDownloadAndLaterOnes
 
     // A picture of another address changes neither.
     Image* stray = new Image();
-    const std::string strayBytes = pngText(5, 5);
+    const std::string strayBytes = pngText(5, 5, 0x40);
     ASSERT_TRUE(stray->initWithImageData(reinterpret_cast<const unsigned char*>(strayBytes.data()),
                                          ptrdiff_t(strayBytes.size())));
     NetImgButton::onImageLoaded(m_peer.httpAddress("/elsewhere.png"), stray);
@@ -198,8 +170,8 @@ TEST_F(NetImgButtonTest, PicturesFitByTheSizeMode)
 {
     const std::string wide = m_folder.path("wide.png");
     const std::string tall = m_folder.path("tall.png");
-    writeWholeFile(wide, pngText(200, 100));
-    writeWholeFile(tall, pngText(40, 80));
+    writeWholeFile(wide, pngText(200, 100, 0x40));
+    writeWholeFile(tall, pngText(40, 80, 0x40));
     struct Case {
         const char* name;
         std::string file;
@@ -244,7 +216,7 @@ TEST_F(NetImgButtonTest, AMissingLocalFileMakesNoButton)
 TEST_F(NetImgButtonTest, APressZoomsAndAReleaseOnTheButtonClicks)
 {
     const std::string file = m_folder.path("wide.png");
-    writeWholeFile(file, pngText(200, 100));
+    writeWholeFile(file, pngText(200, 100, 0x40));
     NetImgButton* button = add(NetImgButton::create(file, Size(200, 100), NetImgButton::kStretch, false));
     ASSERT_NE(button, nullptr);
     button->showImageFile();
@@ -287,7 +259,7 @@ TEST_F(NetImgButtonTest, APressZoomsAndAReleaseOnTheButtonClicks)
 TEST_F(NetImgButtonTest, TouchesOutsideTheHitAreaAreNotTaken)
 {
     const std::string file = m_folder.path("wide.png");
-    writeWholeFile(file, pngText(200, 100));
+    writeWholeFile(file, pngText(200, 100, 0x40));
     Node* area = Node::create();
     area->setContentSize(Size(100, 100));
     scene->addChild(area);

@@ -1,4 +1,4 @@
-#include "WidgetFixture.h"
+#include "NetPictureFixture.h"
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/NetModule/InternetImageManager.h"
@@ -22,16 +22,6 @@ using namespace engine::ui;
 
 namespace {
 
-std::string pngText(int width, int height)
-{
-    PngPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rows.assign(size_t(width) * height * 3, 0x20);
-    Bytes bytes = pngBytes(picture);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 std::vector<RichElementText*> texts(RichTextCustomize* text)
 {
     std::vector<RichElementText*> found;
@@ -52,35 +42,24 @@ std::vector<RichElementImage*> images(RichTextCustomize* text)
     return found;
 }
 
-class RichTextCustomizeTest : public WidgetTest {
+class RichTextCustomizeTest : public NetPictureTest {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
+        NetPictureTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
-        FileUtils::getInstance()->setWritablePath(m_folder.path("writable/"));
-        NetClient::init(3);
     }
 
     void TearDown() override
     {
         RichTextCustomize::setDefaultColorText("");
-        NetClient::release();
-        WidgetTest::TearDown();
-    }
-
-    bool waitForDownloads()
-    {
-        return runFramesUntil([] {
-            InternetImageManager* manager = InternetImageManager::getInstance();
-            return manager->getQueue().empty() && manager->getCurrent().empty();
-        });
+        NetPictureTest::TearDown();
     }
 
     std::string picture(const std::string& name, int width, int height)
     {
         const std::string path = m_folder.path(name);
-        writeWholeFile(path, pngText(width, height));
+        writeWholeFile(path, pngText(width, height, 0x20));
         return path;
     }
 
@@ -88,10 +67,9 @@ protected:
     peers::WebPeer m_peer{[this](httplib::Server& server) {
         server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
             ++m_downloads;
-            response.set_content(pngText(300, 60), "image/png");
+            response.set_content(pngText(300, 60, 0x20), "image/png");
         });
     }};
-    TempFolder m_folder;
 };
 
 TEST_F(RichTextCustomizeTest, BrokenMarkupShowsWrongXml)
@@ -177,7 +155,7 @@ TEST_F(RichTextCustomizeTest, ACachedWebPictureIsFoundAfterTrimmingItsAddress)
     const std::string address = m_peer.httpAddress("/pictures/cached.png");
     const std::string cached = getImageCachePath(address, false);
     std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
-    writeWholeFile(cached, pngText(100, 40));
+    writeWholeFile(cached, pngText(100, 40, 0x20));
     RichTextCustomize* text = RichTextCustomize::create("<img src='  " + address + " '/>", 300, nullptr, 14);
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(images(text).size(), 1u);

@@ -1,8 +1,6 @@
-#include "WidgetFixture.h"
+#include "TipFixture.h"
 
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
-#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -14,14 +12,11 @@ using namespace engine;
 
 namespace {
 
-class TipFrameLabelTest : public WidgetTest {
+class TipFrameLabelTest : public TipTest {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        tips.initTips(scene);
-        tip = tips.getTips();
-        ASSERT_NE(tip, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TipTest::SetUp());
         arrow = tip->getArrow()->getContentSize().height;
     }
 
@@ -44,8 +39,6 @@ protected:
         return box;
     }
 
-    ShowTipsNode tips;
-    TipFrameLabel* tip = nullptr;
     float arrow = 0;
 };
 

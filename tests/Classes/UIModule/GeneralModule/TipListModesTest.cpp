@@ -1,12 +1,10 @@
-#include "WidgetFixture.h"
+#include "TipFixture.h"
 
 #include "Classes/DataBase/DataNewsItem.h"
 #include "Classes/DataBase/QuoteRecord.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
-#include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
-#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/GeneralModule/TradingRecordRow.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
@@ -61,14 +59,11 @@ public:
     std::vector<std::string> asked;
 };
 
-class TipListModesTest : public WidgetTest {
+class TipListModesTest : public TipTest {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        tips.initTips(scene);
-        tip = tips.getTips();
-        ASSERT_NE(tip, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TipTest::SetUp());
         WidgetNeighbours::setNewsRows(&newsRows);
         TradingRecordValues::set(&store);
     }
@@ -119,8 +114,6 @@ protected:
 
     static Color3B skin(int slot) { return SkinDataBase::getInstance()->getCurSkinColor()[slot]; }
 
-    ShowTipsNode tips;
-    TipFrameLabel* tip = nullptr;
     FakeNewsRows newsRows;
     FakeStore store;
 };

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// A pane of 800 x 300: bottom margin 18, drawing height 280.
+constexpr float kBottom = 18;
+constexpr float kDrawHeight = 280;
+
 // The texts of a pane's axis labels, bottom first.
 inline std::vector<std::string> axisTexts(const IndicatorBase& pane)
 {

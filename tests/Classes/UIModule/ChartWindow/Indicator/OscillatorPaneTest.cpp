@@ -20,10 +20,6 @@ using namespace engine;
 
 namespace {
 
-// Pane of 800 x 300: bottom margin 18, drawing height 280.
-constexpr float kBottom = 18;
-constexpr float kDrawHeight = 280;
-
 // The pane's level lines at the heights, its two axis labels beside them
 // and both lines ending 15 points before the wider label.
 ::testing::AssertionResult levelsAt(const IndicatorBase& pane, const std::vector<IndicatorBase::LevelLine>& levels,

@@ -24,10 +24,6 @@ using namespace engine;
 
 namespace {
 
-// Pane of 800 x 300: bottom margin 18, drawing height 280.
-constexpr float kBottom = 18;
-constexpr float kDrawHeight = 280;
-
 using VolumeAndTrendPaneTest = IndicatorPaneTest;
 
 TEST_F(VolumeAndTrendPaneTest, SettingsAreClampedAndGiveTheTitle)

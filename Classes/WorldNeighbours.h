@@ -142,6 +142,8 @@ public:
     virtual void refreshAllWindows() = 0;
     // Every pane asks again for its newest history file.
     virtual void requestAllLatestHistory() = 0;
+    // Appends the code of every pane in use that shows a symbol.
+    virtual void collectPaneSymbols(std::vector<std::string>& codes) = 0;
     // The tick panels of the shown panes in use that show the symbol.
     virtual void updateTickPanels(const std::string& code, const TickPanelList& first, const TickPanelList& second,
                                   uint32_t value) = 0;

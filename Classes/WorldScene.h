@@ -253,6 +253,8 @@ public:
     void collectPanelSymbols(std::vector<std::string>& codes);
     // The short quotes of what collectPanelSymbols gathers.
     void requestPanelQuotes() override;
+    // The price ticks of the symbols the chart panes show.
+    void subscribeChartTicks();
     // Subscribes the advanced quotes; with checkConnecting not while the
     // connecting stage is still up.
     void setAdvSubscription(bool checkConnecting) override;

@@ -36,6 +36,8 @@
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kServerMessageSeconds = 10;
@@ -271,6 +273,16 @@ void WorldScene::requestPanelQuotes()
     std::vector<std::string> codes;
     collectPanelSymbols(codes);
     QuoteRequests::requestShortQuote(codes);
+}
+
+void WorldScene::subscribeChartTicks()
+{
+    std::vector<std::string> codes;
+    if (ChartWindows* charts = WorldNeighbours::charts())
+        charts->collectPaneSymbols(codes);
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    QuoteRequests::requestPriceTick(codes);
 }
 
 void WorldScene::setAdvSubscription(bool checkConnecting)

@@ -157,6 +157,10 @@ public:
     void setTrackingCross(bool on) override { calls.push_back(std::string("setTrackingCross ") + (on ? "1" : "0")); }
     void refreshAllWindows() override { calls.push_back("refreshAllWindows"); }
     void requestAllLatestHistory() override { calls.push_back("requestAllLatestHistory"); }
+    void collectPaneSymbols(std::vector<std::string>& codes) override
+    {
+        codes.insert(codes.end(), paneSymbols.begin(), paneSymbols.end());
+    }
     void updateTickPanels(const std::string& code, const TickPanelList&, const TickPanelList&, uint32_t value) override
     {
         calls.push_back("updateTickPanels " + code + " " + std::to_string(value));
@@ -177,6 +181,8 @@ public:
     bool refuseOpening = false;
     bool refuseRemoval = false;
     std::vector<ChartLayoutSource*> panes;
+    // What collectPaneSymbols gives.
+    std::vector<std::string> paneSymbols;
     std::vector<std::string> calls;
 };
 

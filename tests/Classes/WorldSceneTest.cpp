@@ -704,6 +704,22 @@ TEST_F(WorldSceneTest, AUserMessageGoesToTheNewsManagerAndItsComingAndGoingIsAnn
         << "announced with or without the manager";
 }
 
+// The chart panes' price ticks: each symbol once, in code order; the same
+// set again sends nothing new.
+TEST_F(WorldSceneTest, TheChartTicksAreTheSortedSymbolsOfThePanes)
+{
+    WorldScene* world = start();
+    CHandleMsg* gateway = CHandleMsg::getInstance();
+    gateway->tickCodes().clear();
+    fakes.charts.paneSymbols = {"XAUUSD.GOODS", "EURUSD.FXCM", "XAUUSD.GOODS"};
+    world->subscribeChartTicks();
+    EXPECT_EQ(gateway->tickCodes(), (std::vector<std::string>{"EURUSD.FXCM", "XAUUSD.GOODS"}));
+    fakes.charts.paneSymbols = {"USOIL.GOODS"};
+    world->subscribeChartTicks();
+    EXPECT_EQ(gateway->tickCodes(), std::vector<std::string>{"USOIL.GOODS"});
+    gateway->tickCodes().clear();
+}
+
 TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)
 {
     WorldScene* world = start();

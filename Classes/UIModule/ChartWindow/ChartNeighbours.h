@@ -189,7 +189,8 @@ public:
     // first line); false when the pane has none.
     static inline std::function<bool(ChartWindow& pane, std::vector<float>& values)> rsiValues;
     // The main scene renews the price-tick subscriptions of the panes (a
-    // tick panel changed its symbol or tab).
+    // tick panel changed its symbol or tab); the pane manager's install sets
+    // it.
     static inline std::function<void()> renewTickSubscriptions;
     // The calendar's date picker of the size, its choice to the callback;
     // autoreleased, null when none can be made.

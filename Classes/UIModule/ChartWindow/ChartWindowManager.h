@@ -51,6 +51,8 @@ public:
     // Registers the manager with the gateways' handlers, the user-data and
     // alert replies and the main scene.
     static void install();
+    // The main scene subscribes the price ticks of the panes' symbols.
+    static void renewChartTicks();
     // A pane that goes leaves the manager's lists (nothing once the manager
     // itself has gone at exit).
     static void forgetWindow(ChartWindow* pane);
@@ -126,6 +128,7 @@ public:
     void collectKLineSubscriptions(std::vector<std::pair<std::string, uint16_t>>& panes) override;
     bool isShownElsewhere(int paneId, const std::string& code, uint16_t period) override;
     void requestAllLatestHistory() override;
+    void collectPaneSymbols(std::vector<std::string>& codes) override;
 
     // ---- the trade gateway
 

@@ -116,6 +116,13 @@ bool ChartWindowManager::isShownElsewhere(int paneId, const std::string& code, u
     return false;
 }
 
+void ChartWindowManager::collectPaneSymbols(std::vector<std::string>& codes)
+{
+    for (const ChartWindow* pane : ChartWindow::registry())
+        if (pane->isInUse() && !pane->getCode().empty())
+            codes.push_back(pane->getCode());
+}
+
 void ChartWindowManager::requestAllLatestHistory()
 {
     for (ChartWindow* pane : m_shown)

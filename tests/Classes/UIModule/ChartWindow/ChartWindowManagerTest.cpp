@@ -5,6 +5,7 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/WorldScene.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,25 @@ TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyO
     EXPECT_TRUE(silver->isMaximized());
     EXPECT_TRUE(WorldScene::getInstance()->isFullScreen());
     EXPECT_FALSE(silver->areWindowButtonsAllowed());
+}
+
+// The panes' symbols for the price ticks: the panes in use only.
+TEST_F(ChartWindowManagerTest, ThePaneSymbolsAreThoseOfThePanesInUse)
+{
+    std::vector<std::string> codes;
+    manager->collectPaneSymbols(codes);
+    EXPECT_TRUE(codes.empty());
+    open("XAUUSD.GOODS");
+    ChartWindow* euro = open("EURUSD.FXCM");
+    ASSERT_TRUE(manager->removeStock(euro, true));
+    CHandleMsg::getInstance()->tickCodes().clear();
+    open("XAGUSD.GOODS");
+    manager->collectPaneSymbols(codes);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"XAGUSD.GOODS", "XAUUSD.GOODS"}));
+    // The opened pane's own symbol is among the subscribed ticks.
+    EXPECT_EQ(CHandleMsg::getInstance()->tickCodes(), codes);
+    CHandleMsg::getInstance()->tickCodes().clear();
 }
 
 TEST_F(ChartWindowManagerTest, WithThePoolEmptyTheLastShownPaneTakesTheSymbol)

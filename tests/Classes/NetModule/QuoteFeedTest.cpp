@@ -250,6 +250,7 @@ TEST_F(QuoteFeedTest, BarListsAndLiveBarsForEveryPeriod)
     resetServerTime();
     QuoteRequests::requestAllKlineQuote();
     ASSERT_TRUE(runFramesUntil([&] { return m_charts.lists.size() == 9 && m_charts.pushes.size() == 9; }));
+    const float lastPrice = wirePriceToFloat(m_peer.prices().quote(*m_peer.board().find("XAUUSD.GOODS")).last);
     for (uint16_t period = 1; period <= 9; ++period) {
         const std::vector<KLineBar>& bars = m_charts.lists.at({"XAUUSD.GOODS", period});
         // Yearly bars since 1970 are fewer than a list holds.
@@ -260,7 +261,19 @@ TEST_F(QuoteFeedTest, BarListsAndLiveBarsForEveryPeriod)
         EXPECT_GT(bars.back().high, 0);
         const KLineBar& live = m_charts.pushes.at({"XAUUSD.GOODS", period}).back();
         EXPECT_EQ(live.time, bars.back().time) << "the live bar is the list's last";
+        // One path: each bar opens where the one before closed, the live one
+        // too, and the live bar closes at the quote's last price.
+        for (size_t i = 1; i < bars.size(); ++i)
+            ASSERT_EQ(bars[i].open, bars[i - 1].close) << period << " " << i;
+        EXPECT_EQ(live.open, bars[bars.size() - 2].close) << period;
+        EXPECT_EQ(live.close, lastPrice) << period;
+        EXPECT_EQ(bars.back().close, lastPrice) << period;
+        EXPECT_GE(live.high, std::max(live.open, live.close)) << period;
+        EXPECT_LE(live.low, std::min(live.open, live.close)) << period;
     }
+    // The path moves little in a minute: the live minute bar is a small candle.
+    const KLineBar& minute = m_charts.pushes.at({"XAUUSD.GOODS", 1}).back();
+    EXPECT_NEAR(minute.close, minute.open, minute.open * 0.003);
     // The reply set the server clock.
     EXPECT_NEAR(double(getServerTime()), double(std::time(nullptr)), 5);
 

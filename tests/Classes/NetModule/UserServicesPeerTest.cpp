@@ -106,17 +106,20 @@ TEST_F(UserServicesPeerTest, AnAlertFiresWhenThePushedQuotesCrossIt)
     QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
     ASSERT_TRUE(runFramesUntil([&] { return quotes.lastOf("XAUUSD.GOODS") != nullptr; }));
 
-    // Where gold's path goes from here: the first step that rises above the
-    // price shown now, and an alert half way up to it.
+    // Where gold's path goes from here, on a clock held still: the first
+    // step that rises above the price shown now, and an alert half way up to
+    // it.
     const GeneratedSymbol* gold = m_peer.board().find("XAUUSD.GOODS");
     ASSERT_NE(gold, nullptr);
+    const int64_t time = m_peer.prices().time();
+    m_peer.prices().setClock([time] { return time; });
     const uint64_t now = m_peer.prices().step();
-    const int64_t shown = m_peer.board().lastPrice(*gold, now);
+    const int64_t shown = m_peer.board().lastPrice(*gold, now, time);
     EXPECT_EQ(quotes.lastOf("XAUUSD.GOODS")->last, wirePriceToFloat(shown));
     uint64_t rise = now + 1;
-    while (m_peer.board().lastPrice(*gold, rise) <= shown && rise < now + 100)
+    while (m_peer.board().lastPrice(*gold, rise, time) <= shown && rise < now + 100)
         ++rise;
-    const int64_t risen = m_peer.board().lastPrice(*gold, rise);
+    const int64_t risen = m_peer.board().lastPrice(*gold, rise, time);
     ASSERT_GT(risen, shown);
     WarnInfo alert;
     alert.code = "XAUUSD.GOODS";
@@ -133,7 +136,7 @@ TEST_F(UserServicesPeerTest, AnAlertFiresWhenThePushedQuotesCrossIt)
         SCOPED_TRACE(step);
         const size_t pushed = quotes.advancesOf("XAUUSD.GOODS");
         m_peer.prices().move();
-        const float price = wirePriceToFloat(m_peer.board().lastPrice(*gold, step));
+        const float price = wirePriceToFloat(m_peer.board().lastPrice(*gold, step, time));
         ASSERT_TRUE(runFramesUntil([&] {
             return quotes.advancesOf("XAUUSD.GOODS") > pushed && quotes.lastOf("XAUUSD.GOODS")->last == price;
         }));

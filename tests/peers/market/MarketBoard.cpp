@@ -18,13 +18,24 @@ uint32_t hashOf(const std::string& text, uint64_t salt)
     return uint32_t(hash);
 }
 
-// A smooth walk around 1 with a little noise, by index.
-double level(const std::string& key, int64_t index)
+// The waves of the price path: their periods (seconds) and amplitudes. The
+// periods reach from minutes to years, so that the bars of every data period
+// move, and share no common measure, so that the sum never repeats in view;
+// the amplitudes grow with the period, as prices wander further over longer
+// times, and sum to about 5.5 %.
+struct Wave {
+    double seconds;
+    double amplitude;
+};
+constexpr Wave kWaves[] = {{660, 0.0015},   {2820, 0.002},    {11880, 0.003},    {50400, 0.004},    {233280, 0.005},
+                           {950400, 0.006}, {4060800, 0.007}, {16416000, 0.008}, {72533000, 0.009}, {283824000, 0.01}};
+
+// How far the bars' highs and lows reach past their open and close, at most,
+// as a fraction of the price: more for longer bars, whose prices wandered
+// more between the samples of the path.
+double wickReach(int period)
 {
-    const double phase = double(hashOf(key, 7) % 1000);
-    const double noise = double(hashOf(key, uint64_t(index)) % 1000) / 1000.0 - 0.5;
-    return 1.0 + 0.05 * std::sin((double(index) + phase) * 0.05) + 0.01 * std::sin(double(index) * 0.31) +
-           0.002 * noise;
+    return std::min(0.0004 * std::sqrt(double(MarketBoard::periodSeconds(period)) / 60.0), 0.004);
 }
 
 int64_t wire(double price) { return int64_t(std::llround(price * 1000000.0)); }
@@ -51,30 +62,56 @@ int64_t MarketBoard::periodSeconds(int period)
     return period >= 1 && period <= 9 ? seconds[period] : 0;
 }
 
-int64_t MarketBoard::lastPrice(const GeneratedSymbol& symbol, uint64_t step) const
+double MarketBoard::level(const GeneratedSymbol& symbol, int64_t time)
 {
-    const double move = 0.004 * std::sin(double(step) * 0.7 + double(hashOf(symbol.code, 3) % 100)) +
-                        0.001 * double(step % 7);
-    return wire(symbol.basePrice * (1.0 + move));
+    constexpr double kTurn = 6.283185307179586;
+    const std::string key = symbol.fullKey();
+    double level = 1.0;
+    uint64_t wave = 0;
+    for (const Wave& each : kWaves) {
+        const double phase = kTurn * double(hashOf(key, ++wave) % 10000) / 10000.0;
+        level += each.amplitude * std::sin(kTurn * double(time) / each.seconds + phase);
+    }
+    return level;
+}
+
+int64_t MarketBoard::pathPrice(const GeneratedSymbol& symbol, int64_t time) const
+{
+    return wire(symbol.basePrice * level(symbol, time));
+}
+
+int64_t MarketBoard::lastPrice(const GeneratedSymbol& symbol, uint64_t step, int64_t time) const
+{
+    const double tick = 0.0003 * std::sin(double(step) * 0.7 + double(hashOf(symbol.code, 3) % 100)) +
+                        0.00003 * (double(step % 7) - 3.0);
+    return wire(symbol.basePrice * level(symbol, time) * (1.0 + tick));
 }
 
 int64_t MarketBoard::previousClose(const GeneratedSymbol& symbol) const { return wire(symbol.basePrice); }
 
 int64_t MarketBoard::settlementPrice(const GeneratedSymbol& symbol) const { return wire(symbol.basePrice * 0.98); }
 
-BoardBar MarketBoard::bar(const GeneratedSymbol& symbol, int period, int64_t index) const
+BoardBar MarketBoard::bar(const GeneratedSymbol& symbol, int period, int64_t index, int64_t close) const
 {
+    // The wicks and the volume vary from bar to bar but stay the same for a
+    // bar however often it is asked for.
     const std::string key = symbol.fullKey() + "/" + std::to_string(period);
-    const double open = symbol.basePrice * level(key, index);
-    const double close = symbol.basePrice * level(key, index + 1);
+    const double reach = wickReach(period);
     BoardBar bar;
     bar.time = index * periodSeconds(period);
-    bar.open = wire(open);
-    bar.close = wire(close);
-    bar.high = wire(std::max(open, close) * (1.0 + double(hashOf(key, uint64_t(index) * 3 + 1) % 100) / 50000.0));
-    bar.low = wire(std::min(open, close) * (1.0 - double(hashOf(key, uint64_t(index) * 3 + 2) % 100) / 50000.0));
+    bar.open = pathPrice(symbol, bar.time);
+    bar.close = close;
+    const double up = reach * double(hashOf(key, uint64_t(index) * 3 + 1) % 1000) / 1000.0;
+    const double down = reach * double(hashOf(key, uint64_t(index) * 3 + 2) % 1000) / 1000.0;
+    bar.high = int64_t(std::llround(double(std::max(bar.open, close)) * (1.0 + up)));
+    bar.low = int64_t(std::llround(double(std::min(bar.open, close)) * (1.0 - down)));
     bar.volume = 1000 + hashOf(key, uint64_t(index) * 3) % 5000;
     return bar;
+}
+
+BoardBar MarketBoard::liveBar(const GeneratedSymbol& symbol, int period, int64_t now, int64_t last) const
+{
+    return bar(symbol, period, barIndex(period, now), last);
 }
 
 int64_t MarketBoard::barIndex(int period, int64_t time)
@@ -95,8 +132,13 @@ std::vector<BoardBar> MarketBoard::bars(const GeneratedSymbol& symbol, int perio
     first = std::max(first, oldestBar(period, now));
     last = std::min(last, newest);
     std::vector<BoardBar> list;
-    for (int64_t index = first; index <= last; ++index)
-        list.push_back(bar(symbol, period, index));
+    const int64_t seconds = periodSeconds(period);
+    for (int64_t index = first; index <= last; ++index) {
+        // A bar closes where the next one opens; the current one at the
+        // path's price of the moment.
+        const int64_t close = index == newest ? pathPrice(symbol, now) : pathPrice(symbol, (index + 1) * seconds);
+        list.push_back(bar(symbol, period, index, close));
+    }
     return list;
 }
 

@@ -19,11 +19,13 @@ struct BoardBar {
     uint64_t volume = 0;
 };
 
-// The market the peer plays: the generated symbol list, quotes that move a
-// little at every step, and bars of every data period (1 minute to a year)
-// reaching back kHistoryBars bars, the same in lists, pushes and history
-// files. Prices are pure functions of the symbol, the step and the bar
-// index, so every thread may ask at once.
+// The market the peer plays: the generated symbol list and one price path
+// per symbol through time, which its quotes and the bars of every data
+// period (1 minute to a year, reaching back kHistoryBars bars, the same in
+// lists, pushes and history files) all follow, so that a chart's history,
+// its live bar and the quotes agree. Prices are pure functions of the
+// symbol, the time, the step and the bar index, so every thread may ask at
+// once.
 class MarketBoard {
 public:
     // Bars per history file and how far back the history reaches.
@@ -41,21 +43,30 @@ public:
 
     // Seconds of a bar of the data period (1 to 9); 0 for another period.
     static int64_t periodSeconds(int period);
-    // The quote message's last price at a step, and the symbol's previous close.
-    int64_t lastPrice(const GeneratedSymbol& symbol, uint64_t step) const;
+    // The path's level at a time (seconds since 1970) as a factor of the
+    // symbol's base price: slow waves from minutes to years, a few percent
+    // at most.
+    static double level(const GeneratedSymbol& symbol, int64_t time);
+    // The path's price at a time, in wire units.
+    int64_t pathPrice(const GeneratedSymbol& symbol, int64_t time) const;
+    // The quote message's last price at a step taken at a time: the path's
+    // price with a tick of a few hundredths of a percent by step, so that
+    // quotes move between pushes. The symbol's previous close.
+    int64_t lastPrice(const GeneratedSymbol& symbol, uint64_t step, int64_t time) const;
     int64_t previousClose(const GeneratedSymbol& symbol) const;
     // The settlement price of the bank's and the futures symbols: 2 % under
     // the previous close.
     int64_t settlementPrice(const GeneratedSymbol& symbol) const;
 
-    // The bar of index k (its start is k x the period's seconds).
-    BoardBar bar(const GeneratedSymbol& symbol, int period, int64_t index) const;
+    // The bar being made at the time, closing at the last price (wire units).
+    BoardBar liveBar(const GeneratedSymbol& symbol, int period, int64_t now, int64_t last) const;
     // The index of the bar that holds the time.
     static int64_t barIndex(int period, int64_t time);
     // The first bar of the history: kHistoryBars before the current one, and
     // never at or before 1970.
     static int64_t oldestBar(int period, int64_t now);
-    // Bars first to last, indices inclusive, within the history.
+    // Bars first to last, indices inclusive, within the history; the
+    // current one closes at the path's price of the time.
     std::vector<BoardBar> bars(const GeneratedSymbol& symbol, int period, int64_t first, int64_t last,
                                int64_t now) const;
 
@@ -71,6 +82,9 @@ public:
     std::string historyFile(const GeneratedSymbol& symbol, int period, const std::string& name, int64_t now) const;
 
 private:
+    // Bar k of the period, from the path's price at its start to the close.
+    BoardBar bar(const GeneratedSymbol& symbol, int period, int64_t index, int64_t close) const;
+
     std::vector<GeneratedSymbol> m_symbols;
     std::map<std::string, size_t> m_byKey;
     std::string m_compressedList;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <utility>
 
 namespace peers {
 
@@ -13,7 +15,10 @@ int64_t wire(double price) { return int64_t(std::llround(price * 1000000.0)); }
 
 } // namespace
 
-PricePath::PricePath(const MarketBoard& board) : m_board(board) {}
+PricePath::PricePath(const MarketBoard& board)
+    : m_board(board), m_clock([] { return int64_t(std::time(nullptr)); }), m_time(m_clock())
+{
+}
 
 PricePath::~PricePath() { stop(); }
 
@@ -23,6 +28,12 @@ uint64_t PricePath::step() const
     return m_step;
 }
 
+int64_t PricePath::time() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_time;
+}
+
 PricePath::Quote PricePath::quote(const GeneratedSymbol& symbol) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -30,12 +41,12 @@ PricePath::Quote PricePath::quote(const GeneratedSymbol& symbol) const
     int64_t halfSpread = 0;
     auto pinned = m_pins.find(symbol.fullKey());
     if (pinned == m_pins.end()) {
-        quote.last = m_board.lastPrice(symbol, m_step);
+        quote.last = m_board.lastPrice(symbol, m_step, m_time);
     } else {
         // The path's shape from the pin on, at the pinned level.
         const Pin& pin = pinned->second;
-        const double from = double(m_board.lastPrice(symbol, pin.step));
-        const double ratio = from > 0 ? double(m_board.lastPrice(symbol, m_step)) / from : 1.0;
+        const double from = double(m_board.lastPrice(symbol, pin.step, pin.time));
+        const double ratio = from > 0 ? double(m_board.lastPrice(symbol, m_step, m_time)) / from : 1.0;
         quote.last = m_step == pin.step ? pin.last : int64_t(std::llround(double(pin.last) * ratio));
         halfSpread = pin.halfSpread;
     }
@@ -60,6 +71,7 @@ void PricePath::move()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_step;
+        m_time = m_clock();
     }
     notify();
 }
@@ -73,6 +85,7 @@ bool PricePath::pin(const std::string& fullKey, const Pin& pin)
         Pin& kept = m_pins[fullKey];
         kept = pin;
         kept.step = m_step;
+        kept.time = m_time;
     }
     notify();
     return true;
@@ -91,6 +104,12 @@ bool PricePath::set(const std::string& fullKey, double last)
     Pin quote;
     quote.last = wire(last);
     return pin(fullKey, quote);
+}
+
+void PricePath::setClock(Clock clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
 }
 
 void PricePath::addListener(const Listener& listener)

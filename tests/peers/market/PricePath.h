@@ -16,12 +16,13 @@ namespace peers {
 
 class MarketBoard;
 
-// The market's prices: one path per symbol of the board, along which the
-// symbol's last price moves a step at a time (all symbols step together).
-// The quote gateway pushes these prices, the alerts are checked against them
-// and the demo account fills at them, so what a client shows is what its
-// alerts and orders meet. A test may pin a symbol's quote; its path goes on
-// from there. Thread-safe.
+// The market's quotes: each symbol's last price follows the board's price
+// path, read at the time of the latest step, with the step's own small tick
+// (all symbols step together, and a quote holds still between steps). The
+// quote gateway pushes these prices, the alerts are checked against them and
+// the demo account fills at them, so what a client shows is what its alerts
+// and orders meet. A test may pin a symbol's quote; its path goes on from
+// there with the same shape. Thread-safe.
 class PricePath {
 public:
     // A quote in wire units (prices times 1,000,000).
@@ -31,14 +32,17 @@ public:
         int64_t ask = 0;
     };
     using Listener = std::function<void()>;
+    // Seconds since 1970.
+    using Clock = std::function<int64_t()>;
 
     explicit PricePath(const MarketBoard& board);
     ~PricePath();
     PricePath(const PricePath&) = delete;
     PricePath& operator=(const PricePath&) = delete;
 
-    // The steps taken so far.
+    // The steps taken so far, and the time of the latest.
     uint64_t step() const;
+    int64_t time() const;
     Quote quote(const GeneratedSymbol& symbol) const;
     // False for a symbol the board does not know.
     bool quote(const std::string& fullKey, Quote& quote) const;
@@ -51,6 +55,10 @@ public:
     bool set(const std::string& fullKey, double bid, double ask);
     bool set(const std::string& fullKey, double last);
 
+    // The clock that the next steps read (the system's until set), so that a
+    // test knows where the path goes.
+    void setClock(Clock clock);
+
     // Called after every move and pin, on the thread that made it.
     void addListener(const Listener& listener);
 
@@ -62,6 +70,7 @@ private:
     // A pinned quote: the path continues from its last price at its step.
     struct Pin {
         uint64_t step = 0;
+        int64_t time = 0;
         int64_t last = 0;
         // Half the spread; 0 for the usual one.
         int64_t halfSpread = 0;
@@ -73,7 +82,9 @@ private:
 
     const MarketBoard& m_board;
     mutable std::mutex m_mutex;
+    Clock m_clock;
     uint64_t m_step = 0;
+    int64_t m_time = 0;
     std::map<std::string, Pin> m_pins;
     std::mutex m_listenersMutex;
     std::vector<Listener> m_listeners;

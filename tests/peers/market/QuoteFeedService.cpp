@@ -298,10 +298,7 @@ bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscri
         const GeneratedSymbol* symbol = m_board.find(pane.first);
         if (symbol == nullptr || MarketBoard::periodSeconds(pane.second) == 0)
             continue;
-        BoardBar bar = m_board.bar(*symbol, pane.second, MarketBoard::barIndex(pane.second, now()));
-        bar.close = m_prices.quote(*symbol).last;
-        bar.high = std::max(bar.high, bar.close);
-        bar.low = std::min(bar.low, bar.close);
+        const BoardBar bar = m_board.liveBar(*symbol, pane.second, now(), m_prices.quote(*symbol).last);
         MsgPacket message;
         message.resetCmd16(kKLinePush);
         message.writeString(pane.first);
@@ -391,8 +388,12 @@ void QuoteFeedService::sendBarList(GatewayPeer& gateway, uint64_t link, const st
     const GeneratedSymbol* symbol = m_board.find(code);
     if (symbol == nullptr || MarketBoard::periodSeconds(period) == 0)
         return;
-    const int64_t newest = MarketBoard::barIndex(period, now());
-    const std::vector<BoardBar> bars = m_board.bars(*symbol, period, newest - MarketBoard::kListBars + 1, newest, now());
+    const int64_t at = now();
+    const int64_t newest = MarketBoard::barIndex(period, at);
+    std::vector<BoardBar> bars = m_board.bars(*symbol, period, newest - MarketBoard::kListBars + 1, newest, at);
+    // The newest bar is the live one: it closes at the quote's last price.
+    if (!bars.empty())
+        bars.back() = m_board.liveBar(*symbol, period, at, m_prices.quote(*symbol).last);
     MsgPacket message;
     message.setBounded(false);
     message.resetCmd16(kKLineList);

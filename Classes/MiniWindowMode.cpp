@@ -72,7 +72,7 @@ void MiniWindow::followMainWindow()
         return;
     // Read from the view, not only remembered here: another start of the
     // program brings the main window back behind the mini window's back.
-    if (standingIn != !main->isWindowShown())
+    if (main->isWindowShown() == standingIn)
         main->setWindowShown(!standingIn);
     m_mainHidden = standingIn;
 }

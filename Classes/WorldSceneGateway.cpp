@@ -66,6 +66,8 @@ bool WorldScene::isConnectedFinisded()
         APPLOG(applog::LOG_LEVEL_INFO, "on reconnect...");
     }
     setAdvSubscription(false);
+    // The gateway forgets the tick codes on every connect.
+    subscribeChartTicks();
     return true;
 }
 

@@ -117,10 +117,7 @@ bool FrameBuffer::attachRenderTarget(RenderTargetBase* target)
 {
     if (m_isDefault || !target || target->getType() == RenderTargetBase::Type::DepthStencilBuffer)
         return false;
-    target->retain();
-    if (m_renderTarget)
-        m_renderTarget->release();
-    m_renderTarget = target;
+    replaceRetained(m_renderTarget, target);
     m_bindingDirty = true;
     return true;
 }
@@ -129,10 +126,7 @@ bool FrameBuffer::attachDepthStencilTarget(RenderTargetBase* target)
 {
     if (m_isDefault || !target || target->getType() != RenderTargetBase::Type::DepthStencilBuffer)
         return false;
-    target->retain();
-    if (m_depthStencilTarget)
-        m_depthStencilTarget->release();
-    m_depthStencilTarget = target;
+    replaceRetained(m_depthStencilTarget, target);
     m_bindingDirty = true;
     return true;
 }

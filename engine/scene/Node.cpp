@@ -1083,17 +1083,12 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 
 void Node::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
 {
-    switchCascade(m_cascadeOpacityEnabled, cascadeOpacityEnabled, &Node::updateCascadeOpacity,
-                  &Node::disableCascadeOpacity);
-}
-
-void Node::switchCascade(bool& cascadeEnabled, bool enabled, void (Node::*takeFromParent)(),
-                         void (Node::*stopCascading)())
-{
-    if (cascadeEnabled == enabled)
+    if (!assignIfChanged(m_cascadeOpacityEnabled, cascadeOpacityEnabled))
         return;
-    cascadeEnabled = enabled;
-    (this->*(enabled ? takeFromParent : stopCascading))();
+    if (cascadeOpacityEnabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
 }
 
 void Node::updateCascadeOpacity()
@@ -1131,7 +1126,12 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
 
 void Node::setCascadeColorEnabled(bool cascadeColorEnabled)
 {
-    switchCascade(m_cascadeColorEnabled, cascadeColorEnabled, &Node::updateCascadeColor, &Node::disableCascadeColor);
+    if (!assignIfChanged(m_cascadeColorEnabled, cascadeColorEnabled))
+        return;
+    if (cascadeColorEnabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
 }
 
 void Node::updateCascadeColor()

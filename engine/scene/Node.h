@@ -471,10 +471,6 @@ protected:
     GLView* m_glView = nullptr;
 
 private:
-    // Sets one of the cascade flags; a real change either takes the parent's
-    // value in or gives the children their own back.
-    void switchCascade(bool& cascadeEnabled, bool enabled, void (Node::*takeFromParent)(),
-                       void (Node::*stopCascading)());
     void leaveChild(Node* child, bool cleanup);
     bool doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name,

@@ -520,12 +520,7 @@ void Sprite::setSpriteFrame(SpriteFrame* spriteFrame)
 {
     if (!spriteFrame)
         return;
-    if (m_spriteFrame != spriteFrame) {
-        spriteFrame->retain();
-        if (m_spriteFrame)
-            m_spriteFrame->release();
-        m_spriteFrame = spriteFrame;
-    }
+    replaceRetained(m_spriteFrame, spriteFrame);
     m_unflippedOffsetPositionFromCenter = spriteFrame->getOffset();
     Texture2D* texture = spriteFrame->getTexture();
     if (texture != m_texture)

@@ -225,6 +225,7 @@ void ChartWindow::buildDrawingTip()
 
 void ChartWindow::setInUse(bool inUse)
 {
+    const bool changed = m_inUse != inUse;
     m_inUse = inUse;
     if (inUse) {
         showWindow();
@@ -233,8 +234,16 @@ void ChartWindow::setInUse(bool inUse)
         if (m_topPanel != nullptr)
             m_topPanel->onInUseChanged();
         armTimer();
-        return;
+    } else {
+        takeOutOfUse();
     }
+    // The price ticks follow the symbols of the panes in use.
+    if (changed)
+        ChartWindowManager::renewChartTicks();
+}
+
+void ChartWindow::takeOutOfUse()
+{
     const bool wasVisible = isVisible();
     hideWindow();
     setVisible(wasVisible);

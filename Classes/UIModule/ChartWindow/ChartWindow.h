@@ -348,6 +348,8 @@ private:
     void applyPeriod(int period, bool request, const std::string& oldCode, int oldDataPeriod);
     void onTimer(float elapsed);
     void stopTimer();
+    // Hides the pane, forgets its symbol and shows the closed overlay.
+    void takeOutOfUse();
     void onUpdateAdvance(engine::EventCustom* event);
     void onUpdateOrder(engine::EventCustom* event);
     void onUpdateBOrder(engine::EventCustom* event);

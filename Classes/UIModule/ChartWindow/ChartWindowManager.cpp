@@ -167,9 +167,6 @@ ChartWindow* ChartWindowManager::addStock(StockInfo* symbol, const Vec2& tabPosi
     if (show && m_scene != nullptr)
         m_scene->showChartWindow(pane, target == nullptr && !pane->isVisible());
     pane->setInUse(true);
-    // The pane's tick panel renewed the subscription while the pane was not
-    // yet in use, which left its own symbol out.
-    renewChartTicks();
     if (show && m_selected == nullptr) {
         m_selected = pane;
         pane->setSelected(true);

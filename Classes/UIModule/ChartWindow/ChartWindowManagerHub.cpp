@@ -118,7 +118,7 @@ bool ChartWindowManager::isShownElsewhere(int paneId, const std::string& code, u
 
 void ChartWindowManager::collectPaneSymbols(std::vector<std::string>& codes)
 {
-    for (const ChartWindow* pane : ChartWindow::registry())
+    for (const ChartWindow* pane : m_shown)
         if (pane->isInUse() && !pane->getCode().empty())
             codes.push_back(pane->getCode());
 }

@@ -305,7 +305,7 @@ TEST_F(QuoteFeedTest, HistoryFilesForEveryPeriod)
         const int period = history.paneId - 10;
         // The two newest files; the longer periods have fewer bars since 1970 than one file holds.
         const int64_t now = std::time(nullptr);
-        const int64_t files = peers::MarketBoard::barIndex(period, now) / peers::MarketBoard::kFileBars -
+        const int64_t files = (peers::MarketBoard::barIndex(period, now) - 1) / peers::MarketBoard::kFileBars -
                               peers::MarketBoard::oldestBar(period, now) / peers::MarketBoard::kFileBars + 1;
         ASSERT_EQ(int64_t(history.names.size()), std::min<int64_t>(files, 2)) << period;
         EXPECT_FALSE(history.noFile);
@@ -341,7 +341,8 @@ TEST(MarketBoardHistory, GrowingFileGetsANewName)
     const GeneratedSymbol& symbol = board.symbols().front();
     const int period = 1;
     const int64_t step = peers::MarketBoard::periodSeconds(period);
-    // A time whose bar is the second of its file, so one more bar stays in that file.
+    // A time whose bar is the second of its file: its file holds one finished
+    // bar, and two a bar later.
     const int64_t fileBars = peers::MarketBoard::kFileBars;
     const int64_t now = (int64_t(1800000000) / step / fileBars * fileBars + 1) * step;
     const std::vector<std::string> before = board.historyFiles(symbol, period, now, 255, now);
@@ -350,13 +351,17 @@ TEST(MarketBoardHistory, GrowingFileGetsANewName)
     ASSERT_FALSE(after.empty());
     auto namePart = [](const std::string& name) { return name.substr(0, name.find('.')); };
     EXPECT_NE(namePart(before.front()), namePart(after.front()));
-    for (int64_t at : {now, now + step}) {
-        std::vector<uint8_t> bars(1 << 16);
-        size_t size = bars.size();
-        const std::string body = board.historyFile(symbol, period, namePart(before.front()), at);
-        ASSERT_EQ(InflateData(reinterpret_cast<const uint8_t*>(body.data()), body.size(), bars.data(), size), 0);
-        EXPECT_EQ(size, 2 * KLineWireBar::kSize) << at;
-    }
+    // The old name gives the same bytes later: one bar, finished.
+    const std::string body = board.historyFile(symbol, period, namePart(before.front()), now);
+    EXPECT_EQ(board.historyFile(symbol, period, namePart(before.front()), now + step), body);
+    std::vector<uint8_t> bars(1 << 16);
+    size_t size = bars.size();
+    ASSERT_EQ(InflateData(reinterpret_cast<const uint8_t*>(body.data()), body.size(), bars.data(), size), 0);
+    EXPECT_EQ(size, KLineWireBar::kSize);
+    // The forming bar and bars gone from the history are no file.
+    const std::string forming = "f" + std::to_string(now / step) + "-" + std::to_string(now / step);
+    EXPECT_EQ(board.historyFile(symbol, period, forming, now), "");
+    EXPECT_EQ(board.historyFile(symbol, period, "f1-2", now), "");
     for (const char* bad : {"f12", "f-3", "f3-", "f5-2", "f499-500", "f1-2-3", "fx-1", "f1-99999999999999999999"})
         EXPECT_EQ(board.historyFile(symbol, period, bad, now), "") << bad;
 }

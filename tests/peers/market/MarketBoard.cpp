@@ -148,10 +148,13 @@ std::vector<std::string> MarketBoard::historyFiles(const GeneratedSymbol& symbol
     std::vector<std::string> names;
     if (periodSeconds(period) == 0)
         return names;
-    const int64_t newest = barIndex(period, now);
-    const int64_t oldestFile = oldestBar(period, now) / kFileBars;
-    const int64_t newestFile = newest / kFileBars;
-    const int64_t at = std::min(barIndex(period, time), newest) / kFileBars;
+    // Files hold finished bars only: the forming one closes at the moving
+    // price, so a file with it would change under its name.
+    const int64_t lastDone = barIndex(period, now) - 1;
+    const int64_t oldest = oldestBar(period, now);
+    const int64_t oldestFile = oldest / kFileBars;
+    const int64_t newestFile = lastDone / kFileBars;
+    const int64_t at = std::min(barIndex(period, time), lastDone) / kFileBars;
     std::vector<int64_t> files;
     if (marker == 255) {
         for (int64_t file = at; file >= oldestFile && files.size() < 2; --file)
@@ -160,16 +163,15 @@ std::vector<std::string> MarketBoard::historyFiles(const GeneratedSymbol& symbol
         for (int64_t file = at + 1; file <= newestFile && files.size() < 2; ++file)
             files.push_back(file);
     }
+    const int64_t seconds = periodSeconds(period);
     for (int64_t file : files) {
-        const std::vector<BoardBar> content =
-            bars(symbol, period, file * kFileBars, file * kFileBars + kFileBars - 1, now);
-        if (content.empty())
+        const int64_t first = std::max(file * kFileBars, oldest);
+        const int64_t last = std::min(file * kFileBars + kFileBars - 1, lastDone);
+        if (first > last)
             continue;
         // name, a number, first and last bar times, sequence number.
-        const int64_t first = barIndex(period, content.front().time);
-        const int64_t last = barIndex(period, content.back().time);
         names.push_back("f" + std::to_string(first) + "-" + std::to_string(last) + "." + std::to_string(period) + "." +
-                        std::to_string(content.front().time) + "." + std::to_string(content.back().time) + "." +
+                        std::to_string(first * seconds) + "." + std::to_string(last * seconds) + "." +
                         std::to_string(file));
     }
     return names;
@@ -185,12 +187,12 @@ std::string MarketBoard::historyFile(const GeneratedSymbol& symbol, int period, 
         return "";
     const int64_t first = std::stoll(name.substr(1, dash - 1));
     const int64_t last = std::stoll(name.substr(dash + 1));
-    // One file's bars at most, all within one file.
-    if (last < first || first / kFileBars != last / kFileBars)
+    // One file's bars at most, all within one file, all finished and still
+    // within the history: a name gives the same bars or none.
+    if (last < first || first / kFileBars != last / kFileBars || first < oldestBar(period, now) ||
+        last >= barIndex(period, now))
         return "";
     const std::vector<BoardBar> content = bars(symbol, period, first, last, now);
-    if (content.empty())
-        return "";
     std::string records;
     for (const BoardBar& bar : content) {
         for (uint64_t value : {uint64_t(bar.time), uint64_t(bar.high), uint64_t(bar.open), uint64_t(bar.low),

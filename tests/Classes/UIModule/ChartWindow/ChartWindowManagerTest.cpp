@@ -122,23 +122,26 @@ TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyO
     EXPECT_FALSE(silver->areWindowButtonsAllowed());
 }
 
-// The panes' symbols for the price ticks: the panes in use only.
+// The panes' symbols for the price ticks: the panes in use only; the ticks
+// follow a pane that comes into use and one that goes out of it.
 TEST_F(ChartWindowManagerTest, ThePaneSymbolsAreThoseOfThePanesInUse)
 {
+    std::vector<std::string>& ticks = CHandleMsg::getInstance()->tickCodes();
+    ticks.clear();
     std::vector<std::string> codes;
     manager->collectPaneSymbols(codes);
     EXPECT_TRUE(codes.empty());
     open("XAUUSD.GOODS");
     ChartWindow* euro = open("EURUSD.FXCM");
+    EXPECT_EQ(ticks, (std::vector<std::string>{"EURUSD.FXCM", "XAUUSD.GOODS"}));
     ASSERT_TRUE(manager->removeStock(euro, true));
-    CHandleMsg::getInstance()->tickCodes().clear();
+    EXPECT_EQ(ticks, std::vector<std::string>{"XAUUSD.GOODS"});
     open("XAGUSD.GOODS");
     manager->collectPaneSymbols(codes);
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"XAGUSD.GOODS", "XAUUSD.GOODS"}));
-    // The opened pane's own symbol is among the subscribed ticks.
-    EXPECT_EQ(CHandleMsg::getInstance()->tickCodes(), codes);
-    CHandleMsg::getInstance()->tickCodes().clear();
+    EXPECT_EQ(ticks, codes);
+    ticks.clear();
 }
 
 TEST_F(ChartWindowManagerTest, WithThePoolEmptyTheLastShownPaneTakesTheSymbol)

@@ -68,6 +68,21 @@ protected:
         return main;
     }
 
+    // The window shown in mini-window mode, the main window taken off the
+    // screen by it and nothing noted since.
+    MiniWindow* openInMiniMode(FakeGLView*& main)
+    {
+        MiniWindow* window = open();
+        main = mainWindow();
+        if (window == nullptr)
+            return nullptr;
+        settings->miniWindowOpen.set(false);
+        window->setMiniMode(true, true);
+        EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+        main->windowShown.clear();
+        return window;
+    }
+
     static engine::GLViewImpl* viewOf(MiniWindow* window)
     {
         return dynamic_cast<engine::GLViewImpl*>(window->getGLView());
@@ -312,14 +327,10 @@ TEST_F(MiniWindowTest, TheMainWindowLeavesTheScreenWhileTheMiniWindowStandsInFor
 // window stands in for it; the mini window's next show takes it off again.
 TEST_F(MiniWindowTest, AMainWindowBroughtBackFromOutsideLeavesAgainOnTheNextShow)
 {
-    MiniWindow* window = open();
+    FakeGLView* main = nullptr;
+    MiniWindow* window = openInMiniMode(main);
     ASSERT_NE(window, nullptr);
-    FakeGLView* main = mainWindow();
-    settings->miniWindowOpen.set(false);
-    window->setMiniMode(true, true);
-    ASSERT_EQ(main->windowShown, std::vector<bool>{false});
     main->onScreen = true;
-    main->windowShown.clear();
     // The program's return shows the mini window again.
     window->show();
     EXPECT_TRUE(window->isSceneVisible());
@@ -333,12 +344,9 @@ TEST_F(MiniWindowTest, AMainWindowBroughtBackFromOutsideLeavesAgainOnTheNextShow
 // back for the frames before it goes.
 TEST_F(MiniWindowTest, HiddenAtExitTheMiniWindowLeavesTheMainWindowOffTheScreen)
 {
-    MiniWindow* window = open();
+    FakeGLView* main = nullptr;
+    MiniWindow* window = openInMiniMode(main);
     ASSERT_NE(window, nullptr);
-    FakeGLView* main = mainWindow();
-    settings->miniWindowOpen.set(false);
-    window->setMiniMode(true, true);
-    main->windowShown.clear();
     window->hideAtExit();
     EXPECT_FALSE(window->isSceneVisible());
     EXPECT_TRUE(main->windowShown.empty());

@@ -17,34 +17,6 @@ bool isFolder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The user's data folder without a trailing "/", or empty.
-std::string userDataFolder()
-{
-    const char* data = getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-        return data;
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/share";
-    return std::string();
-}
-
-// The running program's full path; empty when it cannot be read.
-std::string programPath()
-{
-    std::string path(256, '\0');
-    for (;;) {
-        ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
-        if (n < 0)
-            return std::string();
-        if (size_t(n) < path.size()) {
-            path.resize(size_t(n));
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 bool absolute(const char* path)
 {
     return path && path[0] == '/';
@@ -66,6 +38,32 @@ bool privateFolder(const std::string& path)
 }
 
 }  // namespace
+
+std::string userDataFolder()
+{
+    const char* data = getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return data;
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share";
+    return std::string();
+}
+
+std::string programPath()
+{
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
+        if (n < 0)
+            return std::string();
+        if (size_t(n) < path.size()) {
+            path.resize(size_t(n));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 std::string runtimeFolder()
 {

@@ -12,6 +12,15 @@ std::string programFolder();
 // be found.
 std::string programFileName();
 
+// The running program's full path (from "/proc/self/exe"); empty when it
+// cannot be read.
+std::string programPath();
+
+// The user's data folder, $XDG_DATA_HOME ("~/.local/share" when it is unset
+// or relative), without a trailing "/"; empty when the user has no home
+// folder.
+std::string userDataFolder();
+
 // The per-user folder of the program's own files, "$XDG_DATA_HOME/Quorvan/"
 // ("~/.local/share/Quorvan/" when XDG_DATA_HOME is unset or relative), with a
 // trailing "/"; empty when the user has no home folder. Every call makes the

@@ -42,10 +42,7 @@ std::string desktopFolder()
     const std::string home = withoutTrailingSlashes(absoluteVariable("HOME"));
     if (home.empty())
         return std::string();
-    std::string config = absoluteVariable("XDG_CONFIG_HOME");
-    if (config.empty())
-        config = home + "/.config";
-    std::ifstream dirs(withoutTrailingSlashes(config) + "/user-dirs.dirs");
+    std::ifstream dirs(userConfigFolder() + "/user-dirs.dirs");
     std::string line;
     while (std::getline(dirs, line)) {
         const std::string folder = folderOfLine(line, "XDG_DESKTOP_DIR", home);
@@ -53,6 +50,15 @@ std::string desktopFolder()
             return folder;
     }
     return home + "/Desktop";
+}
+
+std::string userConfigFolder()
+{
+    const std::string config = withoutTrailingSlashes(absoluteVariable("XDG_CONFIG_HOME"));
+    if (!config.empty())
+        return config;
+    const std::string home = withoutTrailingSlashes(absoluteVariable("HOME"));
+    return home.empty() ? std::string() : home + "/.config";
 }
 
 }  // namespace os

@@ -10,4 +10,9 @@ namespace os {
 // need not exist.
 std::string desktopFolder();
 
+// The user's configuration folder, $XDG_CONFIG_HOME ("$HOME/.config" when it
+// is unset or relative), without a trailing "/"; empty when the user has no
+// home folder.
+std::string userConfigFolder();
+
 }  // namespace os

@@ -1,0 +1,28 @@
+#include "floater/net/MainThreadQueue.h"
+
+#include <utility>
+
+MainThreadQueue* MainThreadQueue::getInstance()
+{
+    static MainThreadQueue instance;
+    return &instance;
+}
+
+void MainThreadQueue::post(Task task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tasks.push_back(std::move(task));
+}
+
+void MainThreadQueue::runPending()
+{
+    std::vector<Task> tasks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_tasks.empty())
+            return;
+        tasks.swap(m_tasks);
+    }
+    for (Task& task : tasks)
+        task();
+}

@@ -42,11 +42,11 @@ bool privateFolder(const std::string& path)
 std::string userDataFolder()
 {
     const char* data = getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-        return data;
+    if (absolute(data))
+        return withoutTrailingSlashes(data);
     const char* home = getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/share";
+    if (absolute(home))
+        return withoutTrailingSlashes(home) + "/.local/share";
     return std::string();
 }
 

@@ -14,6 +14,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "engine/core/PlistWriter.h"
 #include "engine/core/Value.h"
+#include "floater/data/AutostartEntry.h"
 #include "netcore/MsgPacket.h"
 #include "netcore/Scramble.h"
 #include "netcore/packer.h"
@@ -368,6 +369,13 @@ void historyFileSeeds()
     seed("HistoryFile", "name", std::string("f3.1.1700000000.1700000060.3"));
 }
 
+void floaterSeeds()
+{
+    seed("FloaterText", "plain.desktop", autostartEntryText("/opt/q/QuorvanFloater"));
+    seed("FloaterText", "quoted.desktop", autostartEntryText("/opt/my q/100%/a\"b$c`d\\e\nf/QuorvanFloater"));
+    seed("FloaterText", "chinese.txt", "/home/\xE9\xBB\x84\xE9\x87\x91/QuorvanFloater");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -393,5 +401,6 @@ int main(int argc, char** argv)
     gatewayMessageSeeds();
     signInReplySeeds();
     bankSeeds();
+    floaterSeeds();
     return 0;
 }

@@ -52,8 +52,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     APPLOG(applog::LOG_LEVEL_INFO, "---------------App Version:%s-------------------", getAppVersionText().c_str());
     if (!Quorvan::InitDirector())
         return failLaunch(kDataFolderFailed + engine::FileUtils::getInstance()->getWritablePath());
+    // The configuration's failure has shown its one box, naming the file.
     if (!Quorvan::InitConfig())
-        return failLaunch(kConfigFailed);
+        return false;
     Quorvan::InitServices();
 
     engine::Director* director = engine::Director::getInstance();

@@ -55,6 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The configuration's failure has shown its one box, naming the file.
     if (!Quorvan::InitConfig())
         return false;
+    tellOfSetAsideSettings();
     Quorvan::InitServices();
 
     engine::Director* director = engine::Director::getInstance();
@@ -85,6 +86,15 @@ bool AppDelegate::applicationDidFinishLaunching()
     std::snprintf(screen, sizeof screen, "%d*%d", int(monitor.width), int(monitor.height));
     setScreenSize(screen);
     return true;
+}
+
+void AppDelegate::tellOfSetAsideSettings()
+{
+    const std::string& aside = engine::UserDefault::getSetAsidePath();
+    if (aside.empty())
+        return;
+    const std::string text = LanguageDataBase::getText("settingsSetAside") + "\n" + aside;
+    engine::messageBox(text.c_str(), kCaption);
 }
 
 bool AppDelegate::failLaunch(const std::string& text)

@@ -1064,6 +1064,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "init resources failed at: res/fonts/pheav.ttf", "init config failed!!!"}),
     [](const testing::TestParamInfo<FailingStart>& info) { return std::string(info.param.name); });
 
+// A damaged settings file: the start tells the user where it was set aside
+// and goes on with a fresh file.
+TEST_F(ProgramRunTest, ADamagedSettingsFileIsSetAsideWithANoticeAndSavingGoesOn)
+{
+    usePack(builtPack());
+    const std::string settings = home.path("data/Quorvan/UserDefault_300.xml");
+    writeWholeFile(settings, "<userDefaultRoot><winWidth>1000</winWid");
+    auto run = start();
+    ASSERT_NE(waitForWindow(*run), 0u) << run->output();
+    EXPECT_NE(run->output().find("The settings file was damaged."), std::string::npos) << run->output();
+    EXPECT_NE(run->output().find("\n" + settings + ".damaged-"), std::string::npos) << run->output();
+    const std::string fresh = readWholeFile(settings);
+    EXPECT_NE(fresh.find("<userDefaultRoot"), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("<winWidth>1000</winWid"), std::string::npos) << fresh;
+}
+
 // A data folder that cannot be made: the box names it, and the start ends
 // with a non-zero status before any window.
 TEST_F(ProgramRunTest, AnUnwritableDataFolderIsNamedAndEndsTheStart)

@@ -70,6 +70,8 @@ public:
     virtual std::string text() const = 0;
     virtual void setId(int id) = 0;
     virtual int id() const = 0;
+    // The window system's own id of the window.
+    virtual unsigned long nativeHandle() const = 0;
 
     // Top-level windows only; children ignore them.
     // Whether the window shows per-pixel alpha (a compositor runs).

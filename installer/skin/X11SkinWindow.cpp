@@ -80,16 +80,22 @@ public:
         XFlush(m_display);
     }
 
-    Window xid() const { return m_window; }
-
     void setRect(const SkinRect& rect) override
     {
         m_rect = rect;
-        m_width = std::max(0, rect.width());
-        m_height = std::max(0, rect.height());
-        XMoveResizeWindow(m_display, m_window, rect.left, rect.top, unsigned(std::max(1, m_width)),
-                          unsigned(std::max(1, m_height)));
+        const int width = std::max(0, rect.width());
+        const int height = std::max(0, rect.height());
+        XMoveResizeWindow(m_display, m_window, rect.left, rect.top, unsigned(std::max(1, width)),
+                          unsigned(std::max(1, height)));
         XFlush(m_display);
+        // The owner hears of its new size at once, as it would from a
+        // window system that sizes synchronously.
+        if (width != m_width || height != m_height) {
+            m_width = width;
+            m_height = height;
+            if (m_listener != nullptr)
+                m_listener->onSize(width, height);
+        }
     }
 
     SkinRect rect() override
@@ -123,6 +129,7 @@ public:
     std::string text() const override { return m_text; }
     void setId(int id) override { m_id = id; }
     int id() const override { return m_id; }
+    unsigned long nativeHandle() const override { return m_window; }
 
     bool hasPerPixelAlpha() const override { return m_perPixelAlpha; }
 
@@ -441,7 +448,7 @@ std::unique_ptr<SkinWindow> SkinWindow::createChild(SkinWindow* parent)
     Display* display = os::openedDesktopDisplay();
     if (owner == nullptr || display == nullptr)
         return nullptr;
-    const Window window = XCreateSimpleWindow(display, owner->xid(), 0, 0, 1, 1, 0, 0, 0);
+    const Window window = XCreateSimpleWindow(display, owner->nativeHandle(), 0, 0, 1, 1, 0, 0, 0);
     if (window == None)
         return nullptr;
     auto made = std::make_unique<X11SkinWindow>(display, window, nullptr, false, nullptr, 0, None);

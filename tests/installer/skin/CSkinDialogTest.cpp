@@ -175,6 +175,49 @@ TEST_F(CSkinDialogTest, TransparentBackgroundKeepsExactlyItsVisiblePixelsAsItsSh
     EXPECT_EQ(outlineOf(window, W, H)[size_t(412) * W + 2], 1) << "the strip is opaque at the margin too";
 }
 
+// Owns the compositing manager's selection while it lives, as a running
+// compositor does.
+class PretendCompositor {
+public:
+    PretendCompositor()
+        : m_owner(XCreateSimpleWindow(display(), DefaultRootWindow(display()), 0, 0, 1, 1, 0, 0, 0))
+        , m_selection(XInternAtom(
+              display(), ("_NET_WM_CM_S" + std::to_string(DefaultScreen(display()))).c_str(), False))
+    {
+        XSetSelectionOwner(display(), m_selection, m_owner, CurrentTime);
+        XSync(display(), False);
+    }
+    ~PretendCompositor()
+    {
+        XDestroyWindow(display(), m_owner);
+        XSync(display(), False);
+    }
+
+private:
+    Window m_owner;
+    Atom m_selection;
+};
+
+TEST_F(CSkinDialogTest, TransparentWindowUnderACompositorKeepsItsAlphaAndNoShape)
+{
+    PretendCompositor compositor;
+    write("images/half.png", rgbaPngBytes(4, 4, solid(4, 4, Pixel{0, 0, 200, 128})));
+    auto dialog = open(R"(<Window size="40,30" windowtype="transparent">
+                            <Image path="images\half.png" id="1" pos="0,0,10,10,4,4"/></Window>)");
+    SkinWindow* window = dialog->skinWindow();
+    ASSERT_TRUE(window->hasPerPixelAlpha());
+    XImage* image = XGetImage(display(), Window(window->nativeHandle()), 0, 0, 40, 30, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    const unsigned long inside = XGetPixel(image, 12, 12);
+    const unsigned long outside = XGetPixel(image, 2, 2);
+    XDestroyImage(image);
+    EXPECT_EQ(inside >> 24, 128u);
+    EXPECT_NEAR(double(inside >> 16 & 0xFF), 100, 1) << "premultiplied red";
+    EXPECT_EQ(outside, 0u) << "fully transparent outside the picture";
+    const std::vector<uint8_t> shape = outlineOf(window, 40, 30);
+    EXPECT_EQ(std::count(shape.begin(), shape.end(), 1), 1200);
+}
+
 TEST_F(CSkinDialogTest, NormalWindowPaintsBackgroundCustomPicturesThenTexts)
 {
     write("images/red.bmp", bmpBytes(2, 2, 24, solid(2, 2, Pixel{0, 0, 255, 255})));

@@ -1,11 +1,13 @@
-// The skinned dialog on the X server of the test run (no window manager, no
-// compositor): its size, pixels and outline are read back from the server.
+// The skinned dialog on an X server of each test's own (no window manager,
+// no compositor unless a test plays one): its size, pixels and outline are
+// read back from the server.
 #include "RecordingControl.h"
 #include "SkinFixture.h"
 
 #include "installer/skin/CImageEx.h"
 #include "installer/skin/CSkinDialog.h"
 #include "os/DesktopDisplay.h"
+#include "support/PrivateXServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -54,9 +56,14 @@ std::vector<uint32_t> pixelsOf(SkinWindow* window, int width, int height)
 
 class CSkinDialogTest : public SkinTest {
 protected:
+    // What a test does to the server (a compositor's selection, say) stays
+    // with it.
+    PrivateXServer server;
+
     void SetUp() override
     {
         SkinTest::SetUp();
+        ASSERT_TRUE(server.running());
         ASSERT_NE(display(), nullptr) << "the skin dialog tests need an X server";
         RecordingControl::made().clear();
     }

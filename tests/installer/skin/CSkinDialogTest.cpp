@@ -487,6 +487,25 @@ TEST_F(CSkinDialogTest, MaximisingTakesTheWorkAreaAndRestoreGivesTheRectangleBac
     EXPECT_EQ(childRect(dialog->controls()[0].get()).left, 100);
 }
 
+TEST_F(CSkinDialogTest, SizeLimitsComeFromTheLayoutOrTheWorkArea)
+{
+    auto dialog = open(R"(<Window size="200,150" mininfo="100,80" maxinfo="0,600"/>)");
+    const SkinRect work = dialog->skinWindow()->workArea();
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display(), Window(dialog->skinWindow()->nativeHandle()), &hints, &supplied));
+    EXPECT_EQ(hints.min_width, 100);
+    EXPECT_EQ(hints.min_height, 80);
+    EXPECT_EQ(hints.max_width, work.width()) << "0 takes the work area";
+    EXPECT_EQ(hints.max_height, 600);
+
+    auto system = open(R"(<Window size="200,150" mininfo="100,80" default="true"/>)");
+    XSizeHints none{};
+    EXPECT_FALSE(XGetWMNormalHints(display(), Window(system->skinWindow()->nativeHandle()), &none, &supplied) &&
+                 (none.flags & PMinSize))
+        << "the system's frame keeps the system's limits";
+}
+
 TEST_F(CSkinDialogTest, LayoutThatCannotBeReadGivesAnEmptyWindowThatStillPaints)
 {
     CSkinDialog dialog(folder.path(""), "missing.xml");

@@ -29,6 +29,17 @@ std::map<Window, X11SkinWindow*>& windows()
 
 Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
+// Whether the event is for a window of this library.
+Bool ours(Display*, XEvent* event, XPointer) { return windows().count(event->xany.window) != 0 ? True : False; }
+
+// Notes whether an event of this library is queued, taking none.
+Bool spotOurs(Display*, XEvent* event, XPointer queued)
+{
+    if (windows().count(event->xany.window) != 0)
+        *reinterpret_cast<bool*>(queued) = true;
+    return False;
+}
+
 bool compositorRunning(Display* display)
 {
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
@@ -218,9 +229,10 @@ public:
     {
         if (os::openedDesktopDisplay() != m_display)
             return false;
-        while (XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
+        // Only this library's events: the other desktop helpers on the same
+        // connection (the clipboard's, say) keep theirs.
+        XEvent event;
+        while (XCheckIfEvent(m_display, &event, ours, nullptr)) {
             const auto found = windows().find(event.xany.window);
             if (found != windows().end())
                 found->second->handle(event);
@@ -238,8 +250,12 @@ public:
 
     void waitForEvents(int milliseconds) override
     {
-        if (XPending(m_display) > 0)
+        bool queued = false;
+        XEvent event;
+        XCheckIfEvent(m_display, &event, spotOurs, reinterpret_cast<XPointer>(&queued));
+        if (queued)
             return;
+        XFlush(m_display);
         pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
         poll(&connection, 1, milliseconds);
     }

@@ -61,11 +61,17 @@ int surfaceHeight(cairo_surface_t* surface) { return surface ? cairo_image_surfa
 
 // The source area stretched over the destination area, blended over what is
 // there; empty areas draw nothing.
-void paintArea(cairo_t* target, cairo_surface_t* surface, const SkinRect& dest, const SkinRect& source,
+void paintArea(cairo_t* target, cairo_surface_t* surface, const SkinRect& dest, const SkinRect& wanted,
                double alpha)
 {
-    if (target == nullptr || surface == nullptr || dest.width() <= 0 || dest.height() <= 0 || source.width() <= 0 ||
-        source.height() <= 0)
+    if (target == nullptr || surface == nullptr)
+        return;
+    // Only what the picture has: insets or offsets past its edges read
+    // nothing beyond them.
+    const SkinRect source{std::max(wanted.left, 0), std::max(wanted.top, 0),
+                          std::min(wanted.right, cairo_image_surface_get_width(surface)),
+                          std::min(wanted.bottom, cairo_image_surface_get_height(surface))};
+    if (dest.width() <= 0 || dest.height() <= 0 || source.width() <= 0 || source.height() <= 0)
         return;
     // Sampling stays inside the source area: a nine-part centre takes no
     // colour from the frame around it.

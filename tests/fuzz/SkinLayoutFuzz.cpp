@@ -11,9 +11,20 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Fontconfig keeps blocks of its configuration and caches, made on a
+// process's first matches, where nothing points at them (the tests' leak
+// suppressions say the same).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("QUORVAN_HEADLESS", "1", 1);
+    CSkinResourceManager::getInstance();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     // A 1 x 1 uncompressed 24-bit BMP the layouts can name as "a.bmp".
     static const unsigned char picture[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
                                             0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,

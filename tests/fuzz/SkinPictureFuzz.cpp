@@ -11,11 +11,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("QUORVAN_HEADLESS", "1", 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    setenv("QUORVAN_HEADLESS", "1", 1);
     BmpPixels pixels;
     readBmp(data + 1, size - 1, pixels);
 

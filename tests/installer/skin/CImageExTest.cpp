@@ -206,6 +206,18 @@ TEST_F(CImageExTest, NinePartKeepsTheCornersAndStretchesTheCentre)
     EXPECT_EQ(canvas.at(0, 0), NONE);
 }
 
+TEST_F(CImageExTest, InsetsAndOffsetsPastThePictureReadNothingBeyondIt)
+{
+    CImageEx image;
+    ASSERT_TRUE(image.load(write("small.bmp", bmpBytes(2, 2, 32, solid(2, 2, Pixel{0, 0, 255, 255})))));
+    Canvas canvas(16, 16);
+    image.drawNinePart(canvas.cr, 0, 0, 16, 16, 3, 3, 3, 3);
+    image.drawNinePartRing(canvas.cr, 0, 0, 16, 16, 5, 5, 5, 5);
+    image.drawFromPoint(canvas.cr, SkinRect{0, 0, 8, 8}, -4, -4);
+    image.drawFromRect(canvas.cr, SkinRect{8, 8, 16, 16}, SkinRect{1, 1, 9, 9});
+    EXPECT_EQ(canvas.at(12, 12), (Pixel{0, 0, 255, 255})) << "the part the picture has, stretched";
+}
+
 TEST_F(CImageExTest, RingLeavesTheCentreUndrawn)
 {
     CImageEx image;

@@ -1,6 +1,7 @@
 // Writes the first corpus of every fuzz target, each file made by our own
 // writers: fuzz_seeds <corpus folder> <generated resources folder>.
 #include "engine/audio/SoundFiles.h"
+#include "installer/skin/BmpBytes.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
 #include "support/PackBytes.h"
@@ -376,6 +377,32 @@ void floaterSeeds()
     seed("FloaterText", "chinese.txt", "/home/\xE9\xBB\x84\xE9\x87\x91/QuorvanFloater");
 }
 
+// The installer skin's pictures (first byte: 0 ".bmp", 1 ".png", 2 ".gif")
+// and layouts.
+void skinSeeds()
+{
+    using skintest::Pixel;
+    const std::vector<Pixel> quad = {Pixel{0, 0, 255, 255}, Pixel{0, 255, 0, 128}, Pixel{255, 0, 0, 0},
+                                     Pixel{9, 9, 9, 255}};
+    seed("SkinPicture", "bottom-up-24.bmp", std::string(1, 0) + skintest::bmpBytes(2, 2, 24, quad));
+    seed("SkinPicture", "top-down-32.bmp", std::string(1, 0) + skintest::bmpBytes(2, 2, 32, quad, true));
+    PngPicture rgba;
+    rgba.width = 2;
+    rgba.height = 2;
+    rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba.rows = Bytes(16, 0x80);
+    const Bytes png = pngBytes(rgba);
+    seed("SkinPicture", "rgba.png", std::string(1, 1) + std::string(png.begin(), png.end()));
+    seed("SkinLayout", "background.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<Window size=\"615,415\" bkcolor=\"#c5c5c5\" windowtype=\"transparent\" roundcorner=\"8,8\">\n"
+         "  <Font name=\"微软雅黑\" size=\"40\" tag=\"font3\"/>\n"
+         "  <Image id=\"1\" path=\"a.bmp\" pos=\"0,0,0,0,615,415\" alpha=\"128\" rotation=\"30\" gray=\"true\"/>\n"
+         "  <String text=\"安装\" font=\"font3\" color=\"5ba900\" format=\"37\" pos=\"3,0,20,10,60,20\" fontTag=\"1\"/>\n"
+         "  <Button pos=\"1,0,40,8,10,10\" text=\"x\"><Item/></Button>\n"
+         "</Window>\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -402,5 +429,6 @@ int main(int argc, char** argv)
     signInReplySeeds();
     bankSeeds();
     floaterSeeds();
+    skinSeeds();
     return 0;
 }

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "installer/skin/SkinValues.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a top-level skin window tells its owner, on the thread that pumps
+// its events.
+class SkinWindowListener {
+public:
+    virtual ~SkinWindowListener() = default;
+    virtual void onPaint() = 0;
+    virtual void onSize(int width, int height) = 0;
+    // A key pressed (27 Escape, 13 Enter, other keys by their symbol);
+    // true when the key was consumed.
+    virtual bool onKeyDown(int key) = 0;
+    // Where a press at the screen point lands (the hit codes below).
+    virtual int onHitTest(int screenX, int screenY) = 0;
+    virtual void onClose() = 0;
+};
+
+// A window of the skin library: a top-level dialog window or a child window
+// of one. The only implementation speaks to the X server (X11SkinWindow.cpp).
+class SkinWindow {
+public:
+    enum HitCode {
+        HIT_NOWHERE = 0,
+        HIT_CLIENT = 1,
+        HIT_LEFT = 10,
+        HIT_RIGHT = 11,
+        HIT_TOP = 12,
+        HIT_TOP_LEFT = 13,
+        HIT_TOP_RIGHT = 14,
+        HIT_BOTTOM = 15,
+        HIT_BOTTOM_LEFT = 16,
+        HIT_BOTTOM_RIGHT = 17,
+    };
+
+    struct Options {
+        int width = 0;
+        int height = 0;
+        // Pixels with alpha: a 32-bit visual where a compositor runs.
+        bool perPixelAlpha = false;
+        // No frame from the window manager.
+        bool frameless = true;
+        std::string title;
+    };
+
+    // Null when no display can be opened or the window cannot be made.
+    static std::unique_ptr<SkinWindow> createTopLevel(SkinWindowListener* listener, const Options& options);
+    static std::unique_ptr<SkinWindow> createChild(SkinWindow* parent);
+
+    virtual ~SkinWindow() = default;
+
+    // In the parent's client coordinates (the screen for a top-level window).
+    virtual void setRect(const SkinRect& rect) = 0;
+    virtual SkinRect rect() = 0;
+    virtual int clientWidth() = 0;
+    virtual int clientHeight() = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool isEnabled() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    virtual std::string text() const = 0;
+    virtual void setId(int id) = 0;
+    virtual int id() const = 0;
+    // The window system's own id of the window.
+    virtual unsigned long nativeHandle() const = 0;
+
+    // Top-level windows only; children ignore them.
+    // Whether the window shows per-pixel alpha (a compositor runs).
+    virtual bool hasPerPixelAlpha() const = 0;
+    // Shows the premultiplied ARGB pixels of the client size: with their
+    // alpha where the window has it, else opaque.
+    virtual void present(cairo_surface_t* pixels) = 0;
+    // The window's outline: the pixels whose mask byte is not 0, row by row
+    // over width x height; an empty mask gives the whole rectangle back.
+    virtual void setShape(const std::vector<uint8_t>& mask, int width, int height) = 0;
+    virtual void invalidate() = 0;
+    // Paints now when something invalidated the window.
+    virtual void update() = 0;
+    // Handles every event that has arrived; false when the display is gone.
+    virtual bool pumpEvents() = 0;
+    // Waits until an event arrives or the time (milliseconds) has passed.
+    virtual void waitForEvents(int milliseconds) = 0;
+    virtual void minimize() = 0;
+    virtual bool isMinimized() = 0;
+    // The part of the screen that windows may take.
+    virtual SkinRect workArea() = 0;
+    // 0 in a maximum: no limit.
+    virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
+};

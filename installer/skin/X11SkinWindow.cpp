@@ -1,0 +1,473 @@
+// The skin windows on the X server: top-level dialogs with their outline
+// (the shape extension), pixels put from Cairo surfaces, and child windows
+// for the controls. The only file of the skin library that speaks X.
+#include "installer/skin/SkinWindow.h"
+
+#include "os/DesktopDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+class X11SkinWindow;
+
+// Every live window of the library by its X id, to route events.
+std::map<Window, X11SkinWindow*>& windows()
+{
+    static auto* known = new std::map<Window, X11SkinWindow*>;
+    return *known;
+}
+
+Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// Whether the event is for a window of this library.
+Bool ours(Display*, XEvent* event, XPointer) { return windows().count(event->xany.window) != 0 ? True : False; }
+
+// Notes whether an event of this library is queued, taking none.
+Bool spotOurs(Display*, XEvent* event, XPointer queued)
+{
+    if (windows().count(event->xany.window) != 0)
+        *reinterpret_cast<bool*>(queued) = true;
+    return False;
+}
+
+bool compositorRunning(Display* display)
+{
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, atom(display, name.c_str())) != None;
+}
+
+// _NET_WM_MOVERESIZE directions of the hit codes; -1 for none.
+long moveResizeDirection(int hit)
+{
+    switch (hit) {
+    case SkinWindow::HIT_TOP_LEFT: return 0;
+    case SkinWindow::HIT_TOP: return 1;
+    case SkinWindow::HIT_TOP_RIGHT: return 2;
+    case SkinWindow::HIT_RIGHT: return 3;
+    case SkinWindow::HIT_BOTTOM_RIGHT: return 4;
+    case SkinWindow::HIT_BOTTOM: return 5;
+    case SkinWindow::HIT_BOTTOM_LEFT: return 6;
+    case SkinWindow::HIT_LEFT: return 7;
+    default: return -1;
+    }
+}
+
+class X11SkinWindow : public SkinWindow {
+public:
+    X11SkinWindow(Display* display, Window window, SkinWindowListener* listener, bool perPixelAlpha, Visual* visual,
+                  int depth, Colormap colormap)
+        : m_display(display)
+        , m_window(window)
+        , m_listener(listener)
+        , m_perPixelAlpha(perPixelAlpha)
+        , m_visual(visual)
+        , m_depth(depth)
+        , m_colormap(colormap)
+    {
+        windows()[m_window] = this;
+    }
+
+    ~X11SkinWindow() override
+    {
+        windows().erase(m_window);
+        // A connection whose server went away cannot be spoken to.
+        if (os::openedDesktopDisplay() != m_display)
+            return;
+        if (m_gc != nullptr)
+            XFreeGC(m_display, m_gc);
+        XDestroyWindow(m_display, m_window);
+        if (m_colormap != None)
+            XFreeColormap(m_display, m_colormap);
+        XFlush(m_display);
+    }
+
+    void setRect(const SkinRect& rect) override
+    {
+        m_rect = rect;
+        const int width = std::max(0, rect.width());
+        const int height = std::max(0, rect.height());
+        XMoveResizeWindow(m_display, m_window, rect.left, rect.top, unsigned(std::max(1, width)),
+                          unsigned(std::max(1, height)));
+        XFlush(m_display);
+        // The owner hears of its new size at once, as it would from a
+        // window system that sizes synchronously.
+        if (width != m_width || height != m_height) {
+            m_width = width;
+            m_height = height;
+            if (m_listener != nullptr)
+                m_listener->onSize(width, height);
+        }
+    }
+
+    SkinRect rect() override
+    {
+        if (m_listener == nullptr)
+            return m_rect;
+        int x = 0;
+        int y = 0;
+        Window child;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        return SkinRect{x, y, x + m_width, y + m_height};
+    }
+
+    int clientWidth() override { return m_width; }
+    int clientHeight() override { return m_height; }
+
+    void setVisible(bool visible) override
+    {
+        m_visible = visible;
+        if (visible)
+            XMapWindow(m_display, m_window);
+        else
+            XUnmapWindow(m_display, m_window);
+        XFlush(m_display);
+    }
+
+    bool isVisible() const override { return m_visible; }
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+    bool isEnabled() const override { return m_enabled; }
+    void setText(const std::string& text) override { m_text = text; }
+    std::string text() const override { return m_text; }
+    void setId(int id) override { m_id = id; }
+    int id() const override { return m_id; }
+    unsigned long nativeHandle() const override { return m_window; }
+
+    bool hasPerPixelAlpha() const override { return m_perPixelAlpha; }
+
+    void present(cairo_surface_t* pixels) override
+    {
+        if (m_listener == nullptr || pixels == nullptr)
+            return;
+        cairo_surface_flush(pixels);
+        const int width = std::min(cairo_image_surface_get_width(pixels), m_width);
+        const int height = std::min(cairo_image_surface_get_height(pixels), m_height);
+        if (width <= 0 || height <= 0)
+            return;
+        const unsigned char* data = cairo_image_surface_get_data(pixels);
+        const int stride = cairo_image_surface_get_stride(pixels);
+        // Without alpha the window shows each pixel's own colour at full
+        // strength.
+        std::vector<uint32_t> out(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* from = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            uint32_t* to = out.data() + size_t(y) * size_t(width);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = from[x];
+                const uint32_t a = p >> 24;
+                if (m_perPixelAlpha || a == 255) {
+                    to[x] = p;
+                } else if (a == 0) {
+                    to[x] = 0xFF000000u;
+                } else {
+                    const auto up = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                    to[x] = 0xFF000000u | up(p >> 16 & 0xFF) << 16 | up(p >> 8 & 0xFF) << 8 | up(p & 0xFF);
+                }
+            }
+        }
+        XImage* image = XCreateImage(m_display, m_visual, unsigned(m_depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(out.data()), unsigned(width), unsigned(height), 32,
+                                     width * 4);
+        if (image == nullptr)
+            return;
+        if (m_gc == nullptr)
+            m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+        XPutImage(m_display, m_window, m_gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+        image->data = nullptr;
+        XDestroyImage(image);
+        XFlush(m_display);
+    }
+
+    void setShape(const std::vector<uint8_t>& mask, int width, int height) override
+    {
+        if (m_listener == nullptr)
+            return;
+        if (mask.empty() || mask.size() < size_t(width) * size_t(height)) {
+            XShapeCombineMask(m_display, m_window, ShapeBounding, 0, 0, None, ShapeSet);
+            XFlush(m_display);
+            return;
+        }
+        std::vector<XRectangle> runs;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = mask.data() + size_t(y) * size_t(width);
+            for (int x = 0; x < width;) {
+                if (row[x] == 0) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < width && row[x] != 0)
+                    ++x;
+                runs.push_back(XRectangle{short(start), short(y), static_cast<unsigned short>(x - start), 1});
+            }
+        }
+        XShapeCombineRectangles(m_display, m_window, ShapeBounding, 0, 0, runs.data(), int(runs.size()), ShapeSet,
+                                YXBanded);
+        XFlush(m_display);
+    }
+
+    void invalidate() override { m_dirty = true; }
+
+    void update() override
+    {
+        if (m_dirty && m_listener != nullptr) {
+            m_dirty = false;
+            m_listener->onPaint();
+        }
+    }
+
+    bool pumpEvents() override
+    {
+        if (os::openedDesktopDisplay() != m_display)
+            return false;
+        // Only this library's events: the other desktop helpers on the same
+        // connection (the clipboard's, say) keep theirs.
+        XEvent event;
+        while (XCheckIfEvent(m_display, &event, ours, nullptr)) {
+            const auto found = windows().find(event.xany.window);
+            if (found != windows().end())
+                found->second->handle(event);
+        }
+        // Painting waits until the queue is empty, as a window system's
+        // paint message does.
+        std::vector<X11SkinWindow*> all;
+        for (const auto& known : windows())
+            all.push_back(known.second);
+        for (X11SkinWindow* each : all)
+            if (windows().count(each->m_window) != 0)
+                each->update();
+        return true;
+    }
+
+    void waitForEvents(int milliseconds) override
+    {
+        bool queued = false;
+        XEvent event;
+        XCheckIfEvent(m_display, &event, spotOurs, reinterpret_cast<XPointer>(&queued));
+        if (queued)
+            return;
+        XFlush(m_display);
+        pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
+        poll(&connection, 1, milliseconds);
+    }
+
+    void minimize() override
+    {
+        XIconifyWindow(m_display, m_window, DefaultScreen(m_display));
+        XFlush(m_display);
+    }
+
+    bool isMinimized() override
+    {
+        const Atom state = atom(m_display, "WM_STATE");
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        bool iconic = false;
+        if (XGetWindowProperty(m_display, m_window, state, 0, 1, False, state, &type, &format, &items, &after,
+                               &value) == Success &&
+            value != nullptr) {
+            iconic = items >= 1 && format == 32 && reinterpret_cast<long*>(value)[0] == IconicState;
+        }
+        if (value != nullptr)
+            XFree(value);
+        return iconic;
+    }
+
+    SkinRect workArea() override
+    {
+        const Window root = DefaultRootWindow(m_display);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        SkinRect area{0, 0, DisplayWidth(m_display, DefaultScreen(m_display)),
+                      DisplayHeight(m_display, DefaultScreen(m_display))};
+        if (XGetWindowProperty(m_display, root, atom(m_display, "_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &value) == Success &&
+            value != nullptr && items >= 4 && format == 32) {
+            const long* numbers = reinterpret_cast<const long*>(value);
+            area = SkinRect{int(numbers[0]), int(numbers[1]), int(numbers[0] + numbers[2]),
+                            int(numbers[1] + numbers[3])};
+        }
+        if (value != nullptr)
+            XFree(value);
+        return area;
+    }
+
+    void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override
+    {
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints == nullptr)
+            return;
+        hints->flags = PMinSize | (maxWidth > 0 && maxHeight > 0 ? PMaxSize : 0);
+        hints->min_width = minWidth;
+        hints->min_height = minHeight;
+        hints->max_width = maxWidth;
+        hints->max_height = maxHeight;
+        XSetWMNormalHints(m_display, m_window, hints);
+        XFree(hints);
+        XFlush(m_display);
+    }
+
+private:
+    void handle(const XEvent& event)
+    {
+        if (m_listener == nullptr)
+            return;
+        switch (event.type) {
+        case Expose:
+            m_dirty = true;
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.width != m_width || event.xconfigure.height != m_height) {
+                m_width = event.xconfigure.width;
+                m_height = event.xconfigure.height;
+                m_listener->onSize(m_width, m_height);
+            }
+            break;
+        case KeyPress: {
+            const KeySym symbol = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
+            const int key = symbol == XK_Escape                           ? 27
+                            : symbol == XK_Return || symbol == XK_KP_Enter ? 13
+                                                                           : int(symbol);
+            m_listener->onKeyDown(key);
+            break;
+        }
+        case ButtonPress:
+            if (event.xbutton.button == Button1)
+                startMoveResize(event.xbutton.x_root, event.xbutton.y_root);
+            break;
+        case ClientMessage:
+            if (Atom(event.xclient.data.l[0]) == atom(m_display, "WM_DELETE_WINDOW"))
+                m_listener->onClose();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A press on an edge or corner hands the resize to the window manager.
+    void startMoveResize(int x, int y)
+    {
+        const long direction = moveResizeDirection(m_listener->onHitTest(x, y));
+        if (direction < 0)
+            return;
+        XUngrabPointer(m_display, CurrentTime);
+        XEvent message;
+        std::memset(&message, 0, sizeof message);
+        message.xclient.type = ClientMessage;
+        message.xclient.window = m_window;
+        message.xclient.message_type = atom(m_display, "_NET_WM_MOVERESIZE");
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = x;
+        message.xclient.data.l[1] = y;
+        message.xclient.data.l[2] = direction;
+        message.xclient.data.l[3] = Button1;
+        message.xclient.data.l[4] = 1;
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &message);
+        XFlush(m_display);
+    }
+
+    Display* m_display;
+    Window m_window;
+    SkinWindowListener* m_listener;
+    bool m_perPixelAlpha;
+    Visual* m_visual;
+    int m_depth;
+    Colormap m_colormap;
+    GC m_gc = nullptr;
+    SkinRect m_rect;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_visible = false;
+    bool m_enabled = true;
+    bool m_dirty = true;
+    std::string m_text;
+    int m_id = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SkinWindow> SkinWindow::createTopLevel(SkinWindowListener* listener, const Options& options)
+{
+    Display* display = os::desktopDisplay();
+    if (display == nullptr || listener == nullptr)
+        return nullptr;
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    Visual* visual = DefaultVisual(display, screen);
+    int depth = DefaultDepth(display, screen);
+    Colormap colormap = None;
+    XVisualInfo argb;
+    const bool perPixelAlpha = options.perPixelAlpha && compositorRunning(display) &&
+                               XMatchVisualInfo(display, screen, 32, TrueColor, &argb) != 0;
+    XSetWindowAttributes attributes;
+    std::memset(&attributes, 0, sizeof attributes);
+    unsigned long mask = CWEventMask | CWBackPixel | CWBorderPixel;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask;
+    if (perPixelAlpha) {
+        visual = argb.visual;
+        depth = 32;
+        colormap = XCreateColormap(display, root, visual, AllocNone);
+        attributes.colormap = colormap;
+        mask |= CWColormap;
+    }
+    const Window window = XCreateWindow(display, root, 0, 0, unsigned(std::max(1, options.width)),
+                                        unsigned(std::max(1, options.height)), 0, depth, InputOutput, visual, mask,
+                                        &attributes);
+    if (window == None)
+        return nullptr;
+
+    XStoreName(display, window, options.title.c_str());
+    XChangeProperty(display, window, atom(display, "_NET_WM_NAME"), atom(display, "UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(options.title.data()),
+                    int(options.title.size()));
+    XClassHint* classHint = XAllocClassHint();
+    if (classHint != nullptr) {
+        char name[] = "QuorvanSetup";
+        classHint->res_name = name;
+        classHint->res_class = name;
+        XSetClassHint(display, window, classHint);
+        XFree(classHint);
+    }
+    Atom deleteWindow = atom(display, "WM_DELETE_WINDOW");
+    XSetWMProtocols(display, window, &deleteWindow, 1);
+    if (options.frameless) {
+        // The Motif hints: decorations given, none of them.
+        const long hints[5] = {2, 0, 0, 0, 0};
+        const Atom motif = atom(display, "_MOTIF_WM_HINTS");
+        XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
+    }
+    auto made = std::make_unique<X11SkinWindow>(display, window, listener, perPixelAlpha, visual, depth, colormap);
+    made->setRect(SkinRect{0, 0, options.width, options.height});
+    return made;
+}
+
+std::unique_ptr<SkinWindow> SkinWindow::createChild(SkinWindow* parent)
+{
+    auto* owner = dynamic_cast<X11SkinWindow*>(parent);
+    Display* display = os::openedDesktopDisplay();
+    if (owner == nullptr || display == nullptr)
+        return nullptr;
+    const Window window = XCreateSimpleWindow(display, owner->nativeHandle(), 0, 0, 1, 1, 0, 0, 0);
+    if (window == None)
+        return nullptr;
+    auto made = std::make_unique<X11SkinWindow>(display, window, nullptr, false, nullptr, 0, None);
+    made->setVisible(true);
+    return made;
+}

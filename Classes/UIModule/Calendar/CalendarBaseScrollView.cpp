@@ -6,6 +6,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -27,6 +28,49 @@ bool CalendarBaseScrollView::initList(const Size& viewSize, unsigned rowHeight)
     setItemSize(Size(float(rowHeight), float(rowHeight)));
     m_delegate = this;
     return true;
+}
+
+CalendarBaseScrollView::~CalendarBaseScrollView()
+{
+    for (auto& [size, measure] : m_measures)
+        measure->release();
+}
+
+void CalendarBaseScrollView::resize(float width, float height)
+{
+    setViewSize(Size(width, height));
+    m_rowHeight = unsigned(m_itemSize.height);
+    setItemSize(Size(width, m_itemSize.height));
+    reloadRows(false);
+}
+
+float CalendarBaseScrollView::textHeight(const std::string& text, float fontSize, float width, int* lines)
+{
+    Label*& measure = m_measures[fontSize];
+    if (measure == nullptr) {
+        measure = Label::create("", Quorvan::MainFontFile, fontSize);
+        measure->retain();
+    }
+    measure->setDimensions(width, 0);
+    measure->setString(text);
+    if (lines != nullptr)
+        *lines = measure->getStringNumLines();
+    return measure->getContentSize().height;
+}
+
+ScrollViewItem* CalendarBaseScrollView::addRow(int index, const std::string& dayKey)
+{
+    ScrollViewItem* row = ScrollViewItem::create(m_itemSize);
+    if (row == nullptr)
+        return nullptr;
+    row->setAnchorPoint(Vec2(0, 1));
+    row->setClickable(false);
+    row->setTag(-1);
+    row->setText(dayKey);
+    row->setOpacity(0);
+    row->setUserValue(index);
+    addItem(row);
+    return row;
 }
 
 float CalendarBaseScrollView::rowHeight(int /*index*/) { return float(m_rowHeight); }

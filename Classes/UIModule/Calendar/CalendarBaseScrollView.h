@@ -4,12 +4,14 @@
 #include "engine/extension/ScrollViewDelegate.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Label;
 class Sprite;
-}
+}  // namespace engine
 
 // The recycling vertical list under the calendar's lists: only as many rows
 // exist as fit into the view plus two, and while the user scrolls, the rows
@@ -63,6 +65,9 @@ public:
     void setThirdRowCallback(RowCallback callback) { m_thirdRowCallback = std::move(callback); }
     int getPoolSize() const { return m_poolSize; }
 
+    // New view size; rows of the item height, as wide as the view; reloads.
+    void resize(float width, float height);
+
     // The y of the record's row in the content, for a row of that anchor.
     float rowY(int index, float anchorY) const;
 
@@ -76,6 +81,14 @@ public:
 
 protected:
     CalendarBaseScrollView() = default;
+    ~CalendarBaseScrollView() override;
+
+    // The height of the text in the program's font wrapped at the width;
+    // `lines` gets its line count.
+    float textHeight(const std::string& text, float fontSize, float width, int* lines = nullptr);
+    // A row of the item size appended to the list, anchored at its top left,
+    // transparent and not clickable, tag -1, the day key as its text.
+    ScrollViewItem* addRow(int index, const std::string& dayKey);
 
     // Initialises the view and makes the list its own scroll delegate.
     bool initList(const engine::Size& viewSize, unsigned rowHeight);
@@ -108,4 +121,6 @@ private:
     std::string m_emptyKey;
     bool m_emptyHangs = false;
     engine::Sprite* m_emptyState = nullptr;
+    // A measuring label per font size.
+    std::map<float, engine::Label*> m_measures;
 };

@@ -50,12 +50,6 @@ CalendarDateScrollView::CalendarDateScrollView()
 {
 }
 
-CalendarDateScrollView::~CalendarDateScrollView()
-{
-    if (m_measure != nullptr)
-        m_measure->release();
-}
-
 CalendarDateScrollView* CalendarDateScrollView::create(const Size& viewSize, unsigned rowHeight)
 {
     auto* list = new CalendarDateScrollView();
@@ -66,14 +60,6 @@ CalendarDateScrollView* CalendarDateScrollView::create(const Size& viewSize, uns
     list->setEmptyState("rili_no_data.png", "rili_no_data", true);
     list->autorelease();
     return list;
-}
-
-void CalendarDateScrollView::resize(float width, float height)
-{
-    setViewSize(Size(width, height));
-    m_rowHeight = unsigned(m_itemSize.height);
-    setItemSize(Size(width, m_itemSize.height));
-    reload();
 }
 
 void CalendarDateScrollView::loadRowsData()
@@ -93,13 +79,7 @@ float CalendarDateScrollView::textWidth() const
 
 float CalendarDateScrollView::rowHeightOf(const CalendarDataItem& item)
 {
-    if (m_measure == nullptr) {
-        m_measure = label("", 14 * Quorvan::UIScale);
-        m_measure->retain();
-    }
-    m_measure->setDimensions(textWidth(), 0);
-    m_measure->setString(item.title);
-    return float(m_rowHeight) + m_measure->getContentSize().height;
+    return float(m_rowHeight) + textHeight(item.title, 14 * Quorvan::UIScale, textWidth());
 }
 
 float CalendarDateScrollView::rowHeight(int index)
@@ -112,19 +92,9 @@ ScrollViewItem* CalendarDateScrollView::newRow(int index)
     if (index < 0 || size_t(index) >= m_rows.size())
         return nullptr;
     const CalendarDataItem& item = *m_rows[size_t(index)];
-    ScrollViewItem* row = ScrollViewItem::create(m_itemSize);
-    if (row == nullptr)
-        return nullptr;
-    row->setAnchorPoint(Vec2(0, 1));
-    row->setValueA(item.dataId);
-    row->setValueB(item.iPubTime);
-    row->setClickable(false);
-    row->setTag(-1);
-    row->setText(CalendarData::getInstance()->selectedDate.text);
-    row->setOpacity(0);
-    row->setUserValue(index);
-    addItem(row);
-    buildRow(row, item, false);
+    ScrollViewItem* row = addRow(index, CalendarData::getInstance()->selectedDate.text);
+    if (row != nullptr)
+        buildRow(row, item, false);
     return row;
 }
 

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Label;
-}
-
 // The economic-data list of the calendar page: one row per release of the
 // shown day that passes the area and status filters, with the flag, the
 // time in the user's zone, the stars, the title wrapped over as many lines
@@ -36,8 +32,6 @@ public:
 
     // Reloads from the store's releases of the shown day.
     void reload() { reloadRows(false); }
-    // New view size; rows of the item height, as wide as the view.
-    void resize(float width, float height);
     // Rebuilds every row that shows the release.
     void refreshRowOf(const CalendarDataItem& item);
     // A release pushed by the news flash: fields[10] the id, [2] title, [3]
@@ -68,7 +62,6 @@ public:
 
 private:
     CalendarDateScrollView();
-    ~CalendarDateScrollView() override;
 
     void placeBottomLine(ScrollViewItem* row);
     void makeReminder(ScrollViewItem* row, const CalendarDataItem& item, float height);
@@ -78,5 +71,4 @@ private:
 
     engine::Size m_reminderSize;
     std::vector<CalendarDataItem*> m_rows;
-    engine::Label* m_measure = nullptr;
 };

@@ -200,6 +200,7 @@ void CalendarNet::storeEmptyDay(const std::string& dayKey, Kind kind)
         }
         calendar->clearEventThrottle(dayKey);
     }
+    APPLOG(applog::LOG_LEVEL_INFO, "rili %s of %s: none", kKindNames[kind], dayKey.c_str());
     int year = 0, month = 0, day = 0;
     if (!known && dayOfKey(dayKey, year, month, day))
         tellArrived(year, month, day, dayKey, kind);
@@ -234,6 +235,7 @@ void CalendarNet::onRiliDataCallback(HttpClient* /*client*/, HttpResponse* respo
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     CalendarData::parseDateTime(pubTime, year, month, day, hour, minute, second);
     const std::string dayKey = beforeFirstBlank(pubTime);
+    APPLOG(applog::LOG_LEVEL_INFO, "rili data of %s: %zu releases", dayKey.c_str(), items.size());
     calendar->setDataOfDay(dayKey, items);
     tellArrived(year, month, day, dayKey, kData);
 }
@@ -261,6 +263,7 @@ void CalendarNet::onRiliEventCallback(HttpClient* /*client*/, HttpResponse* resp
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     CalendarData::parseDateTime(eventDay, year, month, day, hour, minute, second);
     const std::string dayKey = beforeFirstBlank(eventDay);
+    APPLOG(applog::LOG_LEVEL_INFO, "rili event of %s: %zu events", dayKey.c_str(), items.size());
     calendar->setEventsOfDay(dayKey, items);
     tellArrived(year, month, day, dayKey, kEvent);
 }
@@ -313,6 +316,7 @@ void CalendarNet::onHolidayRiliCallback(HttpClient* /*client*/, HttpResponse* re
         if (!present)
             calendar->addHoliday(item.date, item);
     }
+    APPLOG(applog::LOG_LEVEL_INFO, "rili holiday from %s: %u holidays", firstDate.c_str(), data->Size());
     tellArrived(0, 0, 0, firstDate, kHoliday);
 }
 

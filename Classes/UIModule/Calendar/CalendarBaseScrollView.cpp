@@ -166,9 +166,33 @@ float CalendarBaseScrollView::topInView(ScrollViewItem* row) const
     return bottomInView(row) + row->getContentSize().height;
 }
 
+int CalendarBaseScrollView::firstShownIndex() const
+{
+    // The view's top, measured from the content's top.
+    const float fromTop = m_container->getContentSize().height + m_container->getPositionY() - m_viewSize.height;
+    const auto after = std::upper_bound(m_slotTops.begin(), m_slotTops.end(), fromTop);
+    return std::max(0, int(after - m_slotTops.begin()) - 1);
+}
+
 void CalendarBaseScrollView::recycleRows(bool scrolledUp)
 {
     const int count = m_cachedCount;
+    if (m_items.empty())
+        return;
+    // A jump past the whole pool (the scroll bar dragged, the list sent to
+    // its other end) binds the pool at once where the view is now.
+    const int shown = firstShownIndex();
+    const int pool = int(m_items.size());
+    if (shown < m_items.front()->getUserValue() - pool || shown > m_items.back()->getUserValue() + pool) {
+        const int first = std::clamp(shown, 0, std::max(count - pool, 0));
+        for (int i = 0; i < pool; ++i) {
+            ScrollViewItem* row = m_items[size_t(i)];
+            row->setUserValue(first + i);
+            bindRow(row, first + i);
+            place(row);
+        }
+        return;
+    }
     if (scrolledUp) {
         // Rows gone over the top come back under the last one.
         while (m_items.size() >= 2 && m_items.back()->getUserValue() < count - 1 &&

@@ -105,6 +105,8 @@ protected:
     engine::Vec2 m_lastOffset;
 
 private:
+    // The record whose slot holds the view's top.
+    int firstShownIndex() const;
     // The row's edges in the list's own space.
     float bottomInView(ScrollViewItem* row) const;
     float topInView(ScrollViewItem* row) const;

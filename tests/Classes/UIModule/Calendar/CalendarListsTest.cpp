@@ -122,6 +122,16 @@ TEST_F(CalendarListTest, WheelTurnsRecycleTheRowsOverEveryRecord)
     }
     EXPECT_EQ(list->getItems().front()->getUserValue(), 0);
     EXPECT_EQ(list->made, 12);
+
+    // A jump to the end and back binds the pool where the view lands.
+    list->setContentOffset(Vec2(0, list->maxContainerOffset().y), false);
+    check();
+    EXPECT_EQ(list->getItems().back()->getUserValue(), 99);
+    list->setContentOffset(Vec2(0, list->minContainerOffset().y + 20 * 40), false);
+    check();
+    EXPECT_LE(list->getItems().front()->getUserValue(), 40);
+    EXPECT_GE(list->getItems().back()->getUserValue(), 49);
+    EXPECT_EQ(list->made, 12);
 }
 
 TEST_F(CalendarListTest, AReloadThatKeepsTheSizeUsesTheCountOfTheLastFullOne)

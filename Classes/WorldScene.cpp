@@ -15,6 +15,7 @@
 #include "Classes/MiniWindow.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
+#include "Classes/UIModule/Calendar/CountryFlagTable.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
@@ -406,12 +407,15 @@ void WorldScene::requestStartupCalendar(float /*elapsed*/)
     CalendarRequests* requests = WorldNeighbours::calendar();
     if (requests == nullptr)
         return;
+    // The rows of the replies take their flags from the table.
+    CountryFlagTable::getInstance();
     CalendarData* calendar = CalendarData::getInstance();
     const CalendarDate& date = calendar->selectedDate;
     requests->requestData(date.year, date.month, date.day, true, true);
     requests->requestEvent(date.year, date.month, date.day);
     requests->requestHoliday(date.year, date.month, date.day);
     calendar->notifyDataUpdate();
+    calendar->filter.growToWindow();
 }
 
 void WorldScene::onCalendarReminderTimer(float /*elapsed*/)

@@ -114,6 +114,16 @@ void CalendarData::parseDateTime(std::string& text, int& year, int& month, int& 
     sscanf(normalised, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
 }
 
+void CalendarData::clearDays()
+{
+    m_data = {};
+    m_events = {};
+    m_holidays = {};
+    m_dataThrottle.clear();
+    m_eventThrottle.clear();
+    m_filteredData.clear();
+}
+
 void CalendarData::setDataOfDay(const std::string& date, std::vector<CalendarDataItem>& list)
 {
     m_data.set(date, list);

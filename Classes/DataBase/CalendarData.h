@@ -68,6 +68,9 @@ public:
     const std::vector<CalendarHolidayItem*>& getAllHolidays();
     int holidayDayCount() const { return m_holidays.dayCount(); }
 
+    // Forgets every day's releases, events and holidays and every throttle.
+    void clearDays();
+
     // Whether a request for the day may go out now. The first passes; each
     // next one waits a second longer, measured from the first, until the
     // eleventh allowed one starts the count again.

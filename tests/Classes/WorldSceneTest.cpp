@@ -7,6 +7,7 @@
 #include "Classes/BottomPaneMaster.h"
 #include "Classes/BottomPanel.h"
 #include "Classes/DataBase/AdvanceQuoteMap.h"
+#include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/H5FutureData.h"
@@ -1445,3 +1446,21 @@ TEST_F(WorldSceneGatewayTest, TheServerEndingTheSessionSignsOutAndExplainsItsCod
 }
 
 }  // namespace
+
+// Once the scene stands, the calendar asks for the shown day's releases
+// (forced, told to the page), events and holidays, and its filter takes the
+// window's size.
+TEST_F(WorldSceneTest, TheCalendarAsksForTheShownDayOnceTheSceneStands)
+{
+    CalendarData* calendar = CalendarData::getInstance();
+    calendar->filter = CalendarFilter();
+    start();
+    advance(0.5f);
+    const CalendarDate& day = calendar->selectedDate;
+    const std::string date = FakeCalendarRequests::date(day.year, day.month, day.day);
+    EXPECT_EQ(later.calendar.log,
+              (WorldLog{"data " + date + " force notify", "event " + date, "holiday " + date}));
+    EXPECT_GT(calendar->filter.width, 0);
+    EXPECT_GT(calendar->filter.height, 0);
+    calendar->filter = CalendarFilter();
+}

@@ -16,6 +16,7 @@ class MsgPacket;
 namespace peers {
 
 class BankDesk;
+class CalendarService;
 class CaptureServices;
 class DemoQuotes;
 class DemoTradingEngine;
@@ -80,6 +81,7 @@ public:
     CaptureServices& capture() { return *m_capture; }
     QrCodeService& qrCodes() { return *m_qrCodes; }
     TaFeedService& taFeed() { return *m_taFeed; }
+    CalendarService& calendar() { return *m_calendar; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -124,6 +126,7 @@ private:
     CaptureServices* m_capture = nullptr;
     QrCodeService* m_qrCodes = nullptr;
     TaFeedService* m_taFeed = nullptr;
+    CalendarService* m_calendar = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -1,0 +1,221 @@
+#include "peers/market/CalendarService.h"
+
+#include "peers/market/MarketScript.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+namespace peers {
+
+namespace {
+
+constexpr int64_t kExchangeOffset = 8 * 3600;
+
+const char* const kCountries[] = {"United States", "China",     "Euro Zone", "Japan",
+                                  "United Kingdom", "Australia", "Canada",    "Germany"};
+const char* const kIndicators[] = {"Nonfarm Payrolls", "CPI YoY",         "Retail Sales MoM", "Trade Balance",
+                                   "GDP QoQ",          "Unemployment Rate", "PMI",            "Industrial Output",
+                                   "Building Permits", "Jobless Claims",  "Core PCE",         "Crude Inventories"};
+const char* const kUnits[] = {"%", "K", "", "bn"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kExchanges[] = {"NYSE", "HKEX", "LSE", "TSE", "SGX", "ASX", "TSX"};
+
+// Days since 1970-01-01 of a civil date (out-of-range fields carry over).
+int64_t dayNumber(int year, int month, int day)
+{
+    tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = 12;
+    return int64_t(timegm(&fields)) / 86400;
+}
+
+std::string dayText(int64_t number)
+{
+    const time_t noon = time_t(number * 86400 + 43200);
+    tm fields{};
+    gmtime_r(&noon, &fields);
+    char text[48];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    return text;
+}
+
+std::string clockText(int minutes)
+{
+    char text[48];
+    std::snprintf(text, sizeof(text), "%02d:%02d:00", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string value(double number)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", number);
+    return text;
+}
+
+// "YYYY-MM-DD" with an unpadded year allowed.
+bool readDate(const std::string& text, int& year, int& month, int& day)
+{
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%d-%d-%d%c", &year, &month, &day, &rest) == 3 && month >= 1 && month <= 12 &&
+           day >= 1 && day <= 31 && year > 1970;
+}
+
+}  // namespace
+
+CalendarService::CalendarService(MarketScript& script) : m_script(script) {}
+
+void CalendarService::setClock(std::function<int64_t()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+void CalendarService::setDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_delay = delay;
+}
+
+std::string CalendarService::dataJson(int year, int month, int day, int64_t now)
+{
+    const int64_t number = dayNumber(year, month, day);
+    const std::string date = dayText(number);
+    const int64_t midnight = number * 86400 - kExchangeOffset;
+    std::string json = "[";
+    for (int i = 0; i < kReleasesPerDay; ++i) {
+        const int minutes = 8 * 60 + i * 75;
+        const int64_t due = midnight + minutes * 60;
+        const std::string unit = kUnits[i % 4];
+        const double base = unit == "K" ? 150 + i * 10 : unit == "bn" ? -40.0 - i : 1.5 + i * 0.3;
+        // Above, below and at the consensus in turn.
+        const double actual = base + 0.1 * ((number + i) % 3);
+        const bool out = due <= now;
+        if (i > 0)
+            json += ", ";
+        json += "{\"indicator_id\": " + std::to_string(1000 + i) +
+                ", \"data_id\": " + std::to_string(number * 100 + i + 1) + ", \"country\": \"" +
+                kCountries[i % 8] + "\", \"time_period\": \"" + kMonths[(month + 10) % 12] +
+                "\", \"indicator_name\": \"" + kIndicators[i] + "\", \"unit\": \"" + unit +
+                "\", \"star\": " + std::to_string(i % 6) + ", \"affect\": " + std::to_string(i % 3 == 2 ? 1 : 0) +
+                ", \"previous\": \"" + value(base - 0.2) + "\", \"consensus\": \"" +
+                (i % 5 == 4 ? std::string() : value(base + 0.1)) + "\", \"actual\": \"" +
+                (out ? value(actual) : std::string()) + "\", \"pub_time\": \"" + date + " " + clockText(minutes) +
+                "\", \"pub_time_unix\": " + std::to_string(due) + ", \"time_show\": \"\"}";
+    }
+    return json + "]";
+}
+
+std::string CalendarService::eventJson(int year, int month, int day)
+{
+    const int64_t number = dayNumber(year, month, day);
+    const std::string date = dayText(number);
+    std::string json = "[";
+    for (int j = 0; j < kEventsPerDay; ++j) {
+        const bool timed = j % 3 != 2;
+        if (j > 0)
+            json += ", ";
+        json += "{\"id\": " + std::to_string(number * 100 + j + 1) + ", \"country\": \"" + kCountries[(j + 3) % 8] +
+                "\", \"region\": \"\", \"star\": " + std::to_string(j % 6) + ", \"event_content\": \"" +
+                kCountries[(j + 3) % 8] + " central bank governor speaks on the outlook for prices and jobs " +
+                "(" + std::to_string(j + 1) + ")\", \"time_status\": \"" + (timed ? "" : "Tentative") +
+                "\", \"event_time\": \"" + date + " " + clockText(timed ? 9 * 60 + j * 150 : 0) +
+                "\", \"pub_time\": \"" + date + " 07:00:00\", \"flag_url\": \"\"}";
+    }
+    return json + "]";
+}
+
+// A holiday falls on every day whose number is 3 after a multiple of 7, two
+// (of two exchanges) on those that are multiples of 7: the same whichever
+// day asks.
+std::string CalendarService::holidayJson(int year, int month, int day)
+{
+    const int64_t number = dayNumber(year, month, day);
+    std::string json = "[";
+    bool first = true;
+    for (int64_t other = number - 10; other <= number + 10; ++other) {
+        const int count = other % 7 == 0 ? 2 : other % 7 == 3 ? 1 : 0;
+        for (int k = 0; k < count; ++k) {
+            if (!first)
+                json += ", ";
+            first = false;
+            const char* exchange = kExchanges[(other + k) % 7];
+            json += "{\"id\": " + std::to_string(other * 10 + k) + ", \"date\": \"" + dayText(other) +
+                    "\", \"country\": \"" + kCountries[(other + k) % 8] + "\", \"name\": \"Bank Holiday\"" +
+                    ", \"exchange_name\": \"" + exchange + "\", \"rest_note\": \" closed all day; " +
+                    "trades of the day settle on the next business day\"}";
+        }
+    }
+    return json + "]";
+}
+
+void CalendarService::serve(const std::string& kind, const httplib::Request& request, httplib::Response& response)
+{
+    const std::string service = "calendar/" + kind;
+    const std::string date = request.get_param_value("date");
+    std::chrono::milliseconds delay{0};
+    std::function<int64_t()> clock;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        delay = m_delay;
+        clock = m_clock;
+    }
+    // Recorded once the delay is taken: a test that sees the record may
+    // change the delay for the next request.
+    m_script.record(PeerRequest{service, date, 0});
+    if (delay.count() > 0)
+        std::this_thread::sleep_for(delay);
+    if (request.get_header_value("x-app-id") != kAppId) {
+        response.status = 401;
+        return;
+    }
+    int year = 0, month = 0, day = 0;
+    if (!readDate(date, year, month, day) || request.get_param_value("category") != "cj") {
+        response.status = 400;
+        return;
+    }
+    std::string data;
+    if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer(service)) {
+        switch (answer->fault) {
+        case ScriptedAnswer::HttpError:
+            response.status = 500;
+            return;
+        case ScriptedAnswer::Garbage:
+            response.set_content("<html>not json</html>", "text/html");
+            return;
+        case ScriptedAnswer::EmptyBody:
+            data = "[]";
+            break;
+        default:
+            response.set_content(answer->message.empty() ? "{\"status\": " + std::to_string(answer->result) +
+                                                               ", \"data\": []}"
+                                                         : answer->message,
+                                 "application/json");
+            return;
+        }
+    } else if (kind == "data") {
+        data = dataJson(year, month, day, clock ? clock() : int64_t(time(nullptr)));
+    } else if (kind == "event") {
+        data = eventJson(year, month, day);
+    } else {
+        data = holidayJson(year, month, day);
+    }
+    response.set_content("{\"status\": 200, \"message\": \"OK\", \"data\": " + data + "}", "application/json");
+}
+
+void CalendarService::addRoutes(httplib::Server& server)
+{
+    for (const char* kind : {"data", "event", "holiday"}) {
+        const std::string name = kind;
+        server.Get("/get/" + name, [this, name](const httplib::Request& request, httplib::Response& response) {
+            serve(name, request, response);
+        });
+    }
+}
+
+}  // namespace peers

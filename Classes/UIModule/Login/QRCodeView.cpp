@@ -1,10 +1,7 @@
 #include "Classes/UIModule/Login/QRCodeView.h"
 
-#include "Classes/Common/Base64.h"
 #include "Classes/Common/FontFiles.h"
-#include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
@@ -14,12 +11,11 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/QrCodePicture.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
-#include "engine/core/Image.h"
 #include "engine/core/ScheduleSelector.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-#include "engine/renderer/Texture2D.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
@@ -40,15 +36,8 @@ constexpr int kLabelZ = 40;
 constexpr int kPictureZ = 10;
 constexpr int kCaptionZ = 3;
 const Color3B kExpiredGrey(100, 100, 100);
-// The QR-code service's own address, where the configuration names none.
-constexpr const char* kServiceBase = "https://qr.quorvan.example";
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
-
-std::string serviceAddress(const char* key, const char* path)
-{
-    return ConfigDataBase::getString(key, std::string(kServiceBase) + path);
-}
 
 // "status" when it is a number, else 200: a reply without it counts as a
 // success.
@@ -155,7 +144,7 @@ void QRCodeView::refreshQrCode()
     m_sid.clear();
     stopPolling();
     const unsigned request = ++m_codeRequest;
-    NetClient::sendGet(serviceAddress(kCodeKey, "/qr_code"), kCodeRequestTag,
+    NetClient::sendGet(QrCodePicture::serviceAddress(kCodeKey, "/qr_code"), kCodeRequestTag,
                        [request](HttpClient* client, HttpResponse* response) {
                            if (s_instance != nullptr && s_instance->m_codeRequest == request)
                                s_instance->onHttpRequestCompleted(client, response);
@@ -168,7 +157,7 @@ void QRCodeView::pollQrStatus(float /*dt*/)
         return;
     m_statusPending = true;
     const std::string sid = m_sid;
-    NetClient::sendGet(serviceAddress(kStatusKey, "/qr_status?sid=") + sid, kStatusRequestTag,
+    NetClient::sendGet(QrCodePicture::serviceAddress(kStatusKey, "/qr_status?sid=") + sid, kStatusRequestTag,
                        [sid](HttpClient* client, HttpResponse* response) {
                            if (s_instance != nullptr)
                                s_instance->onHttpRequestUcenter(sid, client, response);
@@ -227,18 +216,8 @@ void QRCodeView::onHttpRequestCompleted(HttpClient* /*client*/, HttpResponse* re
 
 bool QRCodeView::showCode(const std::string& imageCode, const std::string& sid)
 {
-    const size_t comma = imageCode.find(',');
-    const std::string base64 = TrimSpaces(comma == std::string::npos ? imageCode : imageCode.substr(comma + 1));
-    const std::string bytes = Base64Decode(base64);
-    auto* image = new Image();
-    auto* texture = new Texture2D();
-    const bool made = !bytes.empty() &&
-                      image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                               ptrdiff_t(bytes.size())) &&
-                      texture->initWithImage(image);
-    image->release();
-    texture->autorelease();
-    if (!made) {
+    Sprite* picture = QrCodePicture::createSprite(imageCode);
+    if (picture == nullptr) {
         APPLOG(applog::LOG_LEVEL_INFO, "onHttpRequestCompleted: the code's picture does not decode");
         return false;
     }
@@ -246,11 +225,6 @@ bool QRCodeView::showCode(const std::string& imageCode, const std::string& sid)
     m_refreshButton->setEventsEnabled(false);
     m_refreshLabel->setVisible(false);
     removeChildByName(kPictureName);
-    // Hard edges at twice the size.
-    texture->setAliasTexParameters();
-    Sprite* picture = Sprite::createWithTexture(texture);
-    if (picture == nullptr)
-        return false;
     const float scale = Quorvan::UIScale;
     const Size size = getContentSize();
     picture->setPosition(size.width / 2, size.height / 2);

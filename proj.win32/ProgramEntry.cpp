@@ -18,6 +18,7 @@
 #include "os/InstanceLock.h"
 #include "os/MessageChannel.h"
 #include "os/WindowClasses.h"
+#include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
 
 void readStartArguments(const std::vector<std::string>& arguments)
@@ -50,7 +51,8 @@ int quorvanMain(int argc, char** argv)
     // K-line views the drawing tools; the main scene gets its top bar; the
     // first scene gets the connecting stage and the visitor notice; the
     // message layer gets the loading overlay; the main scene gets the sign-in
-    // layer; the popup layer gets its popups.
+    // layer; the popup layer gets its popups; the chart panes' quick order
+    // gets the bank account's orders.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -64,6 +66,7 @@ int quorvanMain(int argc, char** argv)
     LoginPanel::install();
     ProgramPopups::install();
     SetKLineColorPanel::install();
+    ProgramBankOrders::install();
     AppDelegate application;
     return application.run();
 }

@@ -356,6 +356,9 @@ private:
     static void showTextNotice(const std::string& text, float seconds);
     // The steps of an accepted sign-in.
     void onBankLoginSuccess();
+    // A client id of the bank's web replies: a number or its decimal text;
+    // 0 for anything else.
+    static int64_t readClientId(const rapidjson::Value& json, const char* key);
     // The side that an order of the direction closes: the short side for a
     // buy (1), else the long side; null when it is not held.
     BankPosition* closedSide(const std::string& code, int direction);

@@ -216,7 +216,7 @@ void BusinessManager::updateTakeProfitStopLoss(const rapidjson::Value& json)
         return;
     }
     const rapidjson::Value* data = findJsonMember(json, "data");
-    if (data == nullptr || !data->IsObject() || getJsonInt64(*data, "clientId") != m_clientId)
+    if (data == nullptr || !data->IsObject() || readClientId(*data, "clientId") != m_clientId)
         return;
     const std::string contractId = getJsonString(*data, "contractId");
     const int direction = getJsonNumber(*data, "tradeDirection", 0);

@@ -156,12 +156,24 @@ void BusinessManager::onElectronicCardReply(const rapidjson::Value& json)
     showKeyNotice("electronic_tips_0", kNoticeSeconds);
 }
 
+int64_t BusinessManager::readClientId(const rapidjson::Value& json, const char* key)
+{
+    const rapidjson::Value* member = findJsonMember(json, key);
+    if (member == nullptr || !member->IsString())
+        return getJsonInt64(json, key);
+    int64_t value = 0;
+    const char* text = member->GetString();
+    const char* end = text + member->GetStringLength();
+    const auto read = std::from_chars(text, end, value);
+    return read.ec == std::errc() && read.ptr == end ? value : 0;
+}
+
 void BusinessManager::onOpenAccountReply(const rapidjson::Value& json)
 {
     hideLoading();
     if (!json.IsObject())
         return;
-    m_clientId = getJsonInt64(json, "clientid");
+    m_clientId = readClientId(json, "clientid");
     m_clientIdText = std::to_string(m_clientId);
     m_openStatus = getJsonNumber(json, "status", 0);
     postCustomEventToAllViews("onOpenAccountSuccess");
@@ -174,7 +186,7 @@ void BusinessManager::onOpenStatusReply(const rapidjson::Value& json)
     const rapidjson::Value* rows = findJsonMember(json, "account__detail");
     if (rows != nullptr && rows->IsArray() && !rows->Empty() && (*rows)[0].IsObject()) {
         const rapidjson::Value& first = (*rows)[0];
-        m_clientId = getJsonInt64(first, "client_id");
+        m_clientId = readClientId(first, "client_id");
         m_clientIdText = std::to_string(m_clientId);
         m_openStatus = getJsonNumber(first, "status", 0);
         const std::string message = getJsonString(first, "exchange_msg");

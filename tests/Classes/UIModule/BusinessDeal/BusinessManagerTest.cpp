@@ -469,7 +469,7 @@ TEST_F(BusinessManagerTest, PositionAndStorageReplies)
     EXPECT_TRUE(manager.isHeldContractsChanged());
     EXPECT_EQ(manager.getPositions().size(), 3u);
     std::vector<std::string> symbols{"XAUUSD.GOODS"};
-    manager.getPositionSymbols(symbols);
+    manager.getContractSymbols(symbols);
     EXPECT_EQ(symbols, (std::vector<std::string>{"XAUUSD.GOODS", "Ag(T+D).ICBCM", "Au(T+D).ICBCM"}))
         << "appended, one per held contract";
     manager.setPositionAnchor("Au(T+D)_0");

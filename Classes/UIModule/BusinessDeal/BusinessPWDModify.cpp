@@ -85,18 +85,9 @@ bool BusinessPWDModify::init(const Color3B& colour, const Size& /*size*/)
     addTitle(Size(size.width, 30 * scale), "changePassword", false, 14 * scale);
     if (!addRows() || !addCodeButton())
         return false;
-    PanelButton* submit = captionedButton(skinColour(4), Size(size.width - 40 * scale, 36 * scale), "submit",
-                                          14 * scale, Color3B::WHITE, kSubmitTag);
-    if (submit == nullptr)
+    if (BankPanelKit::addSubmitButton(this, kSubmitTag, [this](PanelButton* button) { onButton(button); }) == nullptr)
         return false;
-    submit->setPosition(size.width / 2, 95 * scale);
-    submit->clickCallback = [this](PanelButton* button) { onButton(button); };
-    addChildButton(submit);
-    addChild(submit);
-
-    Director* director = Director::getInstance();
-    m_verifiedListener = director->getEventDispatcher()->addCustomEventListener(
-        director->getOpenGLView(), "onBusinessPwdModify0", [this](EventCustom*) { onPwdVerified(); });
+    m_verifiedListener = listenInMainWindow("onBusinessPwdModify0", [this] { onPwdVerified(); });
     applySkin();
     return true;
 }

@@ -74,18 +74,9 @@ bool BusinessPWDModify2::init()
     addTitle(Size(size.width, 30 * scale), "changePassword", false, 14 * scale);
     if (!addPasswordRow("informaionP", 300) || !addPasswordRow("informationR", 220))
         return false;
-    PanelButton* submit = captionedButton(skinColour(4), Size(size.width - 40 * scale, 36 * scale), "submit",
-                                          14 * scale, Color3B::WHITE, kSubmitTag);
-    if (submit == nullptr)
+    if (addSubmitButton(this, kSubmitTag, [this](PanelButton* button) { onButton(button); }) == nullptr)
         return false;
-    submit->setPosition(size.width / 2, 95 * scale);
-    submit->clickCallback = [this](PanelButton* button) { onButton(button); };
-    addChildButton(submit);
-    addChild(submit);
-
-    Director* director = Director::getInstance();
-    m_resetListener = director->getEventDispatcher()->addCustomEventListener(
-        director->getOpenGLView(), "onBusinessPwdModify1", [this](EventCustom*) { onPwdReset(); });
+    m_resetListener = listenInMainWindow("onBusinessPwdModify1", [this] { onPwdReset(); });
     applySkin();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "Classes/UIModule/BusinessDeal/BusinessQR.h"
 
-#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -8,7 +7,6 @@
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/QrCodePicture.h"
 #include "engine/core/ScheduleSelector.h"
 #include "engine/director/Director.h"
 #include "engine/network/HttpRequest.h"
@@ -24,11 +22,8 @@ namespace {
 
 BusinessQR* s_instance = nullptr;
 
-constexpr float kFontSize = 20;
 constexpr float kHintWidth = 460;
-constexpr int kLabelZ = 40;
 constexpr int kPictureZ = 10;
-constexpr int kCaptionZ = 3;
 constexpr int kServiceOk = 200;
 constexpr uint8_t kOpacity = 100;
 const Color3B kExpiredGrey(100, 100, 100);
@@ -108,37 +103,9 @@ bool BusinessQR::init()
     if (addCloseButton([this](PanelButton* button) { onButton(button); }, kCloseTag) == nullptr)
         return false;
 
-    m_hintLabel = LangLabelTTF::create("QRBusiness", Quorvan::MainFontFile, kFontSize * scale);
-    m_expiryLabel = LangLabelTTF::create("QRCodeRefresh", Quorvan::MainFontFile, kFontSize * scale);
-    m_refreshButton = PanelButton::createWithSize("whiteFrame.png", "whiteFrame.png", Size(200 * scale, 46 * scale));
-    LangLabelTTF* caption = LangLabelTTF::create("QRCodeR", Quorvan::MainFontFile, kFontSize * scale);
-    if (m_hintLabel == nullptr || m_expiryLabel == nullptr || m_refreshButton == nullptr || caption == nullptr)
+    if (!m_controls.addTo(this, "QRBusiness", kRefreshTag, [this](PanelButton* button) { onButton(button); }))
         return false;
-    m_hintLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_hintLabel->setColor(skinColour(5));
-    m_hintLabel->setDimensions(kHintWidth * scale, 0);
-    m_hintLabel->setPosition(w / 2, h / 2);
-    addChild(m_hintLabel);
-
-    m_expiryLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_expiryLabel->setColor(skinColour(5));
-    m_expiryLabel->setPosition(w / 2, h / 2 + 20 * scale);
-    m_expiryLabel->setVisible(false);
-    addChild(m_expiryLabel, kLabelZ);
-
-    m_refreshButton->setImageColor(skinColour(1));
-    m_refreshButton->setAnchorPoint(Vec2(1, 0.5f));
-    m_refreshButton->setPosition(w / 2 + 100 * scale, h / 2 - 30 * scale);
-    m_refreshButton->setTag(kRefreshTag);
-    m_refreshButton->clickCallback = [this](PanelButton* button) { onButton(button); };
-    m_refreshButton->setVisible(false);
-    m_refreshButton->setEventsEnabled(false);
-    addChild(m_refreshButton, kLabelZ);
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setColor(skinColour(5));
-    const Size button = m_refreshButton->getContentSize();
-    caption->setPosition(button.width / 2, button.height / 2);
-    m_refreshButton->addChild(caption, kCaptionZ);
+    m_controls.hint->setDimensions(kHintWidth * scale, 0);
     return true;
 }
 
@@ -189,9 +156,7 @@ void BusinessQR::onButton(PanelButton* sender)
     playHover();
     switch (sender->getTag()) {
     case kRefreshTag:
-        m_refreshButton->setVisible(false);
-        m_refreshButton->setEventsEnabled(false);
-        m_expiryLabel->setVisible(false);
+        m_controls.showExpiry(false);
         refreshQrCode();
         break;
     case kCloseTag:
@@ -204,9 +169,7 @@ void BusinessQR::onButton(PanelButton* sender)
 
 void BusinessQR::showExpired()
 {
-    m_refreshButton->setVisible(true);
-    m_refreshButton->setEventsEnabled(true);
-    m_expiryLabel->setVisible(true);
+    m_controls.showExpiry(true);
     if (Node* picture = getChildByName(kPictureName))
         picture->setColor(kExpiredGrey);
 }
@@ -225,9 +188,7 @@ void BusinessQR::onQrCodeReply(network::HttpResponse* response)
     const std::string sid = getJsonString(json, "sid");
     if (getJsonNumber(json, "status_code", 0) != kServiceOk || imageCode.empty() || sid.empty())
         return;
-    m_refreshButton->setVisible(false);
-    m_refreshButton->setEventsEnabled(false);
-    m_expiryLabel->setVisible(false);
+    m_controls.showExpiry(false);
     removeChildByName(kPictureName);
     Sprite* picture = QrCodePicture::createSprite(imageCode);
     if (picture == nullptr) {
@@ -247,8 +208,7 @@ void BusinessQR::showCode(Sprite* picture)
     picture->setScale(2 * scale);
     picture->setName(kPictureName);
     addChild(picture, kPictureZ);
-    const float shownHeight = picture->getBoundingBox().size.height;
-    m_hintLabel->setPositionY(size.height / 2 - shownHeight / 2 - 30 * scale);
+    m_controls.placeHintUnder(picture);
     schedule(scheduleSelector(&BusinessQR::pollQrStatus), kPollSeconds);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/GeneralModule/QrCodePicture.h"
 
 #include <functional>
 #include <string>
@@ -60,9 +61,9 @@ public:
     void showExpired();
 
     const std::string& getSid() const { return m_sid; }
-    LangLabelTTF* getHintLabel() const { return m_hintLabel; }
-    LangLabelTTF* getExpiryLabel() const { return m_expiryLabel; }
-    PanelButton* getRefreshButton() const { return m_refreshButton; }
+    LangLabelTTF* getHintLabel() const { return m_controls.hint; }
+    LangLabelTTF* getExpiryLabel() const { return m_controls.expiry; }
+    PanelButton* getRefreshButton() const { return m_controls.refresh; }
 
 protected:
     BusinessQR() = default;
@@ -78,7 +79,5 @@ private:
     // Counts the code requests: only the reply to the last one counts.
     unsigned m_codeRequest = 0;
     bool m_removing = false;
-    LangLabelTTF* m_hintLabel = nullptr;
-    LangLabelTTF* m_expiryLabel = nullptr;
-    PanelButton* m_refreshButton = nullptr;
+    QrCodePicture::Controls m_controls;
 };

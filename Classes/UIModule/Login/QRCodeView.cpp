@@ -31,10 +31,7 @@ namespace {
 
 QRCodeView* s_instance = nullptr;
 
-constexpr float kFontSize = 20;
-constexpr int kLabelZ = 40;
 constexpr int kPictureZ = 10;
-constexpr int kCaptionZ = 3;
 const Color3B kExpiredGrey(100, 100, 100);
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
@@ -89,38 +86,7 @@ bool QRCodeView::init()
     setAutoClose(false);
     setSwallowMode(kSwallowAll);
     addCloseButton([this](PanelButton* button) { onButton(button); }, kCloseTag);
-
-    m_codeLabel = LangLabelTTF::create("QRCodeLabel", Quorvan::MainFontFile, kFontSize * scale);
-    m_refreshLabel = LangLabelTTF::create("QRCodeRefresh", Quorvan::MainFontFile, kFontSize * scale);
-    m_refreshButton = PanelButton::createWithSize("whiteFrame.png", "whiteFrame.png", Size(200 * scale, 46 * scale));
-    LangLabelTTF* caption = LangLabelTTF::create("QRCodeR", Quorvan::MainFontFile, kFontSize * scale);
-    if (!m_codeLabel || !m_refreshLabel || !m_refreshButton || !caption)
-        return false;
-    m_codeLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_codeLabel->setColor(skin()[5]);
-    m_codeLabel->setPosition(w / 2, h / 2);
-    addChild(m_codeLabel);
-
-    m_refreshLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_refreshLabel->setColor(skin()[5]);
-    m_refreshLabel->setPosition(w / 2, h / 2 + 20 * scale);
-    m_refreshLabel->setVisible(false);
-    addChild(m_refreshLabel, kLabelZ);
-
-    m_refreshButton->setImageColor(skin()[1]);
-    m_refreshButton->setAnchorPoint(Vec2(1, 0.5f));
-    m_refreshButton->setPosition(w / 2 + 100 * scale, h / 2 - 30 * scale);
-    m_refreshButton->setTag(kRefreshTag);
-    m_refreshButton->clickCallback = [this](PanelButton* button) { onButton(button); };
-    m_refreshButton->setVisible(false);
-    m_refreshButton->setEventsEnabled(false);
-    addChild(m_refreshButton, kLabelZ);
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setColor(skin()[5]);
-    const Size button = m_refreshButton->getContentSize();
-    caption->setPosition(button.width / 2, button.height / 2);
-    m_refreshButton->addChild(caption, kCaptionZ);
-    return true;
+    return m_controls.addTo(this, "QRCodeLabel", kRefreshTag, [this](PanelButton* button) { onButton(button); });
 }
 
 void QRCodeView::showPanel()
@@ -171,9 +137,7 @@ void QRCodeView::onButton(PanelButton* sender)
     playEffectIfEnabled("res/audio/mouseHover.mp3");
     switch (sender->getTag()) {
     case kRefreshTag:
-        m_refreshButton->setVisible(false);
-        m_refreshButton->setEventsEnabled(false);
-        m_refreshLabel->setVisible(false);
+        m_controls.showExpiry(false);
         refreshQrCode();
         break;
     case kCloseTag:
@@ -186,9 +150,7 @@ void QRCodeView::onButton(PanelButton* sender)
 
 void QRCodeView::showExpired()
 {
-    m_refreshButton->setVisible(true);
-    m_refreshButton->setEventsEnabled(true);
-    m_refreshLabel->setVisible(true);
+    m_controls.showExpiry(true);
     if (Node* picture = getChildByName(kPictureName))
         picture->setColor(kExpiredGrey);
 }
@@ -221,9 +183,7 @@ bool QRCodeView::showCode(const std::string& imageCode, const std::string& sid)
         APPLOG(applog::LOG_LEVEL_INFO, "onHttpRequestCompleted: the code's picture does not decode");
         return false;
     }
-    m_refreshButton->setVisible(false);
-    m_refreshButton->setEventsEnabled(false);
-    m_refreshLabel->setVisible(false);
+    m_controls.showExpiry(false);
     removeChildByName(kPictureName);
     const float scale = Quorvan::UIScale;
     const Size size = getContentSize();
@@ -231,8 +191,7 @@ bool QRCodeView::showCode(const std::string& imageCode, const std::string& sid)
     picture->setScale(2 * scale);
     addChild(picture, kPictureZ);
     picture->setName(kPictureName);
-    const float shownHeight = picture->getContentSize().height * picture->getScale();
-    m_codeLabel->setPositionY(size.height / 2 - shownHeight / 2 - 30 * scale);
+    m_controls.placeHintUnder(picture);
 
     m_sid = sid;
     m_pollDelay = kPollSeconds;

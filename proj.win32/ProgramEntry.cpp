@@ -19,6 +19,7 @@
 #include "os/MessageChannel.h"
 #include "os/WindowClasses.h"
 #include "proj.win32/CalendarLink.h"
+#include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
 
 void readStartArguments(const std::vector<std::string>& arguments)
@@ -52,7 +53,8 @@ int quorvanMain(int argc, char** argv)
     // first scene gets the connecting stage and the visitor notice; the
     // message layer gets the loading overlay; the main scene gets the sign-in
     // layer; the popup layer gets its popups; the main scene gets the
-    // calendar client, whose releases mark the chart panes.
+    // calendar client, whose releases mark the chart panes; the chart panes'
+    // quick order gets the bank account's orders.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -67,6 +69,7 @@ int quorvanMain(int argc, char** argv)
     ProgramPopups::install();
     SetKLineColorPanel::install();
     CalendarLink::install();
+    ProgramBankOrders::install();
     AppDelegate application;
     return application.run();
 }

@@ -41,32 +41,29 @@ public:
     virtual void onLoginSuccessReply(const rapidjson::Value& json) = 0;
 
     // The replies of the transfers, the account opening, the password pages,
-    // the orders and the order and trade lists: the account goes without
-    // them (they reach no one) until the pages that handle them land.
-    virtual void onTransferReply(const rapidjson::Value&) {}
-    virtual void onPwdResetReply(const rapidjson::Value&) {}
-    virtual void onPwdSmsReply(const rapidjson::Value&) {}
-    virtual void onPwdVerifyReply(const rapidjson::Value&) {}
-    virtual void onOpenSmsReply(const rapidjson::Value&) {}
-    virtual void onOpenStatusReply(const rapidjson::Value&) {}
-    virtual void onOpenAccountReply(const rapidjson::Value&) {}
-    virtual void onSecondClassDataReply(const rapidjson::Value&) {}
-    virtual void onSecondClassVerifyReply(const rapidjson::Value&) {}
-    virtual void onSecondClassResendReply(const rapidjson::Value&) {}
-    virtual void onElectronicCardReply(const rapidjson::Value&) {}
-    virtual void onCancelOrderReply(const rapidjson::Value&) {}
+    // the second-class account and the orders.
+    virtual void onTransferReply(const rapidjson::Value& json) = 0;
+    virtual void onPwdResetReply(const rapidjson::Value& json) = 0;
+    virtual void onPwdSmsReply(const rapidjson::Value& json) = 0;
+    virtual void onPwdVerifyReply(const rapidjson::Value& json) = 0;
+    virtual void onOpenSmsReply(const rapidjson::Value& json) = 0;
+    virtual void onOpenStatusReply(const rapidjson::Value& json) = 0;
+    virtual void onOpenAccountReply(const rapidjson::Value& json) = 0;
+    virtual void onSecondClassDataReply(const rapidjson::Value& json) = 0;
+    virtual void onSecondClassVerifyReply(const rapidjson::Value& json) = 0;
+    virtual void onSecondClassResendReply(const rapidjson::Value& json) = 0;
+    virtual void onElectronicCardReply(const rapidjson::Value& json) = 0;
+    virtual void onCancelOrderReply(const rapidjson::Value& json) = 0;
     // Answers with answerOrderStatus and asks for positions or storage again.
-    virtual void onOrderStatusPush(const rapidjson::Value&) {}
+    virtual void onOrderStatusPush(const rapidjson::Value& json) = 0;
     // The end of an order reply: the accepted document or null, with the
     // contract kind, the direction and the close flag of the order.
-    virtual void spotDeferredCall(const rapidjson::Value&, const std::string& /*contractId*/, uint8_t /*kind*/,
-                                  uint8_t /*direction*/, uint8_t /*closeFlag*/)
-    {
-    }
+    virtual void spotDeferredCall(const rapidjson::Value& json, const std::string& contractId, uint8_t kind,
+                                  uint8_t direction, uint8_t closeFlag) = 0;
     // The entrusted-order lists (BusinessCommissionManager): list type 2, 3,
     // 6 or 7.
-    virtual void handleCommissionReply(const rapidjson::Value&, uint8_t /*listType*/) {}
-    virtual void handleCommissionMoreReply(const rapidjson::Value&, uint8_t /*listType*/) {}
+    virtual void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) = 0;
+    virtual void handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType) = 0;
     // The matched trades (BusinessHistoryManager).
-    virtual void onHistoryReply(const rapidjson::Value&) {}
+    virtual void onHistoryReply(const rapidjson::Value& json) = 0;
 };

@@ -29,6 +29,7 @@ public:
     const std::vector<BankTransferRecord>& transfers() const { return m_transfers; }
     // A new query starts an empty list.
     void clearTransfers() { m_transfers.clear(); }
+    void clearFeeFlow() { m_feeFlow.clear(); }
     void clear();
 
 private:

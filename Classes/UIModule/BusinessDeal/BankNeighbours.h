@@ -11,8 +11,8 @@ struct Color3B;
 
 // What the bank account's lists and popups ask of the parts of the program
 // that stand above them or come later: the chart windows' order markers, the
-// QR-code sign-in popup, the password popup, the statement popups, the date
-// picker of the order filters and the drop-down of electronic accounts. Each
+// statement popups, the date picker of the order filters and the drop-down of
+// electronic accounts. Each
 // part registers itself here when it exists (BankNeighbours::set...); until
 // then the bank account goes without it.
 
@@ -23,23 +23,6 @@ public:
     // Every pane of a bank contract reads its order and position markers
     // again from the current orders (lists 2 and 3) and the positions.
     virtual void refreshBankOrderMarkers() = 0;
-};
-
-// The QR-code sign-in popup of the bank account (BusinessQR).
-class BankQrSignIn {
-public:
-    virtual ~BankQrSignIn() = default;
-    virtual bool isOpen() const = 0;
-    // Opens it centred in the window; `onClose` runs when it closes.
-    virtual void open(const std::function<void()>& onClose) = 0;
-};
-
-// The password popup of the bank account (BusinessPWDModify).
-class BankPasswordChange {
-public:
-    virtual ~BankPasswordChange() = default;
-    // Opens the one popup; nothing while it is open.
-    virtual void showPanel() = 0;
 };
 
 // The daily-statement and fee-flow popups (BusinessDailyState,
@@ -106,11 +89,6 @@ class BankNeighbours {
 public:
     static BankOrderMarkers* markers() { return s_markers; }
     static void setMarkers(BankOrderMarkers* markers) { s_markers = markers; }
-    static BankQrSignIn* qrSignIn() { return s_qrSignIn; }
-    static void setQrSignIn(BankQrSignIn* qrSignIn) { s_qrSignIn = qrSignIn; }
-    static BankPasswordChange* passwordChange() { return s_passwordChange; }
-    static void setPasswordChange(BankPasswordChange* passwordChange) { s_passwordChange = passwordChange; }
-
     static BankStatementPopups* statements() { return s_statements; }
     static void setStatements(BankStatementPopups* statements) { s_statements = statements; }
     static BankDatePickers* datePickers() { return s_datePickers; }
@@ -127,8 +105,6 @@ public:
 
 private:
     static inline BankOrderMarkers* s_markers = nullptr;
-    static inline BankQrSignIn* s_qrSignIn = nullptr;
-    static inline BankPasswordChange* s_passwordChange = nullptr;
     static inline BankStatementPopups* s_statements = nullptr;
     static inline BankDatePickers* s_datePickers = nullptr;
     static inline BankAccountSelects* s_accountSelects = nullptr;

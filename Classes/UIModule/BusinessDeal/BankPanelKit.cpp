@@ -11,6 +11,8 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
@@ -62,6 +64,28 @@ bool hostPopup(Node* popup)
 void removeNextFrame(Node* popup)
 {
     popup->runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));
+}
+
+PanelButton* addSubmitButton(PopuPanelBase* popup, int tag, const std::function<void(PanelButton*)>& onClick)
+{
+    const float scale = Quorvan::UIScale;
+    const float width = popup->getContentSize().width;
+    PanelButton* submit =
+        captionedButton(skinColour(4), Size(width - 40 * scale, 36 * scale), "submit", 14 * scale, Color3B::WHITE, tag);
+    if (submit == nullptr)
+        return nullptr;
+    submit->setPosition(width / 2, 95 * scale);
+    submit->clickCallback = onClick;
+    popup->addChildButton(submit);
+    popup->addChild(submit);
+    return submit;
+}
+
+EventListenerCustom* listenInMainWindow(const std::string& name, const std::function<void()>& handler)
+{
+    Director* director = Director::getInstance();
+    return director->getEventDispatcher()->addCustomEventListener(director->getOpenGLView(), name,
+                                                                  [handler](EventCustom*) { handler(); });
 }
 
 int64_t typedAmount(const std::string& typed)

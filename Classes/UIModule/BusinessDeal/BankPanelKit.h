@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class EventListenerCustom;
 class Node;
 class Size;
 struct Color3B;
@@ -40,6 +41,13 @@ void removeNextFrameOnce(engine::Node* popup, bool& removing);
 // cannot be made.
 PanelButton* captionedButton(const engine::Color3B& colour, const engine::Size& size, const std::string& captionKey,
                              float fontSize, const engine::Color3B& captionColour, int tag);
+// The popup's wide "submit" button (skin colour 4, the popup's width less 40
+// by 36, centred 95 above its bottom, all x the interface scale) with the
+// tag, added to the popup; null when it cannot be made.
+PanelButton* addSubmitButton(PopuPanelBase* popup, int tag, const std::function<void(PanelButton*)>& onClick);
+// Listens to the custom event in the main window; the caller removes the
+// listener (EventDispatcher::removeEventListener) before it goes.
+engine::EventListenerCustom* listenInMainWindow(const std::string& name, const std::function<void()>& handler);
 // A typed amount in hundredths; 0 after the notice of why it is refused:
 // "inputErr" when empty, "inputMoneyErr" when not above 0 or unreadable.
 int64_t typedAmount(const std::string& typed);

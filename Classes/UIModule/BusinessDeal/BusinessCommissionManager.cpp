@@ -124,8 +124,8 @@ void BusinessCommissionManager::requestRange(std::string& start, std::string& en
         start = m_startDate;
         end = m_endDate;
     } else {
-        start = BusinessManager::formatDateBefore(0);
-        end = BusinessManager::formatDateAfter(kCurrentOrderDays, 0);
+        start = BusinessManager::getServerDateText();
+        end = BusinessManager::getDateDaysAhead(kCurrentOrderDays);
     }
 }
 

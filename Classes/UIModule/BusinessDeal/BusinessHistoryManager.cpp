@@ -129,5 +129,7 @@ void BusinessHistoryManager::clearData(bool withFilter)
     if (withFilter) {
         m_filterStart = BankFilterDate{};
         m_filterEnd = BankFilterDate{};
+        m_startDate.clear();
+        m_endDate.clear();
     }
 }

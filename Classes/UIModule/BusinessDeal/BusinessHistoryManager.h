@@ -41,7 +41,8 @@ public:
     // a more row at the end while a further page exists. Built again when
     // the version differs from the last one or `force` is set.
     const Rows& buildShowList(int version, bool force);
-    // Empties the list and its rows; `withFilter` the filter state too.
+    // Empties the list and its rows; `withFilter` the filter state and the
+    // range too.
     void clearData(bool withFilter);
 
     const std::map<std::string, BankTradeRecord>& trades() const { return m_trades; }

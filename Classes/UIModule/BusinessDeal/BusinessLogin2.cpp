@@ -7,8 +7,9 @@
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/ShellServices/SoundEffects.h"
-#include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/BusinessDeal/BusinessPWDModify.h"
+#include "Classes/UIModule/BusinessDeal/BusinessQR.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
@@ -80,16 +81,16 @@ BusinessLogin2* BusinessLogin2::showWithCallback(const std::function<void()>& af
     return popup;
 }
 
+// Only the login popup itself is the one instance; the popups built on it
+// keep their own.
 BusinessLogin2* BusinessLogin2::create(const Color3B& colour, const Size& size)
 {
     auto* popup = new BusinessLogin2();
+    s_instance = popup;
     return engine::autoreleasedIf(popup, popup->init(colour, size));
 }
 
-BusinessLogin2::BusinessLogin2()
-{
-    s_instance = this;
-}
+BusinessLogin2::BusinessLogin2() = default;
 
 BusinessLogin2::~BusinessLogin2()
 {
@@ -261,10 +262,15 @@ void BusinessLogin2::askForSmsCode()
         notice("inputErr");
         return;
     }
+    startCountdown();
+    HandleIcbcMetalMsg::getInstance()->requestLoginSms(account, m_documentType, idNumber);
+}
+
+void BusinessLogin2::startCountdown()
+{
     m_smsButton->setEventsEnabled(false);
     setSmsButtonState(false);
     schedule(scheduleSelector(&BusinessLogin2::onSmsCountdown), 1.0f);
-    HandleIcbcMetalMsg::getInstance()->requestLoginSms(account, m_documentType, idNumber);
 }
 
 void BusinessLogin2::onSmsCountdown(float /*elapsed*/)
@@ -283,13 +289,13 @@ void BusinessLogin2::onSmsCountdown(float /*elapsed*/)
     m_smsCaption->setLangKey(kSmsKey, true);
 }
 
+// While the QR popup is open a press on it must not close this one.
 void BusinessLogin2::openQrSignIn()
 {
-    BankQrSignIn* qr = BankNeighbours::qrSignIn();
-    if (qr == nullptr || qr->isOpen())
+    if (BusinessQR::exists())
         return;
     setAutoClose(false);
-    qr->open([this] {
+    BusinessQR::showWithCallback([this] {
         if (!isPopupGone(this))
             setAutoClose(true);
     });
@@ -319,8 +325,7 @@ void BusinessLogin2::submit()
 void BusinessLogin2::onForget(Ref* /*sender*/)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
-    if (BankPasswordChange* password = BankNeighbours::passwordChange())
-        password->showPanel();
+    BusinessPWDModify::showOnce();
 }
 
 void BusinessLogin2::setSmsButtonState(bool enabled)

@@ -12,10 +12,10 @@ class PanelButton;
 // The popup in which the user signs in to the bank trading account. Built
 // in one of two forms by the bank account's needs-binding flag: the login
 // form (transaction code and trading password, a "forget" link to the
-// password popup) or the binding form of an account not yet bound to this
+// password change) or the binding form of an account not yet bound to this
 // client (transaction code, identity document number, a verification code
 // that the bank sends by text message, and a new trading password). A
-// button switches to the QR-code sign-in. One exists at a time; hiding it
+// button opens the QR-code sign-in (BusinessQR). One exists at a time; hiding it
 // removes it in the next frame. The password, the code and the document
 // number never reach a log line. Main thread only.
 class BusinessLogin2 : public BusinessPanelBase, public BusinessEventControl {
@@ -47,7 +47,7 @@ public:
     virtual void onButton(PanelButton* button);
     // The SMS button's caption and frame in the normal or disabled colour.
     virtual void setSmsButtonState(bool enabled);
-    // The password popup.
+    // The password change (BusinessPWDModify).
     virtual void onForget(engine::Ref* sender);
 
     // Hidden by any road (close button, Esc, a press outside, a sign-in),
@@ -67,6 +67,15 @@ protected:
 
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
+    // The text-message button waits: off, in the waiting look, counting down
+    // once a second from 59 to 0; the tick after 0 makes it ready again.
+    void startCountdown();
+    void onSmsCountdown(float elapsed);
+
+    PanelButton* m_smsButton = nullptr;
+    LangLabelTTF* m_smsCaption = nullptr;
+    int m_countdown = kCountdownStart;
+
 private:
     static BusinessLogin2* s_instance;
 
@@ -78,15 +87,11 @@ private:
     void askForSmsCode();
     void openQrSignIn();
     void submit();
-    void onSmsCountdown(float elapsed);
 
     bool m_binding = false;
     bool m_removing = false;
     float m_rowOffset = 0;
-    PanelButton* m_smsButton = nullptr;
-    LangLabelTTF* m_smsCaption = nullptr;
     PanelButton* m_submitButton = nullptr;
-    int m_countdown = kCountdownStart;
     // The identity document's type; this popup offers no other than 0.
     uint8_t m_documentType = 0;
     std::function<void()> m_afterSignIn;

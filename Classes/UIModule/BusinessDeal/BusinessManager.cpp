@@ -396,6 +396,8 @@ void BusinessManager::clearDataCache()
     m_clientId = 0;
     m_clientIdText.clear();
     m_needsBinding = true;
+    m_openStatus = -1;
+    m_resendReplies = 0;
     postCustomEventToAllViews("onHideTransactionInfo");
     postCustomEventToAllViews("onHideBusinessLogin");
     postCustomEventToAllViews("clearDataCache");

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     static constexpr int32_t kNoAccount = 0;
     static constexpr int32_t kAccountNotReady = 1;
     static constexpr int32_t kAccountReady = 2;
+    // The market of the bank's quotes: a contract's symbol is
+    // "<contract>.ICBCM".
+    static constexpr const char* kBankMarketSuffix = ".ICBCM";
     // Login states ("status" of the customer detail).
     static constexpr int32_t kNotBound = 0;
     static constexpr int32_t kLoggedIn = 1;
@@ -106,6 +110,10 @@ public:
     // "customer_status" of the customer-status reply; -1 before one.
     int32_t getCustomerStatus() const { return m_customerStatus; }
     void setCustomerStatus(int32_t status) { m_customerStatus = status; }
+    // "status" of the account opening and of its status reply; -1 before
+    // one.
+    int32_t getOpenStatus() const { return m_openStatus; }
+    void setOpenStatus(int32_t status) { m_openStatus = status; }
     bool isBankPageShown() const { return m_bankPageShown; }
     void setBankPageShown(bool shown) { m_bankPageShown = shown; }
     const std::string& getPanelText(PanelText which) const { return m_panelTexts[which]; }
@@ -137,8 +145,12 @@ public:
     const std::map<std::string, BankPosition>& getPositions() const { return m_positions.records(); }
     const std::set<std::string>& getHeldContracts() const { return m_positions.heldContracts(); }
     const std::map<std::string, BankStorage>& getStorage() const { return m_storage.records(); }
-    // Appends the symbol of every held contract: the contract, then ".ICBCM".
+    // While the position-symbols flag is set, appends the symbol
+    // ("<contract>.ICBCM") of every position side's contract; never a symbol
+    // the list holds.
     void getPositionSymbols(std::vector<std::string>& codes) const;
+    // The same for every held contract, whatever the flag.
+    void getContractSymbols(std::vector<std::string>& codes) const;
     const std::vector<BankFeeRecord>& getFeeFlow() const { return m_flows.feeFlow(); }
     const std::vector<BankTransferRecord>& getTransfers() const { return m_flows.transfers(); }
     // A new transfer query starts from an empty list.
@@ -187,6 +199,9 @@ public:
     void sendPushId();
     // The bank login while the trade gateway is connected, else why not.
     void openLoginOrWarn();
+    // Whether the account may trade now: false in every state (no caller
+    // acts on it; the chart windows go by isLogin).
+    bool canTradeNow() const { return false; }
     // The bank's own logout: everything but the client id goes.
     void clearLoginData();
     // The program's sign-out: every record goes; the bank panels hide.
@@ -200,6 +215,19 @@ public:
     // 4009 and 4018 from the first page; false without a client id.
     bool requestPositionsAgain();
     bool requestStorageAgain();
+    // 4009 and 4018: the page after the one whose more row was pressed; the
+    // positions answer whether they sent.
+    bool requestPositions();
+    void requestStorage();
+    // 4007: the first page of a date range (the list empties first), or the
+    // page after the key. Each shows the loading overlay; nothing while it
+    // shows.
+    void requestFeeFlow(const std::string& begin, const std::string& end);
+    void requestFeeFlowByType(const std::string& begin, const std::string& end, const std::string& key);
+    // 4003: the statement of a day ("%04d-%02d-%02d"; "" is today).
+    void requestDailyStatement(const std::string& date);
+    // 4501: an entrusted order's "order_type" and number.
+    void cancelOrder(uint8_t orderType, int64_t orderNo);
     // 4016: the first page of a date range.
     void requestTransferRecords(const std::string& start, const std::string& end);
     // 4016: the page after the marker's serial number and date.
@@ -209,10 +237,45 @@ public:
     // "%04d-%02d-%02d" of the day `days` calendar days after the one of the
     // moment (seconds since 1970).
     static std::string exchangeDate(int64_t now, int days);
-    // Today less n days.
-    static std::string formatDateBefore(int days);
-    // Today plus `after` less `before` days.
-    static std::string formatDateAfter(int after, int before);
+    // Today, n days earlier and n days later by the server clock.
+    static std::string getServerDateText();
+    static std::string getDateDaysAgo(int days);
+    static std::string getDateDaysAhead(int days);
+    // Whether no second-class text-message resend reply (4042) came since
+    // the last call; a call that answers false forgets those that came.
+    bool checkNoResendReply();
+    // The account-opening form's risk questions; nothing fills them yet.
+    static const std::vector<std::string>& getRiskQuestions();
+
+    // ---- orders ----
+    // 2 for the deferred contracts ("Ag(T+D)", "mAu(T+D)", "Au(T+D)",
+    // "Au(T+N2)", "Au(T+N1)", "NYAuTN06", "NYAuTN12"), else 1 (spot,
+    // settled from storage).
+    static int getContractKind(const std::string& code);
+    // A typed price as the number an order is built from: hundredths of the
+    // price, times 0.001 for a spot contract unless `keepStep`; silver counts
+    // whole units only. 0 for an empty text or code.
+    double priceToValue(const std::string& priceText, const std::string& code, bool keepStep) const;
+    // The largest short and long hands that the trading balance carries at
+    // the symbol's bid and ask (and, for spot, the storage sells); (0, 0)
+    // without a quote or, for a deferred contract, without margin rates.
+    std::pair<int64_t, int64_t> computeMaxHands(const std::string& code) const;
+    // 4502 at the market: order type 4, price 0. Nothing without a code or a
+    // client id.
+    void sendMarketOrder(const std::string& code, int64_t hands, int direction);
+    // 4502 at a limit (`price` from priceToValue); direction 1 buy, 2 sell;
+    // close flag 1 closes a position, 0 opens one. A close of more hands
+    // than the side has free, or of a side not held, shows
+    // "closeBusinessOrderErr" and sends nothing.
+    void sendLimitOrder(const std::string& code, double price, int64_t hands, int closeFlag, int orderType,
+                        int direction);
+    // 4502's result: the trade notice, the lists and positions or storage
+    // again, the balance, and "onRefreshOrder" with the contract kind.
+    void spotDeferredCall(const rapidjson::Value& json, const std::string& code, uint8_t kind, uint8_t direction,
+                          uint8_t closeFlag) override;
+    // The take-profit and stop-loss service's reply for a position side of
+    // this client.
+    void updateTakeProfitStopLoss(const rapidjson::Value& json);
 
     // ---- contracts, totals and rows ----
     // The contract's "price_unit"; for an unknown contract 1 for silver,
@@ -247,8 +310,25 @@ public:
     // 4014 accepted: the balance again (4513) while signed in.
     void onTransferReply(const rapidjson::Value& json) override;
     // 4047, 4048: keeps "medium_id" as the electronic card number
-    // (kElectronicMediumId) and posts "getElectronicCard".
+    // (kElectronicMediumId), posts "getElectronicCard" and shows
+    // "electronic_tips_0".
     void onElectronicCardReply(const rapidjson::Value& json) override;
+    // 4039, 4038, 4037: the account opening.
+    void onOpenAccountReply(const rapidjson::Value& json) override;
+    void onOpenStatusReply(const rapidjson::Value& json) override;
+    void onOpenSmsReply(const rapidjson::Value& json) override;
+    // 4035, 4036, 4034: the password change ("onBusinessPwdModify0" once
+    // the code is accepted, "onBusinessPwdModify1" once the password is
+    // set).
+    void onPwdSmsReply(const rapidjson::Value& json) override;
+    void onPwdVerifyReply(const rapidjson::Value& json) override;
+    void onPwdResetReply(const rapidjson::Value& json) override;
+    // 4501: the current orders again.
+    void onCancelOrderReply(const rapidjson::Value& json) override;
+    // 4040, 4042, 4041: the second-class account.
+    void onSecondClassDataReply(const rapidjson::Value& json) override;
+    void onSecondClassResendReply(const rapidjson::Value& json) override;
+    void onSecondClassVerifyReply(const rapidjson::Value& json) override;
     // The order and trade lists' replies and the order-status push.
     void handleCommissionReply(const rapidjson::Value& json, uint8_t listType) override;
     void handleCommissionMoreReply(const rapidjson::Value& json, uint8_t listType) override;
@@ -276,6 +356,14 @@ private:
     static void showTextNotice(const std::string& text, float seconds);
     // The steps of an accepted sign-in.
     void onBankLoginSuccess();
+    // A client id of the bank's web replies: a number or its decimal text;
+    // 0 for anything else.
+    static int64_t readClientId(const rapidjson::Value& json, const char* key);
+    // The side that an order of the direction closes: the short side for a
+    // buy (1), else the long side; null when it is not held.
+    BankPosition* closedSide(const std::string& code, int direction);
+    // The side's take-profit and stop-loss entry goes.
+    static void clearStopValues(BankPosition& side);
     // Shows the key for 5 s and marks the electronic funds moved.
     void onElectronicMoved(const rapidjson::Value& json, const char* key);
 
@@ -299,6 +387,7 @@ private:
     std::string m_cardNo;
     std::array<bool, kBalanceViewCount> m_balanceWanted{};
     int32_t m_customerStatus = -1;
+    int32_t m_openStatus = -1;
     bool m_bankPageShown = false;
     std::array<std::string, kPanelTextCount> m_panelTexts;
     bool m_accountOpening = false;
@@ -318,6 +407,8 @@ private:
     BankFlowLists m_flows;
     std::vector<std::string> m_boundMedia;
     std::vector<LangData> m_icbcTexts;
+    // Second-class resend replies since the last check.
+    int m_resendReplies = 0;
     // The transfer range of the last first-page query.
     std::string m_transferStart;
     std::string m_transferEnd;

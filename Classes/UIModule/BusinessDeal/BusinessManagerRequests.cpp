@@ -3,6 +3,7 @@
 #include "Classes/Common/DateTimeText.h"
 #include "Classes/Common/NumberText.h"
 #include "Classes/DataBase/CustomEvents.h"
+#include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
@@ -11,26 +12,39 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <utility>
 
 // The requests, the contracts' price rules, the totals and the display rows.
 
 namespace {
-
-// The market of the bank's quotes: a contract's symbol is "<contract>.ICBCM".
-constexpr const char* kBankMarketSuffix = ".ICBCM";
 
 // Below this a silver profit counts as none.
 constexpr double kSilverProfitEpsilon = 1e-6;
 
 constexpr int64_t kSecondsPerDay = 86400;
 
+// Appends the contract's symbol unless the list holds it.
+void addBankSymbol(std::vector<std::string>& codes, const std::string& contract)
+{
+    std::string symbol = contract + BusinessManager::kBankMarketSuffix;
+    if (std::find(codes.begin(), codes.end(), symbol) == codes.end())
+        codes.push_back(std::move(symbol));
+}
+
 } // namespace
 
 void BusinessManager::getPositionSymbols(std::vector<std::string>& codes) const
 {
+    if (!m_positionSymbols)
+        return;
+    for (const auto& entry : m_positions.records())
+        addBankSymbol(codes, entry.second.contractId);
+}
+
+void BusinessManager::getContractSymbols(std::vector<std::string>& codes) const
+{
     for (const std::string& contract : m_positions.heldContracts())
-        codes.push_back(contract + kBankMarketSuffix);
+        addBankSymbol(codes, contract);
 }
 
 void BusinessManager::requestBalance()
@@ -54,6 +68,61 @@ bool BusinessManager::requestStorageAgain()
         return false;
     HandleIcbcMetalMsg::getInstance()->requestStorage("", HandleIcbcMetalMsg::kFirstQuery);
     return true;
+}
+
+bool BusinessManager::requestPositions()
+{
+    const std::string& contract = m_positions.moreRecord().contractId;
+    if (m_positions.anchor().empty() || contract.empty())
+        return false;
+    HandleIcbcMetalMsg::getInstance()->requestPositions(contract, HandleIcbcMetalMsg::kPreviousPage);
+    return true;
+}
+
+void BusinessManager::requestStorage()
+{
+    const BankStorage& more = m_storage.moreRecord();
+    if (m_clientId == 0 || m_storage.anchor().empty() || more.contractId.empty())
+        return;
+    HandleIcbcMetalMsg::getInstance()->requestStorage(more.varietyId, HandleIcbcMetalMsg::kPreviousPage);
+}
+
+void BusinessManager::requestFeeFlow(const std::string& begin, const std::string& end)
+{
+    if (m_clientId == 0 || begin.empty() || end.empty() || isLoadingShown())
+        return;
+    showLoading();
+    m_flows.clearFeeFlow();
+    HandleIcbcMetalMsg::getInstance()->requestFeeFlow(begin, end, HandleIcbcMetalMsg::kFirstQuery, end);
+}
+
+void BusinessManager::requestFeeFlowByType(const std::string& begin, const std::string& end, const std::string& key)
+{
+    if (m_clientId == 0 || begin.empty() || end.empty() || key.empty() || isLoadingShown())
+        return;
+    showLoading();
+    HandleIcbcMetalMsg::getInstance()->requestFeeFlow(begin, end, HandleIcbcMetalMsg::kPreviousPage, key);
+}
+
+// A date that is not "%d-%d-%d" is not sent.
+void BusinessManager::requestDailyStatement(const std::string& date)
+{
+    if (m_clientId == 0)
+        return;
+    const std::string day = date.empty() ? getServerDateText() : date;
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    char rest = 0;
+    if (std::sscanf(day.c_str(), "%d-%d-%d%c", &year, &month, &dayOfMonth, &rest) != 3)
+        return;
+    showLoading();
+    HandleIcbcMetalMsg::getInstance()->requestDailyStatement(year, month, dayOfMonth);
+}
+
+void BusinessManager::cancelOrder(uint8_t orderType, int64_t orderNo)
+{
+    HandleIcbcMetalMsg::getInstance()->cancelOrder(orderType, orderNo);
 }
 
 void BusinessManager::requestTransferRecords(const std::string& start, const std::string& end)
@@ -88,14 +157,33 @@ std::string BusinessManager::exchangeDate(int64_t now, int days)
     return text;
 }
 
-std::string BusinessManager::formatDateBefore(int days)
+std::string BusinessManager::getServerDateText()
 {
-    return exchangeDate(int64_t(std::time(nullptr)), -days);
+    return exchangeDate(int64_t(getServerTime()), 0);
 }
 
-std::string BusinessManager::formatDateAfter(int after, int before)
+std::string BusinessManager::getDateDaysAgo(int days)
 {
-    return exchangeDate(int64_t(std::time(nullptr)), after - before);
+    return exchangeDate(int64_t(getServerTime()), -days);
+}
+
+std::string BusinessManager::getDateDaysAhead(int days)
+{
+    return exchangeDate(int64_t(getServerTime()), days);
+}
+
+bool BusinessManager::checkNoResendReply()
+{
+    if (m_resendReplies == 0)
+        return true;
+    m_resendReplies = 0;
+    return false;
+}
+
+const std::vector<std::string>& BusinessManager::getRiskQuestions()
+{
+    static const std::vector<std::string> questions;
+    return questions;
 }
 
 int32_t BusinessManager::getPriceUnit(const std::string& contractId) const

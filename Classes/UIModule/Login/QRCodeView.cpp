@@ -1,10 +1,7 @@
 #include "Classes/UIModule/Login/QRCodeView.h"
 
-#include "Classes/Common/Base64.h"
 #include "Classes/Common/FontFiles.h"
-#include "Classes/Common/TextFunctions.h"
 #include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/SettingJson.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
@@ -14,12 +11,11 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/QrCodePicture.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
-#include "engine/core/Image.h"
 #include "engine/core/ScheduleSelector.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-#include "engine/renderer/Texture2D.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
@@ -35,20 +31,10 @@ namespace {
 
 QRCodeView* s_instance = nullptr;
 
-constexpr float kFontSize = 20;
-constexpr int kLabelZ = 40;
 constexpr int kPictureZ = 10;
-constexpr int kCaptionZ = 3;
 const Color3B kExpiredGrey(100, 100, 100);
-// The QR-code service's own address, where the configuration names none.
-constexpr const char* kServiceBase = "https://qr.quorvan.example";
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
-
-std::string serviceAddress(const char* key, const char* path)
-{
-    return ConfigDataBase::getString(key, std::string(kServiceBase) + path);
-}
 
 // "status" when it is a number, else 200: a reply without it counts as a
 // success.
@@ -100,38 +86,7 @@ bool QRCodeView::init()
     setAutoClose(false);
     setSwallowMode(kSwallowAll);
     addCloseButton([this](PanelButton* button) { onButton(button); }, kCloseTag);
-
-    m_codeLabel = LangLabelTTF::create("QRCodeLabel", Quorvan::MainFontFile, kFontSize * scale);
-    m_refreshLabel = LangLabelTTF::create("QRCodeRefresh", Quorvan::MainFontFile, kFontSize * scale);
-    m_refreshButton = PanelButton::createWithSize("whiteFrame.png", "whiteFrame.png", Size(200 * scale, 46 * scale));
-    LangLabelTTF* caption = LangLabelTTF::create("QRCodeR", Quorvan::MainFontFile, kFontSize * scale);
-    if (!m_codeLabel || !m_refreshLabel || !m_refreshButton || !caption)
-        return false;
-    m_codeLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_codeLabel->setColor(skin()[5]);
-    m_codeLabel->setPosition(w / 2, h / 2);
-    addChild(m_codeLabel);
-
-    m_refreshLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_refreshLabel->setColor(skin()[5]);
-    m_refreshLabel->setPosition(w / 2, h / 2 + 20 * scale);
-    m_refreshLabel->setVisible(false);
-    addChild(m_refreshLabel, kLabelZ);
-
-    m_refreshButton->setImageColor(skin()[1]);
-    m_refreshButton->setAnchorPoint(Vec2(1, 0.5f));
-    m_refreshButton->setPosition(w / 2 + 100 * scale, h / 2 - 30 * scale);
-    m_refreshButton->setTag(kRefreshTag);
-    m_refreshButton->clickCallback = [this](PanelButton* button) { onButton(button); };
-    m_refreshButton->setVisible(false);
-    m_refreshButton->setEventsEnabled(false);
-    addChild(m_refreshButton, kLabelZ);
-    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-    caption->setColor(skin()[5]);
-    const Size button = m_refreshButton->getContentSize();
-    caption->setPosition(button.width / 2, button.height / 2);
-    m_refreshButton->addChild(caption, kCaptionZ);
-    return true;
+    return m_controls.addTo(this, "QRCodeLabel", kRefreshTag, [this](PanelButton* button) { onButton(button); });
 }
 
 void QRCodeView::showPanel()
@@ -155,7 +110,7 @@ void QRCodeView::refreshQrCode()
     m_sid.clear();
     stopPolling();
     const unsigned request = ++m_codeRequest;
-    NetClient::sendGet(serviceAddress(kCodeKey, "/qr_code"), kCodeRequestTag,
+    NetClient::sendGet(QrCodePicture::serviceAddress(kCodeKey, "/qr_code"), kCodeRequestTag,
                        [request](HttpClient* client, HttpResponse* response) {
                            if (s_instance != nullptr && s_instance->m_codeRequest == request)
                                s_instance->onHttpRequestCompleted(client, response);
@@ -168,7 +123,7 @@ void QRCodeView::pollQrStatus(float /*dt*/)
         return;
     m_statusPending = true;
     const std::string sid = m_sid;
-    NetClient::sendGet(serviceAddress(kStatusKey, "/qr_status?sid=") + sid, kStatusRequestTag,
+    NetClient::sendGet(QrCodePicture::serviceAddress(kStatusKey, "/qr_status?sid=") + sid, kStatusRequestTag,
                        [sid](HttpClient* client, HttpResponse* response) {
                            if (s_instance != nullptr)
                                s_instance->onHttpRequestUcenter(sid, client, response);
@@ -182,9 +137,7 @@ void QRCodeView::onButton(PanelButton* sender)
     playEffectIfEnabled("res/audio/mouseHover.mp3");
     switch (sender->getTag()) {
     case kRefreshTag:
-        m_refreshButton->setVisible(false);
-        m_refreshButton->setEventsEnabled(false);
-        m_refreshLabel->setVisible(false);
+        m_controls.showExpiry(false);
         refreshQrCode();
         break;
     case kCloseTag:
@@ -197,9 +150,7 @@ void QRCodeView::onButton(PanelButton* sender)
 
 void QRCodeView::showExpired()
 {
-    m_refreshButton->setVisible(true);
-    m_refreshButton->setEventsEnabled(true);
-    m_refreshLabel->setVisible(true);
+    m_controls.showExpiry(true);
     if (Node* picture = getChildByName(kPictureName))
         picture->setColor(kExpiredGrey);
 }
@@ -227,38 +178,20 @@ void QRCodeView::onHttpRequestCompleted(HttpClient* /*client*/, HttpResponse* re
 
 bool QRCodeView::showCode(const std::string& imageCode, const std::string& sid)
 {
-    const size_t comma = imageCode.find(',');
-    const std::string base64 = TrimSpaces(comma == std::string::npos ? imageCode : imageCode.substr(comma + 1));
-    const std::string bytes = Base64Decode(base64);
-    auto* image = new Image();
-    auto* texture = new Texture2D();
-    const bool made = !bytes.empty() &&
-                      image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                               ptrdiff_t(bytes.size())) &&
-                      texture->initWithImage(image);
-    image->release();
-    texture->autorelease();
-    if (!made) {
+    Sprite* picture = QrCodePicture::createSprite(imageCode);
+    if (picture == nullptr) {
         APPLOG(applog::LOG_LEVEL_INFO, "onHttpRequestCompleted: the code's picture does not decode");
         return false;
     }
-    m_refreshButton->setVisible(false);
-    m_refreshButton->setEventsEnabled(false);
-    m_refreshLabel->setVisible(false);
+    m_controls.showExpiry(false);
     removeChildByName(kPictureName);
-    // Hard edges at twice the size.
-    texture->setAliasTexParameters();
-    Sprite* picture = Sprite::createWithTexture(texture);
-    if (picture == nullptr)
-        return false;
     const float scale = Quorvan::UIScale;
     const Size size = getContentSize();
     picture->setPosition(size.width / 2, size.height / 2);
     picture->setScale(2 * scale);
     addChild(picture, kPictureZ);
     picture->setName(kPictureName);
-    const float shownHeight = picture->getContentSize().height * picture->getScale();
-    m_codeLabel->setPositionY(size.height / 2 - shownHeight / 2 - 30 * scale);
+    m_controls.placeHintUnder(picture);
 
     m_sid = sid;
     m_pollDelay = kPollSeconds;

@@ -2,6 +2,7 @@
 
 #include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/GeneralModule/QrCodePicture.h"
 
 #include <string>
 
@@ -69,9 +70,9 @@ public:
     const std::string& getSid() const { return m_sid; }
     // The wait before the next status request.
     float getPollDelay() const { return m_pollDelay; }
-    LangLabelTTF* getCodeLabel() const { return m_codeLabel; }
-    LangLabelTTF* getRefreshLabel() const { return m_refreshLabel; }
-    PanelButton* getRefreshButton() const { return m_refreshButton; }
+    LangLabelTTF* getCodeLabel() const { return m_controls.hint; }
+    LangLabelTTF* getRefreshLabel() const { return m_controls.expiry; }
+    PanelButton* getRefreshButton() const { return m_controls.refresh; }
 
 protected:
     QRCodeView() = default;
@@ -96,9 +97,7 @@ private:
     void stopPolling();
 
     std::string m_sid;
-    LangLabelTTF* m_codeLabel = nullptr;
-    LangLabelTTF* m_refreshLabel = nullptr;
-    PanelButton* m_refreshButton = nullptr;
+    QrCodePicture::Controls m_controls;
     // Counts the code requests: a reply to an earlier one is dropped.
     unsigned m_codeRequest = 0;
     bool m_statusPending = false;

@@ -31,6 +31,9 @@ enum : uint16_t {
     kCustomerStatus = 4029,
     kPushId = 4030,
     kMoreOrders = 4032,
+    kPasswordReset = 4034,
+    kPasswordSms = 4035,
+    kPasswordVerify = 4036,
     kLoginConfirm = 4046,
     kElectronicCard = 4048,
     kCancelOrder = 4501,
@@ -270,6 +273,8 @@ void BankDesk::dropLink(uint64_t link)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sessions.erase(link);
+    m_linkOwners.erase(link);
+    m_passwordChanges.erase(link);
 }
 
 void BankDesk::queueFault(uint16_t id, const BankFault& fault)
@@ -307,6 +312,62 @@ std::vector<std::pair<uint64_t, MsgPacket>> BankDesk::signOutCustomer(const std:
         session = m_sessions.erase(session);
     }
     return out;
+}
+
+std::vector<std::pair<uint64_t, MsgPacket>> BankDesk::signInByQrCode(const std::string& transactionCode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<uint64_t, MsgPacket>> out;
+    BankAccount* account = findByCode(transactionCode);
+    if (account == nullptr)
+        return out;
+    for (const auto& link : m_linkOwners) {
+        if (link.second != account->owner)
+            continue;
+        m_sessions[link.first] = transactionCode;
+        out.emplace_back(link.first, reply(kSwitchAccount, accepted()));
+        out.emplace_back(link.first, reply(kLoginState, customerDetail(*account, kSignedIn)));
+    }
+    return out;
+}
+
+void BankDesk::changePassword(uint64_t link, uint16_t id, MsgPacket& request, Outbox& out)
+{
+    if (id == kPasswordReset) {
+        std::string password;
+        uint8_t flag = 0;
+        request.readString(password).readUInt8(flag);
+        auto proven = m_passwordChanges.find(link);
+        BankAccount* account = proven == m_passwordChanges.end() ? nullptr : findByCode(proven->second);
+        if (account == nullptr || password.empty()) {
+            out.push_back(reply(id, refusal(10, "no verified password change")));
+            return;
+        }
+        account->password = password;
+        m_passwordChanges.erase(proven);
+        out.push_back(reply(id, accepted()));
+        return;
+    }
+    std::string clientText;
+    uint8_t documentType = 0;
+    int64_t code = 0;
+    std::string idNumber;
+    request.readString(clientText).readUInt8(documentType);
+    if (id == kPasswordSms) {
+        out.push_back(reply(id, accepted()));
+        return;
+    }
+    request.readInt64(code).readString(idNumber);
+    BankAccount* customer = nullptr;
+    for (auto& entry : m_accounts) {
+        if (std::to_string(entry.second.clientId) == clientText)
+            customer = &entry.second;
+    }
+    const bool proven = customer != nullptr && !request.readFailed() && customer->idNumber == idNumber &&
+                        code == kVerificationCode;
+    if (proven)
+        m_passwordChanges[link] = customer->transactionCode;
+    out.push_back(reply(id, JsonObject().num("return_code", 0).num("verification_result", proven ? 1 : 2).str()));
 }
 
 std::string BankDesk::customerDetail(const BankAccount& account, int status) const
@@ -609,6 +670,7 @@ std::vector<MsgPacket> BankDesk::onTradeLogin(uint64_t link, const std::string& 
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sessions.erase(link);
+    m_linkOwners[link] = owner;
     for (const auto& entry : m_accounts) {
         const BankAccount& account = entry.second;
         if (account.owner == owner)
@@ -779,6 +841,11 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
     }
     switch (id) {
     case kPushId:
+        return out;
+    case kPasswordSms:
+    case kPasswordVerify:
+    case kPasswordReset:
+        changePassword(link, id, request, out);
         return out;
     case kOrderStatus: {
         int64_t orderNo = 0;

@@ -144,7 +144,11 @@ struct BankAccount {
 BankAccount demoBankCustomer(const std::string& owner);
 
 // The bank behind the trade gateway: a few contracts at fixed prices and a
-// small script of customers. It answers every bank request with the JSON
+// small script of customers. A customer changes the trading password before
+// signing in: the text message (4035) always goes out, the code
+// kVerificationCode with the customer's identity number proves the customer
+// (4036, "verification_result" 1, else 2) and the next 4034 of that link
+// sets the new password. It answers every bank request with the JSON
 // replies the bank pages read, fills market orders and marketable limit
 // orders at once (others wait until cancelled) and pushes the order status.
 // A customer's session belongs to the trade link that signed in. Thread-safe.
@@ -173,6 +177,10 @@ public:
     // The bank ends the customer's sessions: each link that was signed in
     // gets the customer status push (4029) with status 2.
     std::vector<std::pair<uint64_t, MsgPacket>> signOutCustomer(const std::string& transactionCode);
+    // The customer scanned a QR code of the bank's sign-in: every trade link
+    // of the customer's market account is signed in and gets the sign-in
+    // reply (4509) and the login state (4017).
+    std::vector<std::pair<uint64_t, MsgPacket>> signInByQrCode(const std::string& transactionCode);
 
 private:
     using Outbox = std::vector<MsgPacket>;
@@ -191,6 +199,8 @@ private:
                            size_t pageSize) const;
     std::string tradesJson(const BankAccount& account, MsgPacket& request) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
+    // 4035, 4036 and 4034, which a customer sends before signing in.
+    void changePassword(uint64_t link, uint16_t id, MsgPacket& request, Outbox& out);
     void placeOrder(BankAccount& account, MsgPacket& request, Outbox& out);
     // 4022 and 4023: the reply, then the result push (4506, 4507) and the
     // new electronic balance (4508).
@@ -204,6 +214,10 @@ private:
     std::map<std::string, BankContractQuote> m_contracts;
     std::map<std::string, BankAccount> m_accounts;
     std::map<uint64_t, std::string> m_sessions;
+    // The market account of each link that logged in.
+    std::map<uint64_t, std::string> m_linkOwners;
+    // The customer whose code a link proved, until the new password comes.
+    std::map<uint64_t, std::string> m_passwordChanges;
     std::map<uint16_t, std::deque<BankFault>> m_faults;
     int64_t m_nextTransferNo = 1;
     int64_t m_nextOrderNo = 20240305000001;

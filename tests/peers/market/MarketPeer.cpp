@@ -150,6 +150,14 @@ bool MarketPeer::pushSaveNotice(const std::string& account)
     return sendToAccount(account, message);
 }
 
+// The sign-in goes out before the code reads as used, so that the client
+// has it by the time its popup closes.
+void MarketPeer::approveBankQrCode(const std::string& sid, const std::string& transactionCode)
+{
+    m_tradeService->signInBankCustomer(transactionCode);
+    m_qrCodes->markUsed(sid);
+}
+
 bool MarketPeer::dropQuoteLink(const std::string& account)
 {
     const uint64_t link = m_script.accountLink(account);

@@ -101,6 +101,9 @@ public:
     bool pushDisconnect(const std::string& account, uint16_t code);
     bool pushServerTips(const std::string& account, const std::string& text);
     bool pushSaveNotice(const std::string& account);
+    // The bank customer scanned the QR code of that session id: the code is
+    // used and the customer signs in on its market account's trade links.
+    void approveBankQrCode(const std::string& sid, const std::string& transactionCode);
     // Closes the account's quote link from the server's side.
     bool dropQuoteLink(const std::string& account);
 

@@ -108,6 +108,12 @@ void QrCodeService::approve(const std::string& sid, const std::string& account)
     m_approved.insert(sid);
 }
 
+void QrCodeService::markUsed(const std::string& sid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_approved.insert(sid);
+}
+
 void QrCodeService::expire(const std::string& sid)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -49,6 +49,9 @@ public:
 
     // The code of that session id was scanned by the account's owner.
     void approve(const std::string& sid, const std::string& account);
+    // The code of that session id was used elsewhere (the bank's sign-in):
+    // its status turns 2, and the sign-in service does not sign in with it.
+    void markUsed(const std::string& sid);
     void expire(const std::string& sid);
     void setDelay(std::chrono::milliseconds delay);
     void setApproveAfter(std::chrono::milliseconds after, const std::string& account);

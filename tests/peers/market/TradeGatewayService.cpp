@@ -191,6 +191,14 @@ void TradeGatewayService::signOutBankCustomer(const std::string& transactionCode
         m_gateway->send(push.first, push.second);
 }
 
+void TradeGatewayService::signInBankCustomer(const std::string& transactionCode)
+{
+    if (m_gateway == nullptr)
+        return;
+    for (const auto& push : m_bank.signInByQrCode(transactionCode))
+        m_gateway->send(push.first, push.second);
+}
+
 void TradeGatewayService::bankRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
 {
     std::vector<MsgPacket> out;

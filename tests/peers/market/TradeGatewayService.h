@@ -46,6 +46,9 @@ public:
     // The bank signs the customer out: its signed-in links get the customer
     // status 2.
     void signOutBankCustomer(const std::string& transactionCode);
+    // The customer scanned the bank's QR code: its market account's links
+    // are signed in to the bank.
+    void signInBankCustomer(const std::string& transactionCode);
 
 private:
     struct Trader {

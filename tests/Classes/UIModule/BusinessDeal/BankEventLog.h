@@ -13,8 +13,9 @@
 #include <vector>
 
 // The bank's custom events as the main window and a further window receive
-// them, by name, in order. "updateBOrder" is followed by the kind, value and
-// flag of its BankOrderEvent, "onBusinessLoginSuccess" by its flag byte.
+// them, by name, in order. "updateBOrder", "onRefreshOrder" and
+// "onSecondClassVerificationSucess" are followed by the kind, value and flag
+// of their BankOrderEvent, "onBusinessLoginSuccess" by its flag byte.
 class BankEventLog {
 public:
     BankEventLog() : m_window(fakeView(3))
@@ -53,13 +54,17 @@ private:
         "discrepancyInfoCall",    "updateBusinessBalance",   "updateElectronic",     "bindElectronic",
         "updateContract",         "updateBusinessCrashFlow", "updateBusinessDaily",  "onHideBusinessLogin",
         "onHideTransactionInfo",  "onShowBusinessLogin",     "clearDataCache",       "getElectronicCard",
+        "onRefreshOrder",         "onBusinessPwdModify0",    "onBusinessPwdModify1", "onOpenAccountSuccess",
+        "onUpdateBusinessOpenStatus", "onSecondClassDataSucess", "onSecondClassVerificationSucess",
     };
 
     void listen(engine::GLView* view, const std::string& name, std::vector<std::string>& log)
     {
         auto* listener = engine::EventListenerCustom::create(view, name, [name, &log](engine::EventCustom* event) {
             std::string entry = name;
-            if (name == "updateBOrder" && event->getUserData() != nullptr) {
+            const bool orderEvent = name == "updateBOrder" || name == "onRefreshOrder" ||
+                                    name == "onSecondClassVerificationSucess";
+            if (orderEvent && event->getUserData() != nullptr) {
                 const auto* order = static_cast<const BankOrderEvent*>(event->getUserData());
                 entry += " " + std::to_string(order->kind) + " " + std::to_string(order->value) + " " +
                          std::to_string(order->flag) + order->firstText + order->secondText;

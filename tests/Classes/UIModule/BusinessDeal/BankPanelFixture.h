@@ -6,6 +6,7 @@
 // (the notices among them).
 
 #include "BankTestSupport.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/TradeFakes.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
@@ -16,6 +17,10 @@
 #include "Classes/UIModule/GeneralModule/PopupFakes.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/GeneralModule/WidgetFixture.h"
+
+#include "engine/core/ScheduleSelector.h"
+#include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 
 #include <string>
 
@@ -43,6 +48,18 @@ protected:
     }
 
     static BusinessManager* manager() { return BusinessManager::getInstance(); }
+    // The trade dispatcher, pumping its messages in this test's scheduler:
+    // it schedules its pump once, when it is made, and each test starts
+    // with a fresh scheduler.
+    static CHandleTransactionMsg* tradeLink()
+    {
+        CHandleTransactionMsg* trade = CHandleTransactionMsg::getInstance();
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        const engine::ScheduleSelector pump = engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets);
+        if (!scheduler->isScheduled(pump, trade))
+            scheduler->scheduleForever(pump, trade, 0, false);
+        return trade;
+    }
     // The customer detail of a customer who has bound the account (or not).
     static void loadCustomer(bool bound)
     {

@@ -1,4 +1,5 @@
 #include "BankLinkFixture.h"
+#include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 
@@ -72,7 +73,7 @@ protected:
 // date, and no list without a client id.
 TEST_F(BusinessCommissionManagerTest, FirstPageRequests)
 {
-    const int64_t now = std::time(nullptr);
+    const int64_t now = int64_t(getServerTime());
     const std::string today = BusinessManager::exchangeDate(now, 0);
     const std::string later = BusinessManager::exchangeDate(now, 15);
     EXPECT_TRUE(list(3).requestCommission(manager));
@@ -82,7 +83,7 @@ TEST_F(BusinessCommissionManagerTest, FirstPageRequests)
     list(6).setEndDate("2024-03-07");
     EXPECT_TRUE(list(6).requestCommission(manager));
     const std::vector<std::string> requests = sent();
-    if (today == BusinessManager::formatDateBefore(0)) {
+    if (today == BusinessManager::getServerDateText()) {
         EXPECT_EQ(requests,
                   (std::vector<std::string>{
                       orderQuery(4012, kClient, 3, today, later, 99999999999, later, "23.59.59", 1, 5),
@@ -187,8 +188,8 @@ TEST_F(BusinessCommissionManagerTest, FurtherPages)
     EXPECT_EQ(list(3).getDirection(), 3);
     const std::vector<std::string> requests = sent();
     ASSERT_EQ(requests.size(), 1u);
-    const std::string end = BusinessManager::formatDateAfter(15, 0);
-    EXPECT_EQ(requests[0], orderQuery(4012, kClient, 3, BusinessManager::formatDateBefore(0), end,
+    const std::string end = BusinessManager::getDateDaysAhead(15);
+    EXPECT_EQ(requests[0], orderQuery(4012, kClient, 3, BusinessManager::getServerDateText(), end,
                                       20240304000012, "2024-03-04", "09.00.01", 3, 5));
 
     list(7).setMoreKey("20240304000012");
@@ -206,8 +207,8 @@ TEST_F(BusinessCommissionManagerTest, CurrentOrdersAgain)
     list(3).requestMore(manager, 2);
     const std::vector<std::string> requests = sent();
     ASSERT_EQ(requests.size(), 1u);
-    const std::string end = BusinessManager::formatDateAfter(15, 0);
-    EXPECT_EQ(requests[0], orderQuery(4032, kClient, 3, BusinessManager::formatDateBefore(0), end, 99999999999, end,
+    const std::string end = BusinessManager::getDateDaysAhead(15);
+    EXPECT_EQ(requests[0], orderQuery(4032, kClient, 3, BusinessManager::getServerDateText(), end, 99999999999, end,
                                       "23.59.59", 1, 6));
 
     orderReply(4032, 3, page({orderRow(1, 20240305000017, "2024-03-05", "10.30.15")}, 2));

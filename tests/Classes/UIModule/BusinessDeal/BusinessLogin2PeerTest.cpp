@@ -32,7 +32,7 @@ protected:
         };
         peer.bank().addAccount(customer);
         peer.script().openSession("trader", tradeToken);
-        trade = CHandleTransactionMsg::getInstance();
+        trade = tradeLink();
         runOneFrame();
         trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
         // The trade login brings the customer: known, not bound.

@@ -1,7 +1,7 @@
 #include "BankPanelFixture.h"
 
 #include "Classes/DataBase/LanguageDataBase.h"
-#include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
+#include "Classes/UIModule/BusinessDeal/BusinessQR.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
@@ -21,25 +21,12 @@ using namespace engine;
 
 namespace {
 
-class FakeQrSignIn : public BankQrSignIn {
-public:
-    bool isOpen() const override { return open_; }
-    void open(const std::function<void()>& onClose) override
-    {
-        open_ = true;
-        ++opened;
-        closeCallback = onClose;
-    }
-    bool open_ = false;
-    int opened = 0;
-    std::function<void()> closeCallback;
-};
-
 class BusinessLogin2Test : public BankPanelTest {
 protected:
     void TearDown() override
     {
-        BankNeighbours::setQrSignIn(nullptr);
+        if (BusinessQR::exists())
+            BusinessQR::getInstance()->hidePanel();
         BankPanelTest::TearDown();
     }
 
@@ -225,18 +212,18 @@ TEST_F(BusinessLogin2Test, SmsButtonCountsDown)
 // is open and closes so again after; none is opened twice.
 TEST_F(BusinessLogin2Test, QrSignIn)
 {
-    FakeQrSignIn qr;
-    BankNeighbours::setQrSignIn(&qr);
     loadCustomer(true);
     BusinessLogin2::openPanel();
     auto* button = dynamic_cast<PanelButton*>(popup()->getChildByTag(BusinessLogin2::kQrTag));
     ASSERT_NE(button, nullptr);
     clickOn(button);
-    EXPECT_EQ(qr.opened, 1);
+    ASSERT_TRUE(BusinessQR::exists());
+    BusinessQR* qr = BusinessQR::getInstance();
     EXPECT_FALSE(popup()->isAutoClose());
     clickOn(button);
-    EXPECT_EQ(qr.opened, 1);
-    qr.open_ = false;
-    qr.closeCallback();
+    EXPECT_EQ(BusinessQR::getInstance(), qr);
+    qr->hidePanel();
     EXPECT_TRUE(popup()->isAutoClose());
+    nextFrame();
+    EXPECT_FALSE(BusinessQR::exists());
 }

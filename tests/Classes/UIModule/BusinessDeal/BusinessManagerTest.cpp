@@ -1,4 +1,5 @@
 #include "BankLinkFixture.h"
+#include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
 
 #include <gtest/gtest.h>
@@ -205,12 +206,12 @@ TEST_F(BusinessManagerTest, LoginStateRunsTheRefreshOnce)
 {
     manager.setBalanceWanted(BusinessManager::kTopBar, true);
     LogWatch log;
-    const int64_t now = std::time(nullptr);
+    const int64_t now = int64_t(getServerTime());
     loadDetail(fixtureText("customer_detail.json"));
     EXPECT_TRUE(manager.isLoginHandled());
     // The current orders of lists 3 and 2 are empty: their first pages.
     const std::vector<std::string> requests = sent();
-    if (BusinessManager::exchangeDate(now, 0) == BusinessManager::formatDateBefore(0)) {
+    if (BusinessManager::exchangeDate(now, 0) == BusinessManager::getServerDateText()) {
         EXPECT_EQ(requests, (std::vector<std::string>{WireBytes(4015).i64(kClient), WireBytes(4027),
                                                       WireBytes(4009).i64(kClient).text("").u8(1).u8(5),
                                                       WireBytes(4018).i64(kClient).text("").u8(1).u8(11),
@@ -468,7 +469,7 @@ TEST_F(BusinessManagerTest, PositionAndStorageReplies)
     EXPECT_TRUE(manager.isHeldContractsChanged());
     EXPECT_EQ(manager.getPositions().size(), 3u);
     std::vector<std::string> symbols{"XAUUSD.GOODS"};
-    manager.getPositionSymbols(symbols);
+    manager.getContractSymbols(symbols);
     EXPECT_EQ(symbols, (std::vector<std::string>{"XAUUSD.GOODS", "Ag(T+D).ICBCM", "Au(T+D).ICBCM"}))
         << "appended, one per held contract";
     manager.setPositionAnchor("Au(T+D)_0");

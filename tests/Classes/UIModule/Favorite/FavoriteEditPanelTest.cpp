@@ -116,6 +116,8 @@ TEST_F(FavoriteEditPanelTest, AnEditOfAListTypeIsMergedIntoTheWholeFavourites)
     };
     for (const Case& c : cases) {
         requests.uploads.clear();
+        for (const char* key : kSymbols)
+            symbol(key)->favoriteIndex = StockInfo::kUnranked;
         setFavorites({"XAUUSD.GOODS", "EURUSD.FXCM", "XAGUSD.GOODS", "DXY.NYF"});
         FavoritePanel* panel = makePanel();
         panel->selectListByName(typeName(1));

@@ -174,19 +174,19 @@ TEST_F(FavoriteGroupPanelTest, NamesAreCheckedBeforeTheyAreTaken)
 TEST_F(FavoriteGroupPanelTest, TheEditorDeletesRenamesAndPlacesGroupsFirst)
 {
     FavoritesData* favorites = FavoritesData::getInstance();
-    for (const char* name : {"Metals", "Energy", "Stocks"})
+    for (const char* name : {"Metals", "Energy", "Bonds"})
         ASSERT_TRUE(favorites->newGroup(name));
     requests.uploads.clear();
     FavoritePanel* panel = makePanel();
     FavoriteGroupEditPanel* editor = openEditor(panel);
     ASSERT_TRUE(editor->isVisible());
     EXPECT_FALSE(panel->getTabStrip()->isVisible());
-    EXPECT_EQ(rowTexts(editor->getList()), (std::vector<std::string>{"Metals", "Energy", "Stocks"}));
+    EXPECT_EQ(rowTexts(editor->getList()), (std::vector<std::string>{"Metals", "Energy", "Bonds"}));
 
-    editor->onRowButtonClicked(rowButton(editor->getList(), "Stocks", FavoriteGroupEditPanel::kPlaceTopTag));
-    EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Stocks", "Metals", "Energy"}));
+    editor->onRowButtonClicked(rowButton(editor->getList(), "Bonds", FavoriteGroupEditPanel::kPlaceTopTag));
+    EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Bonds", "Metals", "Energy"}));
     ASSERT_EQ(requests.ofKind(FavoritesData::KindGroupNames).size(), 1u);
-    EXPECT_EQ(rowTexts(editor->getList()), (std::vector<std::string>{"Stocks", "Metals", "Energy"}));
+    EXPECT_EQ(rowTexts(editor->getList()), (std::vector<std::string>{"Bonds", "Metals", "Energy"}));
 
     editor->onRowButtonClicked(rowButton(editor->getList(), "Energy", FavoriteGroupEditPanel::kRenameTag));
     InputPanel* input = shownInput();
@@ -197,7 +197,7 @@ TEST_F(FavoriteGroupPanelTest, TheEditorDeletesRenamesAndPlacesGroupsFirst)
     EXPECT_TRUE(input->isVisible()); // its own name is taken
     input->getTextField()->setText("Oil");
     pressOk(input);
-    EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Stocks", "Metals", "Oil"}));
+    EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Bonds", "Metals", "Oil"}));
 
     editor->onRowButtonClicked(rowButton(editor->getList(), "Metals", FavoriteGroupEditPanel::kDeleteTag));
     std::vector<MessagePanel*> dialogs = sceneChildren<MessagePanel>();
@@ -206,8 +206,8 @@ TEST_F(FavoriteGroupPanelTest, TheEditorDeletesRenamesAndPlacesGroupsFirst)
     editor->onConfirmDelete(dialogs[0], MessagePanel::kLeftTag);
     EXPECT_EQ(favorites->getGroupNames().size(), 3u);
     editor->onConfirmDelete(dialogs[0], MessagePanel::kRightTag);
-    EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Stocks", "Oil"}));
-    EXPECT_EQ(rowTexts(editor->getList()), (std::vector<std::string>{"Stocks", "Oil"}));
+    EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Bonds", "Oil"}));
+    EXPECT_EQ(rowTexts(editor->getList()), (std::vector<std::string>{"Bonds", "Oil"}));
 
     // Closing brings the lists back with the new tabs.
     editor->onClose();

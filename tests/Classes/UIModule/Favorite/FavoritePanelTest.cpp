@@ -7,6 +7,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/RowTags.h"
+#include "Classes/UIModule/GeneralModule/SearchStockBar.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;

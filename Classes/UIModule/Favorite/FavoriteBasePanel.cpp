@@ -4,8 +4,6 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/Sprite.h"
 
-#include <cmath>
-
 using namespace engine;
 using namespace FavoriteWidgets;
 
@@ -60,8 +58,7 @@ MessagePanel* FavoriteBasePanel::showConfirm(Node* parent, const Color3B& colour
     MessagePanel* dialog = MessagePanel::create(colour, size, messageKey, leftKey, rightKey, owner, handler);
     if (dialog == nullptr)
         return nullptr;
-    const Size& area = parent->getContentSize();
-    dialog->setPosition(std::floor(area.width / 2), std::floor(area.height / 2));
+    dialog->setPosition(centreOf(parent));
     parent->addChild(dialog, kDialogZOrder);
     dialog->setMaskShown(false);
     dialog->showPanel();

@@ -129,7 +129,7 @@ void FavoriteGroupPanel::rebuildRows()
     }
     if (marked != nullptr) {
         if (Sprite* ring = Sprite::createWithSpriteFrameName("ring_sel.png")) {
-            ring->setColor(skinColour(4));
+            ring->setColor(skinColour(kMarkSlot));
             ring->setPosition(scaled(20), marked->getContentSize().height / 2);
             marked->addChild(ring, 3, "icon");
         }
@@ -199,6 +199,9 @@ void FavoriteGroupPanel::onButtonClicked(PanelButton* button)
         showTip("limitGroupTip");
         return;
     }
+    // The drop-down closes first: as the front auto-close popup it would
+    // take the dialog's presses for presses outside it.
+    hidePanel();
     showInputPanel(dialogParent(), Size(scaled(300), scaled(200)), "NewGroup", kMaxGroupName,
                    [this](InputPanel* input) { onNewGroupEntered(input); }, &FavoriteGroupPanel::checkGroupName);
 }
@@ -270,7 +273,7 @@ void FavoriteGroupPanel::applySkin()
             if (Sprite* frame = row->getHighlightNode())
                 frame->setColor(skinColour(14));
             if (Node* ring = row->getChildByName("icon"))
-                ring->setColor(skinColour(4));
+                ring->setColor(skinColour(kMarkSlot));
         }
     }
     for (Sprite* line : m_separators)

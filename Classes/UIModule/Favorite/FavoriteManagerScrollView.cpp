@@ -63,7 +63,7 @@ ScrollViewItem* FavoriteManagerScrollView::makeRow(StockInfo* symbol)
     if (PanelButton* ring = PanelButton::create(kUnticked, kUnticked)) {
         ring->setAnchorPoint(Vec2(0, 0.5f));
         ring->setPosition(scaled(20), size.height / 2);
-        ring->setImageColor(skinColour(4));
+        ring->setImageColor(skinColour(kMarkSlot));
         ring->setUserData(row);
         ring->setHitArea(this);
         ring->clickCallback = [this](PanelButton* button) { onSelectClicked(button); };

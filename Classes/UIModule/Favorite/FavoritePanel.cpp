@@ -206,14 +206,15 @@ LangLabelButton* FavoritePanel::addSortHeader(const std::string& key, int tag)
 
 void FavoritePanel::placeArrows(LangLabelButton* header)
 {
+    // One above the other, just right of the caption.
     const Size& size = header->getContentSize();
     if (Node* up = header->getChildByName("up")) {
         up->setAnchorPoint(Vec2(0, 0));
-        up->setPosition(size.width, size.height / 2 - scaled(3));
+        up->setPosition(size.width + scaled(2), size.height / 2 + scaled(1));
     }
     if (Node* down = header->getChildByName("down")) {
         down->setAnchorPoint(Vec2(0, 1));
-        down->setPosition(size.width, size.height / 2 + scaled(3));
+        down->setPosition(size.width + scaled(2), size.height / 2 - scaled(1));
     }
 }
 
@@ -274,7 +275,7 @@ void FavoritePanel::rebuildTabs()
             name, [this](ScrollViewItem* clicked) { selectTab(clicked); }, 0, skinColour(7));
         if (tab == nullptr)
             continue;
-        if (Sprite* underline = plainSprite(Size(tab->getContentSize().width - scaled(16), scaled(2)), 4)) {
+        if (Sprite* underline = plainSprite(Size(tab->getContentSize().width - scaled(16), scaled(2)), kMarkSlot)) {
             underline->setAnchorPoint(Vec2(0.5f, 0.5f));
             underline->setPosition(tab->getContentSize().width / 2, scaled(8));
             underline->setVisible(false);
@@ -292,7 +293,7 @@ void FavoritePanel::setTabLook(ScrollViewItem* tab, bool current)
     if (Node* underline = tab->getChildByName("underline"))
         underline->setVisible(current);
     if (Node* name = tab->getChildByName("name"))
-        name->setColor(skinColour(current ? 4 : 5));
+        name->setColor(skinColour(current ? kMarkSlot : 5));
 }
 
 void FavoritePanel::selectTab(ScrollViewItem* tab)
@@ -479,9 +480,9 @@ void FavoritePanel::onSortHeaderClicked(LangLabelButton* header)
 void FavoritePanel::updateSortArrows(LangLabelButton* header, const bool sort[2])
 {
     if (Node* up = header->getChildByName("up"))
-        up->setColor(skinColour(sort[0] ? 4 : 5));
+        up->setColor(skinColour(sort[0] ? kMarkSlot : 5));
     if (Node* down = header->getChildByName("down"))
-        down->setColor(skinColour(sort[1] ? 4 : 5));
+        down->setColor(skinColour(sort[1] ? kMarkSlot : 5));
 }
 
 void FavoritePanel::onLanguageChanged()
@@ -703,7 +704,7 @@ void FavoritePanel::applySkin()
     // The selected tab keeps its look; the others take the new colours.
     for (ScrollViewItem* tab : m_tabStrip->getItems()) {
         Node* name = tab->getChildByName("name");
-        if (name != nullptr && name->getColor() != skinColour(4)) {
+        if (name != nullptr && name->getColor() != skinColour(kMarkSlot)) {
             name->setColor(skinColour(5));
             tab->setHighlightColor(skinColour(7));
         }

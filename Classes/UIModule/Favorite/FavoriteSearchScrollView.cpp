@@ -74,7 +74,7 @@ void FavoriteSearchScrollView::updateAddButton(StockInfo* symbol, ScrollViewItem
     if (add == nullptr || symbol == nullptr)
         return;
     add->setUserData(symbol);
-    add->setImageColor(skinColour(isInTargetList(symbol) ? 4 : 10));
+    add->setImageColor(skinColour(isInTargetList(symbol) ? kMarkSlot : 10));
 }
 
 void FavoriteSearchScrollView::applySkin()

@@ -5,10 +5,10 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/MiniWindow.h"
+#include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
-#include "Classes/WorldScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -75,12 +75,21 @@ void centreCaption(PanelButton* button, const Size& size)
         caption->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
 }
 
+Vec2 centreOf(Node* parent)
+{
+    Size area = parent->getContentSize();
+    if (area.width <= 0 || area.height <= 0)
+        area = Director::getInstance()->getWinSizeForView(parent->getGLView());
+    return Vec2(std::floor(area.width / 2), std::floor(area.height / 2));
+}
+
 Node* dialogParent()
 {
     if (SettingData::getInstance()->miniWindowOpen.get() && MiniWindow::exists())
         return MiniWindow::getInstance()->getRootLayer();
-    if (WorldScene::exists())
-        return WorldScene::getInstance();
+    // The main window's popups live in its popup layer, over the scene.
+    if (PopupLayer::exists())
+        return PopupLayer::getInstance();
     return Director::getInstance()->getRunningScene();
 }
 
@@ -94,8 +103,7 @@ InputPanel* showInputPanel(Node* parent, const Size& size, const std::string& ti
     if (input == nullptr)
         return nullptr;
     input->checkCallback = check;
-    const Size& area = parent->getContentSize();
-    input->setPosition(std::floor(area.width / 2), std::floor(area.height / 2));
+    input->setPosition(centreOf(parent));
     parent->addChild(input, kDialogZOrder);
     input->setMaskShown(false);
     input->showPanel();

@@ -9,6 +9,7 @@ namespace engine {
 class Node;
 class Size;
 class Sprite;
+class Vec2;
 struct Color3B;
 }  // namespace engine
 class LangLabelTTF;
@@ -24,6 +25,10 @@ constexpr float kFontSize = 14;
 constexpr float kTipSeconds = 5;
 constexpr int kMaxGroupName = 8;
 constexpr int kDialogZOrder = 8880;
+// The skin colour of what is chosen or marked: the current tab and its
+// underline, the active sort arrow, the rings and the stars of symbols in
+// the list.
+constexpr int kMarkSlot = 4;
 constexpr const char* kHoverSound = "res/audio/mouseHover.mp3";
 
 float scaled(float points);
@@ -42,9 +47,12 @@ void onCaptionHover(PanelButton* button);
 // Re-centres a bottom button's caption after its frame changed size.
 void centreCaption(PanelButton* button, const engine::Size& size);
 // The node that the watch-list's dialogs go into: the mini window's while
-// mini-window mode is on, else the main scene (or the running scene while
-// the main scene is not made).
+// mini-window mode is on, else the main window's popup layer (or the
+// running scene while there is none).
 engine::Node* dialogParent();
+// The middle of the parent (of its window when it has no size), in whole
+// points.
+engine::Vec2 centreOf(engine::Node* parent);
 // An input popup at the parent's centre (in whole points), at z 8880,
 // without the dark mask, shown. The check runs on OK and keeps it open
 // when it refuses.

@@ -165,12 +165,13 @@ protected:
         return label != nullptr ? label->getString() : std::string("<none>");
     }
 
-    // Every child of the scene of that kind.
+    // Every dialog of that kind in the popup layer, where the main
+    // window's dialogs go.
     template <class T>
-    std::vector<T*> sceneChildren() const
+    static std::vector<T*> layerChildren()
     {
         std::vector<T*> found;
-        for (engine::Node* child : scene->getChildren())
+        for (engine::Node* child : PopupLayer::getInstance()->getChildren())
             if (auto* typed = dynamic_cast<T*>(child))
                 found.push_back(typed);
         return found;

@@ -58,7 +58,7 @@ protected:
     InputPanel* shownInput() const
     {
         InputPanel* found = nullptr;
-        for (InputPanel* input : sceneChildren<InputPanel>())
+        for (InputPanel* input : layerChildren<InputPanel>())
             if (input->isVisible())
                 found = input;
         return found;
@@ -115,13 +115,17 @@ TEST_F(FavoriteGroupPanelTest, ANewGroupIsNamedOnceTheNameIsFreeAndTheTabsFollow
     FavoritePanel* panel = makePanel();
     FavoriteGroupPanel* groups = openGroups(panel);
     groups->onButtonClicked(groups->getNewGroupButton());
+    EXPECT_FALSE(groups->isVisible());
     InputPanel* input = shownInput();
     ASSERT_NE(input, nullptr);
     // A ninth character does not go in.
     type("ABCDEFGHI");
     EXPECT_EQ(input->getText(), "ABCDEFGH");
     input->getTextField()->setText("Metals");
-    pressOk(input);
+    for (Node* child : input->getChildren())
+        if (auto* button = dynamic_cast<PanelButton*>(child); button && button->getTag() == InputPanel::kOkTag)
+            clickOn(button);
+    EXPECT_FALSE(input->isVisible());
     EXPECT_EQ(FavoritesData::getInstance()->getGroupNames(), std::vector<std::string>{"Metals"});
     EXPECT_EQ(panel->getTabStrip()->getItems().size(), 5u);
     EXPECT_EQ(panel->getTabStrip()->getItems().back()->getText(), "Metals");
@@ -200,7 +204,7 @@ TEST_F(FavoriteGroupPanelTest, TheEditorDeletesRenamesAndPlacesGroupsFirst)
     EXPECT_EQ(favorites->getGroupNames(), (std::vector<std::string>{"Bonds", "Metals", "Oil"}));
 
     editor->onRowButtonClicked(rowButton(editor->getList(), "Metals", FavoriteGroupEditPanel::kDeleteTag));
-    std::vector<MessagePanel*> dialogs = sceneChildren<MessagePanel>();
+    std::vector<MessagePanel*> dialogs = layerChildren<MessagePanel>();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0]->getUserText(), "Metals");
     editor->onConfirmDelete(dialogs[0], MessagePanel::kLeftTag);

@@ -209,7 +209,9 @@ void FavoritePanel::placeArrows(LangLabelButton* header)
     // One above the other, just right of the caption.
     const Size& size = header->getContentSize();
     if (Node* up = header->getChildByName("up")) {
-        up->setAnchorPoint(Vec2(0, 0));
+        // The downward pointer turned over, its corner at the same place.
+        up->setRotation(180);
+        up->setAnchorPoint(Vec2(1, 1));
         up->setPosition(size.width + scaled(2), size.height / 2 + scaled(1));
     }
     if (Node* down = header->getChildByName("down")) {

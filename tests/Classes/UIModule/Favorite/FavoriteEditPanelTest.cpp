@@ -2,6 +2,7 @@
 
 #include "Classes/UIModule/Favorite/FavoriteEditPanel.h"
 #include "Classes/UIModule/Favorite/FavoriteManagerScrollView.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/Label.h"
 
@@ -77,6 +78,27 @@ TEST_F(FavoriteEditPanelTest, TheDeleteCaptionCountsTheSelection)
     edit->onBottomButtonClicked(edit->getSelectAllButton());
     EXPECT_EQ(deleteLabel(edit), deleteText(0));
     EXPECT_EQ(edit->getList()->getSelectedCount(), 0);
+}
+
+TEST_F(FavoriteEditPanelTest, TheCaptionsFollowTheLanguage)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    FavoritePanel* panel = makePanel();
+    struct Case {
+        int language;
+        const char* add;
+        const char* edit;
+        const char* deleteLabel;
+    };
+    const Case cases[] = {{0, "添加自选", "编辑自选", "删除(0)"}, {1, "Add symbols", "Edit list", "Delete(0)"}};
+    for (const Case& c : cases) {
+        changeLanguage(c.language);
+        EXPECT_EQ(labelText(panel->getAddButton(), "name"), c.add) << c.language;
+        EXPECT_EQ(labelText(panel->getEditButton(), "name"), c.edit) << c.language;
+        FavoriteEditPanel* edit = openEdit(panel);
+        EXPECT_EQ(deleteLabel(edit), c.deleteLabel) << c.language;
+        edit->onClose();
+    }
 }
 
 TEST_F(FavoriteEditPanelTest, AFreshEditForgetsTheSelectionOfADroppedOne)

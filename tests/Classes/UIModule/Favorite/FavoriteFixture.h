@@ -13,6 +13,7 @@
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/Favorite/FavoritePanel.h"
 #include "Classes/UIModule/GeneralModule/InputPanel.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
@@ -88,6 +89,7 @@ protected:
     void SetUp() override
     {
         SymbolPickerTest::SetUp();
+        m_language = LanguageDataBase::getCurLanguage();
         FavoritesData::getInstance()->setRequests(&requests);
         SettingData::getInstance()->miniWindowOpen.set(false);
         SessionMgr::getInstance()->clearEvents();
@@ -110,6 +112,8 @@ protected:
             known->favoriteRank = m_saved[i].rank;
         }
         m_saved.clear();
+        if (LanguageDataBase::getCurLanguage() != m_language)
+            changeLanguage(m_language);
         SymbolPickerTest::TearDown();
     }
 
@@ -198,4 +202,5 @@ private:
         uint16_t rank;
     };
     std::vector<Saved> m_saved;
+    int m_language = 1;
 };

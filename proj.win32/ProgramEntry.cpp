@@ -8,6 +8,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/SetKLineColorPanel.h"
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
+#include "Classes/UIModule/Favorite/FavoritePanel.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
@@ -50,6 +51,7 @@ int quorvanMain(int argc, char** argv)
     // gateways, the user-data replies and the main scene get the chart panes
     // and their layouts; the chart panes get their indicators and their
     // K-line views the drawing tools; the main scene gets its top bar; the
+    // dock gets the watch-list; the
     // first scene gets the connecting stage and the visitor notice; the
     // message layer gets the loading overlay; the main scene gets the sign-in
     // layer; the popup layer gets its popups; the main scene gets the
@@ -63,6 +65,7 @@ int quorvanMain(int argc, char** argv)
     IndicatorBase::install();
     DrawingToolManager::install();
     TopPanel::install();
+    FavoritePanel::install();
     ConnectingLayer::install();
     VisitorTipsPanel::install();
     LoginPanel::install();

@@ -420,6 +420,15 @@ void FavoritesData::setGroupStocks(const std::string& name, const std::vector<St
 
 std::vector<StockInfo*>& FavoritesData::getGroupStocks(const std::string& name) { return m_groupStocks[name]; }
 
+bool FavoritesData::placeGroupFirst(const std::string& name)
+{
+    const auto found = std::find(m_groupNames.begin(), m_groupNames.end(), name);
+    if (found == m_groupNames.end())
+        return false;
+    std::rotate(m_groupNames.begin(), found, found + 1);
+    return true;
+}
+
 bool FavoritesData::isInGroup(const std::string& name, const StockInfo* symbol) const
 {
     auto group = m_groupStocks.find(name);

@@ -113,6 +113,9 @@ public:
     static bool isTypeName(const std::string& name);
     bool groupOrTypeExists(const std::string& name) const;
     const std::vector<std::string>& getGroupNames() const { return m_groupNames; }
+    // Moves the group's name first, the others keeping their order; false
+    // for a name that is no group. Nothing is sent.
+    bool placeGroupFirst(const std::string& name);
 
     // ---- history ----
     // The symbol was opened in a chart: it becomes the most recent.

@@ -114,6 +114,8 @@ void InputPanel::onButton(PanelButton* sender)
     if (!sender)
         return;
     playEffectIfEnabled("res/audio/mouseHover.mp3");
+    if (sender->getTag() == kOkTag && checkCallback && !checkCallback(getText()))
+        return;
     if (sender->getTag() == kOkTag && m_confirm)
         m_confirm(this);
     hidePanel();

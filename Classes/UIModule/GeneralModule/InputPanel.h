@@ -40,6 +40,10 @@ public:
     CCCursorTextField* getTextField() const { return m_textField; }
     engine::Label* getCounter() const { return m_counter; }
 
+    // Runs on OK with the typed text before the confirm callback; a refusal
+    // keeps the popup open for another try. None: every text is taken.
+    std::function<bool(const std::string& text)> checkCallback;
+
 protected:
     InputPanel() = default;
 

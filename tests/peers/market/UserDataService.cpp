@@ -405,6 +405,7 @@ bool UserDataService::favoriteUpload(MsgPacket& request, MsgPacket& reply, uint1
     request.readUInt64(userId).readUInt8(kind).readUInt32(count);
     if (request.readFailed())
         return false;
+    FavoriteUpload upload{userId, kind, {}};
     std::map<std::string, std::string> entries;
     for (uint32_t i = 0; i < count; ++i) {
         std::string key;
@@ -414,7 +415,9 @@ bool UserDataService::favoriteUpload(MsgPacket& request, MsgPacket& reply, uint1
         if (request.readFailed() || !takeBytes(request, length, record))
             return false;
         entries[key] = record;
+        upload.entries.emplace_back(key, record);
     }
+    m_favoriteUploads.push_back(std::move(upload));
     // The whole kind is replaced.
     if (result == 1)
         m_users[userId].lists[kind] = entries;
@@ -433,6 +436,12 @@ std::map<std::string, std::string> UserDataService::list(uint64_t user, int kind
         return {};
     auto entries = found->second.lists.find(kind);
     return entries == found->second.lists.end() ? std::map<std::string, std::string>() : entries->second;
+}
+
+std::vector<UserDataService::FavoriteUpload> UserDataService::favoriteUploads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_favoriteUploads;
 }
 
 void UserDataService::setList(uint64_t user, int kind, const std::map<std::string, std::string>& entries)

@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MsgPacket;
 
@@ -34,6 +36,13 @@ class UserDataService : public MarketService {
 public:
     static constexpr const char* kPath = "/userdata/";
 
+    // One "favorite-upload" that was read, in the order its entries came.
+    struct FavoriteUpload {
+        uint64_t user = 0;
+        int kind = 0;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+
     explicit UserDataService(MarketScript& script);
 
     void addRoutes(httplib::Server& server) override;
@@ -41,6 +50,8 @@ public:
     // What the service keeps, for tests.
     std::map<std::string, std::string> list(uint64_t user, int kind) const;
     void setList(uint64_t user, int kind, const std::map<std::string, std::string>& entries);
+    // Every upload that was read, whatever its answer, oldest first.
+    std::vector<FavoriteUpload> favoriteUploads() const;
     // The settings document (without version); empty when none was stored.
     std::string settings(uint64_t user, int64_t* version = nullptr) const;
     void setSettings(uint64_t user, const std::string& document, int64_t version);
@@ -94,6 +105,7 @@ private:
     MarketScript& m_script;
     mutable std::mutex m_mutex;
     std::map<uint64_t, User> m_users;
+    std::vector<FavoriteUpload> m_favoriteUploads;
 };
 
 }  // namespace peers

@@ -1,0 +1,289 @@
+#include "FavoriteFixture.h"
+
+#include "Classes/DataBase/ShowStockNodeEx.h"
+#include "Classes/UIModule/Favorite/FavoriteAddPanel.h"
+#include "Classes/UIModule/Favorite/FavoriteGroupPanel.h"
+#include "Classes/UIModule/Favorite/FavoriteSearchScrollView.h"
+#include "Classes/UIModule/GeneralModule/LangLabelButton.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/RowTags.h"
+#include "Classes/UIModule/GeneralModule/SearchStockBar.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class FavoritePanelTest : public FavoriteTest {
+protected:
+    // The symbol's last price, through its quote (which rewrites its rows).
+    static void setLast(const std::string& key, float last)
+    {
+        StockInfo* known = symbol(key);
+        QuoteRecord quote = known->quote;
+        quote.last = last;
+        known->applyQuote(quote, false);
+    }
+};
+
+TEST_F(FavoritePanelTest, PriceSortGoesDescendingAscendingAndBackWithEqualPricesInStoreOrder)
+{
+    const std::vector<std::string> store = {"XAUUSD.GOODS", "XAGUSD.GOODS", "EURUSD.FXCM", "DXY.NYF"};
+    setFavorites(store);
+    const float prices[] = {10.0f, 12.0f, 10.0f, 9.0f};
+    for (size_t i = 0; i < store.size(); ++i)
+        setLast(store[i], prices[i]);
+    FavoritePanel* panel = makePanel();
+    ASSERT_EQ(panel->getCurrentListName(), typeName(0));
+    EXPECT_EQ(rowKeys(panel->getRowList()), store);
+
+    const std::vector<std::vector<std::string>> clicks = {
+        {"XAGUSD.GOODS", "XAUUSD.GOODS", "EURUSD.FXCM", "DXY.NYF"},
+        {"DXY.NYF", "XAUUSD.GOODS", "EURUSD.FXCM", "XAGUSD.GOODS"},
+        store,
+    };
+    for (size_t click = 0; click < clicks.size(); ++click) {
+        panel->onSortHeaderClicked(panel->getPriceHeader());
+        EXPECT_EQ(rowKeys(panel->getRowList()), clicks[click]) << "click " << click + 1;
+        std::vector<std::string> codes;
+        panel->collectSymbols(codes);
+        EXPECT_EQ(codes, store) << "click " << click + 1;
+        // Each symbol writes into the one row that shows it, whatever row
+        // showed it before.
+        for (ScrollViewItem* row : panel->getRowList()->getItems()) {
+            auto* shown = static_cast<StockInfo*>(row->getItemData());
+            const std::vector<ShowStockNodeEx*> bindings = shown->getShowNodes();
+            ASSERT_EQ(bindings.size(), 1u) << shown->fullKey;
+            EXPECT_EQ(bindings[0]->priceLabel(), row->getChildByTag(RowTag::QuotePrice)) << shown->fullKey;
+        }
+    }
+}
+
+TEST_F(FavoritePanelTest, TheOtherHeaderResetsTheSortAndItsArrows)
+{
+    setFavorites({"XAUUSD.GOODS", "XAGUSD.GOODS"});
+    FavoritePanel* panel = makePanel();
+    panel->onSortHeaderClicked(panel->getPriceHeader());
+    EXPECT_EQ(panel->getPriceHeader()->getChildByName("down")->getColor(), skin()[4]);
+    panel->onSortHeaderClicked(panel->getPercentHeader());
+    for (const char* arrow : {"up", "down"})
+        EXPECT_EQ(panel->getPriceHeader()->getChildByName(arrow)->getColor(), skin()[5]) << arrow;
+    EXPECT_EQ(panel->getPercentHeader()->getChildByName("down")->getColor(), skin()[4]);
+    EXPECT_EQ(panel->getPercentHeader()->getChildByName("up")->getColor(), skin()[5]);
+}
+
+TEST_F(FavoritePanelTest, TheWidthStaysWithinTheMainWindow)
+{
+    struct Case {
+        float window;
+        float asked;
+        bool clamping;
+        float width;
+    };
+    const Case cases[] = {{1000, 300, true, 380}, {1000, 990, true, 940}, {1000, 500, true, 500},
+                          {400, 300, true, 340},  {400, 500, true, 380},  {1000, 300, false, 300}};
+    for (const Case& c : cases) {
+        mainView->setFrameSize(c.window, kHeight);
+        FavoritePanel* panel = makePanel(c.clamping);
+        panel->setPanelSize(c.asked, kPanelHeight);
+        EXPECT_EQ(panel->getContentSize().width, c.width) << c.window << " " << c.asked;
+        panel->removeFromParent();
+    }
+    mainView->setFrameSize(kWidth, kHeight);
+}
+
+TEST_F(FavoritePanelTest, AnEmptyListShowsTheLargeAddButtonAndAFullOneTheBottomButtons)
+{
+    FavoritePanel* panel = makePanel();
+    const auto lowerLinesShown = [panel] {
+        return panel->getSeparators()[2]->isVisible() && panel->getSeparators()[3]->isVisible();
+    };
+    EXPECT_TRUE(panel->getEmptyAddButton()->isVisible());
+    EXPECT_FALSE(panel->getAddButton()->isVisible());
+    EXPECT_FALSE(panel->getEditButton()->isVisible());
+    EXPECT_FALSE(lowerLinesShown());
+    EXPECT_EQ(labelText(panel->getEmptyAddButton(), "name"), text("addFavorite"));
+
+    setFavorites({"XAUUSD.GOODS"});
+    panel->onFavoritesChanged(FavoritesData::KindFavorites);
+    EXPECT_FALSE(panel->getEmptyAddButton()->isVisible());
+    EXPECT_TRUE(panel->getAddButton()->isVisible());
+    EXPECT_TRUE(panel->getEditButton()->isVisible());
+    EXPECT_TRUE(lowerLinesShown());
+}
+
+TEST_F(FavoritePanelTest, ALongNameIsCutInTheRows)
+{
+    symbol("XAUUSD.GOODS")->name = "ABCDEFGHIJ";
+    setFavorites({"XAUUSD.GOODS"});
+    FavoritePanel* panel = makePanel();
+    ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
+    EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), "ABCDEFGHI...");
+}
+
+TEST_F(FavoritePanelTest, ListTypesChooseTheirExchangesAndGroupsTheirMembers)
+{
+    setFavorites({"XAUUSD.GOODS", "EURUSD.FXCM", "XAGUSD.GOODS", "DXY.NYF", "000001.SH"});
+    FavoritesData* favorites = FavoritesData::getInstance();
+    ASSERT_TRUE(favorites->newGroup("Metals"));
+    favorites->setGroupStocks("Metals", {symbol("XAGUSD.GOODS")});
+    FavoritePanel* panel = makePanel();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> lists = {
+        {typeName(1), {"XAUUSD.GOODS", "XAGUSD.GOODS"}},
+        {typeName(2), {"EURUSD.FXCM", "DXY.NYF"}},
+        {typeName(3), {"000001.SH"}},
+        {"Metals", {"XAGUSD.GOODS"}},
+        {typeName(0), {"XAUUSD.GOODS", "EURUSD.FXCM", "XAGUSD.GOODS", "DXY.NYF", "000001.SH"}},
+    };
+    for (const auto& [name, keys] : lists) {
+        panel->selectListByName(name);
+        EXPECT_EQ(panel->getCurrentListName(), name);
+        EXPECT_EQ(rowKeys(panel->getRowList()), keys) << name;
+        EXPECT_EQ(panel->getCurrentTab()->getChildByName("name")->getColor(), skin()[4]) << name;
+        EXPECT_TRUE(panel->getCurrentTab()->getChildByName("underline")->isVisible()) << name;
+    }
+}
+
+TEST_F(FavoritePanelTest, ChangeNotificationsRebuildTheTabsOrRefillTheList)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    FavoritesData* favorites = FavoritesData::getInstance();
+    ASSERT_TRUE(favorites->newGroup("Metals"));
+    FavoritePanel* panel = makePanel();
+    panel->selectListByName("Metals");
+    ASSERT_EQ(panel->getCurrentListName(), "Metals");
+
+    // Members changed: the same tab, its rows again from the store.
+    favorites->setGroupStocks("Metals", {symbol("XAGUSD.GOODS")});
+    panel->onFavoritesChanged(FavoritesData::KindGroupMembers);
+    EXPECT_EQ(panel->getCurrentListName(), "Metals");
+    EXPECT_EQ(rowKeys(panel->getRowList()), std::vector<std::string>{"XAGUSD.GOODS"});
+
+    // Names changed: the tabs again, the first one chosen.
+    panel->onFavoritesChanged(FavoritesData::KindGroupNames);
+    EXPECT_EQ(panel->getCurrentListName(), typeName(0));
+    EXPECT_EQ(panel->getTabStrip()->getItems().size(), 5u);
+    EXPECT_EQ(rowKeys(panel->getRowList()), std::vector<std::string>{"XAUUSD.GOODS"});
+}
+
+TEST_F(FavoritePanelTest, AfterSignOutTheNextShowStartsAgainOnTheFirstList)
+{
+    ASSERT_TRUE(FavoritesData::getInstance()->newGroup("Metals"));
+    FavoritePanel* panel = makePanel();
+    panel->selectListByName("Metals");
+    panel->onHide();
+    panel->clearList();
+    EXPECT_TRUE(panel->getTabStrip()->getItems().empty());
+    EXPECT_EQ(panel->getCurrentListName(), "");
+    panel->onShow();
+    EXPECT_EQ(panel->getCurrentListName(), typeName(0));
+    EXPECT_TRUE(panel->isShown());
+}
+
+TEST_F(FavoritePanelTest, TheMakerThatTheProgramRegistersMakesTheDocksPanel)
+{
+    FavoritePanel::install();
+    ASSERT_TRUE(WorldNeighbours::favoritePanel);
+    WatchList* made = WorldNeighbours::favoritePanel(skin()[7], Size(380, 500));
+    WorldNeighbours::favoritePanel = nullptr;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<FavoritePanel*>(made->getPanel()), nullptr);
+    EXPECT_FALSE(made->getPanel()->isShown());
+}
+
+// ---- the add popup
+
+class FavoriteAddPanelTest : public FavoriteTest {
+protected:
+    FavoriteAddPanel* openAdd(FavoritePanel* panel)
+    {
+        panel->showAddPanel();
+        FavoriteAddPanel* add = panel->getAddPanel();
+        EXPECT_NE(add, nullptr);
+        EXPECT_TRUE(add->isVisible());
+        return add;
+    }
+
+    // Types the text and lets the search walk the whole store.
+    void search(const std::string& typed)
+    {
+        type(typed);
+        for (int frames = 0; frames < 10; ++frames)
+            frame();
+    }
+
+    static PanelButton* starOf(FavoriteAddPanel* add, const std::string& key)
+    {
+        ScrollViewItem* row = rowOf(add->getResultList(), key);
+        return row != nullptr ? dynamic_cast<PanelButton*>(row->getChildByName("addFavorite")) : nullptr;
+    }
+};
+
+TEST_F(FavoriteAddPanelTest, TypedTextIsSearchedUpperCasedWithoutSlashes)
+{
+    FavoritePanel* panel = makePanel();
+    FavoriteAddPanel* add = openAdd(panel);
+    EXPECT_FALSE(panel->getRowList()->isVisible());
+    type("xag/");
+    EXPECT_EQ(add->getSearchText(), "XAG");
+    for (int frames = 0; frames < 10 && add->isSearching(); ++frames)
+        frame();
+    EXPECT_FALSE(add->isSearching());
+    EXPECT_EQ(add->getSearchText(), "");
+    EXPECT_NE(rowOf(add->getResultList(), "XAGUSD.GOODS"), nullptr);
+}
+
+TEST_F(FavoriteAddPanelTest, OnAGroupTheStarActsOnThatGroupOnly)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    FavoritesData* favorites = FavoritesData::getInstance();
+    ASSERT_TRUE(favorites->newGroup("Metals"));
+    favorites->setGroupStocks("Metals", {symbol("XAUUSD.GOODS")});
+    FavoritePanel* panel = makePanel();
+    panel->selectListByName("Metals");
+    FavoriteAddPanel* add = openAdd(panel);
+    search("xauusd");
+    PanelButton* star = starOf(add, "XAUUSD.GOODS");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[4]);
+    add->onAddButtonClicked(star);
+    EXPECT_FALSE(favorites->isInGroup("Metals", symbol("XAUUSD.GOODS")));
+    EXPECT_TRUE(favorites->isFavorite(symbol("XAUUSD.GOODS")));
+    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[10]);
+    ASSERT_EQ(requests.ofKind(FavoritesData::KindGroupMembers).size(), 1u);
+}
+
+TEST_F(FavoriteAddPanelTest, OnAListTypeTheStarActsOnTheWholeFavourites)
+{
+    FavoritePanel* panel = makePanel();
+    panel->selectListByName(typeName(2));
+    FavoriteAddPanel* add = openAdd(panel);
+    search("000001");
+    PanelButton* star = starOf(add, "000001.SH");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[10]);
+    add->onAddButtonClicked(star);
+    EXPECT_TRUE(FavoritesData::getInstance()->isFavorite(symbol("000001.SH")));
+    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[4]);
+
+    // Closed by its button: the lists come back and show the store.
+    add->onClose();
+    EXPECT_FALSE(add->isVisible());
+    EXPECT_TRUE(panel->getRowList()->isVisible());
+    EXPECT_EQ(panel->getCurrentListName(), typeName(2));
+}
+
+TEST_F(FavoriteAddPanelTest, ClearingTheFieldStopsTheSearchAndEmptiesTheList)
+{
+    FavoritePanel* panel = makePanel();
+    FavoriteAddPanel* add = openAdd(panel);
+    type("x");
+    ASSERT_TRUE(add->isSearching());
+    add->getSearchBar()->getTextField()->setText("");
+    add->onSearchTextChanged(add->getSearchBar()->getTextField());
+    EXPECT_FALSE(add->isSearching());
+    EXPECT_TRUE(add->getResultList()->getSymbols().empty());
+    EXPECT_FALSE(add->getResultList()->isVisible());
+}
+
+}  // namespace

@@ -19,8 +19,8 @@ void ProgramBankOrders::sendMarketOrder(const std::string& code, int64_t /*price
     BusinessManager::getInstance()->sendMarketOrder(code, hands, direction);
 }
 
-void ProgramBankOrders::sendLimitOrder(const std::string& code, int64_t price, int64_t hands, int closeFlag,
+void ProgramBankOrders::sendLimitOrder(const std::string& code, double price, int64_t hands, int closeFlag,
                                        int orderType, int direction)
 {
-    BusinessManager::getInstance()->sendLimitOrder(code, double(price), hands, closeFlag, orderType, direction);
+    BusinessManager::getInstance()->sendLimitOrder(code, price, hands, closeFlag, orderType, direction);
 }

@@ -11,6 +11,6 @@ public:
 
     double priceToValue(const std::string& code, const std::string& priceText, bool keepStep) override;
     void sendMarketOrder(const std::string& code, int64_t price, int64_t hands, int direction) override;
-    void sendLimitOrder(const std::string& code, int64_t price, int64_t hands, int closeFlag, int orderType,
+    void sendLimitOrder(const std::string& code, double price, int64_t hands, int closeFlag, int orderType,
                         int direction) override;
 };

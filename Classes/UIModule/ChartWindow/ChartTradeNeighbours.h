@@ -35,8 +35,10 @@ public:
     virtual double priceToValue(const std::string& code, const std::string& priceText, bool keepStep) = 0;
     // Direction 1 buy, 2 sell; the price is not used.
     virtual void sendMarketOrder(const std::string& code, int64_t price, int64_t hands, int direction) = 0;
-    // Close flag 1 closes a position, 0 opens one.
-    virtual void sendLimitOrder(const std::string& code, int64_t price, int64_t hands, int closeFlag,
+    // Close flag 1 closes a position, 0 opens one. The price is the bank's
+    // value of the typed price, decimals kept (a spot contract's value has
+    // some).
+    virtual void sendLimitOrder(const std::string& code, double price, int64_t hands, int closeFlag,
                                 int orderType, int direction) = 0;
 };
 

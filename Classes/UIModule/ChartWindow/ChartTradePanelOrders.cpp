@@ -101,7 +101,7 @@ void ChartTradePanel::confirmBankOrder(int side, const std::string& key)
         APPLOG(applog::LOG_LEVEL_INFO, "ChartTradePanel: no bank orders yet");
         return;
     }
-    const auto priceValue = static_cast<int64_t>(orders->priceToValue(code, priceText, false));
+    const double priceValue = orders->priceToValue(code, priceText, false);
 
     OrderRequest request;
     request.buy = side == 1;

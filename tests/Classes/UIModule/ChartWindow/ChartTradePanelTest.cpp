@@ -289,7 +289,7 @@ TEST_F(ChartTradePanelTest, BankOrdersNeedHandsAndALimitPriceAndSendWhatWasConfi
     EXPECT_EQ(TransactionConfirmation::getCurrent(), nullptr);
     EXPECT_TRUE(fakes.bank.calls.empty());
 
-    // A limit goes as the bank's value of its price.
+    // A limit goes as the bank's value of its price, decimals kept.
     setLimit("6790");
     panel->onSellClicked(panel->getSellButton());
     TransactionConfirmation* confirmation = TransactionConfirmation::getCurrent();
@@ -309,7 +309,7 @@ TEST_F(ChartTradePanelTest, BankOrdersNeedHandsAndALimitPriceAndSendWhatWasConfi
     panel->onBuyClicked(panel->getBuyButton());
     ASSERT_NE(TransactionConfirmation::getCurrent(), nullptr);
     press(TransactionConfirmation::getCurrent(), MessagePanel::kLeftTag);
-    EXPECT_EQ(fakes.bank.calls, (Calls{"value Ag(T+D) 6790", "limit Ag(T+D) 679000 2 0 0 2", "value Ag(T+D) 6802",
+    EXPECT_EQ(fakes.bank.calls, (Calls{"value Ag(T+D) 6790", "limit Ag(T+D) 67.9 2 0 0 2", "value Ag(T+D) 6802",
                                        "market Ag(T+D) 0 2 1", "value Ag(T+D) 6802"}));
 }
 

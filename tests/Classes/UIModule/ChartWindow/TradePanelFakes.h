@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,23 +65,26 @@ public:
     std::vector<std::string> defaults;
 };
 
-// The bank account's orders, noted; a price is its text times 100.
+// The bank account's orders, noted; a price's value is its text divided by
+// 100, so that its decimals show.
 class FakeBankOrders : public BankOrders {
 public:
     double priceToValue(const std::string& code, const std::string& priceText, bool keepStep) override
     {
         calls.push_back("value " + code + " " + priceText + (keepStep ? " keep" : ""));
-        return std::atof(priceText.c_str()) * 100;
+        return std::atof(priceText.c_str()) / 100;
     }
     void sendMarketOrder(const std::string& code, int64_t price, int64_t hands, int direction) override
     {
         calls.push_back("market " + code + " " + std::to_string(price) + " " + std::to_string(hands) + " " +
                         std::to_string(direction));
     }
-    void sendLimitOrder(const std::string& code, int64_t price, int64_t hands, int closeFlag, int orderType,
+    void sendLimitOrder(const std::string& code, double price, int64_t hands, int closeFlag, int orderType,
                         int direction) override
     {
-        calls.push_back("limit " + code + " " + std::to_string(price) + " " + std::to_string(hands) + " " +
+        std::ostringstream value;
+        value << price;
+        calls.push_back("limit " + code + " " + value.str() + " " + std::to_string(hands) + " " +
                         std::to_string(closeFlag) + " " + std::to_string(orderType) + " " +
                         std::to_string(direction));
     }

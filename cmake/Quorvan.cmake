@@ -28,6 +28,17 @@ function(quorvan_test_headers)
     <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
 endfunction()
 
+# The check that fails a case when an earlier one left process-wide state
+# behind (tests/support/Leftovers.h), compiled once for all test programs.
+function(quorvan_test_leftovers)
+  if(TARGET quorvan_test_leftovers)
+    return()
+  endif()
+  add_library(quorvan_test_leftovers OBJECT ${PROJECT_SOURCE_DIR}/tests/support/Leftovers.cpp)
+  target_include_directories(quorvan_test_leftovers PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(quorvan_test_leftovers PRIVATE GTest::gtest)
+endfunction()
+
 # quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
 # One GoogleTest executable per tested folder, run by CTest as one test: the
 # whole program in one process, in shuffled order and twice, so that state one
@@ -51,6 +62,8 @@ function(quorvan_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   quorvan_test_headers()
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
+  quorvan_test_leftovers()
+  target_link_libraries(${target} PRIVATE quorvan_test_leftovers)
   add_test(NAME ${target}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunTestProgram.sh $<TARGET_FILE:${target}>
                    ${PROJECT_BINARY_DIR}/Testing/programs/${target}.log)

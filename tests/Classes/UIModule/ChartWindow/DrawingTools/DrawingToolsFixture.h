@@ -50,6 +50,15 @@ public:
     std::vector<std::string> bodies;
 };
 
+// Takes every tool type out: a case installs the ones it uses.
+inline void forgetToolTypes()
+{
+    for (int type = DrawingToolTypes::kFirstType; type <= DrawingToolTypes::kLastType; ++type) {
+        DrawingToolTypes::setMaker(type, nullptr);
+        DrawingToolTypes::setRecordMaker(type, nullptr);
+    }
+}
+
 class NotingWorld : public QuietWidgetWorld {
 public:
     void setCursor(int newShape, engine::Node*) override { shape = newShape; }
@@ -69,6 +78,7 @@ protected:
         WidgetNeighbours::setWorld(&world);
         UserDataNet::getInstance()->setPoster(&poster);
         SessionMgr::getInstance()->clearEvents();
+        forgetToolTypes();
         DrawingToolTypes::setMaker(DRAW_RAY, [] { return new HandledSegment; });
         DrawingToolTypes::setMaker(DRAW_ARROW, [] { return new PlainSegment; });
         DrawingBase::setCurrentColorIndex(DrawingBase::kDefaultColorIndex);
@@ -95,8 +105,7 @@ protected:
     void TearDown() override
     {
         tools.reset();
-        DrawingToolTypes::setMaker(DRAW_RAY, nullptr);
-        DrawingToolTypes::setMaker(DRAW_ARROW, nullptr);
+        forgetToolTypes();
         DrawingBase::SetShiftKeyDown(false);
         UserDataNet::getInstance()->setPoster(nullptr);
         WidgetNeighbours::setWorld(previousWorld);

@@ -27,9 +27,13 @@ fi
 # The failing cases, each with the output of its failed run.
 failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).* ([0-9]* ms)$/\1/p' "$log" | sort -u)
 if [ -n "$failed" ]; then
+    # Each failing case once, with the output of its first failed run.
     awk '
-        /^\[ RUN      \] / { block = $0 "\n"; lines = 1; next }
-        /^\[  FAILED  \] .* \([0-9]+ ms\)$/ { printf "%s%s\n\n", block, $0; block = ""; next }
+        /^\[ RUN      \] / { block = $0 "\n"; lines = 1; running = $4; next }
+        /^\[  FAILED  \] .* \([0-9]+ ms\)$/ {
+            if (!(running in shown)) printf "%s%s\n\n", block, $0
+            shown[running] = 1; block = ""; next
+        }
         /^\[       OK \] / { block = ""; next }
         block != "" && lines < 80 { block = block $0 "\n"; lines++ }
     ' "$log"
@@ -47,5 +51,6 @@ else
     fi
 fi
 echo "Replay the run (under Xvfb, see README): QUORVAN_HEADLESS=1 QUORVAN_TEST_DATA=\"${QUORVAN_TEST_DATA:-}\" $program $*"
-echo "One case alone: ... $program --gtest_filter=<Suite.Case>"
+echo "One case alone: $program --gtest_filter=${failed%%
+*}"
 exit 1

@@ -1,10 +1,12 @@
 #pragma once
 
 // The widget kit's process-wide state that a case may leave for the next:
-// shown popups and the loading overlay. Widget fixtures reset both in their
-// TearDown (resetWidgetState); a case whose fixture does not fails the next
-// case of its program (support/Leftovers.h).
+// shown popups, the loading overlay and the web request pool. Widget
+// fixtures reset them in their TearDown (resetWidgetState); a shown popup or
+// overlay that a fixture leaves fails the next case of its program
+// (support/Leftovers.h).
 
+#include "Classes/NetModule/NetClient.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "support/Leftovers.h"
@@ -17,10 +19,12 @@
 #include <typeinfo>
 #include <vector>
 
-// Hides the shown popups and the loading overlay; while the Director they
-// run on lives.
+// Hides the shown popups and the loading overlay and ends the web request
+// pool (its replies come on this Director's frames, and its clients trust
+// the authority of this case's peer); while the Director lives.
 inline void resetWidgetState()
 {
+    NetClient::release();
     // Hiding one may show or hide others: the front one, until none shows
     // (a popup that shows again at once is hidden once more, no further).
     for (size_t round = 0; round < 100 && !PopuPanelBase::getOpenPopups().empty(); ++round)

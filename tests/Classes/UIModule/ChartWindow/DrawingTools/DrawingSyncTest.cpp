@@ -75,6 +75,8 @@ protected:
     void TearDown() override
     {
         UserDataNet::getInstance()->setDrawings(nullptr);
+        // The pool delivers its replies on this case's Director, which goes.
+        NetClient::release();
         DrawingFileTest::TearDown();
     }
 

@@ -220,7 +220,7 @@ protected:
 
     void TearDown() override
     {
-        resetWidgetState();
+        resetSharedState();
         MiniWindow::destroyInstance();
         engine::GLViewLayer::setFirstWindow(nullptr);
         WorldScene::destroyInstance();

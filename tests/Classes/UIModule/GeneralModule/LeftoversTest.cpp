@@ -68,17 +68,17 @@ TEST_F(Forgetting, DISABLED_Overlay) { keepTheOverlayLoading(); }
 TEST_F(Forgetting, DISABLED_Peer) { keepAPeerListening(); }
 TEST(After, DISABLED_Nothing) {}
 
-struct Run {
+struct ChildRun {
     int status = -1;
     std::string output;
 };
 
 // This program with only the case, then the one that does nothing.
-Run runAfter(const std::string& leaving)
+ChildRun runAfter(const std::string& leaving)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    Run run;
+    ChildRun run;
     if (length <= 0)
         return run;
     const std::string command = std::string(self, size_t(length)) +
@@ -108,7 +108,7 @@ class LeftoversTest : public ::testing::TestWithParam<Leaving> {};
 TEST_P(LeftoversTest, TheNextCaseFailsWhenTheFixtureDoesNotReset)
 {
     const Leaving& leaving = GetParam();
-    const Run forgot = runAfter(std::string("Forgetting.DISABLED_") + leaving.state);
+    const ChildRun forgot = runAfter(std::string("Forgetting.DISABLED_") + leaving.state);
     EXPECT_NE(forgot.status, 0) << forgot.output;
     EXPECT_NE(forgot.output.find(std::string("[       OK ] Forgetting.DISABLED_") + leaving.state), std::string::npos)
         << forgot.output;
@@ -119,7 +119,7 @@ TEST_P(LeftoversTest, TheNextCaseFailsWhenTheFixtureDoesNotReset)
 
     if (!leaving.reset)
         return;
-    const Run reset = runAfter(std::string("Resetting.DISABLED_") + leaving.state);
+    const ChildRun reset = runAfter(std::string("Resetting.DISABLED_") + leaving.state);
     EXPECT_EQ(reset.status, 0) << reset.output;
     EXPECT_NE(reset.output.find("[       OK ] After.DISABLED_Nothing"), std::string::npos) << reset.output;
 }

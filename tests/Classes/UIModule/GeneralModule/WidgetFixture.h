@@ -43,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        resetWidgetState();
+        resetSharedState();
         EventBaseNode::setHoveredNode(nullptr);
         Quorvan::UIScale = 1.0f;
         SpriteTest::TearDown();

@@ -1,11 +1,13 @@
 #pragma once
 
-// The widget kit's process-wide state that a case may leave for the next:
-// shown popups, the loading overlay and the web request pool. Widget
-// fixtures reset them in their TearDown (resetWidgetState); a shown popup or
-// overlay that a fixture leaves fails the next case of its program
-// (support/Leftovers.h).
+// The process-wide state of the widget kit and the network that a case may
+// leave for the next: shown popups, the loading overlay, the gateway links
+// and the web request pool. Widget and shell fixtures reset them in their
+// TearDown (resetSharedState); a shown popup or overlay that a fixture
+// leaves fails the next case of its program (support/Leftovers.h).
 
+#include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
@@ -19,11 +21,14 @@
 #include <typeinfo>
 #include <vector>
 
-// Hides the shown popups and the loading overlay and ends the web request
-// pool (its replies come on this Director's frames, and its clients trust
-// the authority of this case's peer); while the Director lives.
-inline void resetWidgetState()
+// Hides the shown popups and the loading overlay, frees the gateway links
+// and ends the web request pool: their pumps run on this case's Director, and
+// the pool's clients trust the authority of this case's peer. While the
+// Director lives.
+inline void resetSharedState()
 {
+    CHandleTransactionMsg::destroyInstance();
+    CHandleMsg::destroyInstance();
     NetClient::release();
     // Hiding one may show or hide others: the front one, until none shows
     // (a popup that shows again at once is hidden once more, no further).

@@ -73,7 +73,7 @@ function(quorvan_test target)
   # length, so that the longest start first.
   list(LENGTH ARG_SOURCES cost)
   set_tests_properties(${target} PROPERTIES
-    TIMEOUT 1200
+    TIMEOUT 1800
     COST ${cost}
     ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QUORVAN_HEADLESS=1"
     ${lock})

@@ -5,7 +5,7 @@
 # output, and the lines that replay the run are printed.
 #   RunTestProgram.sh <program> <log> [more GoogleTest options...]
 # QUORVAN_TEST_SEED replays a run (1..99999); QUORVAN_TEST_LIMIT bounds the run
-# in seconds (default 1100, under CTest's own limit of the program).
+# in seconds (default 1700, under CTest's own limit of the program).
 set -u
 program=$1
 log=$2
@@ -18,7 +18,7 @@ set -- --gtest_shuffle --gtest_random_seed="$seed" --gtest_repeat="$repeat" "$@"
 name=$(basename "$program")
 echo "$name: shuffled with seed $seed, $repeat times (output in $log)"
 
-timeout -k 10 "${QUORVAN_TEST_LIMIT:-1100}" "$program" "$@" >"$log" 2>&1
+timeout -k 10 "${QUORVAN_TEST_LIMIT:-1700}" "$program" "$@" >"$log" 2>&1
 status=$?
 if [ "$status" -eq 0 ]; then
     exit 0

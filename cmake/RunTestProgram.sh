@@ -25,6 +25,7 @@ if [ "$status" -eq 0 ]; then
 fi
 
 # The failing cases, each with the output of its failed run.
+running=$(sed -n 's/^\[ RUN      \] //p' "$log" | tail -n 1)
 failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).* ([0-9]* ms)$/\1/p' "$log" | sort -u)
 if [ -n "$failed" ]; then
     # Each failing case once, with the output of its first failed run.
@@ -43,7 +44,6 @@ else
     # No case failed: the program stopped (a crash, an abort or the time
     # limit) in the case it was running.
     tail -n 40 "$log"
-    running=$(sed -n 's/^\[ RUN      \] //p' "$log" | tail -n 1)
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
         echo "$name ran out of time with seed $seed${running:+, in $running}"
     else
@@ -51,6 +51,7 @@ else
     fi
 fi
 echo "Replay the run (under Xvfb, see README): QUORVAN_HEADLESS=1 QUORVAN_TEST_DATA=\"${QUORVAN_TEST_DATA:-}\" $program $*"
-echo "One case alone: $program --gtest_filter=${failed%%
-*}"
+first=${failed%%
+*}
+echo "One case alone: $program --gtest_filter=${first:-$running}"
 exit 1

@@ -30,7 +30,11 @@ TEST(RunTestProgram, AFailingCaseIsNamedWithTheSeedOfItsRun)
     SpawnedProgram run({"sh", RUN_TEST_PROGRAM, thisProgram(), log, "--gtest_also_run_disabled_tests",
                         "--gtest_filter=RunnerTarget.*"},
                        true);
-    ASSERT_TRUE(run.waitServing([] {}));
+    // Two rounds of a program's start on a busy machine: up to two minutes.
+    bool ended = false;
+    for (int wait = 0; wait < 12 && !ended; ++wait)
+        ended = run.waitServing([] {});
+    ASSERT_TRUE(ended) << run.output();
     EXPECT_EQ(run.exitCode(), 1) << run.output();
     const std::string& output = run.output();
     const std::string announced = "shuffled with seed ";

@@ -55,6 +55,8 @@ private:
 
 class DrawingSyncTest : public DrawingFileTest {
 protected:
+    static constexpr const char* kGoldChannel = "drawing:XAUUSD.GOODS:5";
+
     void SetUp() override
     {
         DrawingFileTest::SetUp();
@@ -74,6 +76,12 @@ protected:
 
     void TearDown() override
     {
+        // A request that waits for its retry would hold the gold drawings'
+        // channel in the next case: each goes until done with or given up.
+        EXPECT_TRUE(waitFor([] {
+            UserDataNet::getInstance()->update(UserDataQueue::kMaxWait);
+            return UserDataNet::getInstance()->queue().pending(kGoldChannel) == 0;
+        }));
         UserDataNet::getInstance()->setDrawings(nullptr);
         // The pool delivers its replies on this case's Director, which goes.
         NetClient::release();
@@ -178,7 +186,7 @@ TEST_F(DrawingSyncTest, RefusedRequestsKeepTheirToolsWaiting)
     level(5, 110);
     tools->uploadPending();
     ASSERT_TRUE(heard("drawing-modify", 1));
-    ASSERT_TRUE(waitFor([] { return UserDataNet::getInstance()->queue().pending("drawing:XAUUSD.GOODS:5") == 0; }));
+    ASSERT_TRUE(waitFor([] { return UserDataNet::getInstance()->queue().pending(kGoldChannel) == 0; }));
     EXPECT_EQ(tools->getPendingUploads().size(), 1u);
     EXPECT_EQ(tools->getPendingModifications().size(), 1u);
     EXPECT_TRUE(kept().empty());

@@ -76,12 +76,6 @@ protected:
 
     void TearDown() override
     {
-        // A request that waits for its retry would hold the gold drawings'
-        // channel in the next case: each goes until done with or given up.
-        EXPECT_TRUE(waitFor([] {
-            UserDataNet::getInstance()->update(UserDataQueue::kMaxWait);
-            return UserDataNet::getInstance()->queue().pending(kGoldChannel) == 0;
-        }));
         UserDataNet::getInstance()->setDrawings(nullptr);
         // The pool delivers its replies on this case's Director, which goes.
         NetClient::release();

@@ -77,6 +77,7 @@ protected:
         previousWorld = WidgetNeighbours::world();
         WidgetNeighbours::setWorld(&world);
         UserDataNet::getInstance()->setPoster(&poster);
+        UserDataNet::getInstance()->dropRequests();
         SessionMgr::getInstance()->clearEvents();
         forgetToolTypes();
         DrawingToolTypes::setMaker(DRAW_RAY, [] { return new HandledSegment; });
@@ -107,6 +108,9 @@ protected:
         tools.reset();
         forgetToolTypes();
         DrawingBase::SetShiftKeyDown(false);
+        // Requests still on their way would hold their channel in the next
+        // case.
+        UserDataNet::getInstance()->dropRequests();
         UserDataNet::getInstance()->setPoster(nullptr);
         WidgetNeighbours::setWorld(previousWorld);
         DrawingKLineTest::TearDown();

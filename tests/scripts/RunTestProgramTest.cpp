@@ -1,13 +1,14 @@
 // The runner of one test program (cmake/RunTestProgram.sh) on this program:
 // a case that fails on purpose is reported by name with the seed of the run
 // and the lines that replay it.
-#include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,17 +27,18 @@ TEST(RunnerTarget, DISABLED_Passes) {}
 TEST(RunTestProgram, AFailingCaseIsNamedWithTheSeedOfItsRun)
 {
     TempFolder folder;
-    const std::string log = folder.path("runner.log");
-    SpawnedProgram run({"sh", RUN_TEST_PROGRAM, thisProgram(), log, "--gtest_also_run_disabled_tests",
-                        "--gtest_filter=RunnerTarget.*"},
-                       true);
-    // Two rounds of a program's start on a busy machine: up to two minutes.
-    bool ended = false;
-    for (int wait = 0; wait < 12 && !ended; ++wait)
-        ended = run.waitServing([] {});
-    ASSERT_TRUE(ended) << run.output();
-    EXPECT_EQ(run.exitCode(), 1) << run.output();
-    const std::string& output = run.output();
+    const std::string command = std::string("sh ") + RUN_TEST_PROGRAM + " " + thisProgram() + " " +
+                                folder.path("runner.log") +
+                                " --gtest_also_run_disabled_tests --gtest_filter='RunnerTarget.*' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, read);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
     const std::string announced = "shuffled with seed ";
     const size_t at = output.find(announced);
     ASSERT_NE(at, std::string::npos) << output;

@@ -271,17 +271,26 @@ protected:
         Window window = 0;
     };
 
-    // The program with the built pack pointed at a market peer on free ports,
-    // signing in with the peer's member sealed in the home's data folder, as
-    // the program keeps it; its window once shown. No program when the peer
-    // did not come up.
+    // The program with the built pack, signing in with the peer's member
+    // sealed in the home's data folder, as the program keeps it, against the
+    // market peer on the configuration's own ports, as for scripts/run (the
+    // program's LOCK keeps other cases off them); its window once shown. No
+    // program, with the test failed and the reason given, when the peer
+    // cannot take those ports.
     StoredPairRun startWithStoredPair()
     {
+        usePack(builtPack());
         StoredPairRun started;
-        started.peer = startPeer();
-        if (!started.peer.program)
+        const std::string authority = home.path("peer-ca.pem");
+        started.peer.program =
+            std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
+        if (!started.peer.program->waitForOutput("account 13800138000")) {
+            ADD_FAILURE() << "the market peer cannot take the configuration's ports (another peer or program "
+                             "holds them?): "
+                          << started.peer.program->output();
             return started;
-        usePack(packForPorts(started.peer.web, started.peer.quote, started.peer.trade));
+        }
+        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
         engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
         UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
         engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);

@@ -28,11 +28,24 @@ function(quorvan_test_headers)
     <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
 endfunction()
 
+# The check that fails a case when an earlier one left process-wide state
+# behind (tests/support/Leftovers.h), compiled once for all test programs.
+function(quorvan_test_leftovers)
+  if(TARGET quorvan_test_leftovers)
+    return()
+  endif()
+  add_library(quorvan_test_leftovers OBJECT ${PROJECT_SOURCE_DIR}/tests/support/Leftovers.cpp)
+  target_include_directories(quorvan_test_leftovers PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(quorvan_test_leftovers PRIVATE GTest::gtest)
+endfunction()
+
 # quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
-# One GoogleTest executable per tested folder; every test case becomes a CTest
-# test so that ctest -j spreads them over the cores. Tests run with the test
-# folder's fixtures directory in QUORVAN_TEST_DATA. Files named *Bench.cpp are
-# benchmarks and are left out. Tests of a LOCK never run at the same time
+# One GoogleTest executable per tested folder, run by CTest as one test: the
+# whole program in one process, in shuffled order and twice, so that state one
+# case leaves behind shows up in the next (cmake/RunTestProgram.sh; ctest -j
+# spreads the programs over the cores). Tests run with the test folder's
+# fixtures directory in QUORVAN_TEST_DATA. Files named *Bench.cpp are
+# benchmarks and are left out. Programs of a LOCK never run at the same time
 # (they share something fixed, such as the configuration's ports).
 function(quorvan_test target)
   cmake_parse_arguments(ARG "" "LOCK" "LIBS;SOURCES" ${ARGN})
@@ -49,22 +62,28 @@ function(quorvan_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   quorvan_test_headers()
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
-  # Listing the tests starts the program: a sanitized one on a loaded
-  # machine takes far longer than the default 5 s of the discovery.
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-               # A second variable in ENVIRONMENT would be split off by the
-               # test discovery; this property holds one value.
-               ENVIRONMENT_MODIFICATION "QUORVAN_HEADLESS=set:1"
-               ${lock})
+  quorvan_test_leftovers()
+  target_link_libraries(${target} PRIVATE quorvan_test_leftovers)
+  add_test(NAME ${target}
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunTestProgram.sh $<TARGET_FILE:${target}>
+                   ${PROJECT_BINARY_DIR}/Testing/programs/${target}.log)
+  # A whole program on a loaded two-core machine, twice: generous, and above
+  # the runner's own limit so that the runner reports the case that hung.
+  # Until CTest has timed a program, its number of sources stands for its
+  # length, so that the longest start first.
+  list(LENGTH ARG_SOURCES cost)
+  set_tests_properties(${target} PROPERTIES
+    TIMEOUT 1800
+    COST ${cost}
+    ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QUORVAN_HEADLESS=1"
+    ${lock})
 endfunction()
 
 # quorvan_benchmark(<target> [LIBS <targets...>] [SOURCES <files...>])
-# Built with the tests, run by hand: speed is measured here, never in tests.
+# Built and run by scripts/bench only (QUORVAN_BENCH): speed is measured here,
+# never in tests.
 function(quorvan_benchmark target)
-  if(NOT benchmark_FOUND)
+  if(NOT QUORVAN_BENCH)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
@@ -73,7 +92,6 @@ function(quorvan_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
 
-include(GoogleTest)
 include(${CMAKE_CURRENT_LIST_DIR}/ResourcePack.cmake)
 
 # quorvan_add_folders(<root> <binary prefix> <excluded>)

@@ -39,17 +39,28 @@ CHandleTransactionMsg* CHandleTransactionMsg::getInstance()
     return s_instance;
 }
 
+void CHandleTransactionMsg::destroyInstance()
+{
+    if (s_instance == nullptr)
+        return;
+    if (NetNeighbours::trade() == s_instance)
+        NetNeighbours::setTrade(nullptr);
+    s_instance->m_scheduler->unscheduleAllForTarget(s_instance);
+    s_instance->release();
+    s_instance = nullptr;
+}
+
 void CHandleTransactionMsg::setLinkSettings(const LinkSettings& settings)
 {
     linkSettings() = settings;
 }
 
-CHandleTransactionMsg::CHandleTransactionMsg() : m_packets(&NetCoreMgr::CreatePacketMgr())
+CHandleTransactionMsg::CHandleTransactionMsg()
+    : m_packets(&NetCoreMgr::CreatePacketMgr()), m_scheduler(engine::Director::getInstance()->getScheduler())
 {
     registerHandlers();
     NetNeighbours::setTrade(this);
-    engine::Director::getInstance()->getScheduler()->scheduleForever(
-        engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets), this, 0, false);
+    m_scheduler->scheduleForever(engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets), this, 0, false);
 }
 
 CHandleTransactionMsg::~CHandleTransactionMsg()

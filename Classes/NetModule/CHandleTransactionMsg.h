@@ -9,6 +9,9 @@
 #include <string>
 #include <unordered_map>
 
+namespace engine {
+class Scheduler;
+}  // namespace engine
 class ClientBase;
 class LinkSettings;
 class MsgPacket;
@@ -23,8 +26,8 @@ template <typename Packet> class PacketMgrBase;
 // through sendPacket: the trade login, the demo requests (DemoAccountMsg) and
 // the bank requests (HandleIcbcMetalMsg).
 //
-// One instance, made on first use and never freed; its pump runs every frame
-// from then on, also while no link exists. It registers itself as the trade
+// One instance, made on first use; its pump runs every frame of the
+// Director it was made under from then on, also while no link exists. It registers itself as the trade
 // gateway of the sign-in (NetNeighbours::setTrade): the start-up makes it.
 class CHandleTransactionMsg : public engine::Ref, public DemoAccountMsg, public TradeGateway {
 public:
@@ -36,6 +39,10 @@ public:
     static constexpr float kToastSeconds = 3.5f;
 
     static CHandleTransactionMsg* getInstance();
+    // Frees the instance with its link and pump, while the Director it was
+    // made under lives; the next getInstance makes a fresh one (tests start
+    // each case with one).
+    static void destroyInstance();
     // How the links made from now on run (tests speed their clocks up, as
     // the gateway they talk to does).
     static void setLinkSettings(const LinkSettings& settings);
@@ -90,4 +97,6 @@ private:
     ClientBase* m_client = nullptr;
     std::unordered_map<uint16_t, Handler> m_handlers;
     PacketMgrBase<MsgPacket>* m_packets;
+    // The scheduler that runs the pump.
+    engine::Scheduler* m_scheduler;
 };

@@ -34,6 +34,9 @@ public:
     // Moves the clock on every frame, by the engine's scheduler.
     void scheduleUpdates();
     const UserDataQueue& queue() const { return m_queue; }
+    // Drops every request on its way or waiting (tests start each case
+    // without any).
+    void dropRequests() { m_queue.clear(); }
 
     // "all-download": the settings and every list; refused, or given up
     // after its retries, the connect sequence goes on with the local

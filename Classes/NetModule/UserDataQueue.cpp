@@ -50,7 +50,16 @@ void UserDataQueue::sendFirst(const std::string& name)
         return;
     }
     m_poster->post(request.name, request.body, request.tag,
-                   [this, name](bool received, const std::string& body) { onReply(name, received, body); });
+                   [this, name, generation = m_generation](bool received, const std::string& body) {
+                       if (generation == m_generation)
+                           onReply(name, received, body);
+                   });
+}
+
+void UserDataQueue::clear()
+{
+    m_channels.clear();
+    ++m_generation;
 }
 
 void UserDataQueue::onReply(const std::string& name, bool received, const std::string& body)

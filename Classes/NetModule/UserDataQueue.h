@@ -51,6 +51,9 @@ public:
     void update(float seconds);
     // Requests of the channel not yet done with (the one on its way included).
     size_t pending(const std::string& channel) const;
+    // Drops every request, also those on their way, whose replies are then
+    // ignored: a fresh start.
+    void clear();
 
 private:
     struct Channel {
@@ -71,4 +74,7 @@ private:
     UserDataPoster* m_poster;
     std::map<std::string, Channel> m_channels;
     double m_clock = 0;
+    // Counts the clears: a reply to a request sent before the last one is
+    // ignored.
+    unsigned m_generation = 0;
 };

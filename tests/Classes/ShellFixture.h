@@ -18,6 +18,7 @@
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "Classes/WorldScene.h"
 #include "ShellFakes.h"
+#include "UIModule/GeneralModule/WidgetLeftovers.h"
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
@@ -219,6 +220,7 @@ protected:
 
     void TearDown() override
     {
+        resetSharedState();
         MiniWindow::destroyInstance();
         engine::GLViewLayer::setFirstWindow(nullptr);
         WorldScene::destroyInstance();

@@ -73,10 +73,10 @@ std::string titleOfLanguageTable()
     return LanguageDataBase::getText("quorvan");
 }
 
-// The overrides file that points the program at peers on other ports than
-// the built configuration's: the configuration's own source with the ports
-// replaced (the update-check address may not be overridden and stays out).
-std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
+// The configuration's own source with the peer's ports replaced, converted
+// and scrambled as the program reads it; without the update-check address
+// for the overrides file, which may not change it.
+std::string configForPorts(uint16_t web, uint16_t quote, uint16_t trade, bool withUpdateCheck)
 {
     std::string source, error;
     EXPECT_TRUE(readSourceFile(QUORVAN_CONFIG_SOURCE, source, error)) << error;
@@ -94,7 +94,7 @@ std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
             line = "$quoteGatewayPort = " + std::to_string(quote);
         else if (line.rfind("$tradeGatewayPort", 0) == 0)
             line = "$tradeGatewayPort = " + std::to_string(trade);
-        else if (line.rfind("winVerUrl", 0) == 0)
+        else if (line.rfind("winVerUrl", 0) == 0 && !withUpdateCheck)
             continue;
         text += line + "\n";
     }
@@ -104,6 +104,26 @@ std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
     for (uint8_t byte : bytes)
         scrambled.push_back(char(byte ^ DataBaseFiles::kXorKey));
     return scrambled;
+}
+
+// The overrides file that points the program at peers on other ports than
+// the built configuration's.
+std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
+{
+    return configForPorts(web, quote, trade, false);
+}
+
+// The built pack with its configuration at other ports: the sign-in address
+// is read from the pack alone, which the overrides file may not move.
+std::string packForPorts(uint16_t web, uint16_t quote, uint16_t trade)
+{
+    auto entries = packEntries(builtPack());
+    const auto config = std::find_if(entries.begin(), entries.end(),
+                                     [](const auto& entry) { return entry.first == DataBaseFiles::kConfig; });
+    EXPECT_NE(config, entries.end()) << "no configuration in the built pack";
+    if (config != entries.end())
+        config->second = configForPorts(web, quote, trade, true);
+    return packBytes(entries);
 }
 
 // The candle colours of the default skin: rise (232, 83, 74) and fall
@@ -218,40 +238,56 @@ protected:
                            "</userDefaultRoot>\n");
     }
 
-    // The market peer on ports of its own, with the overrides that point the
-    // program at it; it knows the member "13800138000" ("demo1234").
-    std::unique_ptr<SpawnedProgram> startPeer()
+    // The market peer on free ports of its own, its authority set for the
+    // program, and those ports; it knows the member "13800138000"
+    // ("demo1234"). Null, with the test failed, when it does not come up.
+    struct Peer {
+        std::unique_ptr<SpawnedProgram> program;
+        uint16_t web = 0, quote = 0, trade = 0;
+    };
+    Peer startPeer()
     {
-        const uint16_t web = freePort(), quote = freePort(), trade = freePort();
+        Peer peer;
+        peer.web = freePort();
+        peer.quote = freePort();
+        peer.trade = freePort();
         const std::string authority = home.path("peer-ca.pem");
-        auto peer = std::make_unique<SpawnedProgram>(
-            std::vector<std::string>{MARKET_PEER, "--web-port", std::to_string(web), "--quote-port",
-                                     std::to_string(quote), "--trade-port", std::to_string(trade), "--ca-file",
-                                     authority});
-        writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(web, quote, trade));
+        peer.program = std::make_unique<SpawnedProgram>(
+            std::vector<std::string>{MARKET_PEER, "--web-port", std::to_string(peer.web), "--quote-port",
+                                     std::to_string(peer.quote), "--trade-port", std::to_string(peer.trade),
+                                     "--ca-file", authority});
+        if (!peer.program->waitForOutput("account 13800138000")) {
+            ADD_FAILURE() << "the market peer did not come up on ports " << peer.web << ", " << peer.quote << ", "
+                          << peer.trade << ": " << peer.program->output();
+            peer.program.reset();
+        }
         setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
         return peer;
     }
 
     struct StoredPairRun {
-        std::unique_ptr<SpawnedProgram> peer;
+        Peer peer;
         std::unique_ptr<SpawnedProgram> run;
         Window window = 0;
     };
 
     // The program with the built pack, signing in with the peer's member
     // sealed in the home's data folder, as the program keeps it, against the
-    // market peer on the configuration's own ports (the sign-in address is
-    // the built configuration's, which the overrides may not move), as for
-    // scripts/run; its window once shown. No peer when the ports are taken.
+    // market peer on the configuration's own ports, as for scripts/run (the
+    // program's LOCK keeps other cases off them); its window once shown. No
+    // program, with the test failed and the reason given, when the peer
+    // cannot take those ports.
     StoredPairRun startWithStoredPair()
     {
         usePack(builtPack());
         StoredPairRun started;
         const std::string authority = home.path("peer-ca.pem");
-        started.peer = std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
-        if (!started.peer->waitForOutput("account 13800138000")) {
-            started.peer.reset();
+        started.peer.program =
+            std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
+        if (!started.peer.program->waitForOutput("account 13800138000")) {
+            ADD_FAILURE() << "the market peer cannot take the configuration's ports (another peer or program "
+                             "holds them?): "
+                          << started.peer.program->output();
             return started;
         }
         setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
@@ -544,8 +580,9 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
     usePack(builtPack());
 
-    auto peer = startPeer();
-    ASSERT_TRUE(peer->waitForOutput("account 13800138000")) << peer->output();
+    const Peer peer = startPeer();
+    ASSERT_TRUE(peer.program);
+    writeWholeFile(home.path("data/Quorvan/exconfig.xc"), exconfigForPorts(peer.web, peer.quote, peer.trade));
 
     auto run = start();
     const Window window = waitForWindow(*run);
@@ -554,7 +591,7 @@ TEST_F(ProgramRunTest, AgainstTheMarketPeerTheWindowShowsItsTitleAndADrawnFrame)
 
     EXPECT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();
-    EXPECT_FALSE(peer->finished()) << peer->output();
+    EXPECT_FALSE(peer.program->finished()) << peer.program->output();
 
     // The first scene's background layer fetched the peer's symbol list and
     // cached it for the next start.
@@ -587,8 +624,7 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 {
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
     StoredPairRun signedIn = startWithStoredPair();
-    if (!signedIn.peer)
-        GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
+    ASSERT_TRUE(signedIn.run);
     SpawnedProgram* run = signedIn.run.get();
     const Window window = signedIn.window;
     ASSERT_NE(window, 0u) << run->output();
@@ -611,12 +647,9 @@ TEST_F(ProgramRunTest, AStoredPairSignsInUnderTheStartScreen)
 // tabbed panel's top is at 770 (a 540-high panel centred), x 540 to 1060.
 TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterAReset)
 {
-    usePack(builtPack());
-    const std::string authority = home.path("peer-ca.pem");
-    SpawnedProgram peer({MARKET_PEER, "--ca-file", authority});
-    if (!peer.waitForOutput("account 13800138000"))
-        GTEST_SKIP() << "the configuration's ports are taken (a local run?): " << peer.output();
-    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    const Peer peer = startPeer();
+    ASSERT_TRUE(peer.program);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
     const auto px = [](int pointY) { return kScreenHeight - pointY; };
     const int tabY = px(701), linkY = px(400);
 
@@ -685,8 +718,7 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
 TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
 {
     StoredPairRun signedIn = startWithStoredPair();
-    if (!signedIn.peer)
-        GTEST_SKIP() << "the configuration's ports are taken (a local run?)";
+    ASSERT_TRUE(signedIn.run);
     SpawnedProgram* run = signedIn.run.get();
     const Window window = signedIn.window;
     ASSERT_NE(window, 0u) << run->output();

@@ -2,7 +2,8 @@
 
 // An X server of a test's own (Xvfb), for tests that change what every client
 // of a server shares: the clipboard, the keyboard map, the window manager,
-// the work area. It points DISPLAY at itself for the test's process.
+// the work area. It points DISPLAY at itself for the test's process while it
+// lives.
 
 #include <X11/Xlib.h>
 
@@ -14,7 +15,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -37,7 +40,7 @@ public:
             display_ = ":" + std::to_string(std::atoi(number));
         close(fds[0]);
         if (!display_.empty())
-            setenv("DISPLAY", display_.c_str(), 1);
+            setForNow("DISPLAY", display_);
     }
 
     ~PrivateXServer()
@@ -46,6 +49,14 @@ public:
         stop(server_);
         if (!home_.empty())
             std::filesystem::remove_all(home_);
+        // The next case of the program finds the environment it had.
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            const auto& [name, value] = *it;
+            if (value.has_value())
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
     }
 
     bool running() const { return !display_.empty(); }
@@ -60,7 +71,7 @@ public:
             return false;
         home_ = folder;
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "HOME"})
-            setenv(name, home_.c_str(), 1);
+            setForNow(name, home_);
         spawn({"openbox"}, windowManager_);
         Display* display = XOpenDisplay(nullptr);
         if (!display)
@@ -108,6 +119,14 @@ private:
             pid = 0;
     }
 
+    // Sets the variable while the server lives.
+    void setForNow(const std::string& name, const std::string& value)
+    {
+        const char* before = std::getenv(name.c_str());
+        saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
     static void stop(pid_t pid)
     {
         if (pid <= 0)
@@ -120,4 +139,6 @@ private:
     pid_t windowManager_ = 0;
     std::string display_;
     std::string home_;
+    // The variables set, with what they held before (none: unset), in order.
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -63,6 +63,8 @@ WaitingView* WaitingView::getInstance()
 
 bool WaitingView::exists() { return s_instance != nullptr; }
 
+bool WaitingView::isShowing() { return s_instance != nullptr && s_instance->m_isLoading; }
+
 void WaitingView::install()
 {
     static MessageLayerOverlay overlay;

@@ -32,6 +32,8 @@ public:
     // (whenever there is one and it has no parent yet).
     static WaitingView* getInstance();
     static bool exists();
+    // Whether it exists and shows; makes nothing.
+    static bool isShowing();
     // Lets the message layer show and hide the overlay.
     static void install();
 

@@ -37,6 +37,8 @@ VisitorTipsPanel* VisitorTipsPanel::create(const Color3B& colour)
 
 void VisitorTipsPanel::install()
 {
+    // The start of a run: none made yet.
+    s_made = false;
     WorldNeighbours::visitorTips = showVisitorTips;
 }
 

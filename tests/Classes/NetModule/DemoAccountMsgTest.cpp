@@ -328,8 +328,9 @@ std::string position(const std::string& code, const std::string& exchange, int64
 // symbol and side and stores nothing.
 TEST_F(DemoAccountMsgTest, PositionsBeforeTheSymbolList)
 {
-    if (StockData::getInstance()->isLoaded())
-        GTEST_SKIP() << "this process has loaded the symbol list already";
+    // A symbol list that an earlier case loaded goes: this one has none.
+    StockData::destroyInstance();
+    ASSERT_FALSE(StockData::getInstance()->isLoaded());
     deliver(&DemoAccountMsg::transactionPositionCallback, position("USDJPY", "FXCM", 5, 'B'));
     ASSERT_EQ(fakes.orders.positions.count("USDJPY.FXCM.B"), 1u);
     const DemoPositionRecord& record = fakes.orders.positions["USDJPY.FXCM.B"];

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(peer.waitForCount(GatewayPeer::Record::Data, 1));
     }
 
-    void TearDown() override { trade->closeGateway(); }
+    void TearDown() override { CHandleTransactionMsg::destroyInstance(); }
 
     size_t received() const { return peer.count(GatewayPeer::Record::Data); }
 

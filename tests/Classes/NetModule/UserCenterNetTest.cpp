@@ -51,6 +51,9 @@ protected:
     void TearDown() override
     {
         UserData::getInstance()->setToken("");
+        // The pool's clients trust this case's peer and answer on this
+        // Director's frames: both go.
+        NetClient::release();
         engine::Director::destroyInstance();
     }
 

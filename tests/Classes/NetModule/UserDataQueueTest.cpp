@@ -89,6 +89,32 @@ TEST(UserDataQueueTest, ANewerRequestReplacesWaitingOnesButNotTheOneOnItsWay)
     EXPECT_EQ(poster.bodies(), (std::vector<std::string>{"x1", "all"}));
 }
 
+// A clear drops what waits and what is on its way: the channel takes a new
+// request at once, and the late reply to the old one is not taken for the
+// new one's.
+TEST(UserDataQueueTest, AClearFreesEveryChannelAndIgnoresLateReplies)
+{
+    HeldPoster poster;
+    UserDataQueue queue(&poster);
+    int handled = 0;
+    UserDataQueue::Request old = request("a", "old");
+    old.handle = [&handled](const std::string*) {
+        ++handled;
+        return true;
+    };
+    queue.submit(old);
+    queue.submit(request("a", "waiting"));
+    queue.clear();
+    EXPECT_EQ(queue.pending("a"), 0u);
+    queue.submit(request("a", "new"));
+    EXPECT_EQ(poster.bodies(), (std::vector<std::string>{"old", "new"}));
+    poster.answer(true);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(queue.pending("a"), 1u) << "the new request waits for its own reply";
+    poster.answer(true);
+    EXPECT_EQ(queue.pending("a"), 0u);
+}
+
 TEST(UserDataQueueTest, FailuresWaitLongerEachTimeUpToTheCap)
 {
     HeldPoster poster;

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        trade->closeGateway();
+        CHandleTransactionMsg::destroyInstance();
         HandleIcbcMetalMsg::getInstance()->setConnected(false);
         BankPanelTest::TearDown();
     }

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(runFramesUntil([&] { return !events.further.empty(); }));
     }
 
-    void TearDown() override { trade->closeGateway(); }
+    void TearDown() override { CHandleTransactionMsg::destroyInstance(); }
 
     // Signs in (4509) and waits for the refresh that follows: its last reply
     // is the second balance.

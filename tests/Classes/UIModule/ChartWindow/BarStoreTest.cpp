@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace {
@@ -420,17 +422,32 @@ TEST(BarStoreSize, TheReservationIsNoLimit)
     EXPECT_EQ(pane.store.sortedNodes().back()->index, count - 1);
 }
 
+// The bytes the heap has handed out and not taken back, over every arena.
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
 TEST(NodeReleaser, EverythingHandedOverIsFreedBeforeItGoes)
 {
-    // Under the address sanitizer a store left unfreed is reported.
-    NodeReleaser releaser;
-    for (int store = 0; store < 20; ++store) {
-        auto nodes = std::make_unique<NodeReleaser::NodeList>();
-        for (uint32_t i = 0; i < 1000; ++i)
-            nodes->push_back(new KLineNode(i));
-        releaser.release(std::move(nodes));
+    // Twenty stores of a thousand nodes, the last handed over just before
+    // the releaser goes: its end waits for the worker to free them all. (The
+    // address sanitizer keeps a heap of its own and reports a store left
+    // unfreed as a leak instead.)
+    constexpr size_t kStores = 20, kNodes = 1000;
+    const size_t before = heapInUse();
+    {
+        NodeReleaser releaser;
+        for (size_t store = 0; store < kStores; ++store) {
+            auto nodes = std::make_unique<NodeReleaser::NodeList>();
+            for (uint32_t i = 0; i < kNodes; ++i)
+                nodes->push_back(new KLineNode(i));
+            releaser.release(std::move(nodes));
+        }
+        releaser.release(nullptr);
     }
-    releaser.release(nullptr);
+    const size_t handedOver = kStores * kNodes * sizeof(KLineNode);
+    EXPECT_LT(heapInUse(), before + handedOver / 10) << "of " << handedOver << " bytes handed over";
 }
 
 } // namespace

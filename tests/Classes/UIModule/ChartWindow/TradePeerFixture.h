@@ -27,8 +27,8 @@ protected:
 
     void TearDown() override
     {
-        if (trade != nullptr)
-            trade->closeGateway();
+        // The trade link's pump runs on this case's Director, which goes.
+        CHandleTransactionMsg::destroyInstance();
         TradePanelTest::TearDown();
     }
 

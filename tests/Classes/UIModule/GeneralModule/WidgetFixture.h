@@ -10,6 +10,7 @@
 #include "engine/scene/SpriteFixture.h"
 
 #include "PackEnvironment.h"
+#include "WidgetLeftovers.h"
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -42,6 +43,7 @@ protected:
 
     void TearDown() override
     {
+        resetSharedState();
         EventBaseNode::setHoveredNode(nullptr);
         Quorvan::UIScale = 1.0f;
         SpriteTest::TearDown();

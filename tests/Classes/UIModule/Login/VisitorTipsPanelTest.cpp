@@ -61,7 +61,7 @@ protected:
     WorldScene* m_world = nullptr;
 };
 
-// First: the notice is made once per run of the program.
+// Each case is a run of the program (the fixture installs the notice).
 TEST_F(VisitorTipsPanelTest, AMemberNeverSeesIt)
 {
     UserData::getInstance()->setLoginType(0);

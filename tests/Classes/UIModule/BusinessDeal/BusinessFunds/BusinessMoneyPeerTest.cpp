@@ -46,7 +46,7 @@ protected:
             page->hidePanel();
         nextFrame();
         manager()->setBalanceWanted(BusinessManager::kTopBar, false);
-        trade->closeGateway();
+        CHandleTransactionMsg::destroyInstance();
         HandleIcbcMetalMsg::getInstance()->setConnected(false);
         BankPanelTest::TearDown();
     }

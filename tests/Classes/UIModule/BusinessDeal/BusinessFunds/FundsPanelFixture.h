@@ -131,7 +131,9 @@ protected:
         if (BusinessMoney* page = BusinessMoney::getInstance())
             page->hidePanel();
         nextFrame();
-        trade->closeGateway();
+        // A fresh trade link for the next case: this one's pump runs on
+        // this case's Director, which goes.
+        CHandleTransactionMsg::destroyInstance();
         BankNeighbours::setDatePickers(nullptr);
         BankNeighbours::setAccountSelects(nullptr);
         BankNeighbours::setStatements(nullptr);

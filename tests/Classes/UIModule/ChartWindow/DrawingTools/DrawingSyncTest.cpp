@@ -55,6 +55,8 @@ private:
 
 class DrawingSyncTest : public DrawingFileTest {
 protected:
+    static constexpr const char* kGoldChannel = "drawing:XAUUSD.GOODS:5";
+
     void SetUp() override
     {
         DrawingFileTest::SetUp();
@@ -75,6 +77,8 @@ protected:
     void TearDown() override
     {
         UserDataNet::getInstance()->setDrawings(nullptr);
+        // The pool delivers its replies on this case's Director, which goes.
+        NetClient::release();
         DrawingFileTest::TearDown();
     }
 
@@ -176,7 +180,7 @@ TEST_F(DrawingSyncTest, RefusedRequestsKeepTheirToolsWaiting)
     level(5, 110);
     tools->uploadPending();
     ASSERT_TRUE(heard("drawing-modify", 1));
-    ASSERT_TRUE(waitFor([] { return UserDataNet::getInstance()->queue().pending("drawing:XAUUSD.GOODS:5") == 0; }));
+    ASSERT_TRUE(waitFor([] { return UserDataNet::getInstance()->queue().pending(kGoldChannel) == 0; }));
     EXPECT_EQ(tools->getPendingUploads().size(), 1u);
     EXPECT_EQ(tools->getPendingModifications().size(), 1u);
     EXPECT_TRUE(kept().empty());

@@ -50,6 +50,15 @@ public:
     std::vector<std::string> bodies;
 };
 
+// Takes every tool type out: a case installs the ones it uses.
+inline void forgetToolTypes()
+{
+    for (int type = DrawingToolTypes::kFirstType; type <= DrawingToolTypes::kLastType; ++type) {
+        DrawingToolTypes::setMaker(type, nullptr);
+        DrawingToolTypes::setRecordMaker(type, nullptr);
+    }
+}
+
 class NotingWorld : public QuietWidgetWorld {
 public:
     void setCursor(int newShape, engine::Node*) override { shape = newShape; }
@@ -68,7 +77,9 @@ protected:
         previousWorld = WidgetNeighbours::world();
         WidgetNeighbours::setWorld(&world);
         UserDataNet::getInstance()->setPoster(&poster);
+        UserDataNet::getInstance()->dropRequests();
         SessionMgr::getInstance()->clearEvents();
+        forgetToolTypes();
         DrawingToolTypes::setMaker(DRAW_RAY, [] { return new HandledSegment; });
         DrawingToolTypes::setMaker(DRAW_ARROW, [] { return new PlainSegment; });
         DrawingBase::setCurrentColorIndex(DrawingBase::kDefaultColorIndex);
@@ -95,9 +106,11 @@ protected:
     void TearDown() override
     {
         tools.reset();
-        DrawingToolTypes::setMaker(DRAW_RAY, nullptr);
-        DrawingToolTypes::setMaker(DRAW_ARROW, nullptr);
+        forgetToolTypes();
         DrawingBase::SetShiftKeyDown(false);
+        // Requests still on their way would hold their channel in the next
+        // case.
+        UserDataNet::getInstance()->dropRequests();
         UserDataNet::getInstance()->setPoster(nullptr);
         WidgetNeighbours::setWorld(previousWorld);
         DrawingKLineTest::TearDown();

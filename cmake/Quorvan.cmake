@@ -40,13 +40,14 @@ function(quorvan_test_leftovers)
 endfunction()
 
 # quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
-# One GoogleTest executable per tested folder, run by CTest as one test: the
-# whole program in one process, in shuffled order and twice, so that state one
-# case leaves behind shows up in the next (cmake/RunTestProgram.sh; ctest -j
-# spreads the programs over the cores). Tests run with the test folder's
-# fixtures directory in QUORVAN_TEST_DATA. Files named *Bench.cpp are
-# benchmarks and are left out. Programs of a LOCK never run at the same time
-# (they share something fixed, such as the configuration's ports).
+# One GoogleTest executable per tested folder. By default every test case is
+# a CTest test of its own, so that ctest -j spreads them over the cores. With
+# QUORVAN_WHOLE_PROGRAMS each program is one CTest test instead: the whole
+# program in one process, in shuffled order and twice, so that state one case
+# leaves behind shows up in the next (cmake/RunTestProgram.sh). Tests run with
+# the test folder's fixtures directory in QUORVAN_TEST_DATA. Files named
+# *Bench.cpp are benchmarks and are left out. Tests of a LOCK never run at the
+# same time (they share something fixed, such as the configuration's ports).
 function(quorvan_test target)
   cmake_parse_arguments(ARG "" "LOCK" "LIBS;SOURCES" ${ARGN})
   set(lock)
@@ -64,6 +65,19 @@ function(quorvan_test target)
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
   quorvan_test_leftovers()
   target_link_libraries(${target} PRIVATE quorvan_test_leftovers)
+  if(NOT QUORVAN_WHOLE_PROGRAMS)
+    # Listing the tests starts the program: a sanitized one on a loaded
+    # machine takes far longer than the default 5 s of the discovery.
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+                 # A second variable in ENVIRONMENT would be split off by the
+                 # test discovery; this property holds one value.
+                 ENVIRONMENT_MODIFICATION "QUORVAN_HEADLESS=set:1"
+                 ${lock})
+    return()
+  endif()
   add_test(NAME ${target}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunTestProgram.sh $<TARGET_FILE:${target}>
                    ${PROJECT_BINARY_DIR}/Testing/programs/${target}.log)
@@ -92,6 +106,7 @@ function(quorvan_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
 
+include(GoogleTest)
 include(${CMAKE_CURRENT_LIST_DIR}/ResourcePack.cmake)
 
 # quorvan_add_folders(<root> <binary prefix> <excluded>)

@@ -14,6 +14,8 @@
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
+#include "Classes/UIModule/Transaction/OrderRecordManager.h"
+#include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
 #include "os/MessageChannel.h"
@@ -50,7 +52,9 @@ int quorvanMain(int argc, char** argv)
     // K-line views the drawing tools; the main scene gets its top bar; the
     // first scene gets the connecting stage and the visitor notice; the
     // message layer gets the loading overlay; the main scene gets the sign-in
-    // layer; the popup layer gets its popups.
+    // layer; the popup layer gets its popups; the trade gateway, the
+    // tooltips, the charts and the top bar get the demo account's store and
+    // hand rules.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -64,6 +68,8 @@ int quorvanMain(int argc, char** argv)
     LoginPanel::install();
     ProgramPopups::install();
     SetKLineColorPanel::install();
+    OrderRecordManager::install();
+    TransactionManager::install();
     AppDelegate application;
     return application.run();
 }

@@ -15,6 +15,7 @@
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
+#include "Classes/UIModule/Transaction/OrderUserPanel.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -54,7 +55,7 @@ int quorvanMain(int argc, char** argv)
     // message layer gets the loading overlay; the main scene gets the sign-in
     // layer; the popup layer gets its popups; the trade gateway, the
     // tooltips, the charts and the top bar get the demo account's store and
-    // hand rules.
+    // hand rules, the top bar the trading user menu.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -70,6 +71,7 @@ int quorvanMain(int argc, char** argv)
     SetKLineColorPanel::install();
     OrderRecordManager::install();
     TransactionManager::install();
+    OrderUserPanel::install();
     AppDelegate application;
     return application.run();
 }

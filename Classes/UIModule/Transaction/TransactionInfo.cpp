@@ -1,6 +1,5 @@
 #include "Classes/UIModule/Transaction/TransactionInfo.h"
 
-
 #include "Classes/Common/NumberText.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SettingData.h"

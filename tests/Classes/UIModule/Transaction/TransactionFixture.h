@@ -5,10 +5,12 @@
 #include "Classes/NetModule/NetFakes.h"
 
 #include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/core/UserDefault.h"
@@ -84,4 +86,35 @@ protected:
 
     ZoneGuard zone{"UTC"};
     FakeNotices notices;
+};
+
+// The same in the running main scene with its world scene and popup layer,
+// the pictures and the main face loaded.
+class TransactionPanelTest : public TransactionTest {
+protected:
+    void SetUp() override
+    {
+        TransactionTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
+        scene = MainScene::getInstance();
+        director->pushScene(scene);
+        director->drawScene();
+        world = WorldScene::getInstance();
+        ASSERT_NE(world, nullptr);
+        scene->addChild(world);
+        scene->addChild(PopupLayer::getInstance());
+        scheduler()->update(0);
+    }
+
+    // Frames that start what the last ones scheduled, then the seconds.
+    void advance(float seconds)
+    {
+        scheduler()->update(0);
+        scheduler()->update(0);
+        scheduler()->update(seconds);
+    }
+
+    engine::Scene* scene = nullptr;
+    WorldScene* world = nullptr;
 };

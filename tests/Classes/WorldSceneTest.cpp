@@ -29,6 +29,8 @@
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "engine/core/UserDefault.h"
+#include "support/FakeGLView.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
@@ -250,6 +252,26 @@ TEST_F(WorldSceneTest, AResizeMovesTheFrameAndNeverGoesBelowTheSmallestWindow)
     EXPECT_EQ(world->getBottomPanel()->getContentSize(), Size(680, 30));
     EXPECT_EQ(world->getBottomPaneMaster()->getContentSize().width, 680 - 60);
     EXPECT_TRUE(logged(later.log, "wall relayout 680x1000"));
+}
+
+// The program takes its window off the screen at exit and in mini-window
+// mode; the sizes it then reports are none the user chose.
+TEST_F(WorldSceneTest, AWindowOffTheScreenKeepsTheStoredSize)
+{
+    WorldScene* world = start();
+    world->onWindowResized(1200, 800);
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_EQ(defaults->getIntegerForKey("winWidth", 0), 1200);
+    FakeGLView* main = fakeView(0);
+    main->setWindowShown(false);
+    world->onWindowResized(500, 400);
+    main->setWindowShown(true);
+    EXPECT_EQ(defaults->getIntegerForKey("winWidth", 0), 1200);
+    EXPECT_EQ(defaults->getIntegerForKey("winHeight", 0), 800);
+    // Back on the screen, a resize is the user's again.
+    world->onWindowResized(1300, 900);
+    EXPECT_EQ(defaults->getIntegerForKey("winWidth", 0), 1300);
 }
 
 // ---- cursor, serials, input
@@ -1381,6 +1403,25 @@ TEST_F(WorldSceneGatewayTest, ServerTipsAndTheSaveNoticeArriveAndATakeOverAsksOn
     scheduler()->update(0);
     EXPECT_EQ(shownDialogs().size(), 1u);
     EXPECT_EQ(messageOf(shownDialogs()[0]), "Signed in elsewhere");
+}
+
+// Entering the layout at the first connect asks for the quotes of the
+// panels' symbols: the status bar's indices among them.
+TEST_F(WorldSceneGatewayTest, TheFirstConnectAsksForTheQuotesOfTheStatusBarsIndices)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = signIn();
+    std::vector<std::string> indices;
+    world->getBottomPanel()->collectSymbols(indices);
+    ASSERT_FALSE(indices.empty());
+    const size_t before = m_peer.script().requests("quote/10020").size();
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    ASSERT_TRUE(framesUntil([&] { return m_peer.script().requests("quote/10020").size() > before; }));
+    const std::string body = m_peer.script().requests("quote/10020").back().body;
+    for (const std::string& code : indices)
+        EXPECT_NE(body.find(code), std::string::npos) << code;
 }
 
 TEST_F(WorldSceneGatewayTest, ADroppedLinkShowsTheNoticeUntilTheGatewayTakesTheLoginAgain)

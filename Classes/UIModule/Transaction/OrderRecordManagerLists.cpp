@@ -23,16 +23,6 @@ std::tm localDay(int64_t milliseconds)
     return local;
 }
 
-// The local midnight that starts the day of milliseconds since 1970, in
-// seconds.
-int64_t localMidnight(int64_t milliseconds)
-{
-    std::tm day = localDay(milliseconds);
-    day.tm_hour = day.tm_min = day.tm_sec = 0;
-    day.tm_isdst = -1;
-    return int64_t(std::mktime(&day));
-}
-
 // "<filter title>: [<side>]" for the direction 1 (sell) or 2 (buy), else "".
 std::string directionText(int32_t direction)
 {
@@ -112,15 +102,6 @@ void OrderRecordManager::rebuildHistory()
 {
     const int64_t beginSeconds = makeTime(m_historyBegin);
     const int64_t endSeconds = makeTime(m_historyEnd);
-    m_historyRows.clear();
-    for (DemoOrderRecord* ticket : m_closed) {
-        if (m_dateFilter) {
-            const int64_t midnight = localMidnight(ticket->detail.openTime);
-            if (midnight < beginSeconds || midnight > endSeconds)
-                continue;
-        }
-        m_historyRows.push_back({ticket->id, ticket});
-    }
     const int64_t start = beginSeconds * 1000;
     const int64_t end = endSeconds * 1000 + 999;
     if (m_flags.rangeComplete) {
@@ -130,23 +111,38 @@ void OrderRecordManager::rebuildHistory()
     const bool covered = (m_flags.historyFirstTime != 0 && m_flags.historyFirstTime <= start) ||
                          (m_flags.rangeFirstTime <= start && m_flags.rangeLastTime >= end);
 
-    OrderRows rows;
-    rows.reserve(m_historyRows.size() * 2 + 1);
-    int lastDay = -1;
-    for (const OrderRow& row : m_historyRows) {
-        const std::tm day = localDay(row.record->detail.openTime);
-        const int dayNumber = (day.tm_year * 12 + day.tm_mon) * 31 + day.tm_mday;
-        if (dayNumber != lastDay) {
-            lastDay = dayNumber;
-            rows.push_back({std::to_string(day.tm_year + 1900) + "/" + std::to_string(day.tm_mon + 1) + "/" +
-                                std::to_string(day.tm_mday),
-                            &m_dayHeaderRow});
+    m_historyRows.clear();
+    m_historyRows.reserve(m_closed.size() * 2 + 1);
+    // The tickets come later first: the local day is worked out once per
+    // day, not once per ticket.
+    int64_t dayFirst = 1;
+    int64_t dayEnd = 0;
+    std::string header;
+    bool headerDue = false;
+    for (DemoOrderRecord* ticket : m_closed) {
+        const int64_t seconds = ticket->detail.openTime / 1000;
+        if (seconds < dayFirst || seconds >= dayEnd) {
+            std::tm day = localDay(ticket->detail.openTime);
+            header = std::to_string(day.tm_year + 1900) + "/" + std::to_string(day.tm_mon + 1) + "/" +
+                     std::to_string(day.tm_mday);
+            day.tm_hour = day.tm_min = day.tm_sec = 0;
+            day.tm_isdst = -1;
+            std::tm next = day;
+            dayFirst = int64_t(std::mktime(&day));
+            ++next.tm_mday;
+            dayEnd = int64_t(std::mktime(&next));
+            headerDue = true;
         }
-        rows.push_back(row);
+        if (m_dateFilter && (dayFirst < beginSeconds || dayFirst > endSeconds))
+            continue;
+        if (headerDue) {
+            m_historyRows.push_back({header, &m_dayHeaderRow});
+            headerDue = false;
+        }
+        m_historyRows.push_back({ticket->id, ticket});
     }
     if (!m_flags.historyComplete && !covered)
-        rows.push_back({kHistoryEndKey, &m_historyEndRow});
-    m_historyRows = std::move(rows);
+        m_historyRows.push_back({kHistoryEndKey, &m_historyEndRow});
 }
 
 void OrderRecordManager::removeHistoryEndRow()

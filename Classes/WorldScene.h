@@ -143,6 +143,7 @@ public:
     // ---- the frame
 
     float getTopBarHeight() const { return m_topBarHeight; }
+    TopBar* getTopBar() const { return m_topBar; }
     // The left column and, outside mini-window mode, the dock when it shows
     // a panel.
     float leftColumnWidth() const;
@@ -196,6 +197,7 @@ public:
     bool isLoginPanelOpen() const override { return m_loginPanelOpen; }
     void setLoginPanelOpen(bool open) { m_loginPanelOpen = open; }
     void setLogoutDialogOpen(bool open) { m_logoutDialogOpen = open; }
+    bool isLogoutDialogOpen() const { return m_logoutDialogOpen; }
     // The demo requests' serial numbers: 10001, 10002, ...
     int nextSerial() override;
 

@@ -81,7 +81,7 @@ void WorldScene::clearUserState()
     OrderScrollView::refreshAll();
     DemoOrderStore* orders = TradeNeighbours::orders();
     if (orders != nullptr)
-        orders->resetTotals();
+        orders->resetFilterDates();
     if (DemoOrderEntry* entry = liveDemoOrder())
         entry->getPanel()->hidePanel();
     UserMessageViews* userViews = UserMessages::getInstance()->getViews();

@@ -15,6 +15,9 @@
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
+#include "Classes/UIModule/Transaction/OrderRecordManager.h"
+#include "Classes/UIModule/Transaction/OrderUserPanel.h"
+#include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
 #include "os/MessageChannel.h"
@@ -56,7 +59,9 @@ int quorvanMain(int argc, char** argv)
     // message layer gets the loading overlay; the main scene gets the sign-in
     // layer; the popup layer gets its popups; the main scene gets the
     // calendar client, whose releases mark the chart panes; the chart panes'
-    // quick order gets the bank account's orders.
+    // quick order gets the bank account's orders; the trade gateway, the
+    // tooltips, the charts and the top bar get the demo account's store and
+    // hand rules, the top bar the trading user menu.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -73,6 +78,9 @@ int quorvanMain(int argc, char** argv)
     SetKLineColorPanel::install();
     CalendarLink::install();
     ProgramBankOrders::install();
+    OrderRecordManager::install();
+    TransactionManager::install();
+    OrderUserPanel::install();
     AppDelegate application;
     return application.run();
 }

@@ -75,8 +75,9 @@ public:
     // then the account's totals.
     virtual void updateSymbolProfit(const std::string& code, const QuoteRecord& quote) = 0;
     virtual void sumFloatProfit() = 0;
-    // The totals back to zero; every record forgotten.
-    virtual void resetTotals() = 0;
+    // At sign-out: the filter dates and the history bounds back to unset.
+    virtual void resetFilterDates() = 0;
+    // Every ticket, position and list forgotten.
     virtual void clearAll() = 0;
 };
 

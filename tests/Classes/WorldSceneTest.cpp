@@ -1211,7 +1211,7 @@ TEST_F(WorldScenePeerTest, ASignOutReturnsTheSceneToBeforeItsFirstConnect)
     for (const char* entry : {"topBar resetUserArea", "topBar balance 0.00", "topBar clearSymbolTabs",
                               "watchList clearList"})
         EXPECT_TRUE(logged(later.log, entry)) << entry;
-    EXPECT_EQ(orders.calls, (std::vector<std::string>{"resetTotals", "clearAll"}));
+    EXPECT_EQ(orders.calls, (std::vector<std::string>{"resetFilterDates", "clearAll"}));
     EXPECT_EQ(BusinessManager::getInstance()->getClientId(), 0) << "the bank account signed out too";
     EXPECT_EQ(ranking.clears, 1);
     EXPECT_NE(std::find(fakes.charts.calls.begin(), fakes.charts.calls.end(), "resetAllWindows"),

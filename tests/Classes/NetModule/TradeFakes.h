@@ -154,7 +154,7 @@ public:
         calls.push_back("updateSymbolProfit " + code);
     }
     void sumFloatProfit() override { calls.push_back("sumFloatProfit"); }
-    void resetTotals() override { calls.push_back("resetTotals"); }
+    void resetFilterDates() override { calls.push_back("resetFilterDates"); }
     void clearAll() override { calls.push_back("clearAll"); }
 
     DemoOrderFlags storeFlags;

@@ -104,13 +104,15 @@ TEST_F(TradePeerTest, LoginBringsTheAccount)
     EXPECT_NE(fakes.bank.calls[0].find("\"status\":2"), std::string::npos);
 }
 
-// A market buy fills at once at the ask; the position and the account's
-// margin follow.
+// A market buy is reported new, then filled at once at the ask; the
+// position and the account's margin follow.
 TEST_F(TradePeerTest, MarketOrderFillsAtTheAsk)
 {
     fakes.orders.accountData.clear();
     trade->sendOrder("GOODS", "XAUUSD", 0, 2, 'B', '0', 0, 0, 0);
-    const DemoOrderReport& filled = report(1);
+    EXPECT_EQ(report(1).status, DemoOrderReport::kNew);
+    const DemoOrderReport filled = report(2);
+    EXPECT_EQ(filled.orderId, report(1).orderId);
     EXPECT_EQ(filled.status, DemoOrderReport::kFilled);
     EXPECT_EQ(filled.price2, 2000.5);
     EXPECT_EQ(filled.hands, 2);
@@ -155,8 +157,8 @@ TEST_F(TradePeerTest, StopLossCancelAndHistory)
     trade->sendOrder("GOODS", "XAUUSD", 0, 1, 'S', '0', 2010, 0, 0);
     const std::string sold = report(1).orderId;
     trade->sendOrder("GOODS", "XAUUSD", 2100, 1, 'S', '1', 0, 0, 0);
-    const std::string pending = report(2).orderId;
-    EXPECT_EQ(report(2).status, DemoOrderReport::kNew);
+    const std::string pending = report(3).orderId;
+    EXPECT_EQ(report(3).status, DemoOrderReport::kNew);
 
     peer.prices().set("XAUUSD.GOODS", 2009.8, 2010.2);
     peer.trade().match();
@@ -194,7 +196,7 @@ TEST_F(TradePeerTest, RankingMoneyAndStatistics)
     trade->requestMoreMoney();
     trade->sendOrder("GOODS", "XAUUSD", 0, 3, 'B', '0', 0, 0, 0);
     trade->sendOrder("GOODS", "XAUUSD", 0, 1, 'S', '0', 0, 0, 0);
-    ASSERT_EQ(report(2).status, DemoOrderReport::kFilled);
+    ASSERT_EQ(report(4).status, DemoOrderReport::kFilled);
     trade->requestSymbolStats({"XAUUSD.GOODS", "EURUSD.FXCM"});
     ASSERT_TRUE(runFramesUntil([&] {
         return fakes.ranking.entries.size() == 4 && !fakes.notices.keyNotices.empty() &&

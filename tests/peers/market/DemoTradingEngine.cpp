@@ -242,6 +242,8 @@ DemoTradingEngine::Outbox DemoTradingEngine::placeOrder(uint32_t account, const 
     ticket.stopLoss = stopLoss;
     ticket.takeProfit = takeProfit;
     DemoSymbol symbol;
+    bool fillNow = false;
+    double market = 0;
     if (!m_quotes.find(ticket.key(), symbol)) {
         ticket.status = '5';
         ticket.errorCode = kUnknownSymbol;
@@ -251,18 +253,24 @@ DemoTradingEngine::Outbox DemoTradingEngine::placeOrder(uint32_t account, const 
     } else {
         ticket.contractSize = symbol.contractSize;
         ticket.handScale = symbol.handScale;
-        const double market = ticket.side == 'B' ? symbol.ask : symbol.bid;
+        market = ticket.side == 'B' ? symbol.ask : symbol.bid;
         const double margin = market * lots(ticket) * ticket.contractSize * kMarginRate;
         if (margin > accountBook.balance - usedMargin(accountBook)) {
             ticket.status = '5';
             ticket.errorCode = kNoMargin;
-        } else if (ticket.kind == '0') {
-            fill(accountBook, ticket, market);
+        } else {
+            fillNow = ticket.kind == '0';
         }
     }
     DemoTicket& stored = accountBook.tickets[ticket.id] = ticket;
     Outbox out;
+    // Every accepted order is first reported new; a market order is then
+    // reported filled at the price of the moment.
     reportChange(account, accountBook, stored, out);
+    if (fillNow) {
+        fill(accountBook, stored, market);
+        reportChange(account, accountBook, stored, out);
+    }
     return out;
 }
 

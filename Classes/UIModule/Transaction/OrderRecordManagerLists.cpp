@@ -1,0 +1,309 @@
+#include "Classes/Common/NumberText.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/SymbolList.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/DemoOrderReport.h"
+#include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
+#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
+#include "Classes/UIModule/Transaction/OrderRecordManager.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// The local calendar day of milliseconds since 1970.
+std::tm localDay(int64_t milliseconds)
+{
+    const time_t seconds = time_t(milliseconds / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+// "<filter title>: [<side>]" for the direction 1 (sell) or 2 (buy), else "".
+std::string directionText(int32_t direction)
+{
+    if (direction != 1 && direction != 2)
+        return "";
+    return LanguageDataBase::getText("filter_title_0") + ": [" +
+           LanguageDataBase::getText(direction == 1 ? "recordToSell" : "recordBuy") + "]";
+}
+
+} // namespace
+
+int64_t OrderRecordManager::makeTime(const OrderFilterDate& date)
+{
+    if (date.year == 0)
+        return 0;
+    std::tm local{};
+    local.tm_sec = date.second;
+    local.tm_min = date.minute;
+    local.tm_hour = date.hour;
+    local.tm_mday = date.day;
+    local.tm_mon = date.month - 1;
+    local.tm_year = date.year - 1900;
+    local.tm_isdst = -1;
+    return int64_t(std::mktime(&local));
+}
+
+// ---- open tickets and positions
+
+const OrderRecordManager::OrderRows& OrderRecordManager::getOrderList(int32_t kind, bool force)
+{
+    // The kind only names the caption; the rows are sorted whenever they
+    // changed.
+    if (kind != m_openKind || force || m_openDirty) {
+        m_openKind = kind;
+        if (m_openDirty) {
+            m_openDirty = false;
+            std::stable_sort(m_openRows.begin(), m_openRows.end(), [](const OrderRow& a, const OrderRow& b) {
+                return a.record->detail.openTime > b.record->detail.openTime;
+            });
+        }
+    }
+    return m_openRows;
+}
+
+const OrderRecordManager::PositionRows& OrderRecordManager::getPositionList(int32_t kind, bool force)
+{
+    if (kind == m_positionKind && !force)
+        return m_positionRows;
+    m_positionKind = kind;
+    m_positionRows.clear();
+    for (auto& entry : m_positions) {
+        const DemoPositionRecord& record = entry.second.record;
+        const bool wanted = (kind == 0 || kind == 5) || (kind == 1 && !record.isLong) || (kind == 2 && record.isLong);
+        if (wanted && record.hands != 0)
+            m_positionRows[entry.first] = &entry.second;
+    }
+    return m_positionRows;
+}
+
+// ---- history
+
+const OrderRecordManager::OrderRows& OrderRecordManager::getHistoryList(int32_t kind, bool force)
+{
+    if (kind == m_historyKind && !force)
+        return m_historyRows;
+    m_historyKind = kind;
+    m_dateFilter = kind == 3;
+    if (!m_historyChanged && !m_filterChanged)
+        return m_historyRows;
+    m_historyChanged = false;
+    m_filterChanged = false;
+    rebuildHistory();
+    return m_historyRows;
+}
+
+void OrderRecordManager::rebuildHistory()
+{
+    const int64_t beginSeconds = makeTime(m_historyBegin);
+    const int64_t endSeconds = makeTime(m_historyEnd);
+    const int64_t start = beginSeconds * 1000;
+    const int64_t end = endSeconds * 1000 + 999;
+    if (m_flags.rangeComplete) {
+        m_flags.rangeFirstTime = start;
+        m_flags.rangeLastTime = end;
+    }
+    const bool covered = (m_flags.historyFirstTime != 0 && m_flags.historyFirstTime <= start) ||
+                         (m_flags.rangeFirstTime <= start && m_flags.rangeLastTime >= end);
+
+    m_historyRows.clear();
+    m_historyRows.reserve(m_closed.size() * 2 + 1);
+    // The tickets come later first: the local day is worked out once per
+    // day, not once per ticket.
+    int64_t dayFirst = 1;
+    int64_t dayEnd = 0;
+    std::string header;
+    bool headerDue = false;
+    for (DemoOrderRecord* ticket : m_closed) {
+        const int64_t seconds = ticket->detail.openTime / 1000;
+        if (seconds < dayFirst || seconds >= dayEnd) {
+            std::tm day = localDay(ticket->detail.openTime);
+            header = std::to_string(day.tm_year + 1900) + "/" + std::to_string(day.tm_mon + 1) + "/" +
+                     std::to_string(day.tm_mday);
+            day.tm_hour = day.tm_min = day.tm_sec = 0;
+            day.tm_isdst = -1;
+            std::tm next = day;
+            dayFirst = int64_t(std::mktime(&day));
+            ++next.tm_mday;
+            dayEnd = int64_t(std::mktime(&next));
+            headerDue = true;
+        }
+        if (m_dateFilter && (dayFirst < beginSeconds || dayFirst > endSeconds))
+            continue;
+        if (headerDue) {
+            m_historyRows.push_back({header, &m_dayHeaderRow});
+            headerDue = false;
+        }
+        m_historyRows.push_back({ticket->id, ticket});
+    }
+    if (!m_flags.historyComplete && !covered)
+        m_historyRows.push_back({kHistoryEndKey, &m_historyEndRow});
+}
+
+void OrderRecordManager::removeHistoryEndRow()
+{
+    if (!m_historyRows.empty() && m_historyRows.back().key == kHistoryEndKey)
+        m_historyRows.pop_back();
+}
+
+bool OrderRecordManager::ensureHistoryRange()
+{
+    const int64_t beginSeconds = makeTime(m_historyBegin);
+    const int64_t endSeconds = makeTime(m_historyEnd);
+    const int64_t start = beginSeconds * 1000;
+    const int64_t end = endSeconds * 1000 + 999;
+    m_flags.rangeComplete = true;
+    if (m_flags.historyComplete || beginSeconds == 0 || endSeconds == 0 || start > end ||
+        (m_flags.historyFirstTime != 0 && m_flags.historyFirstTime <= start) ||
+        (m_flags.rangeFirstTime <= start && m_flags.rangeLastTime >= end))
+        return true;
+    m_flags.rangeComplete = false;
+    CHandleTransactionMsg::getInstance()->requestHistoryPage(1, start, end);
+    return false;
+}
+
+void OrderRecordManager::setHistoryBeginDate(const OrderFilterDate& date)
+{
+    m_historyBegin = date;
+    m_flags.rangeComplete = false;
+    m_filterChanged = true;
+}
+
+void OrderRecordManager::setHistoryEndDate(const OrderFilterDate& date)
+{
+    m_historyEnd = date;
+    m_flags.rangeComplete = false;
+    m_filterChanged = true;
+}
+
+void OrderRecordManager::clearHistoryDates()
+{
+    m_historyBegin = m_historyEnd = OrderFilterDate();
+}
+
+void OrderRecordManager::clearOrderDates()
+{
+    m_orderBegin = m_orderEnd = OrderFilterDate();
+}
+
+// ---- captions
+
+std::string OrderRecordManager::getHistoryFilterText()
+{
+    if (m_dateFilter) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%d/%d/%d ~ %d/%d/%d", m_historyBegin.year, m_historyBegin.month,
+                      m_historyBegin.day, m_historyEnd.year, m_historyEnd.month, m_historyEnd.day);
+        return buffer;
+    }
+    return directionText(m_historyDirection);
+}
+
+std::string OrderRecordManager::getOrderFilterText()
+{
+    return directionText(m_openKind);
+}
+
+std::string OrderRecordManager::getPositionFilterText()
+{
+    return directionText(m_positionKind);
+}
+
+// ---- symbol list, subscriptions, resets
+
+void OrderRecordManager::refreshRecords()
+{
+    StockData* symbols = StockData::getInstance();
+    for (auto& entry : m_positions) {
+        DemoPositionRecord& record = entry.second.record;
+        const StockInfo* symbol = symbols->getStockInfo(record.symbolKey);
+        if (symbol == nullptr || record.texts.size() < 7)
+            continue;
+        const std::string format = symbol->getPriceFormat();
+        record.texts[1] = symbol->name;
+        record.texts[5] = FormatDoubleFmt(record.profit, format.c_str());
+        record.texts[6] = FormatDoubleFmt(record.price, format.c_str());
+    }
+    for (auto& entry : m_tickets) {
+        DemoOrderDetail& detail = entry.second.detail;
+        const StockInfo* symbol = symbols->getStockInfo(detail.key);
+        if (symbol == nullptr)
+            continue;
+        detail.texts[DemoOrderDetail::kNameText] = symbol->name;
+        writePriceTexts(detail, symbol->getPriceFormat());
+    }
+    postUpdateOrderList();
+    postUpdateOrder(true, "");
+    postUpdatePositions();
+}
+
+void OrderRecordManager::getPositionSymbols(std::vector<std::string>& codes)
+{
+    StockData* symbols = StockData::getInstance();
+    for (const auto& entry : m_tickets) {
+        const DemoOrderDetail& detail = entry.second.detail;
+        if (detail.status == '6' || detail.status == '4')
+            continue;
+        if (std::find(codes.begin(), codes.end(), detail.key) == codes.end())
+            codes.push_back(detail.key);
+        const StockInfo* symbol = symbols->getStockInfo(detail.key);
+        CurExchangeEntry conversion;
+        if (symbol != nullptr && symbols->findCurExchange(symbol->currency, conversion) && !conversion.value.empty() &&
+            std::find(codes.begin(), codes.end(), conversion.value) == codes.end())
+            codes.insert(codes.begin(), conversion.value);
+    }
+}
+
+void OrderRecordManager::clearAll()
+{
+    m_positions.clear();
+    m_positionRows.clear();
+    m_openRows.clear();
+    m_closed.clear();
+    m_tickets.clear();
+    m_historyRows.clear();
+    m_profitRecords.clear();
+    m_positionKind = m_openKind = m_historyKind = -1;
+    m_openDirty = false;
+    m_historyChanged = false;
+    m_filterChanged = false;
+    m_dateFilter = false;
+    m_flags.historyLoading = false;
+    m_newOrder = false;
+    m_bankOrderMark = false;
+    m_flags.rangeComplete = false;
+    m_flags.historyComplete = false;
+    setPageMinTime(0);
+    setPageMaxTime(0);
+    setRangeMinTime(0);
+    setRangeMaxTime(0);
+    m_historyDirection = 0;
+}
+
+void OrderRecordManager::resetFilterDates()
+{
+    m_historyBegin = m_historyEnd = m_orderBegin = m_orderEnd = OrderFilterDate();
+    m_filterChanged = true;
+    setPageMinTime(0);
+    setPageMaxTime(0);
+    setRangeMinTime(0);
+    setRangeMaxTime(0);
+}
+
+// ---- the chart panes
+
+std::vector<BankOrderRecord> OrderRecordManager::bankOrders(const std::string& code)
+{
+    std::vector<BankOrderRecord> orders;
+    for (BusinessCommissionManager* list :
+         {BusinessCommissionManager::getTypeInstance2(), BusinessCommissionManager::getTypeInstance3()})
+        for (const auto& entry : list->orders())
+            if (entry.second.contractId == code)
+                orders.push_back(entry.second);
+    return orders;
+}

@@ -1,0 +1,89 @@
+// The demo account against the market peer's trade gateway: an order is
+// reported new, then filled; the account's figures reach the store and the
+// summary card.
+#include "TransactionFixture.h"
+
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "Classes/NetModule/TradeFakes.h"
+#include "Classes/NetModule/TradeNeighbours.h"
+#include "Classes/UIModule/GeneralModule/RoundedButton.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/Transaction/TransactionInfo.h"
+#include "engine/scene/Label.h"
+#include "peers/market/MarketPeer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoTradingPeerTest : public TransactionPanelTest {
+protected:
+    void SetUp() override
+    {
+        TransactionPanelTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadSymbols());
+        // The real store takes the demo messages; the rest stay fakes.
+        TradeNeighbours::setOrders(store());
+        NetNeighbours::setNotices(&notices);
+        peer.script().addMember("trader", "secret-1");
+        peer.script().openSession("trader", tradeToken);
+        trade = CHandleTransactionMsg::getInstance();
+        // The handler made by an earlier test pumps on that test's
+        // scheduler: this one pumps it too.
+        const auto pump = engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets);
+        if (!scheduler()->isScheduled(pump, trade))
+            scheduler()->scheduleForever(pump, trade, 0, false);
+        trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
+        ASSERT_TRUE(framesUntil([] { return HandleIcbcMetalMsg::getInstance()->isConnected(); }));
+        ASSERT_TRUE(framesUntil([&] { return store()->getBalance() > 0; }));
+    }
+
+    void TearDown() override
+    {
+        if (trade != nullptr)
+            trade->closeGateway();
+        TradeNeighbours::setOrders(nullptr);
+        TransactionPanelTest::TearDown();
+    }
+
+    TradeFakes tradeFakes;
+    peers::MarketPeer peer;
+    std::string tradeToken;
+    CHandleTransactionMsg* trade = nullptr;
+};
+
+} // namespace
+
+TEST_F(DemoTradingPeerTest, AMarketBuyIsNotifiedAndTheFiguresFollow)
+{
+    EXPECT_DOUBLE_EQ(store()->getBalance(), 100000);
+    TransactionInfo* summary =
+        TransactionInfo::create(SkinDataBase::getCurColor(7), engine::Size(TransactionInfo::kWidth, 300));
+    ASSERT_NE(summary, nullptr);
+    scene->addChild(summary);
+
+    trade->sendOrder("GOODS", "XAUUSD", 0, 1, 'B', '0', 0, 0, 0);
+    ASSERT_TRUE(framesUntil([&] { return store()->getCount() == 1; }));
+    ASSERT_EQ(notices.tradeNotices.size(), 1u);
+    EXPECT_EQ(notices.tradeNotices[0].kind, 0);
+    EXPECT_EQ(notices.tradeNotices[0].texts[0], "orderSuccess");
+    EXPECT_FALSE(store()->isOrderNoticePending());
+    const OrderRecordManager::OrderRows& open = store()->getOrderList(0, false);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].record->detail.status, '2');
+    EXPECT_GT(store()->getMargin(), 0);
+
+    auto* count = dynamic_cast<engine::Label*>(
+        summary->getRow(TransactionInfo::kDemoRowTag)->getChildByTag(TransactionInfo::kFirstFigureTag + 5));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "1");
+
+    // The peer's 100000 is above the bound: nothing is asked.
+    summary->onButton(summary->getApplyMoneyButton());
+    EXPECT_EQ(notices.keyNotices, std::vector<std::string>{"requestMontyTips 5.0"});
+    // Below it the request goes out.
+    store()->setAccountData(9999.99, 0, 1, 0, 0);
+    summary->onButton(summary->getApplyMoneyButton());
+    EXPECT_TRUE(framesUntil([&] { return !peer.script().requests("trade/30019").empty(); }));
+}

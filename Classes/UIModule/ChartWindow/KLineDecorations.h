@@ -139,6 +139,9 @@ public:
     // The info line, while it shows no bar.
     void refreshAskBid();
     void updateLastPrice(float price, bool rising);
+    // Pointer and tag leave the view, the tag emptied, until the next bars
+    // bring their own price.
+    void hideLastPrice();
     void setPointerVisible(bool visible);
     // Centres the view on the bar of the time; null when it has none.
     KLineNode* jumpToTime(uint32_t time);

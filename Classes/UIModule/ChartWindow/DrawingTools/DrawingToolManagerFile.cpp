@@ -89,6 +89,7 @@ void DrawingToolManager::beginLoad()
     m_elapsed = 0;
     m_changed = false;
     m_loaded = false;
+    m_records.clear();
     setFileName();
     readLocalVersion();
     requestDownload();
@@ -119,6 +120,9 @@ void DrawingToolManager::requestDownload()
 void DrawingToolManager::loadLocalFile()
 {
     m_loaded = true;
+    // Whatever the file holds replaces the records: none, when it holds
+    // nothing for this code and period.
+    m_records.clear();
     FileBytes file(localPath());
     FileHead head;
     if (file.empty() || !readHead(file.stream(), head))

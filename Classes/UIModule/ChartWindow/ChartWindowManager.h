@@ -159,6 +159,8 @@ public:
     void removeAllWarnLines();
     void initWarnLines() override;
     void refreshOrderMarkers() override;
+    void onOrderRecord(const DemoOrderReport& order) override;
+    void markDataReleaseOnCharts() override;
     void refreshBankOrderMarkers() override;
 
     // ---- settings, keys and the clipboard

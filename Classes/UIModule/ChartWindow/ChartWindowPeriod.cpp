@@ -181,6 +181,8 @@ void ChartWindow::clearNodes()
         m_klineView->clearView(false);
     m_store.clear();
     m_history.clear();
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->resetScale();
     hideDrawingTip();
     // A jump asked on the old bars must not re-centre the new ones.
     cancelJump();
@@ -236,8 +238,9 @@ void ChartWindow::onBarsFinished(int addedCount, bool partial)
     showLastPrice();
     for (IndicatorPane* indicator : m_indicators)
         indicator->computeAll();
-    if (m_klineView != nullptr)
-        m_klineView->onBarsAdded(addedCount, partial);
+    const float slidFrom = m_klineView != nullptr ? m_klineView->onBarsAdded(addedCount, partial) : 0;
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->playSweep(slidFrom);
 }
 
 void ChartWindow::onBarPushed(KLineNode* node, bool appended)

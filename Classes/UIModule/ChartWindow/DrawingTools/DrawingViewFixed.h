@@ -58,9 +58,9 @@ public:
         const engine::Size& size = this->getView()->getContentSize();
         const engine::Vec2& position = this->m_points[0].position;
         if (size.width > 0)
-            m_xFraction = inView(position.x / size.width);
+            m_xFraction = DrawingRecordStream::onView(position.x / size.width);
         if (size.height > 0)
-            m_yFraction = inView(position.y / size.height);
+            m_yFraction = DrawingRecordStream::onView(position.y / size.height);
     }
     // The box moves by its fractions and the point follows it.
     void setViewSize(const engine::Size& size) override
@@ -106,8 +106,8 @@ protected:
         tool->setLineWidth(record.lineWidth);
         tool->setColorIndex(record.colorIndex);
         tool->setId(record.id);
-        tool->m_xFraction = inView(float(int32_t(record.points[0].time)) * 0.01f);
-        tool->m_yFraction = inView(record.points[0].price);
+        tool->m_xFraction = DrawingRecordStream::onView(float(int32_t(record.points[0].time)) * 0.01f);
+        tool->m_yFraction = DrawingRecordStream::onView(record.points[0].price);
         tool->m_fixed = true;
         tool->addPointSprite(0, 0, 0);
         tool->setViewSize(view.getContentSize());
@@ -118,16 +118,6 @@ protected:
     }
 
 private:
-    // A place kept or read from a file lies on the view, where the note can
-    // be seen and taken: a fraction outside is brought to the nearest edge,
-    // one that is no number to the corner.
-    static float inView(float fraction)
-    {
-        if (!(fraction > 0))
-            return 0;
-        return fraction < 1 ? fraction : 1;
-    }
-
     // The fraction in whole percent, cut towards zero. A fraction read back
     // from p percent (p x 0.01) may fall a hair short of p / 100: the cut
     // allows for that, so that a stored place does not creep by a percent

@@ -17,7 +17,6 @@ class LeftPanelBase;
 class StockButton;
 class PopuPanelBase;
 class WorldScene;
-struct DemoOrderReport;
 struct TickPanelList;
 
 // What the world scene and the popup layer ask of the classes that come
@@ -134,10 +133,6 @@ public:
     // Every pane back to the pool.
     virtual void resetAllWindows() = 0;
     virtual void refreshOrderMarkers() = 0;
-    // A demo order report: the shown panes of its symbol mark it.
-    virtual void onOrderRecord(const DemoOrderReport& order) = 0;
-    // Calendar or news releases arrived: every shown pane marks them again.
-    virtual void markDataReleaseOnCharts() = 0;
     // The panes' side panels back, or away while the quote wall shows.
     virtual void showWindowPanels() = 0;
     virtual void hideWindowPanels() = 0;

@@ -152,8 +152,6 @@ public:
     void saveAllDrawingTools() override { calls.push_back("saveAllDrawingTools"); }
     void resetAllWindows() override { calls.push_back("resetAllWindows"); }
     void refreshOrderMarkers() override { calls.push_back("refreshOrderMarkers"); }
-    void onOrderRecord(const DemoOrderReport&) override { calls.push_back("onOrderRecord"); }
-    void markDataReleaseOnCharts() override { calls.push_back("markDataReleaseOnCharts"); }
     void showWindowPanels() override { calls.push_back("showWindowPanels"); }
     void hideWindowPanels() override { calls.push_back("hideWindowPanels"); }
     void setTrackingCross(bool on) override { calls.push_back(std::string("setTrackingCross ") + (on ? "1" : "0")); }

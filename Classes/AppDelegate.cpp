@@ -52,8 +52,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     APPLOG(applog::LOG_LEVEL_INFO, "---------------App Version:%s-------------------", getAppVersionText().c_str());
     if (!Quorvan::InitDirector())
         return failLaunch(kDataFolderFailed + engine::FileUtils::getInstance()->getWritablePath());
+    // The configuration's failure has shown its one box, naming the file.
     if (!Quorvan::InitConfig())
-        return failLaunch(kConfigFailed);
+        return false;
+    tellOfSetAsideSettings();
     Quorvan::InitServices();
 
     engine::Director* director = engine::Director::getInstance();
@@ -84,6 +86,15 @@ bool AppDelegate::applicationDidFinishLaunching()
     std::snprintf(screen, sizeof screen, "%d*%d", int(monitor.width), int(monitor.height));
     setScreenSize(screen);
     return true;
+}
+
+void AppDelegate::tellOfSetAsideSettings()
+{
+    const std::string& aside = engine::UserDefault::getSetAsidePath();
+    if (aside.empty())
+        return;
+    const std::string text = LanguageDataBase::getText("settingsSetAside") + "\n" + aside;
+    engine::messageBox(text.c_str(), kCaption);
 }
 
 bool AppDelegate::failLaunch(const std::string& text)

@@ -38,6 +38,9 @@ private:
     // Takes the main window down when there is one, then tells the user in a
     // box; false.
     bool failLaunch(const std::string& text);
+    // A damaged settings file was set aside at this start: the user is told
+    // where it went, once, before the window.
+    static void tellOfSetAsideSettings();
     engine::GLViewImpl* createMainView();
     // The main scene with the connecting layer (once it exists) and the
     // background layer; false when the scene cannot be made.

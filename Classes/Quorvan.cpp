@@ -27,6 +27,7 @@
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/network/HttpClient.h"
+#include "engine/window/GLView.h"
 
 #include <algorithm>
 #include <string>
@@ -46,23 +47,29 @@ std::unique_ptr<CCmdPacket> openPackEntry(const std::string& name, uint8_t key)
 }
 
 // One step of the configuration: what it loads, as the log names it when it
-// fails.
+// fails, and the box that then tells the user, unless the step shows its own
+// (the databases name themselves).
 struct ConfigStep {
     const char* name;
     bool (*load)();
+    void (*tellUser)();
 };
+
+void packFailed() { BinaryReader::ShowLoadResError(ResourcesMgr::kPackName); }
+void configFailed() { engine::messageBox("init config failed!!!", "Quorvan"); }
 
 // The pack, every database the program needs in the order they load, then
 // the pool of HTTP clients; the first that fails stops the start.
 const ConfigStep kConfigSteps[] = {
-    {"the resource pack res.ext", [] { return ResourcesMgr::getInstance()->loadExtenData(); }},
-    {DataBaseFiles::kLanguage, [] { return LanguageDataBase::init(DataBaseFiles::kLanguage, true); }},
-    {DataBaseFiles::kConfig, [] { return ConfigDataBase::init(DataBaseFiles::kConfig); }},
-    {DataBaseFiles::kSkinColor, [] { return SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor); }},
+    {"the resource pack res.ext", [] { return ResourcesMgr::getInstance()->loadExtenData(); }, packFailed},
+    {DataBaseFiles::kLanguage, [] { return LanguageDataBase::init(DataBaseFiles::kLanguage, true); }, nullptr},
+    {DataBaseFiles::kConfig, [] { return ConfigDataBase::init(DataBaseFiles::kConfig); }, nullptr},
+    {DataBaseFiles::kSkinColor, [] { return SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor); },
+     nullptr},
     {DataBaseFiles::kTradingPeriods,
-     [] { return CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods); }},
-    {DataBaseFiles::kTcCode, [] { return TC_Code::init(DataBaseFiles::kTcCode); }},
-    {"the pool of HTTP clients", [] { return NetClient::init(kHttpClients); }},
+     [] { return CTradingPeriod::getInstance()->initDaylightTable(DataBaseFiles::kTradingPeriods); }, nullptr},
+    {DataBaseFiles::kTcCode, [] { return TC_Code::init(DataBaseFiles::kTcCode); }, nullptr},
+    {"the pool of HTTP clients", [] { return NetClient::init(kHttpClients); }, configFailed},
 };
 
 // The crash-upload addresses as the configuration has them once the
@@ -123,6 +130,8 @@ bool InitConfig()
         if (!step.load()) {
             APPLOG(applog::LOG_LEVEL_ERROR, "************ init config failed! ************");
             APPLOG(applog::LOG_LEVEL_ERROR, "init config failed at: %s", step.name);
+            if (step.tellUser != nullptr)
+                step.tellUser();
             return false;
         }
     }

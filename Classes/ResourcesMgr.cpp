@@ -25,8 +25,6 @@
 
 namespace {
 
-const char* const kPackName = "res.ext";
-
 const char* const kSounds[] = {"res/audio/mouseHover.mp3", "res/audio/alert.mp3", "res/audio/newNotice.mp3",
                                "res/audio/click.mp3"};
 const char* const kFonts[] = {Quorvan::MainFontFile, Quorvan::NumberFontFile};

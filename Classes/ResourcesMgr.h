@@ -18,6 +18,9 @@ class Texture2D;
 // start-up. Main thread only, once the pack is open.
 class ResourcesMgr {
 public:
+    // The pack's file name, looked for beside the program.
+    static constexpr const char* kPackName = "res.ext";
+
     // The process's one manager, made on first use.
     static ResourcesMgr* getInstance();
 

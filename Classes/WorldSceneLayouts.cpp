@@ -54,7 +54,12 @@ void WorldScene::storeWindowSize(float width, float height)
             defaults->setIntegerForKey(key, value);
         stored = value;
     };
-    auto* window = dynamic_cast<engine::GLViewImpl*>(m_director->getOpenGLView());
+    engine::GLView* view = m_director->getOpenGLView();
+    // A window off the screen (at exit, in mini-window mode) reports no size
+    // the user chose: what the user left stays stored.
+    if (view != nullptr && !view->isWindowShown())
+        return;
+    auto* window = dynamic_cast<engine::GLViewImpl*>(view);
     if (window != nullptr && window->isFullMonitor()) {
         storeBool("maxSize", m_storedMaxSize, true);
         return;

@@ -64,9 +64,10 @@ public:
     // expects) and when the memory runs out.
     static std::unique_ptr<CCmdPacket> InflateToPacket(const uint8_t* bytes, size_t length, uint8_t keyByte,
                                                        size_t limit);
-    // The box that tells the user a database could not be loaded; it waits
-    // for the user's answer.
-    static void ShowLoadResError();
+    // The box that tells the user a file of the program could not be loaded,
+    // names it and says to reinstall; it waits for the user's answer. Before
+    // the language table is there it speaks both languages.
+    static void ShowLoadResError(const std::string& file);
 
     // The part of the path after its last "/", or when it has none after its
     // last "\\"; "" for a bare name.

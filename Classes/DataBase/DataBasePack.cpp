@@ -21,12 +21,12 @@ bool DataBasePack::load(const std::string& name, const std::function<bool(CCmdPa
     std::unique_ptr<CCmdPacket> stream = g_opener != nullptr ? g_opener(name, DataBaseFiles::kXorKey) : nullptr;
     if (stream == nullptr) {
         APPLOG(applog::LOG_LEVEL_ERROR, "database missing:%s", name.c_str());
-        BinaryReader::ShowLoadResError();
+        BinaryReader::ShowLoadResError(name);
         return false;
     }
     if (!reader(*stream)) {
         APPLOG(applog::LOG_LEVEL_ERROR, "database damaged:%s", name.c_str());
-        BinaryReader::ShowLoadResError();
+        BinaryReader::ShowLoadResError(name);
         return false;
     }
     return true;

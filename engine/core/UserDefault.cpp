@@ -11,9 +11,12 @@
 
 #include <tinyxml2.h>
 
+#include <ctime>
+
 namespace engine {
 
 std::string UserDefault::settingsFilePath;
+std::string UserDefault::setAsidePath;
 UserDefault* UserDefault::s_userDefault = nullptr;
 
 namespace {
@@ -90,6 +93,23 @@ bool saveSettings(const tinyxml2::XMLDocument& doc)
     return true;
 }
 
+// Moves a damaged settings file to a name of its own beside it, so that what
+// it held can still be looked at; empty when it cannot be moved.
+std::string setAside(const std::string& path)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string stem = path + ".damaged-" + std::to_string(std::time(nullptr));
+    std::string aside = stem;
+    // Never over an earlier one.
+    for (int n = 2; files != nullptr && files->isFileExist(aside); ++n)
+        aside = stem + "-" + std::to_string(n);
+    if (!os::renamePath(path, aside))
+        return std::string();
+    log("UserDefault: %s is damaged; it is set aside as %s and fresh settings are started", path.c_str(),
+        aside.c_str());
+    return aside;
+}
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance()
@@ -101,6 +121,11 @@ UserDefault* UserDefault::getInstance()
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLElement* root = nullptr;
     FileState state = loadSettings(doc, &root);
+    if (state == FileState::Damaged) {
+        setAsidePath = setAside(getXMLFilePath());
+        if (!setAsidePath.empty())
+            state = FileState::Absent;
+    }
     if (state == FileState::Absent) {
         startNewDocument(doc);
         if (!saveSettings(doc))
@@ -116,6 +141,7 @@ void UserDefault::destroyInstance()
 {
     delete s_userDefault;
     s_userDefault = nullptr;
+    setAsidePath.clear();
 }
 
 void UserDefault::initXMLFilePath()

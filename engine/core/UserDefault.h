@@ -9,7 +9,10 @@ namespace engine {
 // Small named settings in "UserDefault_300.xml" in the writable folder: one
 // element per key under the root, holding the value as text. Nothing is kept
 // in memory: every getter reads the file and every setter rewrites it whole.
-// The file may hold sign-in details, so only its owner may read it.
+// The file may hold sign-in details, so only its owner may read it. A damaged
+// file is set aside under a name of its own and a fresh one is started, so
+// that the settings are saved again; one that cannot be read now is left
+// alone and nothing is saved.
 class UserDefault {
 public:
     // Null when the settings file is missing and cannot be made.
@@ -41,6 +44,9 @@ public:
 
     // The settings file's full path, built the first time the store is asked for.
     static const std::string& getXMLFilePath() { return settingsFilePath; }
+    // Where this process set a damaged settings file aside; empty when it did
+    // not, so that the program can tell the user once.
+    static const std::string& getSetAsidePath() { return setAsidePath; }
 
 private:
     UserDefault() = default;
@@ -50,6 +56,7 @@ private:
     static void storeValueForKey(const char* key, const char* value);
 
     static std::string settingsFilePath;
+    static std::string setAsidePath;
     static UserDefault* s_userDefault;
 };
 

@@ -29,6 +29,8 @@
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "engine/core/UserDefault.h"
+#include "support/FakeGLView.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
@@ -250,6 +252,26 @@ TEST_F(WorldSceneTest, AResizeMovesTheFrameAndNeverGoesBelowTheSmallestWindow)
     EXPECT_EQ(world->getBottomPanel()->getContentSize(), Size(680, 30));
     EXPECT_EQ(world->getBottomPaneMaster()->getContentSize().width, 680 - 60);
     EXPECT_TRUE(logged(later.log, "wall relayout 680x1000"));
+}
+
+// The program takes its window off the screen at exit and in mini-window
+// mode; the sizes it then reports are none the user chose.
+TEST_F(WorldSceneTest, AWindowOffTheScreenKeepsTheStoredSize)
+{
+    WorldScene* world = start();
+    world->onWindowResized(1200, 800);
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_EQ(defaults->getIntegerForKey("winWidth", 0), 1200);
+    FakeGLView* main = fakeView(0);
+    main->setWindowShown(false);
+    world->onWindowResized(500, 400);
+    main->setWindowShown(true);
+    EXPECT_EQ(defaults->getIntegerForKey("winWidth", 0), 1200);
+    EXPECT_EQ(defaults->getIntegerForKey("winHeight", 0), 800);
+    // Back on the screen, a resize is the user's again.
+    world->onWindowResized(1300, 900);
+    EXPECT_EQ(defaults->getIntegerForKey("winWidth", 0), 1300);
 }
 
 // ---- cursor, serials, input

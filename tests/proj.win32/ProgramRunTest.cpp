@@ -919,13 +919,16 @@ struct BrokenPack {
     std::string (*bytes)();
     // What the log names after "init config failed!".
     const char* failedStep;
+    // The file the one box names.
+    const char* namedFile;
 };
 void PrintTo(const BrokenPack& c, std::ostream* out) { *out << c.name; }
 
 class BrokenStart : public ProgramRunTest, public testing::WithParamInterface<BrokenPack> {};
 
-// The configuration cannot load: a box, no window, a non-zero status, and
-// the log says which file or step failed.
+// The configuration cannot load: one box that names the file and says to
+// reinstall, no window, a non-zero status, and the log says which file or
+// step failed.
 TEST_P(BrokenStart, SaysInitConfigFailedWithoutAWindow)
 {
     if (GetParam().bytes)
@@ -933,7 +936,15 @@ TEST_P(BrokenStart, SaysInitConfigFailedWithoutAWindow)
     auto run = start();
     ASSERT_TRUE(run->waitServing([] {})) << run->output();
     EXPECT_GT(run->exitCode(), 0);
-    EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
+    // The box ends with the file, once; before the language table it speaks
+    // both languages.
+    const std::string named = std::string("\n") + GetParam().namedFile;
+    const size_t shown = run->output().find(named);
+    ASSERT_NE(shown, std::string::npos) << run->output();
+    EXPECT_EQ(run->output().find(named, shown + 1), std::string::npos) << "one box: " << run->output();
+    EXPECT_NE(run->output().find("Please reinstall it."), std::string::npos) << run->output();
+    EXPECT_EQ(run->output().find("null"), std::string::npos) << run->output();
+    EXPECT_EQ(run->output().find("init config failed!!!"), std::string::npos) << run->output();
     // A window's GL context announces itself; none was made.
     EXPECT_EQ(run->output().find("Ready for"), std::string::npos) << run->output();
 
@@ -955,16 +966,16 @@ std::string packWithDamaged(const std::string& name)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenStart,
-    testing::Values(BrokenPack{"noPack", nullptr, "the resource pack res.ext"},
-                    BrokenPack{"emptyPack", [] { return std::string(); }, "the resource pack res.ext"},
+    testing::Values(BrokenPack{"noPack", nullptr, "the resource pack res.ext", "res.ext"},
+                    BrokenPack{"emptyPack", [] { return std::string(); }, "the resource pack res.ext", "res.ext"},
                     BrokenPack{"truncatedPack", [] { return builtPack().substr(0, builtPack().size() / 2); },
-                               "the resource pack res.ext"},
+                               "the resource pack res.ext", "res.ext"},
                     BrokenPack{"noLanguageTable", [] { return packWithout(DataBaseFiles::kLanguage); },
-                               DataBaseFiles::kLanguage},
+                               DataBaseFiles::kLanguage, DataBaseFiles::kLanguage},
                     BrokenPack{"noTcCodes", [] { return packWithout(DataBaseFiles::kTcCode); },
-                               DataBaseFiles::kTcCode},
+                               DataBaseFiles::kTcCode, DataBaseFiles::kTcCode},
                     BrokenPack{"damagedSkinColours", [] { return packWithDamaged(DataBaseFiles::kSkinColor); },
-                               DataBaseFiles::kSkinColor}),
+                               DataBaseFiles::kSkinColor, DataBaseFiles::kSkinColor}),
     [](const testing::TestParamInfo<BrokenPack>& info) { return std::string(info.param.name); });
 
 // With someone to answer them: every box of a failed start is shown on its
@@ -978,6 +989,8 @@ struct FailingStart {
     // The failure line of the log, then what it names after it.
     const char* failure;
     const char* failedAt;
+    // What the last box says.
+    const char* boxText;
 };
 void PrintTo(const FailingStart& c, std::ostream* out) { *out << c.name; }
 
@@ -1017,7 +1030,7 @@ TEST_P(FailureBoxes, EachBoxAloneThenACleanEnd)
     XSetErrorHandler(nullptr);
     EXPECT_EQ(boxes, GetParam().boxes) << run->output();
     EXPECT_GT(run->exitCode(), 0) << run->output();
-    EXPECT_NE(run->output().find("init config failed!!!"), std::string::npos) << run->output();
+    EXPECT_NE(run->output().find(GetParam().boxText), std::string::npos) << run->output();
     EXPECT_EQ(run->output().find("X Error"), std::string::npos) << run->output();
 
     const std::string log = programLog();
@@ -1029,22 +1042,43 @@ TEST_P(FailureBoxes, EachBoxAloneThenACleanEnd)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureBoxes,
     testing::Values(
-        // "Loading failed", then "init config failed!!!".
-        FailingStart{"damagedDatabase", [] { return packWithDamaged(DataBaseFiles::kSkinColor); }, 2,
-                     "init config failed!", "init config failed at: res/database/SkinColor.xc"},
+        // "Loading failed", naming the file; nothing after it.
+        FailingStart{"damagedDatabase", [] { return packWithDamaged(DataBaseFiles::kSkinColor); }, 1,
+                     "init config failed!", "init config failed at: res/database/SkinColor.xc",
+                     "\nres/database/SkinColor.xc"},
         FailingStart{"damagedSheetPicture", [] { return packWithDamaged("res/plist/image.png"); }, 1,
-                     "init resources failed!", "init resources failed at: res/plist/image.plist"},
+                     "init resources failed!", "init resources failed at: res/plist/image.plist",
+                     "init config failed!!!"},
         FailingStart{"damagedSheetDescription", [] { return packWithDamaged("res/plist/image.plist"); }, 1,
-                     "init resources failed!", "init resources failed at: res/plist/image.plist"},
+                     "init resources failed!", "init resources failed at: res/plist/image.plist",
+                     "init config failed!!!"},
         FailingStart{"damagedBackground", [] { return packWithDamaged("res/bg/login_bg.png"); }, 1,
-                     "init resources failed!", "init resources failed at: res/bg/login_bg.png"},
+                     "init resources failed!", "init resources failed at: res/bg/login_bg.png",
+                     "init config failed!!!"},
         // A face FreeType cannot open, and none at all: the program cannot
         // write a word.
         FailingStart{"damagedFont", [] { return packWithDamaged("res/fonts/pheav.ttf"); }, 1,
-                     "init resources failed!", "init resources failed at: res/fonts/pheav.ttf"},
+                     "init resources failed!", "init resources failed at: res/fonts/pheav.ttf",
+                     "init config failed!!!"},
         FailingStart{"missingFont", [] { return packWithout("res/fonts/pheav.ttf"); }, 1, "init resources failed!",
-                     "init resources failed at: res/fonts/pheav.ttf"}),
+                     "init resources failed at: res/fonts/pheav.ttf", "init config failed!!!"}),
     [](const testing::TestParamInfo<FailingStart>& info) { return std::string(info.param.name); });
+
+// A damaged settings file: the start tells the user where it was set aside
+// and goes on with a fresh file.
+TEST_F(ProgramRunTest, ADamagedSettingsFileIsSetAsideWithANoticeAndSavingGoesOn)
+{
+    usePack(builtPack());
+    const std::string settings = home.path("data/Quorvan/UserDefault_300.xml");
+    writeWholeFile(settings, "<userDefaultRoot><winWidth>1000</winWid");
+    auto run = start();
+    ASSERT_NE(waitForWindow(*run), 0u) << run->output();
+    EXPECT_NE(run->output().find("The settings file was damaged."), std::string::npos) << run->output();
+    EXPECT_NE(run->output().find("\n" + settings + ".damaged-"), std::string::npos) << run->output();
+    const std::string fresh = readWholeFile(settings);
+    EXPECT_NE(fresh.find("<userDefaultRoot"), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("<winWidth>1000</winWid"), std::string::npos) << fresh;
+}
 
 // A data folder that cannot be made: the box names it, and the start ends
 // with a non-zero status before any window.

@@ -100,7 +100,10 @@ void BusinessManager::onElectronicBalanceReply(const rapidjson::Value& json)
         return;
     const std::string text = getJsonString(json, "account_balance");
     int64_t hundredths = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), hundredths).ec != std::errc())
+    const char* end = text.data() + text.size();
+    // The whole text or nothing: money is never partly read.
+    const auto [stop, error] = std::from_chars(text.data(), end, hundredths);
+    if (error != std::errc() || stop != end)
         return;
     m_electronicBalance = hundredths * 0.01;
     postCustomEventToAllViews("updateElectronic");

@@ -230,9 +230,9 @@ TEST(BinaryReaderFiles, InflateToPacketRefusesBadData)
               nullptr);
 }
 
-// The box names the load failure in the current language; in the headless
-// mode of the tests it only logs its text and returns.
-TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
+// The box names the load failure in the current language and the file; in
+// the headless mode of the tests it only logs its text and returns.
+TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTextsAndTheFile)
 {
     // Without the headless mode the box would wait for a user.
     ASSERT_STREQ(std::getenv("QUORVAN_HEADLESS"), "1");
@@ -240,9 +240,25 @@ TEST(BinaryReaderFiles, LoadErrorBoxShowsTheLanguageTexts)
                                      {"loadresFailed", "", "错误", "Load failed"}}));
     LanguageDataBase::setCurLanguage(1);
     testing::internal::CaptureStderr();
-    BinaryReader::ShowLoadResError();
+    BinaryReader::ShowLoadResError("res/database/SkinColor.xc");
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("Load failed: Could not load the resources."), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Load failed: Could not load the resources.\nres/database/SkinColor.xc"), std::string::npos)
+        << logged;
+}
+
+// Before the language table is there (the pack itself failed, or the table
+// in it) the box speaks both languages, never a missing text's "null".
+TEST(BinaryReaderFiles, LoadErrorBoxWithoutTheLanguageTableSpeaksBothLanguages)
+{
+    ASSERT_TRUE(loadLanguageTable({{"other", "", "别的", "Other"}}));
+    testing::internal::CaptureStderr();
+    BinaryReader::ShowLoadResError("res.ext");
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("加载失败 / Loading failed: 资源加载失败，请重新安装程序。\n"
+                          "The program's resources could not be loaded. Please reinstall it.\nres.ext"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find("null"), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "peers/market/MarketBoard.h"
 #include "peers/market/PricePath.h"
+#include "peers/market/RunningExtremes.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,19 @@ TEST(MarketPricePath, APinnedQuoteGoesOnAlongThePath)
     EXPECT_EQ(prices.quote(gold).last, std::llround(2000250000.0 * shape));
     EXPECT_EQ(prices.quote(gold).ask - prices.quote(gold).last, 250000);
     EXPECT_FALSE(prices.set("NOPE.SH", 1.0));
+}
+
+// A bar's or a day's high and low only widen while it lasts; the next one
+// starts from its own first prices.
+TEST(MarketRunningExtremes, WidenWithinASpanAndStartAfreshWithTheNext)
+{
+    peers::RunningExtremes extremes;
+    using Span = std::pair<int64_t, int64_t>;
+    EXPECT_EQ(extremes.widen("A", 7, 100, 120), Span(100, 120));
+    EXPECT_EQ(extremes.widen("A", 7, 105, 110), Span(100, 120)) << "the price falls back: the high stays";
+    EXPECT_EQ(extremes.widen("A", 7, 90, 130), Span(90, 130));
+    EXPECT_EQ(extremes.widen("B", 7, 50, 60), Span(50, 60)) << "keys apart";
+    EXPECT_EQ(extremes.widen("A", 8, 105, 110), Span(105, 110)) << "a new day";
 }
 
 } // namespace

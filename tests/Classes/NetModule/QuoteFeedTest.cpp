@@ -172,6 +172,20 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     }
     EXPECT_EQ(prices.front(), first);
     EXPECT_NE(prices.back(), first);
+    // The day's high and low hold the price and never move back.
+    float high = 0, low = 0;
+    for (const auto& advance : m_fakes.scene.advances) {
+        if (advance.code != "XAUUSD.GOODS")
+            continue;
+        EXPECT_GE(advance.quote.high, advance.quote.last);
+        EXPECT_LE(advance.quote.low, advance.quote.last);
+        if (high != 0) {
+            EXPECT_GE(advance.quote.high, high);
+            EXPECT_LE(advance.quote.low, low);
+        }
+        high = advance.quote.high;
+        low = advance.quote.low;
+    }
     StockInfo* gold = StockData::getInstance()->getStockInfo("XAUUSD.GOODS");
     EXPECT_EQ(gold->quote.last, prices.back());
 

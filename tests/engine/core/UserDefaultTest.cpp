@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 using engine::FileUtils;
 using engine::UserDefault;
@@ -179,7 +181,9 @@ TEST_F(UserDefaultTest, AFileDeletedWhileRunningGivesDefaultsAndIsMadeAgain)
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(UserDefaultTest, ADamagedFileIsNeverOverwritten)
+// A damaged file is never overwritten: it is set aside whole, beside the
+// fresh file that takes the settings from then on.
+TEST_F(UserDefaultTest, ADamagedFileIsSetAsideAndAFreshOneTakesTheSettings)
 {
     const char* damaged[] = {
         "this is not XML",
@@ -187,10 +191,11 @@ TEST_F(UserDefaultTest, ADamagedFileIsNeverOverwritten)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
         "   \n",
     };
+    std::vector<std::string> asides;
     for (const char* text : damaged) {
         fs::create_directories(fs::path(path).parent_path());
         writeWholeFile(path, text);
-        Snapshot before = snapshot();
+        const Snapshot before = snapshot();
 
         testing::internal::CaptureStderr();
         UserDefault* settings = store();
@@ -200,12 +205,24 @@ TEST_F(UserDefaultTest, ADamagedFileIsNeverOverwritten)
         settings->deleteValueForKey("user");
         std::string logged = testing::internal::GetCapturedStderr();
 
-        EXPECT_TRUE(snapshot() == before) << text;
+        const std::string aside = UserDefault::getSetAsidePath();
+        ASSERT_FALSE(aside.empty()) << text;
+        EXPECT_EQ(aside.rfind(path + ".damaged-", 0), 0u) << aside;
+        struct stat info = {};
+        ASSERT_EQ(stat(aside.c_str(), &info), 0) << aside;
+        EXPECT_EQ(readWholeFile(aside), before.text) << text;
+        EXPECT_EQ(info.st_ino, before.inode) << "moved, not copied";
+        EXPECT_EQ(settings->getIntegerForKey("width", 0), 3) << text;
         EXPECT_EQ(settings->getStringForKey("user", "default"), "default") << text;
         EXPECT_NE(logged.find("is damaged"), std::string::npos) << text;
         EXPECT_EQ(logged.find("bob"), std::string::npos) << "values are never logged";
+        EXPECT_EQ(std::find(asides.begin(), asides.end(), aside), asides.end()) << "never over an earlier one";
+        asides.push_back(aside);
         UserDefault::destroyInstance();
+        EXPECT_TRUE(UserDefault::getSetAsidePath().empty());
     }
+    for (const std::string& aside : asides)
+        fs::remove(aside);
 }
 
 TEST_F(UserDefaultTest, AFileThatCannotBeReadIsNeverReplaced)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace peers {
@@ -298,7 +299,7 @@ bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscri
         const GeneratedSymbol* symbol = m_board.find(pane.first);
         if (symbol == nullptr || MarketBoard::periodSeconds(pane.second) == 0)
             continue;
-        const BoardBar bar = m_board.liveBar(*symbol, pane.second, now(), m_prices.quote(*symbol).last);
+        const BoardBar bar = liveBar(*symbol, pane.second, now());
         MsgPacket message;
         message.resetCmd16(kKLinePush);
         message.writeString(pane.first);
@@ -323,8 +324,11 @@ bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std:
     message.setBounded(false);
     message.resetCmd16(kQuoteSnapshot);
     message.writeString(code);
-    for (int64_t value : {last, quote.bid, quote.ask, int64_t(100000 + step * 37), std::max(last, close), close,
-                          std::min(last, close), close})
+    // The day's high and low, as far as they have reached, on the exchange's
+    // (UTC+8) trading day.
+    const int64_t day = (now() + 8 * 3600) / 86400;
+    const auto [low, high] = m_extremes.widen(code, day, std::min(last, close), std::max(last, close));
+    for (int64_t value : {last, quote.bid, quote.ask, int64_t(100000 + step * 37), high, close, low, close})
         message.writeInt64(value);
     message.writeUInt32(uint32_t(step));
     message.writeUInt32(0);
@@ -383,6 +387,14 @@ bool QuoteFeedService::sendShortQuote(GatewayPeer& gateway, uint64_t link, const
     return gateway.send(link, message);
 }
 
+BoardBar QuoteFeedService::liveBar(const GeneratedSymbol& symbol, int period, int64_t at)
+{
+    BoardBar bar = m_board.liveBar(symbol, period, at, m_prices.quote(symbol).last);
+    std::tie(bar.low, bar.high) = m_extremes.widen(symbol.fullKey() + "/" + std::to_string(period),
+                                                   MarketBoard::barIndex(period, at), bar.low, bar.high);
+    return bar;
+}
+
 void QuoteFeedService::sendBarList(GatewayPeer& gateway, uint64_t link, const std::string& code, uint16_t period)
 {
     const GeneratedSymbol* symbol = m_board.find(code);
@@ -393,7 +405,7 @@ void QuoteFeedService::sendBarList(GatewayPeer& gateway, uint64_t link, const st
     std::vector<BoardBar> bars = m_board.bars(*symbol, period, newest - MarketBoard::kListBars + 1, newest, at);
     // The newest bar is the live one: it closes at the quote's last price.
     if (!bars.empty())
-        bars.back() = m_board.liveBar(*symbol, period, at, m_prices.quote(*symbol).last);
+        bars.back() = liveBar(*symbol, period, at);
     MsgPacket message;
     message.setBounded(false);
     message.resetCmd16(kKLineList);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peers/market/MarketService.h"
+#include "peers/market/RunningExtremes.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +18,7 @@ struct GeneratedSymbol;
 namespace peers {
 
 class MarketBoard;
+struct BoardBar;
 class MarketScript;
 class PricePath;
 
@@ -69,6 +71,8 @@ private:
     // longs at and below it, shorts at and above it. True without one.
     bool sendDistribution(GatewayPeer& gateway, uint64_t link, const GeneratedSymbol& symbol);
     void sendBarList(GatewayPeer& gateway, uint64_t link, const std::string& code, uint16_t period);
+    // The bar being made, its high and low as far as they have reached.
+    BoardBar liveBar(const GeneratedSymbol& symbol, int period, int64_t at);
 
     MarketScript& m_script;
     const MarketBoard& m_board;
@@ -81,6 +85,7 @@ private:
     bool m_stopping = false;
     std::map<uint64_t, Subscriptions> m_links;
     std::thread m_pusher;
+    RunningExtremes m_extremes;
 };
 
 } // namespace peers

@@ -560,7 +560,10 @@ TEST_F(BusinessManagerTest, StatementRepliesEndTheOverlay)
 
 TEST_F(BusinessManagerTest, ElectronicAccountReplies)
 {
-    for (const char* body : {R"J({"account_balance":""})J", R"J({"account_balance":"abc"})J", R"J({})J", "null"})
+    // Money is never partly read: "12abc" is no 0.12.
+    for (const char* body : {R"J({"account_balance":""})J", R"J({"account_balance":"abc"})J",
+                             R"J({"account_balance":"12abc"})J", R"J({"account_balance":"12 "})J", R"J({})J",
+                             "null"})
         manager.onElectronicBalanceReply(parseJson(body));
     EXPECT_TRUE(events.further.empty());
     manager.onElectronicBalanceReply(parseJson(R"J({"account_balance":"12345"})J"));

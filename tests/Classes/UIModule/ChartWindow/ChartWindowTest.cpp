@@ -299,6 +299,8 @@ TEST_F(ChartWindowTest, AHistoryMergeSweepsTheIndicatorsFromWhereTheBarsSlidIn)
     fill(pane, 30, 1700000040 + 60 * 100);
     ASSERT_EQ(indicator->sweeps.size(), 1u);
     DrawingKLine* view = pane->getKLineView();
+    advance(1);
+    ASSERT_FALSE(view->isHistorySlideShown()) << "the first bars' slide is over";
     view->setOriginX(300, true);
     const float slidFrom = view->getLoadingMarker()->getPositionX();
     ASSERT_GT(slidFrom, 0) << "the oldest bar is in view";

@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {

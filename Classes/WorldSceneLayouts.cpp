@@ -157,4 +157,6 @@ void WorldScene::enterLayout()
     m_keysEnabled = true;
     relayoutToWindow();
     scheduleOnce(engine::scheduleSelector(&WorldScene::openStartupTargetsLater), kStartupTargetsDelay);
+    // The status bar's indices and the other panels' symbols get their quotes.
+    requestPanelQuotes();
 }

@@ -1,6 +1,7 @@
 #include "Classes/NetModule/CHandleMsg.h"
 
 #include "Classes/Actions/EXDelayFunc.h"
+#include "Classes/Common/HttpsAddress.h"
 #include "Classes/Common/JsonParse.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ClientInfo.h"
@@ -482,8 +483,17 @@ void CHandleMsg::onLoginFailed(int code, const std::string& text)
 void CHandleMsg::postSignIn(UserDataPath path, const MsgPacket& body, const std::string& tag,
                             void (CHandleMsg::*handler)(HttpClient*, HttpResponse*))
 {
+    const std::string address = userDataUrl(path);
+    // Passwords, registrations and QR sessions leave over verified HTTPS
+    // only: an address of another scheme fails the sign-in as an
+    // unreachable server does.
+    if (!isHttpsAddress(address)) {
+        APPLOG(applog::LOG_LEVEL_WARN, "sign-in: %s is not https, nothing sent", address.c_str());
+        (this->*handler)(nullptr, nullptr);
+        return;
+    }
     const std::string scrambled = SignInBody::scramble(body, SignInBody::newSeed());
-    NetClient::sendPost(scrambled.data(), scrambled.size(), userDataUrl(path), tag,
+    NetClient::sendPost(scrambled.data(), scrambled.size(), address, tag,
                         [this, handler](HttpClient* client, HttpResponse* response) {
                             (this->*handler)(client, response);
                         });

@@ -1405,6 +1405,25 @@ TEST_F(WorldSceneGatewayTest, ServerTipsAndTheSaveNoticeArriveAndATakeOverAsksOn
     EXPECT_EQ(messageOf(shownDialogs()[0]), "Signed in elsewhere");
 }
 
+// Entering the layout at the first connect asks for the quotes of the
+// panels' symbols: the status bar's indices among them.
+TEST_F(WorldSceneGatewayTest, TheFirstConnectAsksForTheQuotesOfTheStatusBarsIndices)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = signIn();
+    std::vector<std::string> indices;
+    world->getBottomPanel()->collectSymbols(indices);
+    ASSERT_FALSE(indices.empty());
+    const size_t before = m_peer.script().requests("quote/10020").size();
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    ASSERT_TRUE(framesUntil([&] { return m_peer.script().requests("quote/10020").size() > before; }));
+    const std::string body = m_peer.script().requests("quote/10020").back().body;
+    for (const std::string& code : indices)
+        EXPECT_NE(body.find(code), std::string::npos) << code;
+}
+
 TEST_F(WorldSceneGatewayTest, ADroppedLinkShowsTheNoticeUntilTheGatewayTakesTheLoginAgain)
 {
     signIn();

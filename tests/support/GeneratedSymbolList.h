@@ -43,7 +43,7 @@ inline double priceOf(const std::string& code, double low, double high)
 } // namespace generated_symbols
 
 // The symbols: the fixed ones first, then futures, pairs and stocks; with
-// stocksPerMarket 2,100 the list holds 4,523 symbols.
+// stocksPerMarket 2,100 the list holds 4,529 symbols.
 inline std::vector<GeneratedSymbol> generatedSymbols(int stocksPerMarket = 2100)
 {
     using namespace generated_symbols;
@@ -62,6 +62,13 @@ inline std::vector<GeneratedSymbol> generatedSymbols(int stocksPerMarket = 2100)
         {"SH", "000001", "上证指数", "2", 2, false, {}, 3050.0},
         {"SZ", "399001", "深证成指", "2", 2, false, {}, 9400.0},
         {"INDEX", "HSI", "恒生指数", "1", 2, false, {}, 17000.0},
+        // The rest of the status bar's indices.
+        {"INDEX", "DJI", "道琼斯", "1", 2, false, {}, 39000.0},
+        {"INDEX", "NAS", "纳斯达克", "1", 2, false, {}, 16300.0},
+        {"INDEX", "SPX", "标普500", "1", 2, false, {}, 5200.0},
+        {"SH", "000300", "沪深300", "2", 2, false, {}, 3600.0},
+        {"INDEX", "FTSE", "富时100", "1", 2, false, {}, 7900.0},
+        {"INDEX", "N225", "日经225", "1", 2, false, {}, 39500.0},
     };
     for (const char* exchange : kCommodityExchanges) {
         for (int i = 1; i <= 20; ++i) {

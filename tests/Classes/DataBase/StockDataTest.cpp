@@ -230,7 +230,7 @@ TEST_F(StockDataTest, ASearchOverManySymbolsTakesSeveralCalls)
         store->searchStocks("XAUUSD", cursor, found, atEnd);
         ++calls;
     }
-    EXPECT_EQ(calls, 3) << "4,523 symbols, 2,000 per call";
+    EXPECT_EQ(calls, 3) << "4,529 symbols, 2,000 per call";
     EXPECT_EQ(keysOf(found), std::vector<std::string>{"XAUUSD.GOODS"});
     EXPECT_EQ(store->searchStocks("XAUUSD", cursor, found, atEnd), 0);
 

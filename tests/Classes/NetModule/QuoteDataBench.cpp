@@ -1,4 +1,4 @@
-// Speed of the symbol list's parse (inflate and JSON, 4,523 symbols) and of
+// Speed of the symbol list's parse (inflate and JSON, 4,529 symbols) and of
 // the quote message's decode. Items per second give the time per symbol and
 // per message.
 #include "Classes/DataBase/StockData.h"

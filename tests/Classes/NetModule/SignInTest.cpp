@@ -281,6 +281,43 @@ TEST_F(SignInTest, QuickRegistrationRefusals)
 }
 
 // Passwords, their digests and the session's tokens never reach the log.
+// An address that is not HTTPS (an override of "loginServerUrl") gets no
+// password, registration or QR session: each fails as an unreachable server
+// does, with a line that says why.
+TEST_F(SignInTest, NothingGoesToAnAddressThatIsNotHttps)
+{
+    const std::string secure = m_peer.loginUrl();
+    ASSERT_EQ(secure.rfind("https://", 0), 0u) << secure;
+    ConfigDataBase::setLoginUrl("http://" + secure.substr(8));
+    LogCapture log;
+    const std::pair<const char*, std::function<void()>> sends[] = {
+        {"account/login", [&] { m_handler->startLogin(kAccount, kPassword); }},
+        {"account/fast-register", [&] { m_handler->fastRegister(); }},
+        {"account/scan-code-login", [&] { m_handler->loginByQrCode("sid-7"); }},
+    };
+    for (const auto& [path, send] : sends) {
+        SCOPED_TRACE(path);
+        m_handler->reSetLoginData();
+        m_fakes.scene.calls.clear();
+        send();
+        EXPECT_FALSE(m_handler->isSignedIn());
+    }
+    // The member's sign-in fails as it does without a server.
+    m_handler->startLogin(kAccount, kPassword);
+    EXPECT_TRUE(m_fakes.scene.called("showLoginPanel"));
+    ConfigDataBase::setLoginUrl(secure);
+    signIn();
+    for (const auto& [path, send] : sends)
+        EXPECT_EQ(m_peer.script().requests(path).size(), std::string(path) == "account/login" ? 1u : 0u) << path;
+    // Each refusal says why: four, the last sign-in's among them.
+    const std::string text = log.text();
+    const std::string refusal = "sign-in: http://" + secure.substr(8);
+    size_t refusals = 0;
+    for (size_t at = text.find(refusal); at != std::string::npos; at = text.find(refusal, at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 4u) << text;
+}
+
 TEST_F(SignInTest, NoSecretInAnyLogLine)
 {
     LogCapture log;

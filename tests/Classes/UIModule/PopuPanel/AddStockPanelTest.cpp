@@ -225,7 +225,7 @@ TEST_F(AddStockPanelTest, TypedTextFindsSymbolsByNameCodeInitialsOrLettersInOrde
 TEST_F(AddStockPanelTest, TheSearchWalksTheListAFewThousandSymbolsAFrame)
 {
     AddStockPanel* panel = open();
-    const size_t total = 4523;
+    const size_t total = 4529;
     type("a");
     EXPECT_TRUE(panel->getSymbolList()->getSymbols().empty()) << "nothing is looked at before the next frame";
     ASSERT_NO_FATAL_FAILURE(firstStep(panel));

@@ -1,4 +1,4 @@
-// The add-symbol popup's search over the market peer's list of 4,523
+// The add-symbol popup's search over the market peer's list of 4,529
 // symbols, as the popup runs it: one step a frame looks at 2,000 symbols of
 // the store's key order and appends the matches.
 //   BM_SearchStep: one step, for texts that match by code, by pinyin

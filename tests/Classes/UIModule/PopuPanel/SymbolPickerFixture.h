@@ -1,7 +1,7 @@
 #pragma once
 
 // Tests of the symbol pickers: the notices' window and popup layer with the
-// market peer's symbol list (the 4,523 symbols its web service sends)
+// market peer's symbol list (the 4,529 symbols its web service sends)
 // installed in the symbol store, the popup layer in the running scene, and
 // empty favourites.
 

@@ -1,6 +1,7 @@
 #include "proj.win32/CalendarLink.h"
 
 #include "Classes/UIModule/Calendar/CalendarNet.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/WorldScene.h"
 
 void CalendarLink::install()
@@ -8,10 +9,8 @@ void CalendarLink::install()
     static CalendarLink link;
     WorldNeighbours::setCalendar(&link);
     CalendarNet::getInstance()->setReleaseMarker([] {
-        if (!WorldScene::exists())
-            return;
-        if (ChartWindows* charts = WorldNeighbours::charts())
-            charts->refreshAllWindows();
+        if (WorldScene::exists())
+            ChartWindowManager::getInstance()->markDataReleaseOnCharts();
     });
 }
 

@@ -368,6 +368,29 @@ void historyFileSeeds()
             records.push_back(char(uint64_t(value) >> (8 * byte)));
     seed("HistoryFile", "two-bars.gz", compressed(records));
     seed("HistoryFile", "name", std::string("f3.1.1700000000.1700000060.3"));
+    // The same bars as a K-line list of the one-minute and the 2-hour chart.
+    seed("ChartFeed", "minutes", std::string(1, '\x01') + records);
+    seed("ChartFeed", "two-hours", std::string(1, '\x10') + records);
+}
+
+// A drawing file of a horizontal line and a text fixed to the view, and the
+// same drawings as a server copy.
+void drawingFileSeeds()
+{
+    auto le = [](uint64_t value, int bytes) {
+        std::string out;
+        for (int byte = 0; byte < bytes; ++byte)
+            out.push_back(char(value >> (8 * byte)));
+        return out;
+    };
+    const std::string line = std::string("\x01", 1) + le(0x40000000, 4) + le(3, 2) + std::string("\x81", 1) +
+                             le(1700000000, 4) + le(0x44e11000, 4);
+    const std::string text = std::string("\x16", 1) + le(0x40000000, 4) + le(3, 2) + std::string("\x01", 1) +
+                             le(33, 4) + le(0x3e800000, 4) + le(5, 2) + "fixed" + le(0, 4) + le(0, 4);
+    const std::string head = le(5, 4) + le(7, 4) + le(2, 2);
+    seed("DrawingFile", "local", head + le(10000000, 4) + le(line.size(), 4) + line + le(10000001, 4) +
+                                     le(text.size(), 4) + text);
+    seed("DrawingFile", "server-copy", head + line + text);
 }
 
 void floaterSeeds()
@@ -425,6 +448,7 @@ int main(int argc, char** argv)
     channelSeeds();
     jsonSeeds();
     historyFileSeeds();
+    drawingFileSeeds();
     gatewayMessageSeeds();
     signInReplySeeds();
     bankSeeds();

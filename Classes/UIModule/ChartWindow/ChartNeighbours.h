@@ -18,7 +18,6 @@ class ChartWindow;
 class DrawingKLine;
 class KLineNode;
 struct IndicatorLineSetting;
-struct BankOrderRecord;
 struct DemoOrderReport;
 struct KLineTimeLabel;
 class WarnInfo;
@@ -131,6 +130,11 @@ public:
     virtual void computeAll() = 0;
     // A live update of one bar: the newest, or one just appended.
     virtual void computeBar(KLineNode* node) = 0;
+    // The pane shows another symbol or period: the scale starts afresh.
+    virtual void resetScale() = 0;
+    // History bars were merged: the part of the pane left of x, where the
+    // view slid them in, is swept; nothing for x below 1.
+    virtual void playSweep(float x) = 0;
     // Of the technical-analysis levels overlay, which serves only the
     // symbols that its service knows: whether it serves the symbol code,
     // and its levels forgotten and asked for again. Other indicators serve
@@ -162,14 +166,12 @@ public:
     virtual void show() = 0;
 };
 
-// The orders and positions that a pane marks on its bars: the bank
-// account's current orders of a symbol code (both order lists of the bank
-// order store) and the demo account's records of a code
-// (OrderRecordManager::collectByCode).
+// The demo account's orders and positions that a pane marks on its bars:
+// the records of a code (OrderRecordManager::collectByCode). The bank
+// account's come from its order lists, which the panes read themselves.
 class ChartOrderRecords {
 public:
     virtual ~ChartOrderRecords() = default;
-    virtual std::vector<BankOrderRecord> bankOrders(const std::string& code) = 0;
     virtual std::vector<DemoOrderReport> demoOrders(const std::string& code) = 0;
 };
 

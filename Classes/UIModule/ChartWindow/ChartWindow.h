@@ -359,6 +359,7 @@ private:
     void setLoadingMarkerColour(const engine::Color3B& colour);
     // The gauge enabled as canShowGauge says, and shown accordingly.
     void refreshGauge();
+    void showLastPrice();
     // The technical-analysis levels go when they do not serve the symbol,
     // else they are asked for again.
     void refreshTechnicalLevels();

@@ -110,9 +110,8 @@ void ChartWindow::applyQuote(const QuoteRecord& quote, int kind)
         decorations->refreshAskBid();
     if (m_rightPanel != nullptr)
         m_rightPanel->onAdvanceQuote();
-    KLineNode* newest = m_store.applyQuotePrice(quote.last);
-    if (KLineDecorations* decorations = getViewDecorations(); newest != nullptr && decorations != nullptr)
-        decorations->updateLastPrice(newest->close, newest->rising);
+    if (m_store.applyQuotePrice(quote.last) != nullptr)
+        showLastPrice();
     if (kind == kAdvanceOrderBook && m_code.find(kBankExchange) != std::string::npos)
         fillBankOrderBook(quote);
 }
@@ -197,10 +196,18 @@ void ChartWindow::setColourSwapped(bool swapped)
         m_gauge->setColorsSwapped(swapped);
     if (m_rightPanel != nullptr)
         m_rightPanel->setColorsSwapped(swapped);
-    if (KLineDecorations* decorations = getViewDecorations(); !m_store.empty() && decorations != nullptr) {
-        const KLineNode* newest = m_store.sortedNodes().back();
-        decorations->updateLastPrice(newest->close, newest->rising);
-    }
+    showLastPrice();
+}
+
+// The pointer and tag stand on the newest bar's close: with no quote (a
+// closed market) that is the last close.
+void ChartWindow::showLastPrice()
+{
+    KLineDecorations* decorations = getViewDecorations();
+    if (m_store.empty() || decorations == nullptr)
+        return;
+    const KLineNode* newest = m_store.sortedNodes().back();
+    decorations->updateLastPrice(newest->close, newest->rising);
 }
 
 // ---- skin

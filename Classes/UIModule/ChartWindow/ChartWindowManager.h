@@ -23,6 +23,7 @@ class KLineDrawingTools;
 class StockInfo;
 class WorldScene;
 class WarnInfo;
+struct DemoOrderReport;
 
 // The owner of the main window's chart panes: a pool of nine made when the
 // main scene starts, the panes shown in the current layout (in tab order)
@@ -160,6 +161,10 @@ public:
     void initWarnLines() override;
     void refreshOrderMarkers() override;
     void refreshBankOrderMarkers() override;
+    // A demo order report: the shown panes of its symbol mark it.
+    void onOrderRecord(const DemoOrderReport& order);
+    // Calendar or news releases arrived: every shown pane marks them again.
+    void markDataReleaseOnCharts();
 
     // ---- settings, keys and the clipboard
 

@@ -9,6 +9,7 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserDataNet.h"
 #include "Classes/UIModule/ChartWindow/ChartCsvExport.h"
@@ -326,6 +327,16 @@ void ChartWindowManager::refreshBankOrderMarkers()
     reloadOrderMarkers(true);
 }
 
+void ChartWindowManager::onOrderRecord(const DemoOrderReport& order)
+{
+    if (!SettingData::getInstance()->showTradePoint.get())
+        return;
+    const std::string code = order.code + "." + order.exchange;
+    for (ChartWindow* pane : m_shown)
+        if (KLineDecorations* decorations = pane->getViewDecorations(); decorations != nullptr && pane->getCode() == code)
+            decorations->addDemoOrderMark(order);
+}
+
 void ChartWindowManager::reloadOrderMarkers(bool bankOnly)
 {
     if (!SettingData::getInstance()->showTradePoint.get())
@@ -379,6 +390,13 @@ void ChartWindowManager::refreshAllWindows()
 {
     for (auto pane = m_shown.rbegin(); pane != m_shown.rend(); ++pane)
         if (KLineDecorations* decorations = (*pane)->getViewDecorations())
+            decorations->addDataReleaseMark();
+}
+
+void ChartWindowManager::markDataReleaseOnCharts()
+{
+    for (ChartWindow* pane : m_shown)
+        if (KLineDecorations* decorations = pane->getViewDecorations())
             decorations->addDataReleaseMark();
 }
 

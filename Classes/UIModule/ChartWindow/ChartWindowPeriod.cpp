@@ -39,6 +39,9 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
 {
     if (symbol == nullptr || symbol == m_symbol)
         return;
+    // Edits newer than the last periodic upload would be lost with the
+    // view's tools: the old symbol's drawings are kept first.
+    saveDrawingTools();
     const std::string oldCode = m_code;
     const int oldDataPeriod = getDataPeriod();
     m_symbol = symbol;
@@ -113,6 +116,10 @@ void ChartWindow::applyPeriod(int period, bool request, const std::string& oldCo
     }
     m_periodApplied = true;
     clearNodes();
+    // The symbol's own quote, when it has one, stands again: the empty one
+    // only keeps the old bars' price away from the new ones.
+    if (m_symbol != nullptr && m_symbol->quote.last > 0)
+        applyQuote(m_symbol->quote, 0);
     setTitle(m_showName ? m_symbolName : m_symbolCode);
     if (m_klineView != nullptr)
         m_klineView->onPeriodChanged();
@@ -174,6 +181,12 @@ void ChartWindow::clearNodes()
         m_klineView->clearView(false);
     m_store.clear();
     m_history.clear();
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->resetScale();
+    hideDrawingTip();
+    // A jump asked on the old bars must not re-centre the new ones.
+    cancelJump();
+    applyQuote(QuoteRecord(), 0);
 }
 
 void ChartWindow::resetView()
@@ -222,10 +235,12 @@ void ChartWindow::reapplyPeriod()
 
 void ChartWindow::onBarsFinished(int addedCount, bool partial)
 {
+    showLastPrice();
     for (IndicatorPane* indicator : m_indicators)
         indicator->computeAll();
-    if (m_klineView != nullptr)
-        m_klineView->onBarsAdded(addedCount, partial);
+    const float slidFrom = m_klineView != nullptr ? m_klineView->onBarsAdded(addedCount, partial) : 0;
+    for (IndicatorPane* indicator : m_indicators)
+        indicator->playSweep(slidFrom);
 }
 
 void ChartWindow::onBarPushed(KLineNode* node, bool appended)
@@ -234,6 +249,7 @@ void ChartWindow::onBarPushed(KLineNode* node, bool appended)
         indicator->computeBar(node);
     if (m_klineView != nullptr)
         m_klineView->updateNode(node, appended);
+    showLastPrice();
 }
 
 void ChartWindow::onStoreReplaced(std::vector<KLineNode*>* nodes)

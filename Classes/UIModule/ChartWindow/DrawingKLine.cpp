@@ -357,6 +357,7 @@ void DrawingKLine::onPeriodChanged()
         setOriginX(kFirstBarLimit * getContentSize().width, true);
     m_visibleLow = m_rangeLow = 0;
     m_visibleHigh = m_rangeHigh = 1;
+    m_decorations->hideLastPrice();
     if (m_tools != nullptr)
         m_tools->reload(m_minutesPerBar);
 }
@@ -377,6 +378,7 @@ void DrawingKLine::resetView()
     m_needsLayout = true;
     m_touches.clear();
     m_pinching = false;
+    m_decorations->hideLastPrice();
     m_decorations->loadInfoTemplates();
 }
 

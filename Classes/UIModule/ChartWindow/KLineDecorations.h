@@ -23,6 +23,7 @@ class KLineNode;
 class PanelButton;
 class TipFrameLabel;
 struct DataNewsItem;
+struct DemoOrderReport;
 
 // What a K-line view shows around its bars: the time and price grids with
 // their axis labels, the cross-hair with its time box, price box and info
@@ -139,12 +140,18 @@ public:
     // The info line, while it shows no bar.
     void refreshAskBid();
     void updateLastPrice(float price, bool rising);
+    // Pointer and tag leave the view, the tag emptied, until the next bars
+    // bring their own price.
+    void hideLastPrice();
     void setPointerVisible(bool visible);
     // Centres the view on the bar of the time; null when it has none.
     KLineNode* jumpToTime(uint32_t time);
     bool isShowingOrderMarks() const { return m_orderMarksShown; }
     void setShowOrderMarks(bool shown);
     void initMarOrderInfo();
+    // One demo order's marks beside those shown, when marks are shown and
+    // the order is one that marks show.
+    void addDemoOrderMark(const DemoOrderReport& order);
     void loadInfoTemplates();
     void addDataReleaseMark();
     // After each load and push: the first time the favourites store has its
@@ -259,6 +266,7 @@ private:
     void removeOrderMarks();
     PanelButton* makeMark(const char* image, const engine::Color3B& colour, int z);
     void addOrderEntry(OrderMarkEntry entry, bool buy, bool closed);
+    static OrderMarkEntry demoEntry(const DemoOrderReport& order);
     void groupOrderMarks();
     void placeOrderMarks();
     void onOrderMark(PanelButton* mark);

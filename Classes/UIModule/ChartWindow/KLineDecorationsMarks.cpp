@@ -8,6 +8,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
+#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
@@ -26,6 +27,19 @@
 using namespace engine;
 
 namespace {
+
+// The bank account's current orders of the contract: the deferred list,
+// then the spot list.
+std::vector<BankOrderRecord> currentBankOrders(const std::string& code)
+{
+    std::vector<BankOrderRecord> orders;
+    for (const BusinessCommissionManager* list :
+         {BusinessCommissionManager::getTypeInstance3(), BusinessCommissionManager::getTypeInstance2()})
+        for (const auto& entry : list->orders())
+            if (entry.second.contractId == code)
+                orders.push_back(entry.second);
+    return orders;
+}
 
 constexpr float kLinkSeconds = 10;
 
@@ -96,14 +110,13 @@ void KLineDecorations::removeOrderMarks()
 
 void KLineDecorations::initMarOrderInfo()
 {
-    ChartOrderRecords* records = ChartNeighbours::orderRecords();
-    if (m_pane == nullptr || !m_orderMarksShown || records == nullptr)
+    if (m_pane == nullptr || !m_orderMarksShown)
         return;
     const std::string& code = m_pane->getSymbolCode();
     std::vector<OrderMarkEntry> entries;
     std::vector<std::pair<bool, bool>> looks; // buy, closed
     if (m_pane->getExchange() == ChartWindow::kBankExchange) {
-        const std::vector<BankOrderRecord> orders = records->bankOrders(code);
+        const std::vector<BankOrderRecord> orders = currentBankOrders(code);
         APPLOG(applog::LOG_LEVEL_INFO, "icbc initMarOrderInfo: strCode = %s   orderVt.size = %d", code.c_str(),
                int(orders.size()));
         for (const BankOrderRecord& order : orders) {
@@ -118,20 +131,15 @@ void KLineDecorations::initMarOrderInfo()
             looks.emplace_back(order.businessDirection == 1, false);
         }
     } else {
+        ChartOrderRecords* records = ChartNeighbours::orderRecords();
+        if (records == nullptr)
+            return;
         const std::vector<DemoOrderReport> orders = records->demoOrders(code);
         APPLOG(applog::LOG_LEVEL_INFO, " strCode = %s   orderVt.size = %d", code.c_str(), int(orders.size()));
         for (const DemoOrderReport& order : orders) {
             if (order.status > DemoOrderReport::kClosed)
                 continue;
-            OrderMarkEntry entry;
-            entry.id = order.orderId;
-            entry.text = order.code;
-            entry.number = std::strtoll(order.orderId.c_str(), nullptr, 10);
-            entry.openTime = order.orderTime / 1000;
-            entry.closeTime = order.closeTime / 1000;
-            entry.openPrice = order.price2 > 0 ? order.price2 : order.price;
-            entry.closePrice = order.price3;
-            entries.push_back(entry);
+            entries.push_back(demoEntry(order));
             looks.emplace_back(order.side == 'B', order.status == DemoOrderReport::kClosed);
         }
     }
@@ -142,6 +150,28 @@ void KLineDecorations::initMarOrderInfo()
         addOrderEntry(std::move(entries[i]), looks[i].first, looks[i].second);
     groupOrderMarks();
     placeOrderMarks();
+}
+
+void KLineDecorations::addDemoOrderMark(const DemoOrderReport& order)
+{
+    if (m_pane == nullptr || !m_orderMarksShown || order.status > DemoOrderReport::kClosed)
+        return;
+    addOrderEntry(demoEntry(order), order.side == 'B', order.status == DemoOrderReport::kClosed);
+    groupOrderMarks();
+    placeOrderMarks();
+}
+
+KLineDecorations::OrderMarkEntry KLineDecorations::demoEntry(const DemoOrderReport& order)
+{
+    OrderMarkEntry entry;
+    entry.id = order.orderId;
+    entry.text = order.code;
+    entry.number = std::strtoll(order.orderId.c_str(), nullptr, 10);
+    entry.openTime = order.orderTime / 1000;
+    entry.closeTime = order.closeTime / 1000;
+    entry.openPrice = order.price2 > 0 ? order.price2 : order.price;
+    entry.closePrice = order.price3;
+    return entry;
 }
 
 void KLineDecorations::addOrderEntry(OrderMarkEntry entry, bool buy, bool closed)

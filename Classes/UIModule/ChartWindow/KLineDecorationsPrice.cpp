@@ -49,6 +49,19 @@ void KLineDecorations::updateLastPrice(float price, bool rising)
     placeLastPricePointer(false);
 }
 
+void KLineDecorations::hideLastPrice()
+{
+    m_pointerTarget = Vec2(-1, -1);
+    if (m_pointer != nullptr) {
+        m_pointer->stopActionByTag(kPointerMoveTag);
+        m_pointer->setPosition(-100, -100);
+    }
+    if (m_lastTag != nullptr)
+        m_lastTag->setPositionY(-100);
+    if (m_lastTagLabel != nullptr)
+        m_lastTagLabel->setString(" ");
+}
+
 void KLineDecorations::setPointerVisible(bool visible)
 {
     m_pointerVisible = visible;

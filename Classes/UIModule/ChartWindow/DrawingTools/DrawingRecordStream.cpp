@@ -92,3 +92,46 @@ void DrawingRecordStream::writeEntry(CCmdPacket& stream, uint64_t id, bool wideI
     stream.writeUInt32(uint32_t(bytes.getLength()));
     stream.writeBytes(bytes.getData(), bytes.getLength());
 }
+
+std::vector<DrawingToolRecord> DrawingRecordStream::readEntries(CCmdPacket& stream)
+{
+    std::vector<DrawingToolRecord> records;
+    const uint16_t count = stream.readUInt16();
+    for (uint16_t i = 0; i < count && !stream.readFailed(); ++i) {
+        const uint32_t id = stream.readUInt32();
+        const uint32_t length = stream.readUInt32();
+        const int64_t at = stream.getCursor();
+        if (stream.readFailed() || at + int64_t(length) > stream.getLength())
+            break;
+        DrawingToolRecord record;
+        if (readEntry(stream.getData() + at, length, record)) {
+            record.id = id;
+            records.push_back(record);
+        }
+        // The cursor cannot stand at the very end: nothing follows there.
+        if (at + int64_t(length) >= stream.getLength())
+            break;
+        stream.seek(int32_t(at + int64_t(length)));
+    }
+    return records;
+}
+
+std::vector<DrawingToolRecord> DrawingRecordStream::readUnframed(CCmdPacket& stream)
+{
+    std::vector<DrawingToolRecord> records;
+    const uint16_t count = stream.readUInt16();
+    for (uint16_t i = 0; i < count && !stream.readFailed(); ++i) {
+        DrawingToolRecord record;
+        if (!read(stream, record))
+            break;
+        records.push_back(record);
+    }
+    return records;
+}
+
+bool DrawingRecordStream::readEntry(const uint8_t* bytes, size_t length, DrawingToolRecord& record)
+{
+    CCmdPacket entry;
+    entry.initWithBuffer(const_cast<uint8_t*>(bytes), int32_t(length), false);
+    return read(entry, record);
+}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CCmdPacket;
 struct DrawingToolRecord;
@@ -40,6 +42,23 @@ public:
     // length and the bytes.
     static void writeEntry(CCmdPacket& stream, uint64_t id, bool wideId,
                            const std::function<void(CCmdPacket& body)>& body);
+
+    // The drawings of a file's or a list's entries (uint16 count, then per
+    // entry a uint32 id, a uint32 length and that many bytes), in the order
+    // read, each with its id. An entry is taken by its length and never past
+    // the stream's end; one that does not read is skipped.
+    static std::vector<DrawingToolRecord> readEntries(CCmdPacket& stream);
+    // The drawings of a server copy (uint16 count, then the stored forms one
+    // after another), in the order read, without ids. Without lengths, one
+    // that does not read ends the list.
+    static std::vector<DrawingToolRecord> readUnframed(CCmdPacket& stream);
+    // One entry's bytes as a drawing; false when they do not read.
+    static bool readEntry(const uint8_t* bytes, size_t length, DrawingToolRecord& record);
+
+    // A fixed text's stored place, as a fraction of the view's width or
+    // height, brought onto the view where it can be seen and taken: a
+    // fraction outside lies at the nearest edge, one that is no number at 0.
+    static float onView(float fraction) { return fraction > 0 ? (fraction < 1 ? fraction : 1) : 0; }
 
     static bool isTextType(int type) { return type >= kFirstTextType && type <= kLastTextType; }
 };

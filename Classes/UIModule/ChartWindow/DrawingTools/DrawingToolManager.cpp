@@ -323,6 +323,9 @@ void DrawingToolManager::resetState()
     m_alertLinesMade = false;
     m_pendingUploads.clear();
     m_pendingModifications.clear();
+    // Records not yet made tools belong to the code or period that goes:
+    // kept, they would become tools on the next one's bars.
+    m_records.clear();
     selectTool(nullptr, false);
     m_current = nullptr;
     m_forecast = nullptr;

@@ -57,14 +57,6 @@ bool isStoredType(int type)
     return type >= DrawingToolTypes::kFirstType && type <= DrawingToolTypes::kLastType;
 }
 
-// One stored drawing in bytes of its own, read whole; false for one that
-// does not read or whose type is no tool's.
-bool readEntry(const uint8_t* bytes, size_t length, DrawingToolRecord& record)
-{
-    CCmdPacket entry;
-    entry.initWithBuffer(const_cast<uint8_t*>(bytes), int32_t(length), false);
-    return DrawingRecordStream::read(entry, record) && isStoredType(record.type);
-}
 
 }  // namespace
 
@@ -89,6 +81,7 @@ void DrawingToolManager::beginLoad()
     m_elapsed = 0;
     m_changed = false;
     m_loaded = false;
+    m_records.clear();
     setFileName();
     readLocalVersion();
     requestDownload();
@@ -119,6 +112,9 @@ void DrawingToolManager::requestDownload()
 void DrawingToolManager::loadLocalFile()
 {
     m_loaded = true;
+    // Whatever the file holds replaces the records: none, when it holds
+    // nothing for this code and period.
+    m_records.clear();
     FileBytes file(localPath());
     FileHead head;
     if (file.empty() || !readHead(file.stream(), head))
@@ -133,25 +129,9 @@ void DrawingToolManager::loadLocalDrawingTools(CCmdPacket& stream)
 {
     m_loaded = true;
     m_records.clear();
-    const uint16_t count = stream.readUInt16();
-    for (uint16_t i = 0; i < count && !stream.readFailed(); ++i) {
-        const uint32_t id = stream.readUInt32();
-        const uint32_t length = stream.readUInt32();
-        const int64_t at = stream.getCursor();
-        // An entry is taken by its length, however long, and never past the
-        // end of the file.
-        if (stream.readFailed() || at + int64_t(length) > stream.getLength())
-            break;
-        DrawingToolRecord record;
-        if (readEntry(stream.getData() + at, length, record)) {
-            record.id = id;
+    for (const DrawingToolRecord& record : DrawingRecordStream::readEntries(stream))
+        if (isStoredType(record.type))
             m_records.insert(m_records.begin(), record);
-        }
-        // The cursor cannot stand at the very end: nothing follows there.
-        if (at + int64_t(length) >= stream.getLength())
-            break;
-        stream.seek(int32_t(at + int64_t(length)));
-    }
     buildToolsFromRecords();
 }
 
@@ -159,14 +139,8 @@ void DrawingToolManager::loadHttpDrawingTools(CCmdPacket& stream)
 {
     m_loaded = true;
     m_records.clear();
-    const uint16_t count = stream.readUInt16();
     int read = 0;
-    for (uint16_t i = 0; i < count && !stream.readFailed(); ++i) {
-        DrawingToolRecord record;
-        // Without lengths, a drawing that does not read leaves no way to
-        // find the next one.
-        if (!DrawingRecordStream::read(stream, record))
-            break;
+    for (DrawingToolRecord& record : DrawingRecordStream::readUnframed(stream)) {
         if (!isStoredType(record.type))
             continue;
         record.id = nextRecordId();
@@ -184,7 +158,8 @@ void DrawingToolManager::loadServerList(uint32_t version, const std::map<uint64_
     m_records.clear();
     for (const auto& [id, bytes] : entries) {
         DrawingToolRecord record;
-        if (readEntry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record)) {
+        if (DrawingRecordStream::readEntry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record) &&
+            isStoredType(record.type)) {
             record.id = uint32_t(id);
             m_records.insert(m_records.begin(), record);
         }

@@ -23,10 +23,12 @@ int writePending(const std::map<uint64_t, DrawingBase*>& pending, bool wideIds, 
     CCmdPacket entries;
     entries.initEmpty();
     int count = 0;
-    for (const auto& [id, tool] : pending) {
+    for (const auto& entry : pending) {
+        const DrawingBase* tool = entry.second;
         if (!tool->isValid())
             continue;
-        DrawingRecordStream::writeEntry(entries, id, wideIds, [tool](CCmdPacket& body) { tool->serialize(body); });
+        DrawingRecordStream::writeEntry(entries, entry.first, wideIds,
+                                        [tool](CCmdPacket& body) { tool->serialize(body); });
         ++count;
     }
     stream.assign(reinterpret_cast<const char*>(entries.getData()), size_t(entries.getLength()));

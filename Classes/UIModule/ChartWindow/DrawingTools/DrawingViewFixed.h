@@ -58,9 +58,9 @@ public:
         const engine::Size& size = this->getView()->getContentSize();
         const engine::Vec2& position = this->m_points[0].position;
         if (size.width > 0)
-            m_xFraction = position.x / size.width;
+            m_xFraction = DrawingRecordStream::onView(position.x / size.width);
         if (size.height > 0)
-            m_yFraction = position.y / size.height;
+            m_yFraction = DrawingRecordStream::onView(position.y / size.height);
     }
     // The box moves by its fractions and the point follows it.
     void setViewSize(const engine::Size& size) override
@@ -106,8 +106,8 @@ protected:
         tool->setLineWidth(record.lineWidth);
         tool->setColorIndex(record.colorIndex);
         tool->setId(record.id);
-        tool->m_xFraction = float(int32_t(record.points[0].time)) * 0.01f;
-        tool->m_yFraction = record.points[0].price;
+        tool->m_xFraction = DrawingRecordStream::onView(float(int32_t(record.points[0].time)) * 0.01f);
+        tool->m_yFraction = DrawingRecordStream::onView(record.points[0].price);
         tool->m_fixed = true;
         tool->addPointSprite(0, 0, 0);
         tool->setViewSize(view.getContentSize());

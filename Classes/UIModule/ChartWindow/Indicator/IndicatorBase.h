@@ -99,7 +99,7 @@ public:
     // Per indicator: the screen points of every line.
     virtual void computePoints(int mode, float progress) = 0;
     virtual void setTitle(const std::string& text);
-    virtual void resetScale();
+    void resetScale() override;
     virtual void showPane();
     virtual void hidePane();
     virtual void drawCursorLines();
@@ -129,7 +129,7 @@ public:
     // Per indicator: no values.
     virtual void clearValues();
     // Covers the pane left of x and uncovers it from right to left.
-    virtual void playSweep(float x);
+    void playSweep(float x) override;
     virtual std::string getParamText() const;
 
     // Axis label `index` shows the text, or hides for null; an index

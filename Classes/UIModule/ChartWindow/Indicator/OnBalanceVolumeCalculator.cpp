@@ -3,14 +3,35 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr double kUnit = 0.00001;
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+
+// The average's terms need more than 64 bits for long periods of huge
+// totals; its result never does (it lies between the two values).
+__extension__ typedef __int128 WideSum;
 
 int64_t average(int64_t obv, int64_t previous, int n)
 {
-    return (2 * obv + int64_t(n - 1) * previous) / int64_t(n + 1);
+    return int64_t((2 * WideSum(obv) + WideSum(n - 1) * previous) / WideSum(n + 1));
+}
+
+// A volume from outside may exceed what a signed total holds: the total
+// stops at the largest magnitude instead of wrapping into a garbage line.
+int64_t saturatedAdd(int64_t total, int64_t change)
+{
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(total, change, &sum))
+        return sum;
+    return change > 0 ? kMost : -kMost;
+}
+
+int64_t signedVolume(uint64_t volume)
+{
+    return int64_t(std::min<uint64_t>(volume, uint64_t(kMost)));
 }
 
 } // namespace
@@ -28,10 +49,10 @@ void OnBalanceVolumeCalculator::step(const std::vector<KLineNode*>& bars, int in
     const KLineNode& bar = *bars[size_t(index)];
     int64_t total = 0;
     if (index == 0) {
-        state.total = int64_t(bar.volume);
+        state.total = signedVolume(bar.volume);
     } else {
-        const int64_t volume = int64_t(bar.volume);
-        state.total += bar.close >= bars[size_t(index - 1)]->close ? volume : -volume;
+        const int64_t volume = signedVolume(bar.volume);
+        state.total = saturatedAdd(state.total, bar.close >= bars[size_t(index - 1)]->close ? volume : -volume);
         total = state.total;
     }
     state.obv = int64_t(double(total) * kUnit);

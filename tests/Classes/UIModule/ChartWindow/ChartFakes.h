@@ -150,6 +150,8 @@ public:
     void setNodes(std::vector<KLineNode*>* nodes) override { storeNodes = nodes; }
     void computeAll() override { ++computed; }
     void computeBar(KLineNode* node) override { barsComputed.push_back(node); }
+    void resetScale() override { ++scaleResets; }
+    void playSweep(float x) override { sweeps.push_back(x); }
     bool setProductCode(const std::string& code) override
     {
         productCodes.push_back(code);
@@ -182,6 +184,8 @@ public:
     std::vector<KLineNode*>* storeNodes = nullptr;
     int computed = 0;
     std::vector<KLineNode*> barsComputed;
+    int scaleResets = 0;
+    std::vector<float> sweeps;
     bool servesSymbols = true;
     std::vector<std::string> productCodes;
     int linesCleared = 0;
@@ -195,7 +199,7 @@ public:
     KLineNode* valuesAt = nullptr;
 };
 
-// The account records that a pane marks on its bars, as a test sets them;
+// The demo account's records that a pane marks on its bars, as a test sets them;
 // notes the codes asked for.
 class FakeOrderRecords : public ChartOrderRecords {
 public:
@@ -203,18 +207,12 @@ public:
     ~FakeOrderRecords() override { ChartNeighbours::setOrderRecords(nullptr); }
     FakeOrderRecords(const FakeOrderRecords&) = delete;
     FakeOrderRecords& operator=(const FakeOrderRecords&) = delete;
-    std::vector<BankOrderRecord> bankOrders(const std::string& code) override
-    {
-        asked.push_back("bank " + code);
-        return bank;
-    }
     std::vector<DemoOrderReport> demoOrders(const std::string& code) override
     {
         asked.push_back("demo " + code);
         return demo;
     }
 
-    std::vector<BankOrderRecord> bank;
     std::vector<DemoOrderReport> demo;
     std::vector<std::string> asked;
 };

@@ -6,9 +6,15 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/NetModule/DemoOrderReport.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
+#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/WorldScene.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <utility>
@@ -296,9 +302,10 @@ TEST_F(ChartWindowManagerTest, DrawingRepliesReachThePaneOfTheirCodeAndPeriodKey
     EXPECT_EQ(goldTools.calls.back(), "local");
 }
 
-// The bank's order lists reach the chart windows through their registry:
-// only panes of a bank contract read their markers again.
-TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
+// A page of the bank's current orders reaches the chart windows through the
+// bank's own announcement: the pane of the order's contract marks it, the
+// other panes read nothing again.
+TEST_F(ChartWindowManagerTest, BankOrdersMarkTheirContractsPaneOnly)
 {
     ChartWindow* gold = open("XAUUSD.GOODS");
     ChartWindow* bank = open("Au(T+D).ICBCM");
@@ -306,9 +313,48 @@ TEST_F(ChartWindowManagerTest, BankOrderChangesReloadTheMarkersOfBankPanesOnly)
     ASSERT_NE(gold, nullptr);
     FakeOrderRecords records;
     ChartWindowManager::install();
-    BankNeighbours::refreshOrderMarkers();
+    rapidjson::Document page;
+    page.Parse(R"J({"actual_row":2,"delegation_detail":[
+        {"order_no":501,"order_type":1,"contract_id":"Au(T+D)","entrust_number":1,"status":3,"bs_flag":1},
+        {"order_no":502,"order_type":1,"contract_id":"Ag(T+D)","entrust_number":1,"status":3}]})J");
+    BusinessCommissionManager* deferred = BusinessCommissionManager::getTypeInstance3();
+    deferred->parseCommissionList(page, *BusinessManager::getInstance());
     BankNeighbours::setMarkers(nullptr);
-    EXPECT_EQ(records.asked, std::vector<std::string>{"bank " + bank->getSymbolCode()});
+    deferred->clearData(true);
+    const auto& marks = bank->getViewDecorations()->getOrderMarks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].number, 501);
+    EXPECT_TRUE(gold->getViewDecorations()->getOrderMarks().empty());
+    EXPECT_TRUE(records.asked.empty()) << "the demo records are not read again";
+}
+
+// A demo order report marks the shown panes of its symbol while order
+// marks are on.
+TEST_F(ChartWindowManagerTest, AnOrderReportMarksThePanesOfItsSymbol)
+{
+    ChartWindow* gold = open("XAUUSD.GOODS");
+    ChartWindow* euro = open("EURUSD.FXCM");
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(euro, nullptr);
+    SettingData::getInstance()->showTradePoint.set(true);
+    DemoOrderReport report;
+    report.orderId = "31";
+    report.code = "XAUUSD";
+    report.exchange = "GOODS";
+    report.status = DemoOrderReport::kFilled;
+    report.orderTime = int64_t(1700000040) * 1000;
+    report.price = report.price2 = 2310;
+    manager->onOrderRecord(report);
+    ASSERT_EQ(gold->getViewDecorations()->getOrderMarks().size(), 1u);
+    EXPECT_EQ(gold->getViewDecorations()->getOrderMarks()[0].number, 31);
+    EXPECT_TRUE(euro->getViewDecorations()->getOrderMarks().empty());
+
+    manager->onOrderRecord(report);
+    EXPECT_EQ(gold->getViewDecorations()->getOrderMarks().size(), 1u) << "the same order again";
+    SettingData::getInstance()->showTradePoint.set(false);
+    report.orderId = "32";
+    manager->onOrderRecord(report);
+    EXPECT_EQ(gold->getViewDecorations()->getOrderMarks().size(), 1u) << "marks off";
 }
 
 TEST_F(ChartWindowManagerTest, AlertLinesGoToThePanesOfTheAlertSymbol)

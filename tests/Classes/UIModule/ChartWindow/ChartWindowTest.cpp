@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using engine::Size;
@@ -215,6 +217,103 @@ TEST_F(ChartWindowTest, AQuoteOfThePaneSymbolMovesTheNewestClose)
     EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2310);
     EXPECT_EQ(pane->getViewDecorations()->getLastPriceLabel()->getString(), "2310.00");
     EXPECT_EQ(pane->getLastQuote().last, 2310);
+}
+
+// The tag stands on the newest close from the first bars on, a closed
+// market's too, follows pushes, and never carries a price from the symbol
+// shown before: neither the old tag nor the old quote.
+TEST_F(ChartWindowTest, ThePriceTagFollowsTheBarsAndForgetsTheSymbolBefore)
+{
+    ChartWindow* pane = goldPane();
+    KLineDecorations* decorations = pane->getViewDecorations();
+    fill(pane, 30);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "2329.00") << "no quote: the last close";
+
+    KLineBar push;
+    push.time = 1700000040 + 60 * 30;
+    push.open = push.high = push.low = 2330;
+    push.close = 2400;
+    pane->onKLinePush(push);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "2400.00");
+
+    QuoteRecord quote;
+    quote.last = 2410;
+    pane->applyQuote(quote, 0);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "2410.00");
+
+    pane->setStock(symbol("XAGUSD.GOODS"), false);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), " ");
+    EXPECT_LT(decorations->getLastPricePointer()->getPositionY(), 0) << "out of sight";
+    EXPECT_LT(decorations->getLastPriceTag()->getPositionY(), 0);
+    EXPECT_EQ(pane->getLastQuote().last, 0);
+    fill(pane, 10);
+    EXPECT_EQ(pane->getStore().sortedNodes().back()->close, 2309) << "gold's quote does not reach silver's bars";
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString().substr(0, 5), "2309.");
+
+    pane->changePeriod(2, false);
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), " ");
+    EXPECT_LT(decorations->getLastPricePointer()->getPositionY(), 0);
+}
+
+// Clearing the bars for another period or symbol leaves nothing of the old
+// chart pending: no jump to re-centre the new bars on the old time, no
+// drawing tip, no quote; the indicators' scales start again.
+TEST_F(ChartWindowTest, ClearingTheBarsDropsTheJumpTheTipAndTheQuote)
+{
+    const struct {
+        const char* name;
+        std::function<void(ChartWindow*)> clear;
+    } cases[] = {
+        {"period", [](ChartWindow* pane) { pane->changePeriod(2, false); }},
+        {"symbol", [](ChartWindow* pane) { pane->setStock(symbol("XAGUSD.GOODS"), false); }},
+    };
+    for (const auto& c : cases) {
+        ChartWindow* pane = goldPane();
+        auto* indicator = static_cast<FakeIndicator*>(pane->addIndicator(3, {}, 0.2f));
+        ASSERT_NE(indicator, nullptr);
+        fill(pane, 30);
+        pane->jumpToTime(1700000040 + 60 * 10);
+        pane->showDrawingTip();
+        QuoteRecord quote;
+        quote.last = 2410;
+        pane->applyQuote(quote, 0);
+        const int resets = indicator->scaleResets;
+
+        c.clear(pane);
+        EXPECT_EQ(pane->getJumpTarget(), 0u) << c.name;
+        EXPECT_EQ(pane->getJumpAttempts(), 0) << c.name;
+        EXPECT_FALSE(pane->getDrawingTip()->isVisible()) << c.name;
+        EXPECT_EQ(pane->getLastQuote().last, 0) << c.name;
+        EXPECT_EQ(indicator->scaleResets, resets + 1) << c.name;
+        pane->removeFromParent();
+    }
+}
+
+// Every load hands the indicators the place from which the view slid the
+// bars in: a history merge at the left edge sweeps them from there.
+TEST_F(ChartWindowTest, AHistoryMergeSweepsTheIndicatorsFromWhereTheBarsSlidIn)
+{
+    ChartWindow* pane = goldPane();
+    auto* indicator = static_cast<FakeIndicator*>(pane->addIndicator(3, {}, 0.2f));
+    ASSERT_NE(indicator, nullptr);
+    fill(pane, 30, 1700000040 + 60 * 100);
+    ASSERT_EQ(indicator->sweeps.size(), 1u);
+    DrawingKLine* view = pane->getKLineView();
+    advance(1);
+    ASSERT_FALSE(view->isHistorySlideShown()) << "the first bars' slide is over";
+    view->setOriginX(300, true);
+    const float slidFrom = view->getLoadingMarker()->getPositionX();
+    ASSERT_GT(slidFrom, 0) << "the oldest bar is in view";
+    std::vector<KLineBar> older;
+    for (int i = 0; i < 20; ++i) {
+        KLineBar bar;
+        bar.time = 1700000040 + uint32_t(60 * i);
+        bar.open = bar.high = bar.low = bar.close = 2290;
+        older.push_back(bar);
+    }
+    pane->getStore().addBars(older, 3, 0);
+    ASSERT_EQ(indicator->sweeps.size(), 2u);
+    EXPECT_FLOAT_EQ(indicator->sweeps.back(), slidFrom);
 }
 
 TEST_F(ChartWindowTest, PeriodsOutsideTheTableAndTheSamePickerChoiceChangeNothing)

@@ -17,6 +17,8 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "support/TempFolder.h"
 
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -254,7 +256,7 @@ TEST_F(DrawingTextTest, AFixedTextComesBackAtItsWholePercent)
         EXPECT_EQ(serialized(*rebuilt).substr(8, 8), std::string("\x21\x00\x00\x00\x00\x00\x80\x3e", 8)) << type;
     }
     // Saved and loaded again and again, a place keeps its percent.
-    for (int32_t percent : {27, 29, 53, 58, 59, 99, -5}) {
+    for (int32_t percent : {0, 27, 29, 53, 58, 59, 99, 100}) {
         record.points[0].time = uint32_t(percent);
         for (int round = 0; round < 3; ++round) {
             std::unique_ptr<DrawingBase> rebuilt(DrawingToolTypes::makeFromRecord(*view, record));
@@ -265,6 +267,48 @@ TEST_F(DrawingTextTest, AFixedTextComesBackAtItsWholePercent)
     }
     record.points.push_back(point);
     EXPECT_EQ(DrawingToolTypes::makeFromRecord(*view, record), nullptr) << "two points stay a record";
+}
+
+// A downloaded or local file can put a fixed text anywhere: it comes back
+// at the nearest edge of the view, where it can be seen and taken, and is
+// stored there.
+TEST_F(DrawingTextTest, AFixedTextFromAFileOutsideTheViewComesBackAtItsEdge)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        int32_t percent;
+        float yFraction;
+        float x;
+        float y;
+        int32_t storedPercent;
+    } cases[] = {
+        {"seventeen million percent right", 17000000, 0.5f, 1000, 250, 100},
+        {"left of the view", -5, 0.25f, 0, 125, 0},
+        {"the most negative percent", std::numeric_limits<int32_t>::min(), 0.5f, 0, 250, 0},
+        {"far above", 50, 1e30f, 500, 500, 50},
+        {"below", 50, -3, 500, 0, 50},
+        {"no number", 50, nan, 500, 0, 50},
+    };
+    for (const auto& c : cases)
+        for (int type : {int(DRAW_TEXT_AREA), int(DRAW_NOTE_AREA)}) {
+            DrawingToolRecord record;
+            record.type = type;
+            DrawingCtrlPoint point;
+            point.time = uint32_t(c.percent);
+            point.price = c.yFraction;
+            record.points.push_back(point);
+            record.text = "far";
+            record.id = 10000004;
+            std::unique_ptr<DrawingBase> rebuilt(DrawingToolTypes::makeFromRecord(*view, record));
+            ASSERT_NE(rebuilt, nullptr) << c.name;
+            EXPECT_NEAR(rebuilt->getPoints()[0].position.x, c.x, 0.01f) << c.name << " " << type;
+            EXPECT_NEAR(rebuilt->getPoints()[0].position.y, c.y, 0.01f) << c.name << " " << type;
+            const DrawingToolRecord stored = readRecord(serialized(*rebuilt), record.id);
+            EXPECT_EQ(int32_t(stored.points[0].time), c.storedPercent) << c.name << " " << type;
+            EXPECT_GE(stored.points[0].price, 0) << c.name << " " << type;
+            EXPECT_LE(stored.points[0].price, 1) << c.name << " " << type;
+        }
 }
 
 TEST_F(DrawingTextTest, APriceLabelShowsItsPriceAndStoresOnlyItsPoint)

@@ -104,3 +104,36 @@ TEST(OnBalanceVolumeCalculatorTest, LiveUpdatesEqualARecomputation)
 }
 
 } // namespace
+
+// Volumes from a gateway's list or a history file can be anything: past
+// the signed range, or summing past it. The total stops at the largest
+// magnitude in the bars' direction instead of wrapping to the other sign,
+// and the averages stay between the values they follow.
+TEST(OnBalanceVolumeCalculatorTest, HugeVolumesStopAtTheLargestTotalInsteadOfWrapping)
+{
+    constexpr uint64_t kHuge = 0xFFFFFFFFFFFFFFF0ull;
+    constexpr int64_t kTop = 92233720368547;  // the largest total in units
+    const struct {
+        const char* name;
+        std::initializer_list<std::pair<float, uint64_t>> bars;
+        int64_t last;
+    } cases[] = {
+        {"rises past the top", {{10, 0}, {11, kHuge}, {12, kHuge}, {13, 1}}, kTop},
+        {"falls past the bottom", {{10, 0}, {9, kHuge}, {8, kHuge}}, -kTop},
+        {"a top then a fall", {{10, 0}, {11, kHuge}, {12, kHuge}, {11, 9223372036854775807ull}}, 0},
+        {"a huge first bar", {{10, kHuge}, {11, kHuge}}, kTop},
+    };
+    for (const auto& c : cases) {
+        BarSeries series = closesAndVolumes(c.bars);
+        OnBalanceVolumeCalculator obv;
+        obv.setPeriods(300, 300);
+        obv.computeAll(series.bars);
+        const int last = obv.getBarCount() - 1;
+        EXPECT_EQ(obv.getOBV(last), c.last) << c.name;
+        for (int i = 1; i <= last; ++i)
+            for (Line line : {Line::FIRST, Line::SECOND}) {
+                EXPECT_LE(obv.getAverage(line, i), kTop) << c.name << " bar " << i;
+                EXPECT_GE(obv.getAverage(line, i), -kTop) << c.name << " bar " << i;
+            }
+    }
+}

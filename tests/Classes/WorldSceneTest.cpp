@@ -750,6 +750,8 @@ TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)
     BusinessManager* bank = BusinessManager::getInstance();
     bank->addPositionData(
         parseJson(R"J({"actual_row":1,"position_detail":[{"contract_id":"Au(T+D)","long_position":2}]})J"));
+    // The bank's positions count while the bank asks for their quotes.
+    bank->setPositionSymbols(true);
     std::vector<std::string> codes = {"STALE.X"};
     world->collectSubscribedSymbols(codes);
     EXPECT_EQ(codes, (std::vector<std::string>{"XAUUSD.GOODS", "Au(T+D).ICBCM"}));
@@ -762,6 +764,7 @@ TEST_F(WorldSceneTest, TheSubscribedSymbolsComeFromEveryPartThatTrades)
     world->collectSubscribedSymbols(codes);
     EXPECT_EQ(codes, (std::vector<std::string>{"XAUUSD.GOODS", "Au(T+D).ICBCM", "TRADE.X", "WALL.X", "ALERT.CODE",
                                                "Ag(T+D)", "EURUSD.FXCM"}));
+    bank->setPositionSymbols(false);
     bank->clearPositionData();
 }
 

@@ -184,7 +184,6 @@ public:
     void formatProfit(PositionProfitRecord& record, const QuoteRecord& quote) override;
 
     // ---- the chart panes (ChartOrderRecords)
-    std::vector<BankOrderRecord> bankOrders(const std::string& code) override;
     std::vector<DemoOrderReport> demoOrders(const std::string& code) override;
 
     // Back to the state of a new store (tests).

@@ -5,8 +5,6 @@
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/DemoOrderReport.h"
-#include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
-#include "Classes/UIModule/BusinessDeal/BusinessCommissionManager.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 
 #include <algorithm>
@@ -293,17 +291,4 @@ void OrderRecordManager::resetFilterDates()
     setPageMaxTime(0);
     setRangeMinTime(0);
     setRangeMaxTime(0);
-}
-
-// ---- the chart panes
-
-std::vector<BankOrderRecord> OrderRecordManager::bankOrders(const std::string& code)
-{
-    std::vector<BankOrderRecord> orders;
-    for (BusinessCommissionManager* list :
-         {BusinessCommissionManager::getTypeInstance2(), BusinessCommissionManager::getTypeInstance3()})
-        for (const auto& entry : list->orders())
-            if (entry.second.contractId == code)
-                orders.push_back(entry.second);
-    return orders;
 }

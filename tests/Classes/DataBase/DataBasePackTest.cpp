@@ -93,10 +93,8 @@ TEST_F(DataBasePackTest, EachMissingOrDamagedDatabaseFailsItsLoad)
         packEntries().erase(database.entry);
         EXPECT_FALSE(database.init()) << database.entry;
         const std::string boxes = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(countOf(boxes, LanguageDataBase::getText("loadresFailed") + ": " +
-                                     LanguageDataBase::getText("loadresErr")),
-                  2)
-            << boxes;
+        // Each box ends with the file it could not load.
+        EXPECT_EQ(countOf(boxes, std::string("\n") + database.entry + "\n"), 2) << boxes;
         const std::string text = log.text();
         EXPECT_EQ(countOf(text, std::string("database damaged:") + database.entry), 1) << text;
         EXPECT_EQ(countOf(text, std::string("database missing:") + database.entry), 1) << text;

@@ -279,7 +279,7 @@ void DemoTradingEngine::refuse(uint32_t account, Book& book, const std::string& 
     auto found = book.tickets.find(id);
     DemoTicket refused = found != book.tickets.end() ? found->second : DemoTicket();
     refused.id = id;
-    refused.errorCode = found != book.tickets.end() ? errorCode : kUnknownTicket;
+    refused.errorCode = found != book.tickets.end() ? errorCode : uint16_t(kUnknownTicket);
     if (found == book.tickets.end())
         refused.status = '5';
     reportChange(account, book, refused, out);

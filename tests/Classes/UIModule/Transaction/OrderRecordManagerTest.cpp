@@ -6,7 +6,6 @@
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeTestKit.h"
-#include "Classes/UIModule/BusinessDeal/BankOrderRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -411,5 +410,4 @@ TEST_F(OrderRecordManagerTest, ChartPanesReadTheTicketsOfTheirCode)
     EXPECT_EQ(gold[0].orderId, "1");
     EXPECT_EQ(gold[0].exchange, "GOODS");
     EXPECT_EQ(gold[0].status, '2');
-    EXPECT_TRUE(store()->bankOrders("Au(T+D)").empty());
 }

@@ -133,17 +133,7 @@ void CalendarDateScrollView::buildRow(ScrollViewItem* row, const CalendarDataIte
     row->setContentSize(Size(width, height));
 
     if (row->getChildByTag(kSeparatorTag) == nullptr) {
-        Sprite* separator = Sprite::create();
-        separator->setAnchorPoint(Vec2(0, 0));
-        separator->setTag(kSeparatorTag);
-        row->addChild(separator);
-        Sprite* flag = Sprite::createWithSpriteFrame(flagFrame(item.area));
-        if (flag == nullptr)
-            flag = Sprite::create();
-        flag->setScale(0.8f);
-        flag->setAnchorPoint(Vec2(0, 0.5f));
-        flag->setTag(kFlagTag);
-        row->addChild(flag);
+        addSeparatorAndFlag(row, 0, item.area, 0.8f);
         const std::pair<int, float> labels[] = {{kTextTag, 14}, {kTimeTag, 11}, {kPreviousTag, 11},
                                                 {kConsensusTag, 11}, {kActualTag, 11}};
         for (const auto& [tag, size] : labels) {

@@ -98,17 +98,7 @@ void CalendarEventScrollView::buildRow(ScrollViewItem* row, const CalendarEventI
     row->setContentSize(Size(width, height));
 
     if (row->getChildByTag(kSeparatorTag) == nullptr) {
-        Sprite* separator = Sprite::create();
-        separator->setAnchorPoint(Vec2(0, 0));
-        separator->setTag(kSeparatorTag);
-        row->addChild(separator);
-        Sprite* flag = Sprite::createWithSpriteFrame(flagFrame(item.area));
-        if (flag == nullptr)
-            flag = Sprite::create();
-        flag->setScale(0.8f);
-        flag->setAnchorPoint(Vec2(0, 0.5f));
-        flag->setTag(kFlagTag);
-        row->addChild(flag);
+        addSeparatorAndFlag(row, 0, item.area, 0.8f);
         Label* content = label(item.content, 14 * scale);
         content->setTag(kTextTag);
         row->addChild(content);

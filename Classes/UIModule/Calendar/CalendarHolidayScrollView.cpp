@@ -85,17 +85,7 @@ void CalendarHolidayScrollView::buildRow(ScrollViewItem* row, const CalendarHoli
     row->setContentSize(Size(width, height));
 
     if (row->getChildByTag(kSeparatorTag) == nullptr) {
-        Sprite* separator = Sprite::create();
-        separator->setAnchorPoint(Vec2(0, 1));
-        separator->setTag(kSeparatorTag);
-        row->addChild(separator);
-        Sprite* flag = Sprite::createWithSpriteFrame(flagFrame(item.area));
-        if (flag == nullptr)
-            flag = Sprite::create();
-        flag->setAnchorPoint(Vec2(0, 0.5f));
-        flag->setScale(0.7f);
-        flag->setTag(kFlagTag);
-        row->addChild(flag);
+        addSeparatorAndFlag(row, 1, item.area, 0.7f);
         Label* detail = label(item.note, 14 * scale);
         detail->setTag(kTextTag);
         row->addChild(detail);

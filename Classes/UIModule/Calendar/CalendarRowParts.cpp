@@ -22,6 +22,21 @@ constexpr int kCaptionTag = 3;
 
 }  // namespace
 
+void addSeparatorAndFlag(Node* row, float separatorAnchorY, const std::string& area, float flagScale)
+{
+    Sprite* separator = Sprite::create();
+    separator->setAnchorPoint(Vec2(0, separatorAnchorY));
+    separator->setTag(kSeparatorTag);
+    row->addChild(separator);
+    Sprite* flag = Sprite::createWithSpriteFrame(flagFrame(area));
+    if (flag == nullptr)
+        flag = Sprite::create();
+    flag->setScale(flagScale);
+    flag->setAnchorPoint(Vec2(0, 0.5f));
+    flag->setTag(kFlagTag);
+    row->addChild(flag);
+}
+
 SpriteFrame* flagFrame(const std::string& area)
 {
     if (SpriteFrame* frame = CountryFlagTable::getInstance()->findFrame(area))

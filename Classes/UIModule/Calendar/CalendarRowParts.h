@@ -29,6 +29,10 @@ engine::SpriteFrame* flagFrame(const std::string& area);
 int starKind(int star);
 // A plain label of the program's font.
 engine::Label* label(const std::string& text, float fontSize);
+// A new row's separator (tag kSeparatorTag, anchored at its left and at the
+// given height) and the area's flag (tag kFlagTag, anchored (0, 0.5), at the
+// given scale).
+void addSeparatorAndFlag(engine::Node* row, float separatorAnchorY, const std::string& area, float flagScale);
 // The separator along the row's bottom from 15 points (scaled) in.
 void placeSeparator(engine::Sprite* separator, float rowWidth, float y);
 // Replaces the stars (tag kStarsTag) of the row, anchored (1, 0.5).

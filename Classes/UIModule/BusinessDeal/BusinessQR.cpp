@@ -23,10 +23,8 @@ namespace {
 BusinessQR* s_instance = nullptr;
 
 constexpr float kHintWidth = 460;
-constexpr int kPictureZ = 10;
 constexpr int kServiceOk = 200;
 constexpr uint8_t kOpacity = 100;
-const Color3B kExpiredGrey(100, 100, 100);
 
 bool isTagged(network::HttpResponse* response, const char* tag)
 {
@@ -169,9 +167,7 @@ void BusinessQR::onButton(PanelButton* sender)
 
 void BusinessQR::showExpired()
 {
-    m_controls.showExpiry(true);
-    if (Node* picture = getChildByName(kPictureName))
-        picture->setColor(kExpiredGrey);
+    m_controls.showExpired(this, kPictureName);
 }
 
 // A reply without a code leaves the popup as it is (no sid, so no polls);
@@ -202,13 +198,7 @@ void BusinessQR::onQrCodeReply(network::HttpResponse* response)
 
 void BusinessQR::showCode(Sprite* picture)
 {
-    const float scale = Quorvan::UIScale;
-    const Size size = getContentSize();
-    picture->setPosition(size.width / 2, size.height / 2);
-    picture->setScale(2 * scale);
-    picture->setName(kPictureName);
-    addChild(picture, kPictureZ);
-    m_controls.placeHintUnder(picture);
+    m_controls.showPicture(this, picture, kPictureName);
     schedule(scheduleSelector(&BusinessQR::pollQrStatus), kPollSeconds);
 }
 

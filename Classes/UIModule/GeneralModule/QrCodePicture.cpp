@@ -18,6 +18,10 @@ namespace QrCodePicture {
 
 namespace {
 
+// Above the popup's frame and texts.
+constexpr int kPictureZ = 10;
+const Color3B kExpiredGrey(100, 100, 100);
+
 // The QR-code service's own address, where the configuration names none.
 constexpr const char* kServiceBase = "https://qr.quorvan.example";
 constexpr float kFontSize = 20;
@@ -93,11 +97,22 @@ void Controls::showExpiry(bool shown)
     expiry->setVisible(shown);
 }
 
-void Controls::placeHintUnder(Node* picture)
+void Controls::showPicture(Node* popup, Sprite* picture, const char* name)
 {
     const float scale = Quorvan::UIScale;
-    const float middle = picture->getParent()->getContentSize().height / 2;
-    hint->setPositionY(middle - picture->getBoundingBox().size.height / 2 - 30 * scale);
+    const Size size = popup->getContentSize();
+    picture->setPosition(size.width / 2, size.height / 2);
+    picture->setScale(2 * scale);
+    picture->setName(name);
+    popup->addChild(picture, kPictureZ);
+    hint->setPositionY(size.height / 2 - picture->getBoundingBox().size.height / 2 - 30 * scale);
+}
+
+void Controls::showExpired(Node* popup, const char* name)
+{
+    showExpiry(true);
+    if (Node* picture = popup->getChildByName(name))
+        picture->setColor(kExpiredGrey);
 }
 
 } // namespace QrCodePicture

@@ -38,8 +38,12 @@ struct Controls {
     // The expiry text and the refresh button, with its input, shown or
     // hidden.
     void showExpiry(bool shown);
-    // The hint moves under the picture at the popup's centre.
-    void placeHintUnder(engine::Node* picture);
+    // The code's picture at the popup's centre, at twice the interface
+    // scale, named `name`, with the hint under it.
+    void showPicture(engine::Node* popup, engine::Sprite* picture, const char* name);
+    // The expiry text and the refresh button shown, the picture named
+    // `name` greyed: the code can no longer be scanned.
+    void showExpired(engine::Node* popup, const char* name);
 };
 
 } // namespace QrCodePicture

@@ -31,8 +31,6 @@ namespace {
 
 QRCodeView* s_instance = nullptr;
 
-constexpr int kPictureZ = 10;
-const Color3B kExpiredGrey(100, 100, 100);
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
 
@@ -150,9 +148,7 @@ void QRCodeView::onButton(PanelButton* sender)
 
 void QRCodeView::showExpired()
 {
-    m_controls.showExpiry(true);
-    if (Node* picture = getChildByName(kPictureName))
-        picture->setColor(kExpiredGrey);
+    m_controls.showExpired(this, kPictureName);
 }
 
 void QRCodeView::onHttpRequestCompleted(HttpClient* /*client*/, HttpResponse* response)
@@ -185,13 +181,7 @@ bool QRCodeView::showCode(const std::string& imageCode, const std::string& sid)
     }
     m_controls.showExpiry(false);
     removeChildByName(kPictureName);
-    const float scale = Quorvan::UIScale;
-    const Size size = getContentSize();
-    picture->setPosition(size.width / 2, size.height / 2);
-    picture->setScale(2 * scale);
-    addChild(picture, kPictureZ);
-    picture->setName(kPictureName);
-    m_controls.placeHintUnder(picture);
+    m_controls.showPicture(this, picture, kPictureName);
 
     m_sid = sid;
     m_pollDelay = kPollSeconds;

@@ -54,11 +54,9 @@ void FavoriteManagerScrollView::UpdateList()
 ScrollViewItem* FavoriteManagerScrollView::makeRow(StockInfo* symbol)
 {
     const Size size = getItemSize();
-    ScrollViewItem* row = ScrollViewItem::createWithColor(size, skinColour(7));
+    ScrollViewItem* row = plainRow(size, 0.5f, kRowItemType);
     if (row == nullptr)
         return nullptr;
-    row->setAnchorPoint(Vec2(0, 0.5f));
-    row->setItemType(kRowItemType);
     row->setHoverHighlight(false);
     if (PanelButton* ring = PanelButton::create(kUnticked, kUnticked)) {
         ring->setAnchorPoint(Vec2(0, 0.5f));

@@ -411,11 +411,9 @@ ScrollViewItem* FavoritePanel::makeRow(StockInfo* symbol)
 {
     const float w = getContentSize().width;
     const float h = scaled(kRowHeight);
-    ScrollViewItem* row = ScrollViewItem::createWithColor(Size(w, h), skinColour(7));
+    ScrollViewItem* row = plainRow(Size(w, h), 1, kRowItemType);
     if (row == nullptr)
         return nullptr;
-    row->setAnchorPoint(Vec2(0, 1));
-    row->setItemType(kRowItemType);
     row->useSkinHighlight();
     row->setClickCallback([this](ScrollViewItem* clicked) { onRowClicked(clicked); });
     addLabel(row, "name", symbol->name, scaled(kFontSize), 0, 0, scaled(22), scaled(30), 5);

@@ -29,11 +29,9 @@ void FavoriteSearchScrollView::UpdateList()
 ScrollViewItem* FavoriteSearchScrollView::makeRow(StockInfo* symbol)
 {
     const Size size = getItemSize();
-    ScrollViewItem* row = ScrollViewItem::createWithColor(size, skinColour(7));
+    ScrollViewItem* row = plainRow(size, 0.5f, kRowItemType);
     if (row == nullptr)
         return nullptr;
-    row->setAnchorPoint(Vec2(0, 0.5f));
-    row->setItemType(kRowItemType);
     row->setHoverHighlight(false);
     addLabel(row, "name", symbol->name, scaled(kFontSize), 0, 0, scaled(20), size.height / 2, 5);
     if (Node* code = addLabel(row, "code", symbol->code, scaled(11), 0, 1, scaled(20), size.height / 2, 5))

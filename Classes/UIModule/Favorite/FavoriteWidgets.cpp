@@ -169,6 +169,16 @@ std::string countedName(const std::string& name)
     return text;
 }
 
+ScrollViewItem* plainRow(const Size& size, float anchorY, int itemType)
+{
+    ScrollViewItem* row = ScrollViewItem::createWithColor(size, skinColour(7));
+    if (row == nullptr)
+        return nullptr;
+    row->setAnchorPoint(Vec2(0, anchorY));
+    row->setItemType(itemType);
+    return row;
+}
+
 ScrollViewItem* framedRow(const Size& size, const std::string& name, int frameSlot)
 {
     ScrollViewItem* row = ScrollViewItem::createWithColor(size, skinColour(7));

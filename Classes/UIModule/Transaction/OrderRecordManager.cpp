@@ -146,26 +146,24 @@ std::string OrderRecordManager::getStatusKey(char status, const std::string& id,
 {
     const std::vector<std::pair<std::string, std::string>> orderRows = {
         {"recordTitle_2_9", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}};
+    // A mark set before sending shows its notice once, then is cleared.
+    auto noticeOnce = [&](bool& mark, int kind, const char* key) {
+        if (!mark)
+            return;
+        mark = false;
+        showTradeNotice(kind, key, name, orderRows);
+    };
     switch (status) {
     case '0':
-        if (m_flags.orderPending) {
-            m_flags.orderPending = false;
-            showTradeNotice(0, "orderSuccess", name, orderRows);
-        }
+        noticeOnce(m_flags.orderPending, 0, "orderSuccess");
         return "OrderStatus_New";
     case '2':
         return "OrderStatus_Filled";
     case '4':
-        if (m_cancelPending) {
-            m_cancelPending = false;
-            showTradeNotice(0, "cancelSuccess", name, orderRows);
-        }
+        noticeOnce(m_cancelPending, 0, "cancelSuccess");
         return "OrderStatus_Canceled";
     case '5':
-        if (m_flags.orderPending) {
-            m_flags.orderPending = false;
-            showTradeNotice(1, "orderFailed", name, orderRows);
-        }
+        noticeOnce(m_flags.orderPending, 1, "orderFailed");
         return "OrderStatus_Rejected";
     case '6':
         if (hasCloseNotice(id)) {
@@ -177,14 +175,8 @@ std::string OrderRecordManager::getStatusKey(char status, const std::string& id,
         }
         return "OrderStatus_Closed";
     default:
-        if (m_flags.orderPending) {
-            m_flags.orderPending = false;
-            showTradeNotice(1, "orderFailed", name, orderRows);
-        }
-        if (m_cancelPending) {
-            m_cancelPending = false;
-            showTradeNotice(1, "cancelFailed", name, orderRows);
-        }
+        noticeOnce(m_flags.orderPending, 1, "orderFailed");
+        noticeOnce(m_cancelPending, 1, "cancelFailed");
         return "OrderStatus_Max";
     }
 }

@@ -198,13 +198,8 @@ void FavoriteEditPanel::applySkin()
     FavoriteBasePanel::applySkin();
     for (LangLabelTTF* header : m_headers)
         header->setColor(skinColour(5));
-    for (PanelButton* button : {m_selectAllButton, m_deleteButton}) {
-        if (button == nullptr)
-            continue;
-        button->setImageColor(skinColour(7));
-        if (Node* caption = button->getChildByName("name"))
-            caption->setColor(skinColour(5));
-    }
+    for (PanelButton* button : {m_selectAllButton, m_deleteButton})
+        skinBottomButton(button);
     for (Sprite* separator : m_separators)
         separator->setColor(skinColour(11));
     if (m_list != nullptr)

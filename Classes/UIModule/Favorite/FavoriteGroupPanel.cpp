@@ -278,11 +278,6 @@ void FavoriteGroupPanel::applySkin()
     }
     for (Sprite* line : m_separators)
         line->setColor(skinColour(11));
-    for (PanelButton* button : {m_newGroupButton, m_editButton}) {
-        if (button == nullptr)
-            continue;
-        button->setImageColor(skinColour(7));
-        if (Node* caption = button->getChildByName("name"))
-            caption->setColor(skinColour(5));
-    }
+    for (PanelButton* button : {m_newGroupButton, m_editButton})
+        skinBottomButton(button);
 }

@@ -686,11 +686,8 @@ void FavoritePanel::applySkin()
     m_emptyAddButton->setSelectedImageColor(skinColour(5));
     if (Node* caption = m_emptyAddButton->getChildByName("name"))
         caption->setColor(skinColour(10));
-    for (PanelButton* button : {m_addButton, m_editButton}) {
-        button->setImageColor(skinColour(7));
-        if (Node* caption = button->getChildByName("name"))
-            caption->setColor(skinColour(5));
-    }
+    for (PanelButton* button : {m_addButton, m_editButton})
+        skinBottomButton(button);
     for (Sprite* line : m_separators)
         line->setColor(skinColour(11));
     m_groupButton->setNormalImageColor(skinColour(5));

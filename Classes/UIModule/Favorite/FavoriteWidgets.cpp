@@ -58,6 +58,15 @@ PanelButton* bottomButton(const Size& size, int tag, const std::string& key,
     return button;
 }
 
+void skinBottomButton(PanelButton* button)
+{
+    if (button == nullptr)
+        return;
+    button->setImageColor(skinColour(7));
+    if (Node* caption = button->getChildByName("name"))
+        caption->setColor(skinColour(5));
+}
+
 void onCaptionHover(PanelButton* button)
 {
     if (button == nullptr)

@@ -41,6 +41,9 @@ engine::Sprite* plainSprite(const engine::Size& size, int slot);
 // caption of the key (child "name"), hovering with onCaptionHover.
 PanelButton* bottomButton(const engine::Size& size, int tag, const std::string& key,
                           const std::function<void(PanelButton*)>& click);
+// A bottom button's frame and caption in the current skin (7 and 5); a null
+// button is passed over.
+void skinBottomButton(PanelButton* button);
 // The captions of the bottom buttons: skin colour 10 under the mouse, 5
 // otherwise.
 void onCaptionHover(PanelButton* button);

@@ -3,6 +3,7 @@
 #include "netcore/kx_socket.h"
 #include "netcore/st_listen_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -211,6 +212,18 @@ uint64_t GatewayPeer::lastAccepted() const
             link = record.link;
     }
     return link;
+}
+
+std::vector<uint64_t> GatewayPeer::openLinks() const
+{
+    std::vector<uint64_t> links;
+    for (const Record& record : records()) {
+        if (record.kind == Record::Accepted)
+            links.push_back(record.link);
+        else if (record.kind == Record::Closed)
+            links.erase(std::remove(links.begin(), links.end(), record.link), links.end());
+    }
+    return links;
 }
 
 uint64_t GatewayPeer::waitForAccepted(size_t n) const

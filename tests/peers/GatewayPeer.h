@@ -72,6 +72,8 @@ public:
     size_t count(Record::Kind kind) const;
     // The id of the newest accepted link, 0 when none.
     uint64_t lastAccepted() const;
+    // The links accepted and not closed yet, oldest first.
+    std::vector<uint64_t> openLinks() const;
     // Waits for the n-th accepted link (from 1) and returns its id; 0 when
     // it did not come within 10 s.
     uint64_t waitForAccepted(size_t n = 1) const;

@@ -14,6 +14,7 @@
 #include "peers/market/QrCodeService.h"
 #include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
+#include "peers/market/ShortQuoteListService.h"
 #include "peers/market/SignInService.h"
 #include "peers/market/SymbolListService.h"
 #include "peers/market/TradeGatewayService.h"
@@ -82,6 +83,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_adverts = keepService<AdvertService>(m_services, m_script);
     m_taFeed = keepService<TaFeedService>(m_services, m_script);
     m_calendar = keepService<CalendarService>(m_services, m_script);
+    m_services.push_back(std::make_unique<ShortQuoteListService>(m_script, m_quote->port()));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);
@@ -165,6 +167,17 @@ bool MarketPeer::dropQuoteLink(const std::string& account)
         return false;
     m_quote->close(link);
     return true;
+}
+
+size_t MarketPeer::pushNews(const std::string& json)
+{
+    MsgPacket message;
+    message.resetCmd16(kNewsPush);
+    message.writeString(json);
+    size_t reached = 0;
+    for (uint64_t link : m_quote->openLinks())
+        reached += m_quote->send(link, message) ? 1 : 0;
+    return reached;
 }
 
 }  // namespace peers

@@ -5,6 +5,7 @@
 #include "peers/market/MarketScript.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,7 +107,11 @@ public:
     void approveBankQrCode(const std::string& sid, const std::string& transactionCode);
     // Closes the account's quote link from the server's side.
     bool dropQuoteLink(const std::string& account);
+    // Pushes a news item (1000, its JSON text) to every open quote link,
+    // signed in or not; how many links it reached.
+    size_t pushNews(const std::string& json);
 
+    static constexpr uint16_t kNewsPush = 1000;
     static constexpr uint16_t kServerTips = 1001;
     static constexpr uint16_t kSaveSettingNotice = 21104;
     static constexpr uint16_t kDisconnect = 21110;

@@ -2,7 +2,7 @@
 //
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
-//               [--qr-approve-after SECONDS]
+//               [--qr-approve-after SECONDS] [--news-every SECONDS]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -13,7 +13,9 @@
 // the bank customer "600100" with the password "bank1234"; the demo quotes
 // move four times a second. With --qr-approve-after every QR code is
 // approved for the first account that many seconds after it was issued, so
-// that a local run can sign in by QR code.
+// that a local run can sign in by QR code. With --news-every an important
+// flash news item goes to every open quote link that often, so that the
+// floater's news popup can be seen.
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/QrCodeService.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,7 +52,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
-                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS]\n");
+                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] "
+                 "[--news-every SECONDS]\n");
     return 2;
 }
 
@@ -113,6 +117,21 @@ bool setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
     return true;
 }
 
+// An important flash news item (channel 1, action 1, type 0) with a bold
+// part and a line break, numbered and stamped with the local time.
+std::string flashNews(unsigned number)
+{
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return "{\"channel\": [1], \"action\": 1, \"type\": 0, \"important\": 1, \"id\": \"peer-" +
+           std::to_string(number) + "\", \"time\": \"" + stamp +
+           "\", \"data\": {\"content\": \"Market peer flash <b>" + std::to_string(number) +
+           "</b><br/>prices keep moving\", \"pic\": \"\"}}";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +142,7 @@ int main(int argc, char** argv)
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;
     long qrApproveAfter = -1;
+    long newsEvery = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -161,6 +181,11 @@ int main(int argc, char** argv)
             char* end = nullptr;
             qrApproveAfter = std::strtol(value, &end, 10);
             if (end == value || *end != '\0' || qrApproveAfter < 0)
+                return usage();
+        } else if (option == "--news-every") {
+            char* end = nullptr;
+            newsEvery = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || newsEvery < 1)
                 return usage();
         } else {
             return usage();
@@ -206,8 +231,17 @@ int main(int argc, char** argv)
     for (const auto& account : accounts)
         std::printf("market peer: account %s\n", account.first.c_str());
     std::printf("market peer: bank customer %s of %s\n", customer.transactionCode.c_str(), customer.owner.c_str());
+    if (newsEvery > 0)
+        std::printf("market peer: news every %ld s\n", newsEvery);
     std::fflush(stdout);
-    while (!g_stop)
+    auto nextNews = std::chrono::steady_clock::now() + std::chrono::seconds(newsEvery);
+    unsigned newsNumber = 0;
+    while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (newsEvery > 0 && std::chrono::steady_clock::now() >= nextNews) {
+            peer.pushNews(flashNews(++newsNumber));
+            nextNews += std::chrono::seconds(newsEvery);
+        }
+    }
     return 0;
 }

@@ -44,8 +44,8 @@ bool QuotesManager::loadSymbolSources()
 
 cJSON* QuotesManager::loadSource(const std::string& fileName, Source& source, bool listInMember)
 {
-    const Data bytes =
-        FileUtilsWin32::getInstance()->getDataFromFile(os::writableFolder(nullptr) + fileName);
+    bool ready = false;
+    const Data bytes = FileUtilsWin32::getInstance()->getDataFromFile(os::writableFolder(&ready) + fileName);
     source.keys.clear();
     source.symbols.clear();
     cJSON* document = jsonParse(reinterpret_cast<const char*>(bytes.getBytes()), bytes.getSize());

@@ -148,8 +148,7 @@ TEST_F(NewsManagerTest, AFailedReplyAsksAgainFiveSecondsLater)
     // One new request for each failed reply; the peer's list answers both.
     clock += std::chrono::milliseconds(100);
     NewsManager::getInstance()->pumpHttpResponses();
-    ASSERT_TRUE(pumpUntil([&] { return CHandleMsg::getInstance()->getSocketStatus() == 2; }));
-    EXPECT_EQ(asked(), 2u);
+    ASSERT_TRUE(pumpUntil([&] { return CHandleMsg::getInstance()->getSocketStatus() == 2 && asked() == 2; }));
     EXPECT_EQ(NewsManager::getInstance()->getCurrentServer(), "127.0.0.1:" + std::to_string(peer.quotePort()));
 }
 

@@ -237,6 +237,19 @@ bool CSkinDialog::OnCommand(int command)
     return false;
 }
 
+void CSkinDialog::OnNotify(int, int) {}
+
+void CSkinDialog::OnMessage(int, long, long) {}
+
+void CSkinDialog::onControlNotice(const SkinNotice& notice)
+{
+    switch (notice.kind) {
+    case SkinNotice::COMMAND: OnCommand(int(notice.wParam)); break;
+    case SkinNotice::NOTIFY: OnNotify(int(notice.wParam), int(notice.lParam)); break;
+    case SkinNotice::MESSAGE: OnMessage(notice.message, notice.wParam, notice.lParam); break;
+    }
+}
+
 bool CSkinDialog::PreTranslateMessage(int key) { return key == KEY_ESCAPE || key == KEY_ENTER; }
 
 bool CSkinDialog::onKeyDown(int key) { return PreTranslateMessage(key); }

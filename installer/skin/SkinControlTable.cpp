@@ -1,20 +1,35 @@
 #include "installer/skin/SkinControlTable.h"
 
-#include "installer/skin/ISkinControl.h"
+#include "installer/skin/CMultiSkinEdit.h"
+#include "installer/skin/CSkinButton.h"
+#include "installer/skin/CSkinEdit.h"
+#include "installer/skin/CSkinProgressCtrl.h"
 
 #include <map>
 #include <utility>
 
 namespace {
 
+template <class Control>
+SkinControlMaker maker()
+{
+    return [] { return std::make_unique<Control>(); };
+}
+
+// The control class of every control element.
+std::map<std::string, SkinControlMaker> defaults()
+{
+    return {
+        {"Button", maker<CSkinButton>()},
+        {"Edit", maker<CSkinEdit>()},
+        {"MulitiEdit", maker<CMultiSkinEdit>()},
+        {"Progress", maker<CSkinProgressCtrl>()},
+    };
+}
+
 std::map<std::string, SkinControlMaker>& table()
 {
-    static auto* makers = new std::map<std::string, SkinControlMaker>{
-        {"Button", nullptr},  {"ComBox", nullptr},  {"Edit", nullptr},     {"MulitiEdit", nullptr},
-        {"ListBox", nullptr}, {"ListCtrl", nullptr}, {"Progress", nullptr}, {"RichEdit", nullptr},
-        {"Slider", nullptr},  {"TabCtrl", nullptr}, {"ToolBar", nullptr},  {"TreeCtrl", nullptr},
-        {"Flash", nullptr},
-    };
+    static auto* makers = new std::map<std::string, SkinControlMaker>(defaults());
     return *makers;
 }
 
@@ -30,6 +45,8 @@ bool registerSkinControl(const std::string& element, SkinControlMaker maker)
     found->second = std::move(maker);
     return true;
 }
+
+void resetSkinControls() { table() = defaults(); }
 
 std::unique_ptr<ISkinControl> makeSkinControl(const std::string& element)
 {

@@ -1,5 +1,6 @@
 #include "installer/skin/CSkinDialog.h"
 
+#include "installer/skin/CSkinComboBox.h"
 #include "installer/skin/CSkinResourceManager.h"
 
 #include <cmath>
@@ -102,6 +103,10 @@ void CSkinDialog::layoutControls(int width, int height)
     for (const auto& control : m_controls) {
         if (control->window)
             control->window->setRect(computeAnchoredRect(width, height, control->pos()));
+        // A combo box shows its selection field at the height it keeps;
+        // the rest of its placement is its list's.
+        if (auto* combo = dynamic_cast<CSkinComboBox*>(control.get()))
+            combo->setSelectionFieldHeight(combo->boxHeight());
     }
     for (const auto& control : m_controls) {
         if (control->trans)

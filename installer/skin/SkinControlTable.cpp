@@ -2,8 +2,17 @@
 
 #include "installer/skin/CMultiSkinEdit.h"
 #include "installer/skin/CSkinButton.h"
+#include "installer/skin/CSkinComboBox.h"
 #include "installer/skin/CSkinEdit.h"
+#include "installer/skin/CSkinFlashControl.h"
+#include "installer/skin/CSkinListBox.h"
+#include "installer/skin/CSkinListCtrl.h"
 #include "installer/skin/CSkinProgressCtrl.h"
+#include "installer/skin/CSkinRichEdit.h"
+#include "installer/skin/CSkinSliderCtrl.h"
+#include "installer/skin/CSkinTabCtrl.h"
+#include "installer/skin/CSkinToolBar.h"
+#include "installer/skin/CSkinTreeCtrl.h"
 
 #include <map>
 #include <utility>
@@ -20,10 +29,13 @@ SkinControlMaker maker()
 std::map<std::string, SkinControlMaker> defaults()
 {
     return {
-        {"Button", maker<CSkinButton>()},
-        {"Edit", maker<CSkinEdit>()},
-        {"MulitiEdit", maker<CMultiSkinEdit>()},
-        {"Progress", maker<CSkinProgressCtrl>()},
+        {"Button", maker<CSkinButton>()},          {"ComBox", maker<CSkinComboBox>()},
+        {"Edit", maker<CSkinEdit>()},              {"MulitiEdit", maker<CMultiSkinEdit>()},
+        {"ListBox", maker<CSkinListBox>()},        {"ListCtrl", maker<CSkinListCtrl>()},
+        {"Progress", maker<CSkinProgressCtrl>()},  {"RichEdit", maker<CSkinRichEdit>()},
+        {"Slider", maker<CSkinSliderCtrl>()},      {"TabCtrl", maker<CSkinTabCtrl>()},
+        {"ToolBar", maker<CSkinToolBar>()},        {"TreeCtrl", maker<CSkinTreeCtrl>()},
+        {"Flash", maker<CSkinFlashControl>()},
     };
 }
 

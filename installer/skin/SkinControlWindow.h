@@ -27,6 +27,8 @@ public:
     int clientWidth() const;
     int clientHeight() const;
     bool hovered() const { return m_hovered; }
+    // Repaints at once.
+    void repaint();
 
 protected:
     // The input the control answers; the base answers nothing.
@@ -40,8 +42,6 @@ protected:
     // effective only after the picture), read in document order.
     static void readImageElement(const tinyxml2::XMLElement* element, CImageEx*& role);
 
-    // Repaints at once.
-    void repaint();
     // The first move over the control starts hover tracking; true when the
     // hovered flag was set by it.
     bool trackHover();

@@ -188,7 +188,11 @@ public:
     void setVisible(bool visible) override
     {
         m_visible = visible;
-        if (visible)
+        // A child shown comes to the top of its siblings (a drop-down list,
+        // a tip over the controls beside it).
+        if (visible && m_parent != nullptr)
+            XMapRaised(m_display, m_window);
+        else if (visible)
             XMapWindow(m_display, m_window);
         else
             XUnmapWindow(m_display, m_window);

@@ -1,6 +1,7 @@
 #include "installer/skin/CSkinComboBox_Edit.h"
 
 #include "installer/skin/CSkinComboBox.h"
+#include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
 
 CSkinComboBox_Edit::CSkinComboBox_Edit(CSkinComboBox* combo) : m_combo(combo) {}
@@ -56,8 +57,7 @@ SkinColor CSkinComboBox_Edit::textColor() const
 
 void CSkinComboBox_Edit::paint(cairo_t* target)
 {
-    cairo_set_source_rgb(target, (bkColor & 0xFF) / 255.0, (bkColor >> 8 & 0xFF) / 255.0,
-                         (bkColor >> 16 & 0xFF) / 255.0);
+    setSkinSource(target, bkColor);
     cairo_paint(target);
     if (m_style & (TEXT_CENTER | TEXT_RIGHT)) {
         drawSkinText(target, m_editor.shownText(), *font, textColor(), SkinRect{0, 0, clientWidth(), clientHeight()},

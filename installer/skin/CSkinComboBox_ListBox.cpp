@@ -2,6 +2,7 @@
 
 #include "installer/skin/CImageEx.h"
 #include "installer/skin/CSkinComboBox.h"
+#include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
 
 CSkinComboBox_ListBox::CSkinComboBox_ListBox(CSkinComboBox* combo) : m_combo(combo) { setItemHeight(15); }
@@ -49,9 +50,7 @@ void CSkinComboBox_ListBox::drawItem(cairo_t* target, int index, const SkinRect&
 {
     const bool selected = isSelected(index);
     const SkinColor ground = selected ? SELECTED_GROUND : 0xFFFFFF;
-    cairo_set_source_rgb(target, (ground & 0xFF) / 255.0, (ground >> 8 & 0xFF) / 255.0, (ground >> 16 & 0xFF) / 255.0);
-    cairo_rectangle(target, rect.left, rect.top, rect.width(), rect.height());
-    cairo_fill(target);
+    fillSkinRect(target, ground, rect);
     if (selected && m_selectImage != nullptr)
         m_selectImage->drawNinePart(target, rect.left, rect.top, rect.width() - 2, rect.height() - 2);
     drawSkinText(target, itemText(index), *font, selected ? fontSelColor : fontNormalColor,

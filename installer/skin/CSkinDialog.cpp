@@ -2,6 +2,7 @@
 
 #include "installer/skin/CSkinComboBox.h"
 #include "installer/skin/CSkinResourceManager.h"
+#include "installer/skin/SkinPaint.h"
 
 #include <cmath>
 
@@ -158,8 +159,7 @@ void CSkinDialog::onPaint()
     cairo_t* target = cairo_create(m_background);
     if (m_windowType != WINDOW_TRANSPARENT) {
         const SkinColor color = m_backgroundColor;
-        cairo_set_source_rgb(target, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
-                             (color >> 16 & 0xFF) / 255.0);
+        setSkinSource(target, color);
         cairo_paint(target);
     }
     drawCustom(target, width, height);

@@ -2,6 +2,7 @@
 
 #include "installer/skin/CImageEx.h"
 #include "installer/skin/CSkinResourceManager.h"
+#include "installer/skin/SkinPaint.h"
 
 #include <tinyxml2.h>
 
@@ -101,19 +102,12 @@ void CSkinEdit::paint(cairo_t* target)
 {
     const int w = clientWidth();
     const int h = clientHeight();
-    const SkinColor fill = bkColor;
-    const auto source = [target](SkinColor color) {
-        cairo_set_source_rgb(target, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
-                             (color >> 16 & 0xFF) / 255.0);
-    };
     const SkinRect area = textArea();
-    source(fill);
-    cairo_rectangle(target, area.left, area.top, area.width(), area.height());
-    cairo_fill(target);
+    fillSkinRect(target, bkColor, area);
     m_editor.draw(target, area, *font, m_placeholderShown ? fontDefaultColor : fontNormalColor,
                   window && window->hasFocus());
 
-    source(bkColor);
+    setSkinSource(target, bkColor);
     cairo_set_line_width(target, FRAME_PEN);
     cairo_rectangle(target, FRAME_PEN / 2.0, FRAME_PEN / 2.0, w - FRAME_PEN, h - FRAME_PEN);
     cairo_stroke(target);
@@ -123,9 +117,7 @@ void CSkinEdit::paint(cairo_t* target)
     if (m_icon != nullptr) {
         const int iconHeight = m_icon->height();
         const SkinRect icon{w - 2 - m_iconWidth, (h - iconHeight) / 2, w - 2, (h - iconHeight) / 2 + iconHeight};
-        source(bkColor);
-        cairo_rectangle(target, icon.left, icon.top, icon.width(), icon.height());
-        cairo_fill(target);
+        fillSkinRect(target, bkColor, icon);
         m_icon->drawNinePart(target, icon.left, icon.top, icon.width(), icon.height());
     }
 }

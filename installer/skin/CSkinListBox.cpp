@@ -1,6 +1,7 @@
 #include "installer/skin/CSkinListBox.h"
 
 #include "installer/skin/CImageEx.h"
+#include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
 
 #include <tinyxml2.h>
@@ -35,10 +36,7 @@ void CSkinListBox::parseChildElement(const tinyxml2::XMLElement* element)
 
 void CSkinListBox::drawItem(cairo_t* target, int index, const SkinRect& rect)
 {
-    cairo_set_source_rgb(target, (bkColor & 0xFF) / 255.0, (bkColor >> 8 & 0xFF) / 255.0,
-                         (bkColor >> 16 & 0xFF) / 255.0);
-    cairo_rectangle(target, rect.left, rect.top, rect.width(), rect.height());
-    cairo_fill(target);
+    fillSkinRect(target, bkColor, rect);
     const bool selected = isSelected(index);
     CImageEx* image = selected ? m_selectImage : index == m_hoveredItem ? m_hoverImage : nullptr;
     if (image != nullptr)

@@ -2,23 +2,13 @@
 
 #include "installer/skin/CImageEx.h"
 #include "installer/skin/CMemoryDC.h"
+#include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-void fill(cairo_t* target, SkinColor color, const SkinRect& rect)
-{
-    cairo_set_source_rgb(target, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0, (color >> 16 & 0xFF) / 255.0);
-    cairo_rectangle(target, rect.left, rect.top, rect.width(), rect.height());
-    cairo_fill(target);
-}
-
-} // namespace
 
 CSkinListCtrl::~CSkinListCtrl()
 {
@@ -153,7 +143,7 @@ void CSkinListCtrl::paint(cairo_t* target)
 {
     const int w = clientWidth();
     const int h = clientHeight();
-    fill(target, bkColor, SkinRect{0, CSkinHeaderCtrl::HEIGHT, w, h});
+    fillSkinRect(target, bkColor, SkinRect{0, CSkinHeaderCtrl::HEIGHT, w, h});
     for (int row = m_top; row < itemCount(); ++row) {
         const SkinRect rect = rowRect(row);
         if (rect.top >= h)
@@ -169,7 +159,7 @@ void CSkinListCtrl::paintRow(cairo_t* target, int row)
     cairo_t* dc = memory.context();
     if (dc == nullptr)
         return;
-    fill(dc, bkColor, rect);
+    fillSkinRect(dc, bkColor, rect);
     if (isSelected(row)) {
         if (m_selectImage != nullptr)
             m_selectImage->drawNinePart(dc, rect.left, rect.top, rect.width(), rect.height());

@@ -1,6 +1,7 @@
 #include "installer/skin/CSkinRichEdit.h"
 
 #include "installer/skin/SkinLinkOpener.h"
+#include "installer/skin/SkinPaint.h"
 
 void CSkinRichEdit::setAttribute(const std::string& name, const std::string& value)
 {
@@ -33,8 +34,7 @@ void CSkinRichEdit::edited()
 
 void CSkinRichEdit::paint(cairo_t* target)
 {
-    cairo_set_source_rgb(target, (bkColor & 0xFF) / 255.0, (bkColor >> 8 & 0xFF) / 255.0,
-                         (bkColor >> 16 & 0xFF) / 255.0);
+    setSkinSource(target, bkColor);
     cairo_paint(target);
     m_editor.draw(target, textArea(), *font, fontNormalColor, window && window->hasFocus());
 }

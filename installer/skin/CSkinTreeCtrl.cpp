@@ -1,18 +1,8 @@
 #include "installer/skin/CSkinTreeCtrl.h"
 
 #include "installer/skin/CImageEx.h"
+#include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
-
-namespace {
-
-void fill(cairo_t* target, SkinColor color, const SkinRect& rect)
-{
-    cairo_set_source_rgb(target, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0, (color >> 16 & 0xFF) / 255.0);
-    cairo_rectangle(target, rect.left, rect.top, rect.width(), rect.height());
-    cairo_fill(target);
-}
-
-} // namespace
 
 CSkinTreeCtrl::CSkinTreeCtrl() { bkColor = 0xFFFFFF; }
 
@@ -109,7 +99,7 @@ void CSkinTreeCtrl::paint(cairo_t* target)
 {
     const int w = clientWidth();
     const int h = clientHeight();
-    fill(target, bkColor, SkinRect{0, 0, w, h});
+    fillSkinRect(target, bkColor, SkinRect{0, 0, w, h});
     drawParentBackground(window.get(), target);
     const bool focused = window && window->hasFocus();
     const bool disabled = window && !window->isEnabled();
@@ -121,9 +111,9 @@ void CSkinTreeCtrl::paint(cairo_t* target)
         const SkinRect row{0, top + 1, w, bottom};
         const bool selected = item == m_selected;
         if (selected && focused)
-            fill(target, selectedFill, row);
+            fillSkinRect(target, selectedFill, row);
         else if (item == m_hoveredItem)
-            fill(target, hoverFill, row);
+            fillSkinRect(target, hoverFill, row);
         const int left = textLeft(item);
         const Item& each = m_items[size_t(item)];
         if (CImageEx* icon = picture(selected ? each.selectedImage : each.image))

@@ -1,6 +1,7 @@
 #include "installer/skin/SkinTextEditor.h"
 
 #include "installer/skin/SkinFont.h"
+#include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
 #include "installer/skin/SkinWindow.h"
 
@@ -203,10 +204,7 @@ void SkinTextEditor::draw(cairo_t* target, const SkinRect& area, const SkinFont&
         caretTop = area.top + int(caretLine - m_firstLine) * lineHeight;
     }
     if (caretShown) {
-        cairo_set_source_rgb(target, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
-                             (color >> 16 & 0xFF) / 255.0);
-        cairo_rectangle(target, left + caretX, caretTop, 1, lineHeight);
-        cairo_fill(target);
+        fillSkinRect(target, color, SkinRect{left + caretX, caretTop, left + caretX + 1, caretTop + lineHeight});
     }
     cairo_restore(target);
 }

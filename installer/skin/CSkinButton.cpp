@@ -187,8 +187,6 @@ void CSkinButton::handleEvent(const SkinEvent& event)
         break;
     case SkinEvent::LBUTTON_DOWN:
     case SkinEvent::LBUTTON_DBLCLK:
-        if (window && !window->isEnabled())
-            break;
         m_pressed = true;
         repaint();
         m_down = true;

@@ -141,7 +141,7 @@ void CSkinEdit::handleEvent(const SkinEvent& event)
         break;
     case SkinEvent::LBUTTON_DOWN:
     case SkinEvent::LBUTTON_DBLCLK:
-        if (onIcon || !window || !window->isEnabled())
+        if (onIcon || !window)
             break;
         window->setFocus();
         m_editor.setCaret(m_editor.caretAt(textArea(), *font, event.x, event.y));

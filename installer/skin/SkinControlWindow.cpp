@@ -21,7 +21,15 @@ void SkinControlWindow::onControlPaint(cairo_t* target)
     paint(memory.context());
 }
 
-void SkinControlWindow::onControlEvent(const SkinEvent& event) { handleEvent(event); }
+void SkinControlWindow::onControlEvent(const SkinEvent& event)
+{
+    // A disabled window takes no pointer or keyboard input.
+    const bool input = event.type != SkinEvent::FOCUS_IN && event.type != SkinEvent::FOCUS_OUT &&
+                       event.type != SkinEvent::TIMER && event.type != SkinEvent::SIZE;
+    if (input && window && !window->isEnabled())
+        return;
+    handleEvent(event);
+}
 
 void SkinControlWindow::handleEvent(const SkinEvent&) {}
 

@@ -69,12 +69,24 @@ TEST_F(CSkinButtonTest, ClickReachesTheDialogOnlyWhenReleasedOverTheButton)
 
 TEST_F(CSkinButtonTest, DisabledWindowKeepsItsPicturesAndTakesNoPress)
 {
-    auto dialog = pushButton(R"(enable="false" text="W" fontdiscolor="#00ff00")");
+    auto dialog = pushButton(R"(text="WWWW" fontnormalcolor="#ff0000" fontselcolor="#ff0000" fontdiscolor="#000000")");
     auto* button = control<CSkinButton>(*dialog, 0);
     event(*button, SkinEvent::MOUSE_MOVE, 5, 5);
+    button->setAttribute("enable", "false");
     auto canvas = painted(*button);
     EXPECT_EQ(canvas->at(39, 0), GREEN) << "hot picture";
+    bool dark = false;
+    bool reddish = false;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 20; ++y) {
+            const Pixel p = canvas->at(x, y);
+            dark = dark || (p.r < 100 && p.g < 100);
+            reddish = reddish || (p.r > 100 && p.g < 200);
+        }
+    EXPECT_TRUE(dark) << "the text in fontdiscolor";
+    EXPECT_FALSE(reddish) << "not in fontnormalcolor or fontselcolor";
     click(*button, 5, 5);
+    EXPECT_FALSE(button->pressed());
     EXPECT_TRUE(dialog->commands.empty());
 }
 

@@ -33,19 +33,6 @@ X11SkinWindow* g_focused = nullptr;
 constexpr int DOUBLE_CLICK_MS = 500;
 constexpr int DOUBLE_CLICK_PIXELS = 4;
 
-// The input method of the connection, opened on the first key typed into
-// a control; reopened when the connection was replaced.
-XIM inputMethod(Display* display)
-{
-    static Display* openedOn = nullptr;
-    static XIM method = nullptr;
-    if (openedOn != display) {
-        openedOn = display;
-        method = XOpenIM(display, nullptr, nullptr, nullptr);
-    }
-    return method;
-}
-
 // The control's key symbol of an X key symbol.
 int controlKey(KeySym symbol)
 {
@@ -135,6 +122,8 @@ public:
             return;
         if (m_inputContext != nullptr)
             XDestroyIC(m_inputContext);
+        if (m_inputMethod != nullptr)
+            XCloseIM(m_inputMethod);
         if (m_cursor != None)
             XFreeCursor(m_display, m_cursor);
         if (m_gc != nullptr)
@@ -624,8 +613,8 @@ private:
         char typed[64] = {};
         KeySym symbol = NoSymbol;
         int length = 0;
-        if (m_inputContext == nullptr && inputMethod(m_display) != nullptr)
-            m_inputContext = XCreateIC(inputMethod(m_display), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+        if (m_inputContext == nullptr && inputMethod() != nullptr)
+            m_inputContext = XCreateIC(inputMethod(), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                        XNClientWindow, m_window, XNFocusWindow, m_window, nullptr);
         if (m_inputContext != nullptr) {
             Status status = 0;
@@ -649,6 +638,20 @@ private:
         event.type = SkinEvent::CHAR;
         event.text.assign(typed, size_t(length));
         m_control->onControlEvent(event);
+    }
+
+    // The input method of the dialog above, opened on the first key typed
+    // into one of its controls and closed with the dialog's window.
+    XIM inputMethod()
+    {
+        X11SkinWindow* top = this;
+        while (top->m_parent != nullptr)
+            top = top->m_parent;
+        if (top->m_inputMethod == nullptr && !top->m_inputMethodTried) {
+            top->m_inputMethodTried = true;
+            top->m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+        }
+        return top->m_inputMethod;
     }
 
     // A press on an edge or corner hands the resize to the window manager.
@@ -681,6 +684,8 @@ private:
     SkinControlListener* m_control;
     std::map<int, Timer> m_timers;
     XIC m_inputContext = nullptr;
+    XIM m_inputMethod = nullptr;
+    bool m_inputMethodTried = false;
     ::Cursor m_cursor = None;
     Cursor m_cursorShape = CURSOR_ARROW;
     Clock::time_point m_lastPress;

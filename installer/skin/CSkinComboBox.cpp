@@ -30,9 +30,7 @@ bool CSkinComboBox::createControlWindow(SkinWindow* parent)
 void CSkinComboBox::setAttribute(const std::string& name, const std::string& value)
 {
     ISkinControl::setAttribute(name, value);
-    if (name == "pos") {
-        m_placedHeight = height;
-    } else if (name == "droplist") {
+    if (name == "droplist") {
         if (value == "true") {
             m_dropList = true;
             m_edit.setDropList(true);
@@ -51,8 +49,7 @@ void CSkinComboBox::setAttribute(const std::string& name, const std::string& val
     } else if (name == "boxheight") {
         m_boxHeight = std::atoi(value.c_str());
     } else if (name == "itemheight") {
-        m_itemHeight = std::atoi(value.c_str());
-        m_list.setItemHeight(m_itemHeight);
+        m_list.setItemHeight(std::atoi(value.c_str()));
     } else if (name == "textcolor") {
         if (m_dropList)
             m_edit.fontReadOnlyColor = readSkinColor(value);

@@ -70,7 +70,6 @@ private:
     bool m_pressed = false;
     bool m_dropList = false;
     int m_arrowWidth = 17;
-    int m_itemHeight = 15;
     int m_boxHeight = 20;
     // The height the dialog placed the combo box at, list included.
     int m_placedHeight = 0;

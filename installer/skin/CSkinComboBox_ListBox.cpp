@@ -5,7 +5,7 @@
 #include "installer/skin/SkinPaint.h"
 #include "installer/skin/SkinText.h"
 
-CSkinComboBox_ListBox::CSkinComboBox_ListBox(CSkinComboBox* combo) : m_combo(combo) { setItemHeight(15); }
+CSkinComboBox_ListBox::CSkinComboBox_ListBox(CSkinComboBox* combo) : m_combo(combo) { setItemHeight(ITEM_HEIGHT); }
 
 CSkinComboBox_ListBox::~CSkinComboBox_ListBox() { releaseImage(m_selectImage); }
 

@@ -10,6 +10,7 @@ class CSkinComboBox;
 class CSkinComboBox_ListBox : public SkinItemList {
 public:
     static constexpr SkinColor SELECTED_GROUND = 0x6A240A;
+    static constexpr int ITEM_HEIGHT = 15;
 
     explicit CSkinComboBox_ListBox(CSkinComboBox* combo);
     ~CSkinComboBox_ListBox() override;

@@ -323,6 +323,11 @@ void CImageEx::drawNinePart(cairo_t* target, int x, int y, int width, int height
     drawNinePart(target, x, y, width, height, m_nineLeft, m_nineTop, m_nineRight, m_nineBottom);
 }
 
+void CImageEx::drawNinePartRing(cairo_t* target, int x, int y, int width, int height)
+{
+    drawNinePartRing(target, x, y, width, height, m_nineLeft, m_nineTop, m_nineRight, m_nineBottom);
+}
+
 void CImageEx::drawNinePartRing(cairo_t* target, int x, int y, int w, int h, int l, int t, int r, int b)
 {
     const int W = width();

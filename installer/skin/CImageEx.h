@@ -42,6 +42,7 @@ public:
     // Only the four edge strips: the centre stays as it was.
     void drawNinePartRing(cairo_t* target, int x, int y, int width, int height, int left, int top, int right,
                           int bottom);
+    void drawNinePartRing(cairo_t* target, int x, int y, int width, int height);
     // The current frame at its natural size at (x, y), then the next frame
     // is made current: one frame per paint.
     void drawGifFrame(cairo_t* target, int x, int y);

@@ -1,6 +1,8 @@
 #include "installer/skin/CSkinDialog.h"
 
+#include "installer/skin/CSkinComboBox.h"
 #include "installer/skin/CSkinResourceManager.h"
+#include "installer/skin/SkinPaint.h"
 
 #include <cmath>
 
@@ -102,6 +104,10 @@ void CSkinDialog::layoutControls(int width, int height)
     for (const auto& control : m_controls) {
         if (control->window)
             control->window->setRect(computeAnchoredRect(width, height, control->pos()));
+        // A combo box shows its selection field at the height it keeps;
+        // the rest of its placement is its list's.
+        if (auto* combo = dynamic_cast<CSkinComboBox*>(control.get()))
+            combo->setSelectionFieldHeight(combo->boxHeight());
     }
     for (const auto& control : m_controls) {
         if (control->trans)
@@ -153,8 +159,7 @@ void CSkinDialog::onPaint()
     cairo_t* target = cairo_create(m_background);
     if (m_windowType != WINDOW_TRANSPARENT) {
         const SkinColor color = m_backgroundColor;
-        cairo_set_source_rgb(target, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
-                             (color >> 16 & 0xFF) / 255.0);
+        setSkinSource(target, color);
         cairo_paint(target);
     }
     drawCustom(target, width, height);
@@ -235,6 +240,19 @@ bool CSkinDialog::OnCommand(int command)
         return true;
     }
     return false;
+}
+
+void CSkinDialog::OnNotify(int, int) {}
+
+void CSkinDialog::OnMessage(int, long, long) {}
+
+void CSkinDialog::onControlNotice(const SkinNotice& notice)
+{
+    switch (notice.kind) {
+    case SkinNotice::COMMAND: OnCommand(int(notice.wParam)); break;
+    case SkinNotice::NOTIFY: OnNotify(int(notice.wParam), int(notice.lParam)); break;
+    case SkinNotice::MESSAGE: OnMessage(notice.message, notice.wParam, notice.lParam); break;
+    }
 }
 
 bool CSkinDialog::PreTranslateMessage(int key) { return key == KEY_ESCAPE || key == KEY_ENTER; }

@@ -43,6 +43,10 @@ public:
     // 5000 ends every loop, 5001 minimises; true when the command was one
     // of them.
     virtual bool OnCommand(int command);
+    // A notification of a control: its id and code.
+    virtual void OnNotify(int id, int code);
+    // A message a control sends the dialog, with its two parameters.
+    virtual void OnMessage(int message, long wParam, long lParam);
     // True for the keys the dialog consumes (Escape and Enter).
     bool PreTranslateMessage(int key);
     // The frame part under the screen point when the layout allows
@@ -60,6 +64,9 @@ public:
     bool onKeyDown(int key) override;
     int onHitTest(int screenX, int screenY) override;
     void onClose() override;
+    // Commands reach OnCommand with the control's id, notifications
+    // OnNotify, messages OnMessage.
+    void onControlNotice(const SkinNotice& notice) override;
 
 protected:
     // Paints between the background and the layout's pictures.

@@ -13,9 +13,12 @@ using SkinControlMaker = std::function<std::unique_ptr<ISkinControl>()>;
 // "Slider", "TabCtrl", "ToolBar", "TreeCtrl" and "Flash" (names exact).
 bool isSkinControlElement(const std::string& element);
 
-// Files the maker of the control class behind a control element (an empty
-// maker takes it back). False for a name that is no control element.
+// Puts another maker in the place of the control class behind a control
+// element (an empty maker makes nothing); tests use it. False for a name
+// that is no control element.
 bool registerSkinControl(const std::string& element, SkinControlMaker maker);
+// Every element makes its own control class again.
+void resetSkinControls();
 
 // A new control for the element; null while no class is filed for it.
 std::unique_ptr<ISkinControl> makeSkinControl(const std::string& element);

@@ -84,3 +84,19 @@ void drawSkinText(cairo_t* target, const std::string& text, const SkinFont& font
     }
     cairo_restore(target);
 }
+
+SkinTextSize measureSkinText(const std::string& text, const SkinFont& font)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* target = cairo_create(scratch);
+    cairo_set_font_face(target, font.face());
+    cairo_set_font_size(target, font.size() > 0 ? font.size() : 12);
+    cairo_font_extents_t metrics;
+    cairo_font_extents(target, &metrics);
+    SkinTextSize size;
+    size.width = int(advance(target, text) + 0.5);
+    size.height = int(metrics.ascent + metrics.descent + 0.5);
+    cairo_destroy(target);
+    cairo_surface_destroy(scratch);
+    return size;
+}

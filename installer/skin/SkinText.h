@@ -27,3 +27,10 @@ enum SkinTextFormat : uint32_t {
 // "..." with TEXT_END_ELLIPSIS.
 void drawSkinText(cairo_t* target, const std::string& text, const SkinFont& font, SkinColor color,
                   const SkinRect& rect, uint32_t format);
+
+// The width of the text on one line and the height of a line in the font.
+struct SkinTextSize {
+    int width = 0;
+    int height = 0;
+};
+SkinTextSize measureSkinText(const std::string& text, const SkinFont& font);

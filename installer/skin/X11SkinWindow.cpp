@@ -7,18 +7,50 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 namespace {
 
 class X11SkinWindow;
+
+using Clock = std::chrono::steady_clock;
+
+// The window that holds the keyboard focus among this library's.
+X11SkinWindow* g_focused = nullptr;
+
+// Two presses of the left button this close in time and place make a
+// double click.
+constexpr int DOUBLE_CLICK_MS = 500;
+constexpr int DOUBLE_CLICK_PIXELS = 4;
+
+// The control's key symbol of an X key symbol.
+int controlKey(KeySym symbol)
+{
+    switch (symbol) {
+    case XK_Escape: return 27;
+    case XK_Return:
+    case XK_KP_Enter: return SkinEvent::KEY_ENTER;
+    case XK_BackSpace: return SkinEvent::KEY_BACKSPACE;
+    case XK_KP_Delete: return SkinEvent::KEY_DELETE;
+    case XK_KP_Home: return SkinEvent::KEY_HOME;
+    case XK_KP_End: return SkinEvent::KEY_END;
+    case XK_KP_Left: return SkinEvent::KEY_LEFT;
+    case XK_KP_Right: return SkinEvent::KEY_RIGHT;
+    case XK_KP_Up: return SkinEvent::KEY_UP;
+    case XK_KP_Down: return SkinEvent::KEY_DOWN;
+    default: return int(symbol);
+    }
+}
 
 // Every live window of the library by its X id, to route events.
 std::map<Window, X11SkinWindow*>& windows()
@@ -65,10 +97,13 @@ long moveResizeDirection(int hit)
 class X11SkinWindow : public SkinWindow {
 public:
     X11SkinWindow(Display* display, Window window, SkinWindowListener* listener, bool perPixelAlpha, Visual* visual,
-                  int depth, Colormap colormap)
+                  int depth, Colormap colormap, X11SkinWindow* parent = nullptr,
+                  SkinControlListener* control = nullptr)
         : m_display(display)
         , m_window(window)
         , m_listener(listener)
+        , m_parent(parent)
+        , m_control(control)
         , m_perPixelAlpha(perPixelAlpha)
         , m_visual(visual)
         , m_depth(depth)
@@ -80,9 +115,17 @@ public:
     ~X11SkinWindow() override
     {
         windows().erase(m_window);
+        if (g_focused == this)
+            g_focused = nullptr;
         // A connection whose server went away cannot be spoken to.
         if (os::openedDesktopDisplay() != m_display)
             return;
+        if (m_inputContext != nullptr)
+            XDestroyIC(m_inputContext);
+        if (m_inputMethod != nullptr)
+            XCloseIM(m_inputMethod);
+        if (m_cursor != None)
+            XFreeCursor(m_display, m_cursor);
         if (m_gc != nullptr)
             XFreeGC(m_display, m_gc);
         XDestroyWindow(m_display, m_window);
@@ -104,8 +147,16 @@ public:
         if (width != m_width || height != m_height) {
             m_width = width;
             m_height = height;
+            m_dirty = true;
             if (m_listener != nullptr)
                 m_listener->onSize(width, height);
+            if (m_control != nullptr) {
+                SkinEvent event;
+                event.type = SkinEvent::SIZE;
+                event.x = width;
+                event.y = height;
+                m_control->onControlEvent(event);
+            }
         }
     }
 
@@ -126,7 +177,11 @@ public:
     void setVisible(bool visible) override
     {
         m_visible = visible;
-        if (visible)
+        // A child shown comes to the top of its siblings (a drop-down list,
+        // a tip over the controls beside it).
+        if (visible && m_parent != nullptr)
+            XMapRaised(m_display, m_window);
+        else if (visible)
             XMapWindow(m_display, m_window);
         else
             XUnmapWindow(m_display, m_window);
@@ -141,12 +196,86 @@ public:
     void setId(int id) override { m_id = id; }
     int id() const override { return m_id; }
     unsigned long nativeHandle() const override { return m_window; }
+    SkinWindow* parent() const override { return m_parent; }
+
+    void setFocus() override
+    {
+        if (g_focused == this)
+            return;
+        X11SkinWindow* before = g_focused;
+        g_focused = this;
+        if (m_visible) {
+            // The window may not be viewable yet (its dialog not shown).
+            os::XErrorTrap trap(m_display);
+            XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+            trap.failed();
+        }
+        SkinEvent event;
+        if (before != nullptr && before->m_control != nullptr) {
+            event.type = SkinEvent::FOCUS_OUT;
+            before->m_control->onControlEvent(event);
+        }
+        if (g_focused == this && m_control != nullptr) {
+            event.type = SkinEvent::FOCUS_IN;
+            m_control->onControlEvent(event);
+        }
+    }
+
+    void setTimer(int id, int milliseconds) override
+    {
+        const int period = std::max(1, milliseconds);
+        m_timers[id] = Timer{period, Clock::now() + std::chrono::milliseconds(period)};
+    }
+    void killTimer(int id) override { m_timers.erase(id); }
+    bool hasTimer(int id) const override { return m_timers.count(id) != 0; }
+    int timerPeriod(int id) const override
+    {
+        const auto found = m_timers.find(id);
+        return found == m_timers.end() ? 0 : found->second.period;
+    }
+
+    void setCursor(Cursor cursor) override
+    {
+        if (cursor == m_cursorShape && m_cursor != None)
+            return;
+        if (m_cursor != None)
+            XFreeCursor(m_display, m_cursor);
+        m_cursorShape = cursor;
+        m_cursor = XCreateFontCursor(m_display, cursor == CURSOR_HAND    ? XC_hand2
+                                                : cursor == CURSOR_IBEAM ? XC_xterm
+                                                                         : XC_left_ptr);
+        XDefineCursor(m_display, m_window, m_cursor);
+        XFlush(m_display);
+    }
+
+    bool containsPointer() override
+    {
+        Window root = None;
+        Window child = None;
+        int rootX = 0;
+        int rootY = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(m_display, m_window, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+            return false;
+        return x >= 0 && y >= 0 && x < m_width && y < m_height;
+    }
+
+    void notifyOwner(const SkinNotice& notice) override
+    {
+        X11SkinWindow* top = this;
+        while (top->m_parent != nullptr)
+            top = top->m_parent;
+        if (top->m_listener != nullptr)
+            top->m_listener->onControlNotice(notice);
+    }
 
     bool hasPerPixelAlpha() const override { return m_perPixelAlpha; }
 
     void present(cairo_surface_t* pixels) override
     {
-        if (m_listener == nullptr || pixels == nullptr)
+        if ((m_listener == nullptr && m_control == nullptr) || pixels == nullptr)
             return;
         cairo_surface_flush(pixels);
         const int width = std::min(cairo_image_surface_get_width(pixels), m_width);
@@ -219,9 +348,21 @@ public:
 
     void update() override
     {
-        if (m_dirty && m_listener != nullptr) {
+        if (!m_dirty)
+            return;
+        if (m_listener != nullptr) {
             m_dirty = false;
             m_listener->onPaint();
+        } else if (m_control != nullptr && m_width > 0 && m_height > 0) {
+            m_dirty = false;
+            cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+            if (cairo_surface_status(pixels) == CAIRO_STATUS_SUCCESS) {
+                cairo_t* target = cairo_create(pixels);
+                m_control->onControlPaint(target);
+                cairo_destroy(target);
+                present(pixels);
+            }
+            cairo_surface_destroy(pixels);
         }
     }
 
@@ -233,18 +374,28 @@ public:
         // connection (the clipboard's, say) keep theirs.
         XEvent event;
         while (XCheckIfEvent(m_display, &event, ours, nullptr)) {
+            if (XFilterEvent(&event, None))
+                continue;
             const auto found = windows().find(event.xany.window);
             if (found != windows().end())
                 found->second->handle(event);
         }
+        std::vector<Window> all;
+        for (const auto& known : windows())
+            all.push_back(known.first);
+        const Clock::time_point now = Clock::now();
+        for (Window each : all) {
+            const auto found = windows().find(each);
+            if (found != windows().end())
+                found->second->fireTimers(now);
+        }
         // Painting waits until the queue is empty, as a window system's
         // paint message does.
-        std::vector<X11SkinWindow*> all;
-        for (const auto& known : windows())
-            all.push_back(known.second);
-        for (X11SkinWindow* each : all)
-            if (windows().count(each->m_window) != 0)
-                each->update();
+        for (Window each : all) {
+            const auto found = windows().find(each);
+            if (found != windows().end())
+                found->second->update();
+        }
         return true;
     }
 
@@ -256,6 +407,15 @@ public:
         if (queued)
             return;
         XFlush(m_display);
+        // A timer due earlier cuts the wait short.
+        const Clock::time_point now = Clock::now();
+        for (const auto& known : windows()) {
+            for (const auto& timer : known.second->m_timers) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(timer.second.due - now).count();
+                milliseconds = int(std::max<long long>(0, std::min<long long>(milliseconds, left)));
+            }
+        }
         pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
         poll(&connection, 1, milliseconds);
     }
@@ -323,8 +483,38 @@ public:
     }
 
 private:
+    struct Timer {
+        int period = 0;
+        Clock::time_point due;
+    };
+
+    void fireTimers(Clock::time_point now)
+    {
+        std::vector<int> due;
+        for (auto& timer : m_timers) {
+            if (timer.second.due <= now) {
+                due.push_back(timer.first);
+                timer.second.due = now + std::chrono::milliseconds(timer.second.period);
+            }
+        }
+        const Window self = m_window;
+        for (int id : due) {
+            // A timer handler may destroy the window or stop its timers.
+            if (windows().count(self) == 0 || m_control == nullptr || m_timers.count(id) == 0)
+                return;
+            SkinEvent event;
+            event.type = SkinEvent::TIMER;
+            event.key = id;
+            m_control->onControlEvent(event);
+        }
+    }
+
     void handle(const XEvent& event)
     {
+        if (m_control != nullptr) {
+            handleControl(event);
+            return;
+        }
         if (m_listener == nullptr)
             return;
         switch (event.type) {
@@ -359,6 +549,111 @@ private:
         }
     }
 
+    // The events of a control's window, as the control's events.
+    void handleControl(const XEvent& xevent)
+    {
+        SkinEvent event;
+        switch (xevent.type) {
+        case Expose:
+            m_dirty = true;
+            return;
+        case MotionNotify:
+            event.type = SkinEvent::MOUSE_MOVE;
+            event.x = xevent.xmotion.x;
+            event.y = xevent.xmotion.y;
+            break;
+        case LeaveNotify:
+            if (xevent.xcrossing.mode != NotifyNormal)
+                return;
+            event.type = SkinEvent::MOUSE_LEAVE;
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            const bool press = xevent.type == ButtonPress;
+            event.x = xevent.xbutton.x;
+            event.y = xevent.xbutton.y;
+            if (xevent.xbutton.button == Button1) {
+                event.type = press ? SkinEvent::LBUTTON_DOWN : SkinEvent::LBUTTON_UP;
+                if (press) {
+                    const Clock::time_point now = Clock::now();
+                    if (now - m_lastPress < std::chrono::milliseconds(DOUBLE_CLICK_MS) &&
+                        std::abs(event.x - m_lastPressX) <= DOUBLE_CLICK_PIXELS &&
+                        std::abs(event.y - m_lastPressY) <= DOUBLE_CLICK_PIXELS) {
+                        event.type = SkinEvent::LBUTTON_DBLCLK;
+                        m_lastPress = Clock::time_point();
+                    } else {
+                        m_lastPress = now;
+                    }
+                    m_lastPressX = event.x;
+                    m_lastPressY = event.y;
+                }
+            } else if (xevent.xbutton.button == Button3) {
+                event.type = press ? SkinEvent::RBUTTON_DOWN : SkinEvent::RBUTTON_UP;
+            } else if (press && (xevent.xbutton.button == Button4 || xevent.xbutton.button == Button5)) {
+                event.type = SkinEvent::WHEEL;
+                event.key = xevent.xbutton.button == Button4 ? 1 : -1;
+            } else {
+                return;
+            }
+            break;
+        }
+        case KeyPress:
+            handleKey(xevent);
+            return;
+        default:
+            return;
+        }
+        m_control->onControlEvent(event);
+    }
+
+    // A key goes to the control as its symbol, and what it types as text.
+    void handleKey(const XEvent& xevent)
+    {
+        XKeyEvent key = xevent.xkey;
+        char typed[64] = {};
+        KeySym symbol = NoSymbol;
+        int length = 0;
+        if (m_inputContext == nullptr && inputMethod() != nullptr)
+            m_inputContext = XCreateIC(inputMethod(), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                       XNClientWindow, m_window, XNFocusWindow, m_window, nullptr);
+        if (m_inputContext != nullptr) {
+            Status status = 0;
+            length = Xutf8LookupString(m_inputContext, &key, typed, int(sizeof typed) - 1, &symbol, &status);
+            if (status == XBufferOverflow || status == XLookupNone)
+                length = 0;
+        } else {
+            length = XLookupString(&key, typed, int(sizeof typed) - 1, &symbol, nullptr);
+            // Without an input method only plain ASCII is sure to be UTF-8.
+            for (int i = 0; i < length; ++i)
+                if (uint8_t(typed[i]) >= 0x80)
+                    length = 0;
+        }
+        const Window self = m_window;
+        SkinEvent event;
+        event.type = SkinEvent::KEY_PRESSED;
+        event.key = controlKey(symbol != NoSymbol ? symbol : XLookupKeysym(&key, 0));
+        m_control->onControlEvent(event);
+        if (length <= 0 || uint8_t(typed[0]) < 0x20 || typed[0] == 0x7F || windows().count(self) == 0)
+            return;
+        event.type = SkinEvent::CHAR;
+        event.text.assign(typed, size_t(length));
+        m_control->onControlEvent(event);
+    }
+
+    // The input method of the dialog above, opened on the first key typed
+    // into one of its controls and closed with the dialog's window.
+    XIM inputMethod()
+    {
+        X11SkinWindow* top = this;
+        while (top->m_parent != nullptr)
+            top = top->m_parent;
+        if (top->m_inputMethod == nullptr && !top->m_inputMethodTried) {
+            top->m_inputMethodTried = true;
+            top->m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+        }
+        return top->m_inputMethod;
+    }
+
     // A press on an edge or corner hands the resize to the window manager.
     void startMoveResize(int x, int y)
     {
@@ -385,6 +680,17 @@ private:
     Display* m_display;
     Window m_window;
     SkinWindowListener* m_listener;
+    X11SkinWindow* m_parent;
+    SkinControlListener* m_control;
+    std::map<int, Timer> m_timers;
+    XIC m_inputContext = nullptr;
+    XIM m_inputMethod = nullptr;
+    bool m_inputMethodTried = false;
+    ::Cursor m_cursor = None;
+    Cursor m_cursorShape = CURSOR_ARROW;
+    Clock::time_point m_lastPress;
+    int m_lastPressX = 0;
+    int m_lastPressY = 0;
     bool m_perPixelAlpha;
     Visual* m_visual;
     int m_depth;
@@ -458,7 +764,9 @@ std::unique_ptr<SkinWindow> SkinWindow::createTopLevel(SkinWindowListener* liste
     return made;
 }
 
-std::unique_ptr<SkinWindow> SkinWindow::createChild(SkinWindow* parent)
+SkinWindow* SkinWindow::focused() { return g_focused; }
+
+std::unique_ptr<SkinWindow> SkinWindow::createChild(SkinWindow* parent, SkinControlListener* listener)
 {
     auto* owner = dynamic_cast<X11SkinWindow*>(parent);
     Display* display = os::openedDesktopDisplay();
@@ -467,7 +775,14 @@ std::unique_ptr<SkinWindow> SkinWindow::createChild(SkinWindow* parent)
     const Window window = XCreateSimpleWindow(display, owner->nativeHandle(), 0, 0, 1, 1, 0, 0, 0);
     if (window == None)
         return nullptr;
-    auto made = std::make_unique<X11SkinWindow>(display, window, nullptr, false, nullptr, 0, None);
+    if (listener != nullptr) {
+        XSelectInput(display, window,
+                     ExposureMask | PointerMotionMask | LeaveWindowMask | ButtonPressMask | ButtonReleaseMask |
+                         KeyPressMask);
+    }
+    const int screen = DefaultScreen(display);
+    auto made = std::make_unique<X11SkinWindow>(display, window, nullptr, false, DefaultVisual(display, screen),
+                                                DefaultDepth(display, screen), None, owner, listener);
     made->setVisible(true);
     return made;
 }

@@ -287,6 +287,7 @@ TEST_F(CSkinDialogTest, ControlsAreMadeInDocumentOrderWithTheirAttributesAndChil
 {
     RecordingControl::registerFor({"Button", "Progress", "Flash"});
     registerSkinControl("Slider", [] { return std::make_unique<RecordingControl>("Slider", true); });
+    registerSkinControl("ListBox", nullptr);
     auto dialog = open(R"(<Window size="200,100">
                             <Progress id="1" show="false" pos="0,0,1,2,3,4"/>
                             <Slider id="2"/>

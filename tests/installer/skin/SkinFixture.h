@@ -9,6 +9,7 @@
 #include "installer/skin/ActionList.h"
 #include "installer/skin/CSkinResourceManager.h"
 #include "installer/skin/SkinControlTable.h"
+#include "installer/skin/SkinLinkOpener.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
 
@@ -71,7 +72,8 @@ inline std::string rgbaPngBytes(int width, int height, const std::vector<Pixel>&
 inline std::vector<Pixel> solid(int width, int height, Pixel p) { return std::vector<Pixel>(size_t(width) * height, p); }
 
 // Resets the skin library's process-wide state around every test: the skin
-// folder, the control classes, the running actions; and gives each test a
+// folder, the default font, the control classes, the link opener, the
+// running actions; and gives each test a
 // folder of its own.
 class SkinTest : public ::testing::Test {
 protected:
@@ -82,9 +84,8 @@ protected:
     {
         CSkinResourceManager::getInstance().setSkinFolder("");
         CSkinResourceManager::getInstance().setDefaultFont("宋体", 12, false, false, false);
-        for (const char* name : {"Button", "ComBox", "Edit", "MulitiEdit", "ListBox", "ListCtrl", "Progress",
-                                 "RichEdit", "Slider", "TabCtrl", "ToolBar", "TreeCtrl", "Flash"})
-            registerSkinControl(name, nullptr);
+        resetSkinControls();
+        setSkinLinkOpener(nullptr);
         discardAllActions(actionList());
     }
 

@@ -1,0 +1,3 @@
+#include "installer/skin/CMultiSkinEdit.h"
+
+CMultiSkinEdit::CMultiSkinEdit() : CSkinEdit(true) {}

@@ -46,6 +46,8 @@ int scaleKit(int value, float factor)
 uint32_t parseKitColor(const std::string& text)
 {
     size_t i = !text.empty() && text[0] == '#' ? 1 : 0;
+    if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0)
+        i += 2;
     uint32_t value = 0;
     for (int digits = 0; i < text.size() && digits < 8; ++i, ++digits) {
         const char c = text[i];

@@ -7,9 +7,9 @@
 
 namespace floater::kit {
 
-// An ARGB colour as the layouts write it ("FF171E31", "#64333333"): the
-// hexadecimal digits after an optional "#", read up to the first character
-// that is none.
+// An ARGB colour as the layouts write it ("FF171E31", "#64333333",
+// "0xffff00ff"): the hexadecimal digits after an optional "#" or "0x", read
+// up to the first character that is none.
 uint32_t parseKitColor(const std::string& text);
 
 // "l,t,r,b" (missing numbers are 0), each times the factor and truncated.

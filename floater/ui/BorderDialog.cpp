@@ -20,6 +20,7 @@ BorderDialog::BorderDialog(floater::kit::KitWindow* window, float dpiFactor) : m
     if (floater::kit::SkinArchive::read(kLayout, &layout) && builder.parse(layout))
         m_manager.attachRoot(builder.create(&m_manager));
     m_manager.addNotifier(this);
+    m_manager.setMouseMoveHandler([this](floater::kit::KitPoint) { onMouseMove(); });
 }
 
 BorderDialog::~BorderDialog()

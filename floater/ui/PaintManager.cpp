@@ -121,6 +121,8 @@ void PaintManager::send(Control* control, KitEvent::Type type, KitPoint point, i
 void PaintManager::mouseMove(KitPoint point)
 {
     m_mousePos = point;
+    if (m_onMouseMove)
+        m_onMouseMove(point);
     Control* over = m_root ? m_root->findControlAt(point) : nullptr;
     if (over != m_hover) {
         send(m_hover, KitEvent::MouseLeave, point);

@@ -4,6 +4,7 @@
 #include "floater/ui/ListUI.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ public:
     void buttonDown(KitPoint point);
     void buttonUp(KitPoint point);
     void doubleClick(KitPoint point);
+    // The window's own handling of every pointer move, before the controls'.
+    void setMouseMoveHandler(std::function<void(KitPoint)> handler) { m_onMouseMove = std::move(handler); }
     // up true for a notch away from the user.
     void wheel(KitPoint point, bool up);
     KitPoint getMousePos() const { return m_mousePos; }
@@ -130,6 +133,7 @@ private:
     Control* m_pressed = nullptr;
     Control* m_focus = nullptr;
     KitPoint m_mousePos;
+    std::function<void(KitPoint)> m_onMouseMove;
 };
 
 }  // namespace floater::kit

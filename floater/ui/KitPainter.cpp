@@ -1,0 +1,122 @@
+#include "floater/ui/KitPainter.h"
+
+#include "engine/core/Image.h"
+#include "floater/ui/ButtonUI.h"
+#include "floater/ui/Container.h"
+#include "floater/ui/SkinArchive.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace floater::kit {
+
+KitPainter::~KitPainter()
+{
+    for (const auto& [file, texture] : m_textures)
+        if (texture.id)
+            glDeleteTextures(1, &texture.id);
+}
+
+void KitPainter::paint(Control* root, int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    if (root)
+        paintControl(root, 0, 0, width, height, height);
+    glDisable(GL_SCISSOR_TEST);
+    glFinish();
+}
+
+void KitPainter::paintControl(Control* control, int left, int top, int right, int bottom, int height)
+{
+    if (!control->isVisible())
+        return;
+    const KitRect& pos = control->getPos();
+    left = std::max(left, pos.left);
+    top = std::max(top, pos.top);
+    right = std::min(right, pos.right);
+    bottom = std::min(bottom, pos.bottom);
+    if (left >= right || top >= bottom)
+        return;
+    glScissor(left, height - bottom, right - left, bottom - top);
+    const uint32_t colour = control->getBkColor();
+    if (colour >> 24) {
+        glDisable(GL_TEXTURE_2D);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4ub(static_cast<GLubyte>(colour >> 16), static_cast<GLubyte>(colour >> 8),
+                   static_cast<GLubyte>(colour), static_cast<GLubyte>(colour >> 24));
+        glRecti(pos.left, pos.top, pos.right, pos.bottom);
+    }
+    drawImage(control->getBkImage().file, pos.left, pos.top, pos.right, pos.bottom);
+    if (const auto* button = dynamic_cast<const ButtonUI*>(control))
+        drawImage(button->getStateImage().file, pos.left, pos.top, pos.right, pos.bottom);
+    if (auto* container = dynamic_cast<Container*>(control))
+        for (int i = 0; i < container->getCount(); ++i) {
+            paintControl(container->getItemAt(i), left, top, right, bottom, height);
+            glScissor(left, height - bottom, right - left, bottom - top);
+        }
+}
+
+void KitPainter::drawImage(const std::string& file, int left, int top, int right, int bottom)
+{
+    if (file.empty())
+        return;
+    const Texture picture = texture(file);
+    if (!picture.id)
+        return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, picture.id);
+    glBlendFunc(picture.premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(255, 255, 255, 255);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(left, top);
+    glTexCoord2f(1, 0);
+    glVertex2i(right, top);
+    glTexCoord2f(1, 1);
+    glVertex2i(right, bottom);
+    glTexCoord2f(0, 1);
+    glVertex2i(left, bottom);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+KitPainter::Texture KitPainter::texture(const std::string& file)
+{
+    const auto known = m_textures.find(file);
+    if (known != m_textures.end())
+        return known->second;
+    Texture result;
+    std::string bytes;
+    auto* image = new engine::Image();
+    if (SkinArchive::read(file, &bytes) &&
+        image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<ptrdiff_t>(bytes.size())) &&
+        image->getRenderFormat() == engine::PixelFormat::RGBA8888) {
+        glGenTextures(1, &result.id);
+        glBindTexture(GL_TEXTURE_2D, result.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getWidth(), image->getHeight(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image->getData());
+        result.premultiplied = image->hasPremultipliedAlpha();
+    }
+    image->release();
+    m_textures[file] = result;
+    return result;
+}
+
+}  // namespace floater::kit

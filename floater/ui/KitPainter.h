@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace floater::kit {
+
+class Control;
+
+// Draws a kit window's controls with the window's current GL context:
+// background colours blended in ARGB, background and state pictures from
+// the skin archive stretched over their controls, each control clipped to
+// its parents. Pictures are loaded on first use and kept per painter.
+class KitPainter {
+public:
+    KitPainter() = default;
+    KitPainter(const KitPainter&) = delete;
+    KitPainter& operator=(const KitPainter&) = delete;
+    // Frees the pictures; the context they were made in must be current.
+    ~KitPainter();
+
+    void paint(Control* root, int width, int height);
+
+private:
+    struct Texture {
+        unsigned id = 0;
+        bool premultiplied = false;
+    };
+
+    void paintControl(Control* control, int left, int top, int right, int bottom, int height);
+    void drawImage(const std::string& file, int left, int top, int right, int bottom);
+    // The picture's texture; id 0 when the archive has no such picture.
+    Texture texture(const std::string& file);
+
+    std::map<std::string, Texture> m_textures;
+};
+
+}  // namespace floater::kit

@@ -26,6 +26,9 @@ public:
     KitLayerWindow& operator=(const KitLayerWindow&) = delete;
 
     bool isValid() const { return m_window != nullptr; }
+    // Hands the window's input and painting to another manager (which must
+    // outlive it), for a window made before its controls.
+    void attach(PaintManager* manager) { m_manager = manager; }
     WndWindow* handle() const { return m_window; }
 
     KitPoint clientSize() const override;

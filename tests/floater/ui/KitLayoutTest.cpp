@@ -2,6 +2,7 @@
 
 #include "floater/ui/ButtonUI.h"
 #include "floater/ui/CQuotesUI.h"
+#include "floater/ui/DpiFactor.h"
 #include "floater/ui/KitAttributes.h"
 #include "floater/ui/ListUI.h"
 #include "floater/ui/SliderUI.h"
@@ -241,4 +242,20 @@ TEST_F(FloaterUiTest, ASliderReportsItsNewValueOnRelease)
     EXPECT_EQ(slider->getValue(), 60);
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{"valuechanged sliderOpacity"}));
     manager.removeNotifier(&recorder);
+}
+
+TEST(DpiFactorTest, XftDpiOver96ElseOne)
+{
+    const struct {
+        const char* resources;
+        float factor;
+    } cases[] = {
+        {"Xft.dpi:\t144\nXft.antialias:\t1\n", 1.5f},
+        {"Xft.antialias:\t1\nXft.dpi: 96\n", 1.0f},
+        {"Xcursor.size: 24\n", 1.0f},
+        {"Xft.dpi:\tnone\n", 1.0f},
+        {"", 1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(dpiFactorFromResources(c.resources), c.factor) << c.resources;
 }

@@ -149,7 +149,7 @@ void KitLayerWindow::paint()
     if (size.x != m_manager->getClientSize().x || size.y != m_manager->getClientSize().y)
         m_manager->resize(size.x, size.y);
     m_manager->initWindow();
-    m_painter.paint(m_manager->getRoot(), size.x, size.y);
+    m_painter.paint(*m_manager, size.x, size.y);
 }
 
 void KitLayerWindow::onCursorPos(WndWindow* window, double x, double y)

@@ -3,7 +3,9 @@
 #include "engine/core/Image.h"
 #include "floater/ui/ButtonUI.h"
 #include "floater/ui/Container.h"
+#include "floater/ui/PaintManager.h"
 #include "floater/ui/SkinArchive.h"
+#include "floater/util/TextConversion.h"
 
 #include <GL/gl.h>
 
@@ -18,8 +20,10 @@ KitPainter::~KitPainter()
             glDeleteTextures(1, &texture.id);
 }
 
-void KitPainter::paint(Control* root, int width, int height)
+void KitPainter::paint(const PaintManager& manager, int width, int height)
 {
+    Control* root = manager.getRoot();
+    m_fonts = manager.windowInfo().fonts;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -61,6 +65,7 @@ void KitPainter::paintControl(Control* control, int left, int top, int right, in
     drawImage(control->getBkImage().file, pos.left, pos.top, pos.right, pos.bottom);
     if (const auto* button = dynamic_cast<const ButtonUI*>(control))
         drawImage(button->getStateImage().file, pos.left, pos.top, pos.right, pos.bottom);
+    drawText(control);
     if (auto* container = dynamic_cast<Container*>(control))
         for (int i = 0; i < container->getCount(); ++i) {
             paintControl(container->getItemAt(i), left, top, right, bottom, height);
@@ -90,6 +95,60 @@ void KitPainter::drawImage(const std::string& file, int left, int top, int right
     glVertex2i(left, bottom);
     glEnd();
     glDisable(GL_TEXTURE_2D);
+}
+
+void KitPainter::drawText(const Control* control)
+{
+    const std::string text = wideToUtf8(control->getText());
+    const KitRect& pos = control->getPos();
+    if (text.empty() || pos.width() <= 0 || pos.height() <= 0)
+        return;
+    // The control's font, else the window's default one, else the first.
+    const KitFont* font = nullptr;
+    const int index = control->getFont();
+    if (index >= 0 && index < static_cast<int>(m_fonts.size()))
+        font = &m_fonts[static_cast<size_t>(index)];
+    for (const KitFont& candidate : m_fonts)
+        if (!font && candidate.isDefault)
+            font = &candidate;
+    if (!font && !m_fonts.empty())
+        font = &m_fonts.front();
+    m_text.setFont(font ? font->face : std::string(), font ? font->size : 12);
+
+    const unsigned style = control->getTextStyle();
+    const int horizontal = style & kTextCenter ? 3 : style & kTextRight ? 2 : 1;
+    const int vertical = style & kTextVCenter ? 3 : style & kTextBottom ? 2 : 1;
+    engine::Size box(static_cast<float>(pos.width()), static_cast<float>(pos.height()));
+    if (m_text.drawText(text, box, static_cast<engine::Device::TextAlign>(vertical << 4 | horizontal)) <= 0)
+        return;
+    const int width = m_text.getBitmapWidth();
+    const int height = m_text.getBitmapHeight();
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, m_text.getBitmap());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const uint32_t colour = control->getTextColor();
+    glColor4ub(static_cast<GLubyte>(colour >> 16), static_cast<GLubyte>(colour >> 8), static_cast<GLubyte>(colour),
+               static_cast<GLubyte>(colour >> 24));
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(pos.left, pos.top);
+    glTexCoord2f(1, 0);
+    glVertex2i(pos.left + width, pos.top);
+    glTexCoord2f(1, 1);
+    glVertex2i(pos.left + width, pos.top + height);
+    glTexCoord2f(0, 1);
+    glVertex2i(pos.left, pos.top + height);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &id);
 }
 
 KitPainter::Texture KitPainter::texture(const std::string& file)

@@ -59,6 +59,26 @@ protected:
         return static_cast<uint32_t>(rgba[0]) << 16 | static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
     }
 
+    // Whether a pixel of the control's visible part is of the colour, each
+    // channel within 24 (the edges of glyphs are blended).
+    static bool anyPixel(const KitLayerWindow& window, const Control* control, uint32_t colour)
+    {
+        const KitRect& r = control->getPos();
+        for (int y = std::max(r.top, 35); y < std::min(r.bottom, window.clientSize().y - 5); ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (near(pixel(window, x, y), colour))
+                    return true;
+        return false;
+    }
+
+    static bool near(uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
+                return false;
+        return true;
+    }
+
     static Window native(const KitLayerWindow& window)
     {
         return static_cast<Window>(wndGetNativeWindow(window.handle()));
@@ -100,15 +120,21 @@ TEST_F(FloaterWindowDemoTest, TheWheelGlidesTheExpandedListByNineteenPixels)
     for (const auto& [key, rising] : {std::pair{L"DXY.NYF", true}, {L"UKOIL.GOODS", false},
                                       {L"USOIL.GOODS", true}, {L"Ag(T+D).ICBCM", false}})
         quotes->addItem(row(key, rising));
+    QuoteItem chinese = row(L"UKOIL.GOODS", false);
+    chinese.name = L"布伦特原油";
+    quotes->updateItemByKey(chinese);
     window.show();
     ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window.handle()) && window.clientSize().y == 110; }));
 
     window.paint();
     EXPECT_EQ(quotes->getScrollRange().y, 70);
     EXPECT_EQ(pixel(window, 200, 3), 0x171E31u);  // title bar
-    EXPECT_EQ(pixel(window, 100, 69), 0x323845u);  // the first row's separator
-    EXPECT_EQ(pixel(window, 280, 50), 0xDB4831u);  // its red badge (rising)
-    EXPECT_EQ(pixel(window, 100, 60), 0x1C2538u);  // body
+    EXPECT_EQ(pixel(window, 145, 69), 0x323845u);  // the first row's separator
+    EXPECT_EQ(pixel(window, 247, 50), 0xDB4831u);  // its red badge (rising)
+    EXPECT_EQ(pixel(window, 145, 60), 0x1C2538u);  // body
+    // Texts: the first row's name in FFE2E4E7, the fourth's Chinese name.
+    EXPECT_TRUE(anyPixel(window, quotes->getItemAt(0)->findControl("codeName"), 0xE2E4E7u));
+    EXPECT_GT(quotes->getItemAt(0)->findControl("codeName")->getPos().width(), 0);
 
     // A notch down over the list, as the server delivers it.
     client->motion(native(window), 100, 60, 100, 60);
@@ -122,9 +148,10 @@ TEST_F(FloaterWindowDemoTest, TheWheelGlidesTheExpandedListByNineteenPixels)
     EXPECT_EQ(quotes->getVelocity(), 0);
 
     window.paint();
-    EXPECT_EQ(pixel(window, 100, 50), 0x323845u);  // the separator moved up
-    EXPECT_EQ(pixel(window, 100, 69), 0x1C2538u);
-    EXPECT_EQ(pixel(window, 280, 70), 0x2BAC3Fu);  // the second row's green badge
+    EXPECT_EQ(pixel(window, 145, 50), 0x323845u);  // the separator moved up
+    EXPECT_EQ(pixel(window, 145, 69), 0x1C2538u);
+    EXPECT_TRUE(anyPixel(window, quotes->getItemAt(1)->findControl("codeName"), 0xE2E4E7u));
+    EXPECT_EQ(pixel(window, 247, 70), 0x2BAC3Fu);  // the second row's green badge
 }
 
 TEST_F(FloaterWindowDemoTest, TheCaptionDragsTheWindowAndReportsWhereTheMoveEnded)

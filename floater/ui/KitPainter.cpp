@@ -3,6 +3,8 @@
 #include "engine/core/Image.h"
 #include "floater/ui/ButtonUI.h"
 #include "floater/ui/Container.h"
+#include "floater/ui/KitAttributes.h"
+#include "floater/ui/ListUI.h"
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/SkinArchive.h"
 #include "floater/util/TextConversion.h"
@@ -24,6 +26,7 @@ void KitPainter::paint(const PaintManager& manager, int width, int height)
 {
     Control* root = manager.getRoot();
     m_fonts = manager.windowInfo().fonts;
+    m_dpiFactor = manager.getDpiFactor();
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -71,6 +74,23 @@ void KitPainter::paintControl(Control* control, int left, int top, int right, in
             paintControl(container->getItemAt(i), left, top, right, bottom, height);
             glScissor(left, height - bottom, right - left, bottom - top);
         }
+    if (const auto* list = dynamic_cast<const ListUI*>(control))
+        drawScrollBar(*list);
+}
+
+void KitPainter::drawScrollBar(const ListUI& list)
+{
+    const int range = list.getScrollRange().y;
+    if (!list.hasVerticalScrollBar() || range <= 0)
+        return;
+    const KitRect& pos = list.getPos();
+    const int width = scaleKit(kScrollBarWidth, m_dpiFactor);
+    const int length = pos.height();
+    const int thumb = std::max(scaleKit(kScrollBarWidth * 2, m_dpiFactor), length * length / (length + range));
+    const int thumbTop = pos.top + (length - thumb) * list.getScrollPos().y / range;
+    const ScrollBarImages& images = list.getScrollBarImages();
+    drawImage(images.track, pos.right - width, pos.top, pos.right, pos.bottom);
+    drawImage(images.thumbNormal, pos.right - width, thumbTop, pos.right, thumbTop + thumb);
 }
 
 void KitPainter::drawImage(const std::string& file, int left, int top, int right, int bottom)

@@ -9,6 +9,7 @@
 namespace floater::kit {
 
 class Control;
+class ListUI;
 class PaintManager;
 struct KitFont;
 
@@ -38,12 +39,18 @@ private:
     void paintControl(Control* control, int left, int top, int right, int bottom, int height);
     void drawImage(const std::string& file, int left, int top, int right, int bottom);
     void drawText(const Control* control);
+    // A list's vertical bar at its right edge: the track over its height,
+    // the thumb as long as the shown share of the rows.
+    void drawScrollBar(const ListUI& list);
+
+    static constexpr int kScrollBarWidth = 6;
     // The picture's texture; id 0 when the archive has no such picture.
     Texture texture(const std::string& file);
 
     std::map<std::string, Texture> m_textures;
     engine::BitmapDC m_text;
     std::vector<KitFont> m_fonts;
+    float m_dpiFactor = 1.0f;
 };
 
 }  // namespace floater::kit

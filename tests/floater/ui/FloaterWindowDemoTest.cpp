@@ -152,6 +152,13 @@ TEST_F(FloaterWindowDemoTest, TheWheelGlidesTheExpandedListByNineteenPixels)
     EXPECT_EQ(pixel(window, 145, 69), 0x1C2538u);
     EXPECT_TRUE(anyPixel(window, quotes->getItemAt(1)->findControl("codeName"), 0xE2E4E7u));
     EXPECT_EQ(pixel(window, 247, 70), 0x2BAC3Fu);  // the second row's green badge
+    // The scroll bar, shown by the wheel: thumb (70 x 70 / 140 = 35 pixels
+    // from 35 + 35 x 19 / 70 = 44) over the track at the right edge.
+    EXPECT_EQ(pixel(window, 316, 60), 0x4A5168u);
+    EXPECT_EQ(pixel(window, 316, 100), 0x1C2538u);
+    quotes->showScrollBar(false, false);
+    window.paint();
+    EXPECT_EQ(pixel(window, 316, 60), 0x1C2538u);
 }
 
 TEST_F(FloaterWindowDemoTest, TheCaptionDragsTheWindowAndReportsWhereTheMoveEnded)

@@ -1,6 +1,7 @@
 #include "FloaterUiFixture.h"
 
 #include "floater/ui/CQuotesUI.h"
+#include "floater/util/TextConversion.h"
 #include "os/Folders.h"
 
 #include <fstream>
@@ -263,4 +264,27 @@ TEST_F(QuoteListTest, RebuildFollowsTheModelsKeys)
     list->rebuild();
     EXPECT_EQ(list->getCount(), 0);
     EXPECT_TRUE(list->getItemCache().empty());
+}
+
+TEST_F(QuoteListTest, APressSelectsARowAndADoubleClickActivatesIt)
+{
+    addRows(3);
+    struct Recorder : NotifyReceiver {
+        void notify(const KitNotify& msg) override
+        {
+            lines.push_back(msg.type + " " + std::to_string(msg.wParam) + " " +
+                            (msg.sender ? wideToUtf8(msg.sender->getUserData()) : std::string()));
+        }
+        std::vector<std::string> lines;
+    } recorder;
+    manager.addNotifier(&recorder);
+    manager.buttonDown({100, 50});
+    manager.buttonUp({100, 50});
+    manager.buttonDown({100, 50});
+    manager.doubleClick({100, 50});
+    manager.buttonDown({100, 10});
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"selectchanged 1 ", "itemactivate 0 UKOIL.GOODS",
+                                                        "killfocus 0 ", "selectchanged 0 "}));
+    EXPECT_EQ(list->getCurSel(), 0);
+    manager.removeNotifier(&recorder);
 }

@@ -156,7 +156,7 @@ void handleButtonPress(WndWindow* window, const XButtonEvent& event)
 void handleButtonRelease(WndWindow* window, const XButtonEvent& event)
 {
     const int button = translateButton(event.button);
-    if (button < 0 || wndHandleNonClientRelease(window, button))
+    if (button < 0 || wndHandleNonClientRelease(window, event, button))
         return;
     wndInputMouseClick(window, button, WND_RELEASE, translateState(event.state));
 }

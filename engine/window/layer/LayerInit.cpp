@@ -249,6 +249,13 @@ void wndDefaultWindowHints()
     wnd.hints = WndHints{};
 }
 
+void wndWindowClassHint(const char* name)
+{
+    if (!wndStarted())
+        return;
+    wnd.hints.className = name ? name : "";
+}
+
 void wndWindowHint(int hint, int value)
 {
     if (!wndStarted())

@@ -59,6 +59,7 @@ struct WndHints {
     WndFramebufferConfig framebuffer;
     WndContextConfig context;
     int refreshRate = -1;
+    std::string className;
 };
 
 // What a window's context turned out to be (its version read back from it),
@@ -90,6 +91,7 @@ struct WndCallbacks {
     WndHitTestFun hitTest = nullptr;
     WndCaptionDoubleClickFun captionDoubleClick = nullptr;
     WndCopyDataFun copyData = nullptr;
+    WndMoveEndFun moveEnd = nullptr;
 };
 
 // The last press, for telling double clicks (client) and caption double
@@ -292,5 +294,5 @@ void wndMoveResize(WndWindow* window, int x, int y, int width, int height);
 void wndUpdateNormalHints(WndWindow* window, int width, int height);
 bool wndHandleNonClientPress(WndWindow* window, const XButtonEvent& event, int button);
 bool wndHandleNonClientMotion(WndWindow* window, const XMotionEvent& event);
-bool wndHandleNonClientRelease(WndWindow* window, int button);
+bool wndHandleNonClientRelease(WndWindow* window, const XButtonEvent& event, int button);
 bool wndIsDoubleClick(const WndClick& last, int button, bool nonClient, Time time, int x, int y);

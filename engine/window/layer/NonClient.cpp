@@ -104,7 +104,8 @@ int limit(int size, int minimum, int maximum)
 
 void startMoveResize(WndWindow* window, int hit, const XButtonEvent& event)
 {
-    if (wndNetSupported(wnd.atoms.NET_WM_MOVERESIZE)) {
+    const bool ownMove = hit == WND_HIT_CAPTION && window->callbacks.moveEnd;
+    if (!ownMove && wndNetSupported(wnd.atoms.NET_WM_MOVERESIZE)) {
         // The window manager grabs the pointer and ends the drag itself: the
         // release never reaches the window.
         XUngrabPointer(wnd.display, event.time);
@@ -205,12 +206,16 @@ bool wndHandleNonClientMotion(WndWindow* window, const XMotionEvent& event)
     return false;
 }
 
-bool wndHandleNonClientRelease(WndWindow* window, int button)
+bool wndHandleNonClientRelease(WndWindow* window, const XButtonEvent& event, int button)
 {
     if (!(window->nonClientButtons & (1u << button)))
         return false;
     window->nonClientButtons &= ~(1u << button);
-    if (button == WND_MOUSE_BUTTON_LEFT)
-        window->drag = WndDrag{};
+    if (button != WND_MOUSE_BUTTON_LEFT)
+        return true;
+    const bool moved = window->drag.hit == WND_HIT_CAPTION;
+    window->drag = WndDrag{};
+    if (moved && window->callbacks.moveEnd)
+        window->callbacks.moveEnd(window, event.x_root, event.y_root);
     return true;
 }

@@ -103,7 +103,8 @@ bool createNativeWindow(WndWindow* window, const WndHints& hints, const char* ti
     window->y = y;
     window->width = width;
     window->height = height;
-    setWindowProperties(window, title, className(attempt));
+    setWindowProperties(window, title,
+                        hints.className.empty() ? className(attempt) : hints.className.c_str());
     wndUpdateNormalHints(window, width, height);
     createInputContext(window);
     if (hints.window.floating)
@@ -511,6 +512,54 @@ void wndSetWindowFloating(WndWindow* window, bool floating)
     XFlush(wnd.display);
 }
 
+void wndSetWindowOpacity(WndWindow* window, float opacity)
+{
+    if (!wndStarted())
+        return;
+    const Atom atom = XInternAtom(wnd.display, "_NET_WM_WINDOW_OPACITY", False);
+    if (opacity >= 1.0f) {
+        XDeleteProperty(wnd.display, window->handle, atom);
+    } else {
+        const unsigned long value =
+            static_cast<unsigned long>(static_cast<double>(opacity < 0 ? 0 : opacity) * 0xFFFFFFFFu);
+        XChangeProperty(wnd.display, window->handle, atom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+    }
+    XFlush(wnd.display);
+}
+
+void wndPlaceWindowWithoutActivation(WndWindow* window, int x, int y)
+{
+    if (!wndStarted())
+        return;
+    wndSetWindowPos(window, x, y);
+    XRaiseWindow(wnd.display, window->handle);
+    XFlush(wnd.display);
+}
+
+void wndGetNearestWorkArea(int pointX, int pointY, int* x, int* y, int* width, int* height)
+{
+    *x = *y = *width = *height = 0;
+    if (!wndStarted())
+        return;
+    // The monitor whose area is closest to the point (0 when inside it).
+    WndMonitor* nearest = nullptr;
+    long best = 0;
+    for (WndMonitor* monitor : wnd.monitors) {
+        int mx, my, mw, mh;
+        wndGetMonitorArea(monitor, &mx, &my, &mw, &mh);
+        const long dx = pointX < mx ? mx - pointX : pointX >= mx + mw ? pointX - (mx + mw - 1) : 0;
+        const long dy = pointY < my ? my - pointY : pointY >= my + mh ? pointY - (my + mh - 1) : 0;
+        const long distance = dx * dx + dy * dy;
+        if (!nearest || distance < best) {
+            nearest = monitor;
+            best = distance;
+        }
+    }
+    if (nearest)
+        wndGetWorkArea(nearest, x, y, width, height);
+}
+
 void wndSetWindowMonitor(WndWindow* window, WndMonitor* monitor, int x, int y, int width, int height,
                          int refreshRate)
 {
@@ -633,3 +682,4 @@ WND_CALLBACK_SETTER(wndSetCharCallback, WndCharFun, character)
 WND_CALLBACK_SETTER(wndSetHitTestCallback, WndHitTestFun, hitTest)
 WND_CALLBACK_SETTER(wndSetCaptionDoubleClickCallback, WndCaptionDoubleClickFun, captionDoubleClick)
 WND_CALLBACK_SETTER(wndSetCopyDataCallback, WndCopyDataFun, copyData)
+WND_CALLBACK_SETTER(wndSetMoveEndCallback, WndMoveEndFun, moveEnd)

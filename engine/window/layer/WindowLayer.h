@@ -194,6 +194,8 @@ using WndHitTestFun = int (*)(WndWindow* window, int x, int y);
 using WndCaptionDoubleClickFun = void (*)(WndWindow* window);
 using WndCopyDataFun = void (*)(WndWindow* window, unsigned long dataWord, unsigned int size,
                                 const void* data);
+// A caption drag ended with the pointer released at the root position.
+using WndMoveEndFun = void (*)(WndWindow* window, int rootX, int rootY);
 using WndPaintFun = void (*)(os::NativeWindow window);
 
 // Start and errors.
@@ -204,6 +206,10 @@ WndErrorFun wndSetErrorCallback(WndErrorFun callback);
 // Windows.
 void wndDefaultWindowHints();
 void wndWindowHint(int hint, int value);
+// The class of the windows made from now on (until the hints are reset);
+// without one the first window of the program is the main program's class
+// and the others its further windows' class.
+void wndWindowClassHint(const char* name);
 WndWindow* wndCreateWindow(int width, int height, const char* title, WndMonitor* monitor,
                            WndWindow* share);
 void wndDestroyWindow(WndWindow* window);
@@ -233,6 +239,12 @@ void wndShowWindow(WndWindow* window);
 void wndFocusWindow(WndWindow* window);
 // Keeps the window above the others (or no longer).
 void wndSetWindowFloating(WndWindow* window, bool floating);
+// The compositor's opacity of the whole window, 0 to 1 (1 removes it).
+void wndSetWindowOpacity(WndWindow* window, float opacity);
+// Moves the window without giving it the focus, raised above its peers.
+void wndPlaceWindowWithoutActivation(WndWindow* window, int x, int y);
+// The work area of the monitor nearest to the point.
+void wndGetNearestWorkArea(int pointX, int pointY, int* x, int* y, int* width, int* height);
 void wndSetWindowMonitor(WndWindow* window, WndMonitor* monitor, int x, int y, int width,
                          int height, int refreshRate);
 int wndGetWindowAttrib(WndWindow* window, int attribute);
@@ -264,6 +276,10 @@ WndHitTestFun wndSetHitTestCallback(WndWindow* window, WndHitTestFun callback);
 WndCaptionDoubleClickFun wndSetCaptionDoubleClickCallback(WndWindow* window,
                                                           WndCaptionDoubleClickFun callback);
 WndCopyDataFun wndSetCopyDataCallback(WndWindow* window, WndCopyDataFun callback);
+// With a move-end callback the window's caption drags are the layer's own
+// (a pointer grab, even where the window manager offers to move windows), so
+// that the end of every move is known.
+WndMoveEndFun wndSetMoveEndCallback(WndWindow* window, WndMoveEndFun callback);
 // Process-wide: called with the native window when a window of the layer's
 // connection that is not a layer window must be repainted.
 WndPaintFun wndSetPaintCallback(WndPaintFun callback);

@@ -223,3 +223,64 @@ TEST_F(NonClientTest, WithAWindowManagerACaptionPressHandsTheDragToIt)
     pump();
     EXPECT_NE(std::find(recorded.events.begin(), recorded.events.end(), "button 0 1"), recorded.events.end());
 }
+
+// A window that asks for the end of its moves keeps its caption drags, with
+// or without a window manager, and hears where the pointer was released;
+// the size edges still go to the manager.
+TEST_F(NonClientTest, WithAMoveEndCallbackTheLayerDragsTheCaptionItselfAndReportsTheEnd)
+{
+    static std::vector<std::pair<int, int>> ends;
+    ends.clear();
+    wndSetMoveEndCallback(window_, [](WndWindow*, int x, int y) { ends.emplace_back(x, y); });
+    for (const bool manager : {false, true}) {
+        if (manager) {
+            ASSERT_TRUE(server_->startWindowManager());
+        }
+        pump();
+        int x0 = geometry()[0], y0 = geometry()[1];
+        client->button(handle_, Button1, true, 200, 10, manager ? 5000 : 4000, x0 + 200, y0 + 10);
+        pump();
+        client->motion(handle_, 230, 50, x0 + 230, y0 + 50, Button1Mask);
+        pump();
+        client->button(handle_, Button1, false, 230, 50, manager ? 5010 : 4010, x0 + 230, y0 + 50);
+        ASSERT_TRUE(pumpUntil([&] { return geometry()[0] == x0 + 30 && geometry()[1] == y0 + 40; })) << manager;
+        ASSERT_EQ(ends.size(), manager ? 2u : 1u);
+        EXPECT_EQ(ends.back(), std::make_pair(x0 + 230, y0 + 50));
+    }
+}
+
+TEST_F(PrivateLayerTest, ClassHintOpacityAndNearestWorkArea)
+{
+    wndWindowClassHint("NewsDialog");
+    WndWindow* window = plainWindow(100, 100);
+    ASSERT_NE(window, nullptr);
+    XClient client;
+    const Window handle = static_cast<Window>(wndGetNativeWindow(window));
+    EXPECT_EQ(client.windowClass(handle), "NewsDialog/NewsDialog");
+
+    const Atom opacity = client.atom("_NET_WM_WINDOW_OPACITY");
+    auto read = [&]() -> long {
+        Atom type;
+        int format;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(client.display(), handle, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data);
+        const long value = data && count == 1 ? static_cast<long>(*reinterpret_cast<unsigned long*>(data)) : -1;
+        if (data)
+            XFree(data);
+        return value;
+    };
+    wndSetWindowOpacity(window, 0.5f);
+    XSync(wndGetNativeDisplay(), False);
+    EXPECT_EQ(read(), 0x7FFFFFFF);
+    wndSetWindowOpacity(window, 1.0f);
+    XSync(wndGetNativeDisplay(), False);
+    EXPECT_EQ(read(), -1);
+
+    // The server's one 1280 x 800 screen is nearest to any point.
+    int x, y, width, height;
+    wndGetNearestWorkArea(5000, -300, &x, &y, &width, &height);
+    EXPECT_EQ(std::vector<int>({x, y, width, height}), std::vector<int>({0, 0, 1280, 800}));
+    wndDestroyWindow(window);
+}

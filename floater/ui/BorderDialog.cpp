@@ -1,0 +1,94 @@
+#include "floater/ui/BorderDialog.h"
+
+#include "floater/ui/BorderDelegate.h"
+#include "floater/ui/Control.h"
+#include "floater/ui/KitWindow.h"
+#include "floater/ui/LayoutBuilder.h"
+#include "floater/ui/SkinArchive.h"
+
+namespace {
+
+BorderDialog* g_current = nullptr;
+
+}  // namespace
+
+BorderDialog::BorderDialog(floater::kit::KitWindow* window, float dpiFactor) : m_window(window), m_manager(dpiFactor)
+{
+    g_current = this;
+    std::string layout;
+    floater::kit::LayoutBuilder builder;
+    if (floater::kit::SkinArchive::read(kLayout, &layout) && builder.parse(layout))
+        m_manager.attachRoot(builder.create(&m_manager));
+    m_manager.addNotifier(this);
+    m_manager.setMouseMoveHandler([this](floater::kit::KitPoint) { onMouseMove(); });
+}
+
+BorderDialog::~BorderDialog()
+{
+    m_manager.removeNotifier(this);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+BorderDialog* BorderDialog::current()
+{
+    return g_current;
+}
+
+void BorderDialog::closeCurrent()
+{
+    if (g_current)
+        g_current->m_window->close(1);
+}
+
+void BorderDialog::show(int side, int x, int y, int, int)
+{
+    m_side = side;
+    m_dockX = x;
+    m_dockY = y;
+    m_guard = true;
+    m_manager.setTimer(m_manager.findControl("borderTopBg"), TIMER_BORDER_GUARD, 1000);
+    m_window->show();
+    applySkin();
+    // The first paint follows the show.
+    m_manager.initWindow();
+}
+
+void BorderDialog::notify(const floater::kit::KitNotify& msg)
+{
+    if (msg.type == "windowinit")
+        onWindowInit();
+    else if (msg.type == "timer" && msg.sender && msg.sender->getName() == "borderTopBg")
+        m_guard = false;
+}
+
+void BorderDialog::onWindowInit()
+{
+    const floater::kit::KitPoint size = m_window->clientSize();
+    const float edge = 2 * m_manager.getDpiFactor();
+    static const char* const kSides[] = {"borderTopBg", "borderLeftBg", "borderRightBg"};
+    floater::kit::Control* strip =
+        m_side >= 1 && m_side <= 3 ? m_manager.findControl(kSides[m_side - 1]) : nullptr;
+    if (strip) {
+        strip->setVisible(true);
+        m_manager.resize(size.x, size.y);
+        int x = m_dockX;
+        int y = m_dockY;
+        if (m_side == 1)
+            y = static_cast<int>(static_cast<float>(m_dockY - size.y) + edge);
+        else if (m_side == 2)
+            x = static_cast<int>(static_cast<float>(m_dockX - size.x) + edge);
+        else
+            x = static_cast<int>(static_cast<float>(m_dockX) - edge);
+        m_window->placeTopmost(x, y);
+    }
+    m_window->setTaskbarButton(false);
+}
+
+void BorderDialog::onMouseMove()
+{
+    if (!m_delegate || m_guard)
+        return;
+    m_delegate->onBorderHovered();
+    m_window->close(1);
+}

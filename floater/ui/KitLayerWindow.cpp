@@ -1,0 +1,208 @@
+#include "floater/ui/KitLayerWindow.h"
+
+#include "engine/window/layer/WindowLayer.h"
+#include "floater/ui/PaintManager.h"
+#include "floater/ui/TaskbarButton.h"
+
+#include <algorithm>
+#include <map>
+
+namespace floater::kit {
+
+namespace {
+
+// The kit window of each layer window, for the layer's plain callbacks.
+std::map<WndWindow*, KitLayerWindow*>& owners()
+{
+    static std::map<WndWindow*, KitLayerWindow*> map;
+    return map;
+}
+
+int layerHit(KitHit hit)
+{
+    switch (hit) {
+    case KitHit::Caption:
+        return WND_HIT_CAPTION;
+    case KitHit::Left:
+        return WND_HIT_LEFT;
+    case KitHit::Right:
+        return WND_HIT_RIGHT;
+    case KitHit::Top:
+        return WND_HIT_TOP;
+    case KitHit::Bottom:
+        return WND_HIT_BOTTOM;
+    case KitHit::TopLeft:
+        return WND_HIT_TOP_LEFT;
+    case KitHit::TopRight:
+        return WND_HIT_TOP_RIGHT;
+    case KitHit::BottomLeft:
+        return WND_HIT_BOTTOM_LEFT;
+    case KitHit::BottomRight:
+        return WND_HIT_BOTTOM_RIGHT;
+    case KitHit::Client:
+        break;
+    }
+    return WND_HIT_CLIENT;
+}
+
+}  // namespace
+
+KitLayerWindow::KitLayerWindow(const char* className, const char* title, PaintManager* manager)
+    : m_manager(manager)
+{
+    const WindowInfo& info = manager->windowInfo();
+    wndDefaultWindowHints();
+    wndWindowClassHint(className);
+    wndWindowHint(WND_DECORATED, 0);
+    wndWindowHint(WND_VISIBLE, 0);
+    wndWindowHint(WND_FOCUSED, 0);
+    wndWindowHint(WND_RESIZABLE, info.minInfo.x != info.maxInfo.x || info.minInfo.y != info.maxInfo.y);
+    m_window = wndCreateWindow(std::max(1, info.size.x), std::max(1, info.size.y), title, nullptr,
+                               nullptr);
+    wndDefaultWindowHints();
+    if (!m_window)
+        return;
+    owners()[m_window] = this;
+    if (info.minInfo.x > 0 || info.maxInfo.x > 0)
+        wndSetWindowSizeLimits(m_window, info.minInfo.x > 0 ? info.minInfo.x : -1,
+                               info.minInfo.y > 0 ? info.minInfo.y : -1, info.maxInfo.x > 0 ? info.maxInfo.x : -1,
+                               info.maxInfo.y > 0 ? info.maxInfo.y : -1);
+    wndSetCursorPosCallback(m_window, onCursorPos);
+    wndSetCursorEnterCallback(m_window, onCursorEnter);
+    wndSetMouseButtonCallback(m_window, onMouseButton);
+    wndSetScrollCallback(m_window, onScroll);
+    wndSetHitTestCallback(m_window, onHitTest);
+    wndSetMoveEndCallback(m_window, onMoveEnd);
+    wndSetWindowSizeCallback(m_window, onSize);
+}
+
+KitLayerWindow::~KitLayerWindow()
+{
+    if (!m_window)
+        return;
+    owners().erase(m_window);
+    wndDestroyWindow(m_window);
+}
+
+KitLayerWindow* KitLayerWindow::owner(WndWindow* window)
+{
+    const auto found = owners().find(window);
+    return found == owners().end() ? nullptr : found->second;
+}
+
+KitPoint KitLayerWindow::clientSize() const
+{
+    int width = 0;
+    int height = 0;
+    if (m_window)
+        wndGetWindowSize(m_window, &width, &height);
+    return {width, height};
+}
+
+void KitLayerWindow::placeTopmost(int x, int y)
+{
+    if (!m_window)
+        return;
+    wndSetWindowFloating(m_window, true);
+    wndPlaceWindowWithoutActivation(m_window, x, y);
+}
+
+void KitLayerWindow::show()
+{
+    if (m_window)
+        wndShowWindow(m_window);
+}
+
+void KitLayerWindow::close(int returnCode)
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_returnCode = returnCode;
+    if (m_window)
+        wndHideWindow(m_window);
+}
+
+bool KitLayerWindow::setTaskbarButton(bool add)
+{
+    return m_window && ::setTaskbarButton(wndGetNativeWindow(m_window), add);
+}
+
+void KitLayerWindow::setTopMost(bool on)
+{
+    if (m_window)
+        wndSetWindowFloating(m_window, on);
+}
+
+void KitLayerWindow::setOpacity(int percent)
+{
+    if (m_window)
+        wndSetWindowOpacity(m_window, static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f);
+}
+
+void KitLayerWindow::paint()
+{
+    if (!m_window)
+        return;
+    wndMakeContextCurrent(m_window);
+    const KitPoint size = clientSize();
+    if (size.x != m_manager->getClientSize().x || size.y != m_manager->getClientSize().y)
+        m_manager->resize(size.x, size.y);
+    m_manager->initWindow();
+    m_painter.paint(*m_manager, size.x, size.y);
+}
+
+void KitLayerWindow::onCursorPos(WndWindow* window, double x, double y)
+{
+    if (KitLayerWindow* self = owner(window))
+        self->m_manager->mouseMove({static_cast<int>(x), static_cast<int>(y)});
+}
+
+void KitLayerWindow::onCursorEnter(WndWindow* window, int entered)
+{
+    KitLayerWindow* self = owner(window);
+    if (self && !entered)
+        self->m_manager->mouseLeaveWindow();
+}
+
+void KitLayerWindow::onMouseButton(WndWindow* window, int button, int action, int)
+{
+    KitLayerWindow* self = owner(window);
+    if (!self || button != WND_MOUSE_BUTTON_LEFT)
+        return;
+    const KitPoint point = self->m_manager->getMousePos();
+    if (action == WND_PRESS)
+        self->m_manager->buttonDown(point);
+    else if (action == WND_DOUBLE_CLICK)
+        self->m_manager->doubleClick(point);
+    else if (action == WND_RELEASE)
+        self->m_manager->buttonUp(point);
+}
+
+void KitLayerWindow::onScroll(WndWindow* window, double, double yoffset)
+{
+    KitLayerWindow* self = owner(window);
+    if (self && yoffset != 0)
+        self->m_manager->wheel(self->m_manager->getMousePos(), yoffset > 0);
+}
+
+int KitLayerWindow::onHitTest(WndWindow* window, int x, int y)
+{
+    KitLayerWindow* self = owner(window);
+    return self ? layerHit(self->m_manager->hitTest({x, y})) : WND_HIT_CLIENT;
+}
+
+void KitLayerWindow::onMoveEnd(WndWindow* window, int rootX, int rootY)
+{
+    KitLayerWindow* self = owner(window);
+    if (self && self->m_onMoveEnd)
+        self->m_onMoveEnd(rootX, rootY);
+}
+
+void KitLayerWindow::onSize(WndWindow* window, int width, int height)
+{
+    if (KitLayerWindow* self = owner(window))
+        self->m_manager->resize(width, height);
+}
+
+}  // namespace floater::kit

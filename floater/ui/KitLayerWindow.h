@@ -1,0 +1,72 @@
+#pragma once
+
+#include "floater/ui/KitPainter.h"
+#include "floater/ui/KitWindow.h"
+
+#include <functional>
+
+struct WndWindow;
+
+namespace floater::kit {
+
+class PaintManager;
+
+// A kit window on the engine's window layer: an undecorated native window of
+// a class of the program's choosing, at the size its layout gives, whose
+// pointer input goes to its paint manager. The layout's caption band drags
+// it (the layer's own drag, whose end is reported), its size box resizes it
+// where its size may change. The layer must be started. Main thread only.
+class KitLayerWindow : public KitWindow {
+public:
+    // A hidden window for the manager (which must outlive it); isValid
+    // tells whether the layer could make it.
+    KitLayerWindow(const char* className, const char* title, PaintManager* manager);
+    ~KitLayerWindow() override;
+    KitLayerWindow(const KitLayerWindow&) = delete;
+    KitLayerWindow& operator=(const KitLayerWindow&) = delete;
+
+    bool isValid() const { return m_window != nullptr; }
+    // Hands the window's input and painting to another manager (which must
+    // outlive it), for a window made before its controls.
+    void attach(PaintManager* manager) { m_manager = manager; }
+    WndWindow* handle() const { return m_window; }
+
+    KitPoint clientSize() const override;
+    void placeTopmost(int x, int y) override;
+    void show() override;
+    // Hides the window and marks it closed with the code; the owner's loop
+    // then destroys it (never from inside the window's own handling).
+    void close(int returnCode) override;
+    bool setTaskbarButton(bool add) override;
+
+    bool isClosed() const { return m_closed; }
+    int returnCode() const { return m_returnCode; }
+    void setTopMost(bool on);
+    // Opacity in percent (100 is opaque).
+    void setOpacity(int percent);
+    // Told the pointer's root position when a caption drag ends.
+    void setMoveEndHandler(std::function<void(int, int)> handler) { m_onMoveEnd = std::move(handler); }
+
+    // Draws the controls and shows the frame; the first paint sends
+    // "windowinit".
+    void paint();
+
+private:
+    static KitLayerWindow* owner(WndWindow* window);
+    static void onCursorPos(WndWindow* window, double x, double y);
+    static void onCursorEnter(WndWindow* window, int entered);
+    static void onMouseButton(WndWindow* window, int button, int action, int mods);
+    static void onScroll(WndWindow* window, double xoffset, double yoffset);
+    static int onHitTest(WndWindow* window, int x, int y);
+    static void onMoveEnd(WndWindow* window, int rootX, int rootY);
+    static void onSize(WndWindow* window, int width, int height);
+
+    WndWindow* m_window = nullptr;
+    PaintManager* m_manager;
+    KitPainter m_painter;
+    bool m_closed = false;
+    int m_returnCode = 0;
+    std::function<void(int, int)> m_onMoveEnd;
+};
+
+}  // namespace floater::kit

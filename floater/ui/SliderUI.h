@@ -1,0 +1,33 @@
+#pragma once
+
+#include "floater/ui/Control.h"
+
+namespace floater::kit {
+
+// A horizontal slider between min and max: a press or a drag sets the value
+// from the pointer's position, the release reports "valuechanged".
+class SliderUI : public Control {
+public:
+    std::string getClass() const override { return "Slider"; }
+    void setAttribute(const std::string& name, const std::string& value, float factor) override;
+    void doEvent(const KitEvent& event) override;
+
+    int getMinValue() const { return m_min; }
+    int getMaxValue() const { return m_max; }
+    int getValue() const { return m_value; }
+    // Kept within min and max.
+    void setValue(int value);
+    const KitImage& getThumbImage() const { return m_thumb; }
+
+private:
+    void valueFromPoint(KitPoint point);
+
+    int m_min = 0;
+    int m_max = 100;
+    int m_value = 0;
+    bool m_dragging = false;
+    KitImage m_thumb;
+    KitImage m_foreImage;
+};
+
+}  // namespace floater::kit

@@ -1,0 +1,119 @@
+#include "FloaterUiFixture.h"
+
+#include "floater/ui/BorderDelegate.h"
+#include "floater/ui/BorderDialog.h"
+#include "floater/ui/KitWindow.h"
+
+using namespace floater::kit;
+
+namespace {
+
+// The native window as the strip uses it, recorded.
+class FakeWindow : public KitWindow {
+public:
+    KitPoint clientSize() const override { return {320, 73}; }
+    void placeTopmost(int x, int y) override { placed.push_back({x, y}); }
+    void show() override { ++shows; }
+    void close(int returnCode) override { closes.push_back(returnCode); }
+    bool setTaskbarButton(bool add) override
+    {
+        taskbar.push_back(add);
+        return true;
+    }
+
+    std::vector<KitPoint> placed;
+    int shows = 0;
+    std::vector<int> closes;
+    std::vector<bool> taskbar;
+};
+
+class CountingDelegate : public BorderDelegate {
+public:
+    void onBorderHovered() override { ++hovered; }
+    int hovered = 0;
+};
+
+}  // namespace
+
+TEST_F(FloaterUiTest, TheStripSticksTwoPixelsOutOfTheEdgeOfItsSide)
+{
+    const struct {
+        int side;
+        float factor;
+        const char* shown;
+        int x;
+        int y;
+    } cases[] = {
+        {3, 1.0f, "borderRightBg", 1918, 400},
+        {3, 1.5f, "borderRightBg", 1917, 400},
+        {2, 1.0f, "borderLeftBg", 0 - 320 + 2, 400},
+        {1, 1.0f, "borderTopBg", 1920, 400 - 73 + 2},
+    };
+    for (const auto& c : cases) {
+        FakeWindow window;
+        BorderDialog strip(&window, c.factor);
+        strip.show(c.side, c.side == 2 ? 0 : 1920, 400, 320, 73);
+        EXPECT_EQ(window.shows, 1);
+        ASSERT_EQ(window.placed.size(), 1u) << c.side;
+        EXPECT_EQ(window.placed[0].x, c.x) << c.side << " " << c.factor;
+        EXPECT_EQ(window.placed[0].y, c.y) << c.side;
+        EXPECT_TRUE(strip.paintManager().findControl(c.shown)->isVisible()) << c.side;
+        EXPECT_EQ(window.taskbar, std::vector<bool>{false});
+    }
+}
+
+TEST_F(FloaterUiTest, AStripOfAnotherSideStaysWhereItWasMade)
+{
+    FakeWindow window;
+    BorderDialog strip(&window, 1.0f);
+    strip.show(7, 1920, 400, 320, 73);
+    EXPECT_TRUE(window.placed.empty());
+    for (const char* name : {"borderTopBg", "borderLeftBg", "borderRightBg"})
+        EXPECT_FALSE(strip.paintManager().findControl(name)->isVisible()) << name;
+    EXPECT_EQ(window.taskbar, std::vector<bool>{false});
+}
+
+TEST_F(FloaterUiTest, ThePointerWakesTheMainWindowOnlyAfterTheFirstSecond)
+{
+    FakeWindow window;
+    CountingDelegate delegate;
+    auto strip = std::make_unique<BorderDialog>(&window, 1.0f);
+    strip->setDelegate(&delegate);
+    strip->show(3, 1920, 400, 320, 73);
+    strip->paintManager().mouseMove({0, 10});
+    strip->paintManager().advanceClock(999);
+    strip->paintManager().mouseMove({1, 10});
+    EXPECT_EQ(delegate.hovered, 0);
+    EXPECT_TRUE(window.closes.empty());
+    strip->paintManager().advanceClock(1);
+    EXPECT_FALSE(strip->isGuarded());
+    strip->paintManager().mouseMove({1, 11});
+    EXPECT_EQ(delegate.hovered, 1);
+    EXPECT_EQ(window.closes, std::vector<int>{1});
+}
+
+TEST_F(FloaterUiTest, WithoutADelegateThePointerDoesNothing)
+{
+    FakeWindow window;
+    BorderDialog strip(&window, 1.0f);
+    strip.show(3, 1920, 400, 320, 73);
+    strip.paintManager().advanceClock(1000);
+    strip.paintManager().mouseMove({0, 10});
+    EXPECT_TRUE(window.closes.empty());
+}
+
+TEST_F(FloaterUiTest, CloseCurrentClosesTheLatestStripOnly)
+{
+    BorderDialog::closeCurrent();
+    FakeWindow first;
+    FakeWindow second;
+    {
+        BorderDialog a(&first, 1.0f);
+        BorderDialog b(&second, 1.0f);
+        EXPECT_EQ(BorderDialog::current(), &b);
+        BorderDialog::closeCurrent();
+        EXPECT_TRUE(first.closes.empty());
+        EXPECT_EQ(second.closes, std::vector<int>{1});
+    }
+    EXPECT_EQ(BorderDialog::current(), nullptr);
+}

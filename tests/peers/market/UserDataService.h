@@ -99,6 +99,7 @@ private:
     template <bool add>
     bool favoriteChange(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool favoriteUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool bindAccount(MsgPacket& request, MsgPacket& reply, uint16_t result);
 
     static std::string chartKey(const std::string& code, uint32_t period);
 

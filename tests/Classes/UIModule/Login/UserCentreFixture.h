@@ -45,6 +45,7 @@ protected:
         SignInTest::SetUp();
         ConfigDataBase::setUserDataUrl(m_peer.webAddress("/userdata/"));
         UserMessages::getInstance()->setViews(&m_views);
+        NetNeighbours::setNotices(&m_notices);
         UserCenterNet::setInformation(InformationManager::getInstance());
         InformationManager::getInstance()->clear();
         BindAccountPanel::install();
@@ -65,6 +66,7 @@ protected:
         WorldNeighbours::bindAccount = nullptr;
         UserCenterNet::setInformation(nullptr);
         UserMessages::getInstance()->setViews(nullptr);
+        NetNeighbours::setNotices(nullptr);
         InformationManager::getInstance()->clear();
         SignInTest::TearDown();
     }
@@ -96,5 +98,9 @@ protected:
     // A key typed into the field: "\t" for Tab, "\n" for Enter.
     static void type(CCCursorTextField* field, const char* key) { field->insertText(key, 1); }
 
+    // The last toast of the message layer; empty for none.
+    std::string lastToast() const { return m_notices.toasts.empty() ? "" : m_notices.toasts.back().text; }
+
     InformationViews m_views;
+    FakeNotices m_notices;
 };

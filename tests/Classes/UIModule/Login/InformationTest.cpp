@@ -405,6 +405,24 @@ TEST_F(InformationTest, AChangedPasswordSignsTheMemberOutAndForgetsTheStoredPair
     EXPECT_EQ(password, "");
     EXPECT_EQ(UserData::getInstance()->getPassword(), "");
     EXPECT_EQ(store()->getPhone(), "") << "the information goes with the sign-out";
+    EXPECT_EQ(m_peer.script().findAccount(kMember)->passwordDigest, MD5::BuildMd5("new5678"));
+}
+
+TEST_F(InformationTest, AWrongOldPasswordChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(signInMember());
+    InformationPanel* panel = openInformation();
+    ASSERT_NE(panel, nullptr);
+    InformationPwdNode* form = panel->getPwdNode();
+    form->findField(InformationPwdNode::kOldTag)->setText("wrong");
+    form->findField(InformationPwdNode::kNewTag)->setText("new5678");
+    form->findField(InformationPwdNode::kRepeatTag)->setText("new5678");
+    press(form->getSaveButton());
+    settle();
+    advance(0);
+    EXPECT_TRUE(CHandleMsg::getInstance()->isSignedIn());
+    EXPECT_FALSE(has(notices(), "resetPasswordComplete"));
+    EXPECT_EQ(m_peer.script().findAccount(kMember)->passwordDigest, MD5::BuildMd5(kPassword));
 }
 
 TEST_F(InformationTest, TheResetNoticeOfTheGatewaySignsOutToo)

@@ -58,7 +58,7 @@ protected:
     // A language label anchored at its left middle.
     LangLabelTTF* addLabel(const std::string& key, float x, float y);
     // A field in a frame at x, anchored at its left middle, 5 below the
-    // frame's middle (or at `bottom` above its bottom when given).
+    // frame's middle; it takes no input until the form opens it.
     CCCursorTextField* addField(engine::Scale9Sprite* frame, int tag, int maxLength, float x, float width,
                                 float height);
     // A "whiteFrame.png" button of the width, its caption white or in skin

@@ -25,6 +25,7 @@
 #include "proj.win32/CalendarLink.h"
 #include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
+#include "proj.win32/ProgramUserCentre.h"
 
 void readStartArguments(const std::vector<std::string>& arguments)
 {
@@ -81,6 +82,9 @@ int quorvanMain(int argc, char** argv)
     OrderRecordManager::install();
     TransactionManager::install();
     OrderUserPanel::install();
+    // The user centre: the information store, its popups and the user menu's
+    // name and phone.
+    ProgramUserCentre::install();
     AppDelegate application;
     return application.run();
 }

@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
+#include "Classes/UIModule/Login/InformationPanel.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -35,6 +36,8 @@ PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B&
         return SelectLayoutInfoPanel::isOpen() ? nullptr : SelectLayoutInfoPanel::create(colour, size);
     case PopupKind::SaveLayout:
         return StockLayoutInfoPanel::isOpen() ? nullptr : StockLayoutInfoPanel::create(colour, size);
+    case PopupKind::Information:
+        return InformationPanel::exists() ? nullptr : InformationPanel::create(colour);
     default:
         return nullptr;
     }
@@ -50,9 +53,9 @@ PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane* pane, IndicatorB
     return IndicatorSettingBase::createForType(dynamic_cast<ChartWindow*>(pane), indicator, type);
 }
 
-PopuPanelBase* ProgramPopups::findPopup(PopupKind)
+PopuPanelBase* ProgramPopups::findPopup(PopupKind kind)
 {
-    return nullptr;
+    return kind == PopupKind::Information ? InformationPanel::getCurrent() : nullptr;
 }
 
 bool ProgramPopups::isLayoutTemplateListOpen()

@@ -20,6 +20,7 @@
 #include "engine/director/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
+#include "netcore/MD5.h"
 #include "netcore/NetCoreMgr.h"
 #include "os/SystemFacts.h"
 
@@ -788,6 +789,47 @@ void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
         return;
     }
     onRegisterRefused("loginRegisterCallback", result, reply);
+}
+
+void CHandleMsg::requestBindAccount(const std::string& password, const std::string& phone, const std::string& code,
+                                    const std::string& nickName)
+{
+    const std::string address = userDataUrl(PATH_BIND_ACCOUNT);
+    // The password's digest leaves over verified HTTPS only.
+    if (!isHttpsAddress(address)) {
+        APPLOG(applog::LOG_LEVEL_WARN, "bind-account: %s is not https, nothing sent", address.c_str());
+        HandleBindAccountCallBack(nullptr, nullptr);
+        return;
+    }
+    MsgPacket body;
+    body.setBounded(false);
+    body.writeUInt32(uint32_t(UserData::getInstance()->getUserId()));
+    body.writeString(phone);
+    body.writeString(MD5::BuildMd5(password));
+    body.writeString(code);
+    body.writeString(nickName);
+    NetClient::sendPost(reinterpret_cast<const char*>(body.data()), body.length(), address, "bindAccount",
+                        [this](HttpClient* client, HttpResponse* response) {
+                            HandleBindAccountCallBack(client, response);
+                        });
+}
+
+void CHandleMsg::HandleBindAccountCallBack(HttpClient*, HttpResponse* response)
+{
+    uint16_t result = 0;
+    const char* data = nullptr;
+    size_t length = 0;
+    if (NetClient::RequestToData(response, data, length) && data != nullptr && length >= 2) {
+        MsgPacket reply;
+        reply.setBounded(false);
+        if (reply.loadBytes(data, uint32_t(length)) && reply.readUInt16(result).readFailed())
+            result = 0;
+    }
+    switchLoadingOff();
+    MsgPacket message;
+    message.setBounded(false);
+    message.writeUInt16(result);
+    UserMessages::getInstance()->HandleBindAccount(message);
 }
 
 bool CHandleMsg::isStoredVisitor(const std::string& account) const

@@ -145,6 +145,14 @@ public:
     void requestRegister(const std::string& phone, const std::string& password, const std::string& nickname,
                          const std::string& code);
     void connectTraderGateway();
+    // Binds a phone to the signed-in account: POST "bind-account" of the
+    // user-data service (HTTPS only) with the user id, the phone, the MD5 of
+    // the password, the code and the nick name. The reply's result goes the
+    // way of the gateway's 40007; no reply, or one without a result, counts
+    // as 0.
+    void requestBindAccount(const std::string& password, const std::string& phone, const std::string& code,
+                            const std::string& nickName);
+    void HandleBindAccountCallBack(HttpClient* client, HttpResponse* response);
     void HandleLoginCallBack(HttpClient* client, HttpResponse* response);
     void HandleFastRegisterCallBack(HttpClient* client, HttpResponse* response);
     void HandleRegisterCallBack(HttpClient* client, HttpResponse* response);

@@ -24,6 +24,7 @@ class DemoTradingEngine;
 class AlertService;
 class MarketService;
 class PricePath;
+class ProfileService;
 class QrCodeService;
 class UserDataService;
 class UserCenterService;
@@ -83,6 +84,7 @@ public:
     QrCodeService& qrCodes() { return *m_qrCodes; }
     TaFeedService& taFeed() { return *m_taFeed; }
     CalendarService& calendar() { return *m_calendar; }
+    ProfileService& profiles() { return *m_profiles; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -135,6 +137,7 @@ private:
     QrCodeService* m_qrCodes = nullptr;
     TaFeedService* m_taFeed = nullptr;
     CalendarService* m_calendar = nullptr;
+    ProfileService* m_profiles = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -149,13 +149,28 @@ void UserCenterService::addRoutes(httplib::Server& server)
                         return statusReply(200);
                     }, request, response);
                 });
-    for (const char* name : {"modify_password", "modify_userinfo"}) {
-        const std::string service = std::string("usercenter/") + name;
-        server.Post(std::string(kUserCenterPath) + name,
-                    [answer, service](const httplib::Request& request, httplib::Response& response) {
-                        answer(service, [] { return statusReply(200); }, request, response);
-                    });
-    }
+    // The signed-in member's new password, when the old one is right: 401
+    // without an open session, 403 for a wrong old password.
+    server.Post(std::string(kUserCenterPath) + "modify_password",
+                [this, answer](const httplib::Request& request, httplib::Response& response) {
+                    answer("usercenter/modify_password", [&] {
+                        const std::optional<std::string> name =
+                            m_script.userCenterAccount(request.get_header_value("x-token"));
+                        const std::optional<MarketAccount> account =
+                            name ? m_script.findAccount(*name) : std::nullopt;
+                        if (!account)
+                            return statusReply(401);
+                        const std::string digest = member(request.body, "password");
+                        if (account->passwordDigest != member(request.body, "old_password") || digest.empty())
+                            return statusReply(403);
+                        m_script.resetPassword(account->name, digest);
+                        return statusReply(200);
+                    }, request, response);
+                });
+    server.Post(std::string(kUserCenterPath) + "modify_userinfo",
+                [answer](const httplib::Request& request, httplib::Response& response) {
+                    answer("usercenter/modify_userinfo", [] { return statusReply(200); }, request, response);
+                });
     server.Get(kHotSymbolsPath, [this, answer](const httplib::Request& request, httplib::Response& response) {
         std::string data;
         const auto& symbols = m_board.symbols();

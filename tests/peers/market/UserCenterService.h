@@ -24,7 +24,10 @@ class MarketScript;
 // modify_password, modify_userinfo) answers {"status": 200}: "send_sms"
 // notes the "mobile" with the script; "modify_password_mobile" sets the
 // member's new "password" (digest) when its "code" is the script's
-// verification code (else status 408; 404 for a phone that is no member).
+// verification code (else status 408; 404 for a phone that is no member);
+// "modify_password" sets the signed-in member's (by "x-token") new
+// "password" when "old_password" is its digest (else 403; 401 without a
+// session).
 // A scripted
 // answer for "usercenter/<name>" gives its result as the status, or its
 // message as the whole body ("{}"), or HTTP 500 for HttpError. GET

@@ -85,6 +85,7 @@ void UserDataService::addRoutes(httplib::Server& server)
     route(server, "favorite-add", &UserDataService::favoriteChange<true>);
     route(server, "favorite-delete", &UserDataService::favoriteChange<false>);
     route(server, "favorite-upload", &UserDataService::favoriteUpload);
+    route(server, "bind-account", &UserDataService::bindAccount);
     // The server copy of a chart's drawings under the settings storage of a
     // user's folder (the decimal user id).
     server.Get(R"(/userSetting/(\d+)/drawing/([^/]+)/draw(\d+))",
@@ -475,6 +476,28 @@ std::map<uint64_t, std::string> UserDataService::drawings(uint64_t user, const s
         return {};
     auto chart = found->second.charts.find(chartKey(code, period));
     return chart == found->second.charts.end() ? std::map<uint64_t, std::string>() : chart->second.drawings;
+}
+
+// ---- phone binding ----
+
+bool UserDataService::bindAccount(MsgPacket& request, MsgPacket& reply, uint16_t result)
+{
+    uint32_t userId = 0;
+    std::string phone;
+    std::string digest;
+    std::string code;
+    std::string nick;
+    request.readUInt32(userId).readString(phone).readString(digest).readString(code).readString(nick);
+    if (request.readFailed() || phone.empty() || digest.empty())
+        return false;
+    if (result == 1 && code != m_script.verificationCode())
+        result = 9;
+    else if (result == 1 && m_script.findAccount(phone))
+        result = 11;
+    if (result == 1)
+        m_script.registerMember(phone, digest);
+    reply.writeUInt16(result);
+    return true;
 }
 
 }  // namespace peers

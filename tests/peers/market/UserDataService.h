@@ -24,6 +24,11 @@ class MarketScript;
 // request as service "userdata/<name>"; the script's answers for that service
 // replace the reply (a result, or a fault).
 //
+// "bind-account" (uint32 user id, phone, password digest, code, nick name)
+// binds a phone: with the script's verification code the phone becomes a
+// member with that password and the answer is 1; a wrong code gives 9, a
+// phone that is a member already 11.
+//
 // Drawings are kept per user, code and period key, by drawing id, with a
 // version that every accepted change raises. The drawing requests must carry
 // the user-centre token of an open session of the body's user in the header
@@ -99,6 +104,7 @@ private:
     template <bool add>
     bool favoriteChange(MsgPacket& request, MsgPacket& reply, uint16_t result);
     bool favoriteUpload(MsgPacket& request, MsgPacket& reply, uint16_t result);
+    bool bindAccount(MsgPacket& request, MsgPacket& reply, uint16_t result);
 
     static std::string chartKey(const std::string& code, uint32_t period);
 

@@ -99,10 +99,11 @@ void MonthYearSelectPanel::buildYearList(int selected, int rowHeight, int rows)
     list->addYearItems(years);
     addChild(list, kListZ);
     list->relayout(false);
-    // The selected year near the middle, the newest years at the bottom at
-    // most.
-    const int steps = std::clamp(m_lastYear - rows / 2 - selected, 0,
-                                 std::max(0, rows + m_lastYear - DateShowPanel::kFirstListYear));
+    // The selected year near the middle; the newest years at the bottom and
+    // the oldest at the top at most, so that the view never runs past the
+    // list.
+    const int yearCount = m_lastYear - DateShowPanel::kFirstListYear + 1;
+    const int steps = std::clamp(m_lastYear - rows / 2 - selected, 0, std::max(0, yearCount - rows));
     list->setContentOffset(Vec2(0, -float(steps * rowHeight)), false);
 }
 

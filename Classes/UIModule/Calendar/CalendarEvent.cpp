@@ -109,7 +109,9 @@ bool CalendarEvent::setTouchEnabled(bool enabled, bool fixedPriority)
     m_touchEnabled = enabled;
     if (!enabled)
         return false;
-    GLView* view = GLView::getCurrentGLView();
+    // The node's own window once it has one, else the main window, where
+    // the calendar's nodes live.
+    GLView* view = getGLView() != nullptr ? getGLView() : Director::getInstance()->getOpenGLView();
     m_touchListener = EventListenerTouchOneByOne::create(view);
     m_touchListener->setSwallowTouches(false);
     m_touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };

@@ -51,8 +51,9 @@ public:
 
     // A mouse listener of the main window on this node, or none.
     void setMouseEnabled(bool enabled);
-    // A non-swallowing touch listener of the current window (fixed priority
-    // -100, else on this node), or none. False when switched off.
+    // A non-swallowing touch listener of the node's window (the main one
+    // before it has one) with fixed priority -100, else on this node; or
+    // none. False when switched off.
     bool setTouchEnabled(bool enabled, bool fixedPriority);
     void onMouseMove(engine::EventMouse* event);
     // The hover test at a window point after onMouseMoved; whether the

@@ -6,6 +6,12 @@
 
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/TimeZones.h"
+#include "Classes/NetModule/GatewayFixture.h"
+#include "Classes/NetModule/UserServices.h"
+#include "Classes/NetModule/QuoteNeighbours.h"
+#include "os/DateTime.h"
+#include "support/TempFolder.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/Calendar/DateShowItem.h"
@@ -33,20 +39,16 @@ constexpr int64_t kNow = 1702595040;
 constexpr uint32_t kBar50 = 1700003040;
 constexpr int kPopupLayerZ = 10000;
 
-class JumpDatePickerTest : public ChartTest {
+// The program's pickers registered over a main scene with the popup layer.
+class JumpPopupTest : public ChartTest {
 protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        setServerTime(kNow);
-        CalendarData* store = CalendarData::getInstance();
-        store->today = store->selectedDate = dayOf(2023, 12, 15);
         JumpDatePicker::install();
         ShellNeighbours::setChartPopups(&popups);
         // Over the main scene's panels, as in the program.
         scene->addChild(PopupLayer::getInstance(), kPopupLayerZ);
-        pane = goldPane();
-        fill(pane, 200);
     }
 
     void TearDown() override
@@ -80,7 +82,7 @@ protected:
         advance(0.5f);
         picker = panel != nullptr ? dynamic_cast<DateShowPanel*>(panel->getDatePicker()->getNode()) : nullptr;
         EXPECT_NE(picker, nullptr);
-        return panel;
+        return picker != nullptr ? panel : nullptr;
     }
 
     // A press and release at the centre of the node, as the window's
@@ -108,10 +110,37 @@ protected:
         return nullptr;
     }
 
+    // Where the pane's view stands once its jump has run its course, from
+    // the oldest bar at the left edge.
+    float jumpedOrigin()
+    {
+        DrawingKLine* view = pane->getKLineView();
+        view->setOriginX(0, false);
+        EXPECT_TRUE(framesUntil([&] {
+            advance(ChartWindow::kTimerSeconds);
+            return pane->getJumpTarget() == 0;
+        }));
+        return view->getPlotOrigin().x;
+    }
+
     ChartWindowPopups popups;
     ChartWindow* pane = nullptr;
     JumpToTimePanel* panel = nullptr;
     DateShowPanel* picker = nullptr;
+};
+
+// Bars of the pane filled in place.
+class JumpDatePickerTest : public JumpPopupTest {
+protected:
+    void SetUp() override
+    {
+        JumpPopupTest::SetUp();
+        setServerTime(kNow);
+        CalendarData* store = CalendarData::getInstance();
+        store->today = store->selectedDate = dayOf(2023, 12, 15);
+        pane = goldPane();
+        fill(pane, 200);
+    }
 };
 
 TEST_F(JumpDatePickerTest, ThePopupShowsTheMonthGridOfTheSelectedDayWithoutItsSeparator)
@@ -145,16 +174,11 @@ TEST_F(JumpDatePickerTest, BackAMonthADayAndOkMoveThePaneToThatDay)
     EXPECT_TRUE(picker->getDayCells().at(14)->isChosen());
     clickOn(okButton());
     EXPECT_EQ(pane->getJumpTarget(), kBar50);
-    DrawingKLine* view = pane->getKLineView();
-    view->setOriginX(0, false);
-    advance(ChartWindow::kTimerSeconds);
-    const float scrolled = view->getPlotOrigin().x;
+    const float scrolled = jumpedOrigin();
     EXPECT_LT(scrolled, -300);
     // Where the pane's own jump to that moment brings the view.
-    view->setOriginX(0, false);
     pane->jumpToTime(kBar50);
-    advance(ChartWindow::kTimerSeconds);
-    EXPECT_FLOAT_EQ(view->getPlotOrigin().x, scrolled);
+    EXPECT_FLOAT_EQ(jumpedOrigin(), scrolled);
 }
 
 TEST_F(JumpDatePickerTest, TheYearListJumpsYears)
@@ -181,6 +205,73 @@ TEST_F(JumpDatePickerTest, TheYearListJumpsYears)
     advance(0.6f);
     clickOn(picker->getDayCells().at(0));
     EXPECT_EQ(panel->getDateLabel()->getString(), "2022/12/01 ");
+}
+
+// A daily pane whose bars come from the market peer over a signed-in quote
+// link.
+class JumpDatePickerPeerTest : public JumpPopupTest {
+protected:
+    void SetUp() override
+    {
+        JumpPopupTest::SetUp();
+        ASSERT_TRUE(m_peer.isRunning());
+        engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
+        m_peer.script().addMember(kAccount, kPassword);
+        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
+        NetClient::init(3);
+        registerUserServices();
+        CHandleMsg::setLinkSettings(fastLink());
+        QuoteNeighbours::setCharts(ChartWindowManager::getInstance());
+        CHandleMsg* handler = CHandleMsg::getInstance();
+        handler->startLogin(kAccount, kPassword);
+        ASSERT_TRUE(framesUntil([&] { return handler->isSignedIn(); }));
+        // Today and the shown day by the machine's clock.
+        CalendarData::getInstance()->setToday();
+        pane = newPane();
+        pane->setInUse(true);
+        pane->getStore().setAllHours(true);
+        pane->setChartPeriod(kDaily);
+        pane->setStock(symbol("XAUUSD.GOODS"), true);
+        pane->layoutChildren(800, 500);
+        ASSERT_TRUE(framesUntil([&] { return pane->isKLineListReceived() && pane->getStore().nodes()->size() > 60; }));
+    }
+
+    void TearDown() override
+    {
+        QuoteNeighbours::setCharts(nullptr);
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+        JumpPopupTest::TearDown();
+    }
+
+    static constexpr int kDaily = 5;
+    static constexpr const char* kAccount = "trader";
+    static constexpr const char* kPassword = "secret-pw";
+    peers::MarketPeer m_peer{fastPeer()};
+    ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
+    TempFolder m_writable;
+};
+
+TEST_F(JumpDatePickerPeerTest, BackAMonthADayAndOkMoveThePanesPeerBarsToThatDay)
+{
+    ASSERT_NE(openJump(), nullptr);
+    const CalendarDate today = CalendarData::getInstance()->today;
+    EXPECT_EQ(picker->getShownMonth(), today.month);
+    clickOn(picker->getPrevButton());
+    const int year = today.month == 1 ? today.year - 1 : today.year;
+    const int month = today.month == 1 ? 12 : today.month - 1;
+    ASSERT_EQ(picker->getShownMonth(), month);
+    clickOn(picker->getDayCells().at(9));
+    EXPECT_EQ(CalendarData::getInstance()->selectedDate.text, dayOf(year, month, 10).text);
+    clickOn(okButton());
+    // The tenth at the popup's hour and minute in the display zone.
+    const int64_t target = os::daysFromCivil(year, month, 10) * 86400 + panel->getHour() * 3600 +
+                           panel->getMinute() * 60 - getTimeZoneOffset();
+    EXPECT_EQ(int64_t(pane->getJumpTarget()), target);
+    const float scrolled = jumpedOrigin();
+    EXPECT_NE(scrolled, 0);
+    pane->jumpToTime(uint32_t(target));
+    EXPECT_FLOAT_EQ(jumpedOrigin(), scrolled);
 }
 
 }  // namespace

@@ -70,6 +70,10 @@ TEST_F(DateShowPanelTest, TheGridStartsInTheFirstDaysColumnAndTakesItsRows)
         {2000, 12, 31, 6, 5},
     };
     DateShowPanel* picker = showPicker();
+    std::vector<std::string> names;
+    for (engine::Label* name : picker->getWeekLabels())
+        names.push_back(name->getString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}));
     for (const Case& c : cases) {
         const int before = posts;
         picker->showMonth(c.year, c.month);

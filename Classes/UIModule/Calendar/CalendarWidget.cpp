@@ -52,11 +52,6 @@ CalendarDateScroll* CalendarDateScroll::create(const Size& viewSize, unsigned ro
     return autoreleasedIf(strip, strip->initWithViewSize(viewSize, rowHeight));
 }
 
-bool CalendarDateScroll::initWithViewSize(const Size& viewSize, unsigned rowHeight)
-{
-    return MyScrollView::initWithViewSize(viewSize, rowHeight);
-}
-
 void CalendarDateScroll::setDate(int64_t time)
 {
     refreshView();

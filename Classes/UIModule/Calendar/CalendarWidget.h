@@ -43,7 +43,6 @@ public:
     // Called for every tile made; nothing here.
     virtual void onItemAdded(ScrollViewItem* /*tile*/) {}
 
-    bool initWithViewSize(const engine::Size& viewSize, unsigned rowHeight) override;
     void setSelectCallback(const Selected& selected) { m_selected = selected; }
     // The tiles around the exchange-clock day of the moment (seconds since
     // 1970).

@@ -8,10 +8,8 @@
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/NetModule/GatewayFixture.h"
-#include "Classes/NetModule/UserServices.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
-#include "os/DateTime.h"
-#include "support/TempFolder.h"
+#include "Classes/NetModule/UserServices.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/ShellNeighbours.h"
 #include "Classes/UIModule/Calendar/DateShowItem.h"
@@ -22,9 +20,13 @@
 #include "Classes/UIModule/ChartWindow/JumpToTimePanel.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/core/EventTouch.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Touch.h"
+#include "engine/core/UserDefault.h"
 #include "engine/scene/Label.h"
+#include "os/DateTime.h"
 #include "proj.win32/JumpDatePicker.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,7 @@ protected:
     {
         JumpPopupTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
+        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
         engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
         m_peer.script().addMember(kAccount, kPassword);
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());
@@ -241,6 +244,10 @@ protected:
         QuoteNeighbours::setCharts(nullptr);
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
+        // The settings go with the folder: nothing after this case writes
+        // into it.
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
         JumpPopupTest::TearDown();
     }
 
@@ -250,6 +257,7 @@ protected:
     peers::MarketPeer m_peer{fastPeer()};
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
     TempFolder m_writable;
+    std::string m_writableBefore;
 };
 
 TEST_F(JumpDatePickerPeerTest, BackAMonthADayAndOkMoveThePanesPeerBarsToThatDay)

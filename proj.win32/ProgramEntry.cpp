@@ -23,6 +23,7 @@
 #include "os/MessageChannel.h"
 #include "os/WindowClasses.h"
 #include "proj.win32/CalendarLink.h"
+#include "proj.win32/JumpDatePicker.h"
 #include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
 #include "proj.win32/ProgramUserCentre.h"
@@ -78,6 +79,7 @@ int quorvanMain(int argc, char** argv)
     ProgramPopups::install();
     SetKLineColorPanel::install();
     CalendarLink::install();
+    JumpDatePicker::install();
     ProgramBankOrders::install();
     OrderRecordManager::install();
     TransactionManager::install();

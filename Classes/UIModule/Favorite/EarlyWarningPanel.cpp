@@ -180,13 +180,14 @@ void EarlyWarningPanel::hidePanel()
 void EarlyWarningPanel::fillList()
 {
     clearList();
-    const std::vector<WarnInfo>& alerts = FavoritesData::getInstance()->getWarnings();
-    for (size_t i = 0; i < alerts.size(); ++i) {
-        ScrollViewItem* row =
-            m_list->createRow([this](ScrollViewItem* pressed) { onRowClicked(pressed); }, alerts[i]);
-        if (row != nullptr && i + 1 == alerts.size())
-            onRowClicked(row);
+    ScrollViewItem* last = nullptr;
+    for (const WarnInfo& alert : FavoritesData::getInstance()->getWarnings()) {
+        if (ScrollViewItem* row = m_list->createRow([this](ScrollViewItem* pressed) { onRowClicked(pressed); }, alert))
+            last = row;
     }
+    // The last row opens, also when alerts of unknown symbols follow it.
+    if (last != nullptr)
+        onRowClicked(last);
     relayoutList();
 }
 

@@ -679,6 +679,22 @@ TEST_F(AlertPopupsTest, ModifyFromTheListOpensThePopupOnACopy)
     EXPECT_FALSE(stillOpen(popup));
 }
 
+TEST_F(AlertPopupsTest, TheChartMenuOpensTheListAndTheCloseButtonHidesIt)
+{
+    store()->addWarning(alertOf(kGold, 1, 2100000000));
+    EarlyWarningPanel* panel = list();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    ShellNeighbours::popups()->openForChart(panel, goldPane());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(rows(panel).size(), 1u);
+    panel->getCloseButton()->performClick();
+    advance(1.0f);
+    EXPECT_FALSE(panel->isVisible());
+    // Hidden, it keeps its rows for the next show.
+    EXPECT_EQ(rows(panel).size(), 1u);
+}
+
 TEST_F(AlertPopupsTest, ASignOutEmptiesTheListAndTheNextShowRebuildsIt)
 {
     store()->addWarning(alertOf(kGold, 1, 2100000000));

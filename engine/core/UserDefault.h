@@ -42,7 +42,8 @@ public:
 
     virtual ~UserDefault() = default;
 
-    // The settings file's full path, built the first time the store is asked for.
+    // The settings file's full path, built the first time the store is asked
+    // for after it was made or destroyed.
     static const std::string& getXMLFilePath() { return settingsFilePath; }
     // Where this process set a damaged settings file aside; empty when it did
     // not, so that the program can tell the user once.

@@ -292,6 +292,8 @@ protected:
         }
         setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
         engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+        // A store an earlier case of this program opened writes elsewhere.
+        engine::UserDefault::destroyInstance();
         UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
         engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
         engine::UserDefault::getInstance()->flush();

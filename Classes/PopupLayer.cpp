@@ -422,6 +422,7 @@ void PopupLayer::updateEarlyWarning(int kind, int result, const std::string& cod
     reply.kind = kind;
     reply.result = uint16_t(result);
     reply.code = code;
+    reply.warnId = warnId;
     PopupPanels* popups = ShellNeighbours::popups();
     switch (kind) {
     case 1:
@@ -456,6 +457,13 @@ void PopupLayer::resetAlertList()
     PopupPanels* popups = ShellNeighbours::popups();
     if (popups != nullptr && m_earlyWarningPanel != nullptr)
         popups->clearList(m_earlyWarningPanel);
+}
+
+void PopupLayer::removeWarnRow(uint32_t warnId)
+{
+    PopupPanels* popups = ShellNeighbours::popups();
+    if (popups != nullptr && m_earlyWarningPanel != nullptr)
+        popups->removeWarnRow(m_earlyWarningPanel, warnId);
 }
 
 PopuPanelBase* PopupLayer::liveCurrentPopup()

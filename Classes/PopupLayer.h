@@ -46,6 +46,7 @@ public:
         int kind = 0;        // 1 list, 2 set, 3 delete, 4 delete all, 50 not signed in
         uint16_t result = 0;
         std::string code;    // the symbol's full code, when the reply names one
+        int64_t warnId = -1; // the alert's id, when the reply names one
     };
 
     static constexpr int kPopupZOrder = 8880;
@@ -99,6 +100,8 @@ public:
     void updateEarlyWarning(int kind, int result, const std::string& code, int64_t warnId) override;
     // Every row of the alert list gone.
     void resetAlertList();
+    // The alert's row leaves the list (the alert is still in the store).
+    void removeWarnRow(uint32_t warnId);
     void forwardToCurrentPanel(const std::string& code, const QuoteRecord& quote);
     void getActiveOrders(std::vector<std::string>& codes);
 

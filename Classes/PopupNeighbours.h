@@ -56,8 +56,10 @@ public:
     // Whether a list of layout templates is open.
     virtual bool isLayoutTemplateListOpen() = 0;
 
-    // The alert list: one alert's row refreshed or added; every row removed.
+    // The alert list: one alert's row refreshed or added, or removed (while
+    // the alert is still stored); every row removed.
     virtual void updateWarnRow(PopuPanelBase* alertList, uint32_t warnId) = 0;
+    virtual void removeWarnRow(PopuPanelBase* alertList, uint32_t warnId) = 0;
     virtual void clearList(PopuPanelBase* alertList) = 0;
     // The add-alert popup: a quote of the main scene; its symbol for the
     // subscriptions.

@@ -9,6 +9,8 @@
 #include "Classes/UIModule/ChartWindow/SelectLayoutInfoPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
+#include "Classes/UIModule/Favorite/AddEarlyWarnPanel.h"
+#include "Classes/UIModule/Favorite/EarlyWarningPanel.h"
 #include "Classes/UIModule/Login/InformationPanel.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
@@ -23,6 +25,8 @@ void ProgramPopups::install()
 PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B& colour, const engine::Size& size)
 {
     switch (kind) {
+    case PopupKind::AlertList:
+        return EarlyWarningPanel::create(colour, size);
     case PopupKind::ChartTypePicker:
         return SelectChartTypePanel::create(colour, size);
     case PopupKind::PeriodPicker:
@@ -43,9 +47,10 @@ PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B&
     }
 }
 
-PopuPanelBase* ProgramPopups::createAddAlertPanel(const engine::Color3B&, const engine::Size&, const std::string&)
+PopuPanelBase* ProgramPopups::createAddAlertPanel(const engine::Color3B& colour, const engine::Size& size,
+                                                  const std::string& code)
 {
-    return nullptr;
+    return AddEarlyWarnPanel::create(colour, size, code);
 }
 
 PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane* pane, IndicatorBase* indicator, int type)
@@ -63,11 +68,43 @@ bool ProgramPopups::isLayoutTemplateListOpen()
     return SelectLayoutInfoPanel::isOpen();
 }
 
-void ProgramPopups::updateWarnRow(PopuPanelBase*, uint32_t) {}
-void ProgramPopups::clearList(PopuPanelBase*) {}
-void ProgramPopups::onPriceUpdate(PopuPanelBase*, const std::string&, const QuoteRecord&) {}
-void ProgramPopups::showModify(PopuPanelBase*, const WarnInfo&) {}
-void ProgramPopups::getActiveOrder(PopuPanelBase*, std::vector<std::string>&) {}
+void ProgramPopups::updateWarnRow(PopuPanelBase* alertList, uint32_t warnId)
+{
+    if (auto* list = dynamic_cast<EarlyWarningPanel*>(alertList))
+        list->updateWarnRow(warnId);
+}
+
+void ProgramPopups::removeWarnRow(PopuPanelBase* alertList, uint32_t warnId)
+{
+    if (auto* list = dynamic_cast<EarlyWarningPanel*>(alertList))
+        list->removeWarnRow(warnId);
+}
+
+// After a sign-out or a cleared store the next show builds the rows from the
+// store again.
+void ProgramPopups::clearList(PopuPanelBase* alertList)
+{
+    if (auto* list = dynamic_cast<EarlyWarningPanel*>(alertList))
+        list->resetList();
+}
+
+void ProgramPopups::onPriceUpdate(PopuPanelBase* addAlert, const std::string& code, const QuoteRecord& quote)
+{
+    if (auto* popup = dynamic_cast<AddEarlyWarnPanel*>(addAlert))
+        popup->onPriceUpdate(code, quote);
+}
+
+void ProgramPopups::showModify(PopuPanelBase* addAlert, const WarnInfo& alert)
+{
+    if (auto* popup = dynamic_cast<AddEarlyWarnPanel*>(addAlert))
+        popup->showModify(alert);
+}
+
+void ProgramPopups::getActiveOrder(PopuPanelBase* addAlert, std::vector<std::string>& codes)
+{
+    if (auto* popup = dynamic_cast<AddEarlyWarnPanel*>(addAlert))
+        popup->getActiveOrder(codes);
+}
 void ProgramPopups::requestInformation(PopuPanelBase*, const std::string&, const std::string&) {}
 void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
 
@@ -82,6 +119,8 @@ void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
         tools->showFor(window);
     else if (auto* indicators = dynamic_cast<SelectIndicatorPanel*>(popup))
         indicators->showFor(window);
+    else if (auto* alerts = dynamic_cast<EarlyWarningPanel*>(popup))
+        alerts->showPanel();
     else if (auto* layouts = dynamic_cast<LayoutTemplatePanel*>(popup)) {
         layouts->setChartWindow(window);
         layouts->showPanel();

@@ -17,6 +17,7 @@ public:
     bool isLayoutTemplateListOpen() override;
 
     void updateWarnRow(PopuPanelBase* alertList, uint32_t warnId) override;
+    void removeWarnRow(PopuPanelBase* alertList, uint32_t warnId) override;
     void clearList(PopuPanelBase* alertList) override;
     void onPriceUpdate(PopuPanelBase* addAlert, const std::string& code, const QuoteRecord& quote) override;
     void showModify(PopuPanelBase* addAlert, const WarnInfo& alert) override;

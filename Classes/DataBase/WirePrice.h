@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -15,6 +16,15 @@ inline float wirePriceToFloat(Raw raw)
 {
     static_assert(std::is_integral<Raw>::value && sizeof(Raw) == 8, "a 64-bit wire price");
     return float(double(raw)) * 0.000001f;
+}
+
+// A price shown in the symbol's decimals as a wire price: rounded to those
+// decimals first, so that a typed 2351.37 travels as 2351370000 and not as
+// the nearest float's 2351370117.
+inline int64_t decimalPriceToWire(double price, int decimals)
+{
+    const double unit = std::pow(10.0, decimals);
+    return std::llround(std::round(price * unit) / unit * 1000000.0);
 }
 
 // Little-endian fields of a record that arrived as raw bytes.

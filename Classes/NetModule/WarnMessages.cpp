@@ -130,10 +130,14 @@ void WarnMessages::HandleWarn(MsgPacket& message)
         APPLOG(applog::LOG_LEVEL_DEBUG, "set warn [%d] warnid:%u,state:%d,code:%s,time:%u,more:%llu,less:%llu",
                int(result), alert.warnId, int(alert.state), alert.code.c_str(), alert.time,
                static_cast<unsigned long long>(alert.more), static_cast<unsigned long long>(alert.less));
-        store->addWarning(alert);
+        // A refused set changes nothing: the store, the rows and the lines
+        // keep what the server holds.
+        const bool accepted = result == 1;
+        if (accepted)
+            store->addWarning(alert);
         if (GatewayPopups* popups = NetNeighbours::popups())
             popups->updateEarlyWarning(2, result, alert.code, alert.warnId);
-        if (m_views != nullptr)
+        if (accepted && m_views != nullptr)
             m_views->updateWarnLines(alert);
         break;
     }

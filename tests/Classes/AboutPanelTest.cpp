@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::Label;
@@ -22,6 +24,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         director->pushScene(MainScene::getInstance());
         director->drawScene();
+    }
+
+    // A shown panel would keep the main scene's keys off for the next case.
+    void TearDown() override
+    {
+        for (AboutPanel* panel : m_panels)
+            if (panel->isVisible())
+                panel->hidePanel();
+        m_panels.clear();
+        ShellTest::TearDown();
     }
 
     // The panel's texts, with the maker's offer and address as given.
@@ -46,8 +58,10 @@ protected:
     {
         AboutPanel* panel = AboutPanel::create(engine::Color3B(30, 30, 30), engine::Size(420, 640));
         EXPECT_NE(panel, nullptr);
-        if (panel)
+        if (panel) {
             MainScene::getInstance()->addChild(panel);
+            m_panels.push_back(panel);
+        }
         return panel;
     }
 
@@ -61,6 +75,8 @@ protected:
             ys.push_back(label->getPositionY());
         return ys;
     }
+
+    std::vector<AboutPanel*> m_panels;
 };
 
 TEST_F(AboutPanelTest, TheColumnRunsDownFromTheVersionByItsGapsAndTheWrappedHeights)

@@ -71,6 +71,10 @@ public:
     {
         calls.push_back("updateWarnRow " + std::to_string(warnId));
     }
+    void removeWarnRow(PopuPanelBase*, uint32_t warnId) override
+    {
+        calls.push_back("removeWarnRow " + std::to_string(warnId));
+    }
     void clearList(PopuPanelBase*) override { calls.push_back("clearList"); }
     void onPriceUpdate(PopuPanelBase*, const std::string& code, const QuoteRecord&) override
     {

@@ -12,6 +12,7 @@
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/UserDataNet.h"
+#include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/ChartCsvExport.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
@@ -299,6 +300,8 @@ void ChartWindowManager::removeWarnLines(const std::vector<uint32_t>& alertIds)
         for (ChartWindow* pane : m_shown)
             if (KLineDrawingTools* tools = pane->getCode() == alert->code ? pane->getDrawingToolManager() : nullptr)
                 tools->removeWarn(id);
+        if (PopupLayer::exists())
+            PopupLayer::getInstance()->removeWarnRow(id);
         favorites->removeWarning(alert);
     }
 }

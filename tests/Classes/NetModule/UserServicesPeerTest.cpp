@@ -175,6 +175,29 @@ TEST_F(UserServicesPeerTest, TheLastAlertDeletedIsOnlyThatAlert)
     EXPECT_EQ(left[0].warnId, 4u);
 }
 
+// A refused set keeps nothing on either side; the next set is accepted.
+TEST_F(UserServicesPeerTest, AScriptedRefusalOfASetKeepsNothing)
+{
+    signIn();
+    FavoritesData* favorites = FavoritesData::getInstance();
+    ASSERT_TRUE(runFramesUntil([&] { return favorites->getWarningsLoaded() == 1; }));
+    m_peer.script().queueResult(peers::AlertService::kWarn, 3);
+    WarnInfo alert;
+    alert.code = "XAGUSD.GOODS";
+    alert.warnId = 5;
+    alert.more = 40000000;
+    WarnMessages::getInstance()->warnOpeartion(alert, WarnMessages::kSetAlert);
+    ASSERT_TRUE(runFramesUntil([&] { return m_alertViews.has("panels 2 3"); }));
+    EXPECT_EQ(favorites->findWarning(5), nullptr);
+    EXPECT_TRUE(m_peer.alerts().alerts(kAccount).empty());
+    EXPECT_FALSE(m_alertViews.has("updateLines XAGUSD.GOODS"));
+
+    WarnMessages::getInstance()->warnOpeartion(alert, WarnMessages::kSetAlert);
+    ASSERT_TRUE(runFramesUntil([&] { return m_alertViews.has("panels 2 1"); }));
+    EXPECT_NE(favorites->findWarning(5), nullptr);
+    EXPECT_EQ(m_peer.alerts().alerts(kAccount).size(), 1u);
+}
+
 TEST_F(UserServicesPeerTest, TheUsersListsAndSettingsComeBackAfterSignIn)
 {
     const uint32_t user = userId();

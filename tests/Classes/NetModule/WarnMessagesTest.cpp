@@ -236,6 +236,24 @@ TEST_F(WarnMessagesTest, ASetResultAddsTheAlertAndItsLine)
     EXPECT_EQ(views.calls, (std::vector<std::string>{"panels 2 1 XAUUSD.GOODS 12", "updateLines XAUUSD.GOODS"}));
 }
 
+TEST_F(WarnMessagesTest, ARefusedSetKeepsTheStoredAlertAndItsLine)
+{
+    store->addWarning(alertOf("XAUUSD.GOODS", 12, 2400000000));
+    dispatch(warnMessage(WarnMessages::kSetResult, [](MsgPacket& m) {
+        m.writeUInt16(3);
+        alertOf("XAUUSD.GOODS", 12, 2500000000).writeTo(m);
+    }));
+    dispatch(warnMessage(WarnMessages::kSetResult, [](MsgPacket& m) {
+        m.writeUInt16(3);
+        alertOf("XAGUSD.GOODS", 13, 2500000000).writeTo(m);
+    }));
+    EXPECT_EQ(warnKeys(), std::vector<std::string>{"XAUUSD.GOODS#12@0"});
+    EXPECT_EQ(store->findWarning(12)->more, 2400000000);
+    // The panels hear of the refusals; the lines do not change.
+    EXPECT_EQ(views.calls,
+              (std::vector<std::string>{"panels 2 3 XAUUSD.GOODS 12", "panels 2 3 XAGUSD.GOODS 13"}));
+}
+
 TEST_F(WarnMessagesTest, DeletedAlertsLeaveTheChartsAndAreAnnounced)
 {
     dispatch(warnMessage(WarnMessages::kDeleted, [](MsgPacket& m) { m.writeUInt16(0); }));

@@ -95,7 +95,9 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
         if (request.readFailed())
             return;
         alert.state = 0;
-        {
+        // A scripted refusal keeps nothing and triggers nothing.
+        const uint16_t result = m_script.takeResult(kWarn).value_or(1);
+        if (result == 1) {
             std::lock_guard<std::mutex> lock(m_mutex);
             std::vector<PeerAlert>& alerts = m_alerts[account];
             auto same = std::find_if(alerts.begin(), alerts.end(), [&](const PeerAlert& kept) {
@@ -107,10 +109,11 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
                 alerts.push_back(alert);
         }
         startWarn(reply, kSetReply);
-        reply.writeUInt16(1);
+        reply.writeUInt16(result);
         writeAlert(reply, alert);
         // An alert set beyond the price triggers at once.
-        triggered = reached(account, alert.code);
+        if (result == 1)
+            triggered = reached(account, alert.code);
     } else if (operation == kDelete) {
         uint32_t userId = 0;
         uint16_t count = 0;

@@ -36,7 +36,8 @@ struct PeerAlert {
 // alert's bound (at or above the upper, at or below the lower), also when
 // the alert is set, the alert is marked and the account's link gets the
 // trigger (sub-type 5) with the symbol's quote; a marked alert does not
-// trigger again. Records each request as service "quote/10017".
+// trigger again. A result queued for 10017 (MarketScript::queueResult)
+// answers the next set; any result but 1 keeps nothing. Records each request as service "quote/10017".
 class AlertService : public MarketService {
 public:
     static constexpr uint16_t kWarn = 10017;

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DataBase/WarnInfo.h"
+#include "Classes/DataBase/WirePrice.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/PopupLayer.h"
@@ -99,8 +100,7 @@ DrawingWarning::~DrawingWarning()
 
 int64_t DrawingWarning::wirePrice(float price, int decimals)
 {
-    const double unit = std::pow(10.0, decimals);
-    return std::llround(std::round(double(price) * unit) / unit * kWireScale);
+    return decimalPriceToWire(price, decimals);
 }
 
 DrawingWarning* DrawingWarning::createFromAlert(const WarnInfo& alert, ChartWindow* pane)

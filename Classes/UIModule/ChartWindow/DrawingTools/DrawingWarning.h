@@ -25,8 +25,6 @@ public:
     static constexpr int kTriggeredColor = 10;
     static constexpr int kUpperColor = 0;
     static constexpr int kLowerColor = 3;
-    // Wire prices are the price x this.
-    static constexpr double kWireScale = 1000000;
     static constexpr int kCloseTag = 1;
     static constexpr int kSettingTag = 2;
     // The hover band: the rightmost units of the view (not scaled) and the

@@ -12,6 +12,7 @@
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/PricePath.h"
 #include "peers/market/QrCodeService.h"
+#include "peers/market/QuoteWallService.h"
 #include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/SignInService.h"
@@ -82,6 +83,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_adverts = keepService<AdvertService>(m_services, m_script);
     m_taFeed = keepService<TaFeedService>(m_services, m_script);
     m_calendar = keepService<CalendarService>(m_services, m_script);
+    m_services.push_back(std::make_unique<QuoteWallService>(m_script, m_board));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -105,6 +105,16 @@ QuoteWallLayer* QuoteWallLayer::getInstance()
     return s_instance;
 }
 
+void QuoteWallLayer::destroyInstance()
+{
+    if (s_instance == nullptr)
+        return;
+    QuoteWallLayer* wall = s_instance;
+    s_instance = nullptr;
+    wall->removeFromParent();
+    wall->release();
+}
+
 void QuoteWallLayer::install()
 {
     WorldNeighbours::quoteWallMaker = []() -> QuoteWall* { return getInstance(); };

@@ -59,6 +59,8 @@ public:
     // The single instance, made on the first call (null when it cannot be
     // made; the next call tries again). It lives until the process ends.
     static QuoteWallLayer* getInstance();
+    // Forgets the instance: the next getInstance makes a new one (tests).
+    static void destroyInstance();
     // The main scene and the mini window get the process's wall.
     static void install();
 

@@ -774,6 +774,65 @@ TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
     EXPECT_FALSE(run->finished()) << run->output();
 }
 
+// The left column's quote-wall button covers the chart area with the board
+// of the file that the market peer serves; its tiles change as the peer's
+// prices move; a tile opens its symbol in the chart pane and closes the wall.
+TEST_F(ProgramRunTest, TheQuoteWallCoversTheChartsWithLiveTilesAndATileOpensItsSymbol)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_TRUE(signedIn.run);
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    usleep(1500000);
+
+    const Geometry shown = geometry(window);
+    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const Box charts{left, top, shown.width - left, bottom - top};
+    // The board's own colour, below the few tiles of its fourth column.
+    const auto boardShare = [&](const Screenshot& picture) {
+        return picture.count(charts, picture.pixel(left + 1240 + 200, top + 400));
+    };
+    Screenshot before(display, window, shown.width, shown.height);
+    const int chartsShare = boardShare(before);
+
+    // The fourth button of the left column.
+    clickAt(window, 30, top + 210);
+    bool covered = false;
+    for (int round = 0; round < 50 && !covered && !run->finished(); ++round) {
+        usleep(100000);
+        Screenshot picture(display, window, shown.width, shown.height);
+        covered = boardShare(picture) > chartsShare + charts.width * charts.height / 10;
+    }
+    ASSERT_TRUE(covered) << programLog();
+
+    // The first big tile, gold, follows the peer's quotes.
+    const Box gold{left + 10, top + 10, 400, 150};
+    Screenshot board(display, window, shown.width, shown.height);
+    bool moved = false;
+    for (int round = 0; round < 100 && !moved && !run->finished(); ++round) {
+        usleep(100000);
+        moved = Screenshot(display, window, shown.width, shown.height).differs(board, gold);
+    }
+    EXPECT_TRUE(moved);
+
+    // The first small tile, silver, under the big one.
+    clickAt(window, left + 10 + 97, top + 10 + 160 + 35);
+    const auto opened = [&] {
+        return readWholeFile(home.path("data/Quorvan/chart_window.json")).find("XAGUSD") != std::string::npos;
+    };
+    bool closed = false;
+    for (int round = 0; round < 50 && !(closed && opened()) && !run->finished(); ++round) {
+        usleep(100000);
+        Screenshot picture(display, window, shown.width, shown.height);
+        closed = boardShare(picture) < chartsShare + charts.width * charts.height / 10;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(opened()) << readWholeFile(home.path("data/Quorvan/chart_window.json"));
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
 // The window's close button over the start screen: once the stage has put
 // the world scene in place, the scene asks first ("Leave Quorvan?" above the
 // stage); its exit button ends the program, in order.

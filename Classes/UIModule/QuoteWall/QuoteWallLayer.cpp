@@ -27,6 +27,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -80,6 +81,9 @@ QuoteWallLayer::~QuoteWallLayer()
 {
     if (s_instance == this)
         s_instance = nullptr;
+    if (m_listListener != nullptr)
+        if (engine::DirectorServices* director = engine::getDirectorServices())
+            director->getEventDispatcher()->removeEventListener(m_listListener);
 }
 
 QuoteWallLayer* QuoteWallLayer::create()
@@ -180,13 +184,13 @@ bool QuoteWallLayer::init()
     applySkin();
     setDisplayMode(kTileMode);
 
-    if (StockData::getInstance()->isLoaded()) {
+    if (StockData::getInstance()->isLoaded())
         onSymbolListReady();
-    } else if (engine::DirectorServices* director = engine::getDirectorServices()) {
-        // Each new list brings the types and the wall's file again.
-        director->getEventDispatcher()->addCustomEventListener(
+    // Each new list brings the types and the wall's file again: the type
+    // bar's items point at the groups of the list they were made from.
+    if (engine::DirectorServices* director = engine::getDirectorServices())
+        m_listListener = director->getEventDispatcher()->addCustomEventListener(
             director->getOpenGLView(), "on_parse_symble_list", [this](engine::EventCustom*) { onSymbolListReady(); });
-    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class EventListenerCustom;
 class Label;
 class Sprite;
 namespace network {
@@ -152,4 +153,5 @@ private:
     std::vector<PanelButton*> m_smallTiles;
     // The board shows groups older than those held.
     bool m_boardStale = true;
+    engine::EventListenerCustom* m_listListener = nullptr;
 };

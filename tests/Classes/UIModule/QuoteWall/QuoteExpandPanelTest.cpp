@@ -105,3 +105,30 @@ TEST_F(QuoteWallTest, TheSearchBoxShowsTheResultsAndEmptiedHidesThemAndStopsTheS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuoteWallTest, ANewSymbolListBuildsTheTypesAgainFromItsGroups)
+{
+    showWall();
+    wall->getTypeBar()->onTypeSelected(typeItem("Precious metals"));
+    ASSERT_TRUE(installSymbols(10));
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "on_parse_symble_list", nullptr);
+    const StockGroup* metals = StockData::getInstance()->findGroup("goods", "Precious metals");
+    ASSERT_NE(typeItem("Precious metals"), nullptr);
+    EXPECT_EQ(typeItem("Precious metals")->getItemData(), metals) << "the items point at the new list's groups";
+    EXPECT_TRUE(wall->getGroupTileView()->getSymbols().empty());
+    wall->hidePanel();
+}
+
+TEST_F(QuoteWallTest, MovedToAWindowTheWallsTooltipsAndTypeBarGoWithIt)
+{
+    wall->attachToWindow(false);
+    EXPECT_FALSE(wall->getTypeBar()->isInMainWindow());
+    EXPECT_EQ(wall->getSwitchButton()->getTipsNode(), nullptr) << "no mini window here";
+    wall->attachToWindow(true);
+    EXPECT_TRUE(wall->getTypeBar()->isInMainWindow());
+    EXPECT_EQ(wall->getSwitchButton()->getTipsNode(), MainScene::getInstance()->getTips());
+}
+
+}  // namespace

@@ -776,8 +776,10 @@ TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
 
 // The left column's quote-wall button covers the chart area with the board
 // of the file that the market peer serves; its tiles change as the peer's
-// prices move; a tile opens its symbol in the chart pane and closes the wall.
-TEST_F(ProgramRunTest, TheQuoteWallCoversTheChartsWithLiveTilesAndATileOpensItsSymbol)
+// prices move; the band's switch shows the list instead and back; a tile
+// opens its symbol in the chart pane and closes the wall; shown again, text
+// typed into the type bar's search box lists its matches over the board.
+TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpensItsSymbol)
 {
     StoredPairRun signedIn = startWithStoredPair();
     ASSERT_TRUE(signedIn.run);
@@ -790,46 +792,67 @@ TEST_F(ProgramRunTest, TheQuoteWallCoversTheChartsWithLiveTilesAndATileOpensItsS
     const Geometry shown = geometry(window);
     const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
     const Box charts{left, top, shown.width - left, bottom - top};
-    // The board's own colour, below the few tiles of its fourth column.
-    const auto boardShare = [&](const Screenshot& picture) {
-        return picture.count(charts, picture.pixel(left + 1240 + 200, top + 400));
+    const int area = charts.width * charts.height;
+    const auto picture = [&] { return Screenshot(display, window, shown.width, shown.height); };
+    // Waits up to 5 s for the condition on the window's picture.
+    const auto waitFor = [&](const auto& holds) {
+        for (int round = 0; round < 50 && !run->finished(); ++round) {
+            if (holds(picture()))
+                return true;
+            usleep(100000);
+        }
+        return false;
     };
-    Screenshot before(display, window, shown.width, shown.height);
-    const int chartsShare = boardShare(before);
-
-    // The fourth button of the left column.
-    clickAt(window, 30, top + 210);
-    bool covered = false;
-    for (int round = 0; round < 50 && !covered && !run->finished(); ++round) {
-        usleep(100000);
-        Screenshot picture(display, window, shown.width, shown.height);
-        covered = boardShare(picture) > chartsShare + charts.width * charts.height / 10;
-    }
-    ASSERT_TRUE(covered) << programLog();
+    // The board's own colour, below the few tiles of its fourth column.
+    const auto boardShare = [&](const Screenshot& shot) {
+        return shot.count(charts, shot.pixel(left + 1240 + 200, top + 400));
+    };
+    const int chartsShare = boardShare(picture());
+    const auto wallShown = [&](const Screenshot& shot) { return boardShare(shot) > chartsShare + area / 10; };
+    const auto openWall = [&] {
+        // The fourth button of the left column.
+        clickAt(window, 30, top + 210);
+        return waitFor(wallShown);
+    };
+    ASSERT_TRUE(openWall()) << programLog();
 
     // The first big tile, gold, follows the peer's quotes.
     const Box gold{left + 10, top + 10, 400, 150};
-    Screenshot board(display, window, shown.width, shown.height);
-    bool moved = false;
-    for (int round = 0; round < 100 && !moved && !run->finished(); ++round) {
-        usleep(100000);
-        moved = Screenshot(display, window, shown.width, shown.height).differs(board, gold);
-    }
-    EXPECT_TRUE(moved);
+    const Screenshot board = picture();
+    EXPECT_TRUE(waitFor([&](const Screenshot& shot) { return shot.differs(board, gold); }));
+    // The tile's own background, where it shows no text.
+    const uint32_t tileColour = board.pixel(gold.x + 200, gold.y + 100);
+    const auto tilesCovered = [&](const Screenshot& shot) {
+        return shot.count(gold, tileColour) < gold.width * gold.height / 10;
+    };
+    ASSERT_FALSE(tilesCovered(board));
+
+    // The band at the bottom, its switch at its left end.
+    const int bandY = bottom - 2, centre = left + charts.width / 2;
+    const uint32_t bandColour = board.pixel(centre, bandY);
+    int bandLeft = centre;
+    while (bandLeft > left && board.pixel(bandLeft - 1, bandY) == bandColour)
+        --bandLeft;
+    clickAt(window, bandLeft + 8, bottom - 15);
+    EXPECT_TRUE(waitFor(tilesCovered)) << "the list instead of the tiles";
+    clickAt(window, bandLeft + 8, bottom - 15);
+    EXPECT_TRUE(waitFor([&](const Screenshot& shot) { return !tilesCovered(shot); })) << "the tiles again";
 
     // The first small tile, silver, under the big one.
     clickAt(window, left + 10 + 97, top + 10 + 160 + 35);
-    const auto opened = [&] {
-        return readWholeFile(home.path("data/Quorvan/chart_window.json")).find("XAGUSD") != std::string::npos;
-    };
-    bool closed = false;
-    for (int round = 0; round < 50 && !(closed && opened()) && !run->finished(); ++round) {
-        usleep(100000);
-        Screenshot picture(display, window, shown.width, shown.height);
-        closed = boardShare(picture) < chartsShare + charts.width * charts.height / 10;
-    }
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(opened()) << readWholeFile(home.path("data/Quorvan/chart_window.json"));
+    EXPECT_TRUE(waitFor([&](const Screenshot& shot) { return !wallShown(shot); }));
+    bool opened = false;
+    for (int round = 0; round < 50 && !opened; ++round, usleep(100000))
+        opened = readWholeFile(home.path("data/Quorvan/chart_window.json")).find("XAGUSD") != std::string::npos;
+    EXPECT_TRUE(opened) << readWholeFile(home.path("data/Quorvan/chart_window.json"));
+
+    // The band opens the type bar, whose search box takes the keys.
+    ASSERT_TRUE(openWall()) << programLog();
+    clickAt(window, centre, bottom - 15);
+    usleep(300000);
+    for (const char* key : {"e", "u", "r"})
+        pressKey(window, key);
+    EXPECT_TRUE(waitFor(tilesCovered)) << "the results over the board";
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

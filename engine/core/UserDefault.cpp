@@ -142,6 +142,8 @@ void UserDefault::destroyInstance()
     delete s_userDefault;
     s_userDefault = nullptr;
     setAsidePath.clear();
+    // The next instance reads the writable folder of its time.
+    settingsFilePath.clear();
 }
 
 void UserDefault::initXMLFilePath()

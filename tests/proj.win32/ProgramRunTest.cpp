@@ -217,6 +217,8 @@ protected:
     {
         if (display)
             XCloseDisplay(display);
+        // The user defaults of this case's home go with it.
+        engine::UserDefault::destroyInstance();
     }
 
     std::string program() const { return home.path("program/Quorvan"); }

@@ -99,8 +99,12 @@ class QuoteWall {
 public:
     virtual ~QuoteWall() = default;
     virtual PopuPanelBase* getPanel() = 0;
-    // Appends its symbols.
-    virtual void collectSymbols(std::vector<std::string>& codes) = 0;
+    // Appends the full keys of the tiles it shows, for their price ticks
+    // (asked whenever the wall exists, shown or not).
+    virtual void collectShownCodes(std::vector<std::string>& codes) = 0;
+    // Appends the codes of its list's and search's rows on view, for their
+    // full quotes (asked while the wall shows).
+    virtual void onQuotes(std::vector<std::string>& codes) = 0;
     // Lays the wall out for the size of the window that holds it (0 x 0:
     // the main window's).
     virtual void relayout(float width, float height) = 0;
@@ -324,8 +328,15 @@ public:
     // layout (it shows itself only for a visitor, once per run).
     static inline std::function<void()> visitorTips;
 
-    // Made-once objects.
-    static QuoteWall* quoteWall() { return s_quoteWall; }
+    // Made-once objects. The quote wall is made on the first ask, once a
+    // window exists, by its maker when none was set.
+    static inline std::function<QuoteWall*()> quoteWallMaker;
+    static QuoteWall* quoteWall()
+    {
+        if (s_quoteWall == nullptr && quoteWallMaker)
+            s_quoteWall = quoteWallMaker();
+        return s_quoteWall;
+    }
     static void setQuoteWall(QuoteWall* wall) { s_quoteWall = wall; }
     static ChartWindows* charts() { return s_charts; }
     static void setCharts(ChartWindows* charts) { s_charts = charts; }

@@ -57,8 +57,9 @@ class WorldScene : public engine::Layer,
                    public SettingsScene,
                    public WidgetWorld {
 public:
-    // z-orders in the scene.
-    static constexpr int kQuoteWallZOrder = 0;
+    // z-orders in the scene. The quote wall covers the chart panes (z 2),
+    // as it does when it comes back from the mini window.
+    static constexpr int kQuoteWallZOrder = 3;
     static constexpr int kFrameZOrder = 3;
     static constexpr int kLeftColumnZOrder = 5;
     static constexpr int kDockZOrder = 8879;

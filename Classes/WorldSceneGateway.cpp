@@ -248,7 +248,7 @@ void WorldScene::collectSubscribedSymbols(std::vector<std::string>& codes)
     if (m_tradingPanel != nullptr && m_tradingPanel->getPanel()->isShown())
         m_tradingPanel->collectSymbols(codes);
     if (m_quoteWall != nullptr && m_quoteWall->getPanel()->isVisible())
-        m_quoteWall->collectSymbols(codes);
+        m_quoteWall->onQuotes(codes);
     if (PopupLayer::exists())
         PopupLayer::getInstance()->getActiveOrders(codes);
     if (BankOrderEntry* entry = liveBankOrder())
@@ -265,7 +265,7 @@ void WorldScene::collectPanelSymbols(std::vector<std::string>& codes)
     if (m_bottomBar != nullptr)
         m_bottomBar->collectSymbols(codes);
     if (m_quoteWall != nullptr)
-        m_quoteWall->collectSymbols(codes);
+        m_quoteWall->collectShownCodes(codes);
     if (PopupLayer::exists())
         PopupLayer::getInstance()->refreshAddStockPanel(codes);
 }

@@ -15,6 +15,7 @@
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
+#include "Classes/UIModule/QuoteWall/QuoteWallLayer.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
@@ -63,7 +64,8 @@ int quorvanMain(int argc, char** argv)
     // calendar client, whose releases mark the chart panes; the chart panes'
     // quick order gets the bank account's orders; the trade gateway, the
     // tooltips, the charts and the top bar get the demo account's store and
-    // hand rules, the top bar the trading user menu.
+    // hand rules, the top bar the trading user menu; the main scene and the
+    // mini window get the quote wall.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -87,6 +89,7 @@ int quorvanMain(int argc, char** argv)
     // The user centre: the information store, its popups and the user menu's
     // name and phone.
     ProgramUserCentre::install();
+    QuoteWallLayer::install();
     AppDelegate application;
     return application.run();
 }

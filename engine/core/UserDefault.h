@@ -17,6 +17,8 @@ class UserDefault {
 public:
     // Null when the settings file is missing and cannot be made.
     static UserDefault* getInstance();
+    // The next getInstance takes the file of the writable folder of its
+    // time.
     static void destroyInstance();
 
     virtual bool getBoolForKey(const char* key, bool defaultValue);

@@ -155,11 +155,12 @@ public:
 class FakeQuoteWall : public FakePopup<QuoteWall> {
 public:
     // Each subscription of the advanced quotes asks the shown wall once.
-    void collectSymbols(std::vector<std::string>& codes) override
+    void onQuotes(std::vector<std::string>& codes) override
     {
         codes.push_back("WALL.X");
         ++collected;
     }
+    void collectShownCodes(std::vector<std::string>& codes) override { codes.push_back("WALL.TILE"); }
     void relayout(float width, float height) override
     {
         note("wall relayout " + std::to_string(int(width)) + "x" + std::to_string(int(height)));

@@ -217,6 +217,8 @@ protected:
     {
         if (display)
             XCloseDisplay(display);
+        // The user defaults of this case's home go with it.
+        engine::UserDefault::destroyInstance();
     }
 
     std::string program() const { return home.path("program/Quorvan"); }
@@ -773,6 +775,88 @@ TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
     }
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(moved);
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// The left column's quote-wall button covers the chart area with the board
+// of the file that the market peer serves; its tiles change as the peer's
+// prices move; the band's switch shows the list instead and back; a tile
+// opens its symbol in the chart pane and closes the wall; shown again, text
+// typed into the type bar's search box lists its matches over the board.
+TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpensItsSymbol)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_TRUE(signedIn.run);
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    usleep(1500000);
+
+    const Geometry shown = geometry(window);
+    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const Box charts{left, top, shown.width - left, bottom - top};
+    const int area = charts.width * charts.height;
+    const auto picture = [&] { return Screenshot(display, window, shown.width, shown.height); };
+    // Waits up to 5 s for the condition on the window's picture.
+    const auto waitFor = [&](const auto& holds) {
+        for (int round = 0; round < 50 && !run->finished(); ++round) {
+            if (holds(picture()))
+                return true;
+            usleep(100000);
+        }
+        return false;
+    };
+    // The board's own colour, below the few tiles of its fourth column.
+    const auto boardShare = [&](const Screenshot& shot) {
+        return shot.count(charts, shot.pixel(left + 1240 + 200, top + 400));
+    };
+    const int chartsShare = boardShare(picture());
+    const auto wallShown = [&](const Screenshot& shot) { return boardShare(shot) > chartsShare + area / 10; };
+    const auto openWall = [&] {
+        // The fourth button of the left column.
+        clickAt(window, 30, top + 210);
+        return waitFor(wallShown);
+    };
+    ASSERT_TRUE(openWall()) << programLog();
+
+    // The first big tile, gold, follows the peer's quotes.
+    const Box gold{left + 10, top + 10, 400, 150};
+    const Screenshot board = picture();
+    EXPECT_TRUE(waitFor([&](const Screenshot& shot) { return shot.differs(board, gold); }));
+    // The tile's own background, where it shows no text.
+    const uint32_t tileColour = board.pixel(gold.x + 200, gold.y + 100);
+    const auto tilesCovered = [&](const Screenshot& shot) {
+        return shot.count(gold, tileColour) < gold.width * gold.height / 10;
+    };
+    ASSERT_FALSE(tilesCovered(board));
+
+    // The band at the bottom, its switch at its left end.
+    const int bandY = bottom - 2, centre = left + charts.width / 2;
+    const uint32_t bandColour = board.pixel(centre, bandY);
+    int bandLeft = centre;
+    while (bandLeft > left && board.pixel(bandLeft - 1, bandY) == bandColour)
+        --bandLeft;
+    clickAt(window, bandLeft + 8, bottom - 15);
+    EXPECT_TRUE(waitFor(tilesCovered)) << "the list instead of the tiles";
+    clickAt(window, bandLeft + 8, bottom - 15);
+    EXPECT_TRUE(waitFor([&](const Screenshot& shot) { return !tilesCovered(shot); })) << "the tiles again";
+
+    // The first small tile, silver, under the big one.
+    clickAt(window, left + 10 + 97, top + 10 + 160 + 35);
+    EXPECT_TRUE(waitFor([&](const Screenshot& shot) { return !wallShown(shot); }));
+    bool opened = false;
+    for (int round = 0; round < 50 && !opened; ++round, usleep(100000))
+        opened = readWholeFile(home.path("data/Quorvan/chart_window.json")).find("XAGUSD") != std::string::npos;
+    EXPECT_TRUE(opened) << readWholeFile(home.path("data/Quorvan/chart_window.json"));
+
+    // The band opens the type bar, whose search box takes the keys.
+    ASSERT_TRUE(openWall()) << programLog();
+    clickAt(window, centre, bottom - 15);
+    usleep(300000);
+    for (const char* key : {"e", "u", "r"})
+        pressKey(window, key);
+    EXPECT_TRUE(waitFor(tilesCovered)) << "the results over the board";
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

@@ -132,6 +132,8 @@ void StockScrollView::initGrid(float width, float height, bool animate)
     }
     m_delegate = nullptr;
     setContentOffset(Vec2(0, minContainerOffset().y), false);
+    // The next scroll's direction is judged from here.
+    m_lastOffset = getContentOffset();
     UpdateList();
     placeTiles(animate);
     m_delegate = this;

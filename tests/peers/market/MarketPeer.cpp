@@ -13,6 +13,7 @@
 #include "peers/market/PricePath.h"
 #include "peers/market/ProfileService.h"
 #include "peers/market/QrCodeService.h"
+#include "peers/market/QuoteWallService.h"
 #include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/ShortQuoteListService.h"
@@ -86,6 +87,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_calendar = keepService<CalendarService>(m_services, m_script);
     m_services.push_back(std::make_unique<ShortQuoteListService>(m_script, m_quote->port()));
     m_profiles = keepService<ProfileService>(m_services, m_script);
+    m_services.push_back(std::make_unique<QuoteWallService>(m_script, m_board));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -1,0 +1,266 @@
+#include "QuoteWallFixture.h"
+
+#include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/ShortQuote.h"
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+// The second group: one big tile and four small ones, with a code the
+// store does not know between them.
+const char* const kTwoGroups = R"J({
+    "GOODS_MAX": ["XAUUSD.GOODS"], "GOODS": ["XAGUSD.GOODS"],
+    "INDEX_MAX": ["DXY.NYF"], "INDEX": ["HSI.INDEX", "NOPE.X", "DJI.INDEX", "NAS.INDEX", "SPX.INDEX"]
+})J";
+
+std::vector<Vec2> positionsOf(const std::vector<PanelButton*>& tiles)
+{
+    std::vector<Vec2> positions;
+    for (const PanelButton* tile : tiles)
+        positions.push_back(tile->getPosition());
+    return positions;
+}
+
+TEST_F(QuoteWallTest, TheBoardStacksEachGroupsTilesInItsColumnAndSkipsUnknownCodes)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    ASSERT_TRUE(wall->isShown());
+    ASSERT_EQ(wall->getBigTiles().size(), 2u);
+    EXPECT_EQ(positionsOf(wall->getBigTiles()), (std::vector<Vec2>{Vec2(10, 960), Vec2(420, 960)}));
+    EXPECT_EQ(positionsOf(wall->getSmallTiles()), (std::vector<Vec2>{Vec2(10, 800), Vec2(420, 800), Vec2(625, 800),
+                                                                     Vec2(420, 720), Vec2(625, 720)}));
+    EXPECT_EQ(symbolOf(wall->getSmallTiles()[2])->fullKey, "DJI.INDEX") << "the unknown code takes no place";
+    EXPECT_EQ(wall->getBigTiles()[1]->getContentSize(), Size(400, 150));
+    EXPECT_EQ(wall->getSmallTiles()[0]->getContentSize(), Size(195, 70));
+    // Four columns, the two missing groups too.
+    ASSERT_EQ(wall->getBoardView()->getItems().size(), 1u);
+    EXPECT_EQ(wall->getBoardView()->getItems()[0]->getContentSize(), Size(1650, 970));
+    EXPECT_EQ(wall->getGroups()[1].size(), 6u) << "the unknown code keeps its entry";
+    EXPECT_EQ(keysOf(wall->getWallSymbols()),
+              (std::vector<std::string>{"XAUUSD.GOODS", "XAGUSD.GOODS", "DXY.NYF", "HSI.INDEX", "DJI.INDEX",
+                                        "NAS.INDEX", "SPX.INDEX"}));
+}
+
+TEST_F(QuoteWallTest, TheFilesArraysGiveEntriesWhateverTheirItems)
+{
+    const struct {
+        const char* json;
+        std::vector<std::pair<int, std::string>> entries;
+    } cases[] = {
+        {R"({"BOND_MAX": ["A.X"], "BOND": ["B.X", "C.X"]})", {{1, "A.X"}, {0, "B.X"}, {0, "C.X"}}},
+        {R"({"BOND": ["B.X", 7, null]})", {{0, "B.X"}, {0, ""}, {0, ""}}},
+        {R"({"BOND_MAX": "A.X", "BOND": {"x": 1}})", {}},
+        {R"({"GOODS": ["B.X"]})", {}},
+        {R"([1, 2])", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        rapidjson::Document json;
+        json.Parse(c.json);
+        std::vector<std::pair<int, std::string>> entries;
+        for (const QuoteWallEntry& entry : QuoteWallLayer::parseGroup(json, "BOND"))
+            entries.emplace_back(entry.big, entry.code);
+        EXPECT_EQ(entries, c.entries);
+    }
+}
+
+TEST_F(QuoteWallTest, SmallTilesCutNamesLongerThanSixCharacters)
+{
+    StockInfo* gold = StockData::getInstance()->getStockInfo("XAGUSD.GOODS");
+    StockInfo* oil = StockData::getInstance()->getStockInfo("USOIL.GOODS");
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(oil, nullptr);
+    const std::string goldName = gold->name, oilName = oil->name;
+    gold->name = "一二三四五六七";
+    oil->name = "一二三四五六";
+    loadWall(R"({"GOODS_MAX": ["XAGUSD.GOODS"], "GOODS": ["XAGUSD.GOODS", "USOIL.GOODS"]})");
+    showWall();
+    ASSERT_EQ(wall->getSmallTiles().size(), 2u);
+    EXPECT_EQ(labelText(wall->getSmallTiles()[0], RowTag::QuoteName), "一二三四五六...");
+    EXPECT_EQ(labelText(wall->getSmallTiles()[1], RowTag::QuoteName), "一二三四五六");
+    EXPECT_EQ(labelText(wall->getBigTiles()[0], RowTag::QuoteName), "一二三四五六七") << "big tiles show it whole";
+    EXPECT_EQ(labelText(wall->getSmallTiles()[0], RowTag::TileCode), "XAGUSD");
+    gold->name = goldName;
+    oil->name = oilName;
+}
+
+TEST_F(QuoteWallTest, TilesShowTheLiveQuotesOfTheirSymbols)
+{
+    loadWall(R"({"GOODS_MAX": ["XAUUSD.GOODS"], "GOODS": ["XAUUSD.GOODS"]})");
+    showWall();
+    ASSERT_TRUE(StockData::getInstance()->applyShortQuote(
+        "XAUUSD.GOODS", ShortQuote::make("XAUUSD.GOODS", 1, 2400500000, 2400000000)));
+    for (PanelButton* tile : {wall->getBigTiles()[0], wall->getSmallTiles()[0]}) {
+        EXPECT_EQ(labelText(tile, RowTag::QuotePrice), "2400.50");
+        EXPECT_EQ(labelText(tile, RowTag::QuoteChange), "0.50");
+        EXPECT_EQ(labelText(tile, RowTag::QuotePercent), "0.02%");
+    }
+}
+
+TEST_F(QuoteWallTest, ASecondShowKeepsTheBoardAndANewDownloadRebuildsItAtTheNextShow)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    const std::vector<PanelButton*> first = wall->getSmallTiles();
+    showWall();
+    EXPECT_FALSE(wall->isShown());
+    showWall();
+    EXPECT_EQ(wall->getSmallTiles(), first);
+
+    loadWall(R"({"FORCE_MAX": ["EURUSD.FXCM"]})");
+    EXPECT_EQ(wall->getGroups().size(), 4u) << "the groups are replaced, never appended";
+    EXPECT_EQ(keysOf(wall->getWallSymbols()), std::vector<std::string>{"EURUSD.FXCM"});
+    showWall();
+    showWall();
+    EXPECT_TRUE(wall->getSmallTiles().empty());
+    ASSERT_EQ(wall->getBigTiles().size(), 1u);
+    EXPECT_EQ(wall->getBigTiles()[0]->getPosition(), Vec2(830, 960));
+    EXPECT_EQ(wall->getBoardView()->getItems().size(), 1u);
+}
+
+TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItIsGiven)
+{
+    showWall();
+    const engine::Rect area = world->getChartArea();
+    EXPECT_EQ(wall->getPosition(), area.origin);
+    EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))));
+    EXPECT_EQ(wall->getBoardView()->getViewSize(), wall->getContentSize());
+    EXPECT_EQ(wall->getBand()->getPosition(), Vec2(float(int(area.size.width) / 2), 0)) << "in whole points";
+    showWall();
+
+    SettingData::getInstance()->miniWindowOpen.set(true);
+    wall->relayout(640, 480);
+    EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))))
+        << "a hidden wall is not laid out";
+    wall->showPanel();
+    EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))))
+        << "showing leaves the size to the mini window";
+    wall->relayout(640, 480);
+    EXPECT_EQ(wall->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(wall->getContentSize(), Size(640, 480));
+    EXPECT_EQ(wall->getList()->getTable()->getViewSize().width, 640 - 40);
+    wall->hidePanel();
+    SettingData::getInstance()->miniWindowOpen.set(false);
+}
+
+TEST_F(QuoteWallTest, ATileOpensItsSymbolAndClosesTheWall)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    PanelButton* tile = wall->getSmallTiles()[1];
+    ASSERT_EQ(symbolOf(tile)->fullKey, "HSI.INDEX");
+    wall->onTileClicked(tile);
+    EXPECT_EQ(std::count(fakes.charts.calls.begin(), fakes.charts.calls.end(), "addStock HSI.INDEX"), 1);
+    EXPECT_FALSE(wall->isShown());
+    EXPECT_FALSE(wall->isVisible());
+
+    // In the mini window the wall stays.
+    SettingData::getInstance()->miniWindowOpen.set(true);
+    wall->showPanel();
+    wall->onTileClicked(wall->getBigTiles()[0]);
+    EXPECT_EQ(fakes.charts.calls.back(), "addStock XAUUSD.GOODS");
+    EXPECT_TRUE(wall->isShown());
+    wall->hidePanel();
+    SettingData::getInstance()->miniWindowOpen.set(false);
+}
+
+TEST_F(QuoteWallTest, TheTicksAskedForAreTheWallsSymbolsOrTheTilesOnViewAndNoneInListMode)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    // The global-market type shows the board.
+    EXPECT_EQ(wall->getTypeBar()->getChosenTypeRecord(), wall->getTypeBar()->getGlobalMarketType());
+    EXPECT_EQ(shownCodes(), keysOf(wall->getWallSymbols()));
+    showWall();
+    EXPECT_EQ(shownCodes(), keysOf(wall->getWallSymbols())) << "hidden, the wall keeps its symbols";
+    showWall();
+
+    // Another type: only the tiles on view.
+    installSymbols(60);
+    wall->onSymbolListReady();
+    loadWall(kTwoGroups);
+    wall->getTypeBar()->onTypeSelected(typeItem("Shanghai"));
+    StockScrollView* tiles = wall->getGroupTileView();
+    ASSERT_TRUE(tiles->isVisible());
+    EXPECT_FALSE(wall->getBoardView()->isVisible());
+    const std::vector<std::string> onView = shownCodes();
+    EXPECT_GT(onView.size(), 0u);
+    EXPECT_LT(onView.size(), tiles->getSymbols().size());
+    EXPECT_EQ(onView.front(), tiles->getSymbols().front()->fullKey);
+    // Scrolled, the view is asked for again.
+    const Vec2 before = wall->getLastTileViewOffset();
+    tiles->setContentOffset(Vec2(0, tiles->getContentOffset().y + 300), false);
+    EXPECT_NE(wall->getLastTileViewOffset(), before);
+    EXPECT_NE(shownCodes(), onView);
+
+    wall->setDisplayMode(QuoteWallLayer::kListMode);
+    EXPECT_TRUE(shownCodes().empty());
+    wall->hidePanel();
+}
+
+TEST_F(QuoteWallTest, TheQuotesAskedForAreTheListsAndTheSearchsRowsWhileTheWallShows)
+{
+    loadWall(kTwoGroups);
+    EXPECT_TRUE(quoteCodes().empty());
+    showWall();
+    EXPECT_TRUE(quoteCodes().empty()) << "tile mode";
+    wall->setDisplayMode(QuoteWallLayer::kListMode);
+    EXPECT_EQ(quoteCodes(), keysOf(wall->getWallSymbols())) << "the list shows the wall's symbols";
+
+    wall->getSearchPanel()->showPanel();
+    wall->getSearchPanel()->search("usoil");
+    advance(0);
+    std::vector<std::string> codes = quoteCodes();
+    EXPECT_EQ(codes.back(), "USOIL.GOODS");
+    EXPECT_EQ(codes.size(), wall->getWallSymbols().size() + 1);
+
+    wall->hidePanel();
+    EXPECT_TRUE(quoteCodes().empty());
+    EXPECT_FALSE(wall->getSearchPanel()->isVisible()) << "hiding the wall hides the results";
+    wall->setDisplayMode(QuoteWallLayer::kTileMode);
+}
+
+TEST_F(QuoteWallTest, TheSwitchTurnsListModeOnAndOff)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    wall->onSwitchClicked(wall->getSwitchButton());
+    EXPECT_EQ(wall->getDisplayMode(), QuoteWallLayer::kListMode);
+    EXPECT_TRUE(wall->getList()->isVisible());
+    EXPECT_FALSE(wall->getBoardView()->isVisible());
+    EXPECT_FALSE(wall->getGroupTileView()->isVisible());
+    wall->onSwitchClicked(nullptr);
+    EXPECT_EQ(wall->getDisplayMode(), QuoteWallLayer::kListMode) << "no sender, no switch";
+    wall->onSwitchClicked(wall->getSwitchButton());
+    EXPECT_EQ(wall->getDisplayMode(), QuoteWallLayer::kTileMode);
+    EXPECT_FALSE(wall->getList()->isVisible());
+    EXPECT_TRUE(wall->getBoardView()->isVisible());
+    wall->hidePanel();
+}
+
+TEST_F(QuoteWallTest, TheBandIsAtLeast128WideAndOpensTheTypeBar)
+{
+    showWall();
+    for (const char* title : {"A", "A title wide enough for the band to grow past its least width"}) {
+        SCOPED_TRACE(title);
+        wall->setBandTitle(title);
+        const float width = wall->getBandTitle()->getContentSize().width;
+        EXPECT_EQ(wall->getBand()->getContentSize().width, std::max(128.0f, width + 60));
+        EXPECT_EQ(wall->getBand()->getContentSize().height, 30);
+    }
+    EXPECT_GT(wall->getBand()->getContentSize().width, 128);
+
+    EXPECT_FALSE(wall->getTypeBar()->isVisible());
+    wall->onBandClicked();
+    EXPECT_TRUE(wall->getTypeBar()->isVisible());
+    EXPECT_EQ(wall->getBand()->getPositionY(), 88);
+    wall->onBandClicked();
+    EXPECT_FALSE(wall->getTypeBar()->isVisible());
+    EXPECT_EQ(wall->getBand()->getPositionY(), 0);
+    wall->hidePanel();
+}
+
+}  // namespace

@@ -228,8 +228,7 @@ TEST_F(OrderScrollViewTest, TheContentSizeFollowsTheDirectionAndTheColumns)
         list->setDirection(c.direction);
         EXPECT_EQ(list->getContentSizeFor(10), c.size) << int(c.direction);
     }
-    list->getColumns().push_back(1);
-    list->setExtraHeight(35);
+    list->addRowHeight(35);
     list->setDirection(Direction::VERTICAL);
     EXPECT_EQ(list->getContentSizeFor(10), Size(300, 55));
 }

@@ -111,7 +111,7 @@ OrderScrollView::Records SimulatedOrderScroll::getRecords()
 
 std::string SimulatedOrderScroll::keyAt(int dataIndex)
 {
-    const std::vector<OrderRow>& rows = m_orders != nullptr ? *m_orders : readOrders();
+    const std::vector<OrderRow>& rows = readOrders();
     if (dataIndex < 0 || size_t(dataIndex) >= rows.size() || rows[size_t(dataIndex)].record == nullptr)
         return std::string();
     return rows[size_t(dataIndex)].record->id;

@@ -132,13 +132,24 @@ ScrollViewItem* SimulatedOrderScroll::makeRow(int itemType)
     return row;
 }
 
-ScrollViewItem* SimulatedOrderScroll::createRow(int index, Records records)
+int SimulatedOrderScroll::rowCountOf(Records records) const
 {
     const auto* rows = static_cast<const std::vector<OrderRow>*>(records);
-    const int count = rows != nullptr ? int(rows->size()) + (openMenuRow() >= 0 ? 1 : 0) : 0;
-    if (index < 0 || index >= count)
+    return rows != nullptr ? int(rows->size()) + (openMenuRow() >= 0 ? 1 : 0) : 0;
+}
+
+void SimulatedOrderScroll::removeNamedChildren(ScrollViewItem* row, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        while (Node* child = row->getChildByName(name))
+            child->removeFromParent();
+}
+
+ScrollViewItem* SimulatedOrderScroll::createRow(int index, Records records)
+{
+    if (index < 0 || index >= rowCountOf(records))
         return nullptr;
-    ScrollViewItem* row = makeRow(kItemType);
+    ScrollViewItem* row = makeRow(rowItemType());
     if (row != nullptr)
         fillRow(row, index, records);
     return row;
@@ -164,12 +175,9 @@ void SimulatedOrderScroll::takeKey(ScrollViewItem* row, const std::string& key)
 void SimulatedOrderScroll::fillRow(ScrollViewItem* row, int index, Records records)
 {
     const auto* rows = static_cast<const std::vector<OrderRow>*>(records);
-    if (row == nullptr || rows == nullptr)
+    if (row == nullptr || index < 0 || index >= rowCountOf(records))
         return;
     const int menuRow = openMenuRow();
-    const int count = int(rows->size()) + (menuRow >= 0 ? 1 : 0);
-    if (index < 0 || index >= count)
-        return;
     if (index == menuRow) {
         buildTicketMenu(row, m_menuCallback);
         return;
@@ -385,6 +393,16 @@ void SimulatedOrderScroll::clickItemAt(int x, int y)
         row->getThirdCallback()(row);
 }
 
+void SimulatedOrderScroll::reskinRow(ScrollViewItem* row, bool withLine) const
+{
+    row->setColor(SkinDataBase::getCurColor(kRowSkinColour));
+    if (Sprite* highlight = row->getHighlightNode())
+        highlight->setColor(SkinDataBase::getCurColor(kHighlightSkinColour));
+    const Node* cells = row->getChildByTag(kCellContainerTag);
+    if (Node* line = withLine && cells != nullptr ? cells->getChildByTag(kSeparatorTag) : nullptr)
+        line->setColor(getRowColor());
+}
+
 void SimulatedOrderScroll::applySkin()
 {
     MyScrollView::applySkin();
@@ -394,12 +412,7 @@ void SimulatedOrderScroll::applySkin()
     for (ScrollViewItem* row : m_items) {
         if (row->getItemType() != kItemType || row->getText() == kMenuKey)
             continue;
-        row->setColor(SkinDataBase::getCurColor(kRowSkinColour));
-        if (Sprite* highlight = row->getHighlightNode())
-            highlight->setColor(SkinDataBase::getCurColor(kHighlightSkinColour));
-        const Node* cells = row->getChildByTag(kCellContainerTag);
-        if (Node* line = cells != nullptr ? cells->getChildByTag(kSeparatorTag) : nullptr)
-            line->setColor(getRowColor());
+        reskinRow(row, true);
         const DemoOrderRecord* record = recordOf(row);
         if (record == nullptr)
             continue;

@@ -4,6 +4,7 @@
 #include "Classes/UIModule/Transaction/OrderItemMenuControl.h"
 #include "Classes/UIModule/Transaction/OrderRowCells.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ protected:
 
     // The number of data entries (the store is read).
     virtual int getDataCount();
+    // The rows the records make (menu row included) and the item type of
+    // the rows, for createRow.
+    virtual int rowCountOf(Records records) const;
+    virtual int rowItemType() const { return kItemType; }
+    // Drops the named children an earlier use of the row left (the special
+    // rows' buttons, animation and header).
+    static void removeNamedChildren(ScrollViewItem* row, std::initializer_list<const char*> names);
     // The menu row's index when one is open, else -1.
     int openMenuRow() const;
     // The data index a row index shows (rows below the menu one up).
@@ -115,6 +123,9 @@ protected:
     // The row's text becomes the key; a row that showed another record
     // loses its hover first.
     static void takeKey(ScrollViewItem* row, const std::string& key);
+    // A row's background skin colour 7, highlight skin colour 9 and, with
+    // withLine, its separator in the line colour.
+    void reskinRow(ScrollViewItem* row, bool withLine) const;
     OrderRowCells::Geometry geometry(int columns, std::vector<float> insets, int leftColumns) const;
     engine::Color3B riseOrFall(bool rise) const { return rise ? getRiseColor() : getFallColor(); }
 

@@ -13,6 +13,7 @@
 // only.
 class OrderScrollView : public MyScrollView, public engine::extension::ScrollViewDelegate {
 public:
+    using MenuCallback = std::function<void(engine::Node* button)>;
     // The records of a derived list, of the type that list knows.
     using Records = const void*;
 
@@ -57,9 +58,10 @@ public:
     virtual RowCallback getRowClickCallback() const { return m_rowClickCallback; }
     virtual void setRowClickCallback(RowCallback callback) { m_rowClickCallback = std::move(callback); }
     // Given to the row-menu buttons, the paging buttons and the cancel
-    // buttons of the derived lists.
-    virtual ButtonCallback getMenuCallback() const { return m_menuCallback; }
-    virtual void setMenuCallback(ButtonCallback callback) { m_menuCallback = std::move(callback); }
+    // buttons of the derived lists; it receives the pressed button, whose
+    // name tells the action.
+    virtual MenuCallback getMenuCallback() const { return m_menuCallback; }
+    virtual void setMenuCallback(MenuCallback callback) { m_menuCallback = std::move(callback); }
     // Kept for the owner.
     virtual ViewCallback getExtraCallback() const { return m_extraCallback; }
     virtual void setExtraCallback(ViewCallback callback) { m_extraCallback = std::move(callback); }
@@ -117,7 +119,7 @@ protected:
     int m_listMode = -1;
     bool m_reloadNeeded = true;
     RowCallback m_rowClickCallback;
-    ButtonCallback m_menuCallback;
+    MenuCallback m_menuCallback;
     ViewCallback m_extraCallback;
     int m_visibleRowCount = 0;
     bool m_colourInverted = false;

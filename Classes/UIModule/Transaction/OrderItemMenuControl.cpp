@@ -41,6 +41,14 @@ OrderItemMenuControl::~OrderItemMenuControl()
         m_menuNode->release();
 }
 
+std::function<void(PanelButton*)> OrderItemMenuControl::pressInto(const MenuCallback& callback)
+{
+    return [callback](PanelButton* pressed) {
+        if (callback)
+            callback(pressed);
+    };
+}
+
 std::vector<PanelButton*> OrderItemMenuControl::getMenuButtons() const
 {
     std::vector<PanelButton*> buttons;
@@ -84,7 +92,7 @@ void OrderItemMenuControl::clearSelection()
     }
 }
 
-void OrderItemMenuControl::buildMenu(ScrollViewItem* row, const Size& rowSize, const ButtonCallback& callback)
+void OrderItemMenuControl::buildMenu(ScrollViewItem* row, const Size& rowSize, const MenuCallback& callback)
 {
     if (row == nullptr || m_itemCount <= 0)
         return;
@@ -112,7 +120,7 @@ void OrderItemMenuControl::buildMenu(ScrollViewItem* row, const Size& rowSize, c
     for (int i = 0; i < m_itemCount; ++i) {
         const Vec2 place(float(i) * float(m_itemWidth) + float(m_itemWidth) / 2, float(m_menuHeight) / 2);
         PanelButton* button = createColorButtonAt(i + 1, place, Vec2(0.5f, 0.5f), buttonSize, buttonColour,
-                                                  buttonColour, menu, callback);
+                                                  buttonColour, menu, pressInto(callback));
         if (button == nullptr)
             continue;
         button->setImageOpacity(0);

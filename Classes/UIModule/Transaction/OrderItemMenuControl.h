@@ -20,7 +20,7 @@ class ScrollViewItem;
 // cannot leave it pointing at a freed record. Main thread only.
 class OrderItemMenuControl {
 public:
-    using ButtonCallback = std::function<void(PanelButton* button)>;
+    using MenuCallback = std::function<void(engine::Node* button)>;
 
     // The tag of button i is i + 1; a button's icon is its child tag 2.
     static constexpr int kIconTag = 2;
@@ -49,7 +49,7 @@ public:
     virtual void setMenuActive(bool active) { m_menuActive = active; }
     // Hides the row's cells and puts a new menu of item-count buttons over
     // it, each pressing into the callback.
-    virtual void buildMenu(ScrollViewItem* row, const engine::Size& rowSize, const ButtonCallback& callback);
+    virtual void buildMenu(ScrollViewItem* row, const engine::Size& rowSize, const MenuCallback& callback);
     virtual void applyMenuSkin();
     virtual void setItemsEnabled(bool enabled);
 
@@ -65,6 +65,8 @@ public:
     std::vector<PanelButton*> getMenuButtons() const;
 
 protected:
+    // A button callback that hands the pressed button on to the callback.
+    static std::function<void(PanelButton*)> pressInto(const MenuCallback& callback);
     // The icon and the label of the button centred together.
     void centreIconAndLabel(PanelButton* button) const;
     // The menu node leaves its row, whose cells are shown again.

@@ -169,7 +169,7 @@ void SimulatedHistoryScroll::showEndRow(ScrollViewItem* row)
     const Size buttonSize(size.width - kButtonInsetX * s, size.height - kButtonInsetY * s);
     PanelButton* button = createColorButtonAt(0, centre, Vec2(0.5f, 0.5f), buttonSize,
                                               SkinDataBase::getCurColor(kButtonSkinColour),
-                                              SkinDataBase::getCurColor(kButtonSkinColour), row, m_menuCallback);
+                                              SkinDataBase::getCurColor(kButtonSkinColour), row, pressInto(m_menuCallback));
     if (button == nullptr)
         return;
     button->setName(kLoadMoreName);

@@ -191,7 +191,7 @@ void SimulatedOrderScroll::fillRow(ScrollViewItem* row, int index, Records recor
     updateSimulatedOrder(row, entry.record, m_menuCallback);
 }
 
-void SimulatedOrderScroll::buildTicketMenu(ScrollViewItem* row, const ButtonCallback& menuCallback)
+void SimulatedOrderScroll::buildTicketMenu(ScrollViewItem* row, const MenuCallback& menuCallback)
 {
     const DemoOrderRecord* selected = getSelectedRecord();
     if (selected == nullptr)
@@ -220,7 +220,7 @@ void SimulatedOrderScroll::buildTicketMenu(ScrollViewItem* row, const ButtonCall
 }
 
 void SimulatedOrderScroll::updateSimulatedOrder(ScrollViewItem* row, DemoOrderRecord* record,
-                                                const ButtonCallback& /*menuCallback*/)
+                                                const MenuCallback& /*menuCallback*/)
 {
     if (row == nullptr || record == nullptr)
         return;

@@ -22,7 +22,7 @@ struct QuoteRecord;
 // up again on use. Main thread only.
 class SimulatedOrderScroll : public OrderScrollView, public OrderItemMenuControl {
 public:
-    using ButtonCallback = MyScrollView::ButtonCallback;
+    using MenuCallback = OrderScrollView::MenuCallback;
 
     // The key of the menu row.
     static constexpr const char* kMenuKey = "orderItemMenu";
@@ -50,7 +50,7 @@ public:
 
     // Fills a ticket row, or the menu row for the selected ticket.
     virtual void updateSimulatedOrder(ScrollViewItem* row, DemoOrderRecord* record,
-                                      const ButtonCallback& menuCallback);
+                                      const MenuCallback& menuCallback);
     // Closes the menu (and reloads) when the entry above it no longer holds
     // the selected record; whether it closed.
     virtual bool closeMenuIfStale();
@@ -132,7 +132,7 @@ protected:
 private:
     const std::vector<OrderRow>& readOrders();
     void fillTicketCells(ScrollViewItem* row, const DemoOrderRecord& record);
-    void buildTicketMenu(ScrollViewItem* row, const ButtonCallback& menuCallback);
+    void buildTicketMenu(ScrollViewItem* row, const MenuCallback& menuCallback);
 
     float m_upperLineRatio = 0.7f;
     float m_lowerLineRatio = 0.3f;

@@ -95,7 +95,7 @@ TEST_F(DemoListsTest, TheHistoryHasAShortHeaderPerDayAndALastRowThatLoadsMore)
     addClosed("c", kOpenTime - kDay, 1);
     SimulatedHistoryScroll* list = addList(SimulatedHistoryScroll::create(Size(400, 400), kRowHeight));
     std::vector<std::string> pressed;
-    list->setMenuCallback([&pressed](PanelButton* button) { pressed.push_back(button->getName()); });
+    list->setMenuCallback([&pressed](Node* button) { pressed.push_back(button->getName()); });
     list->setListMode(0);
     list->reload(false);
 

@@ -27,7 +27,7 @@ protected:
         list->setItemSize(Size(400, float(kRowHeight)));
         list->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
         list->setRiseFallColors(false);
-        list->setMenuCallback([this](PanelButton* button) { pressed.push_back(button->getName()); });
+        list->setMenuCallback([this](Node* button) { pressed.push_back(button->getName()); });
         scene->addChild(list);
     }
 

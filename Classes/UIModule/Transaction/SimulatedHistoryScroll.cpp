@@ -22,16 +22,8 @@ namespace {
 constexpr int kFontSizeCount = 8;
 constexpr float kFirstFontSize = 14;
 constexpr float kFontSize = 11;
-constexpr int kHeaderFontIndex = 1;
 constexpr int kTextSkinColour = 5;
 constexpr int kSubTextSkinColour = 10;
-constexpr int kButtonSkinColour = 8;
-constexpr int kPressedSkinColour = 6;
-constexpr int kHighlightSkinColour = 9;
-constexpr int kCaptionSkinColour = 0;
-constexpr float kRowInset = 20;
-constexpr float kButtonInsetX = 40;
-constexpr float kButtonInsetY = 18;
 constexpr float kHeaderTextX = 20;
 
 const Cell kHistoryCells[] = {
@@ -141,14 +133,13 @@ void SimulatedHistoryScroll::updateHistoryRow(ScrollViewItem* row, const OrderRo
     if (id == OrderRecordManager::kHistoryEndKey)
         showEndRow(row);
     else if (id == OrderRecordManager::kDayHeaderKey)
-        showDayHeader(row, entry.key);
+        showDateHeader(row, entry.key, kHeaderTextX);
     else
         showTicket(row, *entry.record);
 }
 
 void SimulatedHistoryScroll::showEndRow(ScrollViewItem* row)
 {
-    const float s = Quorvan::UIScale;
     takeKey(row, OrderRecordManager::kHistoryEndKey);
     row->setChildVisible(kCellContainerTag, false);
     row->setSelectedHighlight(true, 255);
@@ -166,42 +157,7 @@ void SimulatedHistoryScroll::showEndRow(ScrollViewItem* row)
         }
         return;
     }
-    const Size buttonSize(size.width - kButtonInsetX * s, size.height - kButtonInsetY * s);
-    PanelButton* button = createColorButtonAt(0, centre, Vec2(0.5f, 0.5f), buttonSize,
-                                              SkinDataBase::getCurColor(kButtonSkinColour),
-                                              SkinDataBase::getCurColor(kButtonSkinColour), row, pressInto(m_menuCallback));
-    if (button == nullptr)
-        return;
-    button->setName(kLoadMoreName);
-    LangLabelTTF* caption = LangLabelTTF::create(kLoadMoreName, Quorvan::MainFontFile, getColumnFontSize(0));
-    if (caption != nullptr) {
-        caption->setColor(SkinDataBase::getCurColor(kCaptionSkinColour));
-        caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-        caption->setPosition(buttonSize.width / 2, buttonSize.height / 2);
-        button->addChild(caption, 10, kLoadMoreLabelTag);
-    }
-}
-
-void SimulatedHistoryScroll::showDayHeader(ScrollViewItem* row, const std::string& date)
-{
-    const float s = Quorvan::UIScale;
-    const float width = m_itemSize.width;
-    const float height = float(kHeaderHeight) * s;
-    row->setContentSize(Size(width, height));
-    row->setHighlightRect(SkinDataBase::getCurColor(kHighlightSkinColour), Rect(0, 0, width - kRowInset * s, height));
-    row->setSelectedHighlight(true, 255);
-    takeKey(row, OrderRecordManager::kDayHeaderKey);
-    row->setChildVisible(kCellContainerTag, false);
-    Sprite* background = Sprite::create();
-    background->setTextureRect(Rect(0, 0, width - kRowInset * s, height));
-    background->setPosition(width / 2 - kRowInset / 2 * s, height / 2);
-    background->setColor(SkinDataBase::getCurColor(kButtonSkinColour));
-    background->setName(kHeaderBackgroundName);
-    row->addChild(background, 10);
-    Label* label = createTextLabelAt(date, getColumnFontSize(kHeaderFontIndex), SkinDataBase::getCurColor(kSubTextSkinColour),
-                                     Vec2(kHeaderTextX * s, height / 2), Vec2(0, 0.5f), 0, row, 11);
-    if (label != nullptr)
-        label->setName(kHeaderLabelName);
+    placePagingButton(row, kLoadMoreTag, kLoadMoreLabelTag);
 }
 
 void SimulatedHistoryScroll::showTicket(ScrollViewItem* row, DemoOrderRecord& record)
@@ -241,16 +197,8 @@ void SimulatedHistoryScroll::applySkin()
         reskinRow(row, true);
         if (Node* spinner = row->getChildByName(kLoadingName))
             spinner->setColor(SkinDataBase::getCurColor(kTextSkinColour));
-        if (auto* button = dynamic_cast<PanelButton*>(row->getChildByName(kLoadMoreName))) {
-            button->setNormalImageColor(SkinDataBase::getCurColor(kButtonSkinColour));
-            button->setSelectedImageColor(SkinDataBase::getCurColor(kPressedSkinColour));
-            if (Node* caption = button->getChildByTag(kLoadMoreLabelTag))
-                caption->setColor(SkinDataBase::getCurColor(kCaptionSkinColour));
-        }
-        if (Node* label = row->getChildByName(kHeaderLabelName))
-            label->setColor(SkinDataBase::getCurColor(kSubTextSkinColour));
-        if (Node* background = row->getChildByName(kHeaderBackgroundName))
-            background->setColor(SkinDataBase::getCurColor(kButtonSkinColour));
+        reskinPagingButton(row, kLoadMoreTag, kLoadMoreLabelTag);
+        reskinDateHeader(row);
         const DemoOrderRecord* record = recordOf(row);
         if (record == nullptr)
             continue;

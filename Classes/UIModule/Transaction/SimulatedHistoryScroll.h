@@ -9,12 +9,8 @@
 class SimulatedHistoryScroll : public SimulatedOrderScroll {
 public:
     static constexpr int kItemType = 15;
-    static constexpr int kHeaderHeight = 30;
-    // The special rows' children.
     static constexpr const char* kLoadingName = "loadingAni";
-    static constexpr const char* kLoadMoreName = "loadMore";
-    static constexpr const char* kHeaderLabelName = "orderTimeLabelTag";
-    static constexpr const char* kHeaderBackgroundName = "orderTimeLabelBgTag";
+    static constexpr int kLoadMoreTag = 444;
     static constexpr int kLoadMoreLabelTag = 110;
     enum Tag { kNameTag = 1, kSideTag = 2, kProfitTag = 3, kCodeTag = 4, kTimeTag = 5, kHandsTag = 6,
                kClosePriceTag = 7 };
@@ -39,7 +35,6 @@ protected:
 private:
     const std::vector<OrderRow>& readHistory();
     void showEndRow(ScrollViewItem* row);
-    void showDayHeader(ScrollViewItem* row, const std::string& date);
     void showTicket(ScrollViewItem* row, DemoOrderRecord& record);
 
     const std::vector<OrderRow>* m_history = nullptr;

@@ -4,6 +4,11 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/Common/FontFiles.h"
+#include "Classes/UIModule/GeneralModule/CreateColorButtonAt.h"
+#include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "engine/scene/Label.h"
@@ -19,6 +24,13 @@ constexpr int kRowSkinColour = 7;
 constexpr int kHighlightSkinColour = 9;
 constexpr int kTextSkinColour = 5;
 constexpr int kSubTextSkinColour = 10;
+constexpr int kButtonSkinColour = 8;
+constexpr int kPressedSkinColour = 6;
+constexpr int kCaptionSkinColour = 0;
+constexpr float kButtonInsetX = 40;
+constexpr float kButtonInsetY = 18;
+constexpr float kRowInset = 20;
+constexpr int kHeaderFontIndex = 1;
 constexpr float kFontSize = 11;
 constexpr int kFontSizeCount = 8;
 // Rows within this many row heights of the list's bottom move up to show
@@ -391,6 +403,84 @@ void SimulatedOrderScroll::clickItemAt(int x, int y)
     ScrollViewItem* row = itemAtPoint(Vec2(float(x), float(y)));
     if (row != nullptr && row->getThirdCallback())
         row->getThirdCallback()(row);
+}
+
+void SimulatedOrderScroll::showDateHeader(ScrollViewItem* row, const std::string& date, float textX) const
+{
+    const float s = Quorvan::UIScale;
+    const float width = m_itemSize.width;
+    const float height = float(kHeaderHeight) * s;
+    const float inset = kRowInset * s;
+    row->setContentSize(Size(width, height));
+    row->setHighlightRect(SkinDataBase::getCurColor(kHighlightSkinColour), Rect(0, 0, width - inset, height));
+    row->setSelectedHighlight(true, 255);
+    takeKey(row, OrderRecordManager::kDayHeaderKey);
+    row->setChildVisible(kCellContainerTag, false);
+    Sprite* background = Sprite::create();
+    background->setTextureRect(Rect(0, 0, width - inset, height));
+    background->setPosition(width / 2 - inset / 2, height / 2);
+    background->setColor(SkinDataBase::getCurColor(kButtonSkinColour));
+    background->setName(kHeaderBackgroundName);
+    row->addChild(background, 10);
+    Label* label = createTextLabelAt(date, getColumnFontSize(kHeaderFontIndex),
+                                     SkinDataBase::getCurColor(kSubTextSkinColour), Vec2(textX * s, height / 2),
+                                     Vec2(0, 0.5f), 0, row, 11);
+    if (label != nullptr)
+        label->setName(kHeaderLabelName);
+}
+
+void SimulatedOrderScroll::reskinDateHeader(ScrollViewItem* row)
+{
+    if (Node* label = row->getChildByName(kHeaderLabelName))
+        label->setColor(SkinDataBase::getCurColor(kSubTextSkinColour));
+    if (Node* background = row->getChildByName(kHeaderBackgroundName))
+        background->setColor(SkinDataBase::getCurColor(kButtonSkinColour));
+}
+
+void SimulatedOrderScroll::placePagingButton(ScrollViewItem* row, int tag, int labelTag) const
+{
+    const float s = Quorvan::UIScale;
+    const Size& size = row->getContentSize();
+    const Size buttonSize = Size(size.width - kButtonInsetX * s, size.height - kButtonInsetY * s);
+    const Vec2 centre(size.width / 2, size.height / 2);
+    auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(tag));
+    if (button == nullptr) {
+        button = createColorButtonAt(tag, centre, Vec2(0.5f, 0.5f), buttonSize,
+                                     SkinDataBase::getCurColor(kButtonSkinColour),
+                                     SkinDataBase::getCurColor(kButtonSkinColour), row, pressInto(m_menuCallback));
+        if (button == nullptr)
+            return;
+        button->setName(kLoadMoreName);
+        if (LangLabelTTF* caption = LangLabelTTF::create(kLoadMoreName, Quorvan::MainFontFile, getColumnFontSize(0))) {
+            caption->setColor(SkinDataBase::getCurColor(kCaptionSkinColour));
+            caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+            button->addChild(caption, 10, labelTag);
+        }
+    }
+    button->setContentSize(buttonSize);
+    button->setPosition(centre);
+    if (Node* caption = button->getChildByTag(labelTag))
+        caption->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+    button->setVisible(true);
+}
+
+void SimulatedOrderScroll::reskinPagingButton(ScrollViewItem* row, int tag, int labelTag)
+{
+    auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(tag));
+    if (button == nullptr)
+        return;
+    button->setNormalImageColor(SkinDataBase::getCurColor(kButtonSkinColour));
+    button->setSelectedImageColor(SkinDataBase::getCurColor(kPressedSkinColour));
+    if (Node* caption = button->getChildByTag(labelTag))
+        caption->setColor(SkinDataBase::getCurColor(kCaptionSkinColour));
+}
+
+std::string SimulatedOrderScroll::rowKeyOf(const Node* button)
+{
+    for (const Node* node = button; node != nullptr; node = node->getParent())
+        if (const auto* row = dynamic_cast<const ScrollViewItem*>(node))
+            return row->getText();
+    return std::string();
 }
 
 void SimulatedOrderScroll::reskinRow(ScrollViewItem* row, bool withLine) const

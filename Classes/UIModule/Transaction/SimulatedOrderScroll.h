@@ -23,6 +23,16 @@ struct QuoteRecord;
 class SimulatedOrderScroll : public OrderScrollView, public OrderItemMenuControl {
 public:
     using MenuCallback = OrderScrollView::MenuCallback;
+    // The caption of a paging button.
+    static constexpr int kPagingLabelTag = 10;
+    // The key of the row that carries the paging button (or any other button
+    // of a row); empty for a button outside a row.
+    static std::string rowKeyOf(const engine::Node* button);
+    // Date headers: their height and children.
+    static constexpr int kHeaderHeight = 30;
+    static constexpr const char* kHeaderLabelName = "orderTimeLabelTag";
+    static constexpr const char* kHeaderBackgroundName = "orderTimeLabelBgTag";
+    static constexpr const char* kLoadMoreName = "loadMore";
 
     // The key of the menu row.
     static constexpr const char* kMenuKey = "orderItemMenu";
@@ -123,6 +133,15 @@ protected:
     // The row's text becomes the key; a row that showed another record
     // loses its hover first.
     static void takeKey(ScrollViewItem* row, const std::string& key);
+    // The row as a 30-high header of the date (its text at x), its cells
+    // hidden.
+    void showDateHeader(ScrollViewItem* row, const std::string& date, float textX) const;
+    static void reskinDateHeader(ScrollViewItem* row);
+    // A "loadMore" button of the tag over the row (less 40 by 18 x scale),
+    // made once and then placed and shown again, pressing into the menu
+    // callback.
+    void placePagingButton(ScrollViewItem* row, int tag, int labelTag) const;
+    static void reskinPagingButton(ScrollViewItem* row, int tag, int labelTag);
     // A row's background skin colour 7, highlight skin colour 9 and, with
     // withLine, its separator in the line colour.
     void reskinRow(ScrollViewItem* row, bool withLine) const;

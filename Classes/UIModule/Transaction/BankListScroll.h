@@ -26,10 +26,16 @@ public:
 
     Records getRecords() override { return m_rows != nullptr ? m_rows : &readRows(); }
 
+    // Empty for the paging row and the date headers, which hold no record.
     std::string keyAt(int dataIndex) override
     {
         const Rows& rows = readRows();
-        return dataIndex >= 0 && size_t(dataIndex) < rows.size() ? rows[size_t(dataIndex)].key : std::string();
+        if (dataIndex < 0 || size_t(dataIndex) >= rows.size())
+            return std::string();
+        const BankListRow<Record>& entry = rows[size_t(dataIndex)];
+        if (entry.key == pagingKey() || entry.record == nullptr || entry.record->key == kDayHeaderKey)
+            return std::string();
+        return entry.key;
     }
 
     void fillRow(ScrollViewItem* row, int index, Records records) override

@@ -15,6 +15,7 @@
 #include "Classes/UIModule/Login/LoginPanel.h"
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
+#include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
@@ -61,7 +62,8 @@ int quorvanMain(int argc, char** argv)
     // calendar client, whose releases mark the chart panes; the chart panes'
     // quick order gets the bank account's orders; the trade gateway, the
     // tooltips, the charts and the top bar get the demo account's store and
-    // hand rules, the top bar the trading user menu.
+    // hand rules, the top bar the trading user menu; the bank funds page its
+    // account drop-down.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -81,6 +83,7 @@ int quorvanMain(int argc, char** argv)
     OrderRecordManager::install();
     TransactionManager::install();
     OrderUserPanel::install();
+    BusinessElectronicSelect::install();
     AppDelegate application;
     return application.run();
 }

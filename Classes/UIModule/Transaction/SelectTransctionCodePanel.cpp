@@ -246,8 +246,12 @@ void SelectTransctionCodePanel::searchStep(float /*elapsed*/)
     bool atEnd = false;
     if (StockData::getInstance()->searchStocks(m_query, m_cursor, m_codeList->getAltList(), atEnd) > 0)
         m_codeList->reload(false);
-    if (atEnd)
-        search("");
+    // The end stops the steps and forgets the query; the results stay
+    // shown.
+    if (atEnd) {
+        m_query.clear();
+        unschedule(scheduleSelector(&SelectTransctionCodePanel::searchStep));
+    }
 }
 
 void SelectTransctionCodePanel::onCodeChosen(ScrollViewItem* row)

@@ -1,6 +1,7 @@
 #include "Classes/UIModule/Transaction/OrderRowCells.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LangData.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -68,9 +69,12 @@ void setText(Label* label, const std::string& text)
 {
     if (label == nullptr)
         return;
-    if (auto* keyed = dynamic_cast<LangLabelTTF*>(label))
-        keyed->setLangKey(text, true);
-    else if (label->getString() != text)
+    if (auto* keyed = dynamic_cast<LangLabelTTF*>(label)) {
+        // Laying the text out again is the costly part of a fill.
+        const LangData* entry = keyed->getLangEntry();
+        if (entry == nullptr || entry->getKey() != text)
+            keyed->setLangKey(text, true);
+    } else if (label->getString() != text)
         label->setString(text);
 }
 

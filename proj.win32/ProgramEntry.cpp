@@ -16,6 +16,7 @@
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "Classes/UIModule/QuoteWall/QuoteWallLayer.h"
+#include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
@@ -65,7 +66,8 @@ int quorvanMain(int argc, char** argv)
     // quick order gets the bank account's orders; the trade gateway, the
     // tooltips, the charts and the top bar get the demo account's store and
     // hand rules, the top bar the trading user menu; the main scene and the
-    // mini window get the quote wall.
+    // mini window get the quote wall; the bank funds page its account
+    // drop-down.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -90,6 +92,7 @@ int quorvanMain(int argc, char** argv)
     // name and phone.
     ProgramUserCentre::install();
     QuoteWallLayer::install();
+    BusinessElectronicSelect::install();
     AppDelegate application;
     return application.run();
 }

@@ -1,5 +1,7 @@
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
 
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 
 #include <algorithm>
@@ -8,6 +10,11 @@
 using namespace engine;
 
 namespace {
+
+constexpr int kRiseSkinColour = 1;
+constexpr int kFallSkinColour = 2;
+constexpr int kLineSkinColour = 11;
+constexpr float kFallbackFontSize = 14;
 
 std::vector<OrderScrollView*>& liveLists()
 {
@@ -61,8 +68,8 @@ Size OrderScrollView::getContentSizeFor(int count)
     case Direction::HORIZONTAL: size = Size(float(count) * stride, content.height); break;
     case Direction::BOTH: size = Size(m_itemSize.width, float(count) * stride); break;
     }
-    if (!m_columns.empty())
-        size.height = float(count) * float(m_itemGap) + m_extraHeight;
+    if (!m_rowHeights.empty())
+        size.height = float(count) * float(m_itemGap) + float(m_totalRowHeight);
     return size;
 }
 
@@ -83,7 +90,7 @@ void OrderScrollView::reload(bool keepCount)
         m_pageCount = int(std::ceil(size.height / m_viewSize.height));
 
     // Rows without height would all fit: every record gets one.
-    const float stride = float(m_itemGap) + (m_rowHeightOverride != 0 ? float(m_rowHeightOverride) : float(m_rowHeight));
+    const float stride = float(m_itemGap) + (m_firstRowHeight != 0 ? float(m_firstRowHeight) : float(m_rowHeight));
     const int wanted = stride > 0 ? int(m_viewSize.height / stride + kSpareRows) : count;
     m_visibleRowCount = std::max(std::min(0, count), std::min(wanted, std::max(0, count)));
 
@@ -156,7 +163,7 @@ void OrderScrollView::updateVisibleRows(bool /*scrollingForward*/)
         before = -offset.x;
     else
         before = m_container->getContentSize().height - (m_viewSize.height - offset.y);
-    int first = int(std::floor(before / stride));
+    int first = firstRowBelow(before);
     first = std::max(0, std::min(first, count - kept));
     const int end = first + kept;
 
@@ -186,16 +193,113 @@ void OrderScrollView::updateVisibleRows(bool /*scrollingForward*/)
     layoutRows(true);
 }
 
+int OrderScrollView::firstRowBelow(float before) const
+{
+    if (m_rowHeights.empty() || m_direction == Direction::HORIZONTAL) {
+        const float stride = float(m_rowHeight) + float(m_itemGap);
+        return int(std::floor(before / stride));
+    }
+    // The last row whose top (heights and gaps above it) lies at or above
+    // the point.
+    int low = 0;
+    int high = int(m_rowTops.size());
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (float(m_rowTops[size_t(middle)]) + float(middle) * float(m_itemGap) <= before)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::max(0, low - 1);
+}
+
+float OrderScrollView::centreOfIndex(int index) const
+{
+    const float contentHeight = m_container->getContentSize().height;
+    const float gap = float(m_itemGap);
+    if (m_rowHeights.empty() || index < 0 || size_t(index) >= m_rowHeights.size())
+        return contentHeight - (float(m_rowHeight) + gap) * (float(index) + 0.5f);
+    const float height = float(m_rowHeights[size_t(index)]);
+    const float through = float(m_rowTops[size_t(index)]) + height + float(index + 1) * gap;
+    return contentHeight - through + (height + gap) / 2;
+}
+
+float OrderScrollView::rowCenterY(const ScrollViewItem* row) const
+{
+    return row == nullptr ? 0.0f : centreOfIndex(row->getUserValue());
+}
+
 void OrderScrollView::layoutRows(bool /*flag*/)
 {
     const float stride = float(m_rowHeight) + float(m_itemGap);
-    const float contentHeight = m_container->getContentSize().height;
     for (ScrollViewItem* row : m_items) {
-        const float index = float(row->getUserValue()) + 0.5f;
         if (m_direction == Direction::HORIZONTAL)
-            row->setPosition(stride * index, m_viewSize.height * 0.5f);
+            row->setPosition(stride * (float(row->getUserValue()) + 0.5f), m_viewSize.height * 0.5f);
         else
-            row->setPosition(row->getAnchorPoint().x * row->getContentSize().width, contentHeight - stride * index);
+            row->setPosition(row->getAnchorPoint().x * row->getContentSize().width, rowCenterY(row));
+    }
+}
+
+void OrderScrollView::clearRowHeights()
+{
+    m_rowHeights.clear();
+    m_rowTops.clear();
+    m_firstRowHeight = 0;
+    m_totalRowHeight = 0;
+}
+
+void OrderScrollView::addRowHeight(int height)
+{
+    const int previous = m_totalRowHeight;
+    m_rowHeights.push_back(height);
+    m_rowTops.push_back(previous);
+    m_totalRowHeight += height;
+    if (std::min(height, previous) == 0)
+        m_firstRowHeight = std::max(height, previous);
+}
+
+Color3B OrderScrollView::getRowColor() const
+{
+    return m_separatorColourSet ? m_separatorColour : SkinDataBase::getCurColor(kLineSkinColour);
+}
+
+float OrderScrollView::getColumnFontSize(int index) const
+{
+    if (index < 0 || size_t(index) >= m_columnFontSizes.size())
+        return kFallbackFontSize * Quorvan::UIScale;
+    return m_columnFontSizes[size_t(index)];
+}
+
+void OrderScrollView::setRiseFallColors(bool inverted)
+{
+    m_colourInverted = inverted;
+    m_riseColour = SkinDataBase::getCurColor(kRiseSkinColour);
+    m_fallColour = SkinDataBase::getCurColor(kFallSkinColour);
+    if (inverted)
+        std::swap(m_riseColour, m_fallColour);
+}
+
+void OrderScrollView::setColorInverted(bool inverted)
+{
+    setRiseFallColors(inverted);
+    applySkin();
+}
+
+void OrderScrollView::setOptionA(bool on)
+{
+    if (on != m_optionA)
+        m_optionA = on;
+}
+
+void OrderScrollView::setSeparatorColor(const Color3B& colour)
+{
+    m_separatorColour = colour;
+    m_separatorColourSet = true;
+    for (ScrollViewItem* row : m_items) {
+        Node* cells = row->getChildByTag(kCellContainerTag);
+        Node* line = cells != nullptr ? cells->getChildByTag(kSeparatorTag) : nullptr;
+        if (line != nullptr)
+            line->setColor(colour);
     }
 }
 
@@ -205,9 +309,3 @@ ScrollViewItem* OrderScrollView::createRow(int /*index*/, Records /*records*/)
 }
 
 void OrderScrollView::fillRow(ScrollViewItem* /*row*/, int /*index*/, Records /*records*/) {}
-
-void OrderScrollView::setTextColor(const Color3B& colour)
-{
-    m_ownTextColour = colour;
-    m_ownTextColourSet = true;
-}

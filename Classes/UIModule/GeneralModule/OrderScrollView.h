@@ -13,11 +13,16 @@
 // only.
 class OrderScrollView : public MyScrollView, public engine::extension::ScrollViewDelegate {
 public:
+    using MenuCallback = std::function<void(engine::Node* button)>;
     // The records of a derived list, of the type that list knows.
     using Records = const void*;
 
     // Rows kept beyond those the view holds.
     static constexpr int kSpareRows = 2;
+    // A row's cells sit in one container child, which also holds the row's
+    // separator line.
+    static constexpr int kCellContainerTag = 1;
+    static constexpr int kSeparatorTag = 2002;
 
     // The content size for a number of records: rows of (row height + gap)
     // along the direction; with columns, count x gap plus the extra height.
@@ -33,7 +38,7 @@ public:
     // places them; scrollingForward tells which way the offset moved.
     virtual void updateVisibleRows(bool scrollingForward);
     virtual int getRecordCount() { return 0; }
-    // Places every row by its user value (its record index).
+    // Places every row at the centre of its user value (its record index).
     virtual void layoutRows(bool flag);
     // A new row for the record at the index, added to the container and
     // appended to the list; null here.
@@ -41,26 +46,59 @@ public:
     // Shows the record at the index on the row; nothing here.
     virtual void fillRow(ScrollViewItem* row, int index, Records records);
     virtual Records getRecords() { return nullptr; }
-    virtual void setTextColor(const engine::Color3B& colour);
-    virtual int getValueA() const { return m_valueA; }
-    virtual void setValueA(int value) { m_valueA = value; }
-    virtual int getValueB() const { return m_valueB; }
-    virtual void setValueB(int value) { m_valueB = value; }
-    virtual bool getFlagC() const { return m_flagC; }
-    virtual void setFlagC(bool flag) { m_flagC = flag; }
+    // The page that owns the list (not owned).
+    virtual engine::Node* getOwnerPanel() const { return m_ownerPanel; }
+    virtual void setOwnerPanel(engine::Node* panel) { m_ownerPanel = panel; }
+    // Handed to the store when the list reads its records.
+    virtual int getListMode() const { return m_listMode; }
+    virtual void setListMode(int mode) { m_listMode = mode; }
+    // The store rebuilds its list at the next read; every read clears it.
+    virtual bool isReloadNeeded() const { return m_reloadNeeded; }
+    virtual void setReloadNeeded(bool needed) { m_reloadNeeded = needed; }
     virtual RowCallback getRowClickCallback() const { return m_rowClickCallback; }
     virtual void setRowClickCallback(RowCallback callback) { m_rowClickCallback = std::move(callback); }
-    virtual ViewCallback getSecondListCallback() const { return m_secondListCallback; }
-    virtual void setSecondListCallback(ViewCallback callback) { m_secondListCallback = std::move(callback); }
-    virtual ViewCallback getThirdListCallback() const { return m_thirdListCallback; }
-    virtual void setThirdListCallback(ViewCallback callback) { m_thirdListCallback = std::move(callback); }
+    // Given to the row-menu buttons, the paging buttons and the cancel
+    // buttons of the derived lists; it receives the pressed button, whose
+    // name tells the action.
+    virtual MenuCallback getMenuCallback() const { return m_menuCallback; }
+    virtual void setMenuCallback(MenuCallback callback) { m_menuCallback = std::move(callback); }
+    // Kept for the owner.
+    virtual ViewCallback getExtraCallback() const { return m_extraCallback; }
+    virtual void setExtraCallback(ViewCallback callback) { m_extraCallback = std::move(callback); }
+    // Rise from skin colour 1 and fall from skin colour 2, swapped when
+    // inverted.
+    virtual void setRiseFallColors(bool inverted);
+    // The same, then the list's skin pass again.
+    virtual void setColorInverted(bool inverted);
+    // The line colour of every row (the separator, child 2002 of the cell
+    // container, child 1), re-coloured at once on the rows that exist.
+    virtual void setSeparatorColor(const engine::Color3B& colour);
+    // The centre of the row at the index along the content's height; 0 for a
+    // null row.
+    virtual float rowCenterY(const ScrollViewItem* row) const;
+
+    // Variable row heights: none means every row has the fixed height.
+    void clearRowHeights();
+    void addRowHeight(int height);
+    const std::vector<int>& getRowHeights() const { return m_rowHeights; }
+    // The separator colour when one was set, else skin colour 11.
+    engine::Color3B getRowColor() const;
+    // Entry i of the label font sizes; 14 x scale out of range.
+    float getColumnFontSize(int index) const;
+    void setColumnFontSizes(std::vector<float> sizes) { m_columnFontSizes = std::move(sizes); }
+    const engine::Color3B& getRiseColor() const { return m_riseColour; }
+    const engine::Color3B& getFallColor() const { return m_fallColour; }
+    bool isColorInverted() const { return m_colourInverted; }
+    bool isSeparatorColorSet() const { return m_separatorColourSet; }
 
     bool initWithViewSize(const engine::Size& viewSize, unsigned rowHeight) override;
     // Drops every row at the next frame; the container keeps its other
     // children.
     void refreshView() override;
-    engine::Color3B getDefaultColor() const override { return m_textColour; }
-    engine::Color3B getDefaultColor2() const override { return m_secondColour; }
+    engine::Color3B getDefaultColor() const override { return m_riseColour; }
+    engine::Color3B getDefaultColor2() const override { return m_fallColour; }
+    // Stores the flag only when it changes.
+    void setOptionA(bool on) override;
     // Re-fills the rows when at least three exist.
     void scrollViewDidScroll(engine::extension::ScrollView* view) override;
 
@@ -70,40 +108,39 @@ public:
     int getVisibleRowCount() const { return m_visibleRowCount; }
     int getCachedRecordCount() const { return m_cachedRecordCount; }
     const engine::Size& getCachedContentSize() const { return m_cachedContentSize; }
-    int getRowHeightOverride() const { return m_rowHeightOverride; }
-    void setRowHeightOverride(int height) { m_rowHeightOverride = height; }
-    float getExtraHeight() const { return m_extraHeight; }
-    void setExtraHeight(float height) { m_extraHeight = height; }
-    std::vector<int>& getColumns() { return m_columns; }
-    const engine::Color3B& getOwnTextColor() const { return m_ownTextColour; }
-    bool isOwnTextColorSet() const { return m_ownTextColourSet; }
+    int getFirstRowHeight() const { return m_firstRowHeight; }
+    int getTotalRowHeight() const { return m_totalRowHeight; }
 
 protected:
     OrderScrollView();
     ~OrderScrollView() override;
 
-    int m_valueA = 0;
-    int m_valueB = -1;
-    bool m_flagC = true;
+    engine::Node* m_ownerPanel = nullptr;
+    int m_listMode = -1;
+    bool m_reloadNeeded = true;
     RowCallback m_rowClickCallback;
-    ViewCallback m_secondListCallback;
-    ViewCallback m_thirdListCallback;
-    int m_firstFreeValue = 0;
+    MenuCallback m_menuCallback;
+    ViewCallback m_extraCallback;
     int m_visibleRowCount = 0;
-    int m_furtherValueA = 0;
-    int m_furtherValueB = 0;
-    engine::Color3B m_textColour = engine::Color3B::BLACK;
-    engine::Color3B m_secondColour = engine::Color3B::BLACK;
-    engine::Color3B m_ownTextColour = engine::Color3B::BLACK;
-    bool m_ownTextColourSet = false;
-    std::vector<int> m_columns;
+    bool m_colourInverted = false;
+    engine::Color3B m_riseColour = engine::Color3B::BLACK;
+    engine::Color3B m_fallColour = engine::Color3B::BLACK;
+    engine::Color3B m_separatorColour = engine::Color3B::BLACK;
+    bool m_separatorColourSet = false;
+    std::vector<int> m_rowHeights;
+    // The content above each row: the heights of the rows before it.
+    std::vector<int> m_rowTops;
+    int m_firstRowHeight = 0;
+    int m_totalRowHeight = 0;
+    std::vector<float> m_columnFontSizes;
     int m_cachedRecordCount = -1;
     engine::Size m_cachedContentSize;
-    int m_rowHeightOverride = 0;
-    float m_extraHeight = 0;
-    std::vector<int> m_auxiliary;
 
 private:
+    // The index of the row at that distance below the content's top.
+    int firstRowBelow(float before) const;
+    float centreOfIndex(int index) const;
+
     // The offset at the last scroll notification.
     engine::Vec2 m_lastOffset;
     // Record indices that entered the view, reused between scrolls.

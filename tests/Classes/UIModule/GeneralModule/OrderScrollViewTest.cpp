@@ -1,5 +1,6 @@
 #include "ListFixture.h"
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/GeneralModule/OrderScrollView.h"
 
 #include <algorithm>
@@ -228,10 +229,65 @@ TEST_F(OrderScrollViewTest, TheContentSizeFollowsTheDirectionAndTheColumns)
         list->setDirection(c.direction);
         EXPECT_EQ(list->getContentSizeFor(10), c.size) << int(c.direction);
     }
-    list->getColumns().push_back(1);
-    list->setExtraHeight(35);
+    list->addRowHeight(35);
     list->setDirection(Direction::VERTICAL);
     EXPECT_EQ(list->getContentSizeFor(10), Size(300, 55));
+}
+
+TEST_F(OrderScrollViewTest, VariableRowHeightsPlaceTheRowsByTheHeightsAbove)
+{
+    TextOrders* list = TextOrders::create(Size(kViewWidth, 100), 50);
+    list->setDirection(Direction::VERTICAL);
+    scene->addChild(list);
+    setRecords(list, 3);
+    for (int height : {30, 50, 50})
+        list->addRowHeight(height);
+    EXPECT_EQ(list->getFirstRowHeight(), 30);
+    list->reload(false);
+    ASSERT_EQ(list->getItems().size(), 3u);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 130);
+    const float centres[] = {115, 75, 25};
+    for (ScrollViewItem* row : list->getItems())
+        EXPECT_FLOAT_EQ(row->getPositionY(), centres[row->getUserValue()]) << row->getUserValue();
+    EXPECT_FLOAT_EQ(list->rowCenterY(nullptr), 0);
+    list->clearRowHeights();
+    EXPECT_EQ(list->getTotalRowHeight(), 0);
+    EXPECT_EQ(list->getFirstRowHeight(), 0);
+}
+
+TEST_F(OrderScrollViewTest, ScrollingOverVariableHeightsShowsEveryRecordInView)
+{
+    TextOrders* list = makeOrders(60);
+    // A 10-high header before every fifth record.
+    for (int i = 0; i < 60; ++i)
+        list->addRowHeight(i % 5 == 0 ? 10 : 20);
+    list->reload(false);
+    const float height = list->getContentSize().height;
+    for (float offset = list->minContainerOffset().y; offset <= 0; offset += 7) {
+        list->setContentOffset(Vec2(0, offset), false);
+        float top = 0;
+        for (int r = 0; r < 60; ++r) {
+            const float rowHeight = float(list->getRowHeights()[size_t(r)]);
+            const float bottom = height - top - rowHeight + offset;
+            top += rowHeight;
+            if (bottom >= kViewHeight || bottom + rowHeight <= 0)
+                continue;
+            const auto& rows = list->getItems();
+            const auto found = std::find_if(rows.begin(), rows.end(),
+                                            [r](ScrollViewItem* row) { return row->getUserValue() == r; });
+            ASSERT_NE(found, rows.end()) << "record " << r << " at offset " << offset;
+            EXPECT_FLOAT_EQ((*found)->getPositionY(), bottom - offset + rowHeight / 2);
+        }
+    }
+}
+
+TEST_F(OrderScrollViewTest, ALabelIndexOutsideTheFontSizesTakesFourteen)
+{
+    TextOrders* list = makeOrders(0);
+    list->setColumnFontSizes({11, 12});
+    EXPECT_FLOAT_EQ(list->getColumnFontSize(1), 12);
+    EXPECT_FLOAT_EQ(list->getColumnFontSize(2), 14 * Quorvan::UIScale);
+    EXPECT_FLOAT_EQ(list->getColumnFontSize(-1), 14 * Quorvan::UIScale);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/TradeFakes.h"
 #include "Classes/NetModule/TradeNeighbours.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/Transaction/SimulatedOrderScroll.h"
 #include "Classes/UIModule/Transaction/TransactionInfo.h"
 #include "engine/scene/Label.h"
 #include "peers/market/MarketPeer.h"
@@ -86,4 +88,57 @@ TEST_F(DemoTradingPeerTest, AMarketBuyIsNotifiedAndTheFiguresFollow)
     store()->setAccountData(9999.99, 0, 1, 0, 0);
     summary->onButton(summary->getApplyMoneyButton());
     EXPECT_TRUE(framesUntil([&] { return !peer.script().requests("trade/30019").empty(); }));
+}
+
+// 150 tickets from the gateway in the open-ticket list: the list keeps a
+// view of rows, scrolls to the earliest ticket, and a row menu opens, moves
+// and closes over the scrolled rows.
+TEST_F(DemoTradingPeerTest, OneHundredFiftyTicketsScrollAndCarryARowMenu)
+{
+    constexpr int kTickets = 150;
+    // Buy limits far below the market stay pending, and the account's
+    // money holds them all; one order at a time, as the order entry sends
+    // them.
+    for (int i = 1; i <= kTickets; ++i) {
+        trade->sendOrder("GOODS", "XAUUSD", 1000, 1, 'B', '1', 0, 0, 0);
+        ASSERT_TRUE(framesUntil([&] { return store()->getOrderList(0, false).size() == size_t(i); })) << i;
+    }
+
+    SimulatedOrderScroll* list = SimulatedOrderScroll::create(engine::Size(400, 400), 50);
+    ASSERT_NE(list, nullptr);
+    list->setItemSize(engine::Size(400, 50));
+    list->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
+    std::vector<std::string> pressed;
+    list->setMenuCallback([&pressed](engine::Node* button) { pressed.push_back(button->getName()); });
+    scene->addChild(list);
+    list->reload(false);
+    EXPECT_EQ(list->getItems().size(), 10u);
+    EXPECT_EQ(list->getRecordCount(), kTickets);
+
+    // The bottom of the content: the earliest ticket is in the last row.
+    list->setContentOffset(engine::Vec2(0, 0), false);
+    const OrderRecordManager::OrderRows& open = store()->getOrderList(list->getListMode(), false);
+    const auto rowOf = [list](int index) -> ScrollViewItem* {
+        for (ScrollViewItem* row : list->getItems())
+            if (row->getUserValue() == index)
+                return row;
+        return nullptr;
+    };
+    ASSERT_NE(rowOf(kTickets - 1), nullptr);
+    EXPECT_EQ(rowOf(kTickets - 1)->getText(), open.back().record->id);
+
+    ASSERT_TRUE(list->toggleRowMenu(rowOf(kTickets - 3)));
+    EXPECT_EQ(list->getRecordCount(), kTickets + 1);
+    ASSERT_NE(rowOf(kTickets - 2), nullptr);
+    EXPECT_EQ(rowOf(kTickets - 2)->getText(), SimulatedOrderScroll::kMenuKey);
+    const std::vector<PanelButton*> buttons = list->getMenuButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    buttons[1]->performClick();
+    EXPECT_EQ(pressed, std::vector<std::string>{"Simulated_OrderCancel"});
+    EXPECT_EQ(list->getSelectedRecord(), open[size_t(kTickets - 3)].record);
+
+    ASSERT_TRUE(list->toggleRowMenu(rowOf(kTickets - 5)));
+    EXPECT_EQ(list->getSelectedRecord(), open[size_t(kTickets - 5)].record);
+    EXPECT_FALSE(list->toggleRowMenu(rowOf(kTickets - 5)));
+    EXPECT_EQ(list->getRecordCount(), kTickets);
 }

@@ -5,6 +5,7 @@
 #include "peers/market/AdvertService.h"
 #include "peers/market/TaFeedService.h"
 #include "peers/market/CalendarService.h"
+#include "peers/market/NewsService.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/CaptureServices.h"
@@ -82,6 +83,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_adverts = keepService<AdvertService>(m_services, m_script);
     m_taFeed = keepService<TaFeedService>(m_services, m_script);
     m_calendar = keepService<CalendarService>(m_services, m_script);
+    m_news = keepService<NewsService>(m_services, m_script, *m_quote);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

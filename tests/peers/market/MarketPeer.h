@@ -22,6 +22,7 @@ class DemoQuotes;
 class DemoTradingEngine;
 class AlertService;
 class MarketService;
+class NewsService;
 class PricePath;
 class QrCodeService;
 class UserDataService;
@@ -82,6 +83,7 @@ public:
     QrCodeService& qrCodes() { return *m_qrCodes; }
     TaFeedService& taFeed() { return *m_taFeed; }
     CalendarService& calendar() { return *m_calendar; }
+    NewsService& news() { return *m_news; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -130,6 +132,7 @@ private:
     QrCodeService* m_qrCodes = nullptr;
     TaFeedService* m_taFeed = nullptr;
     CalendarService* m_calendar = nullptr;
+    NewsService* m_news = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -2,7 +2,7 @@
 //
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
-//               [--qr-approve-after SECONDS]
+//               [--qr-approve-after SECONDS] [--news-every SECONDS]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -13,9 +13,12 @@
 // the bank customer "600100" with the password "bank1234"; the demo quotes
 // move four times a second. With --qr-approve-after every QR code is
 // approved for the first account that many seconds after it was issued, so
-// that a local run can sign in by QR code.
+// that a local run can sign in by QR code. With --news-every the news flash
+// pushes a live item (now and then an update or a deletion) that often to
+// every logged-in account.
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/TaFeedService.h"
 #include "support/TempFolder.h"
@@ -49,7 +52,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
-                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS]\n");
+                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] [--news-every SECONDS]\n");
     return 2;
 }
 
@@ -123,6 +126,7 @@ int main(int argc, char** argv)
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;
     long qrApproveAfter = -1;
+    long newsEvery = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -162,6 +166,11 @@ int main(int argc, char** argv)
             qrApproveAfter = std::strtol(value, &end, 10);
             if (end == value || *end != '\0' || qrApproveAfter < 0)
                 return usage();
+        } else if (option == "--news-every") {
+            char* end = nullptr;
+            newsEvery = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || newsEvery <= 0)
+                return usage();
         } else {
             return usage();
         }
@@ -189,6 +198,8 @@ int main(int argc, char** argv)
     peer.bank().addAccount(customer);
     if (qrApproveAfter >= 0)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
+    if (newsEvery > 0)
+        peer.news().startFeed(std::chrono::seconds(newsEvery));
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));
         if (readWholeFile(caFile).empty()) {

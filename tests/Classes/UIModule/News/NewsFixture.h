@@ -15,6 +15,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TimeZones.h"
+#include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/Calendar/CalendarNet.h"
@@ -108,4 +109,36 @@ protected:
     peers::MarketPeer m_peer;
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
     WorldFakes later;
+};
+
+// The same with a member signed in on the peer's quote gateway, whose links
+// run twenty times faster than the program's.
+class NewsGatewayTest : public NewsTest {
+protected:
+    static constexpr const char* kAccount = "trader";
+
+    void SetUp() override
+    {
+        NewsTest::SetUp();
+        m_peer.script().addMember(kAccount, "secret-pw");
+        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
+        LinkSettings fast;
+        fast.timeScale = 20;
+        CHandleMsg::setLinkSettings(fast);
+    }
+
+    void TearDown() override
+    {
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+        NewsTest::TearDown();
+    }
+
+    NewsPanel* signIn()
+    {
+        NewsPanel* panel = start();
+        CHandleMsg::getInstance()->startLogin(kAccount, "secret-pw");
+        EXPECT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        return panel;
+    }
 };

@@ -1,4 +1,5 @@
 #include "Common/AppLogCapture.h"
+#include "QuoteSignIn.h"
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
@@ -1358,30 +1359,25 @@ TEST_F(WorldScenePeerTest, TheQuoteListsReorderReachesTheUserDataServiceWhenTheL
 // scene, and a dropped link shows the notice until the link is back.
 class WorldSceneGatewayTest : public WorldScenePeerTest {
 protected:
-    static constexpr const char* kAccount = "trader";
+    static constexpr const char* kAccount = QuoteSignIn::kAccount;
 
     void SetUp() override
     {
         WorldScenePeerTest::SetUp();
-        m_peer.script().addMember(kAccount, "secret-pw");
-        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
-        LinkSettings fast;
-        fast.timeScale = 20;
-        CHandleMsg::setLinkSettings(fast);
+        QuoteSignIn::setUp(m_peer);
     }
 
     void TearDown() override
     {
-        CHandleMsg::getInstance()->shutdown();
-        CHandleMsg::destroyInstance();
+        QuoteSignIn::tearDown();
         WorldScenePeerTest::TearDown();
     }
 
     WorldScene* signIn()
     {
         WorldScene* world = start();
-        CHandleMsg::getInstance()->startLogin(kAccount, "secret-pw");
-        EXPECT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        QuoteSignIn::start();
+        EXPECT_TRUE(framesUntil(QuoteSignIn::isSignedIn));
         return world;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "peers/GatewayPeer.h"
 #include "peers/market/MarketScript.h"
+#include "peers/market/WebReplies.h"
 #include "netcore/MsgPacket.h"
 
 #include <httplib.h>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <optional>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace peers {
@@ -45,12 +44,6 @@ std::string quoted(const std::string& text)
         out += c;
     }
     return out + "\"";
-}
-
-std::string readPicture(const std::string& name)
-{
-    std::ifstream file(std::string(MARKET_PEER_NEWS_PICTURES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::string newsItem(const std::string& id, const std::string& time, int important, const std::string& channels,
@@ -275,26 +268,10 @@ void NewsService::serve(const httplib::Request& request, httplib::Response& resp
     fields.tm_mon -= 1;
     const int64_t instant = int64_t(timegm(&fields)) - kExchangeOffset;
     std::string data;
-    if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer("news/history")) {
-        switch (answer->fault) {
-        case ScriptedAnswer::HttpError:
-            response.status = 500;
-            return;
-        case ScriptedAnswer::Garbage:
-            response.set_content("<html>not json</html>", "text/html");
-            return;
-        case ScriptedAnswer::EmptyBody:
-            data = "[]";
-            break;
-        default:
-            response.set_content(answer->message.empty() ? "{\"status\": " + std::to_string(answer->result) + "}"
-                                                         : answer->message,
-                                 "application/json");
-            return;
-        }
-    } else {
+    if (WebReplies::answerScripted(m_script, "news/history", response, data))
+        return;
+    if (data.empty())
         data = pageJson(instant, now(), request.get_header_value("Host"));
-    }
     response.set_content("{\"status\": 200, \"data\": " + data + "}", "application/json");
 }
 
@@ -302,17 +279,9 @@ void NewsService::addRoutes(httplib::Server& server)
 {
     server.Get("/get_flash_list",
                [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
-    for (const char* picture : kPictures) {
-        const std::string name = picture;
-        server.Get("/news/pic/" + name, [this, name](const httplib::Request&, httplib::Response& response) {
-            m_script.record(PeerRequest{"news/picture", name, 0});
-            const std::string bytes = readPicture(name);
-            if (bytes.empty())
-                response.status = 404;
-            else
-                response.set_content(bytes, "image/png");
-        });
-    }
+    for (const char* picture : kPictures)
+        WebReplies::addPictureRoute(server, m_script, std::string("/news/pic/") + picture,
+                                    std::string(MARKET_PEER_NEWS_PICTURES) + "/" + picture, "news/picture");
 }
 
 }  // namespace peers

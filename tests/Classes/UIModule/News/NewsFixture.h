@@ -7,6 +7,7 @@
 
 #include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/DataBase/SymbolTestSupport.h"
+#include "Classes/QuoteSignIn.h"
 #include "Classes/ShellFixture.h"
 #include "Classes/WorldFakes.h"
 
@@ -15,7 +16,6 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TimeZones.h"
-#include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/Calendar/CalendarNet.h"
@@ -111,34 +111,28 @@ protected:
     WorldFakes later;
 };
 
-// The same with a member signed in on the peer's quote gateway, whose links
-// run twenty times faster than the program's.
+// The same with a member signed in on the peer's quote gateway.
 class NewsGatewayTest : public NewsTest {
 protected:
-    static constexpr const char* kAccount = "trader";
+    static constexpr const char* kAccount = QuoteSignIn::kAccount;
 
     void SetUp() override
     {
         NewsTest::SetUp();
-        m_peer.script().addMember(kAccount, "secret-pw");
-        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
-        LinkSettings fast;
-        fast.timeScale = 20;
-        CHandleMsg::setLinkSettings(fast);
+        QuoteSignIn::setUp(m_peer);
     }
 
     void TearDown() override
     {
-        CHandleMsg::getInstance()->shutdown();
-        CHandleMsg::destroyInstance();
+        QuoteSignIn::tearDown();
         NewsTest::TearDown();
     }
 
     NewsPanel* signIn()
     {
         NewsPanel* panel = start();
-        CHandleMsg::getInstance()->startLogin(kAccount, "secret-pw");
-        EXPECT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        QuoteSignIn::start();
+        EXPECT_TRUE(framesUntil(QuoteSignIn::isSignedIn));
         return panel;
     }
 };

@@ -3,6 +3,7 @@
 // Benchmarks that draw with the built pack: its tables, sheets and main face
 // loaded as start-up loads them, once per program.
 
+#include "Classes/Common/CCmdPacket.h"
 #include "Classes/Common/FontFiles.h"
 #include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/DataBaseFiles.h"

@@ -49,6 +49,15 @@ PanelButton* moveButton(int tag, bool flipped)
     return button;
 }
 
+// The chart tooltip's release rows are the list's.
+class TooltipRows : public WidgetNewsRows {
+public:
+    ScrollViewItem* createNewsItem(MyScrollView* list, const DataNewsItem& release, int style) override
+    {
+        return NewsScrollView::createNewsItem(list, release, style);
+    }
+};
+
 }  // namespace
 
 NewsPanel* NewsPanel::create(const Color3B& colour, int width, int height, bool resizable)
@@ -70,13 +79,8 @@ void NewsPanel::install()
         return create(colour, int(size.width), int(size.height), true);
     };
     WorldNeighbours::setNewsHistory(NewsNetManager::getInstance());
-    static NewsScrollView* tooltipRows = [] {
-        NewsScrollView* rows = NewsScrollView::create(Size(320 * s(), 45 * s()), int(45 * s()));
-        if (rows != nullptr)
-            rows->retain();
-        return rows;
-    }();
-    WidgetNeighbours::setNewsRows(tooltipRows);
+    static TooltipRows tooltipRows;
+    WidgetNeighbours::setNewsRows(&tooltipRows);
 }
 
 NewsPanel::~NewsPanel()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,7 @@ class DrawNode;
 class Label;
 }  // namespace engine
 class NetImgButton;
+struct DataNewsItem;
 
 // The list of the news flash. It grows upwards: the load-more row is the
 // first row, at the bottom; older items go in just above it and live ones
@@ -20,7 +20,7 @@ class NetImgButton;
 // news (a picture), data releases (title, values, stars, effect bubble and
 // flag) and the load-more row. Also makes the release rows of the chart
 // tooltip. Main thread only.
-class NewsScrollView : public MyScrollView, public WidgetNewsRows {
+class NewsScrollView : public MyScrollView {
 public:
     // Item types of the rows.
     static constexpr int kTextRow = 6;
@@ -63,7 +63,7 @@ public:
     // The effect bubbles of the release rows again.
     void refreshEffects();
     // The effect text of the label and its bubble; the text shown.
-    std::string showEffect(const std::string& effect, engine::Label* label, engine::DrawNode* bubble, int level,
+    static std::string showEffect(const std::string& effect, engine::Label* label, engine::DrawNode* bubble, int level,
                            bool allowSwap, bool force);
 
     // The row is at the top of the list.
@@ -74,8 +74,9 @@ public:
     void setContentOffset(const engine::Vec2& offset, bool animated) override;
     void applySkin() override;
 
-    // WidgetNewsRows
-    ScrollViewItem* createNewsItem(MyScrollView* list, const DataNewsItem& release, int style) override;
+    // The row of a release marked on a chart, for the tooltip's list (as
+    // wide as its view; not added to it). Style 2: the effect turned round.
+    static ScrollViewItem* createNewsItem(MyScrollView* list, const DataNewsItem& release, int style);
 
     // "%H:%M:%S" of the instant in the display time zone; "" when that is
     // not after 1970.

@@ -1,9 +1,13 @@
 #include "NewsFixture.h"
 
+#include "Classes/DataBase/DataNewsItem.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "engine/scene/Label.h"
 
 #include <rapidjson/document.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +242,33 @@ TEST_F(NewsTest, TheWidthStaysWithinItsBounds)
     }
     panel->onDockResized();
     EXPECT_EQ(SettingData::getInstance()->newsPanelWidth.get(), 740);
+}
+
+// The chart tooltip lists marked releases with the news list's rows: the
+// mark's time in the display zone, its title, its effect (turned round for
+// a symbol whose marks invert it).
+TEST_F(NewsTest, TheChartTooltipTakesItsReleaseRowsFromTheList)
+{
+    NewsPanel::install();
+    ASSERT_NE(WidgetNeighbours::newsRows(), nullptr);
+    MyScrollView* list = MyScrollView::create(engine::Size(320, 300), 45);
+    DataNewsItem mark;
+    mark.time = 1736515800;
+    mark.title = "JapanQ4GDP";
+    mark.text = "0.9%  --  1.2%";
+    mark.kind = "Bullish";
+    mark.star = 4;
+    mark.extra = "Japan";
+    for (const auto& [style, effect] : {std::pair<int, const char*>{1, "Bullish"}, {2, "Bearish"}}) {
+        ScrollViewItem* row = WidgetNeighbours::newsRows()->createNewsItem(list, mark, style);
+        ASSERT_NE(row, nullptr);
+        std::vector<std::string> texts;
+        for (engine::Node* child : row->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child))
+                texts.push_back(label->getString());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "2025/01/10 21:30:00"), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "JapanQ4GDP"), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), effect), texts.end()) << style;
+        EXPECT_NE(row->getChildByName("flag"), nullptr);
+    }
 }

@@ -15,7 +15,7 @@
 #include "Classes/UIModule/News/NewsScrollView.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldScene.h"
-#include "engine/director/Application.h"
+#include "engine/platform/ApplicationProtocol.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/Sequence.h"
@@ -237,10 +237,12 @@ bool NewsPanel::addImgNews(const std::string& id, const std::string& time, const
         row->setClickCallback([this](ScrollViewItem* clicked) {
             const std::string address = clicked->getText();
             const std::string newsId = clicked->getSubText();
-            runAction(Sequence::createWithTwoActions(DelayTime::create(0.01f), CallFunc::create([address, newsId] {
-                                                         Application::getInstance()->openURL(address);
-                                                         SessionMgr::getInstance()->addNewsEvent(newsId);
-                                                     })));
+            auto open = [address, newsId] {
+                if (ApplicationProtocol* application = ApplicationProtocol::getRunning())
+                    application->openURL(address);
+                SessionMgr::getInstance()->addNewsEvent(newsId);
+            };
+            runAction(Sequence::createWithTwoActions(DelayTime::create(0.01f), CallFunc::create(open)));
         });
     }
     enterRow(id, row, isHistory, wasAtTop);

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "engine/scene/Label.h"
+#include "support/TestApplication.h"
 
 #include <rapidjson/document.h>
 
@@ -271,4 +272,24 @@ TEST_F(NewsTest, TheChartTooltipTakesItsReleaseRowsFromTheList)
         EXPECT_NE(std::find(texts.begin(), texts.end(), effect), texts.end()) << style;
         EXPECT_NE(row->getChildByName("flag"), nullptr);
     }
+}
+
+// An image row with a link opens it in the browser a moment after its click
+// and reports the item; one without a link cannot be clicked.
+TEST_F(NewsTest, AnImageRowOpensItsLink)
+{
+    RecordingApplication application;
+    NewsPanel* panel = start();
+    WorldScene::getInstance()->switchLeftPanel(WorldScene::kNews, false);
+    const std::string picture = m_peer.webAddress("/news/pic/newsChart.png");
+    panel->recvNews(R"({"id": "i1", "time": "2025-01-10 07:39:00", "type": 0, "channel": [1], "action": 1,
+                        "data": {"content": "<a href=\"https://news.example/i1\"><img src=\")" +
+                    picture + R"(\"></a>"}})");
+    ScrollViewItem* row = panel->getNews("i1");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getItemType(), NewsScrollView::kImageRow);
+    ASSERT_TRUE(row->performClick());
+    scheduler()->update(0);
+    scheduler()->update(0.02f);
+    EXPECT_EQ(application.urls, std::vector<std::string>{"https://news.example/i1"});
 }

@@ -1,33 +1,45 @@
 #pragma once
 
-// A member of the market peer signing in on its quote gateway, whose links
-// run twenty times faster than the program's: set up with the peer, signed
-// in once the scene stands, and the gateway's client gone at the end.
+// A fixture (Base: one with a market peer m_peer, a start() that stands the
+// world scene up and framesUntil) with a member of the peer signing in on
+// its quote gateway, whose links run twenty times faster than the
+// program's; the gateway's client goes at the end.
 
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "netcore/LinkSettings.h"
-#include "peers/market/MarketPeer.h"
 
-struct QuoteSignIn {
+#include <gtest/gtest.h>
+
+template <class Base>
+class QuoteSignIn : public Base {
+protected:
     static constexpr const char* kAccount = "trader";
     static constexpr const char* kPassword = "secret-pw";
 
-    static void setUp(peers::MarketPeer& peer)
+    void SetUp() override
     {
-        peer.script().addMember(kAccount, kPassword);
-        ConfigDataBase::setLoginUrl(peer.loginUrl());
+        Base::SetUp();
+        this->m_peer.script().addMember(kAccount, kPassword);
+        ConfigDataBase::setLoginUrl(this->m_peer.loginUrl());
         LinkSettings fast;
         fast.timeScale = 20;
         CHandleMsg::setLinkSettings(fast);
     }
 
-    static void start() { CHandleMsg::getInstance()->startLogin(kAccount, kPassword); }
-    static bool isSignedIn() { return CHandleMsg::getInstance()->isSignedIn(); }
-
-    static void tearDown()
+    void TearDown() override
     {
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
+        Base::TearDown();
+    }
+
+    // What start() gives, once the member is signed in.
+    auto signIn()
+    {
+        auto started = this->start();
+        CHandleMsg::getInstance()->startLogin(kAccount, kPassword);
+        EXPECT_TRUE(this->framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        return started;
     }
 };

@@ -1357,30 +1357,7 @@ TEST_F(WorldScenePeerTest, TheQuoteListsReorderReachesTheUserDataServiceWhenTheL
 
 // Signed in through the peer: what it pushes on the quote link reaches the
 // scene, and a dropped link shows the notice until the link is back.
-class WorldSceneGatewayTest : public WorldScenePeerTest {
-protected:
-    static constexpr const char* kAccount = QuoteSignIn::kAccount;
-
-    void SetUp() override
-    {
-        WorldScenePeerTest::SetUp();
-        QuoteSignIn::setUp(m_peer);
-    }
-
-    void TearDown() override
-    {
-        QuoteSignIn::tearDown();
-        WorldScenePeerTest::TearDown();
-    }
-
-    WorldScene* signIn()
-    {
-        WorldScene* world = start();
-        QuoteSignIn::start();
-        EXPECT_TRUE(framesUntil(QuoteSignIn::isSignedIn));
-        return world;
-    }
-};
+class WorldSceneGatewayTest : public QuoteSignIn<WorldScenePeerTest> {};
 
 TEST_F(WorldSceneGatewayTest, ServerTipsAndTheSaveNoticeArriveAndATakeOverAsksOnce)
 {

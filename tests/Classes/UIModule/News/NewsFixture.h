@@ -112,27 +112,4 @@ protected:
 };
 
 // The same with a member signed in on the peer's quote gateway.
-class NewsGatewayTest : public NewsTest {
-protected:
-    static constexpr const char* kAccount = QuoteSignIn::kAccount;
-
-    void SetUp() override
-    {
-        NewsTest::SetUp();
-        QuoteSignIn::setUp(m_peer);
-    }
-
-    void TearDown() override
-    {
-        QuoteSignIn::tearDown();
-        NewsTest::TearDown();
-    }
-
-    NewsPanel* signIn()
-    {
-        NewsPanel* panel = start();
-        QuoteSignIn::start();
-        EXPECT_TRUE(framesUntil(QuoteSignIn::isSignedIn));
-        return panel;
-    }
-};
+class NewsGatewayTest : public QuoteSignIn<NewsTest> {};

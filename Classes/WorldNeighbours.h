@@ -71,6 +71,9 @@ public:
 class CalendarPage : public DockedPanel {
 public:
     virtual void refresh() = 0;
+    // A release of the news flash (its sixteen texts) updates the release
+    // the calendar shows.
+    virtual void updateDataItemFromNews(const std::vector<std::string>& fields) = 0;
 };
 
 // The watch-list (FavoritePanel).

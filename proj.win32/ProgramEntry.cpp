@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/SetKLineColorPanel.h"
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/Favorite/FavoritePanel.h"
+#include "Classes/UIModule/News/NewsPanel.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/ConnectingLayer.h"
@@ -77,6 +78,7 @@ int quorvanMain(int argc, char** argv)
     DrawingToolManager::install();
     TopPanel::install();
     FavoritePanel::install();
+    NewsPanel::install();
     ConnectingLayer::install();
     VisitorTipsPanel::install();
     LoginPanel::install();

@@ -4,14 +4,6 @@
 
 #include <regex>
 
-namespace {
-
-// Steps of the tag removal in ReplaceBrTags: each pass and each '>' skipped
-// because it stands before the '<' cost one.
-constexpr int kTagRemovalBudget = 300;
-
-}  // namespace
-
 bool IsEmailValid(const std::string& text)
 {
     static const std::regex email(R"(([0-9A-Za-z\-_\.]+)@([0-9a-z]+\.[a-z]{2,3}(\.[a-z]{2})?))");
@@ -41,22 +33,20 @@ std::string RegexReplace(const std::string& text, const std::string& pattern, co
 
 std::string ReplaceBrTags(const std::string& text)
 {
-    std::string result = RegexReplace(text, "<[bB][rR][ ]*/?[ ]*>", "\n");
-    int budget = kTagRemovalBudget;
-    while (budget-- > 0) {
-        size_t open = result.find('<');
-        if (open == std::string::npos)
+    const std::string lines = RegexReplace(text, "<[bB][rR][ ]*/?[ ]*>", "\n");
+    std::string result;
+    result.reserve(lines.size());
+    size_t at = 0;
+    while (at < lines.size()) {
+        const size_t open = lines.find('<', at);
+        // A '<' with no '>' after it stays with everything behind it.
+        const size_t close = open == std::string::npos ? open : lines.find('>', open);
+        if (close == std::string::npos) {
+            result.append(lines, at, std::string::npos);
             break;
-        size_t close = result.find('>');
-        while (close != std::string::npos && close < open) {
-            if (budget-- <= 0)
-                return result;
-            close = result.find('>', close + 1);
         }
-        // A '<' with no '>' after it would only spend the budget.
-        if (close == std::string::npos)
-            break;
-        result.erase(open, close - open + 1);
+        result.append(lines, at, open - at);
+        at = close + 1;
     }
     return result;
 }

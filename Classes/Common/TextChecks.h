@@ -14,6 +14,6 @@ bool IsWebAddress(const std::string& text);
 // $&, ...). A pattern that is not a valid expression leaves the text as it
 // is and logs a warning.
 std::string RegexReplace(const std::string& text, const std::string& pattern, const std::string& replacement);
-// News text for display: line-break tags become "\n", then other tags are
-// removed (at most about 300 steps; what is left then stays as it is).
+// News text for display: line-break tags become "\n", then every other tag
+// is removed; a '<' without a '>' after it stays, with the rest of the text.
 std::string ReplaceBrTags(const std::string& text);

@@ -108,6 +108,10 @@ public:
 class FakeCalendarPage : public FakeDocked<CalendarPage> {
 public:
     void refresh() override { note("calendar refresh"); }
+    void updateDataItemFromNews(const std::vector<std::string>& fields) override
+    {
+        note("calendar release " + (fields.size() > 10 ? fields[10] : std::string()));
+    }
 };
 
 class FakeWatchList : public FakeDocked<WatchList> {

@@ -1,4 +1,5 @@
 #include "Common/AppLogCapture.h"
+#include "QuoteSignIn.h"
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
@@ -1356,35 +1357,7 @@ TEST_F(WorldScenePeerTest, TheQuoteListsReorderReachesTheUserDataServiceWhenTheL
 
 // Signed in through the peer: what it pushes on the quote link reaches the
 // scene, and a dropped link shows the notice until the link is back.
-class WorldSceneGatewayTest : public WorldScenePeerTest {
-protected:
-    static constexpr const char* kAccount = "trader";
-
-    void SetUp() override
-    {
-        WorldScenePeerTest::SetUp();
-        m_peer.script().addMember(kAccount, "secret-pw");
-        ConfigDataBase::setLoginUrl(m_peer.loginUrl());
-        LinkSettings fast;
-        fast.timeScale = 20;
-        CHandleMsg::setLinkSettings(fast);
-    }
-
-    void TearDown() override
-    {
-        CHandleMsg::getInstance()->shutdown();
-        CHandleMsg::destroyInstance();
-        WorldScenePeerTest::TearDown();
-    }
-
-    WorldScene* signIn()
-    {
-        WorldScene* world = start();
-        CHandleMsg::getInstance()->startLogin(kAccount, "secret-pw");
-        EXPECT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
-        return world;
-    }
-};
+class WorldSceneGatewayTest : public QuoteSignIn<WorldScenePeerTest> {};
 
 TEST_F(WorldSceneGatewayTest, ServerTipsAndTheSaveNoticeArriveAndATakeOverAsksOnce)
 {

@@ -16,6 +16,8 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace listbench {
 
 constexpr int kWidth = 320;
@@ -96,6 +98,24 @@ void scrolledFrames(benchmark::State& state, BenchWindow& bench, bool submitted,
         state.counters["drawCalls"] = double(bench.renderer->getDrawnBatches());
         state.counters["vertices"] = double(bench.renderer->getDrawnVertices());
     }
+}
+
+// Frames of the list of one size: the nodes of the sizes (state.range(0)
+// picks one) hold lists that listOf gives; the others are hidden while it
+// scrolls by a row a frame. The list, or null when there is none.
+template <class Node, class ListOf>
+auto visitListOfSize(benchmark::State& state, BenchWindow& bench, std::map<int, Node*>& nodes, float rowHeight,
+                     ListOf listOf)
+{
+    const int count = int(state.range(0));
+    for (auto& [size, node] : nodes)
+        node->setVisible(size == count);
+    auto* list = nodes.count(count) != 0 ? listOf(nodes[count]) : nullptr;
+    scrolledFrames(state, bench, false, [list, rowHeight] {
+        if (list != nullptr)
+            scrollOneRow(list, rowHeight);
+    });
+    return list;
 }
 
 }  // namespace listbench

@@ -98,15 +98,14 @@ TEST(TextChecks, ReplaceBrTags)
     EXPECT_EQ(ReplaceBrTags("no tags"), "no tags");
 }
 
-TEST(TextChecks, ReplaceBrTagsStopsAfterItsBudget)
+// However many tags a news text holds, none is left.
+TEST(TextChecks, ReplaceBrTagsRemovesEveryTag)
 {
     std::string text;
-    for (int i = 0; i < 400; ++i)
-        text += "<b>x";
-    std::string result = ReplaceBrTags(text);
-    EXPECT_EQ(result.substr(0, 300), std::string(300, 'x'));
-    EXPECT_EQ(result.substr(300, 4), "<b>x");
-    EXPECT_EQ(result.size(), 300 + 100 * 4u);
+    for (int i = 0; i < 5000; ++i)
+        text += "<b>x</b>";
+    EXPECT_EQ(ReplaceBrTags(text), std::string(5000, 'x'));
+    EXPECT_EQ(ReplaceBrTags(std::string(400, '>') + "<i>y"), std::string(400, '>') + "y");
 }
 
 }  // namespace

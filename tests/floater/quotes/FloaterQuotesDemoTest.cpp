@@ -72,10 +72,10 @@ TEST_F(FloaterQuotesDemoTest, TheFavouritesOfTheMainProgramShowMovingPricesAndNe
     peer.prices().move();
     ASSERT_TRUE(pumpUntil([quotes, &first] { return quotes->findQuote("XAUUSD.GOODS")->price != first.price; }));
 
-    const size_t reached = peer.pushNews(
+    const int reached = peer.news().pushNews(
         R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "7", "time": "2026-12-16 09:30:00",)"
         R"( "data": {"content": "<b>Gold</b> breaks out", "pic": ""}})");
-    EXPECT_EQ(reached, 1u);
+    EXPECT_EQ(reached, 1);
     ASSERT_TRUE(pumpUntil([] { return !NewsManager::getInstance()->isNewsEmpty(); }));
     const PushedNews news = NewsManager::getInstance()->popNews();
     EXPECT_EQ(news.content, "Gold breaks out");

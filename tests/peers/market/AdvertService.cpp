@@ -1,11 +1,9 @@
 #include "peers/market/AdvertService.h"
 
 #include "peers/market/MarketScript.h"
+#include "peers/market/WebReplies.h"
 
 #include <httplib.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace peers {
 
@@ -16,12 +14,6 @@ const struct {
     const char* member;
     const char* name;
 } kPictures[] = {{"img1x", "topAd.png"}, {"img1.5x", "topAd1.5X.png"}, {"img2x", "topAd2X.png"}};
-
-std::string readPicture(const std::string& name)
-{
-    std::ifstream file(std::string(MARKET_PEER_ADVERTS) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -51,17 +43,9 @@ void AdvertService::addRoutes(httplib::Server& server)
         }
         response.set_content(body, "text/plain");
     });
-    for (const auto& picture : kPictures) {
-        const std::string name = picture.name;
-        server.Get("/quorvan/ad/" + name, [this, name](const httplib::Request&, httplib::Response& response) {
-            m_script.record(PeerRequest{"advertPicture", name, 0});
-            const std::string bytes = readPicture(name);
-            if (bytes.empty())
-                response.status = 404;
-            else
-                response.set_content(bytes, "image/png");
-        });
-    }
+    for (const auto& picture : kPictures)
+        WebReplies::addPictureRoute(server, m_script, std::string("/quorvan/ad/") + picture.name,
+                                    std::string(MARKET_PEER_ADVERTS) + "/" + picture.name, "advertPicture");
 }
 
 } // namespace peers

@@ -1,6 +1,7 @@
 #include "peers/market/CalendarService.h"
 
 #include "peers/market/MarketScript.h"
+#include "peers/market/WebReplies.h"
 
 #include <httplib.h>
 
@@ -180,31 +181,15 @@ void CalendarService::serve(const std::string& kind, const httplib::Request& req
         return;
     }
     std::string data;
-    if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer(service)) {
-        switch (answer->fault) {
-        case ScriptedAnswer::HttpError:
-            response.status = 500;
-            return;
-        case ScriptedAnswer::Garbage:
-            response.set_content("<html>not json</html>", "text/html");
-            return;
-        case ScriptedAnswer::EmptyBody:
-            data = "[]";
-            break;
-        default:
-            response.set_content(answer->message.empty() ? "{\"status\": " + std::to_string(answer->result) +
-                                                               ", \"data\": []}"
-                                                         : answer->message,
-                                 "application/json");
-            return;
-        }
-    } else if (kind == "data") {
+    if (WebReplies::answerScripted(m_script, service, response, data))
+        return;
+    // Still empty unless an empty day was scripted.
+    if (data.empty() && kind == "data")
         data = dataJson(year, month, day, clock ? clock() : int64_t(time(nullptr)));
-    } else if (kind == "event") {
+    else if (data.empty() && kind == "event")
         data = eventJson(year, month, day);
-    } else {
+    else if (data.empty())
         data = holidayJson(year, month, day);
-    }
     response.set_content("{\"status\": 200, \"message\": \"OK\", \"data\": " + data + "}", "application/json");
 }
 

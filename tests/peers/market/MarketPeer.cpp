@@ -5,6 +5,7 @@
 #include "peers/market/AdvertService.h"
 #include "peers/market/TaFeedService.h"
 #include "peers/market/CalendarService.h"
+#include "peers/market/NewsService.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/CaptureServices.h"
@@ -88,6 +89,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_services.push_back(std::make_unique<ShortQuoteListService>(m_script, m_quote->port()));
     m_profiles = keepService<ProfileService>(m_services, m_script);
     m_services.push_back(std::make_unique<QuoteWallService>(m_script, m_board));
+    m_news = keepService<NewsService>(m_services, m_script, *m_quote);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);
@@ -171,17 +173,6 @@ bool MarketPeer::dropQuoteLink(const std::string& account)
         return false;
     m_quote->close(link);
     return true;
-}
-
-size_t MarketPeer::pushNews(const std::string& json)
-{
-    MsgPacket message;
-    message.resetCmd16(kNewsPush);
-    message.writeString(json);
-    size_t reached = 0;
-    for (uint64_t link : m_quote->openLinks())
-        reached += m_quote->send(link, message) ? 1 : 0;
-    return reached;
 }
 
 }  // namespace peers

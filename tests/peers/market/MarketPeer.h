@@ -23,6 +23,7 @@ class DemoQuotes;
 class DemoTradingEngine;
 class AlertService;
 class MarketService;
+class NewsService;
 class PricePath;
 class ProfileService;
 class QrCodeService;
@@ -85,6 +86,7 @@ public:
     TaFeedService& taFeed() { return *m_taFeed; }
     CalendarService& calendar() { return *m_calendar; }
     ProfileService& profiles() { return *m_profiles; }
+    NewsService& news() { return *m_news; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -109,9 +111,6 @@ public:
     void approveBankQrCode(const std::string& sid, const std::string& transactionCode);
     // Closes the account's quote link from the server's side.
     bool dropQuoteLink(const std::string& account);
-    // Pushes a news item (1000, its JSON text) to every open quote link,
-    // signed in or not; how many links it reached.
-    size_t pushNews(const std::string& json);
 
     static constexpr uint16_t kNewsPush = 1000;
     static constexpr uint16_t kServerTips = 1001;
@@ -138,6 +137,7 @@ private:
     TaFeedService* m_taFeed = nullptr;
     CalendarService* m_calendar = nullptr;
     ProfileService* m_profiles = nullptr;
+    NewsService* m_news = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

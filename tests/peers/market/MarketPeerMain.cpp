@@ -13,11 +13,12 @@
 // the bank customer "600100" with the password "bank1234"; the demo quotes
 // move four times a second. With --qr-approve-after every QR code is
 // approved for the first account that many seconds after it was issued, so
-// that a local run can sign in by QR code. With --news-every an important
-// flash news item goes to every open quote link that often, so that the
-// floater's news popup can be seen.
+// that a local run can sign in by QR code. With --news-every the news flash
+// pushes a live item (now and then an important one, an update or a
+// deletion) that often to every open quote link, the floater's too.
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/TaFeedService.h"
 #include "support/TempFolder.h"
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,21 +117,6 @@ bool setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
     return true;
 }
 
-// An important flash news item (channel 1, action 1, type 0) with a bold
-// part and a line break, numbered and stamped with the local time.
-std::string flashNews(unsigned number)
-{
-    char stamp[32] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    return "{\"channel\": [1], \"action\": 1, \"type\": 0, \"important\": 1, \"id\": \"peer-" +
-           std::to_string(number) + "\", \"time\": \"" + stamp +
-           "\", \"data\": {\"content\": \"Market peer flash <b>" + std::to_string(number) +
-           "</b><br/>prices keep moving\", \"pic\": \"\"}}";
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -214,6 +199,8 @@ int main(int argc, char** argv)
     peer.bank().addAccount(customer);
     if (qrApproveAfter >= 0)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
+    if (newsEvery > 0)
+        peer.news().startFeed(std::chrono::seconds(newsEvery));
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));
         if (readWholeFile(caFile).empty()) {
@@ -234,14 +221,7 @@ int main(int argc, char** argv)
     if (newsEvery > 0)
         std::printf("market peer: news every %ld s\n", newsEvery);
     std::fflush(stdout);
-    auto nextNews = std::chrono::steady_clock::now() + std::chrono::seconds(newsEvery);
-    unsigned newsNumber = 0;
-    while (!g_stop) {
+    while (!g_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (newsEvery > 0 && std::chrono::steady_clock::now() >= nextNews) {
-            peer.pushNews(flashNews(++newsNumber));
-            nextNews += std::chrono::seconds(newsEvery);
-        }
-    }
     return 0;
 }

@@ -7,22 +7,11 @@
 // Run by hand under an X server:
 //   DISPLAY=... build/tests/Classes/UIModule/Calendar/Classes_UIModule_Calendar_bench
 
-#include "Classes/Common/CCmdPacket.h"
-#include "Classes/Common/FontFiles.h"
-#include "Classes/Common/UIScale.h"
-#include "Classes/DataBase/CExtendFile.h"
 #include "Classes/DataBase/CalendarData.h"
-#include "Classes/DataBase/DataBaseFiles.h"
-#include "Classes/DataBase/DataBasePack.h"
-#include "Classes/DataBase/LanguageDataBase.h"
-#include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/ResourcesMgr.h"
 #include "Classes/UIModule/Calendar/CalendarDateScrollView.h"
-#include "engine/core/FileUtils.h"
-#include "engine/scene/FontFreeType.h"
 #include "support/ListBench.h"
+#include "support/PackBench.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,34 +21,6 @@ using namespace engine;
 namespace {
 
 constexpr unsigned kRowHeight = 60;
-
-ResourcesMgr& resources()
-{
-    static ResourcesMgr manager;
-    return manager;
-}
-
-// The pack's tables, image and flag sheets and main font, as start-up loads them.
-bool loadPack()
-{
-    FileUtils::getInstance()->addSearchPath(std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/",
-                                            true);
-    if (!resources().loadExtenData())
-        return false;
-    DataBasePack::setOpener([](const std::string& name, uint8_t key) { return resources().openExtenPacket(name, key); });
-    const std::string folder = ResourcesMgr::sheetFolder(1);
-    if (!LanguageDataBase::init(DataBaseFiles::kLanguage, true) ||
-        !SkinDataBase::getInstance()->init(DataBaseFiles::kSkinColor) ||
-        !resources().initSpriteFrame(folder + "image.plist", folder + "image.png") ||
-        !resources().initSpriteFrame(folder + "flags.plist", folder + "flags.png"))
-        return false;
-    const ExtenEntry* font = resources().findExtenEntry(Quorvan::MainFontFile);
-    if (font == nullptr)
-        return false;
-    FileUtils::addVirtualFile(Quorvan::MainFontFile);
-    FontFreeType::addFontData(Quorvan::MainFontFile, font->data, font->length);
-    return true;
-}
 
 // A day of that many releases in the store, as the shown day.
 void storeDay(int count, int day)
@@ -93,7 +54,7 @@ void storeDay(int count, int day)
 struct Setup {
     Setup()
     {
-        if (!bench.open(620, 480) || !loadPack())
+        if (!bench.open(620, 480) || !packbench::loadPack({"image", "flags"}))
             return;
         Scene* scene = Scene::create();
         int day = 1;
@@ -122,14 +83,8 @@ Setup& setup()
 void visitCullQueue(benchmark::State& state)
 {
     Setup& s = setup();
-    const int count = int(state.range(0));
-    for (auto& [size, list] : s.lists)
-        list->setVisible(size == count);
-    CalendarDateScrollView* list = s.lists.count(count) != 0 ? s.lists[count] : nullptr;
-    listbench::scrolledFrames(state, s.bench, false, [list] {
-        if (list != nullptr)
-            listbench::scrollOneRow(list, float(kRowHeight));
-    });
+    CalendarDateScrollView* list = listbench::visitListOfSize(state, s.bench, s.lists, float(kRowHeight),
+                                                              [](CalendarDateScrollView* node) { return node; });
     if (list != nullptr)
         state.counters["rowNodes"] = double(list->getItems().size());
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The effect of an economic release in the shown language's words: 0 for
+// the text of "forMore", 1 for "forLess", 2 for "forNull" or the neutral
+// "forDefault", -1 for any other text.
+int getEffectText(const std::string& text);

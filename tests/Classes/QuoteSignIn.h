@@ -1,0 +1,45 @@
+#pragma once
+
+// A fixture (Base: one with a market peer m_peer, a start() that stands the
+// world scene up and framesUntil) with a member of the peer signing in on
+// its quote gateway, whose links run twenty times faster than the
+// program's; the gateway's client goes at the end.
+
+#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/NetModule/CHandleMsg.h"
+#include "netcore/LinkSettings.h"
+
+#include <gtest/gtest.h>
+
+template <class Base>
+class QuoteSignIn : public Base {
+protected:
+    static constexpr const char* kAccount = "trader";
+    static constexpr const char* kPassword = "secret-pw";
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        this->m_peer.script().addMember(kAccount, kPassword);
+        ConfigDataBase::setLoginUrl(this->m_peer.loginUrl());
+        LinkSettings fast;
+        fast.timeScale = 20;
+        CHandleMsg::setLinkSettings(fast);
+    }
+
+    void TearDown() override
+    {
+        CHandleMsg::getInstance()->shutdown();
+        CHandleMsg::destroyInstance();
+        Base::TearDown();
+    }
+
+    // What start() gives, once the member is signed in.
+    auto signIn()
+    {
+        auto started = this->start();
+        CHandleMsg::getInstance()->startLogin(kAccount, kPassword);
+        EXPECT_TRUE(this->framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+        return started;
+    }
+};

@@ -206,25 +206,25 @@ void EarlyWarScrollView::buildRowMenu(ScrollViewItem* row, int height)
     bar->setColor(skinColour(7));
     row->addChild(bar, 0, "btnBg");
     for (int i = 0; i < 3; ++i) {
-        const BarButton& spec = kBarButtons[i];
+        const BarButton& entry = kBarButtons[i];
         const float x = barButtonX(i, w);
         PanelButton* button = PanelButton::createColorFrame(Color3B::WHITE, Color3B::WHITE, Size(w * 0.2f, h));
-        Sprite* icon = Sprite::createWithSpriteFrameName(spec.iconFrame);
-        LangLabelTTF* label = LangLabelTTF::create(spec.key, Quorvan::MainFontFile, scaled(kNameSize));
+        Sprite* icon = Sprite::createWithSpriteFrameName(entry.iconFrame);
+        LangLabelTTF* label = LangLabelTTF::create(entry.key, Quorvan::MainFontFile, scaled(kNameSize));
         if (button == nullptr || icon == nullptr || label == nullptr)
             continue;
         button->setImageOpacity(0);
         button->setAnchorPoint(Vec2(0, 0));
         button->setPosition(x, 0);
-        button->setTag(spec.tag);
+        button->setTag(entry.tag);
         button->setHitArea(this);
         button->clickCallback = m_rowMenuCallback;
         button->setTouchEnabled(true);
-        bar->addChild(button, 1, spec.name);
+        bar->addChild(button, 1, entry.name);
         icon->setAnchorPoint(Vec2(0, 0.5f));
         icon->setPosition(x, h * 0.5f);
         icon->setColor(skinColour(12));
-        bar->addChild(icon, 2, spec.icon);
+        bar->addChild(icon, 2, entry.icon);
         label->setAnchorPoint(Vec2(0, 0.5f));
         label->setPosition(x + icon->getContentSize().width + scaled(2), h * 0.5f);
         label->setColor(skinColour(4));

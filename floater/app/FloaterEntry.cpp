@@ -1,6 +1,7 @@
 #include "floater/app/FloaterEntry.h"
 
 #include "engine/window/layer/WindowLayer.h"
+#include "floater/app/FloaterConfig.h"
 #include "floater/data/CHandleMsg.h"
 #include "floater/data/NewsManager.h"
 #include "floater/ui/DpiFactor.h"
@@ -97,7 +98,11 @@ int floaterWinMain()
     }
     if (!wndInit())
         return 0;
-    floater::kit::SkinArchive::open(FileUtilsWin32::getInstance()->getAppPath() + "floater_skin.zip");
+    const std::string folder = FileUtilsWin32::getInstance()->getAppPath();
+    // Without it the list of quote gateways is asked for at the default
+    // host; the window works all the same.
+    loadFloaterConfiguration(folder);
+    floater::kit::SkinArchive::open(folder + "floater_skin.zip");
     runWindow(floater::kit::readDpiFactor());
     floater::CHandleMsg::destroyInstance();
     NewsManager::destroyInstance();

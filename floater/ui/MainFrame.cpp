@@ -397,9 +397,10 @@ int64_t MainFrame::handleCustomMessage(unsigned message)
 void MainFrame::advance(int64_t ms)
 {
     m_closedPopup.reset();
-    m_manager.advanceClock(ms);
+    // A popup that the window's timer opens now starts its slide next time.
     if (m_newsPopup)
         m_newsPopup->paintManager().advanceClock(ms);
+    m_manager.advanceClock(ms);
     if (m_expanded && m_window) {
         // The height the user dragged is kept while expanded.
         const int height = m_window->clientSize().y;

@@ -24,8 +24,8 @@
 namespace {
 
 // How long the loop waits for a message before it looks at the window
-// again; the popup's slide steps every 30 ms.
-constexpr int kWaitMs = 10;
+// again: one step of the popup's slide.
+constexpr int kWaitMs = 30;
 constexpr int64_t kFrameMs = 30;
 
 std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManager* manager)

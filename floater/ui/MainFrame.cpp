@@ -407,6 +407,13 @@ void MainFrame::advance(int64_t ms)
         if (height > 0)
             m_expandedHeight = m_savedHeight = height;
     }
+    // Quotes change at most every 100 ms, the pointer's feedback can wait
+    // as long: painting less often keeps the floater light beside the main
+    // program. A popup's slide moves its window and needs no painting.
+    m_sincePaint += ms;
+    if (m_sincePaint < kPaintIntervalMs)
+        return;
+    m_sincePaint = 0;
     if (m_window && !m_closed)
         m_window->paint();
     if (m_newsPopup && m_newsPopup->window())

@@ -41,6 +41,7 @@ public:
     static constexpr unsigned MSG_FLOATER_RELOAD_CHART_WINDOWS = 1033;
     // Steps a popup stays once another item waits.
     static constexpr int kNewsLimitWhenQueued = 120;
+    static constexpr int64_t kPaintIntervalMs = 100;
     static constexpr const char* kWindowClass = "QuorvanFloater";
     static constexpr const char* kLayout = "skin2/main_frame.xml";
 
@@ -121,6 +122,8 @@ private:
     int m_expandedHeight = 0;
     bool m_topMost = true;
     bool m_closed = false;
+    // Time since the windows were last painted; the first advance paints.
+    int64_t m_sincePaint = kPaintIntervalMs;
     // The list's mode when it was last built; -1 before the first call.
     int m_rememberedMode = -1;
 };

@@ -48,6 +48,7 @@ void runWindow(float dpiFactor)
                                                                 &frame.paintManager());
     if (!window->isValid())
         return;
+    mainProgram.setFloaterWindow(wndGetNativeWindow(window->handle()));
     frame.setWindow(std::move(window));
     frame.placeWindow();
     frame.window()->show();

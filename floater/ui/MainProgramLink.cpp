@@ -4,6 +4,7 @@
 #include "floater/util/FileUtilsWin32.h"
 #include "floater/util/WindowFront.h"
 #include "os/MessageChannel.h"
+#include "os/TopmostWindow.h"
 #include "os/WindowClasses.h"
 
 bool MainProgramLink::isRunning()
@@ -20,6 +21,9 @@ void MainProgramLink::sendCopyData(unsigned dataWord, const std::string& bytes)
     message.bytes = bytes;
     std::int64_t answer = 0;
     os::MessageChannel::send(os::MAIN_WINDOW_CLASS, message, &answer);
+    // After the answer: by then the main program has come forward.
+    if (m_floaterWindow != 0)
+        os::stackBelowWindowOfClass(m_floaterWindow, os::MAIN_WINDOW_CLASS);
 }
 
 void MainProgramLink::start(const std::vector<std::string>& arguments)

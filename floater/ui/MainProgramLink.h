@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/NativeWindow.h"
+
 #include <string>
 #include <vector>
 
@@ -13,10 +15,17 @@ public:
     static constexpr unsigned COPYDATA_FLOATER_CLOSED = 68;
 
     virtual ~MainProgramLink() = default;
+    // The floater's main window, which follows the main program's forward
+    // right below it.
+    void setFloaterWindow(os::NativeWindow window) { m_floaterWindow = window; }
     virtual bool isRunning();
-    // Brings its window forward and hands it the copy data (the bytes as
-    // they are, no terminating zero); the answer is not read.
+    // Brings its window forward, hands it the copy data (the bytes as they
+    // are, no terminating zero; the answer is not read) and stacks the
+    // floater right below it.
     virtual void sendCopyData(unsigned dataWord, const std::string& bytes);
     // Starts "<program folder>/Quorvan" with the arguments after it.
     virtual void start(const std::vector<std::string>& arguments);
+
+private:
+    os::NativeWindow m_floaterWindow = 0;
 };

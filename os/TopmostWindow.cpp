@@ -54,6 +54,15 @@ bool viewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// The first shown top-level window of the class, or 0.
+Window shownWindowOfClass(Display* display, const std::string& windowClass)
+{
+    for (Window window : topLevelWindows(display))
+        if (hasClass(display, window, windowClass) && viewable(display, window))
+            return window;
+    return 0;
+}
+
 }  // namespace
 
 bool raiseWindowOfClass(const std::string& windowClass)
@@ -62,15 +71,32 @@ bool raiseWindowOfClass(const std::string& windowClass)
     if (display == nullptr)
         return false;
     XErrorTrap trap(display);
-    for (Window window : topLevelWindows(display)) {
-        if (!hasClass(display, window, windowClass) || !viewable(display, window))
-            continue;
+    if (const Window window = shownWindowOfClass(display, windowClass)) {
         netwm::setState(display, window, XInternAtom(display, "_NET_WM_STATE_ABOVE", False), None, true);
         XRaiseWindow(display, window);
         XFlush(display);
         return true;
     }
     return false;
+}
+
+bool stackBelowWindowOfClass(NativeWindow window, const std::string& windowClass)
+{
+    Display* display = desktopDisplay();
+    if (display == nullptr)
+        return false;
+    XErrorTrap trap(display);
+    const Window above = shownWindowOfClass(display, windowClass);
+    if (above == 0)
+        return false;
+    XMapWindow(display, window);
+    XWindowChanges changes{};
+    changes.sibling = above;
+    changes.stack_mode = Below;
+    // Through the window manager where one runs (it stacks frames).
+    XReconfigureWMWindow(display, window, DefaultScreen(display), CWSibling | CWStackMode, &changes);
+    XFlush(display);
+    return true;
 }
 
 }  // namespace os

@@ -128,6 +128,53 @@ bool KitLayerWindow::setTaskbarButton(bool add)
     return m_window && ::setTaskbarButton(wndGetNativeWindow(m_window), add);
 }
 
+bool KitLayerWindow::getWindowRect(KitRect* rect) const
+{
+    if (!m_window)
+        return false;
+    int x = 0;
+    int y = 0;
+    wndGetWindowPos(m_window, &x, &y);
+    const KitPoint size = clientSize();
+    *rect = {x, y, x + size.x, y + size.y};
+    return true;
+}
+
+void KitLayerWindow::moveTo(int x, int y)
+{
+    if (m_window)
+        wndPlaceWindowWithoutActivation(m_window, x, y);
+}
+
+void KitLayerWindow::resize(int width, int height, bool topMost)
+{
+    if (!m_window)
+        return;
+    wndSetWindowFloating(m_window, topMost);
+    wndSetWindowSize(m_window, width, height);
+    wndShowWindow(m_window);
+}
+
+void KitLayerWindow::setSizeLimits(KitPoint minSize, KitPoint maxSize)
+{
+    if (!m_window)
+        return;
+    const auto limit = [](int value) { return value > 0 ? value : -1; };
+    wndSetWindowSizeLimits(m_window, limit(minSize.x), limit(minSize.y), limit(maxSize.x), limit(maxSize.y));
+}
+
+KitRect KitLayerWindow::workArea() const
+{
+    KitRect frame;
+    getWindowRect(&frame);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    wndGetNearestWorkArea(frame.left + frame.width() / 2, frame.top + frame.height() / 2, &x, &y, &width, &height);
+    return {x, y, x + width, y + height};
+}
+
 void KitLayerWindow::setTopMost(bool on)
 {
     if (m_window)

@@ -38,6 +38,11 @@ public:
     // then destroys it (never from inside the window's own handling).
     void close(int returnCode) override;
     bool setTaskbarButton(bool add) override;
+    bool getWindowRect(KitRect* rect) const override;
+    void moveTo(int x, int y) override;
+    void resize(int width, int height, bool topMost) override;
+    void setSizeLimits(KitPoint minSize, KitPoint maxSize) override;
+    KitRect workArea() const override;
 
     bool isClosed() const { return m_closed; }
     int returnCode() const { return m_returnCode; }
@@ -49,7 +54,7 @@ public:
 
     // Draws the controls and shows the frame; the first paint sends
     // "windowinit".
-    void paint();
+    void paint() override;
 
 private:
     static KitLayerWindow* owner(WndWindow* window);

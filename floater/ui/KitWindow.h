@@ -19,6 +19,18 @@ public:
     // Adds the window to the taskbar or keeps it off; false when the desktop
     // cannot be asked.
     virtual bool setTaskbarButton(bool add) = 0;
+    // The window's frame on the screen; false when it cannot be read.
+    virtual bool getWindowRect(KitRect* rect) const = 0;
+    // Moves the window without resizing, restacking or activating it.
+    virtual void moveTo(int x, int y) = 0;
+    // Resizes the window, shows it and keeps it above others or not.
+    virtual void resize(int width, int height, bool topMost) = 0;
+    // The sizes the user may give the window (0 for no limit).
+    virtual void setSizeLimits(KitPoint minSize, KitPoint maxSize) = 0;
+    // The work area of the monitor nearest to the window.
+    virtual KitRect workArea() const = 0;
+    // Draws the window's controls as they stand.
+    virtual void paint() = 0;
 };
 
 }  // namespace floater::kit

@@ -136,6 +136,8 @@ void PaintManager::mouseLeaveWindow()
 {
     send(m_hover, KitEvent::MouseLeave, m_mousePos);
     m_hover = nullptr;
+    if (m_onMouseLeave)
+        m_onMouseLeave();
 }
 
 void PaintManager::buttonDown(KitPoint point)
@@ -155,6 +157,10 @@ void PaintManager::buttonUp(KitPoint point)
     Control* pressed = m_pressed;
     m_pressed = nullptr;
     send(pressed, KitEvent::ButtonUp, point);
+    // The window's own handling comes after the controls', which may close
+    // the window (the close button) before it looks.
+    if (m_onButtonUp)
+        m_onButtonUp(point);
 }
 
 void PaintManager::doubleClick(KitPoint point)

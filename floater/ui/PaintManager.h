@@ -102,6 +102,10 @@ public:
     void doubleClick(KitPoint point);
     // The window's own handling of every pointer move, before the controls'.
     void setMouseMoveHandler(std::function<void(KitPoint)> handler) { m_onMouseMove = std::move(handler); }
+    // The window's own handling of the pointer leaving it.
+    void setMouseLeaveHandler(std::function<void()> handler) { m_onMouseLeave = std::move(handler); }
+    // The window's own handling of every release of the left button.
+    void setButtonUpHandler(std::function<void(KitPoint)> handler) { m_onButtonUp = std::move(handler); }
     // up true for a notch away from the user.
     void wheel(KitPoint point, bool up);
     KitPoint getMousePos() const { return m_mousePos; }
@@ -134,6 +138,8 @@ private:
     Control* m_focus = nullptr;
     KitPoint m_mousePos;
     std::function<void(KitPoint)> m_onMouseMove;
+    std::function<void(KitPoint)> m_onButtonUp;
+    std::function<void()> m_onMouseLeave;
 };
 
 }  // namespace floater::kit

@@ -1,31 +1,12 @@
+#include "FakeKitWindow.h"
 #include "FloaterUiFixture.h"
 
 #include "floater/ui/BorderDelegate.h"
 #include "floater/ui/BorderDialog.h"
-#include "floater/ui/KitWindow.h"
 
 using namespace floater::kit;
 
 namespace {
-
-// The native window as the strip uses it, recorded.
-class FakeWindow : public KitWindow {
-public:
-    KitPoint clientSize() const override { return {320, 73}; }
-    void placeTopmost(int x, int y) override { placed.push_back({x, y}); }
-    void show() override { ++shows; }
-    void close(int returnCode) override { closes.push_back(returnCode); }
-    bool setTaskbarButton(bool add) override
-    {
-        taskbar.push_back(add);
-        return true;
-    }
-
-    std::vector<KitPoint> placed;
-    int shows = 0;
-    std::vector<int> closes;
-    std::vector<bool> taskbar;
-};
 
 class CountingDelegate : public BorderDelegate {
 public:
@@ -50,7 +31,7 @@ TEST_F(FloaterUiTest, TheStripSticksTwoPixelsOutOfTheEdgeOfItsSide)
         {1, 1.0f, "borderTopBg", 1920, 400 - 73 + 2},
     };
     for (const auto& c : cases) {
-        FakeWindow window;
+        FakeKitWindow window;
         BorderDialog strip(&window, c.factor);
         strip.show(c.side, c.side == 2 ? 0 : 1920, 400, 320, 73);
         EXPECT_EQ(window.shows, 1);
@@ -64,7 +45,7 @@ TEST_F(FloaterUiTest, TheStripSticksTwoPixelsOutOfTheEdgeOfItsSide)
 
 TEST_F(FloaterUiTest, AStripOfAnotherSideStaysWhereItWasMade)
 {
-    FakeWindow window;
+    FakeKitWindow window;
     BorderDialog strip(&window, 1.0f);
     strip.show(7, 1920, 400, 320, 73);
     EXPECT_TRUE(window.placed.empty());
@@ -75,7 +56,7 @@ TEST_F(FloaterUiTest, AStripOfAnotherSideStaysWhereItWasMade)
 
 TEST_F(FloaterUiTest, ThePointerWakesTheMainWindowOnlyAfterTheFirstSecond)
 {
-    FakeWindow window;
+    FakeKitWindow window;
     CountingDelegate delegate;
     auto strip = std::make_unique<BorderDialog>(&window, 1.0f);
     strip->setDelegate(&delegate);
@@ -94,7 +75,7 @@ TEST_F(FloaterUiTest, ThePointerWakesTheMainWindowOnlyAfterTheFirstSecond)
 
 TEST_F(FloaterUiTest, WithoutADelegateThePointerDoesNothing)
 {
-    FakeWindow window;
+    FakeKitWindow window;
     BorderDialog strip(&window, 1.0f);
     strip.show(3, 1920, 400, 320, 73);
     strip.paintManager().advanceClock(1000);
@@ -105,8 +86,8 @@ TEST_F(FloaterUiTest, WithoutADelegateThePointerDoesNothing)
 TEST_F(FloaterUiTest, CloseCurrentClosesTheLatestStripOnly)
 {
     BorderDialog::closeCurrent();
-    FakeWindow first;
-    FakeWindow second;
+    FakeKitWindow first;
+    FakeKitWindow second;
     {
         BorderDialog a(&first, 1.0f);
         BorderDialog b(&second, 1.0f);

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "floater/data/CHandleMsg.h"
+#include "floater/data/NewsManager.h"
 #include "floater/data/QuorvanData.h"
 #include "floater/data/QuotesManager.h"
 #include "floater/data/SkinBase.h"
 #include "floater/ui/LayoutBuilder.h"
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/SkinArchive.h"
+#include "os/Folders.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,11 +35,33 @@ protected:
 
     static void reset()
     {
+        floater::CHandleMsg::destroyInstance();
+        NewsManager::destroyInstance();
         QuotesManager::destroyInstance();
         QuorvanData* data = QuorvanData::getInstance();
         data->setLanguage(1);
         data->setInverseColor(false);
+        data->setNewsPopupEnabled(true);
         applySkinToAll(0);
+        std::filesystem::remove(sourcePath("favorite.json"));
+        std::filesystem::remove(sourcePath("chart_window.json"));
+    }
+
+    // The symbol files lie in the main program's writable folder.
+    static std::string sourcePath(const std::string& name)
+    {
+        bool ready = false;
+        return os::writableFolder(&ready) + name;
+    }
+    static void writeSource(const std::string& name, const std::string& text)
+    {
+        std::ofstream(sourcePath(name), std::ios::binary) << text;
+    }
+    // One symbol as the main program writes it.
+    static std::string symbol(const std::string& code, const std::string& exchange, const std::string& name)
+    {
+        return R"({"cn": ")" + name + R"(", "code": ")" + code + R"(", "exchange": ")" + exchange +
+               R"(", "decimal": 2})";
     }
 
     // The layout of the archive built into the manager (as its root).

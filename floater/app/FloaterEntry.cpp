@@ -1,0 +1,113 @@
+#include "floater/app/FloaterEntry.h"
+
+#include "engine/window/layer/WindowLayer.h"
+#include "floater/app/FloaterConfig.h"
+#include "floater/data/CHandleMsg.h"
+#include "floater/data/NewsManager.h"
+#include "floater/ui/DpiFactor.h"
+#include "floater/ui/KitLayerWindow.h"
+#include "floater/ui/MainFrame.h"
+#include "floater/ui/MainProgramLink.h"
+#include "floater/ui/NewsDialog.h"
+#include "floater/ui/SkinArchive.h"
+#include "floater/util/FileUtilsWin32.h"
+#include "os/InstanceLock.h"
+#include "os/MessageBox.h"
+#include "os/MessageChannel.h"
+#include "os/WindowClasses.h"
+
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+// How long the loop waits for a message before it looks at the window
+// again: one step of the popup's slide.
+constexpr int kWaitMs = 30;
+constexpr int64_t kFrameMs = 30;
+
+std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManager* manager)
+{
+    return std::make_unique<floater::kit::KitLayerWindow>(NewsDialog::kWindowClass, "NewsDialog", manager);
+}
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void runWindow(float dpiFactor)
+{
+    MainProgramLink mainProgram;
+    MainFrame frame(dpiFactor, &mainProgram, makeNewsWindow);
+    auto window = std::make_unique<floater::kit::KitLayerWindow>(MainFrame::kWindowClass, "Quorvan",
+                                                                &frame.paintManager());
+    if (!window->isValid())
+        return;
+    mainProgram.setFloaterWindow(wndGetNativeWindow(window->handle()));
+    frame.setWindow(std::move(window));
+    frame.placeWindow();
+    frame.window()->show();
+
+    os::MessageChannel channel;
+    channel.open(os::FLOATER_WINDOW_CLASS, [&](const os::ChannelMessage& message) -> int64_t {
+        if (message.kind != os::ChannelMessage::Kind::Window)
+            return 0;
+        if (message.id == os::BRING_FORWARD_MESSAGE) {
+            if (frame.window())
+                frame.window()->show();
+            return 0;
+        }
+        frame.handleCustomMessage(message.id);
+        if (frame.isClosed()) {
+            // Answered only now, so that a sender that waits knows the
+            // floater has gone.
+            frame.destroyWindows();
+            channel.close();
+        }
+        return 0;
+    });
+
+    int64_t last = nowMs();
+    while (!frame.isClosed()) {
+        wndPollEvents();
+        channel.poll();
+        const int64_t now = nowMs();
+        if (now - last >= kFrameMs && !frame.isClosed()) {
+            frame.advance(now - last);
+            last = now;
+        }
+        pollfd wait{channel.fd(), POLLIN, 0};
+        ::poll(&wait, channel.isOpen() ? 1 : 0, kWaitMs);
+    }
+    frame.destroyWindows();
+    channel.close();
+}
+
+}  // namespace
+
+int floaterWinMain()
+{
+    os::InstanceLock lock("quorvanFloater");
+    if (!lock.held()) {
+        os::showMessageBox("QuorvanFloater已经在运行.", "QuorvanFloater");
+        return 0;
+    }
+    if (!wndInit())
+        return 0;
+    const std::string folder = FileUtilsWin32::getInstance()->getAppPath();
+    // Without it the list of quote gateways is asked for at the default
+    // host; the window works all the same.
+    loadFloaterConfiguration(folder);
+    floater::kit::SkinArchive::open(folder + "floater_skin.zip");
+    runWindow(floater::kit::readDpiFactor());
+    floater::CHandleMsg::destroyInstance();
+    NewsManager::destroyInstance();
+    floater::kit::SkinArchive::close();
+    wndTerminate();
+    return 0;
+}

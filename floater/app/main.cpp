@@ -1,0 +1,6 @@
+#include "floater/app/FloaterEntry.h"
+
+int main()
+{
+    return floaterWinMain();
+}

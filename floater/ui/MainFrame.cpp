@@ -1,0 +1,421 @@
+#include "floater/ui/MainFrame.h"
+
+#include "floater/data/CHandleMsg.h"
+#include "floater/data/NewsManager.h"
+#include "floater/data/QuorvanData.h"
+#include "floater/data/QuotesManager.h"
+#include "floater/ui/CQuotesUI.h"
+#include "floater/ui/Control.h"
+#include "floater/ui/KitWindow.h"
+#include "floater/ui/MainProgramLink.h"
+#include "floater/ui/NewsDialog.h"
+#include "floater/ui/PlaceInWorkArea.h"
+#include "floater/ui/SkinArchive.h"
+#include "floater/util/FloaterLog.h"
+#include "floater/util/TextConversion.h"
+#include "floater/util/TextFormat.h"
+
+#include <algorithm>
+
+using floater::kit::Control;
+using floater::kit::KitPoint;
+using floater::kit::KitRect;
+
+MainFrame::MainFrame(float dpiFactor, MainProgramLink* mainProgram, WindowMaker newsWindowMaker)
+    : m_manager(dpiFactor), m_mainProgram(mainProgram), m_newsWindowMaker(std::move(newsWindowMaker))
+{
+    std::string layout;
+    floater::kit::LayoutBuilder builder;
+    if (floater::kit::SkinArchive::read(kLayout, &layout) && builder.parse(layout))
+        m_manager.attachRoot(builder.create(&m_manager, this));
+    m_manager.addNotifier(this);
+    m_manager.setMouseMoveHandler([this](KitPoint) { onMouseMove(); });
+    m_manager.setMouseLeaveHandler([this] { onMouseLeave(); });
+}
+
+MainFrame::~MainFrame()
+{
+    destroyWindows();
+    m_manager.removeNotifier(this);
+    QuotesManager* quotes = QuotesManager::getInstance();
+    quotes->setDelegate(nullptr);
+}
+
+void MainFrame::setWindow(std::unique_ptr<floater::kit::KitWindow> window)
+{
+    m_window = std::move(window);
+}
+
+void MainFrame::destroyWindows()
+{
+    m_closedPopup.reset();
+    m_newsPopup.reset();
+    m_window.reset();
+}
+
+int MainFrame::scaled(int length) const
+{
+    return static_cast<int>(static_cast<float>(length) * m_manager.getDpiFactor());
+}
+
+CQuotesUI* MainFrame::quoteList() const
+{
+    return dynamic_cast<CQuotesUI*>(m_manager.findControl("quotes"));
+}
+
+Control* MainFrame::createControl(const std::string& tag)
+{
+    return tag == "QuoteList" ? new CQuotesUI(&m_manager) : nullptr;
+}
+
+void MainFrame::placeWindow()
+{
+    if (!m_window)
+        return;
+    const KitRect area = m_window->workArea();
+    const KitPoint size = m_window->clientSize();
+    const float margin = 30 * m_manager.getDpiFactor();
+    const KitPoint wanted{static_cast<int>(static_cast<float>(area.right - size.x) - margin),
+                          static_cast<int>(static_cast<float>(area.top) + margin)};
+    const KitPoint place = floater::kit::clampToArea(wanted, size, area);
+    m_window->moveTo(place.x, place.y);
+}
+
+void MainFrame::initWindow()
+{
+    if (Control* bg = m_manager.findControl("bg"))
+        bg->setBkImage(formatString("bg%d.png", m_backgroundIndex));
+    setWindowSize(scaled(320), scaled(73));
+    if (m_window)
+        m_window->setTaskbarButton(false);
+    QuotesManager* quotes = QuotesManager::getInstance();
+    quotes->setDelegate(this);
+    if (quotes->loadSymbolSources()) {
+        updateNewCode(quotes->getCurrentKeys());
+    } else {
+        std::vector<std::string> keys;
+        for (const QuotesManager::BuiltInSymbol& symbol : QuotesManager::getBuiltInSymbols())
+            keys.emplace_back(symbol.key);
+        updateNewCode(keys);
+    }
+    if (Control* logo = m_manager.findControl("logo")) {
+        m_manager.setTimer(logo, TIMER_RESPONSE_PUMP, 100);
+        m_manager.setTimer(logo, TIMER_QUOTE_PUMP, 100);
+        m_manager.setTimer(logo, TIMER_LAUNCH_GUARD, 4000);
+        m_manager.setTimer(logo, TIMER_NEWS_SHOW, 1000);
+    }
+    NewsManager::getInstance()->pickQuoteServer();
+}
+
+void MainFrame::setWindowSize(int width, int height)
+{
+    m_savedWidth = width;
+    m_savedHeight = height;
+    applyWindowSize(width, height);
+}
+
+void MainFrame::applyWindowSize(int width, int height)
+{
+    floater::kit::WindowInfo& info = m_manager.windowInfo();
+    if (!m_expanded) {
+        info.minInfo = {width, height};
+        info.maxInfo = {width, height};
+        info.sizeBox = {};
+    } else {
+        // The user may drag the height.
+        info.minInfo = {width, scaled(100)};
+        info.maxInfo = {width, 0};
+        const int box = scaled(4);
+        info.sizeBox = {box, box, box, box};
+    }
+    if (!m_window)
+        return;
+    m_window->setSizeLimits(info.minInfo, info.maxInfo);
+    m_window->resize(width, height, m_topMost);
+}
+
+void MainFrame::expand()
+{
+    if (Control* button = m_manager.findControl("expand"))
+        button->setVisible(false);
+    if (Control* button = m_manager.findControl("putAway"))
+        button->setVisible(true);
+    if (CQuotesUI* list = quoteList())
+        list->enableScrollBar(true, false);
+    m_expanded = !m_expanded;
+    setWindowSize(scaled(320), m_expandedHeight != 0 ? m_expandedHeight : scaled(324));
+}
+
+void MainFrame::putAway()
+{
+    if (Control* button = m_manager.findControl("expand"))
+        button->setVisible(true);
+    if (Control* button = m_manager.findControl("putAway"))
+        button->setVisible(false);
+    if (CQuotesUI* list = quoteList())
+        list->enableScrollBar(false, false);
+    m_expanded = !m_expanded;
+    setWindowSize(scaled(320), scaled(73));
+}
+
+void MainFrame::onMouseMove()
+{
+    CQuotesUI* list = quoteList();
+    if (m_expanded && list && !list->isScrollBarShown())
+        list->showScrollBar(true, false);
+}
+
+void MainFrame::onMouseLeave()
+{
+    CQuotesUI* list = quoteList();
+    if (m_expanded && list && list->isScrollBarShown())
+        list->showScrollBar(false, false);
+}
+
+void MainFrame::updateNewCode(const std::vector<std::string>& keys)
+{
+    QuotesManager* quotes = QuotesManager::getInstance();
+    quotes->clearQuotes();
+    m_currentKeys.clear();
+    const auto& builtIn = QuotesManager::getBuiltInSymbols();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string& key = keys[i];
+        if (std::find(m_currentKeys.begin(), m_currentKeys.end(), key) != m_currentKeys.end())
+            continue;
+        if (quotes->isCurrentSourceLoaded()) {
+            const floater::StockInfo* info = quotes->findStockInfo(key);
+            if (!info)
+                continue;
+            m_currentKeys.push_back(key);
+            quotes->addQuote(info->getName(), key, info->getPriceFormat());
+        } else if (i < builtIn.size()) {
+            m_currentKeys.push_back(key);
+            quotes->addQuote(ansiToUtf8(builtIn[i].name), builtIn[i].key, builtIn[i].priceFormat);
+        }
+    }
+    floaterLog("MainFrame::updateNewCode");
+    floater::CHandleMsg::getInstance()->subscribeQuotes(m_currentKeys, false);
+}
+
+void MainFrame::updateQuoteList(bool force)
+{
+    QuotesManager* quotes = QuotesManager::getInstance();
+    if (m_rememberedMode < 0)
+        m_rememberedMode = quotes->getMode();
+    if (!force && quotes->getMode() == m_rememberedMode)
+        return;
+    m_rememberedMode = quotes->getMode();
+    CQuotesUI* list = quoteList();
+    if (!list)
+        return;
+    const std::vector<std::string> keys = quotes->getCurrentKeys();
+    updateNewCode(keys);
+    list->rebuild();
+    m_currentKeys = keys;
+    floater::CHandleMsg::getInstance()->subscribeQuotes(m_currentKeys, true);
+}
+
+void MainFrame::onQuoteAdded(const std::string& key)
+{
+    quoteRowChanged(key, true);
+}
+
+void MainFrame::onQuoteChanged(const std::string& key)
+{
+    quoteRowChanged(key, false);
+}
+
+void MainFrame::quoteRowChanged(const std::string& key, bool added)
+{
+    CQuotesUI* list = quoteList();
+    QuotesManager* quotes = QuotesManager::getInstance();
+    const QuoteRow* row = quotes->findQuote(key);
+    if (!list || !row)
+        return;
+    QuoteItem item;
+    if (const floater::StockInfo* info = quotes->findStockInfo(row->code))
+        item.icon = getQuoteIcon(info->getCode(), info->getExchange());
+    // A new row shows as rising until its first quote.
+    item.rising = added ? 1 : row->rising;
+    item.key = utf8ToWide(row->code);
+    item.name = utf8ToWide(row->name);
+    item.priceText = utf8ToWide(row->priceText);
+    item.percentText = utf8ToWide(row->percentText);
+    if (added)
+        list->addItem(item);
+    else
+        list->updateItemByKey(item);
+}
+
+std::wstring MainFrame::getQuoteIcon(const std::string& code, const std::string& exchange)
+{
+    const std::string key = code + "." + exchange;
+    // Shanghai and Shenzhen codes are numbers that both may use.
+    std::string name = exchange == "SH" || exchange == "SZ" ? "icon/" + key + ".png" : "icon/" + code + ".png";
+    const std::wstring wideKey = utf8ToWide(key);
+    const auto cached = m_iconCache.find(wideKey);
+    if (cached != m_iconCache.end())
+        return cached->second;
+    std::string picture;
+    if (!floater::kit::SkinArchive::read(name, &picture))
+        name = "icon/defualt.png";
+    return m_iconCache[wideKey] = utf8ToWide(name);
+}
+
+void MainFrame::openSymbol(Control* sender)
+{
+    CQuotesUI* list = quoteList();
+    if (!list || !sender || sender->getParent() != list || sender->getClass() != "ListContainerElement" ||
+        !m_mainProgram)
+        return;
+    const std::string key = wideToUtf8(sender->getUserData());
+    if (m_mainProgram->isRunning()) {
+        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_OPEN_SYMBOL, key);
+    } else if (!m_launching) {
+        // Timer 30 clears it, so a second double click during the start
+        // does not start a second main program.
+        m_launching = true;
+        m_mainProgram->start({"-favorite", key});
+    }
+}
+
+void MainFrame::onClose()
+{
+    if (m_mainProgram && m_mainProgram->isRunning())
+        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_FLOATER_CLOSED, std::string());
+    m_closed = true;
+    if (m_window)
+        m_window->close(1);
+}
+
+void MainFrame::onButtonClick(Control* sender)
+{
+    const std::string& name = sender->getName();
+    if (name == "closebtn")
+        onClose();
+    else if (name == "expand")
+        expand();
+    else if (name == "putAway")
+        putAway();
+}
+
+void MainFrame::notify(const floater::kit::KitNotify& msg)
+{
+    std::string type = msg.type;
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (type == "windowinit")
+        initWindow();
+    else if (type == "click" && msg.sender)
+        onButtonClick(msg.sender);
+    else if (type == "timer" && msg.sender && msg.sender->getName() == "logo")
+        onTimer(msg.wParam);
+    else if (type == "itemactivate")
+        openSymbol(msg.sender);
+}
+
+void MainFrame::onTimer(int id)
+{
+    switch (id) {
+    case TIMER_RESPONSE_PUMP: {
+        NewsManager* news = NewsManager::getInstance();
+        if (news->isStarting())
+            news->setStarting(false);
+        else
+            news->pumpHttpResponses();
+        break;
+    }
+    case TIMER_QUOTE_PUMP:
+        floater::CHandleMsg::getInstance()->processMessages();
+        break;
+    case TIMER_LAUNCH_GUARD:
+        m_launching = false;
+        break;
+    case TIMER_NEWS_SHOW:
+        UpdateNewsShow();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::UpdateNewsShow()
+{
+    NewsManager* news = NewsManager::getInstance();
+    if (!QuorvanData::getInstance()->isNewsPopupEnabled() || news->isNewsEmpty())
+        return;
+    if (m_newsPopup) {
+        floaterLog("MainFrame::UpdateNewsShow() set limit");
+        m_newsPopup->setDisplayLimit(kNewsLimitWhenQueued);
+        return;
+    }
+    const PushedNews item = news->popNews();
+    auto popup = std::make_unique<NewsDialog>(m_manager.getDpiFactor(), m_mainProgram);
+    if (m_newsWindowMaker)
+        popup->setWindow(m_newsWindowMaker(&popup->paintManager()));
+    popup->setDelegate(this);
+    popup->setContent(item.id, utf8ToWide(item.time), utf8ToWide(item.content), item.kind, item.bold != 0);
+    m_newsPopup = std::move(popup);
+    m_newsPopup->placeWindow();
+}
+
+void MainFrame::onNewsClosed()
+{
+    m_closedPopup = std::move(m_newsPopup);
+}
+
+void MainFrame::onBorderHovered()
+{
+    if (m_window)
+        m_window->show();
+}
+
+int64_t MainFrame::handleCustomMessage(unsigned message)
+{
+    QuotesManager* quotes = QuotesManager::getInstance();
+    switch (message) {
+    case MSG_FLOATER_RELOAD_FAVORITES:
+        quotes->loadFavorites();
+        updateQuoteList(true);
+        break;
+    case MSG_FLOATER_CLOSE:
+        // The main program is not told: it asked.
+        m_closed = true;
+        if (m_window)
+            m_window->close(1);
+        break;
+    case MSG_FLOATER_RELOAD_CHART_WINDOWS:
+        quotes->loadChartWindowSymbols();
+        if (quotes->getMode() == 1)
+            updateQuoteList(true);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void MainFrame::advance(int64_t ms)
+{
+    m_closedPopup.reset();
+    // A popup that the window's timer opens now starts its slide next time.
+    if (m_newsPopup)
+        m_newsPopup->paintManager().advanceClock(ms);
+    m_manager.advanceClock(ms);
+    if (m_expanded && m_window) {
+        // The height the user dragged is kept while expanded.
+        const int height = m_window->clientSize().y;
+        if (height > 0)
+            m_expandedHeight = m_savedHeight = height;
+    }
+    // Quotes change at most every 100 ms, the pointer's feedback can wait
+    // as long: painting less often keeps the floater light beside the main
+    // program. A popup's slide moves its window and needs no painting.
+    m_sincePaint += ms;
+    if (m_sincePaint < kPaintIntervalMs)
+        return;
+    m_sincePaint = 0;
+    if (m_window && !m_closed)
+        m_window->paint();
+    if (m_newsPopup && m_newsPopup->window())
+        m_newsPopup->window()->paint();
+}

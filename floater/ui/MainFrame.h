@@ -1,0 +1,129 @@
+#pragma once
+
+#include "floater/data/QuotesDelegate.h"
+#include "floater/data/SkinBase.h"
+#include "floater/ui/BorderDelegate.h"
+#include "floater/ui/LayoutBuilder.h"
+#include "floater/ui/NewsDelegate.h"
+#include "floater/ui/PaintManager.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQuotesUI;
+class MainProgramLink;
+class NewsDialog;
+
+namespace floater::kit {
+class KitWindow;
+}
+
+// The floater's main window: the quote rows of the favourites or of the
+// main program's chart symbols, the news popups, the window messages of the
+// main program and the opening of a row's symbol there. Every timer runs on
+// the control "logo". Main thread only.
+class MainFrame : public floater::kit::NotifyReceiver,
+                  public floater::kit::ControlFactory,
+                  public QuotesDelegate,
+                  public NewsDelegate,
+                  public BorderDelegate,
+                  public SkinBase {
+public:
+    static constexpr int TIMER_RESPONSE_PUMP = 18;
+    static constexpr int TIMER_QUOTE_PUMP = 1;
+    static constexpr int TIMER_LAUNCH_GUARD = 30;
+    static constexpr int TIMER_NEWS_SHOW = 29;
+    static constexpr unsigned MSG_FLOATER_RELOAD_FAVORITES = 1026;
+    static constexpr unsigned MSG_FLOATER_CLOSE = 1027;
+    static constexpr unsigned MSG_FLOATER_RELOAD_CHART_WINDOWS = 1033;
+    // Steps a popup stays once another item waits.
+    static constexpr int kNewsLimitWhenQueued = 120;
+    static constexpr int64_t kPaintIntervalMs = 100;
+    static constexpr const char* kWindowClass = "QuorvanFloater";
+    static constexpr const char* kLayout = "skin2/main_frame.xml";
+
+    // Makes the native window of a popup for its paint manager.
+    using WindowMaker = std::function<std::unique_ptr<floater::kit::KitWindow>(floater::kit::PaintManager*)>;
+
+    // Builds the controls from the skin archive's layout; the window comes
+    // with setWindow.
+    MainFrame(float dpiFactor, MainProgramLink* mainProgram, WindowMaker newsWindowMaker);
+    ~MainFrame() override;
+
+    floater::kit::PaintManager& paintManager() { return m_manager; }
+    void setWindow(std::unique_ptr<floater::kit::KitWindow> window);
+    floater::kit::KitWindow* window() const { return m_window.get(); }
+
+    // The top-right corner 30 pixels (times the factor) inside the work
+    // area's.
+    void placeWindow();
+    void initWindow();
+    void setWindowSize(int width, int height);
+    void applyWindowSize(int width, int height);
+    void expand();
+    void putAway();
+    void updateNewCode(const std::vector<std::string>& keys);
+    void updateQuoteList(bool force);
+    std::wstring getQuoteIcon(const std::string& code, const std::string& exchange);
+    // A double click on a row of the list.
+    void openSymbol(floater::kit::Control* sender);
+    void onClose();
+    void UpdateNewsShow();
+    // The main program's window messages; always 0.
+    int64_t handleCustomMessage(unsigned message);
+
+    // Moves the clocks of the window and its popup on, paints both and lets
+    // a closed popup go.
+    void advance(int64_t ms);
+    bool isClosed() const { return m_closed; }
+    // Destroys the popup and the window (the floater ends).
+    void destroyWindows();
+
+    void notify(const floater::kit::KitNotify& msg) override;
+    floater::kit::Control* createControl(const std::string& tag) override;
+    void onQuoteAdded(const std::string& key) override;
+    void onQuoteChanged(const std::string& key) override;
+    void onNewsClosed() override;
+    void onBorderHovered() override;
+
+    NewsDialog* newsPopup() const { return m_newsPopup.get(); }
+    CQuotesUI* quoteList() const;
+    const std::vector<std::string>& currentKeys() const { return m_currentKeys; }
+    bool isExpanded() const { return m_expanded; }
+    bool isLaunching() const { return m_launching; }
+    const std::map<std::wstring, std::wstring>& iconCache() const { return m_iconCache; }
+
+private:
+    void onButtonClick(floater::kit::Control* sender);
+    void onTimer(int id);
+    void quoteRowChanged(const std::string& key, bool added);
+    void onMouseMove();
+    void onMouseLeave();
+    int scaled(int length) const;
+
+    floater::kit::PaintManager m_manager;
+    std::unique_ptr<floater::kit::KitWindow> m_window;
+    MainProgramLink* m_mainProgram;
+    WindowMaker m_newsWindowMaker;
+    int m_backgroundIndex = 0;
+    bool m_expanded = false;
+    std::vector<std::string> m_currentKeys;
+    std::map<std::wstring, std::wstring> m_iconCache;
+    int m_savedWidth = 0;
+    int m_savedHeight = 0;
+    std::unique_ptr<NewsDialog> m_newsPopup;
+    // A popup that has closed, deleted on the next advance (never from
+    // inside its own handling).
+    std::unique_ptr<NewsDialog> m_closedPopup;
+    bool m_launching = false;
+    int m_expandedHeight = 0;
+    bool m_topMost = true;
+    bool m_closed = false;
+    // Time since the windows were last painted; the first advance paints.
+    int64_t m_sincePaint = kPaintIntervalMs;
+    // The list's mode when it was last built; -1 before the first call.
+    int m_rememberedMode = -1;
+};

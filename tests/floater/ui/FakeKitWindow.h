@@ -1,0 +1,61 @@
+#pragma once
+
+#include "floater/ui/KitWindow.h"
+
+#include <vector>
+
+// A native window as the floater's windows use it, recorded: it sits where
+// it was last put and has the size it was last given.
+class FakeKitWindow : public floater::kit::KitWindow {
+public:
+    explicit FakeKitWindow(floater::kit::KitPoint size = {320, 73}) : size(size) {}
+
+    floater::kit::KitPoint clientSize() const override { return size; }
+    void placeTopmost(int x, int y) override
+    {
+        placed.push_back({x, y});
+        position = {x, y};
+    }
+    void show() override { ++shows; }
+    void close(int returnCode) override { closes.push_back(returnCode); }
+    bool setTaskbarButton(bool add) override
+    {
+        taskbar.push_back(add);
+        return true;
+    }
+    bool getWindowRect(floater::kit::KitRect* rect) const override
+    {
+        *rect = {position.x, position.y, position.x + size.x, position.y + size.y};
+        return true;
+    }
+    void moveTo(int x, int y) override
+    {
+        moves.push_back({x, y});
+        position = {x, y};
+    }
+    void resize(int width, int height, bool topMost) override
+    {
+        size = {width, height};
+        this->topMost = topMost;
+    }
+    void setSizeLimits(floater::kit::KitPoint minSize, floater::kit::KitPoint maxSize) override
+    {
+        this->minSize = minSize;
+        this->maxSize = maxSize;
+    }
+    floater::kit::KitRect workArea() const override { return area; }
+    void paint() override { ++paints; }
+
+    floater::kit::KitPoint size;
+    floater::kit::KitPoint position;
+    floater::kit::KitRect area{0, 0, 1920, 1040};
+    std::vector<floater::kit::KitPoint> placed;
+    std::vector<floater::kit::KitPoint> moves;
+    int shows = 0;
+    int paints = 0;
+    std::vector<int> closes;
+    std::vector<bool> taskbar;
+    bool topMost = false;
+    floater::kit::KitPoint minSize;
+    floater::kit::KitPoint maxSize;
+};

@@ -23,7 +23,8 @@ struct InstallJob {
     std::string recordPath;         // where the install record goes
     bool removeOld = false;         // replace the installation recorded before
     std::string oldFolder;          // its folder ("InstDir" of the old record)
-    // Shows a message to the user (owned by the control dialog).
+    // Shows a message to the user (owned by the control dialog); called on
+    // the worker's thread.
     std::function<void(const std::string&)> showMessage;
 };
 

@@ -1,0 +1,55 @@
+#include "installer/InstallQuestions.h"
+
+#include "installer/InstallChecks.h"
+#include "os/Folders.h"
+#include "os/MessageChannel.h"
+
+namespace installer {
+
+namespace {
+
+const char kFloaterClass[] = "QuorvanFloater";
+// The window message that asks the floater to close.
+constexpr uint32_t kCloseRequest = 1027;
+
+}  // namespace
+
+bool checkRunningPrograms(const ShowMessage& show, const std::string& procFolder)
+{
+    const std::string question = std::string("检测到") + kProductName + "正在运行，请先关闭后重试，或者点击\"取消\"退出!";
+    while (findRunningProcess(kProductName, procFolder) != kProcessNotFound)
+        if (show(question, MessageButtons::RetryCancel) != MessageAnswer::Retry)
+            return false;
+    os::ChannelMessage close;
+    close.kind = os::ChannelMessage::Kind::Window;
+    close.id = kCloseRequest;
+    os::MessageChannel::post(kFloaterClass, close);
+    return true;
+}
+
+bool checkBeforeInstall(const std::string& chosenFolder, InstallJob* job, const ShowMessage& show,
+                        const std::string& procFolder)
+{
+    std::string problem = installFolderProblem(chosenFolder);
+    if (problem.empty() && !os::makeFolders(chosenFolder))
+        problem = "所选目录无法安装，请选择其他目录";
+    if (!problem.empty()) {
+        show(problem, MessageButtons::Ok);
+        return false;
+    }
+    job->removeOld = false;
+    job->oldFolder.clear();
+    InstallRecord record;
+    record.read(job->recordPath);
+    const std::string recorded = record.value("InstDir");
+    if (!recorded.empty()) {
+        if (show("已经安装了其他版本，必须先卸载才能继续安装当前版本？", MessageButtons::OkCancel) != MessageAnswer::Ok)
+            return false;
+        job->removeOld = true;
+        job->oldFolder = recorded;
+    }
+    job->folder = chosenFolder;
+    return checkRunningPrograms(show, procFolder);
+}
+
+}  // namespace installer

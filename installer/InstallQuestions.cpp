@@ -41,8 +41,9 @@ bool checkBeforeInstall(const std::string& chosenFolder, InstallJob* job, const 
     job->oldFolder.clear();
     InstallRecord record;
     record.read(job->recordPath);
+    // Only an absolute folder can be an installation of ours to replace.
     const std::string recorded = record.value("InstDir");
-    if (!recorded.empty()) {
+    if (!recorded.empty() && recorded[0] == '/') {
         if (show("已经安装了其他版本，必须先卸载才能继续安装当前版本？", MessageButtons::OkCancel) != MessageAnswer::Ok)
             return false;
         job->removeOld = true;

@@ -2,6 +2,7 @@
 
 #include "installer/InstallChecks.h"
 #include "os/Folders.h"
+#include "os/MessageBox.h"
 #include "os/MessageChannel.h"
 
 namespace installer {
@@ -13,6 +14,24 @@ const char kFloaterClass[] = "QuorvanFloater";
 constexpr uint32_t kCloseRequest = 1027;
 
 }  // namespace
+
+MessageAnswer showMessage(const std::string& text, MessageButtons buttons)
+{
+    struct Choice {
+        std::vector<std::string> labels;
+        std::vector<MessageAnswer> answers;
+        MessageAnswer unanswered;
+    };
+    static const Choice kChoices[] = {
+        {{"确定"}, {MessageAnswer::Ok}, MessageAnswer::Ok},
+        {{"确定", "取消"}, {MessageAnswer::Ok, MessageAnswer::Cancel}, MessageAnswer::Ok},
+        {{"是", "否"}, {MessageAnswer::Yes, MessageAnswer::No}, MessageAnswer::Yes},
+        {{"重试", "取消"}, {MessageAnswer::Retry, MessageAnswer::Cancel}, MessageAnswer::Cancel},
+    };
+    const Choice& choice = kChoices[static_cast<int>(buttons)];
+    const int pressed = os::showChoiceBox(text, "提示", choice.labels);
+    return pressed < 0 ? choice.unanswered : choice.answers[size_t(pressed)];
+}
 
 bool checkRunningPrograms(const ShowMessage& show, const std::string& procFolder)
 {

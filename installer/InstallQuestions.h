@@ -14,6 +14,10 @@ enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
 // Shows the text under the caption "提示" and returns the button pressed.
 using ShowMessage = std::function<MessageAnswer(const std::string& text, MessageButtons buttons)>;
 
+// The desktop's box for a ShowMessage. Where no one can answer (headless,
+// or no display) it answers OK, Yes, or Cancel to Retry/Cancel at once.
+MessageAnswer showMessage(const std::string& text, MessageButtons buttons);
+
 // The install button's checks, in order, each stopping at its message: the
 // folder (absolute, its nearest existing ancestor a folder), 100 MiB free,
 // the folder made, the question whether to replace an installation the

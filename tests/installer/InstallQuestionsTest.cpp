@@ -119,6 +119,19 @@ TEST_F(InstallQuestionsTest, ARunningFloaterIsAskedToClose)
     EXPECT_TRUE(m_shown.empty());
 }
 
+TEST_F(InstallQuestionsTest, NoOneToAnswerTakesTheSafeAnswer)
+{
+    ScopedEnv headless("QUORVAN_HEADLESS", "1");
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer answer;
+    };
+    for (const Case& c : {Case{MessageButtons::Ok, MessageAnswer::Ok}, Case{MessageButtons::OkCancel, MessageAnswer::Ok},
+                          Case{MessageButtons::YesNo, MessageAnswer::Yes},
+                          Case{MessageButtons::RetryCancel, MessageAnswer::Cancel}})
+        EXPECT_EQ(showMessage("text", c.buttons), c.answer) << int(c.buttons);
+}
+
 TEST_F(InstallQuestionsTest, TheWorkerThreadInstallsAndIsWaitedFor)
 {
     writeZip(m_home.path("Main.zip"), {{"Quorvan", "q", 0755}});

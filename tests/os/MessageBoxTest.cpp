@@ -48,14 +48,15 @@ Window findByTitle(Display* display, const std::string& title)
 
 // A box shown on a thread of its own, on an X server of the tests' own. The
 // boxes keep their connection to the server for the life of the process, so
-// every box test shares one server.
+// every box test, in every repeat, shares one server.
 class MessageBoxTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new PrivateXServer(); }
-    static void TearDownTestSuite()
+    // Made once and kept to the end of the process: a second server for a
+    // repeated run would meet the boxes' connection to the first.
+    static void SetUpTestSuite()
     {
-        delete server;
-        server = nullptr;
+        static const std::unique_ptr<PrivateXServer> shared = std::make_unique<PrivateXServer>();
+        server = shared.get();
     }
 
     void SetUp() override

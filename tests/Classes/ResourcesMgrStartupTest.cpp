@@ -350,7 +350,12 @@ protected:
     void SetUp() override
     {
         TextureTest::SetUp();
-        engine::FileUtils::getInstance()->addSearchPath(folder.path("program/"), true);
+        // Sheets and sounds an earlier case loaded would hide the ones missing here.
+        engine::AnimationCache::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::filesystem::remove_all(files->getWritablePath() + "res/");
+        files->addSearchPath(folder.path("program/"), true);
     }
     void TearDown() override
     {

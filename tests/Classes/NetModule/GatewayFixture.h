@@ -116,6 +116,8 @@ protected:
     {
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
+        // The pool trusts this test's peer only.
+        NetClient::release();
         engine::Director::destroyInstance();
     }
 

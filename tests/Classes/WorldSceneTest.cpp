@@ -1104,6 +1104,9 @@ protected:
         // The hot symbols of the first connect sequence come from the peer.
         ASSERT_TRUE(overrideConfig(UserCenterNet::kMarketKey, m_peer.webAddress("")));
         NetClient::init(3);
+        // A request of an earlier case stays in flight for good once its
+        // pool is gone, and holds back every later one of its kind.
+        UserDataNet::getInstance()->dropRequests();
         registerUserServices();
         UserData* user = UserData::getInstance();
         user->setLoginType(0);

@@ -65,6 +65,9 @@ protected:
         favorites->setWarningsLoaded(0);
         SessionMgr::getInstance()->clearEvents();
         SettingData::getInstance()->initItems();
+        // A request of an earlier case stays in flight for good once its
+        // pool is gone, and holds back every later one of its kind.
+        UserDataNet::getInstance()->dropRequests();
         registerUserServices();
         WarnMessages::getInstance()->setViews(&m_alertViews);
         NetNeighbours::setPopups(&m_alertViews);

@@ -304,6 +304,7 @@ void FavoritesData::clearLists()
     m_downloadedSort.clear();
     m_downloadedGroupStocks.clear();
     m_downloadedKinds.clear();
+    m_downloadReceived = false;
 }
 
 // ---- groups ----

@@ -350,7 +350,9 @@ protected:
     void SetUp() override
     {
         TextureTest::SetUp();
-        // Sheets and sounds an earlier case loaded would hide the ones missing here.
+        // Sheets, sounds and faces an earlier case loaded would hide the ones
+        // missing here (a font name keeps the first bytes registered under it).
+        engine::FontFreeType::shutdownFreeType();
         engine::AnimationCache::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -1103,6 +1103,8 @@ protected:
         ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
         // The hot symbols of the first connect sequence come from the peer.
         ASSERT_TRUE(overrideConfig(UserCenterNet::kMarketKey, m_peer.webAddress("")));
+        // A pool an earlier case left would trust that case's peer only.
+        NetClient::release();
         NetClient::init(3);
         // A request of an earlier case stays in flight for good once its
         // pool is gone, and holds back every later one of its kind.

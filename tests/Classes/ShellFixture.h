@@ -221,6 +221,11 @@ protected:
     void TearDown() override
     {
         resetSharedState();
+        // A running action holds its node and every node the action manager:
+        // a scene left with actions running would outlive the case, and with
+        // it its popups, its dock and the layers that singletons point to.
+        if (engine::Scene* running = director->getRunningScene())
+            running->cleanup();
         MiniWindow::destroyInstance();
         engine::GLViewLayer::setFirstWindow(nullptr);
         WorldScene::destroyInstance();

@@ -26,12 +26,10 @@ LeftPanelMaster* LeftPanelMaster::create(const Color3B& colour, float width, flo
     return autoreleasedIf(host, host->init(colour, width, height));
 }
 
-// A dock that goes while it shows leaves no room behind for the panes
-// beside it.
+// A dock that goes leaves no room behind for the panes beside it.
 LeftPanelMaster::~LeftPanelMaster()
 {
-    if (m_shown)
-        s_dockWidth = 0;
+    s_dockWidth = 0;
 }
 
 bool LeftPanelMaster::init(const Color3B& colour, float width, float height)

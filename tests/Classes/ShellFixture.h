@@ -220,7 +220,12 @@ protected:
 
     void TearDown() override
     {
+        // The layers that a case uses outside the running scene as well.
+        if (PopupLayer::exists())
+            hideShownPopupsUnder(PopupLayer::getInstance());
         resetSharedState();
+        if (PopupLayer::exists())
+            PopupLayer::getInstance()->cleanup();
         // A running action holds its node and every node the action manager:
         // a scene left with actions running would outlive the case, and with
         // it its popups, its dock and the layers that singletons point to.

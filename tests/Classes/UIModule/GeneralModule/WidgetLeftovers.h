@@ -33,6 +33,18 @@ inline void collectShownPopups(engine::Node* node, std::vector<PopuPanelBase*>& 
     }
 }
 
+// Hides the shown popups under a node, each while it still exists (hiding
+// one may remove another).
+inline void hideShownPopupsUnder(engine::Node* node)
+{
+    std::vector<PopuPanelBase*> shown;
+    collectShownPopups(node, shown);
+    for (PopuPanelBase* popup : shown) {
+        if (!PopuPanelBase::isPopupGone(popup))
+            popup->hidePanel();
+    }
+}
+
 // Hides the shown popups and the loading overlay, frees the gateway links
 // and ends the web request pool: their pumps run on this case's Director, and
 // the pool's clients trust the authority of this case's peer. While the
@@ -47,15 +59,9 @@ inline void resetSharedState()
     for (size_t round = 0; round < 100 && !PopuPanelBase::getOpenPopups().empty(); ++round)
         PopuPanelBase::getOpenPopups().front()->hidePanel();
     // Dialogs do not close by a press elsewhere: those of the running scene
-    // too, each while it still exists (hiding one may remove another).
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
-        std::vector<PopuPanelBase*> shown;
-        collectShownPopups(running, shown);
-        for (PopuPanelBase* popup : shown) {
-            if (!PopuPanelBase::isPopupGone(popup))
-                popup->hidePanel();
-        }
-    }
+    // too.
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+        hideShownPopupsUnder(running);
     if (WaitingView::exists())
         WaitingView::getInstance()->hideLoading();
 }

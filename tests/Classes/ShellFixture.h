@@ -13,6 +13,7 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
@@ -220,6 +221,8 @@ protected:
 
     void TearDown() override
     {
+        // The toast box outlives the scenes; its newest toast goes with them.
+        MessageBoxExW::getInstance()->closeMessage();
         // The layers that a case uses outside the running scene as well.
         if (PopupLayer::exists())
             hideShownPopupsUnder(PopupLayer::getInstance());

@@ -133,15 +133,15 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&event, mainView);
     }
 
-    // The symbol list, parsed and installed, once per test program.
+    // The symbol list, parsed and installed unless the store has it (another
+    // case may have replaced the store).
     static void loadSymbols()
     {
-        static const bool installed = [] {
-            const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
-            return StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
-                   StockData::getInstance()->installParsedList();
-        }();
-        ASSERT_TRUE(installed);
+        StockData* store = StockData::getInstance();
+        if (store->getStockInfo("XAUUSD.GOODS") != nullptr)
+            return;
+        const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+        ASSERT_TRUE(store->parseSymbleList(bytes.data(), bytes.size(), false) && store->installParsedList());
     }
 
     WorldFakes later;

@@ -26,6 +26,12 @@ LeftPanelMaster* LeftPanelMaster::create(const Color3B& colour, float width, flo
     return autoreleasedIf(host, host->init(colour, width, height));
 }
 
+// A dock that goes leaves no room behind for the panes beside it.
+LeftPanelMaster::~LeftPanelMaster()
+{
+    s_dockWidth = 0;
+}
+
 bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
 {
     if (!initHost(colour, Size(width, height), Vec2(0.5f, 0)))

@@ -68,6 +68,8 @@ public:
     void onMouseButton(engine::EventMouse* event) override;
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
 
+    ~LeftPanelMaster() override;
+
 private:
     LeftPanelMaster() = default;
 

@@ -297,6 +297,14 @@ void FavoritesData::clearLists()
     m_favorites.clear();
     m_groupNames.clear();
     m_listsFromService = false;
+    // Lists downloaded for the user before and not applied yet are not the
+    // next user's.
+    m_downloadedFavorites.clear();
+    m_downloadedHistory.clear();
+    m_downloadedSort.clear();
+    m_downloadedGroupStocks.clear();
+    m_downloadedKinds.clear();
+    m_downloadReceived = false;
 }
 
 // ---- groups ----

@@ -183,6 +183,11 @@ void SettingData::initItems()
     m_saved = false;
     m_layoutFrozen = false;
     m_changedLists = 0;
+    // A change set still out belongs to the user these items were read for;
+    // a later failure must not send its lists with the next user's changes.
+    m_sentLists = 0;
+    m_sentItems.clear();
+    m_lastChangeText.clear();
     m_chartWindows.clear();
     m_calendarTypes.assign(1, 1);
 

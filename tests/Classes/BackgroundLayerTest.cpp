@@ -55,6 +55,9 @@ protected:
         ASSERT_TRUE(ConfigDataBase::loadConfig(emptyConfig));
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());
         NetClient::init(3);
+        // The store goes: an earlier start-up left it as the settings' rise
+        // colours.
+        SettingData::getInstance()->setRiseColors(nullptr);
         StockData::destroyInstance();
         std::filesystem::remove(StockData::getCacheFilePath());
     }

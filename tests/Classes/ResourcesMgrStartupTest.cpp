@@ -350,7 +350,14 @@ protected:
     void SetUp() override
     {
         TextureTest::SetUp();
-        engine::FileUtils::getInstance()->addSearchPath(folder.path("program/"), true);
+        // Sheets, sounds and faces an earlier case loaded would hide the ones
+        // missing here (a font name keeps the first bytes registered under it).
+        engine::FontFreeType::shutdownFreeType();
+        engine::AnimationCache::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::filesystem::remove_all(files->getWritablePath() + "res/");
+        files->addSearchPath(folder.path("program/"), true);
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
@@ -220,7 +221,19 @@ protected:
 
     void TearDown() override
     {
+        // The toast box outlives the scenes; its newest toast goes with them.
+        MessageBoxExW::getInstance()->closeMessage();
+        // The layers that a case uses outside the running scene as well.
+        if (PopupLayer::exists())
+            hideShownPopupsUnder(PopupLayer::getInstance());
         resetSharedState();
+        if (PopupLayer::exists())
+            PopupLayer::getInstance()->cleanup();
+        // A running action holds its node and every node the action manager:
+        // a scene left with actions running would outlive the case, and with
+        // it its popups, its dock and the layers that singletons point to.
+        if (engine::Scene* running = director->getRunningScene())
+            running->cleanup();
         MiniWindow::destroyInstance();
         engine::GLViewLayer::setFirstWindow(nullptr);
         WorldScene::destroyInstance();

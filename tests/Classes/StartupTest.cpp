@@ -166,6 +166,8 @@ TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
     EXPECT_EQ(TradeNeighbours::bank(), BusinessManager::getInstance());
 
     SettingData* settings = SettingData::getInstance();
+    // An earlier case may have saved the settings.
+    std::filesystem::remove(SettingData::getSettingFilePath());
     for (const bool inverted : {true, false}) {
         settings->inverColor.set(inverted);
         settings->loadSetting();  // no settings file: the present value goes out

@@ -134,15 +134,15 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&event, mainView);
     }
 
-    // The symbol list, parsed and installed, once per test program.
+    // The symbol list, parsed and installed unless the store has it (another
+    // case may have replaced the store).
     static void loadSymbols()
     {
-        static const bool installed = [] {
-            const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
-            return StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
-                   StockData::getInstance()->installParsedList();
-        }();
-        ASSERT_TRUE(installed);
+        StockData* store = StockData::getInstance();
+        if (store->getStockInfo("XAUUSD.GOODS") != nullptr)
+            return;
+        const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+        ASSERT_TRUE(store->parseSymbleList(bytes.data(), bytes.size(), false) && store->installParsedList());
     }
 
     WorldFakes later;
@@ -1104,7 +1104,12 @@ protected:
         ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
         // The hot symbols of the first connect sequence come from the peer.
         ASSERT_TRUE(overrideConfig(UserCenterNet::kMarketKey, m_peer.webAddress("")));
+        // A pool an earlier case left would trust that case's peer only.
+        NetClient::release();
         NetClient::init(3);
+        // A request of an earlier case stays in flight for good once its
+        // pool is gone, and holds back every later one of its kind.
+        UserDataNet::getInstance()->dropRequests();
         registerUserServices();
         UserData* user = UserData::getInstance();
         user->setLoginType(0);

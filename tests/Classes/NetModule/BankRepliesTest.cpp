@@ -20,6 +20,7 @@ const std::string kRefused = "{\"return_code\":7,\"return_msg\":\"refused\"}";
 
 class BankRepliesTest : public ::testing::Test {
 protected:
+    void TearDown() override { CHandleTransactionMsg::destroyInstance(); }
     // Replies reach the bank table through the trade dispatcher, as the
     // pump hands them over.
     void deliver(const std::string& bytes)

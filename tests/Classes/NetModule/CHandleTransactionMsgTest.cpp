@@ -54,6 +54,7 @@ protected:
         // A timer's first step only starts its clock.
         runOneFrame();
     }
+    void TearDown() override { CHandleTransactionMsg::destroyInstance(); }
     void deliver(const std::string& bytes)
     {
         MsgPacket message = receivedMessage(bytes);

@@ -104,6 +104,8 @@ protected:
         m_peer.script().addMember(kAccount, kPassword);
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());
         loadLoginTexts();
+        // A pool an earlier case left would trust that case's peer only.
+        NetClient::release();
         NetClient::init(3);
         CHandleMsg::setLinkSettings(fastLink());
         forgetUser();
@@ -116,6 +118,8 @@ protected:
     {
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
+        // The pool trusts this test's peer only.
+        NetClient::release();
         engine::Director::destroyInstance();
     }
 

@@ -93,6 +93,8 @@ protected:
         NetClient::release();
         unsetenv(NetClient::kCaFileVariable);
         engine::Director::destroyInstance();
+        // The writable folder goes with the test.
+        engine::FileUtils::destroyInstance();
     }
 
     // The transfer under way has been answered.

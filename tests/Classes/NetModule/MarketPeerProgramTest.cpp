@@ -42,6 +42,7 @@ TEST(MarketPeerProgram, ServesTheSignInAndTheQuoteGateway)
         }
         handler->shutdown();
         CHandleMsg::destroyInstance();
+        NetClient::release();
     }
     engine::Director::destroyInstance();
 }

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(runFramesUntil([&] { return !fakes.orders.accountData.empty() && !fakes.bank.calls.empty(); }));
     }
 
-    void TearDown() override { trade->closeGateway(); }
+    void TearDown() override { CHandleTransactionMsg::destroyInstance(); }
 
     // The last report of a ticket once it has the status.
     bool waitForReport(const std::string& id, uint8_t status)
@@ -261,7 +261,7 @@ TEST(TradePeerLogin, ExpiredTokenIsRefused)
     trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), "no-such-token");
     ASSERT_TRUE(runFramesUntil([&] { return log.contains("login transaction gateway falid[14]"); }));
     EXPECT_FALSE(HandleIcbcMetalMsg::getInstance()->isConnected());
-    trade->closeGateway();
+    CHandleTransactionMsg::destroyInstance();
 }
 
 // With a tick interval the peer's quotes move on their own and what they
@@ -286,5 +286,5 @@ TEST(TradePeerTicking, FillsArriveOnTheirOwn)
     }));
     EXPECT_EQ(fakes.orders.reports.front().status, DemoOrderReport::kNew);
     EXPECT_LT(fakes.orders.reports.back().price2, 2500);
-    trade->closeGateway();
+    CHandleTransactionMsg::destroyInstance();
 }

@@ -25,12 +25,10 @@ protected:
         engine::Director::getInstance()->getScheduler()->update(0);
     }
 
-    // The trade dispatcher's pump stays on the Director: it is kept.
     void TearDown() override
     {
-        m_trade->closeGateway();
-        CHandleMsg::getInstance()->shutdown();
-        CHandleMsg::destroyInstance();
+        CHandleTransactionMsg::destroyInstance();
+        GatewayTest::TearDown();
     }
 
     size_t signIns() { return m_peer.script().requests("account/login").size(); }
@@ -90,8 +88,11 @@ TEST_F(TradeSignInTest, ADemoMarketOrderFillsAtTheAskShown)
     EXPECT_GT(ask, quotes.lastOf("XAUUSD.GOODS")->last);
 
     m_trade->sendOrder("GOODS", "XAUUSD", 0, 1, 'B', '0', 0, 0, 0);
-    ASSERT_TRUE(runFramesUntil([&] { return !orders.reports.empty(); }));
-    EXPECT_EQ(orders.reports.back().status, DemoOrderReport::kFilled);
+    // Reported new first, then filled: the two may come in separate frames.
+    ASSERT_TRUE(runFramesUntil([&] {
+        return !orders.reports.empty() && orders.reports.back().status == DemoOrderReport::kFilled;
+    }));
+    EXPECT_EQ(orders.reports.front().status, DemoOrderReport::kNew);
     EXPECT_EQ(wirePriceToFloat(std::llround(orders.reports.back().price2 * 1000000.0)), ask);
     TradeNeighbours::setOrders(nullptr);
 }

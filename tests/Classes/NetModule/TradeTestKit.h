@@ -1,16 +1,14 @@
 #pragma once
 
-#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/Common/AppLogCapture.h"
 #include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "netcore/MsgPacket.h"
-#include "support/TempFolder.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -125,34 +123,9 @@ inline void runOneFrame()
     engine::Director::getInstance()->getScheduler()->update(0.0f);
 }
 
-// The application log of the test program, written at every level into a
-// folder of its own; text() gives what was written since the watch began.
-class LogWatch {
+// The application log, written at every level into a folder of its own
+// while the watch lives.
+class LogWatch : public AppLogCapture {
 public:
-    LogWatch() : m_start(all().size()) {}
-
-    std::string text() const { return all().substr(m_start); }
-    bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
-
-private:
-    static std::string all()
-    {
-        static TempFolder folder;
-        static const bool started = [] {
-            applog::getLogManager()->initMainLogger(folder.path("log").c_str(), applog::LOG_LEVEL_DEBUG);
-            applog::getLogManager()->setAllOutputs(false, false);
-            return true;
-        }();
-        (void)started;
-        std::string text;
-        if (!std::filesystem::exists(folder.path("log")))
-            return text;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path("log"))) {
-            if (entry.is_regular_file())
-                text += readWholeFile(entry.path().string());
-        }
-        return text;
-    }
-
-    size_t m_start;
+    bool contains(const std::string& part) const { return count(part) > 0; }
 };

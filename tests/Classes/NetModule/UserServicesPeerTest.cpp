@@ -52,12 +52,13 @@ protected:
     {
         GatewayTest::SetUp();
         ConfigDataBase::setUserDataUrl(m_peer.webAddress(peers::UserDataService::kPath));
-        static const bool installed = [] {
+        // The symbol list, unless the store has it (another case may have
+        // replaced the store).
+        StockData* store = StockData::getInstance();
+        if (store->getStockInfo("XAUUSD.GOODS") == nullptr) {
             const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
-            return StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
-                   StockData::getInstance()->installParsedList();
-        }();
-        ASSERT_TRUE(installed);
+            ASSERT_TRUE(store->parseSymbleList(bytes.data(), bytes.size(), false) && store->installParsedList());
+        }
         FavoritesData* favorites = FavoritesData::getInstance();
         favorites->dropSymbolReferences();
         favorites->clearLists();
@@ -65,6 +66,9 @@ protected:
         favorites->setWarningsLoaded(0);
         SessionMgr::getInstance()->clearEvents();
         SettingData::getInstance()->initItems();
+        // A request of an earlier case stays in flight for good once its
+        // pool is gone, and holds back every later one of its kind.
+        UserDataNet::getInstance()->dropRequests();
         registerUserServices();
         WarnMessages::getInstance()->setViews(&m_alertViews);
         NetNeighbours::setPopups(&m_alertViews);

@@ -27,6 +27,8 @@ protected:
         std::filesystem::create_directories(runtime);
         ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
         record = runtime + "/floater-started";
+        // An earlier case's stand-in floater leaves its record behind.
+        std::filesystem::remove(record);
         setenv("QUORVAN_STUB_RECORD", record.c_str(), 1);
     }
 

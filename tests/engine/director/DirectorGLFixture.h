@@ -16,6 +16,10 @@ protected:
     void SetUp() override
     {
         GLWindowsTest::SetUp();
+        // The views outlive the cases: one that an earlier case took off the
+        // screen or closed comes back as never used.
+        for (int i = 0; i < 8; ++i)
+            fakeView(i)->reset();
         ASSERT_NE(makeCurrentWindow(64, 64), nullptr);
         director = engine::Director::getInstance();
         director->setOpenGLView(mainView);

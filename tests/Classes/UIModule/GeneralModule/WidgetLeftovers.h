@@ -11,6 +11,8 @@
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "support/Leftovers.h"
 
 #include <cxxabi.h>
@@ -20,6 +22,28 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+// The shown popups under a node and its children.
+inline void collectShownPopups(engine::Node* node, std::vector<PopuPanelBase*>& found)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* popup = dynamic_cast<PopuPanelBase*>(child); popup != nullptr && popup->isVisible())
+            found.push_back(popup);
+        collectShownPopups(child, found);
+    }
+}
+
+// Hides the shown popups under a node, each while it still exists (hiding
+// one may remove another).
+inline void hideShownPopupsUnder(engine::Node* node)
+{
+    std::vector<PopuPanelBase*> shown;
+    collectShownPopups(node, shown);
+    for (PopuPanelBase* popup : shown) {
+        if (!PopuPanelBase::isPopupGone(popup))
+            popup->hidePanel();
+    }
+}
 
 // Hides the shown popups and the loading overlay, frees the gateway links
 // and ends the web request pool: their pumps run on this case's Director, and
@@ -34,6 +58,10 @@ inline void resetSharedState()
     // (a popup that shows again at once is hidden once more, no further).
     for (size_t round = 0; round < 100 && !PopuPanelBase::getOpenPopups().empty(); ++round)
         PopuPanelBase::getOpenPopups().front()->hidePanel();
+    // Dialogs do not close by a press elsewhere: those of the running scene
+    // too.
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+        hideShownPopupsUnder(running);
     if (WaitingView::exists())
         WaitingView::getInstance()->hideLoading();
 }

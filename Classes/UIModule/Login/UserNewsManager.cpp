@@ -23,10 +23,8 @@ float UserNewsManager::measure(const UserNewsItem& item) const
     for (const std::string* markup : {&item.text2, &item.text3}) {
         // Measured once here so that scrolling never lays rich text out again.
         RichTextCustomize* text = RichTextCustomize::create(*markup, width, nullptr, kFontSize);
-        if (text != nullptr) {
-            text->formatText();
-            height += text->getContentSize().height;
-        }
+        if (text != nullptr)
+            height += text->getTextHeight();
     }
     return height;
 }

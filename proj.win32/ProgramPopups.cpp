@@ -10,6 +10,7 @@
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 #include "Classes/UIModule/Login/InformationPanel.h"
+#include "Classes/UIModule/Login/UserNewsManager.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -89,4 +90,4 @@ void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 }
 
 void ProgramPopups::showNextBulletin() {}
-void ProgramPopups::clearWaitingBulletins() {}
+void ProgramPopups::clearWaitingBulletins() { UserNewsManager::getInstance()->clearPopups(); }

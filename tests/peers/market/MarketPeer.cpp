@@ -12,6 +12,7 @@
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/PricePath.h"
 #include "peers/market/ProfileService.h"
+#include "peers/market/BulletinService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/QuoteFeedService.h"
 #include "peers/market/QuoteSessionService.h"
@@ -84,6 +85,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_taFeed = keepService<TaFeedService>(m_services, m_script);
     m_calendar = keepService<CalendarService>(m_services, m_script);
     m_profiles = keepService<ProfileService>(m_services, m_script);
+    m_bulletins = keepService<BulletinService>(m_services, m_script);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

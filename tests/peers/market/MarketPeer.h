@@ -24,6 +24,7 @@ class AlertService;
 class MarketService;
 class PricePath;
 class ProfileService;
+class BulletinService;
 class QrCodeService;
 class UserDataService;
 class UserCenterService;
@@ -84,6 +85,7 @@ public:
     TaFeedService& taFeed() { return *m_taFeed; }
     CalendarService& calendar() { return *m_calendar; }
     ProfileService& profiles() { return *m_profiles; }
+    BulletinService& bulletins() { return *m_bulletins; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -133,6 +135,7 @@ private:
     TaFeedService* m_taFeed = nullptr;
     CalendarService* m_calendar = nullptr;
     ProfileService* m_profiles = nullptr;
+    BulletinService* m_bulletins = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

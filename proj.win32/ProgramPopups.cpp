@@ -10,6 +10,7 @@
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 #include "Classes/UIModule/Login/InformationPanel.h"
+#include "Classes/UIModule/Login/NewsPopPanel.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
@@ -89,5 +90,5 @@ void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
     }
 }
 
-void ProgramPopups::showNextBulletin() {}
+void ProgramPopups::showNextBulletin() { NewsPopPanel::showNext(); }
 void ProgramPopups::clearWaitingBulletins() { UserNewsManager::getInstance()->clearPopups(); }

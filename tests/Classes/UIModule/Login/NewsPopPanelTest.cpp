@@ -2,6 +2,7 @@
 // and bulletins removed while it shows.
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
 
+#include "Classes/DataBase/LangData.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"

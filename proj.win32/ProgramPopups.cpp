@@ -12,6 +12,7 @@
 #include "Classes/UIModule/Login/InformationPanel.h"
 #include "Classes/UIModule/Login/NewsPopPanel.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
+#include "Classes/UIModule/Login/UserNewsView.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -40,6 +41,8 @@ PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B&
         return StockLayoutInfoPanel::isOpen() ? nullptr : StockLayoutInfoPanel::create(colour, size);
     case PopupKind::Information:
         return InformationPanel::exists() ? nullptr : InformationPanel::create(colour);
+    case PopupKind::UserNews:
+        return UserNewsView::create(colour, size.width, size.height);
     default:
         return nullptr;
     }
@@ -71,7 +74,11 @@ void ProgramPopups::onPriceUpdate(PopuPanelBase*, const std::string&, const Quot
 void ProgramPopups::showModify(PopuPanelBase*, const WarnInfo&) {}
 void ProgramPopups::getActiveOrder(PopuPanelBase*, std::vector<std::string>&) {}
 void ProgramPopups::requestInformation(PopuPanelBase*, const std::string&, const std::string&) {}
-void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
+void ProgramPopups::refreshUserNews(PopuPanelBase* view)
+{
+    if (auto* news = dynamic_cast<UserNewsView*>(view))
+        news->reloadList();
+}
 
 void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 {

@@ -31,7 +31,8 @@ struct PeerBulletin {
 // starts with an unread kind-1 pop-up notice, an unread kind-2 pop-up and
 // three read ones. A read (40010) or delete (40011) request changes the
 // member's list and is answered with result 1 and the ids it named. A new
-// bulletin (21107) is pushed on demand.
+// bulletin (21107) is pushed on demand. Records the requests as services
+// "quote/40010" and "quote/40011".
 class BulletinService : public MarketService {
 public:
     static constexpr uint16_t kList = 40009;

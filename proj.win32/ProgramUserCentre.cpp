@@ -1,11 +1,13 @@
 #include "proj.win32/ProgramUserCentre.h"
 
+#include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/NetModule/UserMessages.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Login/BindAccountPanel.h"
 #include "Classes/UIModule/Login/InformationManager.h"
+#include "Classes/UIModule/Login/RankingStore.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
 #include "Classes/UIModule/Transaction/UserMenuNeighbours.h"
 
@@ -14,6 +16,7 @@ void ProgramUserCentre::install()
     static ProgramUserCentre centre;
     UserMessages::getInstance()->setViews(&centre);
     UserCenterNet::setInformation(InformationManager::getInstance());
+    TradeNeighbours::setRanking(RankingStore::getInstance());
     UserMenuNeighbours::userName = [] { return InformationManager::getInstance()->getNickName(); };
     UserMenuNeighbours::userPhone = [] { return InformationManager::getInstance()->getPhone(); };
     UserMenuNeighbours::countUnread = [] { return UserNewsManager::getInstance()->getUnreadCount(); };

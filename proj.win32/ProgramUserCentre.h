@@ -7,7 +7,8 @@
 // the loading overlay serves the message layer; the trading user menu shows
 // the member's nick name and masked phone; the main scene makes the phone-
 // binding popup; the bulletin store keeps the user's messages and gives the
-// user menu its unread count. Registered once at start-up for the whole run.
+// user menu its unread count; the ranking store takes the trade gateway's
+// ranking lists. Registered once at start-up for the whole run.
 class ProgramUserCentre : public UserMessageViews {
 public:
     static void install();

@@ -81,7 +81,8 @@ bool NewsPopPanel::init()
     const UserNewsItem* item = UserNewsManager::getInstance()->popNextPopup();
     if (item == nullptr || !initPanel(colours[7], Size(kWidth * s, 200 * s), false))
         return false;
-    setMaskShown(true);
+    // A notice, not a question: the window stays undimmed and usable under it.
+    setMaskShown(false);
     setAutoClose(false);
 
     Sprite* content = Sprite::create();

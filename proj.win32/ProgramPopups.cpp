@@ -12,6 +12,9 @@
 #include "Classes/UIModule/Favorite/AddEarlyWarnPanel.h"
 #include "Classes/UIModule/Favorite/EarlyWarningPanel.h"
 #include "Classes/UIModule/Login/InformationPanel.h"
+#include "Classes/UIModule/Login/NewsPopPanel.h"
+#include "Classes/UIModule/Login/UserNewsManager.h"
+#include "Classes/UIModule/Login/UserNewsView.h"
 
 // The operations on a kind take a popup of that kind, so those of kinds not
 // made here are never reached.
@@ -42,6 +45,8 @@ PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B&
         return StockLayoutInfoPanel::isOpen() ? nullptr : StockLayoutInfoPanel::create(colour, size);
     case PopupKind::Information:
         return InformationPanel::exists() ? nullptr : InformationPanel::create(colour);
+    case PopupKind::UserNews:
+        return UserNewsView::create(colour, size.width, size.height);
     default:
         return nullptr;
     }
@@ -106,7 +111,11 @@ void ProgramPopups::getActiveOrder(PopuPanelBase* addAlert, std::vector<std::str
         popup->getActiveOrder(codes);
 }
 void ProgramPopups::requestInformation(PopuPanelBase*, const std::string&, const std::string&) {}
-void ProgramPopups::refreshUserNews(PopuPanelBase*) {}
+void ProgramPopups::refreshUserNews(PopuPanelBase* view)
+{
+    if (auto* news = dynamic_cast<UserNewsView*>(view))
+        news->reloadList();
+}
 
 void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
 {
@@ -127,5 +136,5 @@ void ProgramPopups::openForChart(PopuPanelBase* popup, ChartPane* pane)
     }
 }
 
-void ProgramPopups::showNextBulletin() {}
-void ProgramPopups::clearWaitingBulletins() {}
+void ProgramPopups::showNextBulletin() { NewsPopPanel::showNext(); }
+void ProgramPopups::clearWaitingBulletins() { UserNewsManager::getInstance()->clearPopups(); }

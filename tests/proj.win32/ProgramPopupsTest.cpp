@@ -10,6 +10,10 @@
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
+#include "Classes/UIModule/Login/NewsPopPanel.h"
+#include "Classes/UIModule/Login/UserNewsManager.h"
+#include "Classes/UIModule/Login/UserNewsScrollView.h"
+#include "Classes/UIModule/Login/UserNewsView.h"
 #include "proj.win32/ProgramPopups.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +33,9 @@ protected:
 
     void TearDown() override
     {
+        if (NewsPopPanel* bulletin = NewsPopPanel::getCurrent())
+            bulletin->hidePanel();
+        UserNewsManager::getInstance()->clearAll();
         ShellNeighbours::setPopups(nullptr);
         ChartTest::TearDown();
     }
@@ -88,6 +95,28 @@ TEST_F(ProgramPopupsTest, TheChartTypeAndPeriodPickersOpenForThePaneAtTheLayersS
     ASSERT_NE(periods, nullptr);
     EXPECT_EQ(periods->getTarget(), pane);
     EXPECT_EQ(periods->getContentSize(), engine::Size(300, 280));
+}
+
+TEST_F(ProgramPopupsTest, AWaitingBulletinPopsUpUnlessTheBulletinViewShows)
+{
+    UserNewsManager* news = UserNewsManager::getInstance();
+    news->clearAll();
+    news->addNews("n1", "Desk", "text", "title", 100, 0, 1, 1);
+    layer->refreshUserNews();
+    NewsPopPanel* bulletin = NewsPopPanel::getCurrent();
+    ASSERT_NE(bulletin, nullptr);
+    EXPECT_EQ(bulletin->getParent(), layer);
+    EXPECT_EQ(bulletin->getNewsId(), "n1");
+    bulletin->hidePanel();
+
+    layer->showUserNewsView();
+    auto* view = shown<UserNewsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getList()->rowCount(), 1);
+    news->addNews("n2", "Desk", "text", "title", 200, 0, 1, 1);
+    layer->refreshUserNews();
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+    EXPECT_EQ(news->getPopupCount(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "peers/market/DemoTradingEngine.h"
 #include "peers/market/PricePath.h"
 #include "peers/market/ProfileService.h"
+#include "peers/market/BulletinService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/QuoteWallService.h"
 #include "peers/market/QuoteFeedService.h"
@@ -90,6 +91,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_profiles = keepService<ProfileService>(m_services, m_script);
     m_services.push_back(std::make_unique<QuoteWallService>(m_script, m_board));
     m_news = keepService<NewsService>(m_services, m_script, *m_quote);
+    m_bulletins = keepService<BulletinService>(m_services, m_script);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

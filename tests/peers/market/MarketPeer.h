@@ -26,6 +26,7 @@ class MarketService;
 class NewsService;
 class PricePath;
 class ProfileService;
+class BulletinService;
 class QrCodeService;
 class UserDataService;
 class UserCenterService;
@@ -87,6 +88,7 @@ public:
     CalendarService& calendar() { return *m_calendar; }
     ProfileService& profiles() { return *m_profiles; }
     NewsService& news() { return *m_news; }
+    BulletinService& bulletins() { return *m_bulletins; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -138,6 +140,7 @@ private:
     CalendarService* m_calendar = nullptr;
     ProfileService* m_profiles = nullptr;
     NewsService* m_news = nullptr;
+    BulletinService* m_bulletins = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

@@ -13,6 +13,7 @@
 #include "Classes/UIModule/Login/BindAccountPanel.h"
 #include "Classes/UIModule/Login/InformationManager.h"
 #include "Classes/UIModule/Login/InformationPanel.h"
+#include "Classes/UIModule/Login/UserNewsManager.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/WorldScene.h"
 #include "netcore/MsgPacket.h"
@@ -21,15 +22,19 @@
 #include <string>
 #include <vector>
 
-// The program's wiring of the information part; the user's message list is
-// not watched here.
+// The program's wiring of the information part and the bulletin store; the
+// pop-up is not shown here.
 class InformationViews : public UserMessageViews {
 public:
-    void storeUserNews(const UserNewsItem&) override {}
-    void deleteUserNews(const std::string&) override {}
-    void clearUserNews() override {}
-    void sortUserNews() override {}
-    void markUserNewsRead(const std::string&) override {}
+    void storeUserNews(const UserNewsItem& item) override
+    {
+        UserNewsManager::getInstance()->addNews(item.id, item.text4, item.text3, item.text2, item.time, item.flagA,
+                                                item.type, item.flagB);
+    }
+    void deleteUserNews(const std::string& id) override { UserNewsManager::getInstance()->removeNews(id); }
+    void clearUserNews() override { UserNewsManager::getInstance()->clearAll(); }
+    void sortUserNews() override { UserNewsManager::getInstance()->sortByTime(); }
+    void markUserNewsRead(const std::string& id) override { UserNewsManager::getInstance()->markRead(id); }
     void refreshUserNewsPopup() override {}
     void showLoading(float) override {}
     void clearInformation() override { InformationManager::getInstance()->clear(); }
@@ -48,6 +53,7 @@ protected:
         NetNeighbours::setNotices(&m_notices);
         UserCenterNet::setInformation(InformationManager::getInstance());
         InformationManager::getInstance()->clear();
+        UserNewsManager::getInstance()->clearAll();
         BindAccountPanel::install();
         world = WorldScene::getInstance();
         scene->addChild(world);
@@ -68,6 +74,7 @@ protected:
         UserMessages::getInstance()->setViews(nullptr);
         NetNeighbours::setNotices(nullptr);
         InformationManager::getInstance()->clear();
+        UserNewsManager::getInstance()->clearAll();
         SignInTest::TearDown();
     }
 

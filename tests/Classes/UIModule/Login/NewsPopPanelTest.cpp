@@ -1,0 +1,119 @@
+// The bulletin pop-up: one at a time through the queue, its button's text,
+// and bulletins removed while it shows.
+#include "Classes/UIModule/ChartWindow/ChartFixture.h"
+
+#include "Classes/DataBase/LangData.h"
+#include "Classes/NetModule/UserMessages.h"
+#include "Classes/PopupLayer.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/Login/NewsPopPanel.h"
+#include "Classes/UIModule/Login/UserNewsManager.h"
+#include "Classes/WorldScene.h"
+#include "netcore/MsgPacket.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NewsPopPanelTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        scene->addChild(WorldScene::getInstance());
+        scene->addChild(PopupLayer::getInstance());
+        scheduler()->update(0);
+        news()->clearAll();
+        UserMessages::getInstance()->setSender([this](const MsgPacket&) {
+            ++sent;
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (NewsPopPanel* panel = NewsPopPanel::getCurrent())
+            panel->hidePanel();
+        scheduler()->update(0);
+        news()->clearAll();
+        UserMessages::getInstance()->setSender(nullptr);
+        ChartTest::TearDown();
+    }
+
+    static UserNewsManager* news() { return UserNewsManager::getInstance(); }
+
+    static void queue(const std::string& id, uint32_t time)
+    {
+        news()->addNews(id, "Desk", "<font>body " + id + "</font>", "<font>title</font>", time, 0, 1, 1);
+    }
+
+    static std::string buttonKey(NewsPopPanel* panel)
+    {
+        auto* label =
+            dynamic_cast<LangLabelTTF*>(panel->getChildByTag(NewsPopPanel::kButtonTag)->getChildByTag(1));
+        return label != nullptr && label->getLangEntry() != nullptr ? label->getLangEntry()->getKey() : "";
+    }
+
+    static void press(NewsPopPanel* panel)
+    {
+        auto* button = static_cast<PanelButton*>(panel->getChildByTag(NewsPopPanel::kButtonTag));
+        button->clickCallback(button);
+    }
+
+    int sent = 0;
+};
+
+TEST_F(NewsPopPanelTest, NothingOpensWhileNoBulletinWaits)
+{
+    news()->addNews("r", "c", "text", "title", 1, 1, 1, 1);
+    NewsPopPanel::showNext();
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+}
+
+TEST_F(NewsPopPanelTest, ShowsTheQueueOneAfterAnotherThenCloses)
+{
+    queue("a", 100);
+    queue("b", 200);
+    NewsPopPanel::showNext();
+    NewsPopPanel* panel = NewsPopPanel::getCurrent();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getNewsId(), "a");
+    EXPECT_EQ(buttonKey(panel), "nextNews");
+    EXPECT_EQ(sent, 1);
+
+    // A second call keeps the one pop-up.
+    NewsPopPanel::showNext();
+    EXPECT_EQ(NewsPopPanel::getCurrent(), panel);
+
+    press(panel);
+    EXPECT_EQ(panel->getNewsId(), "b");
+    EXPECT_EQ(buttonKey(panel), "btnClose");
+    EXPECT_EQ(sent, 2);
+    press(panel);
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+    scheduler()->update(0);
+}
+
+TEST_F(NewsPopPanelTest, BulletinsRemovedWhileItShowsLeaveItNothingStale)
+{
+    queue("a", 100);
+    queue("b", 200);
+    NewsPopPanel::showNext();
+    NewsPopPanel* panel = NewsPopPanel::getCurrent();
+    ASSERT_NE(panel, nullptr);
+    news()->removeNews("a");
+    news()->removeNews("b");
+    EXPECT_EQ(panel->getNewsId(), "a");
+    press(panel);
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+    scheduler()->update(0);
+
+    queue("c", 300);
+    NewsPopPanel::showNext();
+    ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
+    news()->clearAll();
+    EXPECT_EQ(NewsPopPanel::getCurrent()->getNewsId(), "c");
+}
+
+}  // namespace

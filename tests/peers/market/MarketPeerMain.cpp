@@ -2,7 +2,7 @@
 //
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
-//               [--qr-approve-after SECONDS]
+//               [--qr-approve-after SECONDS] [--data-folder PATH]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -13,7 +13,9 @@
 // the bank customer "600100" with the password "bank1234"; the demo quotes
 // move four times a second. With --qr-approve-after every QR code is
 // approved for the first account that many seconds after it was issued, so
-// that a local run can sign in by QR code.
+// that a local run can sign in by QR code. With --data-folder the members'
+// user data (settings and layouts, watch-lists, drawings) is kept in PATH
+// between runs; without it, only while the peer runs.
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/QrCodeService.h"
@@ -49,7 +51,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
-                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS]\n");
+                 "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] [--data-folder PATH]\n");
     return 2;
 }
 
@@ -123,6 +125,7 @@ int main(int argc, char** argv)
     std::string caFile;
     std::vector<std::pair<std::string, std::string>> accounts;
     long qrApproveAfter = -1;
+    std::string dataFolder;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -157,6 +160,8 @@ int main(int argc, char** argv)
             if (colon == nullptr || colon == value || colon[1] == '\0')
                 return usage();
             accounts.emplace_back(std::string(value, colon), std::string(colon + 1));
+        } else if (option == "--data-folder") {
+            dataFolder = value;
         } else if (option == "--qr-approve-after") {
             char* end = nullptr;
             qrApproveAfter = std::strtol(value, &end, 10);
@@ -189,6 +194,10 @@ int main(int argc, char** argv)
     peer.bank().addAccount(customer);
     if (qrApproveAfter >= 0)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
+    if (!dataFolder.empty() && !peer.userData().keepIn(dataFolder)) {
+        std::fprintf(stderr, "market_peer: cannot keep members' data in %s\n", dataFolder.c_str());
+        return 1;
+    }
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));
         if (readWholeFile(caFile).empty()) {

@@ -96,6 +96,33 @@ TEST_F(LayoutPanelTest, TwentyThreeLayoutsInRowsByTheirPaneCount)
     }
 }
 
+// What the user sees is what the pointer hits: the middle of every drawn
+// icon lies in its own button's hit area and in no other, and every icon
+// lies wholly inside the popup.
+TEST_F(LayoutPanelTest, EveryDrawnIconIsItsOwnButtonsHitAreaAndInsideThePopup)
+{
+    picker->setPosition(20, 580);
+    picker->showPanel();
+    const engine::Rect popup(picker->convertToWorldSpace(Vec2::ZERO), picker->getContentSize());
+    for (PanelButton* button : picker->getChoiceButtons()) {
+        const int id = button->getTag();
+        SCOPED_TRACE(id);
+        engine::Node* image = button->getNormalImage();
+        ASSERT_NE(image, nullptr);
+        const Size size = image->getContentSize();
+        const Vec2 low = image->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = image->convertToWorldSpace(Vec2(size.width, size.height));
+        const Vec2 middle = (low + high) / 2;
+        std::vector<int> hit;
+        for (PanelButton* other : picker->getChoiceButtons())
+            if (other->hitTest(int(middle.x), int(middle.y)))
+                hit.push_back(other->getTag());
+        EXPECT_EQ(hit, std::vector<int>{id});
+        EXPECT_TRUE(popup.containsPoint(low) && popup.containsPoint(high))
+            << "icon from " << low.x << "," << low.y << " to " << high.x << "," << high.y;
+    }
+}
+
 TEST_F(LayoutPanelTest, SelectingFramesOneButtonAndIgnoresTheSameIdAndIdsOutOfRange)
 {
     EXPECT_EQ(picker->getSelectedIndex(), -1);

@@ -307,23 +307,26 @@ bool UserDataService::keepIn(const std::string& folder)
     m_folder = folder;
     const std::string prefix = kFilePrefix;
     const std::string suffix = kFileSuffix;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
-        const std::string name = entry.path().filename().string();
+    // Listed first: a damaged file is renamed on the way.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+        files.push_back(entry.path());
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.filename().string();
         if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         char* end = nullptr;
         const uint64_t id = std::strtoull(digits.c_str(), &end, 10);
-        std::ifstream in(entry.path(), std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         User user;
         if (end == digits.c_str() || *end != '\0' || !decode(bytes.str(), user)) {
-            const std::string aside = entry.path().string() + ".damaged";
-            std::filesystem::rename(entry.path(), aside, failed);
-            std::fprintf(stderr, "market_peer: %s does not read; set aside as %s\n", entry.path().c_str(),
-                         aside.c_str());
+            const std::string aside = file.string() + ".damaged";
+            std::filesystem::rename(file, aside, failed);
+            std::fprintf(stderr, "market_peer: %s does not read; set aside as %s\n", file.c_str(), aside.c_str());
             continue;
         }
         m_users[id] = std::move(user);

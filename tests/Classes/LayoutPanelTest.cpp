@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,8 +93,18 @@ TEST_F(LayoutPanelTest, TwentyThreeLayoutsInRowsByTheirPaneCount)
     for (int row = 0; row < 5; ++row) {
         auto* label = static_cast<LangLabelTTF*>(picker->getLabels()[size_t(row)]);
         EXPECT_EQ(label->getString(), rows[row]);
-        EXPECT_EQ(label->getPosition(), Vec2(45, 330 - (row * 50 + 55)));
+        // "More" stands for the last two rows.
+        EXPECT_EQ(label->getPosition(), Vec2(45, 330 - (row * 50 + 55 + (row == 4 ? 25 : 0))));
     }
+    // The separators lie between the labels' rows, from the top.
+    std::vector<float> separators;
+    for (engine::Node* child : picker->getChildren()) {
+        auto* line = dynamic_cast<engine::Sprite*>(child);
+        if (line != nullptr && line->getContentSize().height == 1 && line->getContentSize().width == 350)
+            separators.push_back(330 - line->getPositionY());
+    }
+    std::sort(separators.begin(), separators.end());
+    EXPECT_EQ(separators, (std::vector<float>{80, 130, 180, 230}));
 }
 
 // What the user sees is what the pointer hits: the middle of every drawn

@@ -20,6 +20,7 @@
 #include "peers/market/MarketPeer.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/TaFeedService.h"
+#include "peers/market/UserDataService.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
 #include "tools/xcgen/TcCodeSource.h"

@@ -96,7 +96,8 @@ TEST_F(LayoutPanelTest, TwentyThreeLayoutsInRowsByTheirPaneCount)
         // "More" stands for the last two rows.
         EXPECT_EQ(label->getPosition(), Vec2(45, 330 - (row * 50 + 55 + (row == 4 ? 25 : 0))));
     }
-    // The separators lie between the labels' rows, from the top.
+    // The separators lie between the labels' rows, from the top (the title
+    // has a line of its own at 30).
     std::vector<float> separators;
     for (engine::Node* child : picker->getChildren()) {
         auto* line = dynamic_cast<engine::Sprite*>(child);
@@ -104,7 +105,7 @@ TEST_F(LayoutPanelTest, TwentyThreeLayoutsInRowsByTheirPaneCount)
             separators.push_back(330 - line->getPositionY());
     }
     std::sort(separators.begin(), separators.end());
-    EXPECT_EQ(separators, (std::vector<float>{80, 130, 180, 230}));
+    EXPECT_EQ(separators, (std::vector<float>{30, 80, 130, 180, 230}));
 }
 
 // What the user sees is what the pointer hits: the middle of every drawn

@@ -17,6 +17,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kRowKeys[] = {"1chart", "2chart", "3chart", "4chart", "otherChart"};
+constexpr int kLastRow = int(std::size(kRowKeys)) - 1;
 constexpr int kTextSkinSlot = 5;
 constexpr int kHighlightSkinSlot = 8;
 constexpr uint8_t kSeparatorOpacity = 30;
@@ -71,7 +72,9 @@ bool LayoutPanel::addRowLabels()
         if (label == nullptr)
             return false;
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setPosition(kLabelX * s, h - (float(row) * kStep + kFirstY) * s);
+        // The last label stands for the last two rows of buttons.
+        const float middle = float(row) * kStep + kFirstY + (row == kLastRow ? kStep / 2 : 0);
+        label->setPosition(kLabelX * s, h - middle * s);
         addChild(label);
         addLabel(label);
     }
@@ -81,14 +84,16 @@ bool LayoutPanel::addRowLabels()
 void LayoutPanel::addSeparators()
 {
     const float s = Quorvan::UIScale;
-    for (int i = 1; i <= 4; ++i) {
+    const float h = getContentSize().height;
+    // Between the labels' rows.
+    for (int i = 1; i <= kLastRow; ++i) {
         Sprite* line = Sprite::create();
         if (line == nullptr)
             return;
         line->setTextureRect(Rect(0, 0, getContentSize().width, 1 * s));
         line->setOpacity(kSeparatorOpacity);
         line->setAnchorPoint(Vec2(0, 0.5f));
-        line->setPosition(0, float(i + 2) * kStep * s);
+        line->setPosition(0, h - (kFirstY - kStep / 2 + float(i) * kStep) * s);
         addChild(line);
     }
 }
@@ -104,6 +109,8 @@ bool LayoutPanel::addLayoutButton(int id)
         return false;
     // The normal image shows at 0.6 of it.
     button->setImageOpacity(255);
+    // The icon in the middle of the frame, which is the hit area.
+    button->setImagesPosition(Vec2(kButtonSize * s / 2, kButtonSize * s / 2));
     const Vec2 place = buttonPlace(id);
     return addChoice(button, id, Vec2(0.5f, 0.5f), Vec2(place.x * s, getContentSize().height - place.y * s));
 }

@@ -321,6 +321,9 @@ public:
     // ---- popups
 
     void showNoInformationTip();
+    // A control whose screen is not registered yet says so instead of doing
+    // nothing; its caller stops reaching here once the screen lands.
+    void showLaterScreenNotice();
     void showBindAccountPanel();
     void refreshBindAccountPanel() override;
     void onBindSuccess() override;

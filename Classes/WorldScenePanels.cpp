@@ -83,8 +83,13 @@ void WorldScene::switchLeftPanel(int type, bool save)
         return;
     }
     DockedPanel* panel = dockedPanel(type);
-    if (m_dockMaster == nullptr || panel == nullptr)
+    if (m_dockMaster == nullptr)
         return;
+    if (panel == nullptr) {
+        if (save)
+            showLaterScreenNotice();
+        return;
+    }
     const bool shown = m_dockMaster->togglePanel(panel->getPanel());
     if (m_leftColumn != nullptr)
         m_leftColumn->setButtonSelected(type, shown);
@@ -94,8 +99,10 @@ void WorldScene::switchLeftPanel(int type, bool save)
 
 void WorldScene::toggleQuoteWall()
 {
-    if (m_quoteWall == nullptr)
+    if (m_quoteWall == nullptr) {
+        showLaterScreenNotice();
         return;
+    }
     PopuPanelBase* wall = m_quoteWall->getPanel();
     const bool show = !wall->isVisible();
     if (show)
@@ -167,6 +174,12 @@ void WorldScene::showNoInformationTip()
         notices->showTip("noInformation", kNoticeSeconds);
 }
 
+void WorldScene::showLaterScreenNotice()
+{
+    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+        notices->showTip("laterScreen", kNoticeSeconds);
+}
+
 void WorldScene::showBindAccountPanel()
 {
     if (getChildByTag(kBindAccountTag) != nullptr || !WorldNeighbours::bindAccount)
@@ -229,8 +242,11 @@ void WorldScene::toggleSettingPanel(bool show)
 {
     if (m_settingPanel == nullptr) {
         m_settingPanel = WorldNeighbours::settings ? WorldNeighbours::settings(skinColour(7), scaled(570, 560)) : nullptr;
-        if (m_settingPanel == nullptr)
+        if (m_settingPanel == nullptr) {
+            if (show)
+                showLaterScreenNotice();
             return;
+        }
         PopuPanelBase* panel = m_settingPanel->getPanel();
         panel->setAnchorPoint(engine::Vec2(1, 1));
         panel->setVisible(false);

@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,7 +93,45 @@ TEST_F(LayoutPanelTest, TwentyThreeLayoutsInRowsByTheirPaneCount)
     for (int row = 0; row < 5; ++row) {
         auto* label = static_cast<LangLabelTTF*>(picker->getLabels()[size_t(row)]);
         EXPECT_EQ(label->getString(), rows[row]);
-        EXPECT_EQ(label->getPosition(), Vec2(45, 330 - (row * 50 + 55)));
+        // "More" stands for the last two rows.
+        EXPECT_EQ(label->getPosition(), Vec2(45, 330 - (row * 50 + 55 + (row == 4 ? 25 : 0))));
+    }
+    // The separators lie between the labels' rows, from the top (the title
+    // has a line of its own at 30).
+    std::vector<float> separators;
+    for (engine::Node* child : picker->getChildren()) {
+        auto* line = dynamic_cast<engine::Sprite*>(child);
+        if (line != nullptr && line->getContentSize().height == 1 && line->getContentSize().width == 350)
+            separators.push_back(330 - line->getPositionY());
+    }
+    std::sort(separators.begin(), separators.end());
+    EXPECT_EQ(separators, (std::vector<float>{30, 80, 130, 180, 230}));
+}
+
+// What the user sees is what the pointer hits: the middle of every drawn
+// icon lies in its own button's hit area and in no other, and every icon
+// lies wholly inside the popup.
+TEST_F(LayoutPanelTest, EveryDrawnIconIsItsOwnButtonsHitAreaAndInsideThePopup)
+{
+    picker->setPosition(20, 580);
+    picker->showPanel();
+    const engine::Rect popup(picker->convertToWorldSpace(Vec2::ZERO), picker->getContentSize());
+    for (PanelButton* button : picker->getChoiceButtons()) {
+        const int id = button->getTag();
+        SCOPED_TRACE(id);
+        engine::Node* image = button->getNormalImage();
+        ASSERT_NE(image, nullptr);
+        const Size size = image->getContentSize();
+        const Vec2 low = image->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = image->convertToWorldSpace(Vec2(size.width, size.height));
+        const Vec2 middle = (low + high) / 2;
+        std::vector<int> hit;
+        for (PanelButton* other : picker->getChoiceButtons())
+            if (other->hitTest(int(middle.x), int(middle.y)))
+                hit.push_back(other->getTag());
+        EXPECT_EQ(hit, std::vector<int>{id});
+        EXPECT_TRUE(popup.containsPoint(low) && popup.containsPoint(high))
+            << "icon from " << low.x << "," << low.y << " to " << high.x << "," << high.y;
     }
 }
 

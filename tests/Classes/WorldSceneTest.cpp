@@ -65,6 +65,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -422,6 +423,35 @@ TEST_F(WorldSceneTest, TheLeftPanelsToggleInTheDockAndTheirSettingsFollowWhenAsk
     EXPECT_EQ(fakes.charts.calls,
               (std::vector<std::string>{"createWindowPool", "hideWindowPanels", "showWindowPanels"}));
     world->switchLeftPanel(7, true);
+}
+
+// Until a screen is registered, its control says so instead of doing
+// nothing; a panel restored at start-up says nothing.
+TEST_F(WorldSceneTest, AControlWhoseScreenIsNotRegisteredShowsANotice)
+{
+    WorldNeighbours::newsPanel = nullptr;
+    WorldNeighbours::tradingArea = nullptr;
+    WorldNeighbours::setQuoteWall(nullptr);
+    WorldNeighbours::settings = nullptr;
+    WorldScene* world = start();
+    takeTips();
+    const struct {
+        const char* name;
+        std::function<void()> use;
+        std::vector<std::string> tips;
+    } cases[] = {
+        {"news", [&] { world->switchLeftPanel(WorldScene::kNews, true); }, {"laterScreen 5"}},
+        {"trading", [&] { world->switchLeftPanel(WorldScene::kTrading, true); }, {"laterScreen 5"}},
+        {"trading restored", [&] { world->switchLeftPanel(WorldScene::kTrading, false); }, {}},
+        {"quote wall", [&] { world->switchLeftPanel(WorldScene::kQuoteWallPanel, true); }, {"laterScreen 5"}},
+        {"settings", [&] { world->toggleSettingPanel(true); }, {"laterScreen 5"}},
+        {"settings refreshed", [&] { world->toggleSettingPanel(false); }, {}},
+        {"calendar, registered", [&] { world->switchLeftPanel(WorldScene::kCalendar, true); }, {}},
+    };
+    for (const auto& c : cases) {
+        c.use();
+        EXPECT_EQ(takeTips(), c.tips) << c.name;
+    }
 }
 
 TEST_F(WorldSceneTest, HidingAllLeftPanelsClearsTheirButtonsAndSettings)

@@ -135,6 +135,10 @@ public:
     // History bars were merged: the part of the pane left of x, where the
     // view slid them in, is swept; nothing for x below 1.
     virtual void playSweep(float x) = 0;
+    // The pane lets it go: an overlay takes back what it put on the K-line
+    // view, since the indicator may outlive the view (a pending removal,
+    // the frame's autorelease pool).
+    virtual void leaveKLineView() {}
     // Of the technical-analysis levels overlay, which serves only the
     // symbols that its service knows: whether it serves the symbol code,
     // and its levels forgotten and asked for again. Other indicators serve

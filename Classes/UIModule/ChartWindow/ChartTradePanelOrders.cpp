@@ -136,6 +136,7 @@ void ChartTradePanel::confirmDemoOrder(char side, const std::string& key)
     DemoHandRules* rules = ChartTradeNeighbours::handRules();
     if (!rules) {
         APPLOG(applog::LOG_LEVEL_INFO, "ChartTradePanel: no rules on hands yet");
+        showNotice("laterScreen", kDemoNoticeSeconds);
         return;
     }
     const int tag = rules->getTransactionTypeTag(exchange, code);

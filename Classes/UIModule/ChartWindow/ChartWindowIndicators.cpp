@@ -119,14 +119,17 @@ void ChartWindow::removeAllIndicators()
 
 void ChartWindow::dropIndicators()
 {
-    for (IndicatorPane* indicator : m_indicators)
+    for (IndicatorPane* indicator : m_indicators) {
+        indicator->leaveKLineView();
         indicator->getNode()->removeFromParent();
+    }
     m_indicators.clear();
 }
 
 void ChartWindow::detachIndicator(size_t index)
 {
     // The indicator may be running its own close button's callback.
+    m_indicators[index]->leaveKLineView();
     Node* node = m_indicators[index]->getNode();
     node->setVisible(false);
     node->runAction(RemoveSelf::create());

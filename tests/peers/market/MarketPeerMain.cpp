@@ -3,6 +3,7 @@
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
 //               [--qr-approve-after SECONDS] [--news-every SECONDS]
+//               [--data-folder PATH]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -15,12 +16,16 @@
 // approved for the first account that many seconds after it was issued, so
 // that a local run can sign in by QR code. With --news-every the news flash
 // pushes a live item (now and then an important one, an update or a
-// deletion) that often to every open quote link, the floater's too.
+// deletion) that often to every open quote link, the floater's too. With
+// --data-folder the members' user data (settings and layouts, watch-lists,
+// drawings) is kept in PATH between runs; without it, only while the peer
+// runs.
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/TaFeedService.h"
+#include "peers/market/UserDataService.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
 #include "tools/xcgen/TcCodeSource.h"
@@ -53,7 +58,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
                  "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] "
-                 "[--news-every SECONDS]\n");
+                 "[--news-every SECONDS] [--data-folder PATH]\n");
     return 2;
 }
 
@@ -128,6 +133,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> accounts;
     long qrApproveAfter = -1;
     long newsEvery = 0;
+    std::string dataFolder;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -162,6 +168,8 @@ int main(int argc, char** argv)
             if (colon == nullptr || colon == value || colon[1] == '\0')
                 return usage();
             accounts.emplace_back(std::string(value, colon), std::string(colon + 1));
+        } else if (option == "--data-folder") {
+            dataFolder = value;
         } else if (option == "--qr-approve-after") {
             char* end = nullptr;
             qrApproveAfter = std::strtol(value, &end, 10);
@@ -201,6 +209,10 @@ int main(int argc, char** argv)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (newsEvery > 0)
         peer.news().startFeed(std::chrono::seconds(newsEvery));
+    if (!dataFolder.empty() && !peer.userData().keepIn(dataFolder)) {
+        std::fprintf(stderr, "market_peer: cannot keep members' data in %s\n", dataFolder.c_str());
+        return 1;
+    }
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));
         if (readWholeFile(caFile).empty()) {

@@ -5,7 +5,12 @@
 #include "peers/market/MarketScript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 #include <httplib.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -116,6 +121,7 @@ void UserDataService::setDrawings(uint64_t user, const std::string& code, uint32
     Chart& chart = m_users[user].charts[chartKey(code, period)];
     chart.version = version;
     chart.drawings = drawings;
+    saveUser(user);
 }
 
 std::string UserDataService::drawingFile(uint64_t user, const std::string& code, uint32_t periodKey) const
@@ -171,6 +177,16 @@ void UserDataService::route(httplib::Server& server, const std::string& name, Ha
             std::lock_guard<std::mutex> lock(m_mutex);
             read = (this->*handler)(request, reply, result) && !request.readFailed();
         }
+        // Only downloads leave what is kept as it was.
+        if (read && result == 1 && !m_folder.empty() && name.find("download") == std::string::npos) {
+            MsgPacket body;
+            body.setBounded(false);
+            uint64_t userId = 0;
+            if (body.loadBytes(http.body.data(), uint32_t(http.body.size())) && !body.readUInt64(userId).readFailed()) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                saveUser(userId);
+            }
+        }
         // Recorded after the reply's effects, so that a test that waits for
         // the record sees them.
         m_script.record(PeerRequest{service, http.body, 0});
@@ -180,6 +196,164 @@ void UserDataService::route(httplib::Server& server, const std::string& name, Ha
         }
         response.set_content(bytesOf(reply), "application/octet-stream");
     });
+}
+
+// ---- the data folder ----
+
+namespace {
+
+constexpr char kFileMagic[] = "QUD1";
+constexpr char kFilePrefix[] = "member-";
+constexpr char kFileSuffix[] = ".data";
+
+void writeLong(MsgPacket& file, const std::string& bytes)
+{
+    file.writeUInt32(uint32_t(bytes.size()));
+    file.writeBytes(bytes.data(), uint32_t(bytes.size()));
+}
+
+bool readLong(MsgPacket& file, std::string& bytes)
+{
+    uint32_t count = 0;
+    return !file.readUInt32(count).readFailed() && takeBytes(file, count, bytes);
+}
+
+}  // namespace
+
+std::string UserDataService::encode(const User& user)
+{
+    MsgPacket file;
+    file.setBounded(false);
+    file.writeBytes(kFileMagic, 4);
+    writeLong(file, user.settings);
+    file.writeInt64(user.settingsVersion);
+    file.writeUInt32(uint32_t(user.lists.size()));
+    for (const auto& [kind, entries] : user.lists) {
+        file.writeInt32(kind);
+        file.writeUInt32(uint32_t(entries.size()));
+        for (const auto& [key, record] : entries) {
+            writeLong(file, key);
+            writeLong(file, record);
+        }
+    }
+    file.writeUInt32(uint32_t(user.charts.size()));
+    for (const auto& [key, chart] : user.charts) {
+        writeLong(file, key);
+        file.writeUInt64(chart.version);
+        file.writeUInt32(uint32_t(chart.drawings.size()));
+        for (const auto& [id, bytes] : chart.drawings) {
+            file.writeUInt64(id);
+            writeLong(file, bytes);
+        }
+    }
+    return bytesOf(file);
+}
+
+bool UserDataService::decode(const std::string& bytes, User& user)
+{
+    MsgPacket file;
+    file.setBounded(false);
+    std::string magic;
+    if (!file.loadBytes(bytes.data(), uint32_t(bytes.size())) || !takeBytes(file, 4, magic) ||
+        magic != std::string(kFileMagic, 4) || !readLong(file, user.settings) ||
+        file.readInt64(user.settingsVersion).readFailed())
+        return false;
+    uint32_t kinds = 0;
+    if (file.readUInt32(kinds).readFailed())
+        return false;
+    for (uint32_t k = 0; k < kinds; ++k) {
+        int32_t kind = 0;
+        uint32_t count = 0;
+        if (file.readInt32(kind).readUInt32(count).readFailed())
+            return false;
+        std::map<std::string, std::string>& entries = user.lists[kind];
+        for (uint32_t i = 0; i < count; ++i) {
+            std::string key;
+            if (!readLong(file, key) || !readLong(file, entries[key]))
+                return false;
+        }
+    }
+    uint32_t charts = 0;
+    if (file.readUInt32(charts).readFailed())
+        return false;
+    for (uint32_t c = 0; c < charts; ++c) {
+        std::string key;
+        uint32_t count = 0;
+        if (!readLong(file, key))
+            return false;
+        Chart& chart = user.charts[key];
+        if (file.readUInt64(chart.version).readUInt32(count).readFailed())
+            return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint64_t id = 0;
+            if (file.readUInt64(id).readFailed() || !readLong(file, chart.drawings[id]))
+                return false;
+        }
+    }
+    return file.getReadPos() == int32_t(bytes.size());
+}
+
+std::string UserDataService::fileOf(uint64_t user) const
+{
+    return m_folder + "/" + kFilePrefix + std::to_string(user) + kFileSuffix;
+}
+
+bool UserDataService::keepIn(const std::string& folder)
+{
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (!std::filesystem::is_directory(folder, failed))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_folder = folder;
+    const std::string prefix = kFilePrefix;
+    const std::string suffix = kFileSuffix;
+    // Listed first: a damaged file is renamed on the way.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+        files.push_back(entry.path());
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        char* end = nullptr;
+        const uint64_t id = std::strtoull(digits.c_str(), &end, 10);
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        User user;
+        if (end == digits.c_str() || *end != '\0' || !decode(bytes.str(), user)) {
+            const std::string aside = file.string() + ".damaged";
+            std::filesystem::rename(file, aside, failed);
+            std::fprintf(stderr, "market_peer: %s does not read; set aside as %s\n", file.c_str(), aside.c_str());
+            continue;
+        }
+        m_users[id] = std::move(user);
+    }
+    return true;
+}
+
+void UserDataService::saveUser(uint64_t user) const
+{
+    const auto found = m_users.find(user);
+    if (m_folder.empty() || found == m_users.end())
+        return;
+    const std::string path = fileOf(user);
+    const std::string fresh = path + ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << encode(found->second);
+        if (!out.flush()) {
+            std::fprintf(stderr, "market_peer: cannot write %s\n", fresh.c_str());
+            return;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::rename(fresh, path, failed);
+    if (failed)
+        std::fprintf(stderr, "market_peer: cannot replace %s: %s\n", path.c_str(), failed.message().c_str());
 }
 
 std::string UserDataService::chartKey(const std::string& code, uint32_t period)
@@ -449,6 +623,7 @@ void UserDataService::setList(uint64_t user, int kind, const std::map<std::strin
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_users[user].lists[kind] = entries;
+    saveUser(user);
 }
 
 std::string UserDataService::settings(uint64_t user, int64_t* version) const
@@ -465,6 +640,7 @@ void UserDataService::setSettings(uint64_t user, const std::string& document, in
     std::lock_guard<std::mutex> lock(m_mutex);
     m_users[user].settings = document;
     m_users[user].settingsVersion = version;
+    saveUser(user);
 }
 
 std::map<uint64_t, std::string> UserDataService::drawings(uint64_t user, const std::string& code,

@@ -52,7 +52,16 @@ public:
 
     void addRoutes(httplib::Server& server) override;
 
-    // What the service keeps, for tests.
+    // Keeps every member's data in the folder (made when missing), one file a
+    // member, so that it outlives the peer: reads what the folder holds now
+    // and writes a member's file again after each accepted change (a new file
+    // renamed over the old one). A file that does not read is set aside as
+    // "<name>.damaged" with a line on stderr. Without a folder the data lives
+    // in memory only. False when the folder cannot be made.
+    bool keepIn(const std::string& folder);
+
+    // What the service keeps, for tests; the setters write to the folder
+    // like accepted requests.
     std::map<std::string, std::string> list(uint64_t user, int kind) const;
     void setList(uint64_t user, int kind, const std::map<std::string, std::string>& entries);
     // Every upload that was read, whatever its answer, oldest first.
@@ -108,10 +117,18 @@ private:
 
     static std::string chartKey(const std::string& code, uint32_t period);
 
+    // A member's file: what is kept of it, and back.
+    static std::string encode(const User& user);
+    static bool decode(const std::string& bytes, User& user);
+    std::string fileOf(uint64_t user) const;
+    // Nothing without a folder. Called with the mutex held.
+    void saveUser(uint64_t user) const;
+
     MarketScript& m_script;
     mutable std::mutex m_mutex;
     std::map<uint64_t, User> m_users;
     std::vector<FavoriteUpload> m_favoriteUploads;
+    std::string m_folder;
 };
 
 }  // namespace peers

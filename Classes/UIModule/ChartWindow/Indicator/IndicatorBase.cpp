@@ -63,8 +63,26 @@ IndicatorBase::~IndicatorBase()
     s_dragInProgress = false;
     if (s_cursorOwner == this)
         giveCursorBack();
-    if (isOverlay() && m_klineView != nullptr && m_valueLabels[0] != nullptr)
+    if (onKLineView())
         m_klineView->getDecorations().removeOverlayIndicator(m_valueLabels[0]);
+}
+
+bool IndicatorBase::onKLineView() const
+{
+    return isOverlay() && m_klineView != nullptr && m_valueLabels[0] != nullptr &&
+           m_valueLabels[0]->getParent() != this;
+}
+
+void IndicatorBase::leaveKLineView()
+{
+    if (!onKLineView())
+        return;
+    Label* row = m_valueLabels[0];
+    row->retain();
+    m_klineView->getDecorations().removeOverlayIndicator(row);
+    row->setVisible(false);
+    addChild(row, 100);
+    row->release();
 }
 
 bool IndicatorBase::exists(const IndicatorBase* indicator)

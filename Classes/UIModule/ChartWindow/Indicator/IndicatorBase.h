@@ -74,6 +74,7 @@ public:
 
     engine::Node* getNode() override { return this; }
     bool isOverlay() const override { return DrawingView::isOverlay(); }
+    void leaveKLineView() override;
     float getHeightRatio() const override { return DrawingView::getHeightRatio(); }
     void setHeightRatio(float ratio) override { DrawingView::setHeightRatio(ratio); }
     void setViewSize(const engine::Size& size) override;
@@ -278,6 +279,8 @@ protected:
     engine::Color4F m_cursorColor;
 
 private:
+    // An overlay's value row is on the K-line view's decorations.
+    bool onKLineView() const;
     // The resize-cursor part of the hover at the cursor point, then the
     // value box and the K-line view's cursor.
     void hoverBorder();

@@ -158,6 +158,8 @@ public:
         return servesSymbols;
     }
     void clearLines() override { ++linesCleared; }
+    // Whether the pane let it go while it was still on the pane.
+    void leaveKLineView() override { leftWhileOnPane.push_back(node()->getParent() != nullptr); }
     void setViewSize(const engine::Size& size) override
     {
         viewSize = size;
@@ -190,6 +192,7 @@ public:
     std::vector<std::string> productCodes;
     int linesCleared = 0;
     int shows = 0;
+    std::vector<bool> leftWhileOnPane;
     engine::Size viewSize;
     IndicatorPane* below = nullptr;
     IndicatorPane* above = nullptr;

@@ -17,11 +17,15 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/PoolManager.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "Classes/WorldFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -181,6 +185,33 @@ TEST_F(ChartWindowFeaturesTest, AnIndicatorIsComputedOverTheStoreAndNumberedInTh
     EXPECT_EQ(first->getNode()->getParent(), nullptr) << "gone on the next frame";
     EXPECT_EQ(pane->indicatorAt(0), second);
     EXPECT_EQ(pane->indicatorAt(1), nullptr);
+}
+
+// An overlay's value row lives on the K-line view, and the indicator may
+// outlive the pane (a pending removal, the frame's pool): every way the pane
+// lets an indicator go hands it back its row first, while the view is there.
+TEST_F(ChartWindowFeaturesTest, AnIndicatorLeavesTheKLineViewBeforeThePaneLetsItGo)
+{
+    const struct {
+        const char* name;
+        std::function<void(ChartWindow*)> letGo;
+    } cases[] = {
+        {"removed by its index", [](ChartWindow* pane) { pane->removeIndicator(0); }},
+        {"removed by its type", [](ChartWindow* pane) { pane->removeIndicatorsOfType(kTCPoint); }},
+        {"all removed", [](ChartWindow* pane) { pane->removeAllIndicators(); }},
+        {"the pane freed", [](ChartWindow* pane) { pane->removeFromParent(); }},
+    };
+    for (const auto& c : cases) {
+        ChartWindow* pane = goldPane();
+        auto* overlay = static_cast<FakeIndicator*>(pane->addIndicator(kTCPoint, {}, 0));
+        ASSERT_NE(overlay, nullptr) << c.name;
+        ASSERT_TRUE(overlay->isOverlay()) << c.name;
+        // Only the scene holds the pane now.
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        c.letGo(pane);
+        EXPECT_EQ(overlay->leftWhileOnPane, std::vector<bool>{true}) << c.name;
+        advance(0);
+    }
 }
 
 TEST_F(ChartWindowFeaturesTest, ADraggedBorderTurnsTheSubPaneHeightsIntoRatios)

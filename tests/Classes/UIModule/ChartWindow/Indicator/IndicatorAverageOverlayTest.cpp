@@ -83,6 +83,25 @@ TEST_F(IndicatorAverageOverlayTest, EXPMALinesRunFromTheFirstBarAndACycleOfZeroI
     EXPECT_FALSE(expma->getTitleLabel()->isVisible());
 }
 
+// The chart pane lets an overlay go before its K-line view: the row comes
+// back to the overlay, so nothing of the overlay is left on the view and the
+// overlay, freed later, never reaches the view.
+TEST_F(IndicatorAverageOverlayTest, AnOverlayLeavingTheViewTakesItsRowBack)
+{
+    ASSERT_NO_FATAL_FAILURE(show(20));
+    AverageOverlay* ma = overlay(INDICATOR_MA);
+    ASSERT_NE(ma, nullptr);
+    Label* row = ma->getValueLabel(0);
+    const std::vector<Node*>& rows = view->getDecorations().getOverlayRows();
+    ASSERT_NE(std::find(rows.begin(), rows.end(), row), rows.end());
+    for (int pass = 0; pass < 2; ++pass) {
+        ma->leaveKLineView();
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), row), rows.end()) << pass;
+        EXPECT_EQ(row->getParent(), ma) << pass;
+        EXPECT_FALSE(row->isVisible()) << pass;
+    }
+}
+
 TEST_F(IndicatorAverageOverlayTest, SettingsFallBackToDefaultsAndCyclesAreClamped)
 {
     ASSERT_NO_FATAL_FAILURE(show(20));

@@ -4,6 +4,7 @@
 #include "floater/app/FloaterConfig.h"
 #include "floater/data/CHandleMsg.h"
 #include "floater/data/NewsManager.h"
+#include "floater/ui/BorderDialog.h"
 #include "floater/ui/DpiFactor.h"
 #include "floater/ui/KitLayerWindow.h"
 #include "floater/ui/MainFrame.h"
@@ -33,6 +34,11 @@ std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManag
     return std::make_unique<floater::kit::KitLayerWindow>(NewsDialog::kWindowClass, "NewsDialog", manager);
 }
 
+std::unique_ptr<floater::kit::KitWindow> makeStripWindow(floater::kit::PaintManager* sizing)
+{
+    return std::make_unique<floater::kit::KitLayerWindow>(BorderDialog::kWindowClass, "", sizing);
+}
+
 int64_t nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -43,12 +49,14 @@ int64_t nowMs()
 void runWindow(float dpiFactor)
 {
     MainProgramLink mainProgram;
-    MainFrame frame(dpiFactor, &mainProgram, makeNewsWindow);
+    MainFrame frame(dpiFactor, &mainProgram, makeNewsWindow, makeStripWindow);
     auto window = std::make_unique<floater::kit::KitLayerWindow>(MainFrame::kWindowClass, "Quorvan",
                                                                 &frame.paintManager());
     if (!window->isValid())
         return;
     mainProgram.setFloaterWindow(wndGetNativeWindow(window->handle()));
+    window->setMoveEndHandler([&frame](int x, int y) { frame.dockToEdge(x, y); });
+    window->setHitTestHandler([&frame] { frame.onPointerOver(); });
     frame.setWindow(std::move(window));
     frame.placeWindow();
     frame.window()->show();

@@ -1,6 +1,7 @@
 // GoogleTest and the fixtures before Xlib, whose macros clash with them.
 #include "Classes/DataBase/ConfigPairs.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/NewsService.h"
 #include "support/TempHome.h"
 
 #include "engine/window/layer/WindowLayer.h"
@@ -219,9 +220,10 @@ TEST_F(FloaterAgainstPeerTest, QuotesMoveARowOpensItsSymbolAndAPushedNewsItemRea
     EXPECT_EQ(opened.bytes, "XAUUSD.GOODS");
     EXPECT_EQ(opened.bytes.size(), 12u);
 
-    EXPECT_EQ(peer.pushNews(R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "7 --x",)"
-                            R"( "time": "2026-12-16 09:30:00", "data": {"content": "Gold breaks out", "pic": ""}})"),
-              1u);
+    EXPECT_EQ(peer.news().pushNews(R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "7 --x",)"
+                                   R"( "time": "2026-12-16 09:30:00", "data": {"content": "Gold breaks out",)"
+                                   R"( "pic": ""}})"),
+              1);
     ASSERT_TRUE(runUntil(frame, [&frame] {
         return frame.newsPopup() && frame.newsPopup()->getState() == NewsDialog::Shown;
     }));

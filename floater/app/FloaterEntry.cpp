@@ -1,5 +1,6 @@
 #include "floater/app/FloaterEntry.h"
 
+#include "engine/core/Log.h"
 #include "engine/window/layer/WindowLayer.h"
 #include "floater/app/FloaterConfig.h"
 #include "floater/data/CHandleMsg.h"
@@ -15,6 +16,7 @@
 #include "os/InstanceLock.h"
 #include "os/MessageBox.h"
 #include "os/MessageChannel.h"
+#include "os/TrayIcon.h"
 #include "os/WindowClasses.h"
 
 #include <poll.h>
@@ -28,6 +30,8 @@ namespace {
 // again: one step of the popup's slide.
 constexpr int kWaitMs = 30;
 constexpr int64_t kFrameMs = 30;
+// The tray icon's face: the floater's orange.
+constexpr unsigned kTrayColour = 0xFB7419;
 
 std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManager* manager)
 {
@@ -61,6 +65,11 @@ void runWindow(float dpiFactor)
     frame.placeWindow();
     frame.window()->show();
 
+    os::TrayIcon tray;
+    if (!tray.add("Quorvan浮动报价", kTrayColour, [&frame](int message) { frame.onTrayIcon(message); }) ||
+        !tray.isDocked())
+        engine::log("QuorvanFloater: no system tray runs; the icon waits for one");
+
     os::MessageChannel channel;
     channel.open(os::FLOATER_WINDOW_CLASS, [&](const os::ChannelMessage& message) -> int64_t {
         if (message.kind != os::ChannelMessage::Kind::Window)
@@ -84,13 +93,14 @@ void runWindow(float dpiFactor)
     while (!frame.isClosed()) {
         wndPollEvents();
         channel.poll();
+        tray.poll();
         const int64_t now = nowMs();
         if (now - last >= kFrameMs && !frame.isClosed()) {
             frame.advance(now - last);
             last = now;
         }
-        pollfd wait{channel.fd(), POLLIN, 0};
-        ::poll(&wait, channel.isOpen() ? 1 : 0, kWaitMs);
+        pollfd wait[2] = {{channel.fd(), POLLIN, 0}, {tray.fd(), POLLIN, 0}};
+        ::poll(wait, 2, kWaitMs);
     }
     frame.destroyWindows();
     channel.close();

@@ -660,6 +660,19 @@ int64_t MainFrame::handleCustomMessage(unsigned message)
     return 0;
 }
 
+void MainFrame::onTrayIcon(int mouseMessage)
+{
+    if (mouseMessage != TRAY_DOUBLE_CLICK)
+        return;
+    endDocking();
+    // Shown in any case: a window hidden at an edge would otherwise stay
+    // out of reach until the floater starts again.
+    if (m_window)
+        m_window->show();
+    if (m_mainProgram && m_mainProgram->isRunning())
+        m_mainProgram->bringForward();
+}
+
 void MainFrame::advance(int64_t ms)
 {
     m_closedPopup.reset();

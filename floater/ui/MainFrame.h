@@ -42,6 +42,8 @@ public:
     static constexpr unsigned MSG_FLOATER_RELOAD_FAVORITES = 1026;
     static constexpr unsigned MSG_FLOATER_CLOSE = 1027;
     static constexpr unsigned MSG_FLOATER_RELOAD_CHART_WINDOWS = 1033;
+    static constexpr int TRAY_DOUBLE_CLICK = 515;
+    static constexpr int TRAY_RIGHT_PRESS = 516;
     // Steps a popup stays once another item waits.
     static constexpr int kNewsLimitWhenQueued = 120;
     static constexpr int64_t kPaintIntervalMs = 100;
@@ -81,6 +83,11 @@ public:
     void UpdateNewsShow();
     // The main program's window messages; always 0.
     int64_t handleCustomMessage(unsigned message);
+
+    // A mouse message of the tray icon: a double click ends the docking,
+    // shows the window and brings the main program forward (the floater
+    // right below it) when it runs.
+    void onTrayIcon(int mouseMessage);
 
     // Moves the clocks of the window and its popup on, paints both and lets
     // a closed popup go.

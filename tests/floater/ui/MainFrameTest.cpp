@@ -544,3 +544,24 @@ TEST_F(MainFrameTest, TheFavouritesSkinAndLanguageReachTheWindowAtStartAndOnRelo
     EXPECT_EQ(manager.findControl("logo")->getBkImage().file, "quorvanLogo_0.png");
     EXPECT_EQ(manager.findControl("topBg")->getBkColor(), 0xFF171E31u);
 }
+
+TEST_F(MainFrameTest, TheTrayIconsDoubleClickBringsTheMainProgramForwardAndEndsTheDocking)
+{
+    start();
+    window->moveTo(800, 300);
+    frame->dockToEdge(5, 500);
+    FakeKitWindow* strip = stripWindow;
+    ASSERT_NE(strip, nullptr);
+    frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS);
+    EXPECT_TRUE(frame->isDocked());
+    frame->onTrayIcon(MainFrame::TRAY_DOUBLE_CLICK);
+    EXPECT_FALSE(frame->isDocked());
+    EXPECT_EQ(strip->closes, std::vector<int>{1});
+    EXPECT_EQ(mainProgram.forwards, 0);
+    // Shown even without the main program, which cannot bring it back.
+    EXPECT_TRUE(window->visible);
+
+    mainProgram.running = true;
+    frame->onTrayIcon(MainFrame::TRAY_DOUBLE_CLICK);
+    EXPECT_EQ(mainProgram.forwards, 1);
+}

@@ -1,5 +1,11 @@
 #include "Classes/UIModule/CalendarPage/CalendarView.h"
 
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/MiniWindow.h"
+#include "Classes/UIModule/CalendarPage/SelectWarringTimePanel.h"
+#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
+#include "Classes/WorldScene.h"
+
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/AnimationMgr.h"
@@ -310,7 +316,7 @@ void CalendarView::showDataTab(bool request)
         m_dataList->createScrollBar("slider.png", Size(4 * s(), 35 * s()));
         m_dataList->setItemSize(Size(w, 100 * s()));
         m_dataList->setFirstCallback([](Node*) {});
-        m_dataList->setSecondRowCallback([](Node*) {});
+        m_dataList->setSecondRowCallback([this](Node* button) { btnSetWarringCallback(button); });
         addChild(m_dataList, 1);
     }
     m_dataList->reload();
@@ -337,7 +343,7 @@ void CalendarView::showEventTab(bool request)
         m_eventList->createScrollBar("slider.png", Size(4 * s(), 35 * s()));
         m_eventList->setItemSize(Size(w, 80 * s()));
         m_eventList->setFirstCallback([](Node*) {});
-        m_eventList->setSecondRowCallback([](Node*) {});
+        m_eventList->setSecondRowCallback([this](Node* button) { btnSetEvenCallback(button); });
         addChild(m_eventList, 1);
     }
     m_eventList->reload();
@@ -573,6 +579,55 @@ void CalendarView::onRiliDataArrived(int year, int month, int day, const std::st
     }
     if (kind == 1)
         updateEventBadge(selected.year, selected.month, selected.day);
+}
+
+void CalendarView::btnSetWarringCallback(Node* button)
+{
+    auto* pressed = dynamic_cast<PanelButton*>(button);
+    if (m_busy || pressed == nullptr)
+        return;
+    const int id = pressed->getUserValue();
+    APPLOG(applog::LOG_LEVEL_INFO, "set warring:%d,%s", id, pressed->getTipsText().c_str());
+    if (const CalendarDataItem* item = CalendarData::getInstance()->findDataItem(id)) {
+        APPLOG(applog::LOG_LEVEL_INFO, "item->iPubTime = %d", item->iPubTime);
+        openReminder(item->dataId, item->iPubTime, item->title);
+    } else if (RemindManagerPanel::exists()) {
+        RemindManagerPanel::getInstance()->showTip("unknowErr", 5);
+    }
+}
+
+void CalendarView::btnSetEvenCallback(Node* button)
+{
+    auto* pressed = dynamic_cast<PanelButton*>(button);
+    if (m_busy || pressed == nullptr)
+        return;
+    const int id = pressed->getUserValue();
+    APPLOG(applog::LOG_LEVEL_INFO, "set warring:%d,%s", id, pressed->getTipsText().c_str());
+    if (const CalendarEventItem* item = CalendarData::getInstance()->findEventItem(id))
+        openReminder(item->id, item->eventTime, item->content);
+    else if (RemindManagerPanel::exists())
+        RemindManagerPanel::getInstance()->showTip("unknowErr", 5);
+}
+
+void CalendarView::openReminder(int id, int64_t time, const std::string& title)
+{
+    SelectWarringTimePanel* picker = SelectWarringTimePanel::create();
+    if (picker == nullptr)
+        return;
+    Node* parent = nullptr;
+    if (!Director::getInstance()->isWindowsXP()) {
+        if (SettingData::getInstance()->miniWindowOpen.get() && MiniWindow::exists())
+            parent = MiniWindow::getInstance()->getRootLayer();
+        else if (WorldScene::exists())
+            parent = WorldScene::getInstance();
+    }
+    if (parent != nullptr) {
+        // One picker at a time.
+        if (Node* earlier = parent->getChildByTag(kReminderTag))
+            earlier->removeFromParent();
+        parent->addChild(picker, PopupLayer::kPopupZOrder, kReminderTag);
+    }
+    picker->open(id, time, title);
 }
 
 void CalendarView::refreshDataItem(int id)

@@ -28,7 +28,7 @@ struct StripDate;
 // tabs (releases, events, holidays), the strip of days with its arrows and
 // the list of the current tab. It asks the calendar client for the selected
 // day, shows the loading turn while the current tab's request runs (and
-// takes no input meanwhile) and passes live releases of the news flash to its
+// takes no input meanwhile), opens the reminder picker of a row and passes live releases of the news flash to its
 // release list. The store (CalendarData) keeps every state but the widgets
 // and the busy flag. Main thread only.
 class CalendarView : public NewsPanel, public CalendarNetDelegate, public CalendarPage, public CalendarRows {
@@ -39,6 +39,7 @@ public:
     static constexpr int kLoadingTag = 55;
     static constexpr int kLeftArrowTag = 10;
     static constexpr int kRightArrowTag = 11;
+    static constexpr int kReminderTag = 512487;
     static constexpr const char* kWidthSetting = "calendarPanelWidth";
 
     // Autoreleased; null when it cannot be made. limitWidth: the page keeps
@@ -79,6 +80,9 @@ public:
     void onArrowClicked(engine::Node* sender);
     void onDateSelected(const StripDate& date);
     void onMonthPicked();
+    // A row's reminder button: the reminder picker for its release or event.
+    void btnSetWarringCallback(engine::Node* button);
+    void btnSetEvenCallback(engine::Node* button);
     void updateEventBadge(int year, int month, int day);
     // busy for the given seconds (-1: ten), the loading turn showing.
     void setLoading(bool show, float timeout = -1);
@@ -110,7 +114,7 @@ private:
     void saveWidth();
     void selectTab(int page);
     // Whether a press may act: not busy.
-    bool acceptsInput() const { return !m_busy; }
+    void openReminder(int id, int64_t time, const std::string& title);
 
     bool m_limitWidth = true;
     bool m_busy = false;

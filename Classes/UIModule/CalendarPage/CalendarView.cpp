@@ -646,8 +646,17 @@ void CalendarView::refreshEventItem(int id)
 
 void CalendarView::refreshTimeLabels()
 {
-    if (m_dataList != nullptr)
-        m_dataList->reload();
+    // Reminder texts are the display zone's too.
+    CalendarData* store = CalendarData::getInstance();
+    const FavoritesData* favourites = FavoritesData::getInstance();
+    const std::string& day = store->selectedDate.text;
+    for (CalendarDataItem* item : store->filteredDataOfDay(day)) {
+        item->remindTime = favourites->getCalenderWarringTime(item->dataId);
+        if (m_dataList != nullptr)
+            m_dataList->refreshRowOf(*item);
+    }
+    for (CalendarEventItem* item : store->eventsOfDay(day))
+        item->remindTime = favourites->getCalenderWarringTime(item->id);
     if (m_eventList != nullptr)
         m_eventList->refreshTimes();
 }

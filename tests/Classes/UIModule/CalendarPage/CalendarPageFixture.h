@@ -7,6 +7,8 @@
 
 #include "Classes/UIModule/News/NewsFixture.h"
 
+#include "Classes/DataBase/FavoritesData.h"
+
 #include "Classes/UIModule/Calendar/CalendarDateScrollView.h"
 #include "Classes/UIModule/Calendar/CalendarWidget.h"
 #include "Classes/UIModule/CalendarPage/CalendarView.h"
@@ -32,6 +34,11 @@ protected:
     void TearDown() override
     {
         WorldNeighbours::calendarPanel = nullptr;
+        std::vector<uint32_t> reminded;
+        for (const auto& entry : FavoritesData::getInstance()->getReminders().all())
+            reminded.push_back(entry.first);
+        for (uint32_t id : reminded)
+            FavoritesData::getInstance()->removeCalenderWarring(int(id));
         NewsTest::TearDown();
         calendar->clearDays();
         calendar->filter = CalendarFilter();
@@ -46,6 +53,9 @@ protected:
         EXPECT_NE(page, nullptr);
         if (page == nullptr)
             return nullptr;
+        // The left column's calendar button.
+        WorldScene::getInstance()->switchLeftPanel(WorldScene::kCalendar, false);
+        EXPECT_TRUE(page->isVisible());
         EXPECT_TRUE(framesUntil([&] { return sent("data") > 0 && !page->isBusy() && rowCount(page) > 0; }));
         return page;
     }
@@ -62,9 +72,30 @@ protected:
         return page->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
     }
 
+    // The row of the release among the rows on view, or null.
+    static ScrollViewItem* rowOf(CalendarView* page, int dataId)
+    {
+        for (ScrollViewItem* row : page->getDataList()->getItems())
+            if (row->getTag() == dataId)
+                return row;
+        return nullptr;
+    }
+    static int zoneOfHours(int hours)
+    {
+        for (int index = 0; index < kTimeZoneCount; ++index)
+            if (getTimeZoneHours(index) == hours)
+                return index;
+        return -1;
+    }
+
     static std::string text(engine::Node* parent, int tag)
     {
         auto* label = dynamic_cast<engine::Label*>(parent->getChildByTag(tag));
+        return label != nullptr ? label->getString() : std::string("<none>");
+    }
+    static std::string named(engine::Node* parent, const std::string& name)
+    {
+        auto* label = parent != nullptr ? dynamic_cast<engine::Label*>(parent->getChildByName(name)) : nullptr;
         return label != nullptr ? label->getString() : std::string("<none>");
     }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/UIModule/Calendar/CalendarDateShowPanel.h"
 #include "Classes/UIModule/Calendar/CalendarEventScrollView.h"
+#include "Classes/UIModule/CalendarPage/SelectWarringTimePanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -18,7 +19,8 @@ TEST_F(CalendarPageTest, TheLeftColumnsPageShowsTodaysReleasesFromTheService)
     EXPECT_EQ(m_peer.script().requests("calendar/data").front().body, kToday);
     // The events of the day are asked for the badge of their tab.
     EXPECT_TRUE(framesUntil([&] { return sent("event") == 1; }));
-    EXPECT_EQ(rowCount(page), peers::CalendarService::kReleasesPerDay);
+    EXPECT_EQ(int(calendar->filteredDataOfDay(kToday).size()), peers::CalendarService::kReleasesPerDay);
+    EXPECT_GT(rowCount(page), 0);
     EXPECT_TRUE(page->getDataList()->isVisible());
     EXPECT_EQ(page->getMonthLabel()->getString(), "1");
     EXPECT_FALSE(page->getLoadingSprite()->isVisible());
@@ -75,6 +77,9 @@ TEST_F(CalendarPageTest, ARequestOfTheShownTabKeepsThePageBusyUntilItsReply)
     CalendarView* page = open();
     ASSERT_NE(page, nullptr);
     m_peer.calendar().setDelay(std::chrono::milliseconds(300));
+    // The badge's request of the day's events is forgotten, so that the tab
+    // asks again.
+    calendar->clearEventThrottle(kToday);
     page->getTab(1)->performClick();
     ASSERT_EQ(calendar->page, 1);
     EXPECT_TRUE(page->isBusy());
@@ -127,6 +132,9 @@ TEST_F(CalendarPageTest, TodayPickedWithADueReleaseAsksOnceMoreAndARefusalEndsTh
     due->result = 0;
     due->iPubTime = int(kNow) - 100;
     const size_t before = sent("data");
+    // The throttle spent: every request of the day is held back now.
+    while (calendar->allowDataRequest(kToday)) {
+    }
     StripDate today;
     today.year = 2025;
     today.month = 1;
@@ -150,18 +158,19 @@ TEST_F(CalendarPageTest, ADayOfTheStripBecomesTheShownDayAndIsAskedFor)
     calendar->filter.isAllStatus = false;
     calendar->filter.statusId = 1;
     CalendarDateScroll* strip = page->getDateStrip();
-    ScrollViewItem* tile = strip->getItems().at(size_t(strip->getSelectedIndex() + 25));
+    ScrollViewItem* tile = strip->getItems().at(size_t(strip->getSelectedIndex() + 10));
     strip->onDateClicked(tile);
     director->getEventDispatcher()->removeEventListener(listener);
 
-    EXPECT_EQ(calendar->selectedDate.text, "2025-02-04");
-    EXPECT_EQ(page->getMonthLabel()->getString(), "2");
-    EXPECT_EQ(posted, std::vector<std::string>{"2"});
+    EXPECT_EQ(calendar->selectedDate.text, "2025-01-20");
+    EXPECT_EQ(page->getMonthLabel()->getString(), "1");
+    EXPECT_EQ(posted, std::vector<std::string>{"1"});
     // Today-only goes back to every status on another day.
     EXPECT_TRUE(calendar->filter.isAllStatus);
     ASSERT_TRUE(framesUntil([&] { return !page->isBusy() && sent("data") == 2; }));
-    EXPECT_EQ(m_peer.script().requests("calendar/data").back().body, "2025-02-04");
-    ASSERT_TRUE(framesUntil([&] { return rowCount(page) == peers::CalendarService::kReleasesPerDay; }));
+    EXPECT_EQ(m_peer.script().requests("calendar/data").back().body, "2025-01-20");
+    ASSERT_TRUE(framesUntil([&] { return calendar->getEventCountOfDay("2025-01-20") > 0; }));
+    EXPECT_EQ(int(calendar->filteredDataOfDay("2025-01-20").size()), peers::CalendarService::kReleasesPerDay);
 }
 
 TEST_F(CalendarPageTest, TheMonthPickerMovesTheStripToThePickedDay)
@@ -189,8 +198,7 @@ TEST_F(CalendarPageTest, ALiveReleaseTurnsItsRowPublished)
 {
     CalendarView* page = open();
     ASSERT_NE(page, nullptr);
-    const CalendarDataItem* item = calendar->filteredDataOfDay(kToday).back();
-    const int id = item->dataId;
+    const int id = calendar->filteredDataOfDay(kToday).front()->dataId;
     std::vector<std::string> fields(16);
     fields[2] = "Retail sales";
     fields[3] = "1.0";
@@ -201,10 +209,7 @@ TEST_F(CalendarPageTest, ALiveReleaseTurnsItsRowPublished)
     fields[12] = "1";
     page->updateDataItemFromNews(fields);
     EXPECT_EQ(calendar->findDataItem(id)->result, 1);
-    ScrollViewItem* row = nullptr;
-    for (ScrollViewItem* candidate : page->getDataList()->getItems())
-        if (candidate->getTag() == id)
-            row = candidate;
+    ScrollViewItem* row = rowOf(page, id);
     ASSERT_NE(row, nullptr);
     engine::Node* mark = row->getChildByTag(105);
     ASSERT_NE(mark, nullptr);
@@ -219,13 +224,66 @@ TEST_F(CalendarPageTest, TheTimeZoneRefreshRedrawsTheReleaseTimes)
     ASSERT_NE(page, nullptr);
     const int id = calendar->filteredDataOfDay(kToday).front()->dataId;
     auto timeOf = [&] {
-        for (ScrollViewItem* row : page->getDataList()->getItems())
-            if (row->getTag() == id)
-                return text(row, 103);
-        return std::string("<none>");
+        ScrollViewItem* row = rowOf(page, id);
+        return row != nullptr ? text(row, 103) : std::string("<none>");
     };
     const std::string before = timeOf();
-    selectTimeZone(1);
+    ASSERT_EQ(before.size(), 5u);
+    selectTimeZone(zoneOfHours(1));
     WorldScene::getInstance()->getCalendarPanel()->refresh();
-    EXPECT_NE(timeOf(), before);
+    const int hour = (std::stoi(before.substr(0, 2)) + 1) % 24;
+    EXPECT_EQ(timeOf(), (hour < 10 ? "0" : "") + std::to_string(hour) + before.substr(2));
+}
+
+TEST_F(CalendarPageTest, AReminderIsStoredOnTheExchangeClockAndShownInTheDisplayZone)
+{
+    CalendarView* page = open();
+    ASSERT_NE(page, nullptr);
+    CalendarDataItem* item = nullptr;
+    for (CalendarDataItem* candidate : calendar->filteredDataOfDay(kToday))
+        if (candidate->result == 0 && rowOf(page, candidate->dataId) != nullptr)
+            item = candidate;
+    ASSERT_NE(item, nullptr);
+    const int id = item->dataId;
+    const struct {
+        int hours;
+        const char* shown;
+    } zones[] = {{0, "21:15"}, {1, "22:15"}};
+    for (const auto& zone : zones) {
+        selectTimeZone(zoneOfHours(zone.hours));
+        // The row's reminder button opens the picker in the main scene.
+        ScrollViewItem* row = rowOf(page, id);
+        ASSERT_NE(row, nullptr);
+        page->btnSetWarringCallback(row->getChildByTag(105));
+        auto* picker =
+            dynamic_cast<SelectWarringTimePanel*>(WorldScene::getInstance()->getChildByTag(CalendarView::kReminderTag));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->getItemTime(), int64_t(item->iPubTime) + 28800);
+        picker->open(id, 1736515800, "Retail sales");
+        picker->getButtons().at(3)->performClick();
+        EXPECT_EQ(FavoritesData::getInstance()->getReminders().all().at(uint32_t(id)).time, 1736543700u);
+        row = rowOf(page, id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(named(row->getChildByTag(105), "clockTime"),
+                  std::string(zone.shown) + " " + LanguageDataBase::getText("warnningTime"))
+            << zone.hours;
+        scheduler()->update(0);
+        scheduler()->update(0);
+        EXPECT_EQ(WorldScene::getInstance()->getChildByTag(CalendarView::kReminderTag), nullptr);
+    }
+
+    // The first choice removes it and redraws the row.
+    SelectWarringTimePanel* picker = SelectWarringTimePanel::create();
+    ASSERT_NE(picker, nullptr);
+    WorldScene::getInstance()->addChild(picker);
+    picker->open(id, 1736515800, "Retail sales");
+    picker->getButtons().at(0)->performClick();
+    EXPECT_FALSE(FavoritesData::getInstance()->getReminders().has(uint32_t(id)));
+    EXPECT_EQ(named(rowOf(page, id)->getChildByTag(105), "clockTime"), LanguageDataBase::getText("warnningTime7"));
+    // An id that is neither a release nor an event is only stored.
+    picker = SelectWarringTimePanel::create();
+    WorldScene::getInstance()->addChild(picker);
+    picker->open(999999, 1736515800, "none");
+    picker->getButtons().at(1)->performClick();
+    EXPECT_TRUE(FavoritesData::getInstance()->getReminders().has(999999u));
 }

@@ -51,6 +51,7 @@ public:
 
     // Not owned; null: nobody is told.
     void setDelegate(CalendarNetDelegate* delegate) { m_delegate = delegate; }
+    CalendarNetDelegate* getDelegate() const { return m_delegate; }
     // Run after a reply of releases was stored, so that the chart panes mark
     // the published ones (registered by the program with the main scene).
     void setReleaseMarker(std::function<void()> marker) { m_releaseMarker = std::move(marker); }

@@ -84,7 +84,8 @@ void CalendarView::install()
 
 CalendarView::~CalendarView()
 {
-    if (CalendarNet::getInstance() != nullptr)
+    // The other window's page may have taken the client over since.
+    if (CalendarNet::getInstance()->getDelegate() == this)
         CalendarNet::getInstance()->setDelegate(nullptr);
     if (FavoritesData::getInstance()->getCalendarRows() == this)
         FavoritesData::getInstance()->setCalendarRows(nullptr);
@@ -119,7 +120,7 @@ bool CalendarView::initPanel(const Color3B& colour, int width, int height, bool 
     addChild(m_loading, 999, kLoadingTag);
     setLoading(false);
 
-    initHeader(w);
+    initHeader();
     if (!createDateStrip(w, 46 * s()))
         return false;
     m_relayout = true;
@@ -150,7 +151,7 @@ bool CalendarView::initPanel(const Color3B& colour, int width, int height, bool 
     return true;
 }
 
-void CalendarView::initHeader(float width)
+void CalendarView::initHeader()
 {
     m_calendarButton = PanelButton::create("rili_normal.png", "rili_selected.png");
     if (m_calendarButton != nullptr) {
@@ -206,7 +207,6 @@ void CalendarView::initHeader(float width)
     }
     if (m_filterButton != nullptr)
         m_filterButton->setVisible(page == 0);
-    (void)width;
 }
 
 bool CalendarView::createDateStrip(float width, float height)

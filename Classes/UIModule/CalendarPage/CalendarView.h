@@ -108,7 +108,7 @@ protected:
     ~CalendarView() override;
 
 private:
-    void initHeader(float width);
+    void initHeader();
     bool createDateStrip(float width, float height);
     void layoutHeader(float width, float height);
     void saveWidth();

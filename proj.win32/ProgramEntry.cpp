@@ -1,6 +1,7 @@
 #include "proj.win32/ProgramEntry.h"
 
 #include "Classes/AppDelegate.h"
+#include "Classes/UIModule/CalendarPage/CalendarView.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
@@ -79,6 +80,7 @@ int quorvanMain(int argc, char** argv)
     TopPanel::install();
     FavoritePanel::install();
     NewsPanel::install();
+    CalendarView::install();
     ConnectingLayer::install();
     VisitorTipsPanel::install();
     LoginPanel::install();

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/TimeZones.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +56,9 @@ bool setRemindTime(Item* item, int64_t remindTime, CalendarUsage* usage, const s
         item->remindTime.clear();
         return true;
     }
-    item->remindTime = clockText(remindTime);
+    // Kept in exchange wall-clock seconds; shown in the display zone like the
+    // release times beside it.
+    item->remindTime = clockText(remindTime - kChinaTimeOffset + getTimeZoneOffset());
     if (usage)
         usage->addRemindEvent(name, dueAt(*item));
     return true;

@@ -1,6 +1,8 @@
 #include "Classes/DataBase/CalendarReminders.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/TimeZones.h"
+#include "Classes/Common/DateTimeText.h"
 #include "Classes/DebugModule/ILogManager.h"
 
 #include <cstdio>
@@ -38,7 +40,11 @@ bool CalendarReminders::remove(uint32_t eventId) { return m_reminders.erase(even
 std::string CalendarReminders::timeText(uint32_t eventId) const
 {
     auto found = m_reminders.find(eventId);
-    return found == m_reminders.end() ? std::string() : utcText(found->second.time, "%H:%M");
+    // The stored time is the exchange's wall clock; the text is the display
+    // zone's.
+    return found == m_reminders.end()
+               ? std::string()
+               : utcText(int64_t(found->second.time) - kChinaTimeOffset + getTimeZoneOffset(), "%H:%M");
 }
 
 std::vector<CalendarReminder> CalendarReminders::takeDue(uint64_t serverClock)

@@ -57,6 +57,7 @@ public:
     void setUsage(FavoriteUsage* usage) { m_usage = usage; }
     void setNotices(StoreNotices* notices) { m_notices = notices; }
     void setCalendarRows(CalendarRows* rows) { m_calendarRows = rows; }
+    CalendarRows* getCalendarRows() const { return m_calendarRows; }
 
     virtual ~FavoritesData() = default;
     virtual uint8_t getWarningsLoaded() const { return m_warningsLoaded; }

@@ -88,7 +88,7 @@ bool CalendarNet::requestData(int year, int month, int day, bool force, bool not
     // Consulted also when forced, so that a forced request counts.
     const bool allowed = CalendarData::getInstance()->allowDataRequest(dayKey);
     if (!allowed && !force)
-        return true;
+        return false;
     m_lastDay[kData] = dayKey;
     sendRequest(year, month, day, kDataPath, dayKey, &CalendarNet::onRiliDataCallback);
     if (m_delegate != nullptr && notify)

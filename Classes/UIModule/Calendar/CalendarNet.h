@@ -51,13 +51,15 @@ public:
 
     // Not owned; null: nobody is told.
     void setDelegate(CalendarNetDelegate* delegate) { m_delegate = delegate; }
+    CalendarNetDelegate* getDelegate() const { return m_delegate; }
     // Run after a reply of releases was stored, so that the chart panes mark
     // the published ones (registered by the program with the main scene).
     void setReleaseMarker(std::function<void()> marker) { m_releaseMarker = std::move(marker); }
 
-    // Each always returns true. Data and events go out within the throttle
-    // (data also when forced; the throttle still counts the request);
-    // holidays only while the store does not hold the day.
+    // Data and events go out within the throttle (data also when forced;
+    // the throttle still counts the request); holidays only while the store
+    // does not hold the day. A data request the throttle held back answers
+    // false, so that the page stops waiting for it; the others answer true.
     bool requestData(int year, int month, int day, bool force, bool notify);
     bool requestEvent(int year, int month, int day);
     bool requestHoliday(int year, int month, int day);

@@ -191,7 +191,8 @@ TEST_F(CalendarNetTest, PublishedReleasesReachTheDataNewsAndThePanes)
     EXPECT_EQ(sent("data"), 2u);
 }
 
-// Within the throttle only forced requests go, and each one still counts.
+// Within the throttle only forced requests go, and each one still counts;
+// a request held back answers false.
 TEST_F(CalendarNetTest, TheThrottleHoldsBackAllButForcedRequests)
 {
     const struct {
@@ -203,7 +204,8 @@ TEST_F(CalendarNetTest, TheThrottleHoldsBackAllButForcedRequests)
     size_t expected = 0;
     for (const auto& step : steps) {
         setClock(kMorning + step.at);
-        net->requestData(2025, 2, 3, step.force, true);
+        // A request held back says so, so that the page stops waiting.
+        EXPECT_EQ(net->requestData(2025, 2, 3, step.force, true), step.goes) << "at +" << step.at;
         expected += step.goes ? 1 : 0;
         EXPECT_EQ(delegate.heard.size(), expected) << "at +" << step.at << (step.force ? " forced" : "");
     }

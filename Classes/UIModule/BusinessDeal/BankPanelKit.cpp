@@ -1,5 +1,6 @@
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -131,7 +132,7 @@ MessagePanel* confirmAmount(PopuPanelBase* owner, const std::string& upperKey, i
     // The owner is only tested for being set; the answer checks that it
     // still exists.
     const std::string amount =
-        fillBankText(LanguageDataBase::getText("whetherMoney_4"), bankHundredthsText(hundredths));
+        FillTextValue(LanguageDataBase::getText("whetherMoney_4"), bankHundredthsText(hundredths));
     MessagePanel* dialog = MessagePanel::createTradeConfirm(Size(kConfirmWidth * scale, kConfirmHeight * scale),
                                                             LanguageDataBase::getText(upperKey), amount, owner,
                                                             [owner, answer](MessagePanel* answered, int button) {

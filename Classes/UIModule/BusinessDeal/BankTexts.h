@@ -4,8 +4,7 @@
 #include <string>
 
 // The texts of the bank's funds forms: typed amounts read into hundredths,
-// amounts and account numbers as the forms show them, and language texts
-// that carry one value.
+// amounts and account numbers as the forms show them.
 
 // A typed amount in hundredths of the currency unit: digits with at most
 // one point and a digit somewhere; decimals past the second are cut, never
@@ -23,8 +22,3 @@ std::string bankHundredthsText(int64_t hundredths);
 std::string maskBankAccount(const std::string& account);
 // The last four characters; a number of at most three characters whole.
 std::string bankAccountTail(const std::string& account);
-// A language text used as a format of one value: its first conversion
-// ("%s", "%d", "%@", with any flags or width) becomes the value, "%%" a
-// percent sign, and any further conversion nothing. The value is never
-// read as a format itself.
-std::string fillBankText(const std::string& format, const std::string& value);

@@ -176,9 +176,16 @@ KLineDecorations::OrderMarkEntry KLineDecorations::demoEntry(const DemoOrderRepo
 
 void KLineDecorations::addOrderEntry(OrderMarkEntry entry, bool buy, bool closed)
 {
-    for (const OrderMarkEntry& present : m_marks)
-        if (present.bank == entry.bank && present.id == entry.id)
+    // A record marked already keeps its marks and takes the new times and
+    // prices (a new order filled at another price).
+    for (OrderMarkEntry& present : m_marks)
+        if (present.bank == entry.bank && present.id == entry.id) {
+            present.openTime = entry.openTime;
+            present.closeTime = entry.closeTime;
+            present.openPrice = entry.openPrice;
+            present.closePrice = entry.closePrice;
             return;
+        }
     const int index = int(m_marks.size());
     auto make = [&](const char* image) {
         PanelButton* mark = makeMark(image, SkinDataBase::getCurColor(5), 120);

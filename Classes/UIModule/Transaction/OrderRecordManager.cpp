@@ -10,6 +10,7 @@
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/NetNotices.h"
+#include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/FrameNeighbours.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "Classes/WorldScene.h"
@@ -342,10 +343,10 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
         }
         postUpdate(kOpenTicketsChanged);
     }
-    // The chart markers follow a single report; a list of reports refreshes
-    // them once at its end.
+    // The panes of the symbol mark a single report; a list of reports
+    // refreshes every pane's marks once at its end.
     if ((status == '2' || status == '0') && !m_flags.holdUpdates && WorldScene::exists())
-        WorldScene::getInstance()->refreshOrderMarkers();
+        ChartWindowManager::getInstance()->onOrderRecord(report);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessElectronicFunds.h"
 
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -147,7 +148,7 @@ void BusinessElectronicFunds::setAccount(const std::string& account)
     m_selectedAccount = account;
     const std::string format = LanguageDataBase::getText(keyOf("electronicFundsTitle_1_", m_direction));
     if (m_detailLabel != nullptr)
-        m_detailLabel->setString(fillBankText(format, bankAccountTail(account)));
+        m_detailLabel->setString(FillTextValue(format, bankAccountTail(account)));
     if (m_accountLabel != nullptr)
         m_accountLabel->setString(maskBankAccount(account));
 }

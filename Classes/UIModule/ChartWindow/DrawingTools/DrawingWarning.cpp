@@ -1,5 +1,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingWarning.h"
 
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -14,7 +15,6 @@
 #include "Classes/PopupLayer.h"
 #include "Classes/PopupNeighbours.h"
 #include "Classes/ShellNeighbours.h"
-#include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
@@ -390,7 +390,7 @@ bool DrawingWarning::addPoint(uint32_t time, float price, bool click)
         return isValid();
     const std::string name = chart->getStockInfo() != nullptr ? chart->getStockInfo()->name : std::string();
     const std::string format = LanguageDataBase::getText(m_upper ? "earlyText11" : "earlyText12");
-    notices->showTipText(name + "(" + chart->getCode() + ") " + fillBankText(format, priceText(price)),
+    notices->showTipText(name + "(" + chart->getCode() + ") " + FillTextValue(format, priceText(price)),
                          kNoticeSeconds);
     return isValid();
 }

@@ -4,7 +4,6 @@
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/VisibleValueSpan.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -16,17 +15,9 @@
 // A sub-pane of one type whose values come from its calculator (computing a
 // bar, all bars or none goes to it, see CalculatorPane); the first lines of
 // the calculator are drawn (with level lines under them where the pane has
-// them) and the value box shows the value at the cursor height. It makes the pane of the type, which names this base
-// its friend.
-template <class Indicator, class Calculator, int Type> class CalculatedIndicator : public CalculatorPane {
+// them) and the value box shows the value at the cursor height.
+template <class Calculator, int Type> class CalculatedIndicator : public CalculatorPane {
 public:
-    static Indicator* create(DrawingKLine* klineView, int width, int height,
-                             const std::vector<IndicatorLineSetting>& settings)
-    {
-        auto* indicator = new Indicator();
-        return engine::autoreleasedIf(indicator, indicator->init(klineView, width, height, settings));
-    }
-
     using IndicatorBase::init;
     bool init(DrawingKLine* klineView, int width, int height,
               const std::vector<IndicatorLineSetting>& settings) override

@@ -7,8 +7,11 @@
 // The BBI sub-pane: the bull-and-bear index and the close, in one scale
 // that the closes on screen set. The four cycles are the periods of the
 // averages; line 1's is the pane's cycle, where the points start.
-class IndicatorBBI : public CalculatedIndicator<IndicatorBBI, BBICalculator, INDICATOR_BBI> {
+class IndicatorBBI : public CalculatedIndicator<BBICalculator, INDICATOR_BBI> {
 public:
+    // Made by makeIndicator.
+    IndicatorBBI();
+
     // Each cycle taken into 1 to 300.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
@@ -18,7 +21,4 @@ public:
     // "(a,b,c,d)": the four cycles.
     std::string getParamText() const override { return lineCyclesText(4); }
 
-private:
-    friend CalculatedIndicator;
-    IndicatorBBI();
 };

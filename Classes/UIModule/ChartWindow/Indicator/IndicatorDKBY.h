@@ -8,8 +8,11 @@
 // smoothing P, the window W and the weight K; points from the smaller of P
 // and W on. The range reaches down to the smallest value on screen and up
 // to the largest size of a value.
-class IndicatorDKBY : public CalculatedIndicator<IndicatorDKBY, DKBYCalculator, INDICATOR_DKBY> {
+class IndicatorDKBY : public CalculatedIndicator<DKBYCalculator, INDICATOR_DKBY> {
 public:
+    // Made by makeIndicator.
+    IndicatorDKBY();
+
     // Each cycle taken into 1 to 300.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
@@ -17,7 +20,4 @@ public:
     // "(P,W,K)".
     std::string getParamText() const override { return lineCyclesText(3); }
 
-private:
-    friend CalculatedIndicator;
-    IndicatorDKBY();
 };

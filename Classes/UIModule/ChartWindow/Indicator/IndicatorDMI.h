@@ -7,8 +7,11 @@
 // The DMI sub-pane: PDI, MDI, ADX and ADXR in the colours of lines 1 to 4
 // on a fixed range of 0 to 100. Line 1's cycle is the directional cycle N,
 // line 2's the ADX cycle M. Its value row has a fourth label for ADXR.
-class IndicatorDMI : public CalculatedIndicator<IndicatorDMI, DMICalculator, INDICATOR_DMI> {
+class IndicatorDMI : public CalculatedIndicator<DMICalculator, INDICATOR_DMI> {
 public:
+    // Made by makeIndicator.
+    IndicatorDMI();
+
     // The three value labels and a fourth chained to the third.
     bool buildPane(DrawingKLine* klineView, int width, int height, bool overlay) override;
     // Every cycle taken into 1 to 300.
@@ -23,8 +26,5 @@ public:
     engine::Label* getFourthValueLabel() const { return m_fourthLabel; }
 
 private:
-    friend CalculatedIndicator;
-    IndicatorDMI();
-
     engine::Label* m_fourthLabel = nullptr;
 };

@@ -44,38 +44,30 @@ namespace {
 using Creator = IndicatorBase* (*)(DrawingKLine* klineView, int width, int height, int type,
                                    const std::vector<IndicatorLineSetting>& settings);
 
-// The create function of an indicator class, which knows its own type.
-template <class Indicator>
-IndicatorBase* createIndicator(DrawingKLine* klineView, int width, int height, int,
-                               const std::vector<IndicatorLineSetting>& settings)
-{
-    return Indicator::create(klineView, width, height, settings);
-}
-
 // The create function of every type.
 const std::pair<int, Creator> kCreators[] = {
-    {INDICATOR_KDJ, &createIndicator<IndicatorKDJ>},
-    {INDICATOR_CCI, &createIndicator<IndicatorCCI>},
-    {INDICATOR_RSI, &createIndicator<IndicatorRSI>},
-    {INDICATOR_RS, &createIndicator<IndicatorRS>},
-    {INDICATOR_DMI, &createIndicator<IndicatorDMI>},
-    {INDICATOR_ROC, &createIndicator<IndicatorROC>},
-    {INDICATOR_VR, &createIndicator<IndicatorVR>},
+    {INDICATOR_KDJ, &makeIndicator<IndicatorKDJ>},
+    {INDICATOR_CCI, &makeIndicator<IndicatorCCI>},
+    {INDICATOR_RSI, &makeIndicator<IndicatorRSI>},
+    {INDICATOR_RS, &makeIndicator<IndicatorRS>},
+    {INDICATOR_DMI, &makeIndicator<IndicatorDMI>},
+    {INDICATOR_ROC, &makeIndicator<IndicatorROC>},
+    {INDICATOR_VR, &makeIndicator<IndicatorVR>},
     {INDICATOR_MA, &makeIndicator<IndicatorMA>},
     {INDICATOR_TRADING, &makeIndicator<IndicatorTrading>},
     {INDICATOR_MACD, &makeIndicator<IndicatorMACD>},
     {INDICATOR_OSMA, &makeIndicator<IndicatorOSMA>},
     {INDICATOR_EXPMA, &makeIndicator<IndicatorEXPMA>},
     {INDICATOR_TIMESHARING, &makeIndicator<IndicatorTimeSharing>},
-    {INDICATOR_ABV, &createIndicator<IndicatorABV>},
-    {INDICATOR_OBV, &createIndicator<IndicatorOBV>},
-    {INDICATOR_ASI, &createIndicator<IndicatorASI>},
-    {INDICATOR_SI, &createIndicator<IndicatorSI>},
-    {INDICATOR_TRIX, &createIndicator<IndicatorTRIX>},
-    {INDICATOR_BBI, &createIndicator<IndicatorBBI>},
-    {INDICATOR_DKX, &createIndicator<IndicatorDKX>},
-    {INDICATOR_DKBY, &createIndicator<IndicatorDKBY>},
-    {INDICATOR_DMA, &createIndicator<IndicatorDMA>},
+    {INDICATOR_ABV, &makeIndicator<IndicatorABV>},
+    {INDICATOR_OBV, &makeIndicator<IndicatorOBV>},
+    {INDICATOR_ASI, &makeIndicator<IndicatorASI>},
+    {INDICATOR_SI, &makeIndicator<IndicatorSI>},
+    {INDICATOR_TRIX, &makeIndicator<IndicatorTRIX>},
+    {INDICATOR_BBI, &makeIndicator<IndicatorBBI>},
+    {INDICATOR_DKX, &makeIndicator<IndicatorDKX>},
+    {INDICATOR_DKBY, &makeIndicator<IndicatorDKBY>},
+    {INDICATOR_DMA, &makeIndicator<IndicatorDMA>},
     {INDICATOR_MMV, &makeIndicator<IndicatorMMV>},
     {INDICATOR_BOLL, &makeIndicator<IndicatorBOLL>},
     {INDICATOR_PBX, &makeIndicator<IndicatorPBX>},

@@ -8,8 +8,11 @@
 // are the window N and the smoothings M1 and M2, with points from bar N on.
 // The range runs from the lowest to the highest J on screen (J leaves 0 to
 // 100 where K and D part), 0 to 100 while J is 0 throughout.
-class IndicatorKDJ : public CalculatedIndicator<IndicatorKDJ, KDJCalculator, INDICATOR_KDJ> {
+class IndicatorKDJ : public CalculatedIndicator<KDJCalculator, INDICATOR_KDJ> {
 public:
+    // Made by makeIndicator.
+    IndicatorKDJ();
+
     bool init(DrawingKLine* klineView, int width, int height,
               const std::vector<IndicatorLineSetting>& settings) override;
     // Each cycle taken into 2 to 3650.
@@ -20,8 +23,5 @@ public:
     std::string getParamText() const override { return lineCyclesText(3); }
 
 private:
-    friend CalculatedIndicator;
-    IndicatorKDJ();
-
     int firstPointIndex() const override { return m_calculator.getWindow(); }
 };

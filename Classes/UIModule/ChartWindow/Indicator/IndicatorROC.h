@@ -7,8 +7,11 @@
 // The ROC sub-pane: the rate of change over N bars (line 1) and its average
 // over M bars (line 2) on a range symmetric about 0, "0" in the middle of
 // the axis.
-class IndicatorROC : public CalculatedIndicator<IndicatorROC, ROCCalculator, INDICATOR_ROC> {
+class IndicatorROC : public CalculatedIndicator<ROCCalculator, INDICATOR_ROC> {
 public:
+    // Made by makeIndicator.
+    IndicatorROC();
+
     // N taken into 1 to 100, M into 1 to 50.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
@@ -16,7 +19,4 @@ public:
     // "(N,M)".
     std::string getParamText() const override { return lineCyclesText(2); }
 
-private:
-    friend CalculatedIndicator;
-    IndicatorROC();
 };

@@ -8,17 +8,17 @@
 // range of 0 to 100, with an upper and a lower level line (the cycles of
 // lines 4 and 5, in percent) and their "70%" and "30%" labels beside them.
 // Points start at the smallest cycle.
-class IndicatorRSI : public CalculatedIndicator<IndicatorRSI, RSICalculator, INDICATOR_RSI> {
+class IndicatorRSI : public CalculatedIndicator<RSICalculator, INDICATOR_RSI> {
 public:
+    // Made by makeIndicator.
+    IndicatorRSI();
+
     // Cycles taken into 2 to 100, levels into 1 to 99.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
     void updateValueLabels(KLineNode* node) override;
 
 private:
-    friend CalculatedIndicator;
-    IndicatorRSI();
-
     int firstPointIndex() const override { return smallestCycle(3); }
     // The levels at their share of the drawing height.
     void placeLevelsAfterLayout() override;

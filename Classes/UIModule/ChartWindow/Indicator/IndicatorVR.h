@@ -8,8 +8,11 @@
 // range from the smallest to the largest value on screen, with grey level
 // lines at the lower and the upper level (the cycles of lines 2 and 3, in
 // percent) and their labels beside them. A bar reading 0 gets no point.
-class IndicatorVR : public CalculatedIndicator<IndicatorVR, VRCalculator, INDICATOR_VR> {
+class IndicatorVR : public CalculatedIndicator<VRCalculator, INDICATOR_VR> {
 public:
+    // Made by makeIndicator.
+    IndicatorVR();
+
     // N taken into 1 to 300, the lower level into 1 to 150, the upper into
     // 150 to 300.
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
@@ -24,9 +27,6 @@ public:
     std::string getParamText() const override { return lineCyclesText(3); }
 
 private:
-    friend CalculatedIndicator;
-    IndicatorVR();
-
     int m_lowerLevel = 100;
     int m_upperLevel = 200;
 };

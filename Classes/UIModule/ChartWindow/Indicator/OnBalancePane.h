@@ -11,9 +11,9 @@
 // leave the pane), the bottom and the top axis labels show them, the middle
 // one hides; the value labels read "<name>:<value>" and the value box shows
 // the value at the cursor height with fewer decimals for larger values.
-template <class Indicator, int Type>
-class OnBalancePane : public CalculatedIndicator<Indicator, OnBalanceVolumeCalculator, Type> {
-    using Base = CalculatedIndicator<Indicator, OnBalanceVolumeCalculator, Type>;
+template <int Type>
+class OnBalancePane : public CalculatedIndicator<OnBalanceVolumeCalculator, Type> {
+    using Base = CalculatedIndicator<OnBalanceVolumeCalculator, Type>;
 
 public:
     void computeScale(float barZoom, float halfWidth) override

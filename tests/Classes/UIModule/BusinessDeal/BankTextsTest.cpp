@@ -74,15 +74,3 @@ TEST(BankTextsTest, AccountsMasked)
     EXPECT_EQ(maskBankAccount(""), "");
 }
 
-// The value fills the first conversion and is never read as a format; any
-// later conversion comes out empty.
-TEST(BankTextsTest, LanguageTextsFilledSafely)
-{
-    EXPECT_EQ(fillBankText("Amount: %s", "12.34"), "Amount: 12.34");
-    EXPECT_EQ(fillBankText("ending in %d.", "8901"), "ending in 8901.");
-    EXPECT_EQ(fillBankText("%5.2lf%%", "7"), "7%");
-    EXPECT_EQ(fillBankText("%s then %s and %n", "a"), "a then  and ");
-    EXPECT_EQ(fillBankText("no conversion", "x"), "no conversion");
-    EXPECT_EQ(fillBankText("%s", "%s%n%d"), "%s%n%d");
-    EXPECT_EQ(fillBankText("ends in %", "x"), "ends in %");
-}

@@ -1,5 +1,6 @@
 #include "FundsPanelFixture.h"
 
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
@@ -48,7 +49,7 @@ TEST_F(BusinessElectronicTest, OneAccountIsUsedAsItStands)
     EXPECT_EQ(popup->getSelectedAccount(), kCard);
     EXPECT_EQ(popup->getAccountLabel()->getString(), "622 *** *** 3445");
     EXPECT_EQ(popup->getDetailLabel()->getString(),
-              fillBankText(LanguageDataBase::getText("electronicFundsTitle_1_0"), "3445"));
+              FillTextValue(LanguageDataBase::getText("electronicFundsTitle_1_0"), "3445"));
     EXPECT_EQ(popup->getDetailLabel()->getString().find("%"), std::string::npos);
 }
 

@@ -18,6 +18,7 @@
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
+#include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -83,6 +84,7 @@ int quorvanMain(int argc, char** argv)
     OrderRecordManager::install();
     TransactionManager::install();
     OrderUserPanel::install();
+    SimulatedTransaction::install();
     BusinessElectronicSelect::install();
     AppDelegate application;
     return application.run();

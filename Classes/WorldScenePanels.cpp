@@ -331,6 +331,9 @@ DemoOrderEntry* WorldScene::openDemoOrderEntry(bool onMainWindow, int mode, cons
     // A panel of another window or of another mode never takes the order:
     // a ticket's stop change would land on a new order and back.
     const bool stopMode = mode == DemoOrderEntry::kStopMode;
+    // A hidden panel is on its way out.
+    if (entry != nullptr && !entry->getPanel()->isVisible())
+        entry = nullptr;
     if (entry != nullptr && (entry->isOnMainWindow() != onMainWindow ||
                              (entry->getMode() == DemoOrderEntry::kStopMode) != stopMode)) {
         entry->getPanel()->hidePanel();

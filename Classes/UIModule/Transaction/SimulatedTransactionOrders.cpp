@@ -10,6 +10,8 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/NetNotices.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
@@ -18,7 +20,6 @@
 #include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/OrderRequest.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/Transaction/DemoOrderRecord.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "Classes/WorldScene.h"
@@ -35,8 +36,8 @@ namespace {
 
 void showNotice(const std::string& key, float seconds)
 {
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTip(key, seconds);
+    if (NetNotices* notices = NetNeighbours::notices())
+        notices->showKeyNotice(key, seconds, false);
 }
 
 double number(const std::string& text) { return std::atof(text.c_str()); }

@@ -257,13 +257,33 @@ public:
     virtual void addImage(const std::string& imageUrl) = 0;
 };
 
+// An open demo ticket whose stop prices the demo order entry changes.
+struct DemoTicket {
+    std::string id;
+    // Code, a point, exchange.
+    std::string key;
+    std::string handsText;
+    bool isBuy = true;
+    double stopLoss = 0;
+    double takeProfit = 0;
+};
+
 // The demo order entry (SimulatedTransaction). One kept in the main window
 // stays there in mini-window mode.
 class DemoOrderEntry {
 public:
+    // A new order at market or at a limit, or a ticket's stop prices.
+    static constexpr int kMarketMode = 0;
+    static constexpr int kLimitMode = 1;
+    static constexpr int kStopMode = 2;
+
     virtual ~DemoOrderEntry() = default;
     virtual PopuPanelBase* getPanel() = 0;
     virtual bool isOnMainWindow() const = 0;
+    virtual int getMode() const = 0;
+    // The ticket's hands, stops and side; run the callback (may be empty)
+    // each time the panel hides.
+    virtual void fillTicket(const DemoTicket& ticket, const std::function<void()>& onHide) = 0;
     // The symbol's full code and the hands text to start with.
     virtual void setSymbol(const std::string& code, const std::string& hands) = 0;
     virtual void resetInputs() = 0;
@@ -322,7 +342,7 @@ public:
     static inline std::function<CandleColourPopup*()> candleColours;
     static inline std::function<NewsImagePopup*(const engine::Size& window)> newsImage;
     static inline std::function<DemoOrderEntry*(const engine::Color3B& colour, const engine::Size& size,
-                                                bool onMainWindow)>
+                                                bool onMainWindow, int mode, const std::string& key)>
         demoOrderEntry;
     static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
     // The drawing tools learn whether Shift is held.

@@ -20,6 +20,7 @@ class BottomPaneMaster;
 class BottomPanel;
 class CalendarPage;
 class DemoOrderEntry;
+struct DemoTicket;
 class DockedPanel;
 class InputDrawingTextPanel;
 class LeftPanel;
@@ -342,6 +343,8 @@ public:
     void showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text);
     void showBankOrderEntry(const std::vector<std::string>& symbols, bool onMainWindow, const std::string& code);
     void showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow);
+    // The demo order entry for a ticket's stop prices.
+    void showDemoOrderEntryFor(const DemoTicket& ticket, const std::function<void()>& onHide);
     // The demo order entry closed, then the order's confirmation over
     // everything (nothing while one is open).
     void showOrderConfirmation(const OrderRequest& request);
@@ -417,6 +420,8 @@ private:
     void onCloseDialogResult(int result);
     // The held order entries while they live.
     DemoOrderEntry* liveDemoOrder();
+    // The live panel fit for the window and the mode, else a new one.
+    DemoOrderEntry* openDemoOrderEntry(bool onMainWindow, int mode, const std::string& key, float height);
     BankOrderEntry* liveBankOrder();
 
     LeftPanelMaster* m_dockMaster = nullptr;

@@ -341,24 +341,49 @@ void WorldScene::showBankOrderEntry(const std::vector<std::string>& symbols, boo
     entry->getPanel()->showPanel();
 }
 
-void WorldScene::showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow)
+DemoOrderEntry* WorldScene::openDemoOrderEntry(bool onMainWindow, int mode, const std::string& key, float height)
 {
     DemoOrderEntry* entry = liveDemoOrder();
-    if (entry != nullptr && entry->isOnMainWindow() != onMainWindow) {
+    // A panel of another window or of another mode never takes the order:
+    // a ticket's stop change would land on a new order and back.
+    const bool stopMode = mode == DemoOrderEntry::kStopMode;
+    // A hidden panel is on its way out.
+    if (entry != nullptr && !entry->getPanel()->isVisible())
+        entry = nullptr;
+    if (entry != nullptr && (entry->isOnMainWindow() != onMainWindow ||
+                             (entry->getMode() == DemoOrderEntry::kStopMode) != stopMode)) {
         entry->getPanel()->hidePanel();
         entry = nullptr;
     }
     if (entry == nullptr) {
         entry = WorldNeighbours::demoOrderEntry
-                    ? WorldNeighbours::demoOrderEntry(skinColour(7), scaled(460, 380), onMainWindow)
+                    ? WorldNeighbours::demoOrderEntry(skinColour(7), scaled(460, height), onMainWindow, mode, key)
                     : nullptr;
         if (entry == nullptr)
-            return;
+            return nullptr;
         m_demoOrderPanel = entry;
     }
+    return entry;
+}
+
+void WorldScene::showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow)
+{
+    DemoOrderEntry* entry = openDemoOrderEntry(onMainWindow, DemoOrderEntry::kMarketMode, code, 380);
+    if (entry == nullptr)
+        return;
     entry->setSymbol(code, hands);
     entry->resetInputs();
     placePopup(entry->getPanel(), PopupLayer::getInstance(), kPanelZOrder, onMainWindow || !isMiniWindowMode());
+    entry->getPanel()->showPanel();
+}
+
+void WorldScene::showDemoOrderEntryFor(const DemoTicket& ticket, const std::function<void()>& onHide)
+{
+    DemoOrderEntry* entry = openDemoOrderEntry(false, DemoOrderEntry::kStopMode, ticket.key, 540);
+    if (entry == nullptr)
+        return;
+    entry->fillTicket(ticket, onHide);
+    placePopup(entry->getPanel(), PopupLayer::getInstance(), kPanelZOrder, !isMiniWindowMode());
     entry->getPanel()->showPanel();
 }
 

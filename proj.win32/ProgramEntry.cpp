@@ -21,6 +21,7 @@
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
+#include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
 #include "os/InstanceLock.h"
@@ -68,8 +69,8 @@ int quorvanMain(int argc, char** argv)
     // quick order gets the bank account's orders; the trade gateway, the
     // tooltips, the charts and the top bar get the demo account's store and
     // hand rules, the top bar the trading user menu; the main scene and the
-    // mini window get the quote wall; the bank funds page its account
-    // drop-down.
+    // mini window get the quote wall; the chart panes' order entry gets the
+    // demo account's form; the bank funds page its account drop-down.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -96,6 +97,7 @@ int quorvanMain(int argc, char** argv)
     // name and phone.
     ProgramUserCentre::install();
     QuoteWallLayer::install();
+    SimulatedTransaction::install();
     BusinessElectronicSelect::install();
     AppDelegate application;
     return application.run();

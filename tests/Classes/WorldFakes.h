@@ -206,6 +206,12 @@ public:
 class FakeDemoEntry : public FakePopup<DemoOrderEntry> {
 public:
     bool isOnMainWindow() const override { return onMainWindow; }
+    int getMode() const override { return mode; }
+    void fillTicket(const DemoTicket& ticket, const std::function<void()>&) override
+    {
+        note("demo ticket " + ticket.id);
+        symbol = ticket.key;
+    }
     void setSymbol(const std::string& code, const std::string& hands) override
     {
         note("demo symbol " + code + " " + hands);
@@ -215,6 +221,7 @@ public:
     void collectSymbols(std::vector<std::string>& codes) override { codes.push_back(symbol); }
 
     bool onMainWindow = true;
+    int mode = 0;
     std::string symbol;
 };
 
@@ -323,9 +330,10 @@ struct WorldFakes {
             return newsImage;
         };
         WorldNeighbours::demoOrderEntry = [this](const engine::Color3B& colour, const engine::Size& size,
-                                                 bool onMainWindow) {
+                                                 bool onMainWindow, int mode, const std::string&) {
             demoEntry = FakeDemoEntry::make<FakeDemoEntry>(log, colour, size);
             demoEntry->onMainWindow = onMainWindow;
+            demoEntry->mode = mode;
             return demoEntry;
         };
         WorldNeighbours::bankOrderEntry = [this](bool onMainWindow) {

@@ -603,6 +603,36 @@ TEST_F(WorldSceneTest, TheNewsPictureGoesIntoTheWindowThatShowsTheNews)
     EXPECT_TRUE(logged(later.log, "image https://img/2"));
 }
 
+TEST_F(WorldSceneTest, ATicketsStopChangeAndANewOrderNeverShareAPanel)
+{
+    WorldScene* world = start();
+    DemoTicket ticket;
+    ticket.id = "T12";
+    ticket.key = "EURUSD.FXCM";
+    world->showDemoOrderEntryFor(ticket, nullptr);
+    FakeDemoEntry* stops = later.demoEntry;
+    ASSERT_NE(stops, nullptr);
+    EXPECT_EQ(stops->mode, DemoOrderEntry::kStopMode);
+    EXPECT_EQ(stops->getContentSize(), Size(460, 540));
+    EXPECT_TRUE(stops->isVisible());
+
+    // A new order on the main window's panel of the ticket's mode: replaced.
+    stops->onMainWindow = true;
+    world->showDemoOrderEntry("XAUUSD.GOODS", "1", true);
+    FakeDemoEntry* order = later.demoEntry;
+    EXPECT_NE(order, stops);
+    EXPECT_FALSE(stops->isVisible());
+    EXPECT_EQ(order->mode, DemoOrderEntry::kMarketMode);
+
+    // And the other way: the ticket never lands in the new order's panel.
+    order->onMainWindow = false;
+    world->showDemoOrderEntryFor(ticket, nullptr);
+    EXPECT_NE(later.demoEntry, order);
+    EXPECT_FALSE(order->isVisible());
+    EXPECT_EQ(later.demoEntry->mode, DemoOrderEntry::kStopMode);
+    EXPECT_TRUE(logged(later.log, "demo ticket T12"));
+}
+
 TEST_F(WorldSceneTest, AnOrderEntryIsKeptForItsWindowAndMadeAnewForTheOther)
 {
     WorldScene* world = start();

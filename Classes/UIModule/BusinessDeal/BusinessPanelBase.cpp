@@ -43,6 +43,8 @@ void BusinessPanelBase::onRowEvent3(CCCursorTextField* /*field*/) {}
 
 void BusinessPanelBase::onRowEvent1(CCCursorTextField* /*field*/) {}
 
+void BusinessPanelBase::placePanel(const Size& /*visible*/) {}
+
 void BusinessPanelBase::centerInWindow()
 {
     const Size visible = Director::getInstance()->getVisibleSize();

@@ -26,6 +26,8 @@ public:
     // here.
     virtual void onRowEvent3(CCCursorTextField* field);
     virtual void onRowEvent1(CCCursorTextField* field);
+    // Where a form puts itself; nothing here.
+    virtual void placePanel(const engine::Size& visible);
     // In the middle of the main window's visible size, in whole points.
     virtual void centerInWindow();
     using PopuPanelBase::centerInWindow;

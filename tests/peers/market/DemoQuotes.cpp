@@ -16,7 +16,12 @@ DemoQuotes::DemoQuotes(const MarketBoard& board, const PricePath& prices) : m_pr
         if (!symbol.isTrade || !traded)
             continue;
         auto size = sizes.find(symbol.code);
-        DemoSymbol demo{symbol.code, symbol.exchange, size != sizes.end() ? size->second : 100000, 1, 0, 0};
+        // Currencies and crypto are ordered in hundredths of a hand, sent as
+        // a count with five implied decimals.
+        const bool fixedHands = symbol.exchange == "RCT" ||
+                                (symbol.exchange == "FXCM" && symbol.code != "XAUUSD" && symbol.code != "XAGUSD");
+        DemoSymbol demo{symbol.code, symbol.exchange, size != sizes.end() ? size->second : 100000,
+                        fixedHands ? 0.00001 : 1, 0, 0};
         m_symbols.emplace(demo.key(), demo);
     }
 }

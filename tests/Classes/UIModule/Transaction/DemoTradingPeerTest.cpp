@@ -3,6 +3,7 @@
 // summary card.
 #include "TransactionFixture.h"
 
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/TradeFakes.h"
@@ -10,7 +11,9 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "Classes/UIModule/Transaction/SimulatedOrderScroll.h"
+#include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/UIModule/Transaction/TransactionInfo.h"
 #include "engine/scene/Label.h"
 #include "peers/market/MarketPeer.h"
@@ -141,4 +144,30 @@ TEST_F(DemoTradingPeerTest, OneHundredFiftyTicketsScrollAndCarryARowMenu)
     EXPECT_EQ(list->getSelectedRecord(), open[size_t(kTickets - 5)].record);
     EXPECT_FALSE(list->toggleRowMenu(rowOf(kTickets - 5)));
     EXPECT_EQ(list->getRecordCount(), kTickets);
+}
+
+TEST_F(DemoTradingPeerTest, TheOrderEntryBuysAtMarketAndThePeerFillsIt)
+{
+    SimulatedTransaction::install();
+    StockInfo* symbol = StockData::getInstance()->getStockInfo("EURUSD.FXCM");
+    ASSERT_NE(symbol, nullptr);
+    symbol->quote.bid = 1.085f;
+    symbol->quote.ask = 1.0851f;
+    world->showDemoOrderEntry("EURUSD.FXCM", "0.01", true);
+    SimulatedTransaction* panel = SimulatedTransaction::getInstance();
+    ASSERT_NE(panel, nullptr);
+    panel->onButton(panel->getBuyButton());
+    TransactionConfirmation* confirmation = TransactionConfirmation::getCurrent();
+    ASSERT_NE(confirmation, nullptr);
+    confirmation->getConfirmCallback()();
+    ASSERT_TRUE(framesUntil([&] { return store()->getCount() == 1; }));
+    ASSERT_EQ(notices.tradeNotices.size(), 1u);
+    EXPECT_EQ(notices.tradeNotices[0].texts[0], "orderSuccess");
+    const OrderRecordManager::OrderRows& open = store()->getOrderList(0, false);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].record->detail.key, "EURUSD.FXCM");
+    EXPECT_EQ(open[0].record->detail.isBuy, 1);
+    EXPECT_EQ(SimulatedTransaction::getInstance(), nullptr);
+    TransactionConfirmation::closeCurrent();
+    WorldNeighbours::demoOrderEntry = nullptr;
 }

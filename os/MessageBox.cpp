@@ -20,6 +20,7 @@ constexpr const char* FONT = "sans-serif:lang=zh-cn:pixelsize=14";
 constexpr int PADDING = 20;
 constexpr int BUTTON_WIDTH = 80;
 constexpr int BUTTON_HEIGHT = 26;
+constexpr int BUTTON_GAP = 10;
 constexpr int MIN_WIDTH = 260;
 
 std::vector<std::string> splitLines(const std::string& text)
@@ -45,15 +46,16 @@ int textWidth(Display* display, XftFont* font, const std::string& text)
 
 class Box {
 public:
-    Box(Display* display, XftFont* font, const std::string& text, const std::string& caption)
-        : display_(display), font_(font), lines_(splitLines(text))
+    Box(Display* display, XftFont* font, const std::string& text, const std::string& caption,
+        const std::vector<std::string>& buttons)
+        : display_(display), font_(font), lines_(splitLines(text)), buttons_(buttons)
     {
         const int screen = DefaultScreen(display_);
         int widest = textWidth(display_, font_, caption);
         for (const std::string& line : lines_)
             widest = std::max(widest, textWidth(display_, font_, line));
         lineHeight_ = font_->ascent + font_->descent;
-        width_ = std::max(MIN_WIDTH, widest + 2 * PADDING);
+        width_ = std::max({MIN_WIDTH, widest + 2 * PADDING, buttonsWidth() + 2 * PADDING});
         height_ = PADDING + static_cast<int>(lines_.size()) * lineHeight_ + PADDING + BUTTON_HEIGHT + PADDING;
         const int x = std::max(0, (DisplayWidth(display_, screen) - width_) / 2);
         const int y = std::max(0, (DisplayHeight(display_, screen) - height_) / 2);
@@ -79,9 +81,11 @@ public:
         XSync(display_, False);
     }
 
-    // Shows the box until it is answered.
-    void run()
+    // Shows the box until it is answered: the button pressed, the first for
+    // Enter or space, the last for Escape or the window's close.
+    int run()
     {
+        const int last = static_cast<int>(buttons_.size()) - 1;
         XMapRaised(display_, window_);
         XEvent event;
         for (;;) {
@@ -93,12 +97,18 @@ public:
             if (event.type == Expose && event.xexpose.count == 0)
                 paint();
             else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_)
-                return;
-            else if (event.type == KeyPress && answers(XLookupKeysym(&event.xkey, 0)))
-                return;
-            else if (event.type == ButtonRelease && event.xbutton.button == Button1 &&
-                     onButton(event.xbutton.x, event.xbutton.y))
-                return;
+                return last;
+            else if (event.type == KeyPress) {
+                const KeySym key = XLookupKeysym(&event.xkey, 0);
+                if (key == XK_Return || key == XK_KP_Enter || key == XK_space)
+                    return 0;
+                if (key == XK_Escape)
+                    return last;
+            } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
+                const int pressed = buttonAt(event.xbutton.x, event.xbutton.y);
+                if (pressed >= 0)
+                    return pressed;
+            }
         }
     }
 
@@ -123,17 +133,23 @@ private:
         XFree(size);
     }
 
-    static bool answers(KeySym key)
+    int buttonsWidth() const
     {
-        return key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space;
+        const int count = static_cast<int>(buttons_.size());
+        return count * BUTTON_WIDTH + (count - 1) * BUTTON_GAP;
     }
-
-    int buttonX() const { return (width_ - BUTTON_WIDTH) / 2; }
+    int buttonX(int index) const { return (width_ - buttonsWidth()) / 2 + index * (BUTTON_WIDTH + BUTTON_GAP); }
     int buttonY() const { return height_ - PADDING - BUTTON_HEIGHT; }
 
-    bool onButton(int x, int y) const
+    // The button under the point, -1 for none.
+    int buttonAt(int x, int y) const
     {
-        return x >= buttonX() && x < buttonX() + BUTTON_WIDTH && y >= buttonY() && y < buttonY() + BUTTON_HEIGHT;
+        if (y < buttonY() || y >= buttonY() + BUTTON_HEIGHT)
+            return -1;
+        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
+            if (x >= buttonX(i) && x < buttonX(i) + BUTTON_WIDTH)
+                return i;
+        return -1;
     }
 
     void drawText(const std::string& text, int x, int baseline)
@@ -152,16 +168,18 @@ private:
             drawText(line, PADDING, baseline);
             baseline += lineHeight_;
         }
-        XDrawRectangle(display_, window_, gc_, buttonX(), buttonY(), BUTTON_WIDTH - 1, BUTTON_HEIGHT - 1);
-        const std::string ok = "OK";
-        drawText(ok, buttonX() + (BUTTON_WIDTH - textWidth(display_, font_, ok)) / 2,
-                 buttonY() + (BUTTON_HEIGHT - lineHeight_) / 2 + font_->ascent);
+        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+            XDrawRectangle(display_, window_, gc_, buttonX(i), buttonY(), BUTTON_WIDTH - 1, BUTTON_HEIGHT - 1);
+            drawText(buttons_[i], buttonX(i) + (BUTTON_WIDTH - textWidth(display_, font_, buttons_[i])) / 2,
+                     buttonY() + (BUTTON_HEIGHT - lineHeight_) / 2 + font_->ascent);
+        }
         XFlush(display_);
     }
 
     Display* display_;
     XftFont* font_;
     std::vector<std::string> lines_;
+    std::vector<std::string> buttons_;
     int lineHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -201,13 +219,17 @@ bool headless()
 
 bool showMessageBox(const std::string& text, const std::string& caption)
 {
-    if (headless())
-        return false;
+    return showChoiceBox(text, caption, {"OK"}) >= 0;
+}
+
+int showChoiceBox(const std::string& text, const std::string& caption, const std::vector<std::string>& buttons)
+{
+    if (headless() || buttons.empty())
+        return -1;
     BoxDisplay& shared = boxDisplay();
     if (!shared.display || !shared.font)
-        return false;
-    Box(shared.display, shared.font, text, caption).run();
-    return true;
+        return -1;
+    return Box(shared.display, shared.font, text, caption, buttons).run();
 }
 
 } // namespace os

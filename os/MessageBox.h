@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -13,5 +14,10 @@ bool headless();
 // Escape or the window's close). False, at once, when headless or when no
 // display can be opened.
 bool showMessageBox(const std::string& text, const std::string& caption);
+
+// The same box with the buttons given, left to right; the index of the one
+// pressed (Enter or space: the first; Escape or the window's close: the
+// last). -1, at once, when headless, without buttons or without a display.
+int showChoiceBox(const std::string& text, const std::string& caption, const std::vector<std::string>& buttons);
 
 } // namespace os

@@ -76,6 +76,18 @@ bool ZipArchive::currentEntry(std::string* name, bool* isFolder) const
     return true;
 }
 
+unsigned ZipArchive::currentUnixMode() const
+{
+    unz_file_info64 info;
+    if (!m_zip || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return 0;
+    // The high byte of "version made by" names the system; 3 is Unix, whose
+    // mode sits in the high half of the external attributes.
+    if ((info.version >> 8) != 3)
+        return 0;
+    return unsigned(info.external_fa >> 16) & 07777u;
+}
+
 bool ZipArchive::locate(const std::string& name)
 {
     return m_zip && unzLocateFile(m_zip, name.c_str(), 1) == UNZ_OK;

@@ -24,6 +24,9 @@ public:
     // Name of the current entry (up to a zero byte in it) and whether it is
     // marked as a folder. False when the entry cannot be read.
     bool currentEntry(std::string* name, bool* isFolder) const;
+    // The permission bits the current entry was stored with on a Unix
+    // system (0 when it came from elsewhere or cannot be read).
+    unsigned currentUnixMode() const;
     // Makes the named entry (compared case-sensitively) the current one.
     bool locate(const std::string& name);
     bool goToNext();

@@ -48,14 +48,15 @@ Window findByTitle(Display* display, const std::string& title)
 
 // A box shown on a thread of its own, on an X server of the tests' own. The
 // boxes keep their connection to the server for the life of the process, so
-// every box test shares one server.
+// every box test, in every repeat, shares one server.
 class MessageBoxTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new PrivateXServer(); }
-    static void TearDownTestSuite()
+    // Made once and kept to the end of the process: a second server for a
+    // repeated run would meet the boxes' connection to the first.
+    static void SetUpTestSuite()
     {
-        delete server;
-        server = nullptr;
+        static const std::unique_ptr<PrivateXServer> shared = std::make_unique<PrivateXServer>();
+        server = shared.get();
     }
 
     void SetUp() override
@@ -198,4 +199,65 @@ TEST_F(MessageBoxTest, ExposuresDrawTheTextOnce)
     XSync(display, False);
     EXPECT_EQ(settledPixels(window), first);
     answer(window);
+}
+
+// A box of several buttons answers with the one clicked, the first for
+// Enter and the last for Escape.
+TEST_F(MessageBoxTest, AChoiceBoxAnswersWithTheButtonPressed)
+{
+    const std::vector<std::string> buttons = {"重试", "取消"};
+    struct Case {
+        const char* how;
+        int expected;
+    };
+    for (const Case& c : {Case{"click first", 0}, Case{"click last", 1}, Case{"enter", 0}, Case{"escape", 1}}) {
+        SCOPED_TRACE(c.how);
+        std::atomic<int> chosen{-2};
+        answered = false;
+        box = std::thread([&] {
+            chosen = os::showChoiceBox("text", "choice", buttons);
+            answered = true;
+        });
+        Window window = 0;
+        for (int round = 0; round < 5000 && !window; ++round) {
+            window = findByTitle(display, "choice");
+            if (!window)
+                usleep(2000);
+        }
+        ASSERT_NE(window, 0u) << "no box";
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        XEvent event{};
+        const std::string how = c.how;
+        if (how.rfind("click", 0) == 0) {
+            // Two 80-pixel buttons 10 apart, centred, 20 pixels above the bottom.
+            const int left = (attributes.width - 170) / 2 + (c.expected ? 90 : 0);
+            event.xbutton.type = ButtonRelease;
+            event.xbutton.window = window;
+            event.xbutton.button = Button1;
+            event.xbutton.x = left + 40;
+            event.xbutton.y = attributes.height - 20 - 13;
+            event.xbutton.same_screen = True;
+            XSendEvent(display, window, False, NoEventMask, &event);
+        } else {
+            event.xkey.type = KeyPress;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.keycode = XKeysymToKeycode(display, how == "enter" ? XK_Return : XK_Escape);
+            event.xkey.same_screen = True;
+            XSendEvent(display, window, False, NoEventMask, &event);
+        }
+        XSync(display, False);
+        box.join();
+        EXPECT_EQ(chosen, c.expected);
+        // The next box of the same title must not be mistaken for this one.
+        for (int round = 0; round < 500 && findByTitle(display, "choice"); ++round)
+            usleep(2000);
+    }
+}
+
+TEST(MessageBox, HeadlessChoiceBoxesReturnAtOnce)
+{
+    ScopedEnv headless("QUORVAN_HEADLESS", "1");
+    EXPECT_EQ(os::showChoiceBox("text", "caption", {"是", "否"}), -1);
 }

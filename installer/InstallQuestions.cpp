@@ -1,0 +1,75 @@
+#include "installer/InstallQuestions.h"
+
+#include "installer/InstallChecks.h"
+#include "os/Folders.h"
+#include "os/MessageBox.h"
+#include "os/MessageChannel.h"
+
+namespace installer {
+
+namespace {
+
+const char kFloaterClass[] = "QuorvanFloater";
+// The window message that asks the floater to close.
+constexpr uint32_t kCloseRequest = 1027;
+
+}  // namespace
+
+MessageAnswer showMessage(const std::string& text, MessageButtons buttons)
+{
+    struct Choice {
+        std::vector<std::string> labels;
+        std::vector<MessageAnswer> answers;
+        MessageAnswer unanswered;
+    };
+    static const Choice kChoices[] = {
+        {{"确定"}, {MessageAnswer::Ok}, MessageAnswer::Ok},
+        {{"确定", "取消"}, {MessageAnswer::Ok, MessageAnswer::Cancel}, MessageAnswer::Ok},
+        {{"是", "否"}, {MessageAnswer::Yes, MessageAnswer::No}, MessageAnswer::Yes},
+        {{"重试", "取消"}, {MessageAnswer::Retry, MessageAnswer::Cancel}, MessageAnswer::Cancel},
+    };
+    const Choice& choice = kChoices[static_cast<int>(buttons)];
+    const int pressed = os::showChoiceBox(text, "提示", choice.labels);
+    return pressed < 0 ? choice.unanswered : choice.answers[size_t(pressed)];
+}
+
+bool checkRunningPrograms(const ShowMessage& show, const std::string& procFolder)
+{
+    const std::string question = std::string("检测到") + kProductName + "正在运行，请先关闭后重试，或者点击\"取消\"退出!";
+    while (findRunningProcess(kProductName, procFolder) != kProcessNotFound)
+        if (show(question, MessageButtons::RetryCancel) != MessageAnswer::Retry)
+            return false;
+    os::ChannelMessage close;
+    close.kind = os::ChannelMessage::Kind::Window;
+    close.id = kCloseRequest;
+    os::MessageChannel::post(kFloaterClass, close);
+    return true;
+}
+
+bool checkBeforeInstall(const std::string& chosenFolder, InstallJob* job, const ShowMessage& show,
+                        const std::string& procFolder)
+{
+    std::string problem = installFolderProblem(chosenFolder);
+    if (problem.empty() && !os::makeFolders(chosenFolder))
+        problem = "所选目录无法安装，请选择其他目录";
+    if (!problem.empty()) {
+        show(problem, MessageButtons::Ok);
+        return false;
+    }
+    job->removeOld = false;
+    job->oldFolder.clear();
+    InstallRecord record;
+    record.read(job->recordPath);
+    // Only an absolute folder can be an installation of ours to replace.
+    const std::string recorded = record.value("InstDir");
+    if (!recorded.empty() && recorded[0] == '/') {
+        if (show("已经安装了其他版本，必须先卸载才能继续安装当前版本？", MessageButtons::OkCancel) != MessageAnswer::Ok)
+            return false;
+        job->removeOld = true;
+        job->oldFolder = recorded;
+    }
+    job->folder = chosenFolder;
+    return checkRunningPrograms(show, procFolder);
+}
+
+}  // namespace installer

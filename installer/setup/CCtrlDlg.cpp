@@ -33,7 +33,7 @@ CCtrlDlg::CCtrlDlg(CQuorvanSetupDlg* background, SetupFiles files)
 {
     chooseFolder = [this] {
         return os::chooseWithDesktop(os::ChooserKind::Folder, "",
-                                     skinWindow() ? NativeWindow(skinWindow()->nativeHandle()) : NativeWindow(0));
+                                     skinWindow() ? os::NativeWindow(skinWindow()->nativeHandle()) : os::NativeWindow(0));
     };
     startProgram = startInstalledProgram;
     openFile = os::openLocalFile;
@@ -188,12 +188,11 @@ void CCtrlDlg::hideCustomOptions(std::function<void()> done)
     m_pendingCompletion = std::move(done);
     setShown(ID_COLLAPSE, false);
     setShown(ID_CUSTOM, true);
-    if (m_background) {
+    hideOptionControls();
+    if (m_background)
         m_background->animateOptionsStrip(false, [this] { finishHideCustomOptions(); });
-    } else {
-        hideOptionControls();
+    else
         finishHideCustomOptions();
-    }
 }
 
 void CCtrlDlg::finishHideCustomOptions()

@@ -69,8 +69,6 @@ void CQuorvanSetupDlg::showFinishedPicture()
 void CQuorvanSetupDlg::animateOptionsStrip(bool expand, std::function<void()> done)
 {
     discardAllActions(actionList());
-    if (!expand && m_ctrl)
-        m_ctrl->hideOptionControls();
     if (m_strip == nullptr) {
         // Without the strip's picture the slide is over at once.
         if (done)

@@ -30,8 +30,7 @@ public:
     void showInstallingPicture();
     void showFinishedPicture();
     // Discards every running animation, then slides the strip open or shut
-    // over 0.12 s (shut hides the option controls first); `done` runs when
-    // the slide ends.
+    // over 0.12 s; `done` runs when the slide ends.
     void animateOptionsStrip(bool expand, std::function<void()> done);
 
     CCtrlDlg* controlDialog() const { return m_ctrl.get(); }

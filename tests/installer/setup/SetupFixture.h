@@ -32,6 +32,12 @@ protected:
     void SetUp() override
     {
         skintest::ControlTest::SetUp();
+        // Each test has a home of its own: installs leave desktop entries,
+        // records and folders there.
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+            savedEnvironment.push_back(std::make_unique<ScopedEnv>(name, getenv(name)));
+        std::filesystem::create_directories(folder.path("home"));
+        pointUserFoldersAt(folder.path("home"));
         installer::setInstallProgress(0.f);
         files.resourceFolder = folder.path("carried/");
         files.scratchFolder = folder.path("scratch");
@@ -50,6 +56,7 @@ protected:
         control.reset();
         background.reset();
         installer::setInstallProgress(0.f);
+        savedEnvironment.clear();
         skintest::ControlTest::TearDown();
     }
 
@@ -110,6 +117,7 @@ protected:
 
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
+    std::vector<std::unique_ptr<ScopedEnv>> savedEnvironment;
     SetupFiles files;
     std::unique_ptr<CQuorvanSetupDlg> background;
     std::unique_ptr<CCtrlDlg> control;

@@ -120,8 +120,9 @@ TEST_F(SetupProgramTest, PressesInstallThePayloadAndFinishEndsTheProgram)
     press(install);
 
     // The run button (left of where the install button was) marks the
-    // finished page.
-    ASSERT_TRUE(waitFor([&] { return controlAt(dialog, 150, 320) != 0; })) << "no finished page";
+    // finished page. The worker runs at idle scheduling: on a busy machine
+    // it waits for free processor time.
+    ASSERT_TRUE(waitFor([&] { return controlAt(dialog, 150, 320) != 0; }, 600)) << "no finished page";
     for (const char* name : {"crashsend", "res.ext", "Quorvan", "QuorvanFloater", "floater_skin.zip", "uninstall",
                              "ExtractFile.txt"})
         EXPECT_TRUE(exists(target + "/" + name)) << name;

@@ -148,6 +148,8 @@ void CCtrlDlg::onMove(int x, int y)
     other->invalidate();
 }
 
+void CCtrlDlg::onClose() { closeBoth(); }
+
 void CCtrlDlg::confirmExit()
 {
     if (showMessage("您确定要退出Quorvan安装程序？", installer::MessageButtons::YesNo) == installer::MessageAnswer::Yes)

@@ -45,6 +45,8 @@ public:
     bool OnCommand(int command) override;
     int onHitTest(int screenX, int screenY) override;
     void onMove(int x, int y) override;
+    // Closing either window closes both.
+    void onClose() override;
 
     void confirmExit();
     void closeBoth();

@@ -48,6 +48,14 @@ void CQuorvanSetupDlg::onTimer(int id)
     }
 }
 
+void CQuorvanSetupDlg::onClose()
+{
+    if (m_ctrl)
+        m_ctrl->closeBoth();
+    else
+        CSkinDialog::onClose();
+}
+
 void CQuorvanSetupDlg::showOnly(int imageId)
 {
     for (int id = 1; id <= 4; ++id)

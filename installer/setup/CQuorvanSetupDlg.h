@@ -27,6 +27,8 @@ public:
     // 0: once, opens the control dialog and runs it; 1: every 20 ms, moves
     // the animations on by 0.02 s.
     void onTimer(int id);
+    // Closing the background closes the control dialog over it too.
+    void onClose() override;
     void showInstallingPicture();
     void showFinishedPicture();
     // Discards every running animation, then slides the strip open or shut

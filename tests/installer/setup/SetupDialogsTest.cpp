@@ -155,6 +155,21 @@ TEST_F(SetupTest, CloseAsksFirst)
     EXPECT_TRUE(background->ended());
 }
 
+TEST_F(SetupTest, ClosingTheControlWindowClosesBoth)
+{
+    openDialogs();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(control->skinWindow()->nativeHandle());
+    e.xclient.message_type = XInternAtom(display(), "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display(), "WM_DELETE_WINDOW", False));
+    XSendEvent(display(), e.xclient.window, False, NoEventMask, &e);
+    settleBoth();
+    EXPECT_TRUE(control->ended());
+    EXPECT_TRUE(background->ended());
+}
+
 TEST_F(SetupTest, BrowseFillsThePathBoxOnlyWithAChosenFolder)
 {
     openDialogs();

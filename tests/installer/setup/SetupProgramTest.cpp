@@ -117,7 +117,14 @@ TEST_F(SetupProgramTest, PressesInstallThePayloadAndFinishEndsTheProgram)
     ASSERT_TRUE(waitFor([&] { return (dialog = controlDialog()) != 0; })) << "no control dialog";
     Window install = 0;
     ASSERT_TRUE(waitFor([&] { return (install = controlAt(dialog, 220, 316)) != 0; }));
-    press(install);
+    // A press sent before the program listens to its buttons is lost: press
+    // again until the install button has gone.
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        press(install);
+        started = waitFor([&] { return controlAt(dialog, 220, 316) != install; }, 5);
+    }
+    ASSERT_TRUE(started) << "the install button never took the press";
 
     // The run button (left of where the install button was) marks the
     // finished page. The worker runs at idle scheduling: on a busy machine

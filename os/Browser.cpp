@@ -42,6 +42,12 @@ bool isFolder(const std::string& path)
     return !path.empty() && path[0] == '/' && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool isFile(const std::string& path)
+{
+    struct stat status;
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool startOpener(std::string argument)
 {
     // The opener gets the standard streams only, none of the program's
@@ -68,6 +74,12 @@ bool openLocalFolder(const std::string& folder)
 {
     collectEndedOpeners();
     return isFolder(folder) && startOpener(folder);
+}
+
+bool openLocalFile(const std::string& file)
+{
+    collectEndedOpeners();
+    return isFile(file) && startOpener("file://" + file);
 }
 
 }  // namespace os

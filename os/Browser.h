@@ -14,5 +14,8 @@ bool openWebAddress(const std::string& address);
 // user's file manager. Only an absolute path of an existing folder is
 // opened, as one argument. True when the opener was started.
 bool openLocalFolder(const std::string& folder);
+// Hands a file of this machine to the same opener as a "file://" address.
+// Only an absolute path of an existing file is opened, as one argument.
+bool openLocalFile(const std::string& file);
 
 }  // namespace os

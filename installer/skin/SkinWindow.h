@@ -81,6 +81,8 @@ public:
     // Where a press at the screen point lands (the hit codes below).
     virtual int onHitTest(int screenX, int screenY) = 0;
     virtual void onClose() = 0;
+    // The window's client area moved to the screen point.
+    virtual void onMove(int, int) {}
     // A control inside the window speaks to its dialog.
     virtual void onControlNotice(const SkinNotice&) {}
 };
@@ -92,6 +94,8 @@ public:
     enum HitCode {
         HIT_NOWHERE = 0,
         HIT_CLIENT = 1,
+        // A press here moves the window, as its caption would.
+        HIT_CAPTION = 2,
         HIT_LEFT = 10,
         HIT_RIGHT = 11,
         HIT_TOP = 12,

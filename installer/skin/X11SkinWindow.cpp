@@ -90,6 +90,7 @@ long moveResizeDirection(int hit)
     case SkinWindow::HIT_BOTTOM: return 5;
     case SkinWindow::HIT_BOTTOM_LEFT: return 6;
     case SkinWindow::HIT_LEFT: return 7;
+    case SkinWindow::HIT_CAPTION: return 8;
     default: return -1;
     }
 }
@@ -527,6 +528,7 @@ private:
                 m_height = event.xconfigure.height;
                 m_listener->onSize(m_width, m_height);
             }
+            reportMove();
             break;
         case KeyPress: {
             const KeySym symbol = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
@@ -655,6 +657,21 @@ private:
     }
 
     // A press on an edge or corner hands the resize to the window manager.
+    // Tells the listener where the client area lies on the screen when that
+    // changed.
+    void reportMove()
+    {
+        int x = 0;
+        int y = 0;
+        Window child = None;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        if (x == m_screenX && y == m_screenY)
+            return;
+        m_screenX = x;
+        m_screenY = y;
+        m_listener->onMove(x, y);
+    }
+
     void startMoveResize(int x, int y)
     {
         const long direction = moveResizeDirection(m_listener->onHitTest(x, y));
@@ -683,6 +700,8 @@ private:
     X11SkinWindow* m_parent;
     SkinControlListener* m_control;
     std::map<int, Timer> m_timers;
+    int m_screenX = -1;
+    int m_screenY = -1;
     XIC m_inputContext = nullptr;
     XIM m_inputMethod = nullptr;
     bool m_inputMethodTried = false;

@@ -60,4 +60,23 @@ TEST(Browser, OnlyExistingAbsoluteFoldersAreOpened)
         EXPECT_FALSE(os::openLocalFolder(path)) << path;
 }
 
+TEST(Browser, LocalFileReachesTheOpenerAsAFileAddress)
+{
+    FakeOpener opener;
+    TempFolder pages;
+    const std::string file = pages.write("licence; $(id).html", "<p>");
+    ASSERT_TRUE(os::openLocalFile(file));
+    EXPECT_EQ(opener.seen(), "1\nfile://" + file + "\n");
+}
+
+TEST(Browser, OnlyExistingAbsoluteFilesAreOpened)
+{
+    FakeOpener opener;
+    TempFolder pages;
+    pages.write("page.html", "<p>");
+    for (const std::string& path : {std::string(), std::string("page.html"), std::string("-h"), pages.path(),
+                                    pages.path("missing.html"), std::string("https://example.com/")})
+        EXPECT_FALSE(os::openLocalFile(path)) << path;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // the confirmation dialog, and a ticket's new stop prices.
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/GlobalTables.h"
 #include "Classes/Common/NumberText.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -13,7 +14,6 @@
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/NetNotices.h"
 #include "Classes/NetModule/SessionMgr.h"
-#include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
@@ -141,7 +141,7 @@ void SimulatedTransaction::placeOrder(char side)
     request.fullKey = m_symbolKey;
     request.price = priceText;
     request.onMainWindow = m_onMainWindow;
-    request.text = fillBankText(LanguageDataBase::getText(side == 'B' ? "buyTraStr" : "sellTraStr"),
+    request.text = FillTextValue(LanguageDataBase::getText(side == 'B' ? "buyTraStr" : "sellTraStr"),
                                 rules->formatHands(number(handsText))) +
                    "   " + shown;
     request.detail = priceText;

@@ -1,0 +1,8 @@
+#include "installer/setup/CQuorvanSetupApp.h"
+
+int main()
+{
+    CQuorvanSetupApp app(SetupFiles::forThisProgram());
+    app.InitInstance();
+    return 0;
+}

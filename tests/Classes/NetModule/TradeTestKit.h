@@ -1,14 +1,16 @@
 #pragma once
 
-#include "Classes/Common/AppLogCapture.h"
+#include "Classes/DebugModule/ILogManager.h"
 #include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
 #include "netcore/MsgPacket.h"
+#include "support/TempFolder.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -124,8 +126,32 @@ inline void runOneFrame()
 }
 
 // The application log, written at every level into a folder of its own
-// while the watch lives.
-class LogWatch : public AppLogCapture {
+// while the watch lives (a program-wide writer would be stopped by any
+// other capture).
+class LogWatch {
 public:
-    bool contains(const std::string& part) const { return count(part) > 0; }
+    LogWatch()
+    {
+        applog::getLogManager()->initMainLogger(m_folder.path("log").c_str(), applog::LOG_LEVEL_DEBUG);
+        applog::getLogManager()->setAllOutputs(false, false);
+    }
+    ~LogWatch() { applog::getLogManager()->stopWriter(); }
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+
+    std::string text() const
+    {
+        std::string all;
+        if (!std::filesystem::exists(m_folder.path("log")))
+            return all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.path("log"))) {
+            if (entry.is_regular_file())
+                all += readWholeFile(entry.path().string());
+        }
+        return all;
+    }
+    bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+
+private:
+    TempFolder m_folder;
 };

@@ -7,6 +7,7 @@
 #include "FloaterQuotesFixture.h"
 #include "engine/core/FileUtils.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/NewsService.h"
 #include "peers/market/PricePath.h"
 
 namespace {

@@ -191,7 +191,7 @@ TEST_P(WorldFrameTest, EveryPlaceOfTheFrameFollowsTheInterfaceScale)
          Vec2(c.column, status), 3, false},
         {"dock", world->getLeftPanelMaster(), Size(0, 600 - c.topBar - status), Vec2(0, 0),
          Vec2(c.column + 2 * c.scale, status), 8879, false},
-        {"quote wall", later.quoteWall, later.quoteWall->getContentSize(), Vec2(0, 0), Vec2(c.column, status), 0,
+        {"quote wall", later.quoteWall, later.quoteWall->getContentSize(), Vec2(0, 0), Vec2(c.column, status), WorldScene::kQuoteWallZOrder,
          false},
     };
     for (const Place& place : places) {

@@ -5,8 +5,7 @@
 namespace floater::kit {
 
 // A horizontal slider between min and max: a press or a drag sets the value
-// from the pointer's position, the release reports "valuechanged" (and each
-// move of a drag, where asked).
+// from the pointer's position, the release reports "valuechanged".
 class SliderUI : public Control {
 public:
     std::string getClass() const override { return "Slider"; }
@@ -14,10 +13,6 @@ public:
     void doEvent(const KitEvent& event) override;
 
     int getMinValue() const { return m_min; }
-    // The value follows into the new range.
-    void setMinValue(int value);
-    // Also reports "valuechanged" at every move of a drag.
-    void setChangedWhileDragging(bool on) { m_changedWhileDragging = on; }
     int getMaxValue() const { return m_max; }
     int getValue() const { return m_value; }
     // Kept within min and max.
@@ -31,7 +26,6 @@ private:
     int m_max = 100;
     int m_value = 0;
     bool m_dragging = false;
-    bool m_changedWhileDragging = false;
     KitImage m_thumb;
     KitImage m_foreImage;
 };

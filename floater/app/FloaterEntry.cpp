@@ -1,9 +1,11 @@
 #include "floater/app/FloaterEntry.h"
 
+#include "engine/core/Log.h"
 #include "engine/window/layer/WindowLayer.h"
 #include "floater/app/FloaterConfig.h"
 #include "floater/data/CHandleMsg.h"
 #include "floater/data/NewsManager.h"
+#include "floater/ui/BorderDialog.h"
 #include "floater/ui/DpiFactor.h"
 #include "floater/ui/KitLayerWindow.h"
 #include "floater/ui/MainFrame.h"
@@ -14,6 +16,7 @@
 #include "os/InstanceLock.h"
 #include "os/MessageBox.h"
 #include "os/MessageChannel.h"
+#include "os/TrayIcon.h"
 #include "os/WindowClasses.h"
 
 #include <poll.h>
@@ -27,10 +30,17 @@ namespace {
 // again: one step of the popup's slide.
 constexpr int kWaitMs = 30;
 constexpr int64_t kFrameMs = 30;
+// The tray icon's face: the floater's orange.
+constexpr unsigned kTrayColour = 0xFB7419;
 
 std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManager* manager)
 {
     return std::make_unique<floater::kit::KitLayerWindow>(NewsDialog::kWindowClass, "NewsDialog", manager);
+}
+
+std::unique_ptr<floater::kit::KitWindow> makeStripWindow(floater::kit::PaintManager* sizing)
+{
+    return std::make_unique<floater::kit::KitLayerWindow>(BorderDialog::kWindowClass, "", sizing);
 }
 
 int64_t nowMs()
@@ -43,15 +53,22 @@ int64_t nowMs()
 void runWindow(float dpiFactor)
 {
     MainProgramLink mainProgram;
-    MainFrame frame(dpiFactor, &mainProgram, makeNewsWindow);
+    MainFrame frame(dpiFactor, &mainProgram, makeNewsWindow, makeStripWindow);
     auto window = std::make_unique<floater::kit::KitLayerWindow>(MainFrame::kWindowClass, "Quorvan",
                                                                 &frame.paintManager());
     if (!window->isValid())
         return;
     mainProgram.setFloaterWindow(wndGetNativeWindow(window->handle()));
+    window->setMoveEndHandler([&frame](int x, int y) { frame.dockToEdge(x, y); });
+    window->setHitTestHandler([&frame] { frame.onPointerOver(); });
     frame.setWindow(std::move(window));
     frame.placeWindow();
     frame.window()->show();
+
+    os::TrayIcon tray;
+    if (!tray.add("Quorvan浮动报价", kTrayColour, [&frame](int message) { frame.onTrayIcon(message); }) ||
+        !tray.isDocked())
+        engine::log("QuorvanFloater: no system tray runs; the icon waits for one");
 
     os::MessageChannel channel;
     channel.open(os::FLOATER_WINDOW_CLASS, [&](const os::ChannelMessage& message) -> int64_t {
@@ -76,13 +93,14 @@ void runWindow(float dpiFactor)
     while (!frame.isClosed()) {
         wndPollEvents();
         channel.poll();
+        tray.poll();
         const int64_t now = nowMs();
         if (now - last >= kFrameMs && !frame.isClosed()) {
             frame.advance(now - last);
             last = now;
         }
-        pollfd wait{channel.fd(), POLLIN, 0};
-        ::poll(&wait, channel.isOpen() ? 1 : 0, kWaitMs);
+        pollfd wait[2] = {{channel.fd(), POLLIN, 0}, {tray.fd(), POLLIN, 0}};
+        ::poll(wait, 2, kWaitMs);
     }
     frame.destroyWindows();
     channel.close();

@@ -17,6 +17,8 @@ public:
     State getState() const { return m_state; }
     // The picture of the current state (the normal one where a state has none).
     const KitImage& getStateImage() const;
+    const KitImage& getNormalImage() const { return m_images[Normal]; }
+    void setNormalImage(const std::string& file) { m_images[Normal] = KitImage{file, {}, 0, false}; }
 
 private:
     KitImage m_images[3];

@@ -3,6 +3,7 @@
 #include "engine/window/layer/WindowLayer.h"
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/TaskbarButton.h"
+#include "os/WindowOpacity.h"
 
 #include <algorithm>
 #include <map>
@@ -113,6 +114,12 @@ void KitLayerWindow::show()
         wndShowWindow(m_window);
 }
 
+void KitLayerWindow::hide()
+{
+    if (m_window)
+        wndHideWindow(m_window);
+}
+
 void KitLayerWindow::close(int returnCode)
 {
     if (m_closed)
@@ -181,10 +188,20 @@ void KitLayerWindow::setTopMost(bool on)
         wndSetWindowFloating(m_window, on);
 }
 
-void KitLayerWindow::setOpacity(int percent)
+void KitLayerWindow::setOpacity(uint8_t alpha)
 {
     if (m_window)
-        wndSetWindowOpacity(m_window, static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f);
+        os::setWindowOpacity(wndGetNativeWindow(m_window), alpha * 0x01010101u);
+}
+
+bool KitLayerWindow::virtualScreen(KitRect* rect) const
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    wndGetVirtualScreen(&x, &y, &width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    *rect = {x, y, x + width, y + height};
+    return true;
 }
 
 void KitLayerWindow::paint()
@@ -236,7 +253,12 @@ void KitLayerWindow::onScroll(WndWindow* window, double, double yoffset)
 int KitLayerWindow::onHitTest(WndWindow* window, int x, int y)
 {
     KitLayerWindow* self = owner(window);
-    return self ? layerHit(self->m_manager->hitTest({x, y})) : WND_HIT_CLIENT;
+    if (!self)
+        return WND_HIT_CLIENT;
+    const int hit = layerHit(self->m_manager->hitTest({x, y}));
+    if (self->m_onHitTest)
+        self->m_onHitTest();
+    return hit;
 }
 
 void KitLayerWindow::onMoveEnd(WndWindow* window, int rootX, int rootY)

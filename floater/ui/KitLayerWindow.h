@@ -28,12 +28,13 @@ public:
     bool isValid() const { return m_window != nullptr; }
     // Hands the window's input and painting to another manager (which must
     // outlive it), for a window made before its controls.
-    void attach(PaintManager* manager) { m_manager = manager; }
+    void attach(PaintManager* manager) override { m_manager = manager; }
     WndWindow* handle() const { return m_window; }
 
     KitPoint clientSize() const override;
     void placeTopmost(int x, int y) override;
     void show() override;
+    void hide() override;
     // Hides the window and marks it closed with the code; the owner's loop
     // then destroys it (never from inside the window's own handling).
     void close(int returnCode) override;
@@ -46,9 +47,13 @@ public:
 
     bool isClosed() const { return m_closed; }
     int returnCode() const { return m_returnCode; }
-    void setTopMost(bool on);
-    // Opacity in percent (100 is opaque).
-    void setOpacity(int percent);
+    bool virtualScreen(KitRect* rect) const override;
+    void setTopMost(bool on) override;
+    // Written as _NET_WM_WINDOW_OPACITY, the alpha in every byte.
+    void setOpacity(uint8_t alpha) override;
+    // Told after every hit test (the pointer over the window, in its client
+    // area or not).
+    void setHitTestHandler(std::function<void()> handler) { m_onHitTest = std::move(handler); }
     // Told the pointer's root position when a caption drag ends.
     void setMoveEndHandler(std::function<void(int, int)> handler) { m_onMoveEnd = std::move(handler); }
 
@@ -72,6 +77,7 @@ private:
     bool m_closed = false;
     int m_returnCode = 0;
     std::function<void(int, int)> m_onMoveEnd;
+    std::function<void()> m_onHitTest;
 };
 
 }  // namespace floater::kit

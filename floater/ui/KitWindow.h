@@ -2,7 +2,11 @@
 
 #include "floater/ui/KitTypes.h"
 
+#include <cstdint>
+
 namespace floater::kit {
+
+class PaintManager;
 
 // The native window under a kit window: what the floater's windows ask of
 // it besides painting.
@@ -14,6 +18,7 @@ public:
     // activating it.
     virtual void placeTopmost(int x, int y) = 0;
     virtual void show() = 0;
+    virtual void hide() = 0;
     // Closes the window; the owner's object goes with it.
     virtual void close(int returnCode) = 0;
     // Adds the window to the taskbar or keeps it off; false when the desktop
@@ -29,6 +34,15 @@ public:
     virtual void setSizeLimits(KitPoint minSize, KitPoint maxSize) = 0;
     // The work area of the monitor nearest to the window.
     virtual KitRect workArea() const = 0;
+    // The bounding rectangle of all monitors; false when it cannot be read.
+    virtual bool virtualScreen(KitRect* rect) const = 0;
+    // Keeps the window above others or lets it fall back, without moving it.
+    virtual void setTopMost(bool on) = 0;
+    // The window's opacity as an 8-bit alpha (255 is opaque).
+    virtual void setOpacity(uint8_t alpha) = 0;
+    // Hands the window's input and painting to another manager (which must
+    // outlive it), for a window made before its controls.
+    virtual void attach(PaintManager* manager) = 0;
     // Draws the window's controls as they stand.
     virtual void paint() = 0;
 };

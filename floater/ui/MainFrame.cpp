@@ -1,6 +1,9 @@
 #include "floater/ui/MainFrame.h"
 
 #include "floater/data/CHandleMsg.h"
+#include "floater/ui/BorderDialog.h"
+#include "floater/ui/ButtonUI.h"
+#include "floater/ui/SliderUI.h"
 #include "floater/data/NewsManager.h"
 #include "floater/data/QuorvanData.h"
 #include "floater/data/QuotesManager.h"
@@ -21,15 +24,23 @@ using floater::kit::Control;
 using floater::kit::KitPoint;
 using floater::kit::KitRect;
 
-MainFrame::MainFrame(float dpiFactor, MainProgramLink* mainProgram, WindowMaker newsWindowMaker)
-    : m_manager(dpiFactor), m_mainProgram(mainProgram), m_newsWindowMaker(std::move(newsWindowMaker))
+MainFrame::MainFrame(float dpiFactor, MainProgramLink* mainProgram, WindowMaker newsWindowMaker,
+                     WindowMaker stripWindowMaker)
+    : m_manager(dpiFactor),
+      m_mainProgram(mainProgram),
+      m_newsWindowMaker(std::move(newsWindowMaker)),
+      m_stripWindowMaker(std::move(stripWindowMaker)),
+      m_stripSizing(dpiFactor)
 {
     std::string layout;
     floater::kit::LayoutBuilder builder;
     if (floater::kit::SkinArchive::read(kLayout, &layout) && builder.parse(layout))
         m_manager.attachRoot(builder.create(&m_manager, this));
     m_manager.addNotifier(this);
-    m_manager.setMouseMoveHandler([this](KitPoint) { onMouseMove(); });
+    m_manager.setMouseMoveHandler([this](KitPoint) {
+        onPointerOver();
+        onMouseMove();
+    });
     m_manager.setMouseLeaveHandler([this] { onMouseLeave(); });
 }
 
@@ -48,6 +59,8 @@ void MainFrame::setWindow(std::unique_ptr<floater::kit::KitWindow> window)
 
 void MainFrame::destroyWindows()
 {
+    m_closedStrip = {};
+    m_strip = {};
     m_closedPopup.reset();
     m_newsPopup.reset();
     m_window.reset();
@@ -88,6 +101,7 @@ void MainFrame::initWindow()
     setWindowSize(scaled(320), scaled(73));
     if (m_window)
         m_window->setTaskbarButton(false);
+    applySkin();
     QuotesManager* quotes = QuotesManager::getInstance();
     quotes->setDelegate(this);
     if (quotes->loadSymbolSources()) {
@@ -167,6 +181,10 @@ void MainFrame::onMouseMove()
 
 void MainFrame::onMouseLeave()
 {
+    if (m_docked) {
+        if (Control* logo = m_manager.findControl("logo"))
+            m_manager.setTimer(logo, TIMER_REDOCK, 100);
+    }
     CQuotesUI* list = quoteList();
     if (m_expanded && list && list->isScrollBarShown())
         list->showScrollBar(false, false);
@@ -297,6 +315,18 @@ void MainFrame::onButtonClick(Control* sender)
         expand();
     else if (name == "putAway")
         putAway();
+    else if (name == "settingbtn")
+        showSettingsPage(true);
+    else if (name == "returnbtn")
+        showSettingsPage(false);
+    else if (name == "setTopBtn00" || name == "setTopBtn01")
+        setTopMost(true);
+    else if (name == "setTopBtn1")
+        setTopMost(false);
+    else if (name == "showBtnL00" || name == "showBtnL01")
+        selectSource(0);
+    else if (name == "showBtnR00" || name == "showBtnR01")
+        selectSource(1);
 }
 
 void MainFrame::notify(const floater::kit::KitNotify& msg)
@@ -311,6 +341,9 @@ void MainFrame::notify(const floater::kit::KitNotify& msg)
         onTimer(msg.wParam);
     else if (type == "itemactivate")
         openSymbol(msg.sender);
+    else if (type == "valuechanged" && msg.sender && msg.sender->getName() == "sliderOpacity" &&
+             msg.sender->getClass() == "Slider")
+        onOpacityChanged(msg.sender);
 }
 
 void MainFrame::onTimer(int id)
@@ -332,6 +365,14 @@ void MainFrame::onTimer(int id)
         break;
     case TIMER_NEWS_SHOW:
         UpdateNewsShow();
+        break;
+    case TIMER_REDOCK:
+        if (m_docked) {
+            m_manager.killTimer(m_manager.findControl("logo"), TIMER_REDOCK);
+            showBorder();
+            if (m_window)
+                m_window->hide();
+        }
         break;
     default:
         break;
@@ -367,6 +408,231 @@ void MainFrame::onBorderHovered()
 {
     if (m_window)
         m_window->show();
+    // The strip closes itself once this returns.
+    m_closedStrip = std::move(m_strip);
+}
+
+BorderDialog* MainFrame::strip() const
+{
+    return m_strip.dialog.get();
+}
+
+void MainFrame::closeStrip()
+{
+    BorderDialog::closeCurrent();
+    m_closedStrip = std::move(m_strip);
+}
+
+void MainFrame::endDocking()
+{
+    closeStrip();
+    m_docked = false;
+    if (Control* logo = m_manager.findControl("logo"))
+        m_manager.killTimer(logo, TIMER_REDOCK);
+}
+
+void MainFrame::onPointerOver()
+{
+    if (m_docked) {
+        if (Control* logo = m_manager.findControl("logo"))
+            m_manager.killTimer(logo, TIMER_REDOCK);
+    }
+}
+
+void MainFrame::dockToEdge(int cursorX, int cursorY)
+{
+    // Measured once: a later change of the monitors is not followed.
+    static const int sideThreshold = static_cast<int>(24 * m_manager.getDpiFactor());
+    static const int topThreshold = static_cast<int>(20 * m_manager.getDpiFactor());
+    KitRect frame;
+    KitRect screen;
+    if (!m_window || !m_window->getWindowRect(&frame) || !m_window->virtualScreen(&screen))
+        return;
+    // The drag that ends here started a new docking.
+    endDocking();
+    m_dockSide = DockNone;
+    KitPoint moveTo{frame.left, frame.top};
+    if (cursorX < screen.left + sideThreshold) {
+        m_dockSide = DockLeft;
+        m_dockPos = {screen.left, frame.top};
+        moveTo = {screen.left, frame.top};
+    } else if (cursorX > screen.right - sideThreshold) {
+        m_dockSide = DockRight;
+        m_dockPos = {screen.right, frame.top};
+        moveTo = {screen.right - frame.width(), frame.top};
+    } else if (cursorY < screen.top + topThreshold) {
+        m_dockSide = DockTop;
+        m_dockPos = {frame.left, screen.top};
+    } else {
+        m_dockPos = {-1, -1};
+        return;
+    }
+    m_window->hide();
+    showBorder();
+    if (moveTo.x != frame.left || moveTo.y != frame.top)
+        m_window->moveTo(moveTo.x, moveTo.y);
+    m_docked = true;
+}
+
+void MainFrame::showBorder()
+{
+    closeStrip();
+    if (!m_window || !m_stripWindowMaker)
+        return;
+    const KitPoint size = m_window->clientSize();
+    m_stripSizing.windowInfo().size = size;
+    Strip strip;
+    strip.window = m_stripWindowMaker(&m_stripSizing);
+    if (!strip.window)
+        return;
+    strip.dialog = std::make_unique<BorderDialog>(strip.window.get(), m_manager.getDpiFactor());
+    strip.window->attach(&strip.dialog->paintManager());
+    strip.dialog->setDelegate(this);
+    strip.dialog->show(m_dockSide, m_dockPos.x, m_dockPos.y, size.x, size.y);
+    m_strip = std::move(strip);
+}
+
+void MainFrame::setVisible(const char* name, bool visible)
+{
+    if (Control* control = m_manager.findControl(name))
+        control->setVisible(visible);
+}
+
+void MainFrame::showSettingsPage(bool on)
+{
+    m_settingsPage = on;
+    updateTopMostButtons();
+    updateQuoteList(false);
+    setVisible("titleBg", !on);
+    setVisible("settingTitleBg", on);
+    setVisible("listBg", !on);
+    setVisible("sliderBg", on);
+    if (auto* slider = dynamic_cast<floater::kit::SliderUI*>(m_manager.findControl("sliderOpacity"))) {
+        slider->setChangedWhileDragging(true);
+        slider->setMinValue(kMinOpacity);
+        slider->setValue(m_opacity);
+    }
+    if (on) {
+        // Not remembered: closing the page gives back the list's size.
+        applyWindowSize(scaled(320), scaled(200));
+    } else {
+        setWindowSize(m_savedWidth, m_savedHeight);
+    }
+}
+
+void MainFrame::onOpacityChanged(Control* sender)
+{
+    auto* slider = dynamic_cast<floater::kit::SliderUI*>(sender);
+    if (!slider)
+        return;
+    m_opacity = slider->getValue();
+    if (m_window)
+        m_window->setOpacity(static_cast<uint8_t>(m_opacity * 0.01 * 255));
+}
+
+void MainFrame::setTopMost(bool on)
+{
+    m_topMost = on;
+    updateTopMostButtons();
+    if (m_window) {
+        m_window->setTopMost(on);
+        m_window->show();
+    }
+}
+
+void MainFrame::selectSource(int mode)
+{
+    QuotesManager::getInstance()->setMode(mode);
+    updateSourceButtons();
+}
+
+void MainFrame::updateTopMostButtons()
+{
+    QuorvanData* data = QuorvanData::getInstance();
+    const bool dark = data->getSkin() == 0;
+    setVisible("setTopBtn00", !m_topMost && dark);
+    setVisible("setTopBtn01", !m_topMost && !dark);
+    setVisible("setTopBtn1", m_topMost);
+    setVisible("settingTop01", data->getLanguage() == 1);
+    setVisible("settingTop02", data->getLanguage() != 1);
+}
+
+void MainFrame::updateSourceButtons()
+{
+    QuorvanData* data = QuorvanData::getInstance();
+    const int mode = QuotesManager::getInstance()->getMode();
+    const bool chinese = data->getLanguage() == 1;
+    const bool dark = data->getSkin() == 0;
+    const std::wstring left = chinese ? L"显示自选" : L"Show preferences";
+    const std::wstring right = chinese ? L"显示图表" : L"Show chart";
+    for (const char* name : {"showBtnL00", "showBtnL01", "showBtnL1"}) {
+        if (Control* button = m_manager.findControl(name))
+            button->setText(left);
+    }
+    for (const char* name : {"showBtnR00", "showBtnR01", "showBtnR1"}) {
+        if (Control* button = m_manager.findControl(name))
+            button->setText(right);
+    }
+    setVisible("showQuote01", chinese);
+    setVisible("showQuote02", !chinese);
+    setVisible("showBtnL00", mode == 1 && dark);
+    setVisible("showBtnL01", mode == 1 && !dark);
+    setVisible("showBtnL1", mode == 0);
+    setVisible("showBtnR00", mode == 0 && dark);
+    setVisible("showBtnR01", mode == 0 && !dark);
+    setVisible("showBtnR1", mode == 1);
+}
+
+void MainFrame::applySkin()
+{
+    QuorvanData* data = QuorvanData::getInstance();
+    const int skin = data->getSkin();
+    const bool dark = skin == 0;
+    const bool chinese = data->getLanguage() == 1;
+    if (Control* slider = m_manager.findControl("sliderOpacity"))
+        slider->setBkImage(formatString("slider_di_%d.png", skin));
+    updateTopMostButtons();
+    updateSourceButtons();
+    setVisible("settingTitle", chinese);
+    setVisible("settingTitle2", chinese);
+    setVisible("settingTitle01", !chinese);
+    setVisible("settingTitle02", !chinese);
+    for (const char* name : {"settingLine0", "settingLine1", "settingLine2"}) {
+        if (Control* line = m_manager.findControl(name))
+            line->setBkColor(dark ? 0xFF323845 : 0xFFE2E4E7);
+    }
+    for (const char* name : {"showQuote01", "showQuote02", "settingTop01", "settingTop02", "settingTitle",
+                             "settingTitle2", "settingTitle01", "settingTitle02"}) {
+        if (Control* label = m_manager.findControl(name))
+            label->setTextColor(dark ? 0xFFFFFFFF : 0xFF3D3E3F);
+    }
+    const struct {
+        const char* name;
+        uint32_t dark;
+        uint32_t light;
+    } colours[] = {{"topBg", 0xFF171E31, 0xFFEBEEF1},
+                   {"bottomBg", 0xFF1C2538, 0xFFFFFFFF},
+                   {"contentBg", 0xFF1C2538, 0xFFFFFFFF},
+                   {"borderBg", 0xFF323845, 0xFFA9A9A9}};
+    for (const auto& colour : colours) {
+        if (Control* control = m_manager.findControl(colour.name))
+            control->setBkColor(dark ? colour.dark : colour.light);
+    }
+    const struct {
+        const char* name;
+        const char* image;
+    } buttons[] = {{"settingbtn", "btn_setting_normal_%d.png"},
+                   {"returnbtn", "btn_return_normal_%d.png"},
+                   {"expand", "btn_expand_normal_%d.png"},
+                   {"putAway", "btn_putaway_normal_%d.png"},
+                   {"closebtn", "btn_close_normal_%d.png"}};
+    for (const auto& button : buttons) {
+        if (auto* control = dynamic_cast<floater::kit::ButtonUI*>(m_manager.findControl(button.name)))
+            control->setNormalImage(formatString(button.image, dark ? 0 : 1));
+    }
+    if (Control* logo = m_manager.findControl("logo"))
+        logo->setBkImage(chinese ? formatString("quorvanLogo_%d.png", dark ? 0 : 1)
+                                 : formatString("quorvanLogo_0_%d.png", dark ? 0 : 1));
 }
 
 int64_t MainFrame::handleCustomMessage(unsigned message)
@@ -394,9 +660,25 @@ int64_t MainFrame::handleCustomMessage(unsigned message)
     return 0;
 }
 
+void MainFrame::onTrayIcon(int mouseMessage)
+{
+    if (mouseMessage != TRAY_DOUBLE_CLICK)
+        return;
+    endDocking();
+    // Shown in any case: a window hidden at an edge would otherwise stay
+    // out of reach until the floater starts again.
+    if (m_window)
+        m_window->show();
+    if (m_mainProgram && m_mainProgram->isRunning())
+        m_mainProgram->bringForward();
+}
+
 void MainFrame::advance(int64_t ms)
 {
     m_closedPopup.reset();
+    m_closedStrip = {};
+    if (m_strip.dialog)
+        m_strip.dialog->paintManager().advanceClock(ms);
     // A popup that the window's timer opens now starts its slide next time.
     if (m_newsPopup)
         m_newsPopup->paintManager().advanceClock(ms);
@@ -418,4 +700,6 @@ void MainFrame::advance(int64_t ms)
         m_window->paint();
     if (m_newsPopup && m_newsPopup->window())
         m_newsPopup->window()->paint();
+    if (m_strip.window)
+        m_strip.window->paint();
 }

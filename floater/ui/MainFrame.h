@@ -16,6 +16,7 @@
 class CQuotesUI;
 class MainProgramLink;
 class NewsDialog;
+class BorderDialog;
 
 namespace floater::kit {
 class KitWindow;
@@ -36,12 +37,18 @@ public:
     static constexpr int TIMER_QUOTE_PUMP = 1;
     static constexpr int TIMER_LAUNCH_GUARD = 30;
     static constexpr int TIMER_NEWS_SHOW = 29;
+    static constexpr int TIMER_REDOCK = 31;
+    enum DockSide { DockNone = 0, DockTop = 1, DockLeft = 2, DockRight = 3 };
     static constexpr unsigned MSG_FLOATER_RELOAD_FAVORITES = 1026;
     static constexpr unsigned MSG_FLOATER_CLOSE = 1027;
     static constexpr unsigned MSG_FLOATER_RELOAD_CHART_WINDOWS = 1033;
+    static constexpr int TRAY_DOUBLE_CLICK = 515;
+    static constexpr int TRAY_RIGHT_PRESS = 516;
     // Steps a popup stays once another item waits.
     static constexpr int kNewsLimitWhenQueued = 120;
     static constexpr int64_t kPaintIntervalMs = 100;
+    // The opacity slider goes no lower (percent).
+    static constexpr int kMinOpacity = 40;
     static constexpr const char* kWindowClass = "QuorvanFloater";
     static constexpr const char* kLayout = "skin2/main_frame.xml";
 
@@ -49,8 +56,10 @@ public:
     using WindowMaker = std::function<std::unique_ptr<floater::kit::KitWindow>(floater::kit::PaintManager*)>;
 
     // Builds the controls from the skin archive's layout; the window comes
-    // with setWindow.
-    MainFrame(float dpiFactor, MainProgramLink* mainProgram, WindowMaker newsWindowMaker);
+    // with setWindow. The strips of the edge docking get their windows from
+    // stripWindowMaker (none without it).
+    MainFrame(float dpiFactor, MainProgramLink* mainProgram, WindowMaker newsWindowMaker,
+              WindowMaker stripWindowMaker = nullptr);
     ~MainFrame() override;
 
     floater::kit::PaintManager& paintManager() { return m_manager; }
@@ -75,12 +84,32 @@ public:
     // The main program's window messages; always 0.
     int64_t handleCustomMessage(unsigned message);
 
+    // A mouse message of the tray icon: a double click ends the docking,
+    // shows the window and brings the main program forward (the floater
+    // right below it) when it runs.
+    void onTrayIcon(int mouseMessage);
+
     // Moves the clocks of the window and its popup on, paints both and lets
     // a closed popup go.
     void advance(int64_t ms);
     bool isClosed() const { return m_closed; }
     // Destroys the popup and the window (the floater ends).
     void destroyWindows();
+
+    // The end of a caption drag with the pointer there: near the left or
+    // right edge of the screen (all monitors) or its top, the window hides
+    // into a strip at that edge.
+    void dockToEdge(int cursorX, int cursorY);
+    // A new strip at the dock edge, in place of the last one.
+    void showBorder();
+    // The pointer over the window (any part of it) keeps a docked window in
+    // view; leaving it hides the window again after 100 ms.
+    void onPointerOver();
+    // The page of opacity, top-most and source in place of the list.
+    void showSettingsPage(bool on);
+    void updateTopMostButtons();
+    void updateSourceButtons();
+    void applySkin() override;
 
     void notify(const floater::kit::KitNotify& msg) override;
     floater::kit::Control* createControl(const std::string& tag) override;
@@ -94,6 +123,12 @@ public:
     const std::vector<std::string>& currentKeys() const { return m_currentKeys; }
     bool isExpanded() const { return m_expanded; }
     bool isLaunching() const { return m_launching; }
+    int dockSide() const { return m_dockSide; }
+    bool isDocked() const { return m_docked; }
+    BorderDialog* strip() const;
+    bool isSettingsPage() const { return m_settingsPage; }
+    bool isTopMost() const { return m_topMost; }
+    int opacity() const { return m_opacity; }
     const std::map<std::wstring, std::wstring>& iconCache() const { return m_iconCache; }
 
 private:
@@ -102,6 +137,12 @@ private:
     void quoteRowChanged(const std::string& key, bool added);
     void onMouseMove();
     void onMouseLeave();
+    void endDocking();
+    void closeStrip();
+    void setTopMost(bool on);
+    void selectSource(int mode);
+    void onOpacityChanged(floater::kit::Control* sender);
+    void setVisible(const char* name, bool visible);
     int scaled(int length) const;
 
     floater::kit::PaintManager m_manager;
@@ -126,4 +167,20 @@ private:
     int64_t m_sincePaint = kPaintIntervalMs;
     // The list's mode when it was last built; -1 before the first call.
     int m_rememberedMode = -1;
+    WindowMaker m_stripWindowMaker;
+    // The strip's window outlives the strip, which uses it to its end.
+    struct Strip {
+        std::unique_ptr<floater::kit::KitWindow> window;
+        std::unique_ptr<BorderDialog> dialog;
+    };
+    Strip m_strip;
+    // A strip that has closed, deleted on the next advance.
+    Strip m_closedStrip;
+    // Sizes the strip's window before the strip's own controls exist.
+    floater::kit::PaintManager m_stripSizing;
+    int m_dockSide = DockNone;
+    floater::kit::KitPoint m_dockPos{-1, -1};
+    bool m_docked = false;
+    bool m_settingsPage = false;
+    int m_opacity = 100;
 };

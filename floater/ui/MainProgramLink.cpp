@@ -12,6 +12,13 @@ bool MainProgramLink::isRunning()
     return os::MessageChannel::exists(os::MAIN_WINDOW_CLASS);
 }
 
+void MainProgramLink::bringForward()
+{
+    bringWindowToFront(os::MAIN_WINDOW_CLASS);
+    if (m_floaterWindow != 0)
+        os::stackBelowWindowOfClass(m_floaterWindow, os::MAIN_WINDOW_CLASS);
+}
+
 void MainProgramLink::sendCopyData(unsigned dataWord, const std::string& bytes)
 {
     bringWindowToFront(os::MAIN_WINDOW_CLASS);

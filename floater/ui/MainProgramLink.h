@@ -19,6 +19,8 @@ public:
     // right below it.
     void setFloaterWindow(os::NativeWindow window) { m_floaterWindow = window; }
     virtual bool isRunning();
+    // Brings its window forward and stacks the floater right below it.
+    virtual void bringForward();
     // Brings its window forward, hands it the copy data (the bytes as they
     // are, no terminating zero; the answer is not read) and stacks the
     // floater right below it.

@@ -29,6 +29,12 @@ void SliderUI::setValue(int value)
     m_value = std::clamp(value, m_min, std::max(m_min, m_max));
 }
 
+void SliderUI::setMinValue(int value)
+{
+    m_min = value;
+    setValue(m_value);
+}
+
 void SliderUI::valueFromPoint(KitPoint point)
 {
     const int width = std::max(1, m_pos.width());
@@ -44,8 +50,11 @@ void SliderUI::doEvent(const KitEvent& event)
         valueFromPoint(event.point);
         return;
     case KitEvent::MouseMove:
-        if (m_dragging)
-            valueFromPoint(event.point);
+        if (!m_dragging)
+            return;
+        valueFromPoint(event.point);
+        if (m_changedWhileDragging && m_manager)
+            m_manager->sendNotify(this, "valuechanged", m_value);
         return;
     case KitEvent::ButtonUp:
         if (!m_dragging)

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -558,6 +559,30 @@ void wndGetNearestWorkArea(int pointX, int pointY, int* x, int* y, int* width, i
     }
     if (nearest)
         wndGetWorkArea(nearest, x, y, width, height);
+}
+
+void wndGetVirtualScreen(int* x, int* y, int* width, int* height)
+{
+    *x = *y = *width = *height = 0;
+    if (!wndStarted())
+        return;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (WndMonitor* monitor : wnd.monitors) {
+        int mx, my, mw, mh;
+        wndGetMonitorArea(monitor, &mx, &my, &mw, &mh);
+        if (mw <= 0 || mh <= 0)
+            continue;
+        left = first ? mx : std::min(left, mx);
+        top = first ? my : std::min(top, my);
+        right = first ? mx + mw : std::max(right, mx + mw);
+        bottom = first ? my + mh : std::max(bottom, my + mh);
+        first = false;
+    }
+    *x = left;
+    *y = top;
+    *width = right - left;
+    *height = bottom - top;
 }
 
 void wndSetWindowMonitor(WndWindow* window, WndMonitor* monitor, int x, int y, int width, int height,

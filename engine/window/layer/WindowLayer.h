@@ -245,6 +245,9 @@ void wndSetWindowOpacity(WndWindow* window, float opacity);
 void wndPlaceWindowWithoutActivation(WndWindow* window, int x, int y);
 // The work area of the monitor nearest to the point.
 void wndGetNearestWorkArea(int pointX, int pointY, int* x, int* y, int* width, int* height);
+// The bounding rectangle of all monitors, as the layer found them when it
+// started; all zero before it starts.
+void wndGetVirtualScreen(int* x, int* y, int* width, int* height);
 void wndSetWindowMonitor(WndWindow* window, WndMonitor* monitor, int x, int y, int width,
                          int height, int refreshRate);
 int wndGetWindowAttrib(WndWindow* window, int attribute);

@@ -16,7 +16,16 @@ public:
         placed.push_back({x, y});
         position = {x, y};
     }
-    void show() override { ++shows; }
+    void show() override
+    {
+        ++shows;
+        visible = true;
+    }
+    void hide() override
+    {
+        ++hides;
+        visible = false;
+    }
     void close(int returnCode) override { closes.push_back(returnCode); }
     bool setTaskbarButton(bool add) override
     {
@@ -44,6 +53,14 @@ public:
         this->maxSize = maxSize;
     }
     floater::kit::KitRect workArea() const override { return area; }
+    bool virtualScreen(floater::kit::KitRect* rect) const override
+    {
+        *rect = screen;
+        return true;
+    }
+    void setTopMost(bool on) override { topMost = on; }
+    void setOpacity(uint8_t alpha) override { opacity.push_back(alpha); }
+    void attach(floater::kit::PaintManager* manager) override { attached = manager; }
     void paint() override { ++paints; }
 
     floater::kit::KitPoint size;
@@ -51,7 +68,12 @@ public:
     floater::kit::KitRect area{0, 0, 1920, 1040};
     std::vector<floater::kit::KitPoint> placed;
     std::vector<floater::kit::KitPoint> moves;
+    floater::kit::KitRect screen{0, 0, 1920, 1080};
     int shows = 0;
+    int hides = 0;
+    bool visible = false;
+    std::vector<uint8_t> opacity;
+    floater::kit::PaintManager* attached = nullptr;
     int paints = 0;
     std::vector<int> closes;
     std::vector<bool> taskbar;

@@ -11,10 +11,12 @@
 class FakeMainProgram : public MainProgramLink {
 public:
     bool isRunning() override { return running; }
+    void bringForward() override { ++forwards; }
     void sendCopyData(unsigned dataWord, const std::string& bytes) override { sent.emplace_back(dataWord, bytes); }
     void start(const std::vector<std::string>& arguments) override { starts.push_back(arguments); }
 
     bool running = false;
+    int forwards = 0;
     std::vector<std::pair<unsigned, std::string>> sent;
     std::vector<std::vector<std::string>> starts;
 };

@@ -5,9 +5,13 @@
 #include "floater/ui/BorderDelegate.h"
 #include "floater/ui/BorderDialog.h"
 #include "floater/ui/CQuotesUI.h"
+#include "floater/ui/MainFrame.h"
+#include "floater/ui/SliderUI.h"
+#include "FakeMainProgram.h"
 #include "floater/ui/KitLayerWindow.h"
 
 #include <GL/gl.h>
+#include <X11/Xatom.h>
 
 using namespace floater::kit;
 
@@ -222,4 +226,75 @@ TEST_F(FloaterWindowDemoTest, AStripShowsAtTheRightEdgeAndWakesTheMainWindow)
     EXPECT_EQ(delegate.hovered, 1);
     EXPECT_TRUE(window.isClosed());
     EXPECT_EQ(window.returnCode(), 1);
+}
+
+TEST_F(FloaterWindowDemoTest, TheMainWindowDragsToTheLeftEdgeAndHidesIntoAStripItsOpacityOnTheWindow)
+{
+    FakeMainProgram mainProgram;
+    std::vector<KitLayerWindow*> strips;
+    MainFrame frame(1.0f, &mainProgram, nullptr, [&](PaintManager* sizing) {
+        auto strip = std::make_unique<KitLayerWindow>(BorderDialog::kWindowClass, "", sizing);
+        strips.push_back(strip.get());
+        return strip;
+    });
+    auto owned = std::make_unique<KitLayerWindow>(MainFrame::kWindowClass, "Quorvan", &frame.paintManager());
+    ASSERT_TRUE(owned->isValid());
+    KitLayerWindow& window = *owned;
+    window.setMoveEndHandler([&frame](int x, int y) { frame.dockToEdge(x, y); });
+    frame.setWindow(std::move(owned));
+    wndSetWindowPos(window.handle(), 400, 300);
+    window.show();
+    window.paint();
+    ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window.handle()); }));
+
+    // The opacity as the window carries it.
+    const auto opacity = [&] {
+        unsigned char* data = nullptr;
+        Atom type;
+        int format;
+        unsigned long count = 0, after = 0;
+        XGetWindowProperty(client->display(), native(window), XInternAtom(client->display(), "_NET_WM_WINDOW_OPACITY", False),
+                           0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+        // Xlib hands 32-bit items over as longs, sign-extended.
+        const uint32_t value = data && count == 1 ? static_cast<uint32_t>(*reinterpret_cast<long*>(data)) : 0;
+        if (data)
+            XFree(data);
+        return value;
+    };
+    PaintManager& manager = frame.paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    auto* slider = dynamic_cast<SliderUI*>(manager.findControl("sliderOpacity"));
+    ASSERT_NE(slider, nullptr);
+    for (const auto& [value, property] : {std::pair{40, 0x66666666u}, {100, 0xFFFFFFFFu}, {41, 0x68686868u}}) {
+        slider->setValue(value);
+        manager.sendNotify(slider, "valuechanged", value);
+        EXPECT_TRUE(pumpUntil([&] { return opacity() == property; })) << value;
+    }
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+
+    // Dragged by the caption until the pointer is 10 pixels from the left.
+    client->button(native(window), 1, true, 50, 10, 100, 450, 310);
+    client->motion(native(window), 50, 10, 10, 310, Button1Mask);
+    client->button(native(window), 1, false, 50, 10, 101, 10, 310);
+    ASSERT_TRUE(pumpUntil([&] { return frame.isDocked(); }));
+    EXPECT_EQ(frame.dockSide(), MainFrame::DockLeft);
+    ASSERT_EQ(strips.size(), 1u);
+    KitLayerWindow& strip = *strips[0];
+    frame.advance(100);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        client->geometry(native(strip), x, y, width, height);
+        return x == 2 - 320 && !wndWindowOnScreen(window.handle());
+    }));
+    EXPECT_EQ(y, 300);
+
+    // The pointer on the strip after its first second brings the window back.
+    frame.advance(1000);
+    client->motion(native(strip), 318, 30, 1, 330);
+    ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window.handle()); }));
+    EXPECT_TRUE(strip.isClosed());
+    client->geometry(native(window), x, y, width, height);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 300);
+    frame.destroyWindows();
 }

@@ -2,7 +2,10 @@
 #include "FakeMainProgram.h"
 #include "FloaterUiFixture.h"
 
+#include "floater/ui/BorderDialog.h"
+#include "floater/ui/ButtonUI.h"
 #include "floater/ui/CQuotesUI.h"
+#include "floater/ui/SliderUI.h"
 #include "floater/ui/Control.h"
 #include "floater/ui/MainFrame.h"
 #include "floater/ui/NewsDialog.h"
@@ -44,6 +47,10 @@ protected:
             auto popup = std::make_unique<FakeKitWindow>(KitPoint{300, 170});
             popupWindow = popup.get();
             return popup;
+        }, [this](PaintManager* sizing) {
+            auto strip = std::make_unique<FakeKitWindow>(sizing->windowInfo().size);
+            stripWindow = strip.get();
+            return strip;
         });
         auto owned = std::make_unique<FakeKitWindow>(KitPoint{320, 73});
         owned->area = {0, 40, 1920, 1040};
@@ -69,6 +76,7 @@ protected:
     std::unique_ptr<MainFrame> frame;
     FakeKitWindow* window = nullptr;
     FakeKitWindow* popupWindow = nullptr;
+    FakeKitWindow* stripWindow = nullptr;
 };
 
 TEST_F(MainFrameTest, StartsThirtyPixelsInsideTheTopRightCornerOfTheWorkArea)
@@ -261,3 +269,299 @@ TEST_F(MainFrameTest, NoPopupWhilePopupsAreOff)
 }
 
 } // namespace
+
+TEST_F(MainFrameTest, AMoveEndingNearAnOuterEdgeOfTheScreenDocksThere)
+{
+    const KitRect oneMonitor{0, 0, 1920, 1080};
+    // Two monitors side by side, the left one starting left of the origin.
+    const KitRect twoMonitors{-1920, 0, 1920, 1080};
+    const struct {
+        KitRect screen;
+        KitPoint cursor;
+        int side;
+        KitPoint place;  // where the window is afterwards
+        KitPoint stripAt;
+    } cases[] = {
+        {oneMonitor, {23, 500}, MainFrame::DockLeft, {0, 300}, {-318, 300}},
+        {oneMonitor, {24, 500}, MainFrame::DockNone, {800, 300}, {}},
+        {oneMonitor, {0, 0}, MainFrame::DockLeft, {0, 300}, {-318, 300}},
+        {oneMonitor, {1897, 500}, MainFrame::DockRight, {1600, 300}, {1918, 300}},
+        {oneMonitor, {1896, 500}, MainFrame::DockNone, {800, 300}, {}},
+        {oneMonitor, {900, 19}, MainFrame::DockTop, {800, 300}, {800, -71}},
+        {oneMonitor, {900, 20}, MainFrame::DockNone, {800, 300}, {}},
+        {twoMonitors, {-1910, 500}, MainFrame::DockLeft, {-1920, 300}, {-2238, 300}},
+        {twoMonitors, {0, 500}, MainFrame::DockNone, {800, 300}, {}},
+        {twoMonitors, {-1, 500}, MainFrame::DockNone, {800, 300}, {}},
+    };
+    for (const auto& c : cases) {
+        makeFrame(1.0f);
+        start();
+        stripWindow = nullptr;
+        window->screen = c.screen;
+        window->moveTo(800, 300);
+        window->visible = true;
+        frame->dockToEdge(c.cursor.x, c.cursor.y);
+        const std::string where = std::to_string(c.cursor.x) + "," + std::to_string(c.cursor.y);
+        EXPECT_EQ(frame->dockSide(), c.side) << where;
+        EXPECT_EQ(frame->isDocked(), c.side != MainFrame::DockNone) << where;
+        EXPECT_EQ(window->visible, c.side == MainFrame::DockNone) << where;
+        EXPECT_EQ(window->position.x, c.place.x) << where;
+        EXPECT_EQ(window->position.y, c.place.y) << where;
+        if (c.side == MainFrame::DockNone) {
+            EXPECT_EQ(stripWindow, nullptr) << where;
+            continue;
+        }
+        ASSERT_NE(stripWindow, nullptr) << where;
+        stripWindow->paint();
+        frame->strip()->paintManager().initWindow();
+        ASSERT_FALSE(stripWindow->placed.empty()) << where;
+        EXPECT_EQ(stripWindow->placed.back().x, c.stripAt.x) << where;
+        EXPECT_EQ(stripWindow->placed.back().y, c.stripAt.y) << where;
+        EXPECT_EQ(stripWindow->size.x, 320) << where;
+        EXPECT_EQ(stripWindow->attached, &frame->strip()->paintManager()) << where;
+    }
+}
+
+TEST_F(MainFrameTest, ADockedWindowComesBackOverItsStripAndHidesAgainWhenThePointerLeaves)
+{
+    start();
+    window->moveTo(800, 300);
+    frame->dockToEdge(5, 500);
+    ASSERT_TRUE(frame->isDocked());
+    BorderDialog* strip = frame->strip();
+    ASSERT_NE(strip, nullptr);
+    // The strip ignores the pointer for its first second.
+    strip->onMouseMove();
+    EXPECT_FALSE(window->visible);
+    frame->advance(1000);
+    strip->onMouseMove();
+    EXPECT_TRUE(window->visible);
+    EXPECT_EQ(frame->strip(), nullptr);
+    EXPECT_TRUE(frame->isDocked());
+    frame->advance(30);
+
+    // Leaving and coming back within 100 ms keeps the window in view.
+    PaintManager& manager = frame->paintManager();
+    Control* logo = manager.findControl("logo");
+    manager.mouseLeaveWindow();
+    EXPECT_TRUE(manager.hasTimer(logo, MainFrame::TIMER_REDOCK));
+    frame->onPointerOver();
+    EXPECT_FALSE(manager.hasTimer(logo, MainFrame::TIMER_REDOCK));
+    frame->advance(200);
+    EXPECT_TRUE(window->visible);
+
+    // Leaving for good hides it into a new strip.
+    stripWindow = nullptr;
+    manager.mouseLeaveWindow();
+    frame->advance(100);
+    EXPECT_FALSE(window->visible);
+    EXPECT_FALSE(manager.hasTimer(logo, MainFrame::TIMER_REDOCK));
+    ASSERT_NE(frame->strip(), nullptr);
+    EXPECT_NE(stripWindow, nullptr);
+    EXPECT_EQ(BorderDialog::current(), frame->strip());
+
+    // A move that ends in the middle ends the docking: strip closed, no
+    // more hiding.
+    FakeKitWindow* lastStrip = stripWindow;
+    frame->dockToEdge(900, 500);
+    EXPECT_FALSE(frame->isDocked());
+    EXPECT_EQ(lastStrip->closes, std::vector<int>{1});
+    manager.mouseLeaveWindow();
+    EXPECT_FALSE(manager.hasTimer(logo, MainFrame::TIMER_REDOCK));
+}
+
+TEST_F(MainFrameTest, TheSettingsPageTakesTheListsPlaceAndGivesBackItsSize)
+{
+    start();
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("expand"), "click");
+    window->size.y = 400;
+    frame->advance(30);
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    EXPECT_TRUE(frame->isSettingsPage());
+    EXPECT_EQ(window->size.x, 320);
+    EXPECT_EQ(window->size.y, 200);
+    for (const char* shown : {"settingTitleBg", "sliderBg"})
+        EXPECT_TRUE(manager.findControl(shown)->isVisible()) << shown;
+    for (const char* hidden : {"titleBg", "listBg"})
+        EXPECT_FALSE(manager.findControl(hidden)->isVisible()) << hidden;
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+    EXPECT_FALSE(frame->isSettingsPage());
+    EXPECT_EQ(window->size.y, 400);
+    EXPECT_TRUE(manager.findControl("listBg")->isVisible());
+    EXPECT_FALSE(manager.findControl("sliderBg")->isVisible());
+}
+
+TEST_F(MainFrameTest, TheOpacitySliderChangesTheWindowWhileDraggedAndStopsAtForty)
+{
+    start();
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    auto* slider = dynamic_cast<SliderUI*>(manager.findControl("sliderOpacity"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getMinValue(), 40);
+    EXPECT_EQ(slider->getValue(), 100);
+    slider->setPos({120, 50, 286, 66});
+    // Pressed at the right end and dragged past the left one.
+    slider->doEvent({KitEvent::ButtonDown, 0, {286, 58}});
+    slider->doEvent({KitEvent::MouseMove, 0, {0, 58}});
+    EXPECT_EQ(frame->opacity(), 40);
+    EXPECT_EQ(window->opacity, std::vector<uint8_t>{0x66});
+    slider->doEvent({KitEvent::MouseMove, 0, {286, 58}});
+    slider->doEvent({KitEvent::ButtonUp, 0, {286, 58}});
+    EXPECT_EQ(window->opacity, (std::vector<uint8_t>{0x66, 0xFF, 0xFF}));
+    // 41 % is 104.55 of 255, cut to 104.
+    slider->setValue(41);
+    manager.sendNotify(slider, "valuechanged", 41);
+    EXPECT_EQ(window->opacity.back(), 104);
+    // The page opens again on the value chosen.
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    EXPECT_EQ(slider->getValue(), 41);
+}
+
+TEST_F(MainFrameTest, TopMostAndSourceButtonsShowTheStateInTheSkinAndLanguage)
+{
+    const struct {
+        int skin;
+        int language;
+        bool topMost;
+        int mode;
+        const char* topButton;
+        const char* leftButton;
+        const char* rightButton;
+        const wchar_t* leftText;
+        const wchar_t* rightText;
+    } cases[] = {
+        {0, 1, true, 0, "setTopBtn1", "showBtnL1", "showBtnR00", L"显示自选", L"显示图表"},
+        {0, 1, false, 1, "setTopBtn00", "showBtnL00", "showBtnR1", L"显示自选", L"显示图表"},
+        {1, 1, false, 1, "setTopBtn01", "showBtnL01", "showBtnR1", L"显示自选", L"显示图表"},
+        {1, 2, false, 0, "setTopBtn01", "showBtnL1", "showBtnR01", L"Show preferences", L"Show chart"},
+    };
+    for (const auto& c : cases) {
+        QuotesManager::getInstance()->setMode(0);
+        makeFrame(1.0f);
+        start();
+        PaintManager& manager = frame->paintManager();
+        QuorvanData::getInstance()->setLanguage(c.language);
+        applySkinToAll(c.skin);
+        manager.sendNotify(manager.findControl("settingbtn"), "click");
+        if (!c.topMost)
+            manager.sendNotify(manager.findControl("setTopBtn1"), "click");
+        if (c.mode == 1)
+            manager.sendNotify(manager.findControl(c.skin == 0 ? "showBtnR00" : "showBtnR01"), "click");
+        const std::string label = std::to_string(c.skin) + "/" + std::to_string(c.language);
+        EXPECT_EQ(frame->isTopMost(), c.topMost) << label;
+        EXPECT_EQ(window->topMost, c.topMost) << label;
+        for (const char* name : {"setTopBtn00", "setTopBtn01", "setTopBtn1"})
+            EXPECT_EQ(manager.findControl(name)->isVisible(), std::string(name) == c.topButton) << label << name;
+        for (const char* name : {"showBtnL00", "showBtnL01", "showBtnL1"}) {
+            EXPECT_EQ(manager.findControl(name)->isVisible(), std::string(name) == c.leftButton) << label << name;
+            EXPECT_EQ(manager.findControl(name)->getText(), c.leftText) << label << name;
+        }
+        for (const char* name : {"showBtnR00", "showBtnR01", "showBtnR1"}) {
+            EXPECT_EQ(manager.findControl(name)->isVisible(), std::string(name) == c.rightButton) << label << name;
+            EXPECT_EQ(manager.findControl(name)->getText(), c.rightText) << label << name;
+        }
+        EXPECT_EQ(manager.findControl("settingTop01")->isVisible(), c.language == 1) << label;
+        EXPECT_EQ(manager.findControl("showQuote02")->isVisible(), c.language != 1) << label;
+        // The button shown switches the other way.
+        manager.sendNotify(manager.findControl(c.topButton), "click");
+        EXPECT_EQ(window->topMost, !c.topMost) << label;
+    }
+}
+
+TEST_F(MainFrameTest, ASourceChosenOnThePageShowsWhenThePageCloses)
+{
+    writeSource("favorite.json", R"({"favorite": [)" + symbol("XAUUSD", "GOODS", "伦敦金") + "]}");
+    writeSource("chart_window.json", "[" + symbol("DXY", "NYF", "") + "]");
+    start();
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    manager.sendNotify(manager.findControl("showBtnR00"), "click");
+    manager.sendNotify(manager.findControl("showBtnL00"), "click");
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+    EXPECT_EQ(rowKeys(), std::vector<std::wstring>{L"XAUUSD.GOODS"});
+
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    manager.sendNotify(manager.findControl("showBtnR00"), "click");
+    EXPECT_EQ(rowKeys(), std::vector<std::wstring>{L"XAUUSD.GOODS"});
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+    EXPECT_EQ(rowKeys(), std::vector<std::wstring>{L"DXY.NYF"});
+    EXPECT_EQ(frame->currentKeys(), std::vector<std::string>{"DXY.NYF"});
+}
+
+TEST_F(MainFrameTest, TheSkinGivesTheWindowItsColoursPicturesAndLanguage)
+{
+    const struct {
+        int skin;
+        int language;
+        uint32_t top;
+        uint32_t border;
+        uint32_t line;
+        uint32_t text;
+        const char* logo;
+        const char* close;
+        const char* track;
+    } cases[] = {
+        {0, 1, 0xFF171E31, 0xFF323845, 0xFF323845, 0xFFFFFFFF, "quorvanLogo_0.png", "btn_close_normal_0.png",
+         "slider_di_0.png"},
+        {1, 1, 0xFFEBEEF1, 0xFFA9A9A9, 0xFFE2E4E7, 0xFF3D3E3F, "quorvanLogo_1.png", "btn_close_normal_1.png",
+         "slider_di_1.png"},
+        {0, 2, 0xFF171E31, 0xFF323845, 0xFF323845, 0xFFFFFFFF, "quorvanLogo_0_0.png", "btn_close_normal_0.png",
+         "slider_di_0.png"},
+        {2, 2, 0xFFEBEEF1, 0xFFA9A9A9, 0xFFE2E4E7, 0xFF3D3E3F, "quorvanLogo_0_1.png", "btn_close_normal_1.png",
+         "slider_di_2.png"},
+    };
+    start();
+    PaintManager& manager = frame->paintManager();
+    for (const auto& c : cases) {
+        QuorvanData::getInstance()->setLanguage(c.language);
+        applySkinToAll(c.skin);
+        const std::string label = std::to_string(c.skin) + "/" + std::to_string(c.language);
+        EXPECT_EQ(manager.findControl("topBg")->getBkColor(), c.top) << label;
+        EXPECT_EQ(manager.findControl("borderBg")->getBkColor(), c.border) << label;
+        EXPECT_EQ(manager.findControl("settingLine2")->getBkColor(), c.line) << label;
+        EXPECT_EQ(manager.findControl("settingTitle2")->getTextColor(), c.text) << label;
+        EXPECT_EQ(manager.findControl("logo")->getBkImage().file, c.logo) << label;
+        EXPECT_EQ(dynamic_cast<ButtonUI*>(manager.findControl("closebtn"))->getNormalImage().file, c.close) << label;
+        EXPECT_EQ(manager.findControl("sliderOpacity")->getBkImage().file, c.track) << label;
+        EXPECT_EQ(manager.findControl("settingTitle")->isVisible(), c.language == 1) << label;
+        EXPECT_EQ(manager.findControl("settingTitle01")->isVisible(), c.language != 1) << label;
+    }
+}
+
+TEST_F(MainFrameTest, TheFavouritesSkinAndLanguageReachTheWindowAtStartAndOnReload)
+{
+    writeSource("favorite.json",
+                R"({"skin": 1, "language": 2, "favorite": [)" + symbol("XAUUSD", "GOODS", "伦敦金") + "]}");
+    start();
+    PaintManager& manager = frame->paintManager();
+    EXPECT_EQ(manager.findControl("logo")->getBkImage().file, "quorvanLogo_0_1.png");
+    writeSource("favorite.json",
+                R"({"skin": 0, "language": 1, "favorite": [)" + symbol("XAUUSD", "GOODS", "伦敦金") + "]}");
+    frame->handleCustomMessage(MainFrame::MSG_FLOATER_RELOAD_FAVORITES);
+    EXPECT_EQ(manager.findControl("logo")->getBkImage().file, "quorvanLogo_0.png");
+    EXPECT_EQ(manager.findControl("topBg")->getBkColor(), 0xFF171E31u);
+}
+
+TEST_F(MainFrameTest, TheTrayIconsDoubleClickBringsTheMainProgramForwardAndEndsTheDocking)
+{
+    start();
+    window->moveTo(800, 300);
+    frame->dockToEdge(5, 500);
+    FakeKitWindow* strip = stripWindow;
+    ASSERT_NE(strip, nullptr);
+    frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS);
+    EXPECT_TRUE(frame->isDocked());
+    frame->onTrayIcon(MainFrame::TRAY_DOUBLE_CLICK);
+    EXPECT_FALSE(frame->isDocked());
+    EXPECT_EQ(strip->closes, std::vector<int>{1});
+    EXPECT_EQ(mainProgram.forwards, 0);
+    // Shown even without the main program, which cannot bring it back.
+    EXPECT_TRUE(window->visible);
+
+    mainProgram.running = true;
+    frame->onTrayIcon(MainFrame::TRAY_DOUBLE_CLICK);
+    EXPECT_EQ(mainProgram.forwards, 1);
+}

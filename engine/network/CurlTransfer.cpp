@@ -17,6 +17,12 @@ CurlTransfer::CurlTransfer(HttpTransfer& transfer, HttpProgressQueue& progress, 
 {
 }
 
+void CurlTransfer::initGlobal()
+{
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
+}
+
 CurlTransfer::~CurlTransfer()
 {
     if (m_handle)

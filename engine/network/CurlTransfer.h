@@ -22,6 +22,11 @@ public:
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
+    // libcurl's global set-up (and so the TLS library's), done once on the
+    // main thread before any worker starts a transfer: done lazily by a
+    // worker, it races with the process's exit.
+    static void initGlobal();
+
     // The options every transfer gets. The peer's certificate and host name
     // are always verified: against `caFile` when it is not empty, else
     // against the system's authorities. False when libcurl refuses one.

@@ -8,7 +8,6 @@
 #include "engine/network/HttpTransfer.h"
 #include "os/SignalStack.h"
 
-#include <curl/curl.h>
 
 #include <atomic>
 #include <system_error>
@@ -22,20 +21,12 @@ namespace {
 std::atomic<int> s_connectTimeout{30};
 std::atomic<int> s_readTimeout{60};
 
-// libcurl's global set-up, done once on the main thread before any worker
-// starts a transfer.
-void initCurlOnce()
-{
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)done;
-}
-
 }  // namespace
 
 HttpClient::HttpClient() : m_scheduler(getDirectorServices()->getScheduler())
 {
     m_scheduler->retain();
-    initCurlOnce();
+    CurlTransfer::initGlobal();
 }
 
 HttpClient::~HttpClient() = default;

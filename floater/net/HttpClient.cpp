@@ -45,6 +45,7 @@ HttpClient* HttpClient::getInstance()
 void HttpClient::send(HttpRequest* request)
 {
     if (!m_started) {
+        engine::network::CurlTransfer::initGlobal();
         std::thread(&HttpClient::networkThread, this).detach();
         m_started = true;
     }

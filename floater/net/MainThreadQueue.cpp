@@ -4,8 +4,10 @@
 
 MainThreadQueue* MainThreadQueue::getInstance()
 {
-    static MainThreadQueue instance;
-    return &instance;
+    // Never destroyed: the HTTP worker is not joined and may still post
+    // while the process exits.
+    static MainThreadQueue* const instance = new MainThreadQueue;
+    return instance;
 }
 
 void MainThreadQueue::post(Task task)

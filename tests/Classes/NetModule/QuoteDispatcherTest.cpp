@@ -79,6 +79,8 @@ TEST_F(GatewayTest, ALostLinkEmptiesTheSubscriptionsAndLogsInAgainWithTheSameNum
 {
     signIn();
     EXPECT_TRUE(m_fakes.scene.called("refreshNetState"));
+    // The member's bulletins follow the login; they are not the link's.
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.scene.called("addUserNews n2"); }));
     m_handler->tickCodes() = {"XAUUSD.GOODS"};
     m_handler->advancedCodes() = {"EURUSD.FXCM"};
     m_fakes.scene.calls.clear();

@@ -811,6 +811,10 @@ TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpen
     const auto boardShare = [&](const Screenshot& shot) {
         return shot.count(charts, shot.pixel(left + 1240 + 200, top + 400));
     };
+    // The news column opens beside the charts at start; closed, the charts
+    // reach the left column again.
+    clickAt(window, 30, top + 90);
+    usleep(1000000);
     const int chartsShare = boardShare(picture());
     const auto wallShown = [&](const Screenshot& shot) { return boardShare(shot) > chartsShare + area / 10; };
     const auto openWall = [&] {

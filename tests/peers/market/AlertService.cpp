@@ -2,11 +2,14 @@
 
 #include "netcore/MsgPacket.h"
 #include "peers/GatewayPeer.h"
+#include "peers/market/KeptFile.h"
 #include "peers/market/MarketScript.h"
 #include "peers/market/PricePath.h"
 #include "peers/market/QuoteSessionService.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace peers {
 
@@ -21,6 +24,8 @@ constexpr uint16_t kDeletedReply = 3;
 constexpr uint16_t kClearReply = 4;
 constexpr uint16_t kTriggeredReply = 5;
 constexpr uint16_t kUnknownUser = 50;
+constexpr char kFileMagic[] = "QVAL";
+constexpr const char* kFileName = "alerts.data";
 
 void readAlert(MsgPacket& message, PeerAlert& alert)
 {
@@ -107,6 +112,7 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
                 *same = alert;
             else
                 alerts.push_back(alert);
+            save();
         }
         startWarn(reply, kSetReply);
         reply.writeUInt16(result);
@@ -133,6 +139,8 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
             if (alerts.size() != before)
                 deleted.push_back(id);
         }
+        if (!deleted.empty())
+            save();
         startWarn(reply, kDeletedReply);
         reply.writeUInt16(uint16_t(deleted.size()));
         for (uint32_t id : deleted)
@@ -140,6 +148,7 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
     } else if (operation == kClear) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_alerts[account].clear();
+        save();
         startWarn(reply, kClearReply);
         reply.writeUInt16(1);
     } else {
@@ -162,6 +171,9 @@ std::vector<PeerAlert> AlertService::reached(const std::string& account, const s
         alert.state = 1;
         triggered.push_back(alert);
     }
+    // A marked alert stays marked in the next run too.
+    if (!triggered.empty())
+        save();
     return triggered;
 }
 
@@ -214,6 +226,73 @@ void AlertService::add(const std::string& account, const PeerAlert& alert)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_alerts[account].push_back(alert);
+    save();
+}
+
+bool AlertService::keepIn(const std::string& folder)
+{
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (!std::filesystem::is_directory(folder, failed))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_file = folder + "/" + kFileName;
+    if (std::filesystem::exists(m_file, failed) && !decode(readKeptFile(m_file)))
+        setAsideKeptFile(m_file);
+    return true;
+}
+
+void AlertService::save() const
+{
+    if (!m_file.empty())
+        replaceKeptFile(m_file, encode());
+}
+
+std::string AlertService::encode() const
+{
+    MsgPacket file;
+    file.setBounded(false);
+    file.writeBytes(kFileMagic, 4);
+    file.writeUInt32(uint32_t(m_alerts.size()));
+    for (const auto& [account, alerts] : m_alerts) {
+        file.writeString(account);
+        file.writeUInt32(uint32_t(alerts.size()));
+        for (const PeerAlert& alert : alerts)
+            writeAlert(file, alert);
+    }
+    return std::string(reinterpret_cast<const char*>(file.data()), file.length());
+}
+
+// All or nothing: a file that does not read whole leaves no alert behind.
+bool AlertService::decode(const std::string& bytes)
+{
+    MsgPacket file;
+    file.setBounded(false);
+    if (bytes.size() < 4 || bytes.compare(0, 4, kFileMagic, 4) != 0 ||
+        !file.loadBytes(bytes.data() + 4, uint32_t(bytes.size() - 4)))
+        return false;
+    std::map<std::string, std::vector<PeerAlert>> kept;
+    uint32_t accounts = 0;
+    if (file.readUInt32(accounts).readFailed())
+        return false;
+    for (uint32_t a = 0; a < accounts; ++a) {
+        std::string account;
+        uint32_t count = 0;
+        if (file.readString(account).readUInt32(count).readFailed())
+            return false;
+        std::vector<PeerAlert>& alerts = kept[account];
+        for (uint32_t i = 0; i < count; ++i) {
+            PeerAlert alert;
+            readAlert(file, alert);
+            if (file.readFailed())
+                return false;
+            alerts.push_back(alert);
+        }
+    }
+    if (file.getReadPos() != int32_t(bytes.size() - 4))
+        return false;
+    m_alerts = std::move(kept);
+    return true;
 }
 
 std::vector<PeerAlert> AlertService::alerts(const std::string& account) const

@@ -38,6 +38,7 @@ struct PeerAlert {
 // trigger (sub-type 5) with the symbol's quote; a marked alert does not
 // trigger again. A result queued for 10017 (MarketScript::queueResult)
 // answers the next set; any result but 1 keeps nothing. Records each request as service "quote/10017".
+// Kept in a folder (`keepIn`), the alerts and their marks outlive the peer.
 class AlertService : public MarketService {
 public:
     static constexpr uint16_t kWarn = 10017;
@@ -52,6 +53,12 @@ public:
     // An alert set elsewhere (another device of the account).
     void add(const std::string& account, const PeerAlert& alert);
 
+    // Keeps every account's alerts in "alerts.data" of the folder: reads
+    // what it holds now and writes it again after each change. A file that
+    // does not read is set aside as "alerts.data.damaged". False when the
+    // folder cannot be made.
+    bool keepIn(const std::string& folder);
+
 private:
     void handle(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
     // The triggers of the account's unmarked alerts that the prices reach
@@ -60,12 +67,17 @@ private:
     void sendTriggers(const std::string& account, const std::vector<PeerAlert>& triggered);
     // Every account's alerts against the prices as they are now.
     void checkAll();
+    // Nothing without a folder. Called with the mutex held.
+    void save() const;
+    std::string encode() const;
+    bool decode(const std::string& bytes);
 
     MarketScript& m_script;
     PricePath& m_prices;
     GatewayPeer* m_gateway = nullptr;
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<PeerAlert>> m_alerts;
+    std::string m_file;
 };
 
 }  // namespace peers

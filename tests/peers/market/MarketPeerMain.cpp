@@ -18,8 +18,9 @@
 // pushes a live item (now and then an important one, an update or a
 // deletion) that often to every open quote link, the floater's too. With
 // --data-folder the members' user data (settings and layouts, watch-lists,
-// drawings) is kept in PATH between runs; without it, only while the peer
-// runs.
+// drawings) and the price alerts are kept in PATH between runs; without it,
+// only while the peer runs.
+#include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/NewsService.h"
@@ -209,7 +210,7 @@ int main(int argc, char** argv)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (newsEvery > 0)
         peer.news().startFeed(std::chrono::seconds(newsEvery));
-    if (!dataFolder.empty() && !peer.userData().keepIn(dataFolder)) {
+    if (!dataFolder.empty() && (!peer.userData().keepIn(dataFolder) || !peer.alerts().keepIn(dataFolder))) {
         std::fprintf(stderr, "market_peer: cannot keep members' data in %s\n", dataFolder.c_str());
         return 1;
     }

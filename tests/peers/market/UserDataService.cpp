@@ -2,14 +2,12 @@
 
 #include "netcore/MsgPacket.h"
 #include "peers/market/BinaryFault.h"
+#include "peers/market/KeptFile.h"
 #include "peers/market/MarketScript.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <httplib.h>
 #include <rapidjson/document.h>
@@ -320,14 +318,9 @@ bool UserDataService::keepIn(const std::string& folder)
         const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         char* end = nullptr;
         const uint64_t id = std::strtoull(digits.c_str(), &end, 10);
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
         User user;
-        if (end == digits.c_str() || *end != '\0' || !decode(bytes.str(), user)) {
-            const std::string aside = file.string() + ".damaged";
-            std::filesystem::rename(file, aside, failed);
-            std::fprintf(stderr, "market_peer: %s does not read; set aside as %s\n", file.c_str(), aside.c_str());
+        if (end == digits.c_str() || *end != '\0' || !decode(readKeptFile(file.string()), user)) {
+            setAsideKeptFile(file.string());
             continue;
         }
         m_users[id] = std::move(user);
@@ -338,22 +331,8 @@ bool UserDataService::keepIn(const std::string& folder)
 void UserDataService::saveUser(uint64_t user) const
 {
     const auto found = m_users.find(user);
-    if (m_folder.empty() || found == m_users.end())
-        return;
-    const std::string path = fileOf(user);
-    const std::string fresh = path + ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << encode(found->second);
-        if (!out.flush()) {
-            std::fprintf(stderr, "market_peer: cannot write %s\n", fresh.c_str());
-            return;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(fresh, path, failed);
-    if (failed)
-        std::fprintf(stderr, "market_peer: cannot replace %s: %s\n", path.c_str(), failed.message().c_str());
+    if (!m_folder.empty() && found != m_users.end())
+        replaceKeptFile(fileOf(user), encode(found->second));
 }
 
 std::string UserDataService::chartKey(const std::string& code, uint32_t period)

@@ -344,12 +344,16 @@ void PopupLayer::showChartPopuMenu(ChartPane* pane, const engine::Vec2& point)
     menu->showForPane(pane, point);
 }
 
+void PopupLayer::hideChartPopuMenu()
+{
+    if (m_chartMenu != nullptr && m_chartMenu->getNode()->isVisible())
+        m_chartMenu->hideMenu(false);
+}
+
 void PopupLayer::hideChartPopuMenuFor(const std::string& code)
 {
-    if (m_chartMenu == nullptr || !m_chartMenu->getNode()->isVisible())
-        return;
-    if (m_chartMenu->getSymbolCode() == code)
-        m_chartMenu->hideMenu(false);
+    if (m_chartMenu != nullptr && m_chartMenu->getSymbolCode() == code)
+        hideChartPopuMenu();
 }
 
 void PopupLayer::showSelectPanel(int type, ChartPane* pane, const engine::Vec2& point)

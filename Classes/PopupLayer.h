@@ -89,6 +89,7 @@ public:
     void resetChartDrawingState(ChartPane* pane);
 
     void showChartPopuMenu(ChartPane* pane, const engine::Vec2& point);
+    void hideChartPopuMenu();
     void hideChartPopuMenuFor(const std::string& code);
     // 1 chart type, 2 drawing tool, 3 indicator, 4 period.
     void showSelectPanel(int type, ChartPane* pane, const engine::Vec2& point);

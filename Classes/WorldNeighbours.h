@@ -347,6 +347,8 @@ public:
     static inline std::function<BankOrderEntry*(bool onMainWindow)> bankOrderEntry;
     // The drawing tools learn whether Shift is held.
     static inline std::function<void(bool down)> shiftKeyDown;
+    // The colour (an index of the drawing palette) that new drawings take.
+    static inline std::function<void(int index)> drawingColourIndex;
     // The visitor notice, which the scene asks for after it restored its
     // layout (it shows itself only for a visitor, once per run).
     static inline std::function<void()> visitorTips;

@@ -119,8 +119,13 @@ void WorldScene::showLoginPanel()
     LoginPopup* login = WorldNeighbours::login();
     if (login == nullptr)
         return;
-    if (login->getNode()->getParent() == nullptr)
-        windowScene()->addChild(login->getNode(), kDialogZOrder);
+    engine::Node* layer = login->getNode();
+    if (layer == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "the sign-in layer could not be made; nothing to show");
+        return;
+    }
+    if (layer->getParent() == nullptr)
+        windowScene()->addChild(layer, kDialogZOrder);
     login->show();
 }
 

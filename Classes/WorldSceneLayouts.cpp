@@ -11,6 +11,13 @@
 #include "engine/director/Director.h"
 #include "engine/window/GLViewImpl.h"
 
+namespace {
+
+// The palette index of new drawings once a layout is restored.
+constexpr int kLayoutDrawingColour = 10;
+
+}  // namespace
+
 // ---- the chart area
 
 engine::Rect WorldScene::getChartArea() const
@@ -103,6 +110,9 @@ void WorldScene::reorderChartWindows(const std::vector<StockButton*>& tabs, Char
 
 void WorldScene::enterLayout()
 {
+    // Every restored layout starts new drawings in the same colour.
+    if (WorldNeighbours::drawingColourIndex)
+        WorldNeighbours::drawingColourIndex(kLayoutDrawingColour);
     if (m_bottomPaneMaster != nullptr)
         m_bottomPaneMaster->setVisible(false);
     if (m_dockMaster != nullptr && m_dockMaster->isShown())

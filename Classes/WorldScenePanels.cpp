@@ -418,6 +418,7 @@ void WorldScene::closeTransientPanels()
     if (BankOrderEntry* entry = liveBankOrder())
         entry->getPanel()->hidePanel();
     if (PopupLayer::exists()) {
+        PopupLayer::getInstance()->hideChartPopuMenu();
         // Hiding takes each off the list of open popups.
         const std::vector<PopuPanelBase*> open = PopuPanelBase::getOpenPopups();
         for (PopuPanelBase* popup : open) {

@@ -406,6 +406,12 @@ TEST_F(PopupLayerTest, TheChartMenuSelectsItsPaneAndClosesForItsSymbol)
     EXPECT_TRUE(popups->getChartMenu()->getNode()->isVisible());
     popups->hideChartPopuMenuFor("XAUUSD");
     EXPECT_FALSE(popups->getChartMenu()->getNode()->isVisible());
+
+    // Closing the transient panels (entering the mini window) closes it too.
+    popups->showChartPopuMenu(other, Vec2(5, 5));
+    ASSERT_TRUE(popups->getChartMenu()->getNode()->isVisible());
+    world->closeTransientPanels();
+    EXPECT_FALSE(popups->getChartMenu()->getNode()->isVisible());
 }
 
 TEST_F(PopupLayerTest, TheAddAlertPopupTakesQuotesUntilItLeaves)

@@ -355,6 +355,7 @@ struct WorldFakes {
     {
         WorldNeighbours::topBar = nullptr;
         WorldNeighbours::shiftKeyDown = nullptr;
+        WorldNeighbours::drawingColourIndex = nullptr;
         WorldNeighbours::newsPanel = nullptr;
         WorldNeighbours::calendarPanel = nullptr;
         WorldNeighbours::favoritePanel = nullptr;

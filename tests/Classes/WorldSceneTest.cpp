@@ -864,6 +864,24 @@ TEST_F(WorldSceneTest, ATakeOverShowsOneDialogAtATime)
     EXPECT_EQ(shownDialogs().size(), 1u) << "answered, the next push shows again";
 }
 
+// A sign-in layer that could not be made is not shown, and nothing breaks.
+TEST_F(WorldSceneTest, ASignInLayerThatCannotBeMadeIsNotShown)
+{
+    struct NoLayer : LoginPopup {
+        engine::Node* getNode() override { return nullptr; }
+        void show() override { shown = true; }
+        void close() override {}
+        PopuPanelBase* getLoginView() override { return nullptr; }
+        bool hasLoginView() const override { return false; }
+        bool shown = false;
+    } noLayer;
+    WorldScene* world = start();
+    WorldNeighbours::setLogin(&noLayer);
+    world->showLoginPanel();
+    WorldNeighbours::setLogin(later.login);
+    EXPECT_FALSE(noLayer.shown);
+}
+
 TEST_F(WorldSceneTest, ALostSessionSignsOutAndExplainsCodeOne)
 {
     WorldScene* world = start();
@@ -1464,6 +1482,21 @@ TEST_F(WorldSceneGatewayTest, TheFirstConnectAsksForTheQuotesOfTheStatusBarsIndi
     const std::string body = m_peer.script().requests("quote/10020").back().body;
     for (const std::string& code : indices)
         EXPECT_NE(body.find(code), std::string::npos) << code;
+}
+
+// The first connect restores the layout, which starts new drawings in
+// palette colour 10.
+TEST_F(WorldSceneGatewayTest, TheRestoredLayoutStartsNewDrawingsInColourTen)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    WorldScene* world = signIn();
+    std::vector<int> colours;
+    WorldNeighbours::drawingColourIndex = [&](int index) { colours.push_back(index); };
+    world->setGatewayLoggedIn(true);
+    world->setUserSettingsReady(true);
+    ASSERT_TRUE(world->isConnectedFinisded());
+    WorldNeighbours::drawingColourIndex = nullptr;
+    EXPECT_EQ(colours, std::vector<int>{10});
 }
 
 TEST_F(WorldSceneGatewayTest, ADroppedLinkShowsTheNoticeUntilTheGatewayTakesTheLoginAgain)

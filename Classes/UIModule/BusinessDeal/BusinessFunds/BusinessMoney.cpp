@@ -395,10 +395,13 @@ void BusinessMoney::onButton(Node* sender)
         break;
     case kDailyStatementTag:
     case kFeeFlowTag: {
-        hidePanel();
+        // Without the statement popups the page stays where the user is.
         BankStatementPopups* statements = BankNeighbours::statements();
-        if (statements == nullptr)
+        if (statements == nullptr) {
+            notice("laterScreen");
             break;
+        }
+        hidePanel();
         if (sender->getTag() == kDailyStatementTag)
             statements->showDailyStatement();
         else

@@ -125,6 +125,20 @@ TEST_F(BusinessMoneyTest, Links)
     EXPECT_EQ(statements.calls, (std::vector<std::string>{"daily", "fees"}));
 }
 
+// Without the statement popups a link keeps the page and says the screen
+// comes later.
+TEST_F(BusinessMoneyTest, ALinkWithoutItsPopupKeepsThePage)
+{
+    signIn();
+    BankNeighbours::setStatements(nullptr);
+    BusinessMoney* page = open();
+    press(page, BusinessMoney::kDailyStatementTag);
+    press(page, BusinessMoney::kFeeFlowTag);
+    EXPECT_TRUE(page->isShown());
+    EXPECT_EQ(fakes.notices.keyNotices, (std::vector<std::string>{"laterScreen 5.0", "laterScreen 5.0"}));
+    EXPECT_TRUE(statements.calls.empty());
+}
+
 // Without a bound medium the electronic buttons only say so; with one they
 // open the electronic funds popup in their direction.
 TEST_F(BusinessMoneyTest, ElectronicButtons)

@@ -99,7 +99,13 @@ TEST_F(DrawingToolManagerTest, TheMainScenesShiftStateReachesTheTools)
     EXPECT_TRUE(DrawingBase::isShiftKeyDown());
     WorldNeighbours::shiftKeyDown(false);
     EXPECT_FALSE(DrawingBase::isShiftKeyDown());
+    // So does the colour that a restored layout gives new drawings.
+    ASSERT_TRUE(WorldNeighbours::drawingColourIndex);
+    WorldNeighbours::drawingColourIndex(3);
+    EXPECT_EQ(DrawingBase::getCurrentColorIndex(), 3);
+    DrawingBase::resetCurrentColorIndex();
     WorldNeighbours::shiftKeyDown = nullptr;
+    WorldNeighbours::drawingColourIndex = nullptr;
     ChartNeighbours::drawingTools = nullptr;
 }
 

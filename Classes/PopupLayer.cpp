@@ -612,6 +612,16 @@ void PopupLayer::showLayoutPanel(PopupKind kind, float height)
         return;
     centre(panel);
     popups->openForChart(panel, pane);
+    m_layoutPanels.push_back(panel);
+}
+
+void PopupLayer::closeLayoutPanels()
+{
+    for (PopuPanelBase* panel : m_layoutPanels) {
+        if (!PopuPanelBase::isPopupGone(panel) && panel->isVisible())
+            panel->hidePanel();
+    }
+    m_layoutPanels.clear();
 }
 
 void PopupLayer::onShowSelectGroupPanel(engine::EventCustom* event)

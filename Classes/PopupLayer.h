@@ -113,6 +113,9 @@ public:
     void showJumpToTimePanel(ChartPane* pane);
     void showLayoutInfoPanel();
     void showStockLayoutInfoPanel();
+    // Closes the template list and the save popup that are open (their
+    // places belong to the window size they opened in).
+    void closeLayoutPanels();
 
     engine::Sprite* getDimmer() const { return m_dimmer; }
     // The popups the layer keeps, made on first use when they could not be
@@ -158,6 +161,8 @@ private:
     // Chart type, drawing tool, indicator, period.
     PopuPanelBase* m_pickers[4] = {};
     ChartMenuPopup* m_chartMenu = nullptr;
+    // The layout popups opened, tested with isPopupGone before use.
+    std::vector<PopuPanelBase*> m_layoutPanels;
     // The add-alert popup that takes quotes and replies; retained while
     // remembered.
     PopuPanelBase* m_currentPopup = nullptr;

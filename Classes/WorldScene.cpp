@@ -15,6 +15,7 @@
 #include "Classes/MiniWindow.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/UserDataNet.h"
+#include "Classes/PopupLayer.h"
 #include "Classes/UIModule/Calendar/CountryFlagTable.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
@@ -337,6 +338,8 @@ void WorldScene::onWindowResized(float width, float height)
     if (m_quoteWall != nullptr && !mini)
         m_quoteWall->relayout(width, height);
     hideTips();
+    if (PopupLayer::exists())
+        PopupLayer::getInstance()->closeLayoutPanels();
 }
 
 // ---- input, cursor, serial

@@ -508,6 +508,13 @@ TEST_F(PopupLayerTest, LayoutPopupsNeedAChartWindowAndNoOpenTemplateList)
     EXPECT_EQ(save->getContentSize(), Size(360, 430));
     EXPECT_EQ(fakes.popups.openedFor[templates], fakes.charts.current);
     EXPECT_EQ(fakes.popups.openedFor[save], fakes.charts.current);
+
+    // A new window size closes both.
+    ASSERT_TRUE(templates->isVisible());
+    ASSERT_TRUE(save->isVisible());
+    WorldScene::getInstance()->onWindowResized(900, 700);
+    EXPECT_FALSE(templates->isVisible());
+    EXPECT_FALSE(save->isVisible());
 }
 
 TEST_F(PopupLayerTest, EachJumpToATimeIsANewPopupOpenedForItsPane)

@@ -13,13 +13,13 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/Login/UpdateOffer.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/FileUtils.h"
@@ -169,8 +169,10 @@ void ConnectingLayer::checkForUpdateFinished(bool fromUpdatePanel)
     if (m_finished)
         return;
     m_finished = true;
-    if (WorldScene::isMiniWindowMode() && WidgetNeighbours::miniWindow() == nullptr)
-        APPLOG(applog::LOG_LEVEL_WARN, "mini window mode without a mini window: the main window opens");
+    // In mini-window mode the mini window comes first: the world scene's
+    // panels go into it as they are restored.
+    if (WorldScene::isMiniWindowMode() && MiniWindow::getInstance() == nullptr)
+        APPLOG(applog::LOG_LEVEL_WARN, "the mini window could not be made: the main window opens");
     Scene* scene = Director::getInstance()->getRunningScene();
     if (scene == nullptr)
         scene = dynamic_cast<Scene*>(getParent());

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/SymbolTestSupport.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
@@ -230,6 +231,24 @@ TEST_F(ConnectingLayerTest, ANewerBuildOffersTheUpdaterWithItsLines)
     EXPECT_EQ(layer->getUpdatePanel(), nullptr);
     EXPECT_TRUE(layer->getConnectingLabel()->isVisible());
     EXPECT_FALSE(layer->getLoadingIcon()->isVisible());
+    EXPECT_EQ(m_login.shown, 1);
+}
+
+// In mini-window mode the stage makes the mini window before the world
+// scene goes in, so the restored panels find it.
+TEST_F(ConnectingLayerTest, InMiniWindowModeTheMiniWindowComesFirst)
+{
+    ASSERT_TRUE(allowFurtherWindows());
+    SettingData::getInstance()->miniWindowOpen.set(true);
+    director->setMainViewShown(false);
+    ConnectingLayer* layer = startStage();
+    const bool done = finished(layer);
+    const bool made = MiniWindow::exists();
+    MiniWindow::destroyInstance();
+    director->setMainViewShown(true);
+    SettingData::getInstance()->miniWindowOpen.set(false);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(made);
     EXPECT_EQ(m_login.shown, 1);
 }
 

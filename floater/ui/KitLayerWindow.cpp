@@ -297,7 +297,9 @@ void KitLayerWindow::onKey(WndWindow* window, int key, int, int action, int)
 int KitLayerWindow::onHitTest(WndWindow* window, int x, int y)
 {
     KitLayerWindow* self = owner(window);
-    if (!self)
+    // A popup holding the input has no frame: a press outside it is no
+    // drag of an edge but the popup's dismissal.
+    if (!self || self->m_onDismiss)
         return WND_HIT_CLIENT;
     const int hit = layerHit(self->m_manager->hitTest({x, y}));
     if (self->m_onHitTest)

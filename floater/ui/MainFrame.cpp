@@ -674,19 +674,22 @@ os::TrayPicture readTrayPicture()
     if (!floater::kit::SkinArchive::read(MainFrame::kTrayPicture, &bytes))
         return picture;
     auto* image = new engine::Image();
-    if (image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 static_cast<ptrdiff_t>(bytes.size())) &&
-        image->getRenderFormat() == engine::PixelFormat::RGBA8888) {
+    const bool read = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<ptrdiff_t>(bytes.size()));
+    const engine::PixelFormat format = read ? image->getRenderFormat() : engine::PixelFormat::NONE;
+    if (format == engine::PixelFormat::RGBA8888 || format == engine::PixelFormat::RGB888) {
+        const size_t channels = format == engine::PixelFormat::RGBA8888 ? 4 : 3;
         picture.width = image->getWidth();
         picture.height = image->getHeight();
-        const unsigned char* rgba = image->getData();
+        const unsigned char* data = image->getData();
         const bool premultiplied = image->hasPremultipliedAlpha();
         picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
         for (size_t i = 0; i < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height); ++i) {
-            const uint32_t alpha = rgba[i * 4 + 3];
+            const unsigned char* rgba = data + i * channels;
+            const uint32_t alpha = channels == 4 ? rgba[3] : 255;
             uint32_t pixel = alpha << 24;
             for (int c = 0; c < 3; ++c) {
-                uint32_t value = rgba[i * 4 + c];
+                uint32_t value = rgba[c];
                 if (premultiplied && alpha != 0)
                     value = std::min<uint32_t>(255, value * 255 / alpha);
                 pixel |= value << (16 - 8 * c);

@@ -56,6 +56,7 @@ void TrayMenu::track(std::unique_ptr<floater::kit::KitWindow> window, KitPoint p
         place.x -= size.x;
     place = floater::kit::clampToArea(place, size, area);
     m_window->placeTopmost(place.x, place.y);
+    m_window->show();
     m_window->grabInput([this] { finish(0); });
     m_window->paint();
 }

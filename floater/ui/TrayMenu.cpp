@@ -46,6 +46,9 @@ void TrayMenu::track(std::unique_ptr<floater::kit::KitWindow> window, KitPoint p
     m_window = std::move(window);
     m_handler = std::move(handler);
     const KitPoint size = m_window->clientSize();
+    // The work area of the pointer's monitor, which the window asks from
+    // where it stands.
+    m_window->moveTo(point.x, point.y);
     const KitRect area = m_window->workArea();
     // A tray at the bottom or right of the screen opens its menu upwards or
     // leftwards, as the pointer's corner allows.

@@ -171,15 +171,20 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
+        writableBefore = engine::FileUtils::getInstance()->getWritablePath();
     }
 
     void TearDown() override
     {
         if (display)
             XCloseDisplay(display);
-        // The user defaults of this case's home go with it.
+        // The user defaults of this case's home go with it, and the next
+        // case does not write into the home that went.
         engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(writableBefore);
     }
+
+    std::string writableBefore;
 
     std::string program() const { return home.path("program/Quorvan"); }
     // Everything the program logged so far.

@@ -36,7 +36,9 @@ MessageAnswer showMessage(const std::string& text, MessageButtons buttons)
 bool checkRunningPrograms(const ShowMessage& show, const std::string& procFolder)
 {
     const std::string question = std::string("检测到") + kProductName + "正在运行，请先关闭后重试，或者点击\"取消\"退出!";
-    while (findRunningProcess(kProductName, procFolder) != kProcessNotFound)
+    // A table that cannot be read shows no running program: the search
+    // failed, it found nothing.
+    while (findRunningProcess(kProductName, procFolder) == kProcessFound)
         if (show(question, MessageButtons::RetryCancel) != MessageAnswer::Retry)
             return false;
     os::ChannelMessage close;

@@ -27,8 +27,8 @@ MessageAnswer showMessage(const std::string& text, MessageButtons buttons);
 bool checkBeforeInstall(const std::string& chosenFolder, InstallJob* job, const ShowMessage& show,
                         const std::string& procFolder = "/proc");
 
-// While a program "Quorvan" runs (or the process table cannot be read),
-// asks to close it with Retry or Cancel; false on Cancel. Then asks a
+// While a program "Quorvan" runs, asks to close it with Retry or Cancel;
+// false on Cancel. A process table that cannot be read is no running program. Then asks a
 // running floater to close, without waiting for it.
 bool checkRunningPrograms(const ShowMessage& show, const std::string& procFolder = "/proc");
 

@@ -12,6 +12,7 @@
 #include "floater/ui/MainProgramLink.h"
 #include "floater/ui/NewsDialog.h"
 #include "floater/ui/SkinArchive.h"
+#include "floater/ui/TrayMenu.h"
 #include "floater/util/FileUtilsWin32.h"
 #include "os/InstanceLock.h"
 #include "os/MessageBox.h"
@@ -30,8 +31,6 @@ namespace {
 // again: one step of the popup's slide.
 constexpr int kWaitMs = 30;
 constexpr int64_t kFrameMs = 30;
-// The tray icon's face: the floater's orange.
-constexpr unsigned kTrayColour = 0xFB7419;
 
 std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManager* manager)
 {
@@ -41,6 +40,11 @@ std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManag
 std::unique_ptr<floater::kit::KitWindow> makeStripWindow(floater::kit::PaintManager* sizing)
 {
     return std::make_unique<floater::kit::KitLayerWindow>(BorderDialog::kWindowClass, "", sizing);
+}
+
+std::unique_ptr<floater::kit::KitWindow> makeMenuWindow(floater::kit::PaintManager* manager)
+{
+    return std::make_unique<floater::kit::KitLayerWindow>(TrayMenu::kWindowClass, "", manager);
 }
 
 int64_t nowMs()
@@ -66,8 +70,7 @@ void runWindow(float dpiFactor)
     frame.window()->show();
 
     os::TrayIcon tray;
-    if (!tray.add("Quorvan浮动报价", kTrayColour, [&frame](int message) { frame.onTrayIcon(message); }) ||
-        !tray.isDocked())
+    if (!frame.createTrayIcon(&tray, makeMenuWindow))
         engine::log("QuorvanFloater: no system tray runs; the icon waits for one");
 
     os::MessageChannel channel;

@@ -72,6 +72,7 @@ KitLayerWindow::KitLayerWindow(const char* className, const char* title, PaintMa
     wndSetCursorEnterCallback(m_window, onCursorEnter);
     wndSetMouseButtonCallback(m_window, onMouseButton);
     wndSetScrollCallback(m_window, onScroll);
+    wndSetKeyCallback(m_window, onKey);
     wndSetHitTestCallback(m_window, onHitTest);
     wndSetMoveEndCallback(m_window, onMoveEnd);
     wndSetWindowSizeCallback(m_window, onSize);
@@ -81,6 +82,8 @@ KitLayerWindow::~KitLayerWindow()
 {
     if (!m_window)
         return;
+    if (m_grabbed)
+        wndGrabInput(m_window, false);
     owners().erase(m_window);
     wndDestroyWindow(m_window);
 }
@@ -126,8 +129,32 @@ void KitLayerWindow::close(int returnCode)
         return;
     m_closed = true;
     m_returnCode = returnCode;
+    grabInput(nullptr);
     if (m_window)
         wndHideWindow(m_window);
+}
+
+void KitLayerWindow::grabInput(std::function<void()> onDismiss)
+{
+    m_onDismiss = std::move(onDismiss);
+    if (!m_window)
+        return;
+    if (!m_onDismiss) {
+        if (m_grabbed)
+            wndGrabInput(m_window, false);
+        m_grabbed = false;
+        return;
+    }
+    if (!m_grabbed)
+        m_grabbed = wndGrabInput(m_window, true);
+}
+
+void KitLayerWindow::dismiss()
+{
+    // The handler may let the input go, which replaces it.
+    const std::function<void()> handler = m_onDismiss;
+    if (handler)
+        handler();
 }
 
 bool KitLayerWindow::setTaskbarButton(bool add)
@@ -208,6 +235,8 @@ void KitLayerWindow::paint()
 {
     if (!m_window)
         return;
+    if (m_onDismiss && !m_grabbed)
+        m_grabbed = wndGrabInput(m_window, true);
     wndMakeContextCurrent(m_window);
     const KitPoint size = clientSize();
     if (size.x != m_manager->getClientSize().x || size.y != m_manager->getClientSize().y)
@@ -232,9 +261,17 @@ void KitLayerWindow::onCursorEnter(WndWindow* window, int entered)
 void KitLayerWindow::onMouseButton(WndWindow* window, int button, int action, int)
 {
     KitLayerWindow* self = owner(window);
-    if (!self || button != WND_MOUSE_BUTTON_LEFT)
+    if (!self)
         return;
     const KitPoint point = self->m_manager->getMousePos();
+    const KitPoint size = self->clientSize();
+    if (self->m_onDismiss && action == WND_PRESS &&
+        (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y)) {
+        self->dismiss();
+        return;
+    }
+    if (button != WND_MOUSE_BUTTON_LEFT)
+        return;
     if (action == WND_PRESS)
         self->m_manager->buttonDown(point);
     else if (action == WND_DOUBLE_CLICK)
@@ -250,10 +287,19 @@ void KitLayerWindow::onScroll(WndWindow* window, double, double yoffset)
         self->m_manager->wheel(self->m_manager->getMousePos(), yoffset > 0);
 }
 
+void KitLayerWindow::onKey(WndWindow* window, int key, int, int action, int)
+{
+    KitLayerWindow* self = owner(window);
+    if (self && self->m_onDismiss && key == WND_KEY_ESCAPE && action == WND_PRESS)
+        self->dismiss();
+}
+
 int KitLayerWindow::onHitTest(WndWindow* window, int x, int y)
 {
     KitLayerWindow* self = owner(window);
-    if (!self)
+    // A popup holding the input has no frame: a press outside it is no
+    // drag of an edge but the popup's dismissal.
+    if (!self || self->m_onDismiss)
         return WND_HIT_CLIENT;
     const int hit = layerHit(self->m_manager->hitTest({x, y}));
     if (self->m_onHitTest)

@@ -57,6 +57,11 @@ public:
     // Told the pointer's root position when a caption drag ends.
     void setMoveEndHandler(std::function<void(int, int)> handler) { m_onMoveEnd = std::move(handler); }
 
+    // Taken as soon as the window can be grabbed (a window manager may map
+    // it later): tried at once and at every paint until the server agrees.
+    void grabInput(std::function<void()> onDismiss) override;
+    bool hasInput() const { return m_grabbed; }
+
     // Draws the controls and shows the frame; the first paint sends
     // "windowinit".
     void paint() override;
@@ -67,6 +72,9 @@ private:
     static void onCursorEnter(WndWindow* window, int entered);
     static void onMouseButton(WndWindow* window, int button, int action, int mods);
     static void onScroll(WndWindow* window, double xoffset, double yoffset);
+    static void onKey(WndWindow* window, int key, int scancode, int action, int mods);
+    // A press outside the window or Escape while it holds the input.
+    void dismiss();
     static int onHitTest(WndWindow* window, int x, int y);
     static void onMoveEnd(WndWindow* window, int rootX, int rootY);
     static void onSize(WndWindow* window, int width, int height);
@@ -78,6 +86,8 @@ private:
     int m_returnCode = 0;
     std::function<void(int, int)> m_onMoveEnd;
     std::function<void()> m_onHitTest;
+    std::function<void()> m_onDismiss;
+    bool m_grabbed = false;
 };
 
 }  // namespace floater::kit

@@ -179,18 +179,24 @@ KitPainter::Texture KitPainter::texture(const std::string& file)
     Texture result;
     std::string bytes;
     auto* image = new engine::Image();
-    if (SkinArchive::read(file, &bytes) &&
-        image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 static_cast<ptrdiff_t>(bytes.size())) &&
-        image->getRenderFormat() == engine::PixelFormat::RGBA8888) {
+    const bool read = SkinArchive::read(file, &bytes) &&
+                      image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<ptrdiff_t>(bytes.size()));
+    const engine::PixelFormat format = read ? image->getRenderFormat() : engine::PixelFormat::NONE;
+    // An opaque picture decodes without alpha.
+    if (format == engine::PixelFormat::RGBA8888 || format == engine::PixelFormat::RGB888) {
+        const GLenum layout = format == engine::PixelFormat::RGBA8888 ? GL_RGBA : GL_RGB;
         glGenTextures(1, &result.id);
         glBindTexture(GL_TEXTURE_2D, result.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getWidth(), image->getHeight(), 0, GL_RGBA,
+        // Rows of three-byte pixels need not end on four bytes.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getWidth(), image->getHeight(), 0, layout,
                      GL_UNSIGNED_BYTE, image->getData());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         result.premultiplied = image->hasPremultipliedAlpha();
     }
     image->release();

@@ -3,6 +3,7 @@
 #include "floater/ui/KitTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace floater::kit {
 
@@ -43,6 +44,9 @@ public:
     // Hands the window's input and painting to another manager (which must
     // outlive it), for a window made before its controls.
     virtual void attach(PaintManager* manager) = 0;
+    // Takes the pointer and keyboard for a popup while onDismiss is set:
+    // Escape or a press outside the window then calls it. Null lets them go.
+    virtual void grabInput(std::function<void()> onDismiss) = 0;
     // Draws the window's controls as they stand.
     virtual void paint() = 0;
 };

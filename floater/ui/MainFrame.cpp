@@ -14,9 +14,12 @@
 #include "floater/ui/NewsDialog.h"
 #include "floater/ui/PlaceInWorkArea.h"
 #include "floater/ui/SkinArchive.h"
+#include "floater/ui/TrayMenu.h"
 #include "floater/util/FloaterLog.h"
 #include "floater/util/TextConversion.h"
 #include "floater/util/TextFormat.h"
+#include "engine/core/Image.h"
+#include "os/TrayIcon.h"
 
 #include <algorithm>
 
@@ -59,6 +62,7 @@ void MainFrame::setWindow(std::unique_ptr<floater::kit::KitWindow> window)
 
 void MainFrame::destroyWindows()
 {
+    m_trayMenu.reset();
     m_closedStrip = {};
     m_strip = {};
     m_closedPopup.reset();
@@ -660,8 +664,110 @@ int64_t MainFrame::handleCustomMessage(unsigned message)
     return 0;
 }
 
-void MainFrame::onTrayIcon(int mouseMessage)
+namespace {
+
+// The tray icon's picture from the skin archive; empty when it cannot be read.
+os::TrayPicture readTrayPicture()
 {
+    os::TrayPicture picture;
+    std::string bytes;
+    if (!floater::kit::SkinArchive::read(MainFrame::kTrayPicture, &bytes))
+        return picture;
+    auto* image = new engine::Image();
+    const bool read = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<ptrdiff_t>(bytes.size()));
+    const engine::PixelFormat format = read ? image->getRenderFormat() : engine::PixelFormat::NONE;
+    if (format == engine::PixelFormat::RGBA8888 || format == engine::PixelFormat::RGB888) {
+        const size_t channels = format == engine::PixelFormat::RGBA8888 ? 4 : 3;
+        picture.width = image->getWidth();
+        picture.height = image->getHeight();
+        const unsigned char* data = image->getData();
+        const bool premultiplied = image->hasPremultipliedAlpha();
+        picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+        for (size_t i = 0; i < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height); ++i) {
+            const unsigned char* rgba = data + i * channels;
+            const uint32_t alpha = channels == 4 ? rgba[3] : 255;
+            uint32_t pixel = alpha << 24;
+            for (int c = 0; c < 3; ++c) {
+                uint32_t value = rgba[c];
+                if (premultiplied && alpha != 0)
+                    value = std::min<uint32_t>(255, value * 255 / alpha);
+                pixel |= value << (16 - 8 * c);
+            }
+            picture.pixels.push_back(pixel);
+        }
+    }
+    image->release();
+    return picture;
+}
+
+}  // namespace
+
+bool MainFrame::createTrayIcon(os::TrayIcon* icon, WindowMaker menuWindowMaker)
+{
+    m_menuWindowMaker = std::move(menuWindowMaker);
+    m_trayMenu = std::make_unique<TrayMenu>(m_manager.getDpiFactor());
+    // The texts of the start end with a blank; those the switch sets do not.
+    m_trayMenu->setItemText(IDM_TRAY_AUTOSTART,
+                            QuorvanData::getInstance()->isAutoStart() ? L"关闭开机自动启动 " : L"开机自启动 ");
+    if (!icon)
+        return false;
+    return icon->add(kTrayTip, readTrayPicture(),
+                     [this](int message, int x, int y) { onTrayIcon(message, {x, y}); }) &&
+           icon->isDocked();
+}
+
+void MainFrame::onTrayCommand(int command)
+{
+    QuorvanData* data = QuorvanData::getInstance();
+    switch (command) {
+    case IDM_TRAY_EXIT:
+        // As after the main program's close message: it is not told.
+        m_closed = true;
+        if (m_window)
+            m_window->close(1);
+        break;
+    case IDM_TRAY_OPEN_MAIN:
+        if (!m_mainProgram)
+            break;
+        if (m_mainProgram->isRunning())
+            m_mainProgram->bringForward();
+        else
+            m_mainProgram->start({});
+        break;
+    case IDM_TRAY_AUTOSTART:
+        // The text follows the entry only when the switch succeeded.
+        if (data->isAutoStart()) {
+            if (data->removeAutoStart())
+                m_trayMenu->setItemText(IDM_TRAY_AUTOSTART, L"开机自启动");
+        } else if (data->setAutoStart()) {
+            m_trayMenu->setItemText(IDM_TRAY_AUTOSTART, L"关闭开机自启动");
+        }
+        break;
+    case IDM_TRAY_NEWS_POPUP: {
+        const bool enabled = !data->isNewsPopupEnabled();
+        data->setNewsPopupEnabled(enabled);
+        m_trayMenu->setItemText(IDM_TRAY_NEWS_POPUP, enabled ? L"关闭快讯弹窗" : L"显示快讯弹窗");
+        // The waiting items go only with a popup that shows.
+        if (!enabled && m_newsPopup) {
+            m_newsPopup->close(1);
+            NewsManager::getInstance()->clearNews();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainFrame::onTrayIcon(int mouseMessage, KitPoint cursor)
+{
+    if (mouseMessage == TRAY_RIGHT_PRESS) {
+        if (m_trayMenu && m_menuWindowMaker && !m_trayMenu->isOpen())
+            m_trayMenu->track(m_menuWindowMaker(&m_trayMenu->paintManager()), cursor,
+                              [this](int command) { onTrayCommand(command); });
+        return;
+    }
     if (mouseMessage != TRAY_DOUBLE_CLICK)
         return;
     endDocking();
@@ -677,6 +783,8 @@ void MainFrame::advance(int64_t ms)
 {
     m_closedPopup.reset();
     m_closedStrip = {};
+    if (m_trayMenu)
+        m_trayMenu->advance(ms);
     if (m_strip.dialog)
         m_strip.dialog->paintManager().advanceClock(ms);
     // A popup that the window's timer opens now starts its slide next time.

@@ -17,6 +17,11 @@ class CQuotesUI;
 class MainProgramLink;
 class NewsDialog;
 class BorderDialog;
+class TrayMenu;
+
+namespace os {
+class TrayIcon;
+}
 
 namespace floater::kit {
 class KitWindow;
@@ -44,6 +49,13 @@ public:
     static constexpr unsigned MSG_FLOATER_RELOAD_CHART_WINDOWS = 1033;
     static constexpr int TRAY_DOUBLE_CLICK = 515;
     static constexpr int TRAY_RIGHT_PRESS = 516;
+    // The tray menu's commands.
+    static constexpr int IDM_TRAY_AUTOSTART = 4004;
+    static constexpr int IDM_TRAY_NEWS_POPUP = 4005;
+    static constexpr int IDM_TRAY_OPEN_MAIN = 40003;
+    static constexpr int IDM_TRAY_EXIT = 40002;
+    static constexpr const char* kTrayTip = "Quorvan浮动报价";
+    static constexpr const char* kTrayPicture = "trayIcon.png";
     // Steps a popup stays once another item waits.
     static constexpr int kNewsLimitWhenQueued = 120;
     static constexpr int64_t kPaintIntervalMs = 100;
@@ -84,10 +96,18 @@ public:
     // The main program's window messages; always 0.
     int64_t handleCustomMessage(unsigned message);
 
-    // A mouse message of the tray icon: a double click ends the docking,
-    // shows the window and brings the main program forward (the floater
-    // right below it) when it runs.
-    void onTrayIcon(int mouseMessage);
+    // Builds the tray menu (its windows from menuWindowMaker), the autostart
+    // item saying whether the entry is set, and adds the icon with its
+    // picture and tip when one is given. Whether a tray docked the icon.
+    bool createTrayIcon(os::TrayIcon* icon, WindowMaker menuWindowMaker);
+    // A mouse message of the tray icon with the pointer's screen position:
+    // a double click ends the docking, shows the window and brings the main
+    // program forward (the floater right below it) when it runs; a right
+    // press opens the tray menu there.
+    void onTrayIcon(int mouseMessage, floater::kit::KitPoint cursor = {});
+    // The tray menu's answer (0 when it was dismissed).
+    void onTrayCommand(int command);
+    TrayMenu* trayMenu() const { return m_trayMenu.get(); }
 
     // Moves the clocks of the window and its popup on, paints both and lets
     // a closed popup go.
@@ -183,4 +203,6 @@ private:
     bool m_docked = false;
     bool m_settingsPage = false;
     int m_opacity = 100;
+    std::unique_ptr<TrayMenu> m_trayMenu;
+    WindowMaker m_menuWindowMaker;
 };

@@ -3,6 +3,8 @@
 #include "installer/InstallRecord.h"
 #include "os/Folders.h"
 
+#include <cstdlib>
+
 const char* SetupFiles::resourceName(Resource id)
 {
     switch (id) {
@@ -32,5 +34,10 @@ SetupFiles SetupFiles::forThisProgram()
     if (!runtime.empty())
         files.scratchFolder = runtime + "TESSAL_QuorvanSetup";
     files.recordPath = installer::InstallRecord::defaultPath();
+    // A test that runs beside other copies of the client (other tests' own)
+    // names a process table of its own, so that theirs do not stop it.
+    const char* table = std::getenv("QUORVAN_PROC_FOLDER");
+    if (table != nullptr && table[0] != '\0')
+        files.procFolder = table;
     return files;
 }

@@ -27,7 +27,8 @@ struct SetupFiles {
     // The file a resource is carried in.
     std::string resource(Resource id) const;
     // The files of the running program: beside it, the scratch folder
-    // "TESSAL_QuorvanSetup" in the user's runtime folder, the default record.
+    // "TESSAL_QuorvanSetup" in the user's runtime folder, the default record,
+    // the process table "/proc" (or the folder QUORVAN_PROC_FOLDER names).
     static SetupFiles forThisProgram();
     // The file name a resource is carried under.
     static const char* resourceName(Resource id);

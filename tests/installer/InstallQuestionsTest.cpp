@@ -97,9 +97,10 @@ TEST_F(InstallQuestionsTest, ARunningProgramIsAskedAboutUntilCancelled)
     EXPECT_FALSE(checkRunningPrograms(answering({MessageAnswer::Retry, MessageAnswer::Retry, MessageAnswer::Cancel}),
                                       proc.path("")));
     EXPECT_EQ(m_shown, (std::vector<std::string>{kRunning, kRunning, kRunning}));
+    // A failed search is no running program: nothing is asked.
     m_shown.clear();
-    EXPECT_FALSE(checkRunningPrograms(answering({}), proc.path("missing")));
-    EXPECT_EQ(m_shown, std::vector<std::string>{kRunning});
+    EXPECT_TRUE(checkRunningPrograms(answering({}), proc.path("missing")));
+    EXPECT_TRUE(m_shown.empty());
 }
 
 TEST_F(InstallQuestionsTest, ARunningFloaterIsAskedToClose)

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "os/TrayIcon.h"
+#include "peers/tray/TestTray.h"
+#include "support/PrivateXServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <functional>
@@ -12,65 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A system tray on the test's X server: owns the tray selection, announces
-// itself on the root window and records the windows it is asked to dock.
-class TestTray {
-public:
-    TestTray() : display_(XOpenDisplay(nullptr))
-    {
-        selection_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_S0", False);
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
-        XSetSelectionOwner(display_, selection_, window_, CurrentTime);
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = DefaultRootWindow(display_);
-        event.xclient.message_type = XInternAtom(display_, "MANAGER", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = static_cast<long>(selection_);
-        event.xclient.data.l[2] = static_cast<long>(window_);
-        XSendEvent(display_, DefaultRootWindow(display_), False, StructureNotifyMask, &event);
-        XFlush(display_);
-    }
-    ~TestTray()
-    {
-        XDestroyWindow(display_, window_);
-        XCloseDisplay(display_);
-    }
-
-    // The windows asked to dock so far.
-    const std::vector<unsigned long>& docks()
-    {
-        const Atom opcode = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == opcode && event.xclient.data.l[1] == 0)
-                docks_.push_back(static_cast<unsigned long>(event.xclient.data.l[2]));
-        }
-        return docks_;
-    }
-
-    // A press on the icon as the server delivers it.
-    void press(unsigned long icon, unsigned button, unsigned long time)
-    {
-        XEvent event{};
-        event.xbutton.type = ButtonPress;
-        event.xbutton.window = icon;
-        event.xbutton.button = button;
-        event.xbutton.time = time;
-        event.xbutton.same_screen = True;
-        XSendEvent(display_, icon, False, ButtonPressMask, &event);
-        XFlush(display_);
-    }
-
-private:
-    Display* display_;
-    Atom selection_ = 0;
-    Window window_ = 0;
-    std::vector<unsigned long> docks_;
-};
 
 bool pollUntil(os::TrayIcon& icon, const std::function<bool()>& condition)
 {
@@ -83,36 +27,95 @@ bool pollUntil(os::TrayIcon& icon, const std::function<bool()>& condition)
     return false;
 }
 
+// Left half orange, right half half-transparent white.
+os::TrayPicture twoHalves()
+{
+    os::TrayPicture picture{2, 1, {0xFFFB7419, 0x80FFFFFF}};
+    return picture;
+}
+
+// The pixel of the window as the server shows it (0xRRGGBB).
+unsigned long pixelAt(unsigned long window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+    if (image)
+        XDestroyImage(image);
+    XCloseDisplay(display);
+    return pixel;
+}
+
+struct Press {
+    int message;
+    int x;
+    int y;
+};
+
+// Each case on an X server of its own: only one tray may own the
+// selection, and other programs' tests share the usual server.
+class TrayIconTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.running()); }
+
+    PrivateXServer server;
+};
+
 } // namespace
 
-TEST(TrayIconTest, WithoutATrayTheIconWaitsAndDocksWithEachTrayThatStarts)
+TEST_F(TrayIconTest, WithoutATrayTheIconWaitsAndDocksWithEachTrayThatStarts)
 {
     os::TrayIcon icon;
-    ASSERT_TRUE(icon.add("Quorvan浮动报价", 0xFB7419, nullptr));
+    ASSERT_TRUE(icon.add("Quorvan浮动报价", twoHalves(), nullptr));
     EXPECT_FALSE(icon.isDocked());
 
+    peers::TestTray tray;
     for (int restart = 0; restart < 2; ++restart) {
-        TestTray tray;
-        ASSERT_TRUE(pollUntil(icon, [&] { return tray.docks().size() == 1; })) << restart;
-        EXPECT_EQ(tray.docks()[0], icon.window());
+        if (restart > 0) {
+            tray.stop();
+            ASSERT_TRUE(tray.start());
+        }
+        ASSERT_TRUE(pollUntil(icon, [&] { return tray.docks().size() == static_cast<size_t>(restart + 1); }))
+            << restart;
+        EXPECT_EQ(tray.docks().back(), icon.window());
         EXPECT_TRUE(icon.isDocked());
     }
 }
 
-TEST(TrayIconTest, AnIconAddedWhileATrayRunsDocksAtOnceAndReportsItsPresses)
+TEST_F(TrayIconTest, AnIconAddedWhileATrayRunsDocksAtOnceAndReportsItsPressesWithThePointer)
 {
-    TestTray tray;
-    std::vector<int> messages;
+    peers::TestTray tray;
+    std::vector<Press> presses;
     os::TrayIcon icon;
-    ASSERT_TRUE(icon.add("Quorvan浮动报价", 0xFB7419, [&](int message) { messages.push_back(message); }));
+    ASSERT_TRUE(icon.add("Quorvan浮动报价", twoHalves(),
+                         [&](int message, int x, int y) { presses.push_back({message, x, y}); }));
     EXPECT_TRUE(icon.isDocked());
     ASSERT_TRUE(pollUntil(icon, [&] { return tray.docks().size() == 1; }));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(tray.iconPosition(icon.window(), &x, &y));
 
     // Two presses 600 ms apart are no double click; the next within 500 is.
     tray.press(icon.window(), Button1, 1000);
     tray.press(icon.window(), Button1, 1600);
     tray.press(icon.window(), Button1, 2000);
     tray.press(icon.window(), Button3, 2100);
-    ASSERT_TRUE(pollUntil(icon, [&] { return messages.size() == 2; }));
-    EXPECT_EQ(messages, (std::vector<int>{os::TrayIcon::DOUBLE_CLICK, os::TrayIcon::RIGHT_PRESS}));
+    ASSERT_TRUE(pollUntil(icon, [&] { return presses.size() == 2; }));
+    EXPECT_EQ(presses[0].message, os::TrayIcon::DOUBLE_CLICK);
+    EXPECT_EQ(presses[1].message, os::TrayIcon::RIGHT_PRESS);
+    EXPECT_EQ(presses[1].x, x);
+    EXPECT_EQ(presses[1].y, y);
+}
+
+TEST_F(TrayIconTest, ThePictureFillsTheSizeTheTrayGivesOverTheTraysGrey)
+{
+    peers::TestTray tray;
+    os::TrayIcon icon;
+    ASSERT_TRUE(icon.add("Quorvan浮动报价", twoHalves(), nullptr));
+    ASSERT_TRUE(pollUntil(icon, [&] { return tray.docks().size() == 1; }));
+    // The picture is scaled to the embedded size: its halves stay halves.
+    ASSERT_TRUE(pollUntil(icon, [&] { return pixelAt(icon.window(), 2, 10) == 0xFB7419; }));
+    const int right = peers::TestTray::kIconSize - 2;
+    // Half of white over the grey 0x3C3C3C.
+    EXPECT_EQ(pixelAt(icon.window(), right, 10), 0x9E9E9Eu);
 }

@@ -3,6 +3,7 @@
 // program.
 #include "support/FreePort.h"
 #include "support/PackBytes.h"
+#include "support/PackForPorts.h"
 #include "support/PressEnter.h"
 #include "support/PrivateXServer.h"
 #include "support/SpawnedProgram.h"
@@ -73,57 +74,16 @@ std::string titleOfLanguageTable()
     return LanguageDataBase::getText("quorvan");
 }
 
-// The configuration's own source with the peer's ports replaced, converted
-// and scrambled as the program reads it; without the update-check address
-// for the overrides file, which may not change it.
-std::string configForPorts(uint16_t web, uint16_t quote, uint16_t trade, bool withUpdateCheck)
-{
-    std::string source, error;
-    EXPECT_TRUE(readSourceFile(QUORVAN_CONFIG_SOURCE, source, error)) << error;
-    std::string text;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find('\n', start);
-        if (end == std::string::npos)
-            end = source.size();
-        std::string line = source.substr(start, end - start);
-        start = end + 1;
-        if (line.rfind("$webPort", 0) == 0)
-            line = "$webPort = " + std::to_string(web);
-        else if (line.rfind("$quoteGatewayPort", 0) == 0)
-            line = "$quoteGatewayPort = " + std::to_string(quote);
-        else if (line.rfind("$tradeGatewayPort", 0) == 0)
-            line = "$tradeGatewayPort = " + std::to_string(trade);
-        else if (line.rfind("winVerUrl", 0) == 0 && !withUpdateCheck)
-            continue;
-        text += line + "\n";
-    }
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(convertSource(XcKind::Config, text, bytes, error)) << error;
-    std::string scrambled;
-    for (uint8_t byte : bytes)
-        scrambled.push_back(char(byte ^ DataBaseFiles::kXorKey));
-    return scrambled;
-}
-
 // The overrides file that points the program at peers on other ports than
 // the built configuration's.
 std::string exconfigForPorts(uint16_t web, uint16_t quote, uint16_t trade)
 {
-    return configForPorts(web, quote, trade, false);
+    return ::configForPorts(QUORVAN_CONFIG_SOURCE, web, quote, trade, false);
 }
 
-// The built pack with its configuration at other ports: the sign-in address
-// is read from the pack alone, which the overrides file may not move.
 std::string packForPorts(uint16_t web, uint16_t quote, uint16_t trade)
 {
-    auto entries = packEntries(builtPack());
-    const auto config = std::find_if(entries.begin(), entries.end(),
-                                     [](const auto& entry) { return entry.first == DataBaseFiles::kConfig; });
-    EXPECT_NE(config, entries.end()) << "no configuration in the built pack";
-    if (config != entries.end())
-        config->second = configForPorts(web, quote, trade, true);
-    return packBytes(entries);
+    return ::packForPorts(QUORVAN_PACK_FILE, QUORVAN_CONFIG_SOURCE, web, quote, trade);
 }
 
 // The candle colours of the default skin: rise (232, 83, 74) and fall
@@ -211,15 +171,20 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
+        writableBefore = engine::FileUtils::getInstance()->getWritablePath();
     }
 
     void TearDown() override
     {
         if (display)
             XCloseDisplay(display);
-        // The user defaults of this case's home go with it.
+        // The user defaults of this case's home go with it, and the next
+        // case does not write into the home that went.
         engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(writableBefore);
     }
+
+    std::string writableBefore;
 
     std::string program() const { return home.path("program/Quorvan"); }
     // Everything the program logged so far.

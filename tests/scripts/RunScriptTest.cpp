@@ -102,7 +102,7 @@ TEST_F(RunScriptTest, ASecondRunUsesTheRunningPeerAndReachesTheSingleInstanceBox
     EXPECT_NE(second->output().find("using the market peer of the run already going"), std::string::npos)
         << second->output();
     EXPECT_NE(second->output().find("Quorvan已经在运行."), std::string::npos) << second->output();
-    EXPECT_EQ(built(), "Quorvan QuorvanFloater market_peer\n");
+    EXPECT_EQ(built(), "Quorvan QuorvanFloater market_peer tray_peer\n");
     // The peer is the first run's: the second leaves it running.
     EXPECT_FALSE(peer.finished());
     EXPECT_TRUE(fs::exists(shared + "peer-ca.pem"));

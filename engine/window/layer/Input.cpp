@@ -49,6 +49,27 @@ void enableCursor(WndWindow* window)
 
 } // namespace
 
+bool wndGrabInput(WndWindow* window, bool grab)
+{
+    if (!grab) {
+        XUngrabPointer(wnd.display, CurrentTime);
+        XUngrabKeyboard(wnd.display, CurrentTime);
+        XFlush(wnd.display);
+        return true;
+    }
+    const int pointer = XGrabPointer(wnd.display, window->handle, False,
+                                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime);
+    if (pointer != GrabSuccess)
+        return false;
+    if (XGrabKeyboard(wnd.display, window->handle, False, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+        GrabSuccess) {
+        XUngrabPointer(wnd.display, CurrentTime);
+        return false;
+    }
+    return true;
+}
+
 void wndInputKey(WndWindow* window, int key, int scancode, int action, int mods)
 {
     if (key >= 0 && key <= WND_KEY_LAST) {

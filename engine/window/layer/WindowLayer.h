@@ -243,6 +243,11 @@ void wndSetWindowFloating(WndWindow* window, bool floating);
 void wndSetWindowOpacity(WndWindow* window, float opacity);
 // Moves the window without giving it the focus, raised above its peers.
 void wndPlaceWindowWithoutActivation(WndWindow* window, int x, int y);
+// Takes the pointer and the keyboard for the window (a popup menu's): every
+// press, motion and key then comes to it, inside the window or not, with
+// positions relative to it. False when the server refused (the window not
+// yet viewable, another grab); grab false lets them go.
+bool wndGrabInput(WndWindow* window, bool grab);
 // The work area of the monitor nearest to the point.
 void wndGetNearestWorkArea(int pointX, int pointY, int* x, int* y, int* width, int* height);
 // The bounding rectangle of all monitors, as the layer found them when it

@@ -2,6 +2,7 @@
 
 #include "floater/ui/KitWindow.h"
 
+#include <functional>
 #include <vector>
 
 // A native window as the floater's windows use it, recorded: it sits where
@@ -62,6 +63,7 @@ public:
     void setOpacity(uint8_t alpha) override { opacity.push_back(alpha); }
     void attach(floater::kit::PaintManager* manager) override { attached = manager; }
     void paint() override { ++paints; }
+    void grabInput(std::function<void()> onDismiss) override { dismiss = std::move(onDismiss); }
 
     floater::kit::KitPoint size;
     floater::kit::KitPoint position;
@@ -75,6 +77,8 @@ public:
     std::vector<uint8_t> opacity;
     floater::kit::PaintManager* attached = nullptr;
     int paints = 0;
+    // Set while the window holds the input: Escape or a press outside.
+    std::function<void()> dismiss;
     std::vector<int> closes;
     std::vector<bool> taskbar;
     bool topMost = false;

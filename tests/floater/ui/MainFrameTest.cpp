@@ -9,6 +9,8 @@
 #include "floater/ui/Control.h"
 #include "floater/ui/MainFrame.h"
 #include "floater/ui/NewsDialog.h"
+#include "floater/ui/TrayMenu.h"
+#include "support/TempFolder.h"
 
 using namespace floater::kit;
 
@@ -72,8 +74,21 @@ protected:
 
     Control* row(int index) const { return frame->quoteList()->getItemAt(index); }
 
+    // The tray menu built, its windows recorded.
+    TrayMenu* makeTrayMenu()
+    {
+        frame->createTrayIcon(nullptr, [this](PaintManager* manager) {
+            auto menu = std::make_unique<FakeKitWindow>(manager->windowInfo().size);
+            menu->area = {0, 0, 1920, 1040};
+            menuWindow = menu.get();
+            return menu;
+        });
+        return frame->trayMenu();
+    }
+
     FakeMainProgram mainProgram;
     std::unique_ptr<MainFrame> frame;
+    FakeKitWindow* menuWindow = nullptr;
     FakeKitWindow* window = nullptr;
     FakeKitWindow* popupWindow = nullptr;
     FakeKitWindow* stripWindow = nullptr;
@@ -564,4 +579,159 @@ TEST_F(MainFrameTest, TheTrayIconsDoubleClickBringsTheMainProgramForwardAndEndsT
     mainProgram.running = true;
     frame->onTrayIcon(MainFrame::TRAY_DOUBLE_CLICK);
     EXPECT_EQ(mainProgram.forwards, 1);
+}
+
+// The autostart entry written into a configuration folder of the case's own.
+class TrayMenuCommandTest : public MainFrameTest {
+protected:
+    TempFolder config;
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config.path().c_str()};
+};
+
+TEST_F(TrayMenuCommandTest, ARightPressOpensTheMenuAtThePointerWithItsItemsInOrder)
+{
+    start();
+    TrayMenu* menu = makeTrayMenu();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        int command;
+        std::wstring text;
+    } items[] = {{MainFrame::IDM_TRAY_AUTOSTART, L"开机自启动 "},
+                 {MainFrame::IDM_TRAY_NEWS_POPUP, L"关闭快讯弹窗"},
+                 {MainFrame::IDM_TRAY_OPEN_MAIN, L"打开Quorvan"},
+                 {MainFrame::IDM_TRAY_EXIT, L"退出"}};
+    for (const auto& item : items)
+        EXPECT_EQ(menu->getItemText(item.command), item.text) << item.command;
+
+    // From a tray at the bottom right the menu opens up and to the left.
+    frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS, {1900, 1030});
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_NE(menuWindow, nullptr);
+    const KitPoint size = menuWindow->size;
+    ASSERT_EQ(menuWindow->placed.size(), 1u);
+    EXPECT_EQ(menuWindow->placed[0].x, 1900 - size.x);
+    EXPECT_EQ(menuWindow->placed[0].y, 1030 - size.y);
+    EXPECT_TRUE(menuWindow->dismiss);
+
+    // The items stand in order, the separator between "open" and "exit".
+    menu->paintManager().resize(size.x, size.y);
+    int lastTop = -1;
+    for (const char* name : {"4004", "4005", "40003", "separator", "40002"}) {
+        Control* control = menu->paintManager().findControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_GT(control->getPos().top, lastTop) << name;
+        lastTop = control->getPos().top;
+    }
+
+    // A click on "exit" answers 40002: the floater closes.
+    const KitRect exitPos = menu->paintManager().findControl("40002")->getPos();
+    const KitPoint inExit{(exitPos.left + exitPos.right) / 2, (exitPos.top + exitPos.bottom) / 2};
+    menu->paintManager().mouseMove(inExit);
+    menu->paintManager().buttonDown(inExit);
+    menu->paintManager().buttonUp(inExit);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(menuWindow->closes, std::vector<int>{MainFrame::IDM_TRAY_EXIT});
+    EXPECT_FALSE(menuWindow->dismiss);
+    EXPECT_TRUE(frame->isClosed());
+    EXPECT_EQ(window->closes, std::vector<int>{1});
+    EXPECT_TRUE(mainProgram.sent.empty());
+}
+
+TEST_F(TrayMenuCommandTest, EscapeOrAPressOutsideAnswersZeroAndChangesNothing)
+{
+    start();
+    TrayMenu* menu = makeTrayMenu();
+    frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS, {300, 200});
+    ASSERT_NE(menuWindow, nullptr);
+    EXPECT_EQ(menuWindow->placed[0].x, 300);
+    EXPECT_EQ(menuWindow->placed[0].y, 200);
+    ASSERT_TRUE(menuWindow->dismiss);
+    FakeKitWindow* first = menuWindow;
+    first->dismiss();
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(first->closes, std::vector<int>{0});
+    EXPECT_FALSE(frame->isClosed());
+    EXPECT_TRUE(QuorvanData::getInstance()->isNewsPopupEnabled());
+    EXPECT_FALSE(QuorvanData::getInstance()->isAutoStart());
+    EXPECT_TRUE(mainProgram.starts.empty());
+
+    // It opens again, in a new window, painted as the frame moves on.
+    frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS, {300, 200});
+    EXPECT_TRUE(menu->isOpen());
+    ASSERT_NE(menuWindow, first);
+    const int paints = menuWindow->paints;
+    frame->advance(30);
+    EXPECT_GT(menuWindow->paints, paints);
+}
+
+TEST_F(TrayMenuCommandTest, TheAutostartItemFollowsOnlyASwitchThatSucceeded)
+{
+    start();
+    TrayMenu* menu = makeTrayMenu();
+    QuorvanData* data = QuorvanData::getInstance();
+    frame->onTrayCommand(MainFrame::IDM_TRAY_AUTOSTART);
+    EXPECT_TRUE(data->isAutoStart());
+    EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_AUTOSTART), L"关闭开机自启动");
+    frame->onTrayCommand(MainFrame::IDM_TRAY_AUTOSTART);
+    EXPECT_FALSE(data->isAutoStart());
+    EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_AUTOSTART), L"开机自启动");
+
+    // Set when the menu is built: the start's own text with its blank.
+    ASSERT_TRUE(data->setAutoStart());
+    menu = makeTrayMenu();
+    EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_AUTOSTART), L"关闭开机自动启动 ");
+    ASSERT_TRUE(data->removeAutoStart());
+
+    // A folder that cannot take the entry: the switch fails, the text stays.
+    menu = makeTrayMenu();
+    std::filesystem::remove_all(config.path("autostart"));
+    config.write("autostart", "not a folder");
+    frame->onTrayCommand(MainFrame::IDM_TRAY_AUTOSTART);
+    EXPECT_FALSE(data->isAutoStart());
+    EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_AUTOSTART), L"开机自启动 ");
+}
+
+TEST_F(TrayMenuCommandTest, PopupsSwitchedOffCloseTheShownOneAndDropTheQueueOnlyThen)
+{
+    start();
+    TrayMenu* menu = makeTrayMenu();
+    NewsManager* newsManager = NewsManager::getInstance();
+    QuorvanData* data = QuorvanData::getInstance();
+
+    // None shown: the waiting item stays.
+    newsManager->recvNews(news("7"));
+    frame->onTrayCommand(MainFrame::IDM_TRAY_NEWS_POPUP);
+    EXPECT_FALSE(data->isNewsPopupEnabled());
+    EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_NEWS_POPUP), L"显示快讯弹窗");
+    EXPECT_FALSE(newsManager->isNewsEmpty());
+    frame->advance(1000);
+    EXPECT_EQ(frame->newsPopup(), nullptr);
+
+    frame->onTrayCommand(MainFrame::IDM_TRAY_NEWS_POPUP);
+    EXPECT_TRUE(data->isNewsPopupEnabled());
+    EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_NEWS_POPUP), L"关闭快讯弹窗");
+    frame->advance(1000);
+    ASSERT_NE(frame->newsPopup(), nullptr);
+    FakeKitWindow* shown = popupWindow;
+
+    // One shown and one waiting: both go.
+    newsManager->recvNews(news("8"));
+    frame->onTrayCommand(MainFrame::IDM_TRAY_NEWS_POPUP);
+    EXPECT_EQ(frame->newsPopup(), nullptr);
+    EXPECT_EQ(shown->closes, std::vector<int>{1});
+    EXPECT_TRUE(newsManager->isNewsEmpty());
+}
+
+TEST_F(TrayMenuCommandTest, OpenBringsTheRunningMainProgramForwardOrStartsIt)
+{
+    start();
+    makeTrayMenu();
+    frame->onTrayCommand(MainFrame::IDM_TRAY_OPEN_MAIN);
+    EXPECT_EQ(mainProgram.starts, std::vector<std::vector<std::string>>{{}});
+    EXPECT_EQ(mainProgram.forwards, 0);
+    mainProgram.running = true;
+    frame->onTrayCommand(MainFrame::IDM_TRAY_OPEN_MAIN);
+    EXPECT_EQ(mainProgram.forwards, 1);
+    EXPECT_EQ(mainProgram.starts.size(), 1u);
+    EXPECT_FALSE(frame->isClosed());
 }

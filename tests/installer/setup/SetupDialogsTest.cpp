@@ -6,6 +6,7 @@
 #include "os/InstanceLock.h"
 #include "os/UserDirs.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace setuptest {
@@ -23,7 +24,7 @@ TEST_F(SetupTest, PreparedScratchFolderHoldsTheSkinAndPagesAndIsRemovedWhole)
     std::ofstream(files.scratchFolder + "/Quorvan.xml") << "left by an earlier run";
     CQuorvanSetupApp app(files);
     ASSERT_TRUE(app.prepareResources());
-    for (const char* name : {"images/img_bg1.png", "images/img_bg4.png", "images/btn_onekey_disabled.png",
+    for (const char* name : {"images/img_bg1.png", "images/img_bg4.png", "images/btn_onekey_disabled.bmp",
                              "Quorvan.html", "Quorvan_Ctrl.xml"})
         EXPECT_TRUE(exists(files.scratchFolder + "/" + name)) << name;
     EXPECT_FALSE(exists(files.scratchFolder + "/image.zip"));
@@ -31,6 +32,36 @@ TEST_F(SetupTest, PreparedScratchFolderHoldsTheSkinAndPagesAndIsRemovedWhole)
     EXPECT_EQ(readAll(files.scratchFolder + "/Quorvan.html").substr(0, 3), "\xEF\xBB\xBF");
     app.removeScratchFolder();
     EXPECT_FALSE(exists(files.scratchFolder));
+}
+
+// Each picture a layout names is in the skin, readable, and a picture of its
+// own: no button state borrows another's.
+TEST_F(SetupTest, EveryPictureTheLayoutsNameIsInTheSkinAndReads)
+{
+    CQuorvanSetupApp app(files);
+    ASSERT_TRUE(app.prepareResources());
+    std::vector<std::string> named;
+    for (const char* layout : {"Quorvan.xml", "Quorvan_Ctrl.xml"}) {
+        const std::string text = readAll(files.scratchFolder + "/" + layout);
+        for (size_t at = text.find("images\\"); at != std::string::npos; at = text.find("images\\", at + 1))
+            named.push_back(text.substr(at + 7, text.find('"', at) - at - 7));
+    }
+    // Four backgrounds; seven buttons with normal, hover, click and focus
+    // pictures, the install button's disabled one; two check boxes of four;
+    // the progress bar's two.
+    ASSERT_EQ(named.size(), 4u + 7u * 4u + 1u + 2u * 4u + 2u);
+    std::vector<std::string> distinct = named;
+    std::sort(distinct.begin(), distinct.end());
+    // The two check boxes share their pictures; nothing else repeats.
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 43 - 4);
+    for (const std::string& name : named) {
+        CImageEx picture;
+        EXPECT_TRUE(picture.load(files.scratchFolder + "/images/" + name)) << name;
+        EXPECT_GT(picture.width(), 0) << name;
+        const bool background = name.rfind("img_bg", 0) == 0;
+        EXPECT_EQ(name.substr(name.size() - 4), background ? ".png" : ".bmp") << name;
+    }
+    app.removeScratchFolder();
 }
 
 TEST_F(SetupTest, SkinArchiveThatCannotBeUnpackedEndsBeforeAnyWindow)

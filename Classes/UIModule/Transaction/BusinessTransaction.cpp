@@ -501,6 +501,8 @@ void BusinessTransaction::show()
     setMaskShown(isInMainWindow());
     setDraggable(isInMainWindow());
     PopuPanelBase::showPanel();
+    // Showing wakes every button; a spot contract's close buttons sleep on.
+    showContract(m_code);
 }
 
 void BusinessTransaction::hide()

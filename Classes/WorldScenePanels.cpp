@@ -326,6 +326,9 @@ void WorldScene::showBankOrderEntry(const std::vector<std::string>& symbols, boo
                                     const std::string& code)
 {
     BankOrderEntry* entry = liveBankOrder();
+    // A hidden panel is on its way out.
+    if (entry != nullptr && !entry->getPanel()->isVisible())
+        entry = nullptr;
     if (entry != nullptr && entry->isOnMainWindow() != onMainWindow) {
         entry->getPanel()->hidePanel();
         entry = nullptr;

@@ -89,6 +89,8 @@ BusinessTransaction* BusinessTransaction::showPanel(bool mainWindowMode)
         panel->release();
         return nullptr;
     }
+    // Its parent keeps it; it goes when it leaves the parent.
+    panel->autorelease();
     return panel;
 }
 
@@ -347,6 +349,8 @@ void BusinessTransaction::setContract(const std::string& code)
     m_priceUnit = bank->getPriceUnit(code);
     m_priceStep = m_priceUnit != 0 ? 1.0 : 0.001;
     showContract(code);
+    // The largest lots are the new contract's.
+    updateMaxHands();
     const StockInfo* info = StockData::getInstance()->getStockInfo(m_symbol);
     if (info == nullptr)
         return;

@@ -70,9 +70,12 @@ std::string formatted(const char* format, double value)
     return text;
 }
 
-std::string wholeUnits(int64_t millionths) { return std::to_string(int64_t(double(millionths) * 1e-6)); }
+std::string wholeUnits(int64_t millionths)
+{
+    return std::to_string(int64_t(double(millionths) * 1e-6));
+}
 
-}  // namespace
+} // namespace
 
 BusinessTransaction* BusinessTransaction::showPanel(bool mainWindowMode)
 {
@@ -117,8 +120,8 @@ bool BusinessTransaction::init(const Size& size, bool /*flag*/)
     const float s = Quorvan::UIScale;
     setSwallowMode(kSwallowAll);
     addShadowFrame();
-    m_latestCaption = createLangLabelAt("LatestPrice", kFontSize * s, Color3B::WHITE, Vec2::ZERO, Vec2::ZERO, 0,
-                                        this, 0);
+    m_latestCaption =
+        createLangLabelAt("LatestPrice", kFontSize * s, Color3B::WHITE, Vec2::ZERO, Vec2::ZERO, 0, this, 0);
     if (m_latestCaption != nullptr)
         m_latestCaption->setVisible(false);
     addTitleBar(size);
@@ -131,11 +134,11 @@ bool BusinessTransaction::init(const Size& size, bool /*flag*/)
     y -= 30 * s;
     const Color3B& caption = SkinDataBase::getCurColor(10);
     createLangLabelAt("StopPrice2", kFontSize * s, caption, Vec2(left, y), Vec2(0, 0.5f), 41, this, 1);
-    m_stopLimit = createTextLabelAt("--", kFontSize * s, sideColour(true), Vec2(left + 70 * s, y), Vec2(0, 0.5f), 42,
-                                    this, 1);
+    m_stopLimit =
+        createTextLabelAt("--", kFontSize * s, sideColour(true), Vec2(left + 70 * s, y), Vec2(0, 0.5f), 42, this, 1);
     createLangLabelAt("ProfitPrice2", kFontSize * s, caption, Vec2(left + 165 * s, y), Vec2(0, 0.5f), 43, this, 1);
-    m_profitLimit = createTextLabelAt("--", kFontSize * s, sideColour(false), Vec2(left + 235 * s, y), Vec2(0, 0.5f),
-                                      44, this, 1);
+    m_profitLimit =
+        createTextLabelAt("--", kFontSize * s, sideColour(false), Vec2(left + 235 * s, y), Vec2(0, 0.5f), 44, this, 1);
 
     y -= 20 * s + kRowHeight * s;
     m_priceRow = createInputRow("LatestPrice", Vec2(left, y), 20, 7);
@@ -172,8 +175,8 @@ bool BusinessTransaction::init(const Size& size, bool /*flag*/)
     const std::pair<PanelButton*, const char*> sides[] = {{buy, "transactionBullish"}, {sell, "transactionBearish"}};
     for (const auto& [button, key] : sides) {
         createLangLabelAt(key, 14 * s, Color3B::WHITE, Vec2(50 * s, 52 * s), Vec2(0.5f, 0.5f), 1, button, 1);
-        Label* price = createTextLabelAt("0", 12 * s, Color3B::WHITE, Vec2(50 * s, 24 * s), Vec2(0.5f, 0.5f), 2,
-                                         button, 1);
+        Label* price =
+            createTextLabelAt("0", 12 * s, Color3B::WHITE, Vec2(50 * s, 24 * s), Vec2(0.5f, 0.5f), 2, button, 1);
         (button == buy ? m_buyPrice : m_sellPrice) = price;
     }
     const Size closeSize(100 * s, 35 * s);
@@ -210,8 +213,8 @@ PanelButton* BusinessTransaction::addButton(const std::string& captionKey, int t
     if (button == nullptr)
         return nullptr;
     if (!captionKey.empty())
-        createLangLabelAt(captionKey, 14 * Quorvan::UIScale, Color3B::WHITE,
-                          Vec2(size.width / 2, size.height / 2), Vec2(0.5f, 0.5f), 1, button, 1);
+        createLangLabelAt(captionKey, 14 * Quorvan::UIScale, Color3B::WHITE, Vec2(size.width / 2, size.height / 2),
+                          Vec2(0.5f, 0.5f), 1, button, 1);
     addChildButton(button);
     m_buttons.push_back(button);
     return button;
@@ -240,8 +243,8 @@ void BusinessTransaction::createContractButton(const Vec2& position)
         triangle->setPosition(kColumnWidth * s - 16 * s, 30 * s);
         button->addChild(triangle, 2);
     }
-    m_contractLabel = createTextLabelAt(m_code, 14 * s, Color3B::WHITE, Vec2(kMargin * s, 30 * s), Vec2(0, 0.5f), 3,
-                                        button, 2);
+    m_contractLabel =
+        createTextLabelAt(m_code, 14 * s, Color3B::WHITE, Vec2(kMargin * s, 30 * s), Vec2(0, 0.5f), 3, button, 2);
 }
 
 void BusinessTransaction::createOrderBook()
@@ -265,8 +268,8 @@ void BusinessTransaction::createOrderBook()
         if (keyed)
             createLangLabelAt(level, kFontSize * s, SkinDataBase::getCurColor(10), Vec2(8 * s, middle), Vec2(0, 0.5f),
                               1, parent, 1);
-        m_bookPrices[size_t(row)] = createTextLabelAt("--", 12 * s, colour, Vec2(120 * s, middle), Vec2(1, 0.5f), 2,
-                                                      parent, 1);
+        m_bookPrices[size_t(row)] =
+            createTextLabelAt("--", 12 * s, colour, Vec2(120 * s, middle), Vec2(1, 0.5f), 2, parent, 1);
         m_bookVolumes[size_t(row)] = createTextLabelAt("--", kFontSize * s, text, Vec2(viewSize.width - 8 * s, middle),
                                                        Vec2(1, 0.5f), 3, parent, 1);
     };
@@ -300,8 +303,8 @@ void BusinessTransaction::createOrderBook()
     }
 }
 
-MyNumberInputBox* BusinessTransaction::createInputRow(const std::string& titleKey, const Vec2& position,
-                                                      int baseTag, int maxLength)
+MyNumberInputBox* BusinessTransaction::createInputRow(const std::string& titleKey, const Vec2& position, int baseTag,
+                                                      int maxLength)
 {
     const float s = Quorvan::UIScale;
     constexpr float kTitleWidth = 80;
@@ -403,9 +406,9 @@ void BusinessTransaction::openContractList(PanelButton* button)
     const float s = Quorvan::UIScale;
     if (m_typeSelect == nullptr) {
         PopuPanelBase::setDefaultTouchPriority(getTouchPriority() - 20);
-        m_typeSelect = BusinessTypeSelect::create(SkinDataBase::getCurColor(7),
-                                                  Size(button->getContentSize().width, 225 * s),
-                                                  [this](ScrollViewItem* row) { selectType(row); });
+        m_typeSelect =
+            BusinessTypeSelect::create(SkinDataBase::getCurColor(7), Size(button->getContentSize().width, 225 * s),
+                                       [this](ScrollViewItem* row) { selectType(row); });
         if (m_typeSelect == nullptr)
             return;
         m_typeSelect->retain();
@@ -446,8 +449,7 @@ void BusinessTransaction::onAdvanceQuote(EventCustom* event)
         applyBankQuote(update->code, info->quote, IcbcData::getInstance()->getRecord(update->code));
 }
 
-void BusinessTransaction::applyBankQuote(const std::string& symbol, const QuoteRecord& quote,
-                                         const IcbcRecord* record)
+void BusinessTransaction::applyBankQuote(const std::string& symbol, const QuoteRecord& quote, const IcbcRecord* record)
 {
     if (symbol != m_symbol || record == nullptr)
         return;
@@ -524,7 +526,10 @@ void BusinessTransaction::hide()
     runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create(), nullptr));
 }
 
-void BusinessTransaction::onBusinessLogout(EventCustom* /*event*/) { hide(); }
+void BusinessTransaction::onBusinessLogout(EventCustom* /*event*/)
+{
+    hide();
+}
 
 void BusinessTransaction::addEventListeners()
 {
@@ -533,8 +538,8 @@ void BusinessTransaction::addEventListeners()
         return;
     EventDispatcher* dispatcher = director->getEventDispatcher();
     GLView* view = director->getOpenGLView();
-    m_quoteListener =
-        dispatcher->addCustomEventListener(view, "updateAdvance", [this](EventCustom* event) { onAdvanceQuote(event); });
+    m_quoteListener = dispatcher->addCustomEventListener(view, "updateAdvance",
+                                                         [this](EventCustom* event) { onAdvanceQuote(event); });
     m_contractListener =
         dispatcher->addCustomEventListener(view, "updateContract", [this](EventCustom*) { updateMaxHands(); });
 }

@@ -14,7 +14,7 @@ namespace engine {
 class EventCustom;
 class EventListenerCustom;
 class Label;
-}  // namespace engine
+} // namespace engine
 class BusinessTypeSelect;
 class LangLabelTTF;
 class MyNumberInputBox;

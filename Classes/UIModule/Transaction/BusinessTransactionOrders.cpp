@@ -37,7 +37,7 @@ bool isNumber(const std::string& text)
     return !text.empty() && end != nullptr && *end == '\0';
 }
 
-}  // namespace
+} // namespace
 
 void BusinessTransaction::onButton(int tag)
 {
@@ -101,7 +101,10 @@ void BusinessTransaction::takeBookPrice(int row)
     refreshPrices();
 }
 
-std::string BusinessTransaction::typedPrice() const { return m_priceRow->getTextField()->getText(); }
+std::string BusinessTransaction::typedPrice() const
+{
+    return m_priceRow->getTextField()->getText();
+}
 
 std::pair<std::string, std::string> BusinessTransaction::getSidePrices() const
 {
@@ -144,7 +147,8 @@ void BusinessTransaction::stepPrice(bool up)
     char next[64];
     if (m_silver) {
         const long long units = (long long)(value * 0.01);
-        std::snprintf(next, sizeof next, "%lld", up ? std::min(kLargestWholePrice, units + 1) : std::max(0LL, units - 1));
+        std::snprintf(next, sizeof next, "%lld",
+                      up ? std::min(kLargestWholePrice, units + 1) : std::max(0LL, units - 1));
     } else if (up) {
         double price = (value + 1) * 0.01;
         if (price > kLargestPrice)
@@ -220,13 +224,14 @@ void BusinessTransaction::placeOrder(int tag)
     request.closeOnBankEvent = true;
     // The language texts are filled, never used as formats.
     if (closes) {
-        request.text = FillTextValue(LanguageDataBase::getText("sbC_" + std::to_string(direction == kSellDirection ? 2 : 1)),
-                                     handsText) +
-                       "  " + m_code;
+        request.text =
+            FillTextValue(LanguageDataBase::getText("sbC_" + std::to_string(direction == kSellDirection ? 2 : 1)),
+                          handsText) +
+            "  " + m_code;
         request.detail = LanguageDataBase::getText("transactionLimitPrice") + " " + price;
     } else {
-        request.text = FillTextValue(LanguageDataBase::getText(buys ? "buyTraStr" : "sellTraStr"), handsText) + "   " +
-                       m_code;
+        request.text =
+            FillTextValue(LanguageDataBase::getText(buys ? "buyTraStr" : "sellTraStr"), handsText) + "   " + m_code;
         request.detail = price;
     }
     // A press on the confirmation must not close the entry behind it.

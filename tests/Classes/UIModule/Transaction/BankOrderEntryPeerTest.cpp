@@ -46,8 +46,8 @@ protected:
         ASSERT_TRUE(framesUntil([this] { return bank()->getClientId() == 880001; }));
         bank()->sendLogin(kCustomer, "bank1234", 1);
         ASSERT_TRUE(framesUntil([this] {
-            return bank()->isLogin() && bank()->getMarginRates().count("Au(T+D)") == 1 && bank()->getHandUnit("Au(T+D)") > 0 &&
-                   bank()->getBalance().transactionBalance > 0;
+            return bank()->isLogin() && bank()->getMarginRates().count("Au(T+D)") == 1 &&
+                   bank()->getHandUnit("Au(T+D)") > 0 && bank()->getBalance().transactionBalance > 0;
         }));
     }
 
@@ -92,8 +92,8 @@ protected:
 TEST_F(BankOrderEntryPeerTest, ALotBoughtThroughTheEntryIsFilledAndThenClosed)
 {
     // The desk's gold: bid 459.90, ask 460.10.
-    storeBankQuote("Au(T+D)", 460.0f, {460.1, 460.2, 460.3, 460.4, 460.5}, {459.9, 459.8, 459.7, 459.6, 459.5},
-                   483.0, 437.0);
+    storeBankQuote("Au(T+D)", 460.0f, {460.1, 460.2, 460.3, 460.4, 460.5}, {459.9, 459.8, 459.7, 459.6, 459.5}, 483.0,
+                   437.0);
     BusinessTransaction* panel = open("Au(T+D)");
     ASSERT_NE(panel, nullptr);
     // The balance carries lots at the ask and the long margin rate.
@@ -134,8 +134,8 @@ TEST_F(BankOrderEntryPeerTest, ALotBoughtThroughTheEntryIsFilledAndThenClosed)
 
 TEST_F(BankOrderEntryPeerTest, ClosingMoreThanIsHeldIsRefusedAfterTheConfirmation)
 {
-    storeBankQuote("Au(T+D)", 460.0f, {460.1, 460.2, 460.3, 460.4, 460.5}, {459.9, 459.8, 459.7, 459.6, 459.5},
-                   483.0, 437.0);
+    storeBankQuote("Au(T+D)", 460.0f, {460.1, 460.2, 460.3, 460.4, 460.5}, {459.9, 459.8, 459.7, 459.6, 459.5}, 483.0,
+                   437.0);
     BusinessTransaction* panel = open("Au(T+D)");
     ASSERT_NE(panel, nullptr);
     panel->onButton(BusinessTransaction::kCloseLongTag);

@@ -20,7 +20,10 @@ namespace {
 
 using Tags = BusinessTransaction;
 
-std::string field(MyNumberInputBox* box) { return box->getTextField()->getText(); }
+std::string field(MyNumberInputBox* box)
+{
+    return box->getTextField()->getText();
+}
 
 } // namespace
 
@@ -60,8 +63,8 @@ TEST_F(BankOrderEntryTest, OnlyABankPushOfItsOwnSymbolMovesTheBook)
     storeGoldAndSilver();
     BusinessTransaction* panel = open("Au(T+D)");
     ASSERT_NE(panel, nullptr);
-    storeBankQuote("Au(T+D)", 461.2f, {461.3, 461.4, 461.5, 461.6, 461.7}, {461.1, 461.0, 460.9, 460.8, 460.7},
-                   483.21, 437.19);
+    storeBankQuote("Au(T+D)", 461.2f, {461.3, 461.4, 461.5, 461.6, 461.7}, {461.1, 461.0, 460.9, 460.8, 460.7}, 483.21,
+                   437.19);
     storeBankQuote("Ag(T+D)", 5400, {5401, 5402, 5403, 5404, 5405}, {5399, 5398, 5397, 5396, 5395}, 5587, 5055);
     auto push = [this](uint8_t kind, const std::string& code) {
         AdvanceUpdate update;
@@ -153,14 +156,10 @@ TEST_F(BankOrderEntryTest, PriceSteppersMoveByOneTickAndStopAtTheEnds)
         const char* after;
     };
     const Case cases[] = {
-        {"Au(T+D)", "460.55", Tags::kPriceUpTag, "460.56"},
-        {"Au(T+D)", "460.55", Tags::kPriceDownTag, "460.54"},
-        {"Au(T+D)", "0.00", Tags::kPriceDownTag, "0.00"},
-        {"Au(T+D)", "", Tags::kPriceUpTag, "460.20"},
-        {"Ag(T+D)", "4100", Tags::kPriceUpTag, "4101"},
-        {"Ag(T+D)", "0", Tags::kPriceDownTag, "0"},
-        {"Ag(T+D)", "9999999", Tags::kPriceUpTag, "9999999"},
-        {"Ag(T+D)", "", Tags::kPriceDownTag, "5321"},
+        {"Au(T+D)", "460.55", Tags::kPriceUpTag, "460.56"},   {"Au(T+D)", "460.55", Tags::kPriceDownTag, "460.54"},
+        {"Au(T+D)", "0.00", Tags::kPriceDownTag, "0.00"},     {"Au(T+D)", "", Tags::kPriceUpTag, "460.20"},
+        {"Ag(T+D)", "4100", Tags::kPriceUpTag, "4101"},       {"Ag(T+D)", "0", Tags::kPriceDownTag, "0"},
+        {"Ag(T+D)", "9999999", Tags::kPriceUpTag, "9999999"}, {"Ag(T+D)", "", Tags::kPriceDownTag, "5321"},
     };
     BusinessTransaction* panel = open("Au(T+D)");
     ASSERT_NE(panel, nullptr);
@@ -181,8 +180,8 @@ TEST_F(BankOrderEntryTest, HandSteppersStayBetweenOneAndFiveDigits)
         const char* after;
     };
     const Case cases[] = {
-        {"", Tags::kHandsDownTag, "1"},  {"", Tags::kHandsUpTag, "2"},         {"1", Tags::kHandsDownTag, "1"},
-        {"7", Tags::kHandsDownTag, "6"}, {"7", Tags::kHandsUpTag, "8"},        {"99999", Tags::kHandsUpTag, "99999"},
+        {"", Tags::kHandsDownTag, "1"},      {"", Tags::kHandsUpTag, "2"},  {"1", Tags::kHandsDownTag, "1"},
+        {"7", Tags::kHandsDownTag, "6"},     {"7", Tags::kHandsUpTag, "8"}, {"99999", Tags::kHandsUpTag, "99999"},
         {"9998", Tags::kHandsUpTag, "9999"},
     };
     BusinessTransaction* panel = open("Au(T+D)");

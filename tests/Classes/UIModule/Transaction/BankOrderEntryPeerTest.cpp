@@ -130,6 +130,15 @@ TEST_F(BankOrderEntryPeerTest, ALotBoughtThroughTheEntryIsFilledAndThenClosed)
     EXPECT_EQ(tradeTitles().back(), "bOrderSucess2 Au(T+D)");
     EXPECT_EQ(longLots(), 0);
     EXPECT_TRUE(panel->isShown());
+    // One order each: a lot bought to open, a lot sold to close.
+    const std::optional<peers::BankAccount> account = peer.bank().account(kCustomer);
+    ASSERT_TRUE(account.has_value());
+    ASSERT_EQ(account->orders.size(), 2u);
+    EXPECT_EQ(account->orders[0].direction, 1);
+    EXPECT_EQ(account->orders[0].closeFlag, 0);
+    EXPECT_EQ(account->orders[1].direction, 2);
+    EXPECT_EQ(account->orders[1].closeFlag, 1);
+    EXPECT_EQ(account->orders[1].lots, 1);
 }
 
 TEST_F(BankOrderEntryPeerTest, ClosingMoreThanIsHeldIsRefusedAfterTheConfirmation)

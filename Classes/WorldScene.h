@@ -453,6 +453,9 @@ private:
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
     DemoOrderEntry* m_demoOrderPanel = nullptr;
     BankOrderEntry* m_bankOrderPanel = nullptr;
+    // Its popup, looked up before the entry is touched: the bank entry goes
+    // with its popup.
+    PopuPanelBase* m_bankOrderPopup = nullptr;
     TradingArea* m_tradingPanel = nullptr;
     engine::EventListenerCustom* m_backgroundListener = nullptr;
     engine::EventListenerCustom* m_hideAllListener = nullptr;

@@ -317,8 +317,12 @@ DemoOrderEntry* WorldScene::liveDemoOrder()
 
 BankOrderEntry* WorldScene::liveBankOrder()
 {
-    if (m_bankOrderPanel != nullptr && PopuPanelBase::isPopupGone(m_bankOrderPanel->getPanel()))
+    // A popup made since at the same address is not the entry.
+    if (m_bankOrderPanel != nullptr && (PopuPanelBase::isPopupGone(m_bankOrderPopup) ||
+                                        dynamic_cast<BankOrderEntry*>(m_bankOrderPopup) != m_bankOrderPanel)) {
         m_bankOrderPanel = nullptr;
+        m_bankOrderPopup = nullptr;
+    }
     return m_bankOrderPanel;
 }
 
@@ -326,6 +330,9 @@ void WorldScene::showBankOrderEntry(const std::vector<std::string>& symbols, boo
                                     const std::string& code)
 {
     BankOrderEntry* entry = liveBankOrder();
+    // A hidden panel is on its way out.
+    if (entry != nullptr && !entry->getPanel()->isVisible())
+        entry = nullptr;
     if (entry != nullptr && entry->isOnMainWindow() != onMainWindow) {
         entry->getPanel()->hidePanel();
         entry = nullptr;
@@ -335,6 +342,7 @@ void WorldScene::showBankOrderEntry(const std::vector<std::string>& symbols, boo
         if (entry == nullptr)
             return;
         m_bankOrderPanel = entry;
+        m_bankOrderPopup = entry->getPanel();
     }
     entry->setContract(symbols, code);
     placePopup(entry->getPanel(), PopupLayer::getInstance(), kPanelZOrder, onMainWindow || !isMiniWindowMode());

@@ -19,6 +19,7 @@
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "Classes/UIModule/QuoteWall/QuoteWallLayer.h"
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
+#include "Classes/UIModule/Transaction/BusinessTransaction.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
@@ -98,6 +99,7 @@ int quorvanMain(int argc, char** argv)
     ProgramUserCentre::install();
     QuoteWallLayer::install();
     SimulatedTransaction::install();
+    BusinessTransaction::install();
     BusinessElectronicSelect::install();
     AppDelegate application;
     return application.run();

@@ -25,6 +25,8 @@ public:
         auto it = m_records.find(fullKey);
         return it == m_records.end() ? nullptr : &it->second;
     }
+    // Forgets every record (a new session's tests).
+    void clearRecords() { m_records.clear(); }
 
 protected:
     virtual bool accepts(const std::string& /*fullKey*/) const { return true; }

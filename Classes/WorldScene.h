@@ -451,10 +451,11 @@ private:
     SettingsPopup* m_settingPanel = nullptr;
     PopuPanelBase* m_exitDialog = nullptr;
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
+    // The order entries and their popups, looked up before an entry is
+    // touched: an entry goes with its popup.
     DemoOrderEntry* m_demoOrderPanel = nullptr;
+    PopuPanelBase* m_demoOrderPopup = nullptr;
     BankOrderEntry* m_bankOrderPanel = nullptr;
-    // Its popup, looked up before the entry is touched: the bank entry goes
-    // with its popup.
     PopuPanelBase* m_bankOrderPopup = nullptr;
     TradingArea* m_tradingPanel = nullptr;
     engine::EventListenerCustom* m_backgroundListener = nullptr;

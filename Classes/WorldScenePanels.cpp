@@ -43,6 +43,19 @@ SettingItem<bool>* panelSetting(int type)
     }
 }
 
+// The held order entry while its popup lives; an entry goes with its popup,
+// so the popup is looked up before the entry is touched, and a popup made
+// since at the same address is not the entry.
+template <class Entry>
+Entry* liveEntry(Entry*& entry, PopuPanelBase*& popup)
+{
+    if (entry != nullptr && (PopuPanelBase::isPopupGone(popup) || dynamic_cast<Entry*>(popup) != entry)) {
+        entry = nullptr;
+        popup = nullptr;
+    }
+    return entry;
+}
+
 }  // namespace
 
 // ---- docked panels
@@ -310,20 +323,12 @@ void WorldScene::showNoteDialog(const std::string& title, const std::string& ima
 
 DemoOrderEntry* WorldScene::liveDemoOrder()
 {
-    if (m_demoOrderPanel != nullptr && PopuPanelBase::isPopupGone(m_demoOrderPanel->getPanel()))
-        m_demoOrderPanel = nullptr;
-    return m_demoOrderPanel;
+    return liveEntry(m_demoOrderPanel, m_demoOrderPopup);
 }
 
 BankOrderEntry* WorldScene::liveBankOrder()
 {
-    // A popup made since at the same address is not the entry.
-    if (m_bankOrderPanel != nullptr && (PopuPanelBase::isPopupGone(m_bankOrderPopup) ||
-                                        dynamic_cast<BankOrderEntry*>(m_bankOrderPopup) != m_bankOrderPanel)) {
-        m_bankOrderPanel = nullptr;
-        m_bankOrderPopup = nullptr;
-    }
-    return m_bankOrderPanel;
+    return liveEntry(m_bankOrderPanel, m_bankOrderPopup);
 }
 
 void WorldScene::showBankOrderEntry(const std::vector<std::string>& symbols, bool onMainWindow,
@@ -370,6 +375,7 @@ DemoOrderEntry* WorldScene::openDemoOrderEntry(bool onMainWindow, int mode, cons
         if (entry == nullptr)
             return nullptr;
         m_demoOrderPanel = entry;
+        m_demoOrderPopup = entry->getPanel();
     }
     return entry;
 }

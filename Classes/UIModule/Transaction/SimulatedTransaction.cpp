@@ -78,13 +78,14 @@ SimulatedTransaction* SimulatedTransaction::showPanel(const Color3B& colour, con
     auto* panel = new (std::nothrow) SimulatedTransaction();
     if (panel == nullptr)
         return nullptr;
-    // The owner's hold; released when the panel hides.
     s_instance = panel;
     if (!panel->init(colour, size, mode, key)) {
         s_instance = nullptr;
         panel->release();
         return nullptr;
     }
+    // Its parent keeps it; it goes when it leaves the parent.
+    panel->autorelease();
     return panel;
 }
 

@@ -72,6 +72,14 @@ const rapidjson::Value* dataOf(const rapidjson::Value& item)
     return data != item.MemberEnd() && data->value.IsObject() ? &data->value : nullptr;
 }
 
+// The item's "remark" member; a null value when it has none.
+const rapidjson::Value& remarkOf(const rapidjson::Value& item)
+{
+    static const rapidjson::Value none;
+    auto remark = item.FindMember("remark");
+    return remark != item.MemberEnd() ? remark->value : none;
+}
+
 double rounded(double value) { return std::floor(value * 10000 + 0.5) / 10000; }
 
 // The text between the first two double quotes from `from`, trimmed; "" without two.
@@ -205,14 +213,15 @@ void NewsPanel::enterRow(const std::string& key, ScrollViewItem* row, bool isHis
 }
 
 bool NewsPanel::addNews(const std::string& id, const std::string& time, const std::string& text, bool important,
-                        bool isHistory, const std::string& link, const std::string& pic, bool hasBold)
+                        bool isHistory, const std::string& link, const std::string& pic,
+                        const rapidjson::Value& remark, bool hasBold)
 {
     if (m_items.count(id) != 0) {
         APPLOG(applog::LOG_LEVEL_ERROR, "error add news :%s", text.c_str());
         return false;
     }
     const bool wasAtTop = m_list->isAtTop();
-    ScrollViewItem* row = m_list->createTextItem(important, time, text, isHistory, webAddressOf(pic), id, hasBold);
+    ScrollViewItem* row = m_list->createTextItem(important, time, text, isHistory, webAddressOf(pic), remark, id, hasBold);
     row->setText(link.empty() ? NewsNetManager::detailUrl(id) : link);
     row->setSubText(id);
     row->setHoverEnabled(false);
@@ -273,11 +282,12 @@ bool NewsPanel::addDataNews(const std::string& id, const std::string& key, const
 
 // ---- rewriting and removing rows
 
-void NewsPanel::updateNews(const std::string& id, const std::string& text, bool important, const std::string& pic)
+void NewsPanel::updateNews(const std::string& id, const std::string& text, bool important,
+                           const rapidjson::Value& remark, const std::string& pic)
 {
     ScrollViewItem* row = getNews(id);
     if (row != nullptr && row->getItemType() == NewsScrollView::kTextRow)
-        m_list->updateTextItem(row, text, important, webAddressOf(pic), id);
+        m_list->updateTextItem(row, text, important, remark, webAddressOf(pic), id);
 }
 
 void NewsPanel::updateDataNews(const std::string& id, const std::vector<std::string>& fields)
@@ -347,7 +357,7 @@ void NewsPanel::recvNews(const std::string& json)
     if (action == 1) {
         if (type == 0 && !content.empty()) {
             if (content.find("<img ") == std::string::npos) {
-                addNews(id, time, ReplaceBrTags(content), important != 0, false, "", pic,
+                addNews(id, time, ReplaceBrTags(content), important != 0, false, "", pic, remarkOf(item),
                         content.find("<b>") != std::string::npos);
             } else {
                 std::string imageUrl, link;
@@ -369,7 +379,7 @@ void NewsPanel::recvNews(const std::string& json)
         } else if (type == 0 && !content.empty()) {
             const std::string text = ReplaceBrTags(content);
             if (!id.empty() && !text.empty())
-                updateNews(id, text, important != 0, pic);
+                updateNews(id, text, important != 0, remarkOf(item), pic);
         }
     } else if (action == 3) {
         removeNews(id);
@@ -419,7 +429,7 @@ int32_t NewsPanel::addHistoryNews(const rapidjson::Value& reply)
             const std::string text = ReplaceBrTags(content);
             if (!text.empty())
                 added = addNews(id, time, replaceAll(text, "???", " "), important != 0, true, "", pic,
-                                content.find("<b>") != std::string::npos);
+                                remarkOf(item), content.find("<b>") != std::string::npos);
         } else if (type == 0) {
             std::string imageUrl, link;
             parseImgContent(content, imageUrl, link);

@@ -232,8 +232,12 @@ std::string bigEndian(uint32_t value)
 
 std::string NewsService::picturePng(int number, bool damaged)
 {
-    const uint32_t width = number == kTallPicture ? 240 : 480;
-    const uint32_t height = number == kTallPicture ? 1440 : 320;
+    return number == kTallPicture ? png(240, 1440, number, damaged) : png(480, 320, number, damaged);
+}
+
+std::string NewsService::png(uint32_t width, uint32_t height, int seed, bool damaged)
+{
+    const int number = seed;
     std::string rows;
     rows.reserve(size_t(height) * (width * 3 + 1));
     for (uint32_t y = 0; y < height; ++y) {

@@ -97,6 +97,8 @@ public:
     // bands of colour that n chooses; damaged, its compressed data is cut
     // short.
     static std::string picturePng(int number, bool damaged);
+    // A PNG of the size in bands of colour that the seed chooses.
+    static std::string png(uint32_t width, uint32_t height, int seed, bool damaged);
     static constexpr int kTallPicture = 2;
 
 private:

@@ -137,8 +137,20 @@ void InternetImageManager::getImageData()
     APPLOG(applog::LOG_LEVEL_DEBUG, "picture download: %s", m_current.c_str());
 }
 
+void InternetImageManager::clear()
+{
+    m_queue.clear();
+    m_current.clear();
+    m_attempt = 1;
+}
+
 void InternetImageManager::onImageResponse(engine::network::HttpClient*, engine::network::HttpResponse* response)
 {
+    // An answer for an address no longer at the front (the queue was
+    // cleared meanwhile) belongs to nobody.
+    if (response != nullptr && response->getHttpRequest() != nullptr && !m_queue.empty() &&
+        response->getHttpRequest()->getUrl() != m_queue.front())
+        return;
     m_current.clear();
     if (m_queue.empty())
         return;

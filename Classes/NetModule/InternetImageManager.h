@@ -55,6 +55,9 @@ public:
     // Starts the transfer of the front address; nothing when the queue is
     // empty or that transfer is under way.
     void getImageData();
+    // Forgets the addresses waiting and the transfer under way, for an HTTP
+    // pool that ended (its answers never come); nobody is told.
+    void clear();
 
     // The cache path of the address with the extension as it stands; empty
     // when the address (blanks trimmed) starts with neither "http://" nor

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/News/NewsRemark.h"
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/Common/TextChecks.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/StockData.h"
@@ -15,27 +16,9 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
-
-std::string textOf(const rapidjson::Value& object, const char* name)
-{
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsString())
-        return std::string();
-    return std::string(member->value.GetString(), member->value.GetStringLength());
-}
-
-int intOf(const rapidjson::Value& object, const char* name)
-{
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsNumber())
-        return 0;
-    const double value = std::trunc(member->value.GetDouble());
-    return value >= -2147483648.0 && value <= 2147483647.0 ? int(value) : 0;
-}
 
 std::string withoutChars(std::string text, const char* chars)
 {
@@ -79,13 +62,13 @@ NewsRemark NewsRemark::read(const rapidjson::Value& element)
     NewsRemark remark;
     if (!element.IsObject())
         return remark;
-    remark.id = intOf(element, "id");
-    remark.title = textOf(element, "title");
-    remark.type = textOf(element, "type");
-    remark.link = textOf(element, "link");
-    remark.content = textOf(element, "content");
-    remark.pic = textOf(element, remark.type == "video" ? "cover" : "pic");
-    remark.vipLevel = intOf(element, "vip_level");
+    remark.id = jsonInt(element, "id");
+    remark.title = jsonText(element, "title");
+    remark.type = jsonText(element, "type");
+    remark.link = jsonText(element, "link");
+    remark.content = jsonText(element, "content");
+    remark.pic = jsonText(element, remark.type == "video" ? "cover" : "pic");
+    remark.vipLevel = jsonInt(element, "vip_level");
     if (remark.type == "market") {
         auto market = element.FindMember("market");
         if (market != element.MemberEnd())

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         NewsTest::SetUp();
-        ASSERT_TRUE(drainDownloads()) << "downloads of an earlier case";
+        ASSERT_TRUE(InternetImageManager::getInstance()->getQueue().empty()) << "downloads of an earlier case";
         std::filesystem::remove_all(cacheFolder());
         std::filesystem::create_directories(cacheFolder());
         NewsImagePanel::install();
@@ -35,8 +35,6 @@ protected:
     void TearDown() override
     {
         SkinDataBase::getInstance()->setCurSkin(m_skin);
-        // The downloads still waiting go with the case.
-        EXPECT_TRUE(drainDownloads());
         NewsTest::TearDown();
     }
 
@@ -101,14 +99,6 @@ protected:
         }
         picture->onTouchEnded(&finger, &event);
         return true;
-    }
-
-    // Frames until no picture download is under way or waiting (a refused
-    // one is given up after its attempts).
-    bool drainDownloads()
-    {
-        InternetImageManager* images = InternetImageManager::getInstance();
-        return framesUntil([images] { return images->getQueue().empty(); }, 0.5f);
     }
 
     RecordingApplication application;

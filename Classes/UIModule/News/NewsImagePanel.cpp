@@ -86,7 +86,8 @@ NewsNetImage* NewsImagePanel::getPicture() const { return dynamic_cast<NewsNetIm
 void NewsImagePanel::addImage(const std::string& imageUrl)
 {
     const Size size = getContentSize();
-    NewsNetImage* picture = NewsNetImage::create(imageUrl, Size(size.width * 0.5f, size.height), NetImgButton::kStretch);
+    NewsNetImage* picture =
+        NewsNetImage::create(imageUrl, Size(size.width * 0.5f, size.height), NetImgButton::kStretch);
     if (picture == nullptr) {
         APPLOG(applog::LOG_LEVEL_INFO, "NetImg error: %s ", imageUrl.c_str());
         showPanel();
@@ -181,7 +182,8 @@ void NewsImagePanel::onTouchEnded(Touch* /*touch*/, Event* event)
 void NewsImagePanel::showPanel()
 {
     PopuPanelBase::showPanel();
-    const Size window = getGLView() != nullptr ? getDirectorServices()->getWinSizeForView(getGLView()) : getContentSize();
+    const Size window =
+        getGLView() != nullptr ? getDirectorServices()->getWinSizeForView(getGLView()) : getContentSize();
     centerInWindow(int(window.width), int(window.height));
 }
 

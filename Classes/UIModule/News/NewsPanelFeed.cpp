@@ -200,7 +200,8 @@ bool NewsPanel::addNews(const std::string& id, const std::string& time, const st
         return false;
     }
     const bool wasAtTop = m_list->isAtTop();
-    ScrollViewItem* row = m_list->createTextItem(important, time, text, isHistory, webAddressOf(pic), remark, id, hasBold);
+    ScrollViewItem* row =
+        m_list->createTextItem(important, time, text, isHistory, webAddressOf(pic), remark, id, hasBold);
     row->setText(link.empty() ? NewsNetManager::detailUrl(id) : link);
     row->setSubText(id);
     row->setHoverEnabled(false);

@@ -529,9 +529,8 @@ void NewsScrollView::layoutItem(ScrollViewItem* row)
         const float base = 30 * scale + std::max(text->getContentSize().height, pictureSize.height) + t;
         // Remark buttons take lines of their own under the text, which
         // rises with its picture.
-        const float extra =
-            row->getChildByTag(kFirstRemarkTag) != nullptr ? float(int(float(row->getValueA()) * 30 * scale + 10 * scale))
-                                                           : 0;
+        const bool hasRemarks = row->getChildByTag(kFirstRemarkTag) != nullptr;
+        const float extra = hasRemarks ? float(int(float(row->getValueA()) * 30 * scale + 10 * scale)) : 0;
         const float height = base + extra;
         row->setContentSize(Size(width, height));
         text->setPosition(30 * scale, (base - 10 * scale - t) / 2 + extra);

@@ -158,7 +158,8 @@ TEST_F(NewsRemarkTest, ARowShowsItsRemarksUnderItsText)
     EXPECT_EQ(button(row, 1)->getPosition(), engine::Vec2(float(30 + column), 10));
     EXPECT_EQ(row->getContentSize().height, plainHeight + 70);
     auto* text = row->getChildByTag(NewsScrollView::kContentTag);
-    EXPECT_EQ(text->getPositionY(), panel->getNews("p1")->getChildByTag(NewsScrollView::kContentTag)->getPositionY() + 70);
+    const float plainY = panel->getNews("p1")->getChildByTag(NewsScrollView::kContentTag)->getPositionY();
+    EXPECT_EQ(text->getPositionY(), plainY + 70) << "the text rises above the buttons";
 }
 
 // A live rewrite without remarks keeps the buttons; one with remarks

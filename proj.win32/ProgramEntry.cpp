@@ -10,6 +10,7 @@
 #include "Classes/UIModule/ChartWindow/SetKLineColorPanel.h"
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/Favorite/FavoritePanel.h"
+#include "Classes/UIModule/News/NewsImagePanel.h"
 #include "Classes/UIModule/News/NewsPanel.h"
 #include "Classes/UIModule/GeneralModule/CursorTextFields.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
@@ -64,7 +65,8 @@ int quorvanMain(int argc, char** argv)
     // K-line views the drawing tools; the main scene gets its top bar; the
     // dock gets the watch-list; the
     // first scene gets the connecting stage and the visitor notice; the
-    // message layer gets the loading overlay; the main scene gets the sign-in
+    // message layer gets the loading overlay; the main scene gets the
+    // enlarged news pictures and the sign-in
     // layer; the popup layer gets its popups; the main scene gets the
     // calendar client, whose releases mark the chart panes; the chart panes'
     // quick order gets the bank account's orders; the trade gateway, the
@@ -82,6 +84,7 @@ int quorvanMain(int argc, char** argv)
     TopPanel::install();
     FavoritePanel::install();
     NewsPanel::install();
+    NewsImagePanel::install();
     CalendarView::install();
     ConnectingLayer::install();
     VisitorTipsPanel::install();

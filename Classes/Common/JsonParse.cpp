@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cmath>
+
 namespace {
 
 // Whether no array or object opens deeper than the bound; brackets inside
@@ -47,4 +49,25 @@ bool parseJson(rapidjson::Document& document, const char* text, size_t length)
         return false;
     }
     return !document.Parse(text, length).HasParseError();
+}
+
+int jsonInt(const rapidjson::Value& object, const char* name)
+{
+    if (!object.IsObject())
+        return 0;
+    auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || !member->value.IsNumber())
+        return 0;
+    const double value = std::trunc(member->value.GetDouble());
+    return value >= -2147483648.0 && value <= 2147483647.0 ? int(value) : 0;
+}
+
+std::string jsonText(const rapidjson::Value& object, const char* name)
+{
+    if (!object.IsObject())
+        return std::string();
+    auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || !member->value.IsString())
+        return std::string();
+    return std::string(member->value.GetString(), member->value.GetStringLength());
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 std::map<const void*, InternetImageManager::Listener> InternetImageManager::s_listeners;
+std::map<const void*, InternetImageManager::FailureListener> InternetImageManager::s_failureListeners;
 
 namespace {
 
@@ -94,6 +95,14 @@ void InternetImageManager::setListener(const void* key, Listener listener)
         s_listeners.erase(key);
 }
 
+void InternetImageManager::setFailureListener(const void* key, FailureListener listener)
+{
+    if (listener)
+        s_failureListeners[key] = std::move(listener);
+    else
+        s_failureListeners.erase(key);
+}
+
 std::string InternetImageManager::getCachePath(const std::string& address, bool lite)
 {
     return cachePath(address, lite, false);
@@ -128,8 +137,20 @@ void InternetImageManager::getImageData()
     APPLOG(applog::LOG_LEVEL_DEBUG, "picture download: %s", m_current.c_str());
 }
 
+void InternetImageManager::clear()
+{
+    m_queue.clear();
+    m_current.clear();
+    m_attempt = 1;
+}
+
 void InternetImageManager::onImageResponse(engine::network::HttpClient*, engine::network::HttpResponse* response)
 {
+    // An answer for an address no longer at the front (the queue was
+    // cleared meanwhile) belongs to nobody.
+    if (response != nullptr && response->getHttpRequest() != nullptr && !m_queue.empty() &&
+        response->getHttpRequest()->getUrl() != m_queue.front())
+        return;
     m_current.clear();
     if (m_queue.empty())
         return;
@@ -183,7 +204,15 @@ void InternetImageManager::fail()
         APPLOG(applog::LOG_LEVEL_WARN, "picture download dropped after %d attempts: %s", m_attempt,
                m_queue.front().c_str());
         m_attempt = 1;
+        std::string address = m_queue.front();
         m_queue.pop_front();
+        if (endsWith(address, kLiteSuffix))
+            address.resize(address.size() - std::char_traits<char>::length(kLiteSuffix));
+        // Those who wait for it learn that nothing comes; a listener may add
+        // or remove listeners while it runs.
+        const std::map<const void*, FailureListener> listeners = s_failureListeners;
+        for (const auto& entry : listeners)
+            entry.second(address);
         getImageData();
         return;
     }

@@ -21,7 +21,8 @@ class HttpResponse;
 // cached file first (getImageCachePath); when there is none they queue the
 // address here and wait for the notification that it arrived. A failed
 // transfer is tried again 6 s later, three attempts in all; then the address
-// is dropped and the next one goes. Process-wide, main thread only.
+// is dropped, its failure listeners told, and the next one goes.
+// Process-wide, main thread only.
 //
 // Cache files are named after a digest of the whole address (without the
 // "/lite" suffix that asks for a small picture), so that two pictures of the
@@ -33,6 +34,8 @@ public:
     // Called for every picture that arrived: the address (without "/lite")
     // and the decoded picture, null for a GIF (which is stored undecoded).
     using Listener = std::function<void(const std::string& address, engine::Image* image)>;
+    // Called for an address given up after its last attempt (without "/lite").
+    using FailureListener = std::function<void(const std::string& address)>;
 
     static constexpr const char* kCacheFolder = "hCache/InternetImageCache/";
     static constexpr const char* kLiteCacheFolder = "hCache/InternetImageCache/Lite/";
@@ -52,6 +55,9 @@ public:
     // Starts the transfer of the front address; nothing when the queue is
     // empty or that transfer is under way.
     void getImageData();
+    // Forgets the addresses waiting and the transfer under way, for an HTTP
+    // pool that ended (its answers never come); nobody is told.
+    void clear();
 
     // The cache path of the address with the extension as it stands; empty
     // when the address (blanks trimmed) starts with neither "http://" nor
@@ -61,6 +67,7 @@ public:
     // The listeners: each part that shows downloaded pictures registers one
     // under a key of its own (null removes it).
     static void setListener(const void* key, Listener listener);
+    static void setFailureListener(const void* key, FailureListener listener);
 
     const std::deque<std::string>& getQueue() const { return m_queue; }
     const std::string& getCurrent() const { return m_current; }
@@ -79,6 +86,7 @@ private:
     std::string m_current;
     int m_attempt = 1;
     static std::map<const void*, Listener> s_listeners;
+    static std::map<const void*, FailureListener> s_failureListeners;
 };
 
 // The path under which the cache stores the download of the address: the

@@ -55,16 +55,20 @@ NetImgButton::NetImgButton()
 {
     setTouchState(kStateNotWanted);
     setMouseState(kStateNotWanted);
-    if (s_liveButtons.empty())
+    if (s_liveButtons.empty()) {
         InternetImageManager::setListener(&s_liveButtons, &NetImgButton::onImageLoaded);
+        InternetImageManager::setFailureListener(&s_liveButtons, &NetImgButton::onImageDropped);
+    }
     s_liveButtons.insert(this);
 }
 
 NetImgButton::~NetImgButton()
 {
     s_liveButtons.erase(this);
-    if (s_liveButtons.empty())
+    if (s_liveButtons.empty()) {
         InternetImageManager::setListener(&s_liveButtons, nullptr);
+        InternetImageManager::setFailureListener(&s_liveButtons, nullptr);
+    }
 }
 
 bool NetImgButton::initWithAddress(const std::string& address, const Size& size, int sizeMode, bool small)
@@ -123,6 +127,17 @@ void NetImgButton::onImageLoaded(const std::string& address, Image* image)
         } else {
             button->showImageFile();
         }
+    }
+}
+
+void NetImgButton::onImageDropped(const std::string& address)
+{
+    const std::vector<NetImgButton*> buttons(s_liveButtons.begin(), s_liveButtons.end());
+    for (NetImgButton* button : buttons) {
+        if (s_liveButtons.count(button) == 0 || address.empty() || button->m_pendingAddress != address)
+            continue;
+        button->m_pendingAddress.clear();
+        button->onDownloadFailed();
     }
 }
 

@@ -54,6 +54,8 @@ public:
     virtual void loadSmallFromCache();
     // The texture of the cached small copy, null when there is none.
     virtual engine::Texture2D* getSmallTexture();
+    // The download of the picture was given up: nothing is shown.
+    virtual void onDownloadFailed() {}
     virtual const engine::Vec2& getTouchBeganPoint() const { return m_touchBeganPoint; }
     virtual bool isPressed() const { return m_pressed; }
     virtual void setPressed(bool pressed) { m_pressed = pressed; }
@@ -97,6 +99,9 @@ public:
     // A picture arrived (null for a GIF): every button waiting for the
     // address shows it. The image cache calls it.
     static void onImageLoaded(const std::string& address, engine::Image* image);
+    // A download was given up: every button waiting for the address stops
+    // waiting and hears of it.
+    static void onImageDropped(const std::string& address);
 
 protected:
     NetImgButton();

@@ -51,7 +51,8 @@ public:
     virtual bool addDataNews(const std::string& id, const std::string& key, const std::vector<std::string>& fields,
                              bool isHistory, const std::string& link);
     virtual bool addNews(const std::string& id, const std::string& time, const std::string& text, bool important,
-                         bool isHistory, const std::string& link, const std::string& pic, bool hasBold);
+                         bool isHistory, const std::string& link, const std::string& pic,
+                         const rapidjson::Value& remark, bool hasBold);
     virtual bool addImgNews(const std::string& id, const std::string& time, const std::string& imageUrl,
                             bool important, bool isHistory, const std::string& link);
     virtual void clearNews();
@@ -68,7 +69,8 @@ public:
     // A history page: its items go below the rows shown. The oldest item's
     // time, 0 when the page has none.
     int32_t addHistoryNews(const rapidjson::Value& reply);
-    void updateNews(const std::string& id, const std::string& text, bool important, const std::string& pic);
+    void updateNews(const std::string& id, const std::string& text, bool important, const rapidjson::Value& remark,
+                    const std::string& pic);
     void updateDataNews(const std::string& id, const std::vector<std::string>& fields);
     void removeNews(const std::string& id);
     ScrollViewItem* getNews(const std::string& id) const;

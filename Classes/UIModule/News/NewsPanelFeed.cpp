@@ -1,5 +1,6 @@
 // The items of the news flash: live pushes and history pages become rows.
 
+#include "Classes/Common/JsonParse.h"
 #include "Classes/Common/TextChecks.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -31,28 +32,6 @@ using namespace engine;
 
 namespace {
 
-// A JSON number of the member, cut toward zero; 0 when missing or not a number.
-int intOf(const rapidjson::Value& object, const char* name)
-{
-    if (!object.IsObject())
-        return 0;
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsNumber())
-        return 0;
-    const double value = std::trunc(member->value.GetDouble());
-    return value >= -2147483648.0 && value <= 2147483647.0 ? int(value) : 0;
-}
-
-std::string textOf(const rapidjson::Value& object, const char* name)
-{
-    if (!object.IsObject())
-        return std::string();
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsString())
-        return std::string();
-    return std::string(member->value.GetString(), member->value.GetStringLength());
-}
-
 // The channels hold 1 or 5: an item for this client.
 bool forThisClient(const rapidjson::Value& item)
 {
@@ -70,6 +49,14 @@ const rapidjson::Value* dataOf(const rapidjson::Value& item)
 {
     auto data = item.FindMember("data");
     return data != item.MemberEnd() && data->value.IsObject() ? &data->value : nullptr;
+}
+
+// The item's "remark" member; a null value when it has none.
+const rapidjson::Value& remarkOf(const rapidjson::Value& item)
+{
+    static const rapidjson::Value none;
+    auto remark = item.FindMember("remark");
+    return remark != item.MemberEnd() ? remark->value : none;
 }
 
 double rounded(double value) { return std::floor(value * 10000 + 0.5) / 10000; }
@@ -116,11 +103,11 @@ int32_t NewsPanel::parseNewsTime(const std::string& time) { return int32_t(Calen
 void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int important, const std::string& time,
                                const std::string& /*id*/, std::vector<std::string>& fields)
 {
-    const std::string unit = textOf(data, "unit");
-    const std::string previous = textOf(data, "previous");
-    const std::string consensus = textOf(data, "consensus");
+    const std::string unit = jsonText(data, "unit");
+    const std::string previous = jsonText(data, "previous");
+    const std::string consensus = jsonText(data, "consensus");
     const std::string suffix = unit == "%" ? unit : std::string();
-    std::string title = textOf(data, "country") + textOf(data, "time_period") + textOf(data, "name");
+    std::string title = jsonText(data, "country") + jsonText(data, "time_period") + jsonText(data, "name");
     if (!unit.empty() && unit != "%")
         title += "(" + unit + ")";
 
@@ -129,7 +116,7 @@ void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int impor
     if (member != data.MemberEnd() && member->value.IsNumber())
         actual = member->value.GetDouble();
     if (actual == 0)
-        actual = std::atof(textOf(data, "actual").c_str());
+        actual = std::atof(jsonText(data, "actual").c_str());
     actual = rounded(actual);
     double reference = actual;
     if (!consensus.empty())
@@ -137,7 +124,7 @@ void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int impor
     else if (!previous.empty())
         reference = rounded(std::atof(previous.c_str()));
     int result = actual > reference ? 1 : actual < reference ? 2 : 3;
-    if (intOf(data, "affect") == 1 && result != 3)
+    if (jsonInt(data, "affect") == 1 && result != 3)
         result = 3 - result;
     static const char* const kEffectKeys[] = {"riliLiDuo", "riliLiKong", "riliYinXiangX"};
 
@@ -152,12 +139,12 @@ void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int impor
     fields.push_back(previous + suffix);
     fields.push_back(consensus.empty() ? "--" : consensus + suffix);
     fields.push_back(value);
-    fields.push_back(std::to_string(intOf(data, "star")));
+    fields.push_back(std::to_string(jsonInt(data, "star")));
     fields.push_back(LanguageDataBase::getText(kEffectKeys[result - 1]));
     fields.push_back(time);
-    fields.push_back(textOf(data, "country"));
-    fields.push_back(std::to_string(intOf(data, "data_id")));
-    fields.push_back(std::to_string(intOf(data, "indicator_id")));
+    fields.push_back(jsonText(data, "country"));
+    fields.push_back(std::to_string(jsonInt(data, "data_id")));
+    fields.push_back(std::to_string(jsonInt(data, "indicator_id")));
     fields.push_back(std::to_string(result));
     fields.insert(fields.end(), 3, "--");
 }
@@ -205,14 +192,16 @@ void NewsPanel::enterRow(const std::string& key, ScrollViewItem* row, bool isHis
 }
 
 bool NewsPanel::addNews(const std::string& id, const std::string& time, const std::string& text, bool important,
-                        bool isHistory, const std::string& link, const std::string& pic, bool hasBold)
+                        bool isHistory, const std::string& link, const std::string& pic,
+                        const rapidjson::Value& remark, bool hasBold)
 {
     if (m_items.count(id) != 0) {
         APPLOG(applog::LOG_LEVEL_ERROR, "error add news :%s", text.c_str());
         return false;
     }
     const bool wasAtTop = m_list->isAtTop();
-    ScrollViewItem* row = m_list->createTextItem(important, time, text, isHistory, webAddressOf(pic), id, hasBold);
+    ScrollViewItem* row =
+        m_list->createTextItem(important, time, text, isHistory, webAddressOf(pic), remark, id, hasBold);
     row->setText(link.empty() ? NewsNetManager::detailUrl(id) : link);
     row->setSubText(id);
     row->setHoverEnabled(false);
@@ -273,11 +262,12 @@ bool NewsPanel::addDataNews(const std::string& id, const std::string& key, const
 
 // ---- rewriting and removing rows
 
-void NewsPanel::updateNews(const std::string& id, const std::string& text, bool important, const std::string& pic)
+void NewsPanel::updateNews(const std::string& id, const std::string& text, bool important,
+                           const rapidjson::Value& remark, const std::string& pic)
 {
     ScrollViewItem* row = getNews(id);
     if (row != nullptr && row->getItemType() == NewsScrollView::kTextRow)
-        m_list->updateTextItem(row, text, important, webAddressOf(pic), id);
+        m_list->updateTextItem(row, text, important, remark, webAddressOf(pic), id);
 }
 
 void NewsPanel::updateDataNews(const std::string& id, const std::vector<std::string>& fields)
@@ -334,20 +324,20 @@ void NewsPanel::recvNews(const std::string& json)
     }
     if (!item.IsObject() || !forThisClient(item))
         return;
-    const int action = intOf(item, "action");
-    const int type = intOf(item, "type");
-    const int important = intOf(item, "important");
-    const std::string id = textOf(item, "id");
-    const std::string time = textOf(item, "time");
+    const int action = jsonInt(item, "action");
+    const int type = jsonInt(item, "type");
+    const int important = jsonInt(item, "important");
+    const std::string id = jsonText(item, "id");
+    const std::string time = jsonText(item, "time");
     const rapidjson::Value* data = dataOf(item);
-    const std::string content = data != nullptr ? textOf(*data, "content") : std::string();
-    const std::string pic = data != nullptr ? textOf(*data, "pic") : std::string();
+    const std::string content = data != nullptr ? jsonText(*data, "content") : std::string();
+    const std::string pic = data != nullptr ? jsonText(*data, "pic") : std::string();
     std::vector<std::string> fields;
 
     if (action == 1) {
         if (type == 0 && !content.empty()) {
             if (content.find("<img ") == std::string::npos) {
-                addNews(id, time, ReplaceBrTags(content), important != 0, false, "", pic,
+                addNews(id, time, ReplaceBrTags(content), important != 0, false, "", pic, remarkOf(item),
                         content.find("<b>") != std::string::npos);
             } else {
                 std::string imageUrl, link;
@@ -369,7 +359,7 @@ void NewsPanel::recvNews(const std::string& json)
         } else if (type == 0 && !content.empty()) {
             const std::string text = ReplaceBrTags(content);
             if (!id.empty() && !text.empty())
-                updateNews(id, text, important != 0, pic);
+                updateNews(id, text, important != 0, remarkOf(item), pic);
         }
     } else if (action == 3) {
         removeNews(id);
@@ -400,7 +390,7 @@ int32_t NewsPanel::addHistoryNews(const rapidjson::Value& reply)
         const rapidjson::Value& item = (*items)[i];
         if (!item.IsObject())
             continue;
-        const std::string time = textOf(item, "time");
+        const std::string time = jsonText(item, "time");
         // The next page starts below the oldest item of this one, whether
         // or not it was shown.
         const int32_t itemTime = parseNewsTime(time);
@@ -408,18 +398,18 @@ int32_t NewsPanel::addHistoryNews(const rapidjson::Value& reply)
             oldest = itemTime;
         if (!forThisClient(item))
             continue;
-        const int type = intOf(item, "type");
-        const int important = intOf(item, "important");
-        const std::string id = textOf(item, "id");
+        const int type = jsonInt(item, "type");
+        const int important = jsonInt(item, "important");
+        const std::string id = jsonText(item, "id");
         const rapidjson::Value* data = dataOf(item);
-        const std::string content = data != nullptr ? textOf(*data, "content") : std::string();
-        const std::string pic = data != nullptr ? textOf(*data, "pic") : std::string();
+        const std::string content = data != nullptr ? jsonText(*data, "content") : std::string();
+        const std::string pic = data != nullptr ? jsonText(*data, "pic") : std::string();
         bool added = false;
         if (type == 0 && content.find("<img") == std::string::npos) {
             const std::string text = ReplaceBrTags(content);
             if (!text.empty())
                 added = addNews(id, time, replaceAll(text, "???", " "), important != 0, true, "", pic,
-                                content.find("<b>") != std::string::npos);
+                                remarkOf(item), content.find("<b>") != std::string::npos);
         } else if (type == 0) {
             std::string imageUrl, link;
             parseImgContent(content, imageUrl, link);

@@ -15,12 +15,19 @@
 #include "Classes/UIModule/GeneralModule/LangFrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/NetImgButton.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/News/NewsRemark.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/RemoveSelf.h"
+#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
+
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -153,8 +160,8 @@ void NewsScrollView::insertRow(ScrollViewItem* row, bool isHistory)
 }
 
 ScrollViewItem* NewsScrollView::createTextItem(bool isImportant, const std::string& time, const std::string& text,
-                                               bool isHistory, const std::string& pic, const std::string& newsId,
-                                               bool hasBold)
+                                               bool isHistory, const std::string& pic, const rapidjson::Value& remark,
+                                               const std::string& newsId, bool hasBold)
 {
     const float width = getViewSize().width;
     ScrollViewItem* row = newRow(Size(width, float(getRowHeight())), kTextRow, isImportant ? 1 : 0);
@@ -174,6 +181,7 @@ ScrollViewItem* NewsScrollView::createTextItem(bool isImportant, const std::stri
     row->addChild(label, 0, kContentTag);
     if (!pic.empty())
         addNetImgButton(row, newsId, pic);
+    addNewsRemark(row, remark, newsId);
     insertRow(row, isHistory);
     return row;
 }
@@ -292,6 +300,66 @@ void NewsScrollView::addNetImgButton(ScrollViewItem* row, const std::string& new
     row->addChild(button, 10, kPictureTag);
 }
 
+void NewsScrollView::addNewsRemark(ScrollViewItem* row, const rapidjson::Value& remark, const std::string& newsId)
+{
+    if (!remark.IsArray() || remark.Empty())
+        return;
+    // The old buttons leave on the next frame, not under the click that may
+    // be running; their tags go now so that the new ones are found.
+    for (PanelButton* old : remarkButtons(row)) {
+        old->setTag(Node::INVALID_TAG);
+        old->runAction(Sequence::createWithTwoActions(DelayTime::create(0), RemoveSelf::create()));
+    }
+    std::vector<PanelButton*> buttons;
+    std::vector<float> widths;
+    for (const rapidjson::Value& element : remark.GetArray()) {
+        APPLOG(applog::LOG_LEVEL_INFO, "remarkJson = %s \n", NewsRemark::dump(element).c_str());
+        const NewsRemark item = NewsRemark::read(element);
+        // A remark for paying members ends the buttons here.
+        if (item.vipLevel > 0)
+            break;
+        PanelButton* button = PanelButton::createWithFiles("notesLink.png", "notesLink.png",
+                                                           SkinDataBase::getCurColor(8), Size(60 * s(), 20 * s()));
+        if (button == nullptr)
+            continue;
+        button->setTouchEnabled(true);
+        button->setTextOpacity(0);
+        button->setAnchorPoint(Vec2(0, 0));
+        button->setHitArea(this);
+        Label* title = newLabel(item.title, 11 * s());
+        title->setAnchorPoint(Vec2(0, 0.5f));
+        title->setColor(SkinDataBase::getCurColor(4));
+        button->addChild(title, 100, kRemarkTitleTag);
+        button->setContentSizeWithLabel(Size(title->getContentSize().width + 25 * s(), 22 * s()));
+        title->setPosition(22 * s(), 11 * s());
+        button->setNormalImage(item.iconFrame());
+        button->setSelectedImage(item.iconFrame());
+        button->setImagePositionRatio(10 * s() / button->getContentSize().width, 0.5f);
+        button->setImageColor(SkinDataBase::getCurColor(4));
+        button->clickCallback = [item, newsId](PanelButton*) { item.run(newsId); };
+        row->addChild(button, 10, kFirstRemarkTag + int(buttons.size()));
+        buttons.push_back(button);
+        widths.push_back(button->getContentSize().width);
+    }
+    int lines = 0;
+    int columnWidth = 0;
+    const std::vector<Vec2> places = NewsRemark::placeButtons(widths, s(), lines, columnWidth);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setPosition(places[i]);
+    row->setValueA(lines);
+    row->setValueB(int(buttons.size()));
+}
+
+std::vector<PanelButton*> NewsScrollView::remarkButtons(ScrollViewItem* row)
+{
+    std::vector<PanelButton*> buttons;
+    for (int i = 0; i < row->getValueB(); ++i) {
+        if (auto* button = dynamic_cast<PanelButton*>(row->getChildByTag(kFirstRemarkTag + i)))
+            buttons.push_back(button);
+    }
+    return buttons;
+}
+
 void NewsScrollView::relayAfterImage(ScrollViewItem* row)
 {
     const bool top = isAtTop();
@@ -305,7 +373,7 @@ void NewsScrollView::relayAfterImage(ScrollViewItem* row)
 // ---- updates
 
 void NewsScrollView::updateTextItem(ScrollViewItem* row, const std::string& text, bool isImportant,
-                                    const std::string& pic, const std::string& newsId)
+                                    const rapidjson::Value& remark, const std::string& pic, const std::string& newsId)
 {
     row->setUserValue(isImportant ? 1 : 0);
     if (auto* label = dynamic_cast<Label*>(row->getChildByTag(kContentTag))) {
@@ -321,6 +389,7 @@ void NewsScrollView::updateTextItem(ScrollViewItem* row, const std::string& text
     }
     if (!pic.empty())
         addNetImgButton(row, newsId, pic);
+    addNewsRemark(row, remark, newsId);
     layoutItem(row);
     stackFromBottom(false);
     updateScrollBar();
@@ -457,11 +526,16 @@ void NewsScrollView::layoutItem(ScrollViewItem* row)
         const Size pictureSize = picture != nullptr ? picture->getContentSize() : Size::ZERO;
         const float column = picture != nullptr ? pictureSize.width + 10 * scale : 0;
         text->setDimensions(width - 30 * scale - column - 10 * scale, 0);
-        const float height = 30 * scale + std::max(text->getContentSize().height, pictureSize.height) + t;
+        const float base = 30 * scale + std::max(text->getContentSize().height, pictureSize.height) + t;
+        // Remark buttons take lines of their own under the text, which
+        // rises with its picture.
+        const bool hasRemarks = row->getChildByTag(kFirstRemarkTag) != nullptr;
+        const float extra = hasRemarks ? float(int(float(row->getValueA()) * 30 * scale + 10 * scale)) : 0;
+        const float height = base + extra;
         row->setContentSize(Size(width, height));
-        text->setPosition(30 * scale, (height - 10 * scale - t) / 2);
+        text->setPosition(30 * scale, (base - 10 * scale - t) / 2 + extra);
         if (picture != nullptr)
-            picture->setPosition(width - column, height / 2 - pictureSize.height / 2);
+            picture->setPosition(width - column, base / 2 - pictureSize.height / 2 + extra);
         placeTimeParts(row, height);
         break;
     }
@@ -544,6 +618,8 @@ void NewsScrollView::setItemsEnabled(bool enabled)
             row->setClickable(enabled);
         if (auto* picture = dynamic_cast<NetImgButton*>(row->getChildByTag(kPictureTag)))
             picture->setTouchEnabled(enabled);
+        for (PanelButton* button : remarkButtons(row))
+            button->setTouchEnabled(enabled);
     }
 }
 
@@ -592,6 +668,11 @@ void NewsScrollView::colourRow(ScrollViewItem* row)
     if (row->getItemType() == kTextRow) {
         if (Node* text = row->getChildByTag(kContentTag))
             text->setColor(textColour(isImportant));
+        for (PanelButton* button : remarkButtons(row)) {
+            button->setImageColor(SkinDataBase::getCurColor(4));
+            if (Node* title = button->getChildByTag(kRemarkTitleTag))
+                title->setColor(SkinDataBase::getCurColor(4));
+        }
     } else if (row->getItemType() == kDataRow) {
         for (const char* name : {kTitleName, "begin", "expect", "actual"}) {
             if (Node* label = row->getChildByName(name))

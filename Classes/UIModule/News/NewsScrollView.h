@@ -2,6 +2,8 @@
 
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@ class DrawNode;
 class Label;
 }  // namespace engine
 class NetImgButton;
+class PanelButton;
 struct DataNewsItem;
 
 // The list of the news flash. It grows upwards: the load-more row is the
@@ -32,6 +35,10 @@ public:
     static constexpr int kTimeTag = 98451;
     static constexpr int kContentTag = 98431;
     static constexpr int kPictureTag = 95588;
+    // Remark buttons: tags from 1001 in the order of the remarks; their
+    // title label's tag.
+    static constexpr int kFirstRemarkTag = 1001;
+    static constexpr int kRemarkTitleTag = 103;
     static constexpr const char* kLoadMoreName = "loadMore";
 
     // Autoreleased; null when the view cannot be made.
@@ -40,17 +47,22 @@ public:
     // The rows; each goes into the list (history: just above the load-more
     // row, else on top) and is laid out.
     ScrollViewItem* createTextItem(bool important, const std::string& time, const std::string& text, bool isHistory,
-                                   const std::string& pic, const std::string& newsId, bool hasBold);
+                                   const std::string& pic, const rapidjson::Value& remark, const std::string& newsId,
+                                   bool hasBold);
     ScrollViewItem* addImgNewsList(bool important, const std::string& time, const std::string& imageUrl,
                                    bool isHistory);
     ScrollViewItem* createDataItem(const std::vector<std::string>& fields, bool isHistory, int64_t& time);
     ScrollViewItem* addLoadMoreItem(const std::string& key, const std::function<void(ScrollViewItem*)>& callback);
 
     // Live rewrites of a plain-news row and of a release row.
-    void updateTextItem(ScrollViewItem* row, const std::string& text, bool important, const std::string& pic,
-                        const std::string& newsId);
+    void updateTextItem(ScrollViewItem* row, const std::string& text, bool important, const rapidjson::Value& remark,
+                        const std::string& pic, const std::string& newsId);
     void updateDataItem(ScrollViewItem* row, const std::vector<std::string>& fields);
 
+    // The remark buttons of a plain-news row, two to a line under its text,
+    // in place of the ones it has; an empty or missing list keeps those. The
+    // row keeps the number of lines (value A) and of buttons (value B).
+    virtual void addNewsRemark(ScrollViewItem* row, const rapidjson::Value& remark, const std::string& newsId);
     // The picture of a plain-news row (replacing the one it has).
     virtual void addNetImgButton(ScrollViewItem* row, const std::string& newsId, const std::string& pic);
     virtual void layoutItem(ScrollViewItem* row);
@@ -92,6 +104,8 @@ private:
     void insertRow(ScrollViewItem* row, bool isHistory);
     void relayAfterImage(ScrollViewItem* row);
     void colourRow(ScrollViewItem* row);
+    // The row's remark buttons, tags 1001 up to its remark count.
+    static std::vector<PanelButton*> remarkButtons(ScrollViewItem* row);
     void placeTimeParts(ScrollViewItem* row, float height);
     static void resetStars(engine::Node* first, int star);
 };

@@ -210,10 +210,12 @@ TEST_F(InternetImageManagerTest, AFailedTransferIsTriedAgainSixSecondsLater)
     EXPECT_TRUE(std::filesystem::exists(getImageCachePath(picture, false)));
 }
 
-// Every kind of failure gets three attempts; then the address is dropped
-// without a word to the listeners and the next one starts at once.
+// Every kind of failure gets three attempts; then the address is dropped,
+// only the failure listeners told, and the next one starts at once.
 TEST_F(InternetImageManagerTest, ThreeFailuresDropTheAddressAndTheNextStartsAtOnce)
 {
+    std::vector<std::string> dropped;
+    InternetImageManager::setFailureListener(this, [&](const std::string& gone) { dropped.push_back(gone); });
     int round = 0;
     for (const std::string path : {"/missing.png", "/empty.png", "/not-a-picture.png"}) {
         SCOPED_TRACE(path);
@@ -230,8 +232,26 @@ TEST_F(InternetImageManagerTest, ThreeFailuresDropTheAddressAndTheNextStartsAtOn
         ASSERT_TRUE(runFramesUntil([&] { return m_arrivals.size() == 1; }));
         EXPECT_EQ(m_server.hits(path), 3);
         EXPECT_EQ(m_arrivals[0].address, next);
+        EXPECT_EQ(dropped, std::vector<std::string>{address(path)});
+        dropped.clear();
         EXPECT_FALSE(std::filesystem::exists(getImageCachePath(address(path), false)));
     }
+    InternetImageManager::setFailureListener(this, nullptr);
+}
+
+// Cleared, the manager forgets what waits; the answer of the transfer that
+// was under way is nobody's and does not stand for the next address.
+TEST_F(InternetImageManagerTest, AClearedQueueIgnoresTheAnswerOfItsTransfer)
+{
+    const std::string first = address("/first.png");
+    const std::string second = address("/second.png");
+    m_manager->loadImage(first);
+    m_manager->clear();
+    EXPECT_TRUE(m_manager->getQueue().empty());
+    m_manager->loadImage(second);
+    ASSERT_TRUE(runFramesUntil([&] { return m_arrivals.size() == 1 && m_manager->getQueue().empty(); }));
+    EXPECT_EQ(m_arrivals[0].address, second);
+    EXPECT_FALSE(std::filesystem::exists(getImageCachePath(first, false)));
 }
 
 TEST_F(InternetImageManagerTest, AFileThatCannotBeWrittenCountsAsAFailure)

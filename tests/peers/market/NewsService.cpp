@@ -6,6 +6,7 @@
 #include "netcore/MsgPacket.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +48,7 @@ std::string quoted(const std::string& text)
 }
 
 std::string newsItem(const std::string& id, const std::string& time, int important, const std::string& channels,
-                     int action, const std::string& content, const std::string& pic)
+                     int action, const std::string& content, const std::string& pic, const std::string& remarks = "")
 {
     std::string json = "{\"id\": " + quoted(id) + ", \"time\": " + quoted(time) +
                        ", \"type\": 0, \"important\": " + std::to_string(important) + ", \"channel\": " + channels;
@@ -56,7 +57,10 @@ std::string newsItem(const std::string& id, const std::string& time, int importa
     json += ", \"data\": {\"content\": " + quoted(content);
     if (!pic.empty())
         json += ", \"pic\": " + quoted(pic);
-    return json + "}}";
+    json += "}";
+    if (!remarks.empty())
+        json += ", \"remark\": " + remarks;
+    return json + "}";
 }
 
 struct Release {
@@ -164,7 +168,9 @@ std::string NewsService::itemJson(int64_t index, const std::string& host)
     case 5:
         return newsItem(id, time, 0, "[2]", 0, "For another channel: " + headline, "");
     case 6:
-        return newsItem(id, time, 1, "[1]", 0, headline + ", with a picture", pictures + "newsPhoto.png");
+        return newsItem(id, time, 1, "[1]", 0, headline + ", with a picture",
+                        "https://" + host + "/news/img/" + std::to_string(kTallPicture) + ".png",
+                        remarksJson(id, host));
     case 7:
         return newsItem(id, time, 0, "[3]", 0, "For a third channel: " + headline, "");
     case 8:
@@ -177,6 +183,86 @@ std::string NewsService::itemJson(int64_t index, const std::string& host)
         // The id of the item before: the client keeps the first.
         return newsItem("n" + std::to_string(index - 1), time, 0, "[1]", 0, "A repeat of the item before", "");
     }
+}
+
+std::string NewsService::remarksJson(const std::string& id, const std::string& host)
+{
+    const std::string site = "https://" + host;
+    return "[{\"id\": 11, \"title\": \"Detail\", \"type\": \"link\", \"link\": " +
+           quoted(site + "/news/detail/" + id) +
+           "}, {\"id\": 12, \"title\": \"Desk note\", \"type\": \"content\", "
+           "\"content\": \"Gold<br/>and silver        rise     together\"}, "
+           "{\"id\": 13, \"title\": \"The week in a picture\", \"type\": \"image-text\", "
+           "\"content\": \"Five days of gold\", \"pic\": " +
+           quoted(site + "/news/img/1.png") +
+           "}, {\"id\": 14, \"title\": \"Silver chart\", \"type\": \"market\", "
+           "\"market\": " +
+           quoted("{\"code\":\"XAGUSD.GOODS\",\"period\":3}") +
+           "}, {\"id\": 15, \"title\": \"Morning call\", \"type\": \"video\", "
+           "\"content\": \"The desk's morning call\", \"link\": " +
+           quoted(site + "/news/video/" + id) + ", \"cover\": " + quoted(site + "/news/img/3.png") +
+           "}, {\"id\": 16, \"title\": \"Poll\", \"type\": \"poll\"}, "
+           "{\"id\": 17, \"title\": \"Members only\", \"type\": \"link\", \"vip_level\": 1, \"link\": " +
+           quoted(site + "/news/vip/" + id) + "}]";
+}
+
+namespace {
+
+void appendChunk(std::string& png, const char* type, const std::string& data)
+{
+    const uint32_t length = uint32_t(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png += char((length >> shift) & 0xff);
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png += char((crc >> shift) & 0xff);
+}
+
+std::string bigEndian(uint32_t value)
+{
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += char((value >> shift) & 0xff);
+    return bytes;
+}
+
+}  // namespace
+
+std::string NewsService::picturePng(int number, bool damaged)
+{
+    return number == kTallPicture ? png(240, 1440, number, damaged) : png(480, 320, number, damaged);
+}
+
+std::string NewsService::png(uint32_t width, uint32_t height, int seed, bool damaged)
+{
+    const int number = seed;
+    std::string rows;
+    rows.reserve(size_t(height) * (width * 3 + 1));
+    for (uint32_t y = 0; y < height; ++y) {
+        rows += char(0);
+        // Bands 40 pixels high, so that a scrolled picture shows its move.
+        const int band = int(y / 40);
+        const char red = char((band * 37 + number * 53) & 0xff);
+        const char green = char((band * 91 + 40) & 0xff);
+        const char blue = char((number * 71 + 120) & 0xff);
+        for (uint32_t x = 0; x < width; ++x) {
+            rows += red;
+            rows += green;
+            rows += blue;
+        }
+    }
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), 6);
+    packed.resize(damaged ? packedSize / 3 : packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", bigEndian(width) + bigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5));
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", "");
+    return png;
 }
 
 std::string NewsService::pageJson(int64_t bound, int64_t now, const std::string& host)
@@ -267,6 +353,23 @@ void NewsService::addRoutes(httplib::Server& server)
 {
     server.Get("/get_flash_list",
                [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
+    server.Get(R"(/news/img/(\d{1,6})\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string number = request.matches[1];
+        m_script.record(PeerRequest{"news/image", number, 0});
+        const std::optional<ScriptedAnswer> answer = m_script.takeAnswer("news/image");
+        if (answer && answer->fault == ScriptedAnswer::HttpError) {
+            response.status = 404;
+            return;
+        }
+        const bool damaged = answer && answer->fault == ScriptedAnswer::Garbage;
+        response.set_content(picturePng(std::atoi(number.c_str()), damaged), "image/png");
+    });
+    server.Get(R"(/news/(detail|video|vip)/([A-Za-z0-9]{1,32}))",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content("<html><body><p>" + request.matches[1].str() + " of news item " +
+                                            request.matches[2].str() + "</p></body></html>",
+                                        "text/html");
+               });
     for (const char* picture : kPictures)
         WebReplies::addPictureRoute(server, m_script, std::string("/news/pic/") + picture,
                                     std::string(MARKET_PEER_NEWS_PICTURES) + "/" + picture, "news/picture");

@@ -41,7 +41,18 @@ class MarketScript;
 // one without "status") or, without one, the JSON status of its result.
 //
 // GET "/news/pic/newsChart.png" and "/news/pic/newsPhoto.png" give the
-// pictures, made by the build from res/news.
+// pictures, made by the build from res/news. GET "/news/img/<n>.png" gives a
+// picture the peer draws itself (picturePng), recorded as "news/image" with
+// n as body; a scripted answer of "news/image" replaces the next one:
+// HttpError gives HTTP 404, Garbage the picture with its data damaged.
+// "/news/detail/<id>", "/news/video/<id>" and "/news/vip/<id>" are small
+// pages, the remarks' links.
+//
+// The news items with a picture (every twelfth, at index 12k + 6) carry it
+// as "/news/img/2.png", taller than any window, and remarks of every kind: a
+// link, a note with line breaks and runs of blanks, a picture note, a chart
+// of XAGUSD.GOODS at period 3 (the "market" member as JSON text), a video,
+// one of an unknown type and a last one for paying members ("vip_level" 1).
 //
 // Live items (command 1000, one JSON text) go to every open quote link,
 // signed in or not (the floater's links never sign in), through pushNews;
@@ -80,6 +91,15 @@ public:
     static std::string liveJson(int64_t step, int64_t now);
     // "YYYY-MM-DD HH:MM:SS" of the instant on the exchange's clock.
     static std::string exchangeTime(int64_t instant);
+    // The "remark" array of the sample's items with a picture.
+    static std::string remarksJson(const std::string& id, const std::string& host);
+    // Picture n as PNG bytes: 240 x 1440 for n = 2, 480 x 320 otherwise, in
+    // bands of colour that n chooses; damaged, its compressed data is cut
+    // short.
+    static std::string picturePng(int number, bool damaged);
+    // A PNG of the size in bands of colour that the seed chooses.
+    static std::string png(uint32_t width, uint32_t height, int seed, bool damaged);
+    static constexpr int kTallPicture = 2;
 
 private:
     void serve(const httplib::Request& request, httplib::Response& response);

@@ -16,6 +16,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/TimeZones.h"
+#include "Classes/NetModule/InternetImageManager.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/Calendar/CalendarNet.h"
@@ -66,6 +67,9 @@ protected:
         news()->reset();
         WorldScene::destroyInstance();
         NetClient::release();
+        // The picture cache is the process's: the downloads the rows asked
+        // for go with the pool that carried them.
+        InternetImageManager::getInstance()->clear();
         WidgetNeighbours::setNewsRows(nullptr);
         StockData::destroyInstance();
         SessionMgr::getInstance()->clearEvents();

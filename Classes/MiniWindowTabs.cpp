@@ -7,7 +7,6 @@
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
-#include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/Scene.h"
@@ -95,8 +94,7 @@ void MiniWindow::onTabClicked(LangLabelButton* tab)
     case kCalendarTab:
     case kTradingTab: {
         if (tag == kTradingTab && UserData::getInstance()->getLoginType() != 0) {
-            if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-                notices->showTip("noInformation", kNoticeSeconds);
+            WorldScene::showNoInformationTip();
             return;
         }
         // Opening one of these closes the flag of the panel the main window

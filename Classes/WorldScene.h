@@ -29,6 +29,7 @@ class NewsFlash;
 class StockButton;
 class PopuPanelBase;
 class QuoteWall;
+class RemindManagerPanel;
 class SettingsPopup;
 class TipFrameLabel;
 class TopBar;
@@ -321,7 +322,10 @@ public:
 
     // ---- popups
 
-    void showNoInformationTip();
+    // The notification stack of the window the user sees: the mini
+    // window's in mini-window mode, else the main window's.
+    static RemindManagerPanel* noticeStack();
+    static void showNoInformationTip();
     // A control whose screen is not registered yet says so instead of doing
     // nothing; its caller stops reaching here once the screen lands.
     void showLaterScreenNotice();

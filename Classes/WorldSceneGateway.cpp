@@ -22,6 +22,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/MiniRemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/NetModule/UserCenterNet.h"
 #include "Classes/UIModule/GeneralModule/ChartPane.h"
@@ -98,17 +99,19 @@ void WorldScene::refreshNetState()
 
 void WorldScene::SetKlineSocketConnectEvent(int state)
 {
-    RemindManagerPanel* notices = RemindManagerPanel::getInstance();
     if (state == 1) {
-        if (notices != nullptr)
+        // The notice may have gone up in either window.
+        if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
             notices->hideReconnect();
+        if (MiniRemindManagerPanel::exists())
+            MiniRemindManagerPanel::getInstance()->hideReconnect();
         APPLOG(applog::LOG_LEVEL_INFO, "quote socket on connect!!!!!!!!!!!!!!!!!!!!!");
         if (NewsHistory* news = WorldNeighbours::newsHistory())
             news->reloadFirstPage();
         if (ChartWindows* charts = WorldNeighbours::charts())
             charts->requestAllLatestHistory();
     } else if (state == 4) {
-        if (notices != nullptr)
+        if (RemindManagerPanel* notices = noticeStack())
             notices->showReconnect();
         APPLOG(applog::LOG_LEVEL_INFO, "quote socket on close !!!!!!!!!!!!!!!!!!!!!");
     }

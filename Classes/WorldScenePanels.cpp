@@ -7,6 +7,7 @@
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/MiniRemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
@@ -181,15 +182,25 @@ void WorldScene::showDialog(PopuPanelBase* dialog)
     dialog->showPanel();
 }
 
+RemindManagerPanel* WorldScene::noticeStack()
+{
+    // While the main window is away the user looks at the mini window.
+    if (isMiniWindowMode()) {
+        if (RemindManagerPanel* mini = MiniRemindManagerPanel::getInstance())
+            return mini;
+    }
+    return RemindManagerPanel::getInstance();
+}
+
 void WorldScene::showNoInformationTip()
 {
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+    if (RemindManagerPanel* notices = noticeStack())
         notices->showTip("noInformation", kNoticeSeconds);
 }
 
 void WorldScene::showLaterScreenNotice()
 {
-    if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
+    if (RemindManagerPanel* notices = noticeStack())
         notices->showTip("laterScreen", kNoticeSeconds);
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/MiniWindow.h"
 #include "Classes/UIModule/GeneralModule/CaptionPanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
+#include "Classes/UIModule/PopuPanel/MiniRemindManagerPanel.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/window/GLViewImpl.h"
@@ -16,7 +17,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -438,6 +441,31 @@ TEST_F(MiniWindowTest, AVisitorGetsANoticeFromTheTradingTabAndNothingChanges)
     EXPECT_TRUE(settings->showCalendar.get());
     EXPECT_TRUE(selectedTabs(window).empty());
     EXPECT_EQ(takeTips(), std::vector<std::string>{"noInformation 5"});
+}
+
+// While the main window is away its notices show in the mini window: the
+// lost link (taken down from either stack) and "noInformation".
+TEST_F(MiniWindowTest, InMiniWindowModeTheNoticesShowInTheMiniWindow)
+{
+    FakeGLView* main = nullptr;
+    MiniWindow* window = openInMiniMode(main);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WorldScene::isMiniWindowMode());
+    WorldScene* world = WorldScene::getInstance();
+    world->SetKlineSocketConnectEvent(4);
+    RemindManagerPanel* mini = MiniRemindManagerPanel::getInstance();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_NE(mini->getReconnectPanel(), nullptr);
+    EXPECT_FALSE(RemindManagerPanel::exists() && RemindManagerPanel::getInstance()->getReconnectPanel() != nullptr);
+    WorldScene::showNoInformationTip();
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < mini->getReminds().size(); ++i)
+        keys.push_back(mini->getReminds()[i]->getKey());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "noInformation"), keys.end());
+    world->SetKlineSocketConnectEvent(1);
+    EXPECT_EQ(mini->getReconnectPanel(), nullptr);
+    EXPECT_TRUE(takeTips().empty()) << "nothing on the hidden main window";
+    window->setMiniMode(false, true);
 }
 
 TEST_F(MiniWindowTest, TheQuoteWallTabFillsTheContentAreaAndPressedAgainGivesBackTheDock)

@@ -211,7 +211,7 @@ void SettingPanel::hidePanel()
     if (m_quoteIntervalAtOpen != 0 && m_quoteIntervalAtOpen != interval) {
         // Both requests carry the interval now stored.
         QuoteRequests::requestAllKlineQuote();
-        QuoteRequests::refreshAdvancedQuotes();
+        QuoteRequests::refreshAdvancedQuotes(true);
         m_quoteIntervalAtOpen = interval;
     }
     if (m_advertPage != nullptr)
@@ -439,12 +439,16 @@ void SettingPanel::showSlider(Slider* slider, int percent)
         number->setString(std::to_string(slider->getPercent()));
 }
 
+float SettingPanel::brightnessOf(int percent) { return float(percent - 50) * 0.02f * 0.4f + 1; }
+
+float SettingPanel::contrastOf(int percent) { return std::clamp(float(percent) / 100 * 0.5f, 0.0f, 0.5f); }
+
 void SettingPanel::setBrightness(int percent)
 {
     showSlider(m_brightnessSlider, percent);
     settings()->vrightnessValue.set(percent);
     if (GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(kSprite))
-        state->setUniformFloat("u_brightness", float(percent - 50) * 0.02f * 0.4f + 1);
+        state->setUniformFloat("u_brightness", brightnessOf(percent));
 }
 
 void SettingPanel::setContrast(int percent)
@@ -452,7 +456,7 @@ void SettingPanel::setContrast(int percent)
     showSlider(m_contrastSlider, percent);
     settings()->contrastValue.set(percent);
     if (GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(kSprite))
-        state->setUniformFloat("u_contrast", std::clamp(float(percent) / 100 * 0.5f, 0.0f, 0.5f));
+        state->setUniformFloat("u_contrast", contrastOf(percent));
 }
 
 // ---- the check rows

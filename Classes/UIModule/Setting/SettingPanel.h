@@ -76,6 +76,11 @@ public:
     void onHideActionEnd() override;
     void applySkin() override;
 
+    // The sprite shader's "u_brightness" and "u_contrast" for a slider's
+    // percent.
+    static float brightnessOf(int percent);
+    static float contrastOf(int percent);
+
     // Shows every stored value (storing it again) and applies it.
     void loadValues();
     void onButtonClicked(engine::Node* node);

@@ -20,6 +20,7 @@
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "Classes/UIModule/QuoteWall/QuoteWallLayer.h"
 #include "Classes/UIModule/Setting/SettingPanel.h"
+#include "Classes/UIModule/Setting/UpdatePanel.h"
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
@@ -74,7 +75,7 @@ int quorvanMain(int argc, char** argv)
     // hand rules, the top bar the trading user menu; the main scene and the
     // mini window get the quote wall; the chart panes' order entry gets the
     // demo account's form; the bank funds page its account drop-down; the
-    // main scene its settings dialog.
+    // main scene its settings dialog, the connecting stage its updater.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -102,6 +103,7 @@ int quorvanMain(int argc, char** argv)
     ProgramUserCentre::install();
     QuoteWallLayer::install();
     SettingPanel::install();
+    UpdatePanel::install();
     SimulatedTransaction::install();
     BusinessElectronicSelect::install();
     int status = 0;

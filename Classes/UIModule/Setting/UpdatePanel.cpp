@@ -207,7 +207,15 @@ void UpdatePanel::buttonCallback(Node* button)
     APPLOG(applog::LOG_LEVEL_INFO, "user selected skip when need update!!");
     if (ConnectingLayer::exists())
         ConnectingLayer::getInstance()->checkForUpdateFinished(true);
-    runAction(Sequence::create(ScaleTo::create(0.07f, 1.25f), ScaleTo::create(0.2f, 0), RemoveSelf::create(), nullptr));
+    runAction(Sequence::create(ScaleTo::create(0.07f, 1.25f), ScaleTo::create(0.2f, 0),
+                               CallFunc::create([this] { leave(); }), nullptr));
+}
+
+void UpdatePanel::leave()
+{
+    setHideAnimated(false);
+    hidePanel();
+    removeFromParent();
 }
 
 // ---- the download
@@ -318,7 +326,8 @@ void UpdatePanel::downLoadFinished(const std::string& path)
     m_entryIndex = 0;
     m_entryFailed = false;
     m_entryCount = FileUtils::getInstance()->openZip(path);
-    m_installer = std::make_unique<PackageInstaller>(FileUtils::getInstance()->getAppPath());
+    m_installer = std::make_unique<PackageInstaller>(
+        s_programFolder.empty() ? FileUtils::getInstance()->getAppPath() : s_programFolder);
     if (m_entryCount < 0) {
         APPLOG(applog::LOG_LEVEL_ERROR, "update package cannot be opened: %s", path.c_str());
         installFailed();
@@ -371,7 +380,7 @@ void UpdatePanel::installFailed()
     }
     if (ConnectingLayer::exists())
         ConnectingLayer::getInstance()->checkForUpdateFinished(true);
-    runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create(), nullptr));
+    runAction(Sequence::create(DelayTime::create(0), CallFunc::create([this] { leave(); }), nullptr));
 }
 
 void UpdatePanel::restartProgram()

@@ -40,6 +40,9 @@ public:
                                const std::string& packageUrl, int fileSize, bool forced);
     // Offers the updater to the connecting stage.
     static void install();
+    // Where the package's files go; empty (the default): the program's
+    // folder.
+    static void setProgramFolder(const std::string& folder) { s_programFolder = folder; }
 
     void buttonCallback(engine::Node* button);
     void startDownload();
@@ -77,7 +80,11 @@ private:
     void retryLater(const std::string& key);
     // The package could not be installed: the running version stays.
     void installFailed();
+    // Hidden and gone from its parent.
+    void leave();
     static std::string packagePath();
+
+    static inline std::string s_programFolder;
 
     PanelButton* m_updateButton = nullptr;
     PanelButton* m_skipButton = nullptr;

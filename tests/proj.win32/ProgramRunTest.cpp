@@ -1,6 +1,7 @@
 // Runs of the program itself on an X server of the test's own, each in a home
 // of its own, with the built pack or a damaged one beside a copy of the
 // program.
+#include "installer/ZipFixture.h"
 #include "support/FreePort.h"
 #include "support/PackBytes.h"
 #include "support/PressEnter.h"
@@ -26,6 +27,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -302,6 +305,21 @@ protected:
         started.run = start();
         started.window = waitForWindow(*started.run);
         return started;
+    }
+
+    // Waits up to 30 seconds for the line to be in the logs that many times.
+    bool waitForLogCount(const std::string& line, size_t times)
+    {
+        const auto count = [&] {
+            const std::string log = programLog();
+            size_t found = 0;
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+                ++found;
+            return found;
+        };
+        for (int round = 0; round < 3000 && count() < times; ++round)
+            usleep(10000);
+        return count() >= times;
     }
 
     // Waits up to 30 seconds for the line in the program's log.
@@ -909,6 +927,63 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     XSetErrorHandler(nullptr);
     ASSERT_TRUE(ended) << run->output();
     EXPECT_EQ(run->exitCode(), 0) << run->output();
+}
+
+// The peer offers build 1118 with a package for the copy installed in the
+// case's folder: the copy downloads it, puts its files in place, ends, and
+// the new copy starts from the same folder once the first let its lock go.
+TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
+{
+    const std::string package = home.path("update-package.zip");
+    ASSERT_NO_FATAL_FAILURE(writeZip(package, {{"Quorvan", readWholeFile(QUORVAN_PROGRAM), 0755},
+                                               {"release/notes.txt", "build 1118", 0644}}));
+    Peer peer;
+    peer.web = freePort();
+    peer.quote = freePort();
+    peer.trade = freePort();
+    const std::string authority = home.path("peer-ca.pem");
+    peer.program = std::make_unique<SpawnedProgram>(std::vector<std::string>{
+        MARKET_PEER, "--web-port", std::to_string(peer.web), "--quote-port", std::to_string(peer.quote),
+        "--trade-port", std::to_string(peer.trade), "--ca-file", authority, "--update-package", package});
+    ASSERT_TRUE(peer.program->waitForOutput("account 13800138000")) << peer.program->output();
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
+    // The copy is told apart from the package's program by its size.
+    writeWholeFile(program(), readWholeFile(QUORVAN_PROGRAM) + std::string(16, '\0'));
+    fs::permissions(program(), fs::perms(0755));
+
+    auto run = start();
+    // A package of the program's size takes a while to pack, fetch and write.
+    for (int round = 0; round < 4 && !run->finished(); ++round)
+        run->waitServing([] {});
+    ASSERT_TRUE(run->finished()) << run->output() << programLog();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
+    const std::string log = programLog();
+    EXPECT_NE(log.find("save new file success:" + home.path("program/Quorvan")), std::string::npos) << log;
+    EXPECT_EQ(readWholeFile(home.path("program/release/notes.txt")), "build 1118");
+    EXPECT_EQ(fs::file_size(program()), fs::file_size(QUORVAN_PROGRAM)) << "the package's program is in place";
+    struct stat info {};
+    ASSERT_EQ(::stat(program().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_FALSE(fs::exists(home.path("data/Quorvan/update.zip")));
+
+    // The successor: its window, then its own end, by its id.
+    Window window = 0;
+    for (int round = 0; round < 3000 && window == 0; ++round, usleep(10000))
+        window = shownWindowOfClass("Quorvan");
+    EXPECT_NE(window, 0u) << programLog();
+    pid_t successor = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe == fs::path(program()))
+            successor = pid_t(std::stol(entry.path().filename().string()));
+    }
+    ASSERT_NE(successor, 0) << "no copy runs from " << program();
+    ASSERT_TRUE(waitForLogCount("connecting layer finished!!!", 2)) << programLog();
+    ::kill(successor, SIGTERM);
+    for (int round = 0; round < 500 && ::kill(successor, 0) == 0; ++round)
+        usleep(10000);
 }
 
 struct WindowCase {

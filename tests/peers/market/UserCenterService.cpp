@@ -84,6 +84,7 @@ void UserCenterService::setUpdatePackage(const std::string& bytes, bool forced)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_updatePackage = bytes;
     m_updateForced = forced;
+    m_updateServed = false;
 }
 
 std::vector<std::vector<std::string>> UserCenterService::headers(const std::string& service)
@@ -104,7 +105,7 @@ void UserCenterService::addRoutes(httplib::Server& server)
             file = m_versionFile;
             status = m_versionStatus;
             delay = m_versionDelay;
-            if (!m_updatePackage.empty())
+            if (!m_updatePackage.empty() && !m_updateServed)
                 file = "{\"debugLog\": true, \"fileSize\": " + std::to_string(m_updatePackage.size()) +
                        ", \"force\": " + (m_updateForced ? "true" : "false") +
                        ", \"msg\": [\"A newer build\"], \"resurl\": " +
@@ -144,6 +145,8 @@ void UserCenterService::addRoutes(httplib::Server& server)
             return;
         }
         response.set_content(package, "application/zip");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_updateServed = true;
     });
 
     // The reply to a request: a scripted answer when one is queued, else the

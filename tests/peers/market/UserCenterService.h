@@ -24,7 +24,8 @@ class MarketScript;
 // 1118 with the package at "resurl" (this peer's "/update/update.zip", by
 // the address the client used), its size and whether it is forced. GET
 // "/update/update.zip" serves the package with its Content-Length; recorded
-// as "update". A scripted answer for "update" gives HTTP 500 (HttpError) or
+// as "update". Once served whole the package is the build in force: the
+// version file is back to the one set. A scripted answer for "update" gives HTTP 500 (HttpError) or
 // cuts the body after half its bytes (ShortBody).
 //
 // POST "/usercenter/<name>" (send_sms, modify_password_mobile,
@@ -73,6 +74,7 @@ private:
     std::chrono::milliseconds m_versionDelay{0};
     std::string m_updatePackage;
     bool m_updateForced = false;
+    bool m_updateServed = false;
     std::map<std::string, std::vector<std::vector<std::string>>> m_headers;
 };
 

@@ -953,9 +953,21 @@ TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
     fs::permissions(program(), fs::perms(0755));
 
     auto run = start();
-    // A package of the program's size takes a while to pack, fetch and write.
-    for (int round = 0; round < 4 && !run->finished(); ++round)
-        run->waitServing([] {});
+    const Window first = waitForWindow(*run);
+    ASSERT_NE(first, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "server ver:1118")) << programLog();
+    // "update", 90 points right of the window's centre and 220 below it,
+    // pressed until the download starts; a package of the program's size
+    // then takes a while to fetch and write.
+    const Geometry shown = geometry(first);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int round = 0;
+    for (int wait = 0; wait < 4 && !run->finished(); ++wait)
+        run->waitServing([&] {
+            if (round++ % 200 == 100 && programLog().find("zfile:") == std::string::npos)
+                clickAt(first, shown.width / 2 + 90, shown.height / 2 + 220);
+        });
+    XSetErrorHandler(nullptr);
     ASSERT_TRUE(run->finished()) << run->output() << programLog();
     EXPECT_EQ(run->exitCode(), 0) << run->output();
     const std::string log = programLog();
@@ -980,7 +992,9 @@ TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
             successor = pid_t(std::stol(entry.path().filename().string()));
     }
     ASSERT_NE(successor, 0) << "no copy runs from " << program();
-    ASSERT_TRUE(waitForLogCount("connecting layer finished!!!", 2)) << programLog();
+    // The first copy never left its connecting stage; the successor, told
+    // of no newer build, does.
+    ASSERT_TRUE(waitForLogCount("connecting layer finished!!!", 1)) << programLog();
     ::kill(successor, SIGTERM);
     for (int round = 0; round < 500 && ::kill(successor, 0) == 0; ++round)
         usleep(10000);

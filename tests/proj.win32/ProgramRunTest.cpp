@@ -929,6 +929,93 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 
+// Signed in, the status bar's settings button opens the settings dialog
+// under the top bar at the right, as wide as the window allows; its language
+// picker switches the program to Chinese and back to English (the floater's
+// file follows), and a new interface scale with "reload" ends the program
+// and starts it again at that scale. Points count from the window's top.
+TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
+{
+    const Peer peer = startPeer();
+    ASSERT_TRUE(peer.program);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
+    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+    engine::UserDefault::destroyInstance();
+    UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
+    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+    engine::UserDefault::getInstance()->flush();
+    auto started = start();
+    SpawnedProgram* run = started.get();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    const Geometry shown = geometry(window);
+    // The member's bulletin pops up after the sign-in: its "Close" goes first.
+    usleep(800000);
+    clickAt(window, 970, 612);
+    usleep(300000);
+    clickAt(window, shown.width - 25, shown.height - 13);
+    usleep(800000);
+    // The list's left edge stands at 626; a row of the general section
+    // (460 points high, at the list's top) at its height above the
+    // section's bottom.
+    const int list = 626;
+    const auto row = [](int sectionY) { return 580 - sectionY; };
+    const std::string favorites = home.path("data/Quorvan/favorite.json");
+    struct Pick {
+        const char* logged;
+        const char* floater;
+        int below;
+    };
+    // The picker hangs under the language button: Chinese, then English.
+    for (const Pick& pick : {Pick{"set language:0", "\"language\": 1", 40}, Pick{"set language:1", "\"language\": 0", 85}}) {
+        clickAt(window, list + 120, row(284));
+        usleep(500000);
+        clickAt(window, list + 120, row(284) + pick.below);
+        EXPECT_TRUE(waitForLog(*run, pick.logged)) << programLog();
+        usleep(300000);
+        EXPECT_NE(readWholeFile(favorites).find(pick.floater), std::string::npos) << readWholeFile(favorites);
+    }
+    EXPECT_FALSE(utf8Property(window, "_NET_WM_NAME").empty());
+
+    // 150 %: the scale list's second row; then "reload" and the question's
+    // "reload" on its right.
+    clickAt(window, list + 235, row(124));
+    usleep(500000);
+    clickAt(window, list + 235, row(124) + 72);
+    usleep(500000);
+    clickAt(window, list + 372, row(159));
+    usleep(800000);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int round = 0;
+    for (int wait = 0; wait < 3 && !run->finished(); ++wait)
+        run->waitServing([&] {
+            if (round++ % 300 == 150)
+                clickAt(window, shown.width / 2 + 75, shown.height / 2 + 50);
+        });
+    XSetErrorHandler(nullptr);
+    ASSERT_TRUE(run->finished()) << programLog();
+    const std::string defaults = readWholeFile(home.path("data/Quorvan/UserDefault_300.xml"));
+    EXPECT_NE(defaults.find("<winScale>1</winScale>"), std::string::npos) << defaults;
+
+    // The program comes back at the new scale; it ends by its id.
+    Window again = 0;
+    for (int wait = 0; wait < 3000 && again == 0; ++wait, usleep(10000))
+        again = shownWindowOfClass("Quorvan");
+    EXPECT_NE(again, 0u) << programLog();
+    pid_t successor = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe == fs::path(program()))
+            successor = pid_t(std::stol(entry.path().filename().string()));
+    }
+    ASSERT_NE(successor, 0) << "no copy runs from " << program();
+    ::kill(successor, SIGTERM);
+    for (int wait = 0; wait < 500 && ::kill(successor, 0) == 0; ++wait)
+        usleep(10000);
+}
+
 // The peer offers build 1118 with a package for the copy installed in the
 // case's folder: the copy downloads it, puts its files in place, ends, and
 // the new copy starts from the same folder once the first let its lock go.

@@ -116,6 +116,9 @@ ScrollViewItem* SettingPanel::addSection(float height, int zOrder, bool opaque, 
     if (section == nullptr)
         return nullptr;
     section->setClickable(false);
+    // The list keeps a row's x: the sections stand at its left edge.
+    section->setAnchorPoint(Vec2(0, 0.5f));
+    section->setPositionX(0);
     if (!opaque)
         section->setOpacity(0);
     section->setLocalZOrder(zOrder);
@@ -169,10 +172,14 @@ PanelButton* SettingPanel::addPickerButton(Node* parent, float width, float arro
 {
     const float s = Quorvan::UIScale;
     addFrame(parent, width, at);
-    PanelButton* button = PanelButton::createWithSize("ic_triangle.png", "ic_triangle.png",
-                                                      Size(width, kButtonHeight * s));
+    // The triangle keeps its own size; the button takes the row's.
+    PanelButton* button = PanelButton::create("ic_triangle.png", "ic_triangle.png");
     if (button == nullptr)
         return nullptr;
+    button->setContentSize(Size(width, kButtonHeight * s));
+    for (Node* image : {button->getNormalImage(), button->getSelectedImage()})
+        if (image != nullptr)
+            image->setAnchorPoint(Vec2(0.5f, 0.5f));
     button->setAnchorPoint(Vec2(0, 0.5f));
     button->setPosition(at);
     button->setTag(tag);

@@ -156,6 +156,8 @@ bool UpdatePanel::addNotes(const std::vector<std::string>& notes, const Vec2& ce
             return false;
         row->setOpacity(0);
         row->setClickable(false);
+        row->setAnchorPoint(Vec2(0, 0.5f));
+        row->setPositionX(0);
         text->setColor(Color3B::BLACK);
         text->setAnchorPoint(Vec2(0, 0.5f));
         text->setPosition(0, kNoteHeight / 2);

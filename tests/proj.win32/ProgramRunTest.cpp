@@ -307,6 +307,31 @@ protected:
         return started;
     }
 
+    // The id of a process whose program is the file (a copy that a copy of
+    // the case started); 0 when none runs.
+    static pid_t copyRunningFrom(const std::string& path)
+    {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::error_code error;
+            const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+            if (!error && exe == fs::path(path))
+                return pid_t(std::stol(entry.path().filename().string()));
+        }
+        return 0;
+    }
+
+    // Ends the process by its id: asked first, then made to.
+    static void endProcess(pid_t process)
+    {
+        ::kill(process, SIGTERM);
+        for (int wait = 0; wait < 500 && ::kill(process, 0) == 0; ++wait)
+            usleep(10000);
+        if (::kill(process, 0) == 0)
+            ::kill(process, SIGKILL);
+        for (int wait = 0; wait < 500 && ::kill(process, 0) == 0; ++wait)
+            usleep(10000);
+    }
+
     // Waits up to 30 seconds for the line to be in the logs that many times.
     bool waitForLogCount(const std::string& line, size_t times)
     {
@@ -1003,17 +1028,9 @@ TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
     for (int wait = 0; wait < 3000 && again == 0; ++wait, usleep(10000))
         again = shownWindowOfClass("Quorvan");
     EXPECT_NE(again, 0u) << programLog();
-    pid_t successor = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::error_code error;
-        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-        if (!error && exe == fs::path(program()))
-            successor = pid_t(std::stol(entry.path().filename().string()));
-    }
+    const pid_t successor = copyRunningFrom(program());
     ASSERT_NE(successor, 0) << "no copy runs from " << program();
-    ::kill(successor, SIGTERM);
-    for (int wait = 0; wait < 500 && ::kill(successor, 0) == 0; ++wait)
-        usleep(10000);
+    endProcess(successor);
 }
 
 // The peer offers build 1118 with a package for the copy installed in the
@@ -1071,20 +1088,12 @@ TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
     for (int round = 0; round < 3000 && window == 0; ++round, usleep(10000))
         window = shownWindowOfClass("Quorvan");
     EXPECT_NE(window, 0u) << programLog();
-    pid_t successor = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::error_code error;
-        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-        if (!error && exe == fs::path(program()))
-            successor = pid_t(std::stol(entry.path().filename().string()));
-    }
+    const pid_t successor = copyRunningFrom(program());
     ASSERT_NE(successor, 0) << "no copy runs from " << program();
     // The first copy never left its connecting stage; the successor, told
     // of no newer build, does.
     ASSERT_TRUE(waitForLogCount("connecting layer finished!!!", 1)) << programLog();
-    ::kill(successor, SIGTERM);
-    for (int round = 0; round < 500 && ::kill(successor, 0) == 0; ++round)
-        usleep(10000);
+    endProcess(successor);
 }
 
 struct WindowCase {

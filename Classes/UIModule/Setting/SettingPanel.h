@@ -211,7 +211,6 @@ private:
     std::vector<engine::Node*> m_separators;
     std::vector<engine::Label*> m_rowLabels;
     std::vector<engine::Label*> m_checkLabels;
-    std::vector<engine::Label*> m_whiteLabels;
     engine::ui::Slider* m_brightnessSlider = nullptr;
     engine::ui::Slider* m_contrastSlider = nullptr;
     int m_timeZone = 0;

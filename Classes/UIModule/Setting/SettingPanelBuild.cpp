@@ -235,7 +235,6 @@ PanelButton* SettingPanel::addTextButton(Node* parent, const std::string& key, c
     caption->setColor(Color3B::WHITE);
     caption->setPosition(size.width / 2, size.height / 2);
     button->addChild(caption, 5);
-    m_whiteLabels.push_back(caption);
     parent->addChild(button, kReloadZOrder);
     m_buttons.push_back(button);
     return button;

@@ -246,6 +246,10 @@ public:
     virtual PopuPanelBase* getPanel() = 0;
     // Reads every value from the settings again.
     virtual void refreshValues() = 0;
+    // Hides without the work of a hide (freshly loaded settings applied).
+    virtual void hideQuietly() = 0;
+    // Sizes and places the dialog for the main window's new size.
+    virtual void initLayout(float width, float height) = 0;
 };
 
 // The enlarged picture of a news item (NewsImagePanel).

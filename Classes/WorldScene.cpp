@@ -309,6 +309,8 @@ void WorldScene::onWindowResized(float width, float height)
     storeWindowSize(width, height);
     PopuPanelBase::centerAllInWindow(m_director->getOpenGLView(), int(width), int(height));
     setContentSize(engine::Size(width, height));
+    if (m_settingPanel != nullptr)
+        m_settingPanel->initLayout(width, height);
 
     const float scale = Quorvan::UIScale;
     const float statusHeight = kStatusBarHeight * scale;

@@ -47,6 +47,8 @@ void WorldScene::reloadSettings()
     // The dialog's values must not store the pane list meanwhile.
     settings->setLayoutFrozen(true);
     toggleSettingPanel(false);
+    if (m_settingPanel != nullptr)
+        m_settingPanel->hideQuietly();
     settings->setLayoutFrozen(false);
     if (engine::Director::getInstance()->isMainViewShown())
         return;

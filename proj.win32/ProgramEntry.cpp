@@ -3,6 +3,7 @@
 #include "Classes/AppDelegate.h"
 #include "Classes/UIModule/CalendarPage/CalendarView.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/ShellServices/ProgramRestart.h"
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
@@ -19,6 +20,8 @@
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "Classes/UIModule/QuoteWall/QuoteWallLayer.h"
+#include "Classes/UIModule/Setting/SettingPanel.h"
+#include "Classes/UIModule/Setting/UpdatePanel.h"
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/BusinessTransaction.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
@@ -26,6 +29,7 @@
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
+#include "os/Folders.h"
 #include "os/InstanceLock.h"
 #include "os/MessageChannel.h"
 #include "os/WindowClasses.h"
@@ -73,7 +77,8 @@ int quorvanMain(int argc, char** argv)
     // tooltips, the charts and the top bar get the demo account's store and
     // hand rules, the top bar the trading user menu; the main scene and the
     // mini window get the quote wall; the chart panes' order entry gets the
-    // demo account's form; the bank funds page its account drop-down.
+    // demo account's form; the bank funds page its account drop-down; the
+    // main scene its settings dialog, the connecting stage its updater.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -101,9 +106,19 @@ int quorvanMain(int argc, char** argv)
     // name and phone.
     ProgramUserCentre::install();
     QuoteWallLayer::install();
+    SettingPanel::install();
+    UpdatePanel::install();
     SimulatedTransaction::install();
     BusinessTransaction::install();
     BusinessElectronicSelect::install();
-    AppDelegate application;
-    return application.run();
+    int status = 0;
+    {
+        AppDelegate application;
+        status = application.run();
+    }
+    // A restart (new interface scale, installed update) starts the new copy
+    // only now that this one has let its lock go.
+    instance.release();
+    ProgramRestart::startIfRequested(os::programFolder());
+    return status;
 }

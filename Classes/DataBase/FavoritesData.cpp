@@ -278,7 +278,8 @@ void FavoritesData::writeFavoriteJson() const
     SettingData* settings = SettingData::getInstance();
     document.AddMember("favorite", list, allocator);
     document.AddMember("inverseColor", settings->inverColor.get(), allocator);
-    document.AddMember("language", settings->lang.get(), allocator);
+    // The floater numbers its languages 1 Chinese, any other English.
+    document.AddMember("language", settings->lang.get() == LanguageDataBase::kChinese ? 1 : 0, allocator);
     document.AddMember("skin", settings->skin.get(), allocator);
     const std::string text = SortedJsonText(document);
     const std::string path = getFavoriteFilePath();

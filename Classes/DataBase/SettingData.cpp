@@ -261,6 +261,8 @@ void SettingData::clampLoadedItems()
     LanguageDataBase::setCurLanguage(lang.get());
     clampItem(layutType, 0, 22);
     clampItem(skin, 0, 1);
+    if (skin.get() != SkinDataBase::getInstance()->getCurSkin())
+        m_skinReapplyPending = true;
     SkinDataBase::getInstance()->setCurSkin(skin.get());
     clampItem(quoteInterval, 0, 10000);
     clampItem(backGroundTag, 0, 3);

@@ -130,6 +130,10 @@ public:
     virtual void setWindowsChanged(bool changed) { markList(WindowsList, changed); }
     virtual bool isTemplatesChanged() const { return m_changedLists & TemplatesList; }
     virtual void setTemplatesChanged(bool changed) { markList(TemplatesList, changed); }
+    // Loaded settings changed the skin in force: the settings dialog re-skins
+    // every node once, and clears the flag.
+    virtual bool isSkinReapplyPending() const { return m_skinReapplyPending; }
+    virtual void setSkinReapplyPending(bool pending) { m_skinReapplyPending = pending; }
     virtual int64_t getVersion() const { return m_version; }
     virtual void setVersion(int64_t version) { m_version = version; }
 
@@ -212,6 +216,7 @@ private:
     int64_t m_version = 0;
     bool m_saved = false;
     bool m_layoutFrozen = false;
+    bool m_skinReapplyPending = false;
     unsigned m_changedLists = 0;
 
     // The last change set sent, what it carried, and whether it awaits its

@@ -29,10 +29,10 @@ void QuoteRequests::requestPriceTick(const std::vector<std::string>& codes)
     gateway->sendPacket(message);
 }
 
-void QuoteRequests::requestAdvancedQuote(const std::vector<std::string>& codes)
+void QuoteRequests::requestAdvancedQuote(const std::vector<std::string>& codes, bool resend)
 {
     CHandleMsg* gateway = CHandleMsg::getInstance();
-    if (!QuoteMessages::replaceSubscription(gateway->advancedCodes(), codes))
+    if (!QuoteMessages::replaceSubscription(gateway->advancedCodes(), codes) && !resend)
         return;
     MsgPacket message;
     QuoteMessages::writeSubscription(message, CMD_ADVANCED_QUOTE, QuoteMessages::pushInterval(quoteInterval()),
@@ -40,14 +40,14 @@ void QuoteRequests::requestAdvancedQuote(const std::vector<std::string>& codes)
     gateway->sendPacket(message);
 }
 
-void QuoteRequests::refreshAdvancedQuotes()
+void QuoteRequests::refreshAdvancedQuotes(bool resend)
 {
     GatewayScene* scene = NetNeighbours::scene();
     if (scene == nullptr)
         return;
     std::vector<std::string> codes;
     scene->collectSubscribedSymbols(codes);
-    requestAdvancedQuote(codes);
+    requestAdvancedQuote(codes, resend);
 }
 
 void QuoteRequests::requestShortQuote(const std::vector<std::string>& codes)

@@ -15,9 +15,11 @@ public:
     // Tick subscription (10100) with the setting "quoteInterval".
     static void requestPriceTick(const std::vector<std::string>& codes);
     // Advanced-quote subscription (10003), interval at least 2000 ms.
-    static void requestAdvancedQuote(const std::vector<std::string>& codes);
+    // With resend it goes out even for the codes already subscribed (a new
+    // interval).
+    static void requestAdvancedQuote(const std::vector<std::string>& codes, bool resend = false);
     // The advanced quotes of what the main scene shows (nothing without it).
-    static void refreshAdvancedQuotes();
+    static void refreshAdvancedQuotes(bool resend = false);
     // Short-quote subscription (10020), always sent.
     static void requestShortQuote(const std::vector<std::string>& codes);
     // The K-lines of every pane in use (10002).

@@ -18,6 +18,7 @@ namespace {
 std::vector<std::string> s_virtualFiles;
 // The archive that openZip opened, shared by every caller.
 ZipArchive s_openArchive;
+unsigned s_lastEntryMode = 0;
 bool s_popupNotify = true;
 
 std::string withTrailingSlash(const std::string& path)
@@ -57,8 +58,10 @@ unsigned char* FileUtils::readNextZipEntry(ptrdiff_t* size, std::string* name, i
 {
     *size = 0;
     name->clear();
+    s_lastEntryMode = 0;
     if (!s_openArchive.isOpen())
         return nullptr;
+    s_lastEntryMode = s_openArchive.currentUnixMode();
     bool isFolder = false;
     unsigned char* bytes = nullptr;
     if (!s_openArchive.currentEntry(name, &isFolder)) {
@@ -78,6 +81,8 @@ unsigned char* FileUtils::readNextZipEntry(ptrdiff_t* size, std::string* name, i
         s_openArchive.close();
     return bytes;
 }
+
+unsigned FileUtils::lastZipEntryMode() { return s_lastEntryMode; }
 
 void FileUtils::purgeCachedEntries() { m_fullPathCache.clear(); }
 

@@ -47,6 +47,9 @@ public:
     // unpacked into (absolute or with ".."), or an entry that cannot be read.
     // The archive is closed after the last entry.
     virtual unsigned char* readNextZipEntry(ptrdiff_t* size, std::string* name, int count, int index);
+    // The permission bits that the entry read last was stored with on a Unix
+    // system; 0 when it recorded none.
+    static unsigned lastZipEntryMode();
 
     virtual ~FileUtils();
 

@@ -180,6 +180,11 @@ public:
 class FakeSettingsPopup : public FakePopup<SettingsPopup> {
 public:
     void refreshValues() override { note("settings refreshValues"); }
+    void hideQuietly() override { note("settings hideQuietly"); }
+    void initLayout(float width, float height) override
+    {
+        note("settings layout " + std::to_string(int(width)) + "x" + std::to_string(int(height)));
+    }
 };
 
 class FakeBindAccount : public FakePopup<BindAccountPopup> {

@@ -563,7 +563,8 @@ TEST_F(WorldSceneTest, ReloadingTheSettingsKeepsTheLayoutFromBeingStoredMeanwhil
     world->reloadSettings();
     EXPECT_TRUE(frozenWhileRead);
     EXPECT_FALSE(SettingData::getInstance()->isLayoutFrozen());
-    EXPECT_EQ(later.log, WorldLog{"settings refreshValues"}) << "the main window shows: the mini window keeps its size";
+    EXPECT_EQ(later.log, (WorldLog{"settings refreshValues", "settings hideQuietly"}))
+        << "the main window shows: the mini window keeps its size";
 }
 
 TEST_F(WorldSceneTest, ANoteDialogGrowsWithItsTitleAndSecondTextAndGoesOnceRead)

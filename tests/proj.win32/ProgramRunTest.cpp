@@ -1,6 +1,7 @@
 // Runs of the program itself on an X server of the test's own, each in a home
 // of its own, with the built pack or a damaged one beside a copy of the
 // program.
+#include "installer/ZipFixture.h"
 #include "support/FreePort.h"
 #include "support/PackBytes.h"
 #include "support/PackForPorts.h"
@@ -27,6 +28,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -267,6 +270,46 @@ protected:
         started.run = start();
         started.window = waitForWindow(*started.run);
         return started;
+    }
+
+    // The id of a process whose program is the file (a copy that a copy of
+    // the case started); 0 when none runs.
+    static pid_t copyRunningFrom(const std::string& path)
+    {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::error_code error;
+            const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+            if (!error && exe == fs::path(path))
+                return pid_t(std::stol(entry.path().filename().string()));
+        }
+        return 0;
+    }
+
+    // Ends the process by its id: asked first, then made to.
+    static void endProcess(pid_t process)
+    {
+        ::kill(process, SIGTERM);
+        for (int wait = 0; wait < 500 && ::kill(process, 0) == 0; ++wait)
+            usleep(10000);
+        if (::kill(process, 0) == 0)
+            ::kill(process, SIGKILL);
+        for (int wait = 0; wait < 500 && ::kill(process, 0) == 0; ++wait)
+            usleep(10000);
+    }
+
+    // Waits up to 30 seconds for the line to be in the logs that many times.
+    bool waitForLogCount(const std::string& line, size_t times)
+    {
+        const auto count = [&] {
+            const std::string log = programLog();
+            size_t found = 0;
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+                ++found;
+            return found;
+        };
+        for (int round = 0; round < 3000 && count() < times; ++round)
+            usleep(10000);
+        return count() >= times;
     }
 
     // Waits up to 30 seconds for the line in the program's log.
@@ -874,6 +917,148 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     XSetErrorHandler(nullptr);
     ASSERT_TRUE(ended) << run->output();
     EXPECT_EQ(run->exitCode(), 0) << run->output();
+}
+
+// Signed in, the status bar's settings button opens the settings dialog
+// under the top bar at the right, as wide as the window allows; its language
+// picker switches the program to Chinese and back to English (the floater's
+// file follows), and a new interface scale with "reload" ends the program
+// and starts it again at that scale. Points count from the window's top.
+TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
+{
+    const Peer peer = startPeer();
+    ASSERT_TRUE(peer.program);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
+    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+    engine::UserDefault::destroyInstance();
+    UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
+    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+    engine::UserDefault::getInstance()->flush();
+    auto started = start();
+    SpawnedProgram* run = started.get();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+    const Geometry shown = geometry(window);
+    // The member's bulletin pops up after the sign-in: its "Close" goes first.
+    usleep(800000);
+    clickAt(window, 970, 612);
+    usleep(300000);
+    clickAt(window, shown.width - 25, shown.height - 13);
+    usleep(800000);
+    // The list's left edge stands at 626; a row of the general section
+    // (460 points high, at the list's top) at its height above the
+    // section's bottom.
+    const int list = 626;
+    const auto row = [](int sectionY) { return 580 - sectionY; };
+    const std::string favorites = home.path("data/Quorvan/favorite.json");
+    struct Pick {
+        const char* logged;
+        const char* floater;
+        int below;
+    };
+    // The picker hangs under the language button: Chinese, then English.
+    for (const Pick& pick : {Pick{"set language:0", "\"language\": 1", 40}, Pick{"set language:1", "\"language\": 0", 85}}) {
+        clickAt(window, list + 120, row(284));
+        usleep(500000);
+        clickAt(window, list + 120, row(284) + pick.below);
+        EXPECT_TRUE(waitForLog(*run, pick.logged)) << programLog();
+        usleep(300000);
+        EXPECT_NE(readWholeFile(favorites).find(pick.floater), std::string::npos) << readWholeFile(favorites);
+    }
+    EXPECT_FALSE(utf8Property(window, "_NET_WM_NAME").empty());
+
+    // 150 %: the scale list's second row; then "reload" and the question's
+    // "reload" on its right.
+    clickAt(window, list + 235, row(124));
+    usleep(500000);
+    clickAt(window, list + 235, row(124) + 72);
+    usleep(500000);
+    clickAt(window, list + 372, row(159));
+    usleep(800000);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int round = 0;
+    for (int wait = 0; wait < 3 && !run->finished(); ++wait)
+        run->waitServing([&] {
+            if (round++ % 300 == 150)
+                clickAt(window, shown.width / 2 + 75, shown.height / 2 + 50);
+        });
+    XSetErrorHandler(nullptr);
+    ASSERT_TRUE(run->finished()) << programLog();
+    const std::string defaults = readWholeFile(home.path("data/Quorvan/UserDefault_300.xml"));
+    EXPECT_NE(defaults.find("<winScale>1</winScale>"), std::string::npos) << defaults;
+
+    // The program comes back at the new scale; it ends by its id.
+    Window again = 0;
+    for (int wait = 0; wait < 3000 && again == 0; ++wait, usleep(10000))
+        again = shownWindowOfClass("Quorvan");
+    EXPECT_NE(again, 0u) << programLog();
+    const pid_t successor = copyRunningFrom(program());
+    ASSERT_NE(successor, 0) << "no copy runs from " << program();
+    endProcess(successor);
+}
+
+// The peer offers build 1118 with a package for the copy installed in the
+// case's folder: the copy downloads it, puts its files in place, ends, and
+// the new copy starts from the same folder once the first let its lock go.
+TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
+{
+    const std::string package = home.path("update-package.zip");
+    ASSERT_NO_FATAL_FAILURE(writeZip(package, {{"Quorvan", readWholeFile(QUORVAN_PROGRAM), 0755},
+                                               {"release/notes.txt", "build 1118", 0644}}));
+    Peer peer;
+    peer.web = freePort();
+    peer.quote = freePort();
+    peer.trade = freePort();
+    const std::string authority = home.path("peer-ca.pem");
+    peer.program = std::make_unique<SpawnedProgram>(std::vector<std::string>{
+        MARKET_PEER, "--web-port", std::to_string(peer.web), "--quote-port", std::to_string(peer.quote),
+        "--trade-port", std::to_string(peer.trade), "--ca-file", authority, "--update-package", package});
+    ASSERT_TRUE(peer.program->waitForOutput("account 13800138000")) << peer.program->output();
+    setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
+    // The copy is told apart from the package's program by its size.
+    writeWholeFile(program(), readWholeFile(QUORVAN_PROGRAM) + std::string(16, '\0'));
+    fs::permissions(program(), fs::perms(0755));
+
+    auto run = start();
+    const Window first = waitForWindow(*run);
+    ASSERT_NE(first, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "server ver:1118")) << programLog();
+    // "update", 90 points right of the window's centre and 220 below it,
+    // pressed until the download starts; a package of the program's size
+    // then takes a while to fetch and write.
+    const Geometry shown = geometry(first);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int round = 0;
+    for (int wait = 0; wait < 4 && !run->finished(); ++wait)
+        run->waitServing([&] {
+            if (round++ % 200 == 100 && programLog().find("zfile:") == std::string::npos)
+                clickAt(first, shown.width / 2 + 90, shown.height / 2 + 220);
+        });
+    XSetErrorHandler(nullptr);
+    ASSERT_TRUE(run->finished()) << run->output() << programLog();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
+    const std::string log = programLog();
+    EXPECT_NE(log.find("save new file success:" + home.path("program/Quorvan")), std::string::npos) << log;
+    EXPECT_EQ(readWholeFile(home.path("program/release/notes.txt")), "build 1118");
+    EXPECT_EQ(fs::file_size(program()), fs::file_size(QUORVAN_PROGRAM)) << "the package's program is in place";
+    struct stat info {};
+    ASSERT_EQ(::stat(program().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_FALSE(fs::exists(home.path("data/Quorvan/update.zip")));
+
+    // The successor: its window, then its own end, by its id.
+    Window window = 0;
+    for (int round = 0; round < 3000 && window == 0; ++round, usleep(10000))
+        window = shownWindowOfClass("Quorvan");
+    EXPECT_NE(window, 0u) << programLog();
+    const pid_t successor = copyRunningFrom(program());
+    ASSERT_NE(successor, 0) << "no copy runs from " << program();
+    // The first copy never left its connecting stage; the successor, told
+    // of no newer build, does.
+    ASSERT_TRUE(waitForLogCount("connecting layer finished!!!", 1)) << programLog();
+    endProcess(successor);
 }
 
 struct WindowCase {

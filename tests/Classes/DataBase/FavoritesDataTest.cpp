@@ -196,6 +196,8 @@ TEST_F(FavoritesDataTest, TheFavouritesFileNamesEachSymbolAndTheDisplaySettings)
 {
     SettingData::getInstance()->inverColor.set(true);
     SettingData::getInstance()->skin.set(1);
+    // The program's Chinese (0) is the floater's 1.
+    SettingData::getInstance()->lang.set(0);
     os::MessageChannel floater;
     std::vector<uint32_t> received;
     ASSERT_TRUE(floater.open(os::FLOATER_WINDOW_CLASS, [&](const os::ChannelMessage& message) {

@@ -3,7 +3,7 @@
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
 //               [--qr-approve-after SECONDS] [--news-every SECONDS]
-//               [--data-folder PATH]
+//               [--data-folder PATH] [--update-package FILE]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -19,13 +19,16 @@
 // deletion) that often to every open quote link, the floater's too. With
 // --data-folder the members' user data (settings and layouts, watch-lists,
 // drawings) and the price alerts are kept in PATH between runs; without it,
-// only while the peer runs.
+// only while the peer runs. With --update-package the version file offers
+// build 1118 and the peer serves FILE (a zip of program files) as its update
+// package.
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/TaFeedService.h"
+#include "peers/market/UserCenterService.h"
 #include "peers/market/UserDataService.h"
 #include "support/TempFolder.h"
 #include "tools/xcgen/ConfigSource.h"
@@ -59,7 +62,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
                  "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] "
-                 "[--news-every SECONDS] [--data-folder PATH]\n");
+                 "[--news-every SECONDS] [--data-folder PATH] [--update-package FILE]\n");
     return 2;
 }
 
@@ -135,6 +138,7 @@ int main(int argc, char** argv)
     long qrApproveAfter = -1;
     long newsEvery = 0;
     std::string dataFolder;
+    std::string updatePackage;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -171,6 +175,8 @@ int main(int argc, char** argv)
             accounts.emplace_back(std::string(value, colon), std::string(colon + 1));
         } else if (option == "--data-folder") {
             dataFolder = value;
+        } else if (option == "--update-package") {
+            updatePackage = value;
         } else if (option == "--qr-approve-after") {
             char* end = nullptr;
             qrApproveAfter = std::strtol(value, &end, 10);
@@ -213,6 +219,14 @@ int main(int argc, char** argv)
     if (!dataFolder.empty() && (!peer.userData().keepIn(dataFolder) || !peer.alerts().keepIn(dataFolder))) {
         std::fprintf(stderr, "market_peer: cannot keep members' data in %s\n", dataFolder.c_str());
         return 1;
+    }
+    if (!updatePackage.empty()) {
+        const std::string bytes = readWholeFile(updatePackage);
+        if (bytes.empty()) {
+            std::fprintf(stderr, "market_peer: cannot read %s\n", updatePackage.c_str());
+            return 1;
+        }
+        peer.userCenter().setUpdatePackage(bytes, false);
     }
     if (!caFile.empty()) {
         writeWholeFile(caFile, readWholeFile(peer.caFile()));

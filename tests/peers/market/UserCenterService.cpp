@@ -79,6 +79,14 @@ void UserCenterService::setVersionDelay(std::chrono::milliseconds delay)
     m_versionDelay = delay;
 }
 
+void UserCenterService::setUpdatePackage(const std::string& bytes, bool forced)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_updatePackage = bytes;
+    m_updateForced = forced;
+    m_updateServed = false;
+}
+
 std::vector<std::vector<std::string>> UserCenterService::headers(const std::string& service)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -87,7 +95,7 @@ std::vector<std::vector<std::string>> UserCenterService::headers(const std::stri
 
 void UserCenterService::addRoutes(httplib::Server& server)
 {
-    server.Get(kVersionPath, [this](const httplib::Request&, httplib::Response& response) {
+    server.Get(kVersionPath, [this](const httplib::Request& request, httplib::Response& response) {
         m_script.record(PeerRequest{"version", "", 0});
         std::string file;
         int status = 200;
@@ -97,6 +105,12 @@ void UserCenterService::addRoutes(httplib::Server& server)
             file = m_versionFile;
             status = m_versionStatus;
             delay = m_versionDelay;
+            if (!m_updatePackage.empty() && !m_updateServed)
+                file = "{\"debugLog\": true, \"fileSize\": " + std::to_string(m_updatePackage.size()) +
+                       ", \"force\": " + (m_updateForced ? "true" : "false") +
+                       ", \"msg\": [\"A newer build\"], \"resurl\": " +
+                       jsonText("https://" + request.get_header_value("Host") + kUpdatePath) +
+                       ", \"ver\": " + std::to_string(kNewerBuild) + "}";
         }
         if (delay.count() > 0)
             std::this_thread::sleep_for(delay);
@@ -105,6 +119,34 @@ void UserCenterService::addRoutes(httplib::Server& server)
             return;
         }
         response.set_content(file, "application/json");
+    });
+
+    server.Get(kUpdatePath, [this](const httplib::Request&, httplib::Response& response) {
+        m_script.record(PeerRequest{"update", "", 0});
+        std::string package;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            package = m_updatePackage;
+        }
+        const std::optional<ScriptedAnswer> scripted = m_script.takeAnswer("update");
+        if (package.empty() || (scripted && scripted->fault == ScriptedAnswer::HttpError)) {
+            response.status = package.empty() ? 404 : 500;
+            return;
+        }
+        if (scripted && scripted->fault == ScriptedAnswer::ShortBody) {
+            // The full length announced, half of it sent, then the link cut.
+            response.set_content_provider(package.size(), "application/zip",
+                                          [package](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset > 0)
+                                                  return false;
+                                              sink.write(package.data(), package.size() / 2);
+                                              return true;
+                                          });
+            return;
+        }
+        response.set_content(package, "application/zip");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_updateServed = true;
     });
 
     // The reply to a request: a scripted answer when one is queued, else the

@@ -20,6 +20,14 @@ class MarketScript;
 // of the file, or a delay before the answer (a delay longer than the
 // client's time limit is no answer). Recorded as "version".
 //
+// Once a test gives it an update package, the version file announces build
+// 1118 with the package at "resurl" (this peer's "/update/update.zip", by
+// the address the client used), its size and whether it is forced. GET
+// "/update/update.zip" serves the package with its Content-Length; recorded
+// as "update". Once served whole the package is the build in force: the
+// version file is back to the one set. A scripted answer for "update" gives HTTP 500 (HttpError) or
+// cuts the body after half its bytes (ShortBody).
+//
 // POST "/usercenter/<name>" (send_sms, modify_password_mobile,
 // modify_password, modify_userinfo) answers {"status": 200}: "send_sms"
 // notes the "mobile" with the script; "modify_password_mobile" sets the
@@ -39,6 +47,8 @@ public:
     static constexpr const char* kVersionPath = "/ver3000/win32ver.file";
     static constexpr const char* kUserCenterPath = "/usercenter/";
     static constexpr const char* kHotSymbolsPath = "/market/gethots";
+    static constexpr const char* kUpdatePath = "/update/update.zip";
+    static constexpr int kNewerBuild = 1118;
 
     UserCenterService(MarketScript& script, const MarketBoard& board);
 
@@ -49,6 +59,9 @@ public:
     // An HTTP status other than 200: served with an empty body.
     void setVersionStatus(int status);
     void setVersionDelay(std::chrono::milliseconds delay);
+    // The package that a newer build brings (a zip file's bytes); empty:
+    // none, the version file as set.
+    void setUpdatePackage(const std::string& bytes, bool forced);
     // The header lines of each request of the service, sorted by name.
     std::vector<std::vector<std::string>> headers(const std::string& service);
 
@@ -59,6 +72,9 @@ private:
     std::string m_versionFile = "{\"debugLog\": true, \"ver\": 1117}";
     int m_versionStatus = 200;
     std::chrono::milliseconds m_versionDelay{0};
+    std::string m_updatePackage;
+    bool m_updateForced = false;
+    bool m_updateServed = false;
     std::map<std::string, std::vector<std::vector<std::string>>> m_headers;
 };
 

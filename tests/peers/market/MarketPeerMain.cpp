@@ -3,7 +3,7 @@
 //   market_peer [--config FILE] [--web-port N] [--quote-port N]
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
 //               [--qr-approve-after SECONDS] [--news-every SECONDS]
-//               [--data-folder PATH]
+//               [--data-folder PATH] [--bulletin-after SECONDS]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -19,8 +19,10 @@
 // deletion) that often to every open quote link, the floater's too. With
 // --data-folder the members' user data (settings and layouts, watch-lists,
 // drawings) is kept in PATH between runs; without it, only while the peer
-// runs.
+// runs. With --bulletin-after every member's sign-in is followed that many
+// seconds later by a new bulletin that pops up.
 #include "peers/market/BankDesk.h"
+#include "peers/market/BulletinService.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
@@ -58,7 +60,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
                  "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] "
-                 "[--news-every SECONDS] [--data-folder PATH]\n");
+                 "[--news-every SECONDS] [--data-folder PATH] [--bulletin-after SECONDS]\n");
     return 2;
 }
 
@@ -133,6 +135,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> accounts;
     long qrApproveAfter = -1;
     long newsEvery = 0;
+    long bulletinAfter = 0;
     std::string dataFolder;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
@@ -175,6 +178,11 @@ int main(int argc, char** argv)
             qrApproveAfter = std::strtol(value, &end, 10);
             if (end == value || *end != '\0' || qrApproveAfter < 0)
                 return usage();
+        } else if (option == "--bulletin-after") {
+            char* end = nullptr;
+            bulletinAfter = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || bulletinAfter < 1)
+                return usage();
         } else if (option == "--news-every") {
             char* end = nullptr;
             newsEvery = std::strtol(value, &end, 10);
@@ -209,6 +217,8 @@ int main(int argc, char** argv)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (newsEvery > 0)
         peer.news().startFeed(std::chrono::seconds(newsEvery));
+    if (bulletinAfter > 0)
+        peer.bulletins().pushAfterLogin(std::chrono::seconds(bulletinAfter));
     if (!dataFolder.empty() && !peer.userData().keepIn(dataFolder)) {
         std::fprintf(stderr, "market_peer: cannot keep members' data in %s\n", dataFolder.c_str());
         return 1;

@@ -145,11 +145,13 @@ std::optional<std::vector<ContractRow>> ContractInformationPanel::readRows(const
         return std::nullopt;
     std::vector<ContractRow> rows;
     const uint16_t count = packet->readUInt16();
-    for (uint16_t i = 0; i < count && !packet->readFailed(); ++i) {
+    // A bad length reads as an empty text and the reading goes on; past the
+    // end every text is empty.
+    for (uint16_t i = 0; i < count; ++i) {
         ContractRow row;
         row.name = packet->readStringVar();
         row.value = packet->readStringVar();
-        if (!row.name.empty() && !packet->readFailed())
+        if (!row.name.empty())
             rows.push_back(std::move(row));
     }
     return rows;

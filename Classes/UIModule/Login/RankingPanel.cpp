@@ -78,8 +78,12 @@ bool RankingPanel::initRanking(const Color3B& colour, const Size& size)
     m_tabs = TabBgControl::create();
     m_list = RankingScrollView::create(Size(size.width - 20 * s, size.height - 130 * s), unsigned(kRowHeight * s));
     m_loadingSprite = Sprite::createWithSpriteFrameName("loading_00.png");
-    if (m_frame == nullptr || m_ownFrame == nullptr || m_tabs == nullptr || m_list == nullptr ||
-        m_loadingSprite == nullptr)
+    if (m_loadingSprite == nullptr) {
+        // The ranking works without its spinner.
+        APPLOG(applog::LOG_LEVEL_ERROR, "RankingPanel lacks frame loading_00.png");
+        m_loadingSprite = Sprite::create();
+    }
+    if (m_frame == nullptr || m_ownFrame == nullptr || m_tabs == nullptr || m_list == nullptr)
         return false;
     m_frame->setAnchorPoint(Vec2(0, 1));
     addChild(m_frame);

@@ -10,8 +10,7 @@
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
-#include "Classes/Common/CCmdPacket.h"
-#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/UIModule/ChartWindow/ChartPopuMenu.h"
@@ -174,13 +173,7 @@ protected:
         ProgramPopupsTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
         engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
-        CCmdPacket overrides;
-        overrides.initEmpty();
-        overrides.writeUInt16(1);
-        overrides.writeString16("contractUrl");
-        overrides.writeString16(m_peer.webAddress("/contract/%s/%s"));
-        overrides.seek(0);
-        ASSERT_TRUE(ConfigDataBase::applyExconfig(overrides));
+        ASSERT_TRUE(overrideConfig("contractUrl", m_peer.webAddress("/contract/%s/%s")));
         NetClient::init(3);
     }
 

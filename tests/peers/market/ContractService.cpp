@@ -1,5 +1,6 @@
 #include "peers/market/ContractService.h"
 
+#include "peers/market/BinaryFault.h"
 #include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
 #include "support/Gzip.h"
@@ -98,26 +99,8 @@ void ContractService::addRoutes(httplib::Server& server)
             response.status = 404;
             return;
         }
-        std::string body = encode(rowsOf(*symbol));
-        if (std::optional<ScriptedAnswer> answer = m_script.takeAnswer("contract")) {
-            switch (answer->fault) {
-            case ScriptedAnswer::HttpError:
-                response.status = 500;
-                return;
-            case ScriptedAnswer::EmptyBody:
-                body.clear();
-                break;
-            case ScriptedAnswer::ShortBody:
-                body.resize(body.size() / 2);
-                break;
-            case ScriptedAnswer::Garbage:
-                body = "this is not a gzip stream";
-                break;
-            case ScriptedAnswer::None:
-                break;
-            }
-        }
-        response.set_content(body, "application/octet-stream");
+        const std::optional<ScriptedAnswer> answer = m_script.takeAnswer("contract");
+        answerGzipFile(answer ? &*answer : nullptr, response, encode(rowsOf(*symbol)));
     });
 }
 

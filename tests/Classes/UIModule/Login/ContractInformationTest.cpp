@@ -4,6 +4,7 @@
 #include "SignInFixture.h"
 
 #include "Classes/DataBase/BinaryReader.h"
+#include "Classes/DataBase/ConfigOverride.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/Login/ContractInformationPanel.h"
@@ -63,13 +64,7 @@ protected:
     void SetUp() override
     {
         SignInTest::SetUp();
-        CCmdPacket overrides;
-        overrides.initEmpty();
-        overrides.writeUInt16(1);
-        overrides.writeString16("contractUrl");
-        overrides.writeString16(m_peer.webAddress("/contract/%s/%s"));
-        overrides.seek(0);
-        ASSERT_TRUE(ConfigDataBase::applyExconfig(overrides));
+        ASSERT_TRUE(overrideConfig("contractUrl", m_peer.webAddress("/contract/%s/%s")));
         panel = ContractInformationPanel::create(engine::Color3B(30, 30, 30), 640 * s(), 560 * s());
         ASSERT_NE(panel, nullptr);
         panel->setVisible(false);

@@ -182,7 +182,6 @@ void RankingPanel::showPanel()
 
 void RankingPanel::hidePanel()
 {
-    unscheduleUpdate();
     setSceneInput(true);
     PopuPanelBase::hidePanel();
     m_list->setTouchEnabled(false);

@@ -134,6 +134,19 @@ TEST_F(ProgramPopupsTest, AWaitingBulletinPopsUpUnlessTheBulletinViewShows)
     EXPECT_EQ(news->getPopupCount(), 0);
 }
 
+TEST_F(ProgramPopupsTest, TheBulletinViewKeepsItsOwnSizeInTheRoomTheLayerGives)
+{
+    const float s = Quorvan::UIScale;
+    layer->onWindowResized(1600, 1000);
+    layer->showUserNewsView();
+    auto* view = shown<UserNewsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getContentSize(), engine::Size(460 * s, 500 * s));
+    layer->onWindowResized(1500, 900);
+    EXPECT_EQ(view->getContentSize(), engine::Size(460 * s, 500 * s));
+    view->hidePanel();
+}
+
 TEST_F(ProgramPopupsTest, AMemberOpensTheRankingOnceAtATimeAndAVisitorNever)
 {
     UserData* user = UserData::getInstance();

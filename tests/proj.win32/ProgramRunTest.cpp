@@ -201,6 +201,7 @@ class ProgramRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
         ASSERT_TRUE(server.running());
         ASSERT_FALSE(home.path().empty());
         pointUserFoldersAt(home.path());
@@ -217,7 +218,9 @@ protected:
     {
         if (display)
             XCloseDisplay(display);
-        // The user defaults of this case's home go with it.
+        // The user defaults of this case's home go with it, and the writable
+        // folder comes back to where the next case's store will live.
+        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
         engine::UserDefault::destroyInstance();
     }
 
@@ -569,6 +572,7 @@ protected:
     PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
     TempFolder home;
     Display* display = nullptr;
+    std::string m_writableBefore;
     // The X time of the next click, in milliseconds.
     Time clickTime = 1000;
 };

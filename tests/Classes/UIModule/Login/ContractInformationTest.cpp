@@ -231,6 +231,25 @@ TEST_F(ContractInformationTest, TheFirstRequestFetchesShowsAndCachesTheNextReads
     EXPECT_TRUE(takeTips().empty());
 }
 
+TEST_F(ContractInformationTest, FuturesAreAskedForByTheirProductAndTheServiceKnowsThem)
+{
+    const struct {
+        const char* code;
+        const char* exchange;
+        const char* asked;
+    } cases[] = {
+        {"SHFF1", "SHF", "SHF/SHFF"}, {"CZCF2", "CZC", "CZC/CZCF"}, {"CMXF1", "CMX", "CMX/CMX"}, {"NYMF0", "NYM", "NYM/NYM"},
+    };
+    for (const auto& c : cases) {
+        ask(c.code, c.exchange);
+        EXPECT_EQ(lastFetch(), c.asked);
+        EXPECT_TRUE(panel->isVisible()) << c.code;
+        EXPECT_EQ(valueOf("Exchange"), c.exchange);
+        EXPECT_TRUE(BinaryReader::IsFileExist(cacheOf(c.exchange, panel->getCode()))) << c.code;
+    }
+    EXPECT_TRUE(takeTips().empty());
+}
+
 TEST_F(ContractInformationTest, AnUnknownSymbolShowsNoDataHidesAndCachesNothing)
 {
     ask("NOPE", "GOODS");

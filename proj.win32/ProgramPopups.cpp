@@ -11,8 +11,10 @@
 #include "Classes/UIModule/ChartWindow/StockLayoutInfoPanel.h"
 #include "Classes/UIModule/Favorite/AddEarlyWarnPanel.h"
 #include "Classes/UIModule/Favorite/EarlyWarningPanel.h"
+#include "Classes/UIModule/Login/ContractInformationPanel.h"
 #include "Classes/UIModule/Login/InformationPanel.h"
 #include "Classes/UIModule/Login/NewsPopPanel.h"
+#include "Classes/UIModule/Login/RankingPanel.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
 #include "Classes/UIModule/Login/UserNewsView.h"
 
@@ -47,6 +49,10 @@ PopuPanelBase* ProgramPopups::createPopup(PopupKind kind, const engine::Color3B&
         return InformationPanel::exists() ? nullptr : InformationPanel::create(colour);
     case PopupKind::UserNews:
         return UserNewsView::create(colour, size.width, size.height);
+    case PopupKind::Ranking:
+        return RankingPanel::exists() ? nullptr : RankingPanel::create(colour, size);
+    case PopupKind::ContractInfo:
+        return ContractInformationPanel::create(colour, size.width, size.height);
     default:
         return nullptr;
     }
@@ -65,7 +71,14 @@ PopuPanelBase* ProgramPopups::createIndicatorSetting(ChartPane* pane, IndicatorB
 
 PopuPanelBase* ProgramPopups::findPopup(PopupKind kind)
 {
-    return kind == PopupKind::Information ? InformationPanel::getCurrent() : nullptr;
+    switch (kind) {
+    case PopupKind::Information:
+        return InformationPanel::getCurrent();
+    case PopupKind::Ranking:
+        return RankingPanel::getCurrent();
+    default:
+        return nullptr;
+    }
 }
 
 bool ProgramPopups::isLayoutTemplateListOpen()
@@ -110,7 +123,13 @@ void ProgramPopups::getActiveOrder(PopuPanelBase* addAlert, std::vector<std::str
     if (auto* popup = dynamic_cast<AddEarlyWarnPanel*>(addAlert))
         popup->getActiveOrder(codes);
 }
-void ProgramPopups::requestInformation(PopuPanelBase*, const std::string&, const std::string&) {}
+
+void ProgramPopups::requestInformation(PopuPanelBase* contract, const std::string& code, const std::string& exchange)
+{
+    if (auto* panel = dynamic_cast<ContractInformationPanel*>(contract))
+        panel->requestInformation(code, exchange);
+}
+
 void ProgramPopups::refreshUserNews(PopuPanelBase* view)
 {
     if (auto* news = dynamic_cast<UserNewsView*>(view))

@@ -10,11 +10,26 @@
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectDrawingToolPanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
+#include "Classes/DataBase/ConfigOverride.h"
+#include "Classes/DataBase/UserData.h"
+#include "Classes/NetModule/NetClient.h"
+#include "Classes/UIModule/ChartWindow/ChartPopuMenu.h"
+#include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
+#include "Classes/UIModule/Login/ContractInformationPanel.h"
 #include "Classes/UIModule/Login/NewsPopPanel.h"
+#include "Classes/UIModule/Login/RankingPanel.h"
+#include "Classes/UIModule/Login/RankingScrollView.h"
+#include "Classes/UIModule/Login/RankingStore.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
 #include "Classes/UIModule/Login/UserNewsScrollView.h"
 #include "Classes/UIModule/Login/UserNewsView.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/PoolManager.h"
+#include "peers/market/MarketPeer.h"
+#include "peers/market/MarketScript.h"
 #include "proj.win32/ProgramPopups.h"
+#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +132,120 @@ TEST_F(ProgramPopupsTest, AWaitingBulletinPopsUpUnlessTheBulletinViewShows)
     layer->refreshUserNews();
     EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
     EXPECT_EQ(news->getPopupCount(), 0);
+}
+
+TEST_F(ProgramPopupsTest, TheBulletinViewKeepsItsOwnSizeInTheRoomTheLayerGives)
+{
+    const float s = Quorvan::UIScale;
+    layer->onWindowResized(1600, 1000);
+    layer->showUserNewsView();
+    auto* view = shown<UserNewsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getContentSize(), engine::Size(460 * s, 500 * s));
+    layer->onWindowResized(1500, 900);
+    EXPECT_EQ(view->getContentSize(), engine::Size(460 * s, 500 * s));
+    view->hidePanel();
+}
+
+TEST_F(ProgramPopupsTest, AMemberOpensTheRankingOnceAtATimeAndAVisitorNever)
+{
+    UserData* user = UserData::getInstance();
+    const uint8_t loginType = user->getLoginType();
+    RankingStore::getInstance()->clear();
+    RankingRecord first;
+    first.texts = {"1", "li", "0.5", "0.25", "10.00"};
+    RankingStore::getInstance()->setRankingList("1", first, 'a', false);
+
+    user->setLoginType(1);
+    layer->showRankingPanel();
+    EXPECT_FALSE(RankingPanel::exists());
+
+    user->setLoginType(0);
+    layer->showRankingPanel();
+    RankingPanel* ranking = shown<RankingPanel>();
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_EQ(RankingPanel::getCurrent(), ranking);
+    EXPECT_EQ(ranking->getList()->rowCount(), 1);
+    layer->showRankingPanel();
+    EXPECT_EQ(shown<RankingPanel>(), ranking);
+    // Hidden, it leaves the layer on the next frame and goes at its end.
+    ranking->hidePanel();
+    advance(0);
+    EXPECT_EQ(ranking->getParent(), nullptr);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_FALSE(RankingPanel::exists());
+    RankingStore::getInstance()->clear();
+    user->setLoginType(loginType);
+}
+
+// The program's popups with the contract service of the market peer.
+class ProgramContractTest : public ProgramPopupsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramPopupsTest::SetUp();
+        ASSERT_TRUE(m_peer.isRunning());
+        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
+        engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
+        ASSERT_TRUE(overrideConfig("contractUrl", m_peer.webAddress("/contract/%s/%s")));
+        NetClient::init(3);
+    }
+
+    void TearDown() override
+    {
+        settle();
+        if (PopuPanelBase* contract = layer->getContractInfoPanel())
+            contract->hidePanel();
+        NetClient::release();
+        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
+        ProgramPopupsTest::TearDown();
+    }
+
+    void settle()
+    {
+        drainRequests(m_peer.webAddress("/ver3000/win32ver.file"));
+        advance(0);
+    }
+
+    // The chart menu's contract item, for the pane.
+    void pickContractItem()
+    {
+        ChartPopuMenu* menu = ChartPopuMenu::create(engine::Size(200, 36));
+        ASSERT_NE(menu, nullptr);
+        layer->addChild(menu);
+        menu->showForWindow(pane, engine::Vec2(100, 100));
+        PopuMenuItem* item = menu->findItem("contractInformation");
+        ASSERT_NE(item, nullptr);
+        menu->onMenuItem(item);
+        menu->hideMenu(false);
+        menu->removeFromParent();
+    }
+
+    peers::MarketPeer m_peer;
+    ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
+    TempFolder m_writable;
+    std::string m_writableBefore;
+};
+
+TEST_F(ProgramContractTest, TheChartMenusContractItemShowsTheDetailsTheSecondTimeFromTheCache)
+{
+    ASSERT_NO_FATAL_FAILURE(pickContractItem());
+    settle();
+    auto* contract = dynamic_cast<ContractInformationPanel*>(layer->getContractInfoPanel());
+    ASSERT_NE(contract, nullptr);
+    EXPECT_TRUE(contract->isVisible());
+    ASSERT_FALSE(contract->getRows().empty());
+    EXPECT_EQ(contract->getRows()[1].value, "XAUUSD.GOODS");
+    const std::vector<peers::PeerRequest> asked = m_peer.script().requests("contract");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, "GOODS/XAUUSD");
+
+    contract->hidePanel();
+    ASSERT_NO_FATAL_FAILURE(pickContractItem());
+    EXPECT_TRUE(contract->isVisible());
+    EXPECT_EQ(contract->getRows()[1].value, "XAUUSD.GOODS");
+    settle();
+    EXPECT_EQ(m_peer.script().requests("contract").size(), 1u);
 }
 
 }  // namespace

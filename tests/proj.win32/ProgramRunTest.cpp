@@ -164,6 +164,7 @@ class ProgramRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
         ASSERT_TRUE(server.running());
         ASSERT_FALSE(home.path().empty());
         pointUserFoldersAt(home.path());
@@ -174,20 +175,17 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        writableBefore = engine::FileUtils::getInstance()->getWritablePath();
     }
 
     void TearDown() override
     {
         if (display)
             XCloseDisplay(display);
-        // The user defaults of this case's home go with it, and the next
-        // case does not write into the home that went.
+        // The user defaults of this case's home go with it, and the writable
+        // folder comes back to where the next case's store will live.
+        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
         engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(writableBefore);
     }
-
-    std::string writableBefore;
 
     std::string program() const { return home.path("program/Quorvan"); }
     // Everything the program logged so far.
@@ -577,6 +575,7 @@ protected:
     PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
     TempFolder home;
     Display* display = nullptr;
+    std::string m_writableBefore;
     // The X time of the next click, in milliseconds.
     Time clickTime = 1000;
 };

@@ -1,5 +1,7 @@
 #include "Classes/UIModule/Login/RankingStore.h"
 
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,6 +20,18 @@ int RankingStore::periodIndex(char period)
 {
     const char* found = std::find(std::begin(kPeriodChars), std::end(kPeriodChars), period);
     return found == std::end(kPeriodChars) ? -1 : int(found - std::begin(kPeriodChars));
+}
+
+char RankingStore::periodChar(int period)
+{
+    return period >= 0 && period < kPeriods ? kPeriodChars[period] : '\0';
+}
+
+void RankingStore::requestRanking(int period)
+{
+    const char character = periodChar(period);
+    if (character != '\0')
+        CHandleTransactionMsg::getInstance()->requestRanking(uint8_t(character));
 }
 
 void RankingStore::setRankingList(const std::string& key, const RankingRecord& record, char period, bool own)

@@ -37,6 +37,12 @@ public:
     const RankingEntry* getOwn(int period) const;
 
     static int periodIndex(char period);
+    // 'd', 'w', 'm' or 'a'; 0 for an index outside 0..3.
+    static char periodChar(int period);
+
+    // Asks the trade gateway for the period's list (30017 with the period's
+    // character); nothing for an index outside 0..3.
+    void requestRanking(int period);
 
 private:
     RankingStore() = default;

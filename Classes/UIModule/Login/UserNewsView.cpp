@@ -70,11 +70,13 @@ bool UserNewsView::initView(const Color3B& colour, float width, float height)
     return true;
 }
 
-void UserNewsView::setContentSize(const Size& size)
+void UserNewsView::setContentSize(const Size& room)
 {
-    PopuPanelBase::setContentSize(size);
-    if (m_deleteAll != nullptr)
-        m_deleteAll->setPosition(size.width - 60 * Quorvan::UIScale, m_titleY);
+    // The base sizes the background while the view is being made.
+    if (m_list == nullptr)
+        PopuPanelBase::setContentSize(room);
+    else
+        fitToWindow(room.width, room.height);
 }
 
 void UserNewsView::reloadList()
@@ -175,7 +177,8 @@ void UserNewsView::resizeTo(const Size& size)
 {
     const float s = Quorvan::UIScale;
     m_titleY = size.height - kTitleHeight * s / 2;
-    setContentSize(size);
+    PopuPanelBase::setContentSize(size);
+    m_deleteAll->setPosition(size.width - 60 * s, m_titleY);
     UserNewsManager* news = UserNewsManager::getInstance();
     news->setRowWidth(size.width - 20 * s);
     news->recomputeHeights();

@@ -37,7 +37,8 @@ public:
     MessagePanel* getDialog() const { return m_dialog; }
     const std::vector<std::string>& getSelectedIds() const { return m_selectedIds; }
 
-    void setContentSize(const engine::Size& size) override;
+    // The room the popup layer gives (the window): the view fits into it.
+    void setContentSize(const engine::Size& room) override;
     void showPanel() override;
     void hidePanel() override;
     void addEventListeners() override;

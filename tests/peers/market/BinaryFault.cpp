@@ -27,4 +27,26 @@ void answerBinaryFault(const ScriptedAnswer& answer, httplib::Response& response
     }
 }
 
+void answerGzipFile(const ScriptedAnswer* answer, httplib::Response& response, const std::string& file)
+{
+    std::string body = file;
+    switch (answer != nullptr ? answer->fault : ScriptedAnswer::None) {
+    case ScriptedAnswer::HttpError:
+        response.status = 500;
+        return;
+    case ScriptedAnswer::EmptyBody:
+        body.clear();
+        break;
+    case ScriptedAnswer::ShortBody:
+        body.resize(file.size() / 2);
+        break;
+    case ScriptedAnswer::Garbage:
+        body = "this is not a gzip stream";
+        break;
+    case ScriptedAnswer::None:
+        break;
+    }
+    response.set_content(body, "application/octet-stream");
+}
+
 }  // namespace peers

@@ -6,6 +6,7 @@
 #include "peers/market/QuoteSessionService.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace peers {
 
@@ -20,7 +21,53 @@ BulletinService::BulletinService(MarketScript& script) : m_script(script)
         message.writeUInt16(1);
         writeBulletins(message, bulletins(account));
         sendToAccount(account, message);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_delay.count() > 0) {
+            m_due.emplace_back(std::chrono::steady_clock::now() + m_delay, account);
+            m_wake.notify_all();
+        }
     });
+}
+
+void BulletinService::pushAfterLogin(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pusher.joinable() || delay.count() <= 0)
+        return;
+    m_delay = delay;
+    m_pusher = std::thread([this] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stopping) {
+            if (m_due.empty()) {
+                m_wake.wait(lock);
+                continue;
+            }
+            if (m_wake.wait_until(lock, m_due.front().first, [this] { return m_stopping; }))
+                return;
+            if (m_due.empty() || m_due.front().first > std::chrono::steady_clock::now())
+                continue;
+            const std::string account = m_due.front().second;
+            m_due.erase(m_due.begin());
+            const std::string number = std::to_string(++m_pushed);
+            PeerBulletin late{"late" + number, "<font>Market notice " + number + "</font>",
+                              "Gold moved beyond its range of the morning.", "Desk",
+                              uint32_t(std::time(nullptr)), 0, 1, 1};
+            lock.unlock();
+            pushBulletin(account, late);
+            lock.lock();
+        }
+    });
+}
+
+void BulletinService::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_pusher.joinable())
+        m_pusher.join();
 }
 
 std::vector<PeerBulletin> BulletinService::firstBulletins()

@@ -2,10 +2,14 @@
 
 #include "peers/market/MarketService.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class MsgPacket;
@@ -31,8 +35,9 @@ struct PeerBulletin {
 // starts with an unread kind-1 pop-up notice, an unread kind-2 pop-up and
 // three read ones. A read (40010) or delete (40011) request changes the
 // member's list and is answered with result 1 and the ids it named. A new
-// bulletin (21107) is pushed on demand. Records the requests as services
-// "quote/40010" and "quote/40011".
+// bulletin (21107) is pushed on demand, or with pushAfterLogin a while
+// after every member's login: an unread kind-1 pop-up notice. Records the
+// requests as services "quote/40010" and "quote/40011".
 class BulletinService : public MarketService {
 public:
     static constexpr uint16_t kList = 40009;
@@ -48,6 +53,10 @@ public:
     // Adds the bulletin to the member's list and sends it (21107); false
     // when the member has no link.
     bool pushBulletin(const std::string& account, const PeerBulletin& bulletin);
+    // From now on every member's login is followed, after the delay, by a
+    // new bulletin pushed to the member ("late1", "late2", ...). Once.
+    void pushAfterLogin(std::chrono::milliseconds delay);
+    void stop() override;
 
 private:
     static std::vector<PeerBulletin> firstBulletins();
@@ -59,6 +68,13 @@ private:
     GatewayPeer* m_gateway = nullptr;
     std::mutex m_mutex;
     std::map<std::string, std::vector<PeerBulletin>> m_lists;
+    // The timed pushes: when and to whom, in the order of the logins.
+    std::chrono::milliseconds m_delay{0};
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_due;
+    int m_pushed = 0;
+    bool m_stopping = false;
+    std::condition_variable m_wake;
+    std::thread m_pusher;
 };
 
 }  // namespace peers

@@ -385,7 +385,11 @@ DemoTradingEngine::Outbox DemoTradingEngine::ranking(uint32_t account, char peri
     list.writeUInt32(uint32_t(1 + sizeof kRanked / sizeof kRanked[0]));
     list.writeString(accountBook.name);
     list.writeUInt8(uint8_t(period));
-    list.writeInt64(account);
+    // The member's place among the others by profit.
+    int64_t place = 1;
+    for (const Ranked& other : kRanked)
+        place += other.profit > profit;
+    list.writeInt64(place);
     list.writeDouble(profit);
     list.writeDouble(profit / kStartBalance);
     list.writeDouble(closed != 0 ? double(won) / closed : 0);

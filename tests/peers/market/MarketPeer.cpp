@@ -14,6 +14,7 @@
 #include "peers/market/PricePath.h"
 #include "peers/market/ProfileService.h"
 #include "peers/market/BulletinService.h"
+#include "peers/market/ContractService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/QuoteWallService.h"
 #include "peers/market/QuoteFeedService.h"
@@ -92,6 +93,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_services.push_back(std::make_unique<QuoteWallService>(m_script, m_board));
     m_news = keepService<NewsService>(m_services, m_script, *m_quote);
     m_bulletins = keepService<BulletinService>(m_services, m_script);
+    m_contracts = keepService<ContractService>(m_services, m_script, m_board);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

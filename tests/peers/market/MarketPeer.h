@@ -27,6 +27,7 @@ class NewsService;
 class PricePath;
 class ProfileService;
 class BulletinService;
+class ContractService;
 class QrCodeService;
 class UserDataService;
 class UserCenterService;
@@ -89,6 +90,7 @@ public:
     ProfileService& profiles() { return *m_profiles; }
     NewsService& news() { return *m_news; }
     BulletinService& bulletins() { return *m_bulletins; }
+    ContractService& contracts() { return *m_contracts; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -141,6 +143,7 @@ private:
     ProfileService* m_profiles = nullptr;
     NewsService* m_news = nullptr;
     BulletinService* m_bulletins = nullptr;
+    ContractService* m_contracts = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };
 

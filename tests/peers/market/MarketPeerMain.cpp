@@ -4,6 +4,7 @@
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
 //               [--qr-approve-after SECONDS] [--news-every SECONDS]
 //               [--data-folder PATH] [--update-package FILE]
+//               [--bulletin-after SECONDS]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -21,9 +22,11 @@
 // drawings) and the price alerts are kept in PATH between runs; without it,
 // only while the peer runs. With --update-package the version file offers
 // build 1118 and the peer serves FILE (a zip of program files) as its update
-// package.
+// package. With --bulletin-after every member's sign-in is followed that many
+// seconds later by a new bulletin that pops up.
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
+#include "peers/market/BulletinService.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
@@ -62,7 +65,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
                  "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] "
-                 "[--news-every SECONDS] [--data-folder PATH] [--update-package FILE]\n");
+                 "[--news-every SECONDS] [--data-folder PATH] [--update-package FILE] "
+                 "[--bulletin-after SECONDS]\n");
     return 2;
 }
 
@@ -137,6 +141,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> accounts;
     long qrApproveAfter = -1;
     long newsEvery = 0;
+    long bulletinAfter = 0;
     std::string dataFolder;
     std::string updatePackage;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -182,6 +187,11 @@ int main(int argc, char** argv)
             qrApproveAfter = std::strtol(value, &end, 10);
             if (end == value || *end != '\0' || qrApproveAfter < 0)
                 return usage();
+        } else if (option == "--bulletin-after") {
+            char* end = nullptr;
+            bulletinAfter = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || bulletinAfter < 1)
+                return usage();
         } else if (option == "--news-every") {
             char* end = nullptr;
             newsEvery = std::strtol(value, &end, 10);
@@ -216,6 +226,8 @@ int main(int argc, char** argv)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (newsEvery > 0)
         peer.news().startFeed(std::chrono::seconds(newsEvery));
+    if (bulletinAfter > 0)
+        peer.bulletins().pushAfterLogin(std::chrono::seconds(bulletinAfter));
     if (!dataFolder.empty() && (!peer.userData().keepIn(dataFolder) || !peer.alerts().keepIn(dataFolder))) {
         std::fprintf(stderr, "market_peer: cannot keep members' data in %s\n", dataFolder.c_str());
         return 1;

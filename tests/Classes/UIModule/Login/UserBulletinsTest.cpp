@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using UserBulletinsTest = UserCentreTest;
@@ -79,6 +81,20 @@ TEST_F(UserBulletinsTest, APushedBulletinIsSortedIn)
     ASSERT_TRUE(m_peer.bulletins().pushBulletin(kMember, late));
     ASSERT_TRUE(framesUntil([] { return bulletins()->getCount() == 6; }));
     EXPECT_EQ(bulletins()->getIds(), (std::vector<std::string>{"n1", "n6", "n2", "n3", "n4", "n5"}));
+}
+
+TEST_F(UserBulletinsTest, ThePeerCanPushANoticeAWhileAfterEachSignIn)
+{
+    m_peer.bulletins().pushAfterLogin(std::chrono::milliseconds(50));
+    signInMember();
+    ASSERT_TRUE(framesUntil([] { return bulletins()->findItem("late1") != nullptr; }));
+    const UserNewsItem* late = bulletins()->findItem("late1");
+    EXPECT_EQ(late->type, 1);
+    EXPECT_EQ(late->flagA, 0);
+    // Waiting to pop up after the notice of the sign-in.
+    EXPECT_EQ(bulletins()->getPopupCount(), 2);
+    EXPECT_EQ(bulletins()->getIds().front(), "late1");
+    EXPECT_EQ(m_peer.bulletins().bulletins(kMember).size(), 6u);
 }
 
 }  // namespace

@@ -229,6 +229,9 @@ void AreaSelectPanel::onItemClicked(AreaSelectItem* item)
             filter.viewFlag = true;
         }
         filter.country.clear();
+        // The areas chosen before are no longer: a later choice starts
+        // afresh rather than bringing them back unseen.
+        m_selectedAreas.clear();
         selectOnly(kAllAreasId, false);
     } else {
         if (item->isSelected()) {

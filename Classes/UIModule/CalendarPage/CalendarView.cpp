@@ -768,8 +768,11 @@ void CalendarView::onStatusBadge(Node* sender)
     StatusSelectPanel* popup = StatusSelectPanel::create(SkinDataBase::getCurColor(7), size);
     if (popup == nullptr)
         return;
-    if (StatusSelectPanel* earlier = getStatusPopup())
+    // One at a time: the one before goes, a frame later.
+    if (StatusSelectPanel* earlier = getStatusPopup()) {
         earlier->hidePanel();
+        earlier->setName("");
+    }
     popup->setCallback([this](ScrollViewItem* row) { onStatusClosed(row); });
     const float window = Director::getInstance()->getWinSizeForView(getGLView()).width;
     const float right = convertToWorldSpace(Vec2(page.width + 2 * s(), 0)).x + size.width;

@@ -812,9 +812,19 @@ void CalendarView::applySkin()
     if (m_calendarButton != nullptr)
         m_calendarButton->setImageColor(SkinDataBase::getCurColor(3));
     if (m_monthLabel != nullptr)
-        m_monthLabel->setColor(SkinDataBase::getCurColor(3));
-    if (m_filterButton != nullptr)
-        m_filterButton->setImageColor(SkinDataBase::getCurColor(5));
+        m_monthLabel->setColor(SkinDataBase::getCurColor(5));
+    if (m_filterButton != nullptr) {
+        m_filterButton->setNormalImageColor(SkinDataBase::getCurColor(10));
+        m_filterButton->setSelectedImageColor(SkinDataBase::getCurColor(5));
+    }
+    for (LangLabelButton* tab : m_tabs) {
+        if (tab == nullptr)
+            continue;
+        tab->setTextColor(SkinDataBase::getCurColor(3), SkinDataBase::getCurColor(4));
+        tab->setCaptionColor(SkinDataBase::getCurColor(8));
+    }
+    if (m_eventBadgeLabel != nullptr)
+        m_eventBadgeLabel->setColor(Color3B::WHITE);
     for (PanelButton* arrow : {m_leftArrow, m_rightArrow})
         if (arrow != nullptr)
             arrow->setImageColor(SkinDataBase::getCurColor(5));

@@ -694,8 +694,10 @@ void CalendarView::onHide()
 
 void CalendarView::setActive(bool active)
 {
-    m_strip->setTouchEnabled(active);
-    m_strip->setMouseEnabled(active);
+    if (m_strip != nullptr) {
+        m_strip->setTouchEnabled(active);
+        m_strip->setMouseEnabled(active);
+    }
     for (PanelButton* button : {m_calendarButton, m_filterButton})
         if (button != nullptr)
             button->setMouseEnabled(active);

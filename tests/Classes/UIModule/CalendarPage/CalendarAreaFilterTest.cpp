@@ -297,3 +297,29 @@ TEST_F(CalendarAreaFilterTest, ABusyPageOpensNeitherPopup)
     EXPECT_EQ(page->getStatusPopup(), nullptr);
     page->setLoading(false);
 }
+
+TEST_F(CalendarAreaFilterTest, ThePointerLightsTheButtonUnderItUntilItLeavesThePopup)
+{
+    CalendarView* page = nullptr;
+    CalendarAreaSelPanel* popup = openFilter(page);
+    ASSERT_NE(popup, nullptr);
+    AreaSelectItem* france = popup->findButton(104);
+    AreaSelectItem* all = popup->findButton(AreaSelectPanel::kAllAreasId);
+    ASSERT_TRUE(all->isSelected());
+    const Vec2 onFrance = france->convertToWorldSpace(Vec2(30, 15));
+    const Vec2 inside = popup->convertToWorldSpace(Vec2(360, 100));
+    const Vec2 outside = popup->convertToWorldSpace(Vec2(-50, 100));
+    popup->onMouseMoveAt(onFrance.x, onFrance.y);
+    EXPECT_TRUE(france->isHovering());
+    EXPECT_TRUE(france->getSelectedBackground()->isVisible());
+    // Off the button, still in the popup: the look goes; off the popup the
+    // selected button keeps its own.
+    popup->onMouseMoveAt(inside.x, inside.y);
+    EXPECT_FALSE(france->isHovering());
+    EXPECT_FALSE(france->getSelectedBackground()->isVisible());
+    popup->onMouseMoveAt(onFrance.x, onFrance.y);
+    popup->onMouseMoveAt(outside.x, outside.y);
+    EXPECT_FALSE(france->getSelectedBackground()->isVisible());
+    EXPECT_TRUE(all->getSelectedBackground()->isVisible());
+    EXPECT_FALSE(france->isSelected());
+}

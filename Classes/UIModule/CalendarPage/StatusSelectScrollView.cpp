@@ -107,7 +107,7 @@ void StatusSelectScrollView::onStatusClicked(ScrollViewItem* row)
         row->setText("");
         row->removeChildByTag(kCheckTag);
         selection.changed = true;
-        m_selectedIds.erase(std::find(m_selectedIds.begin(), m_selectedIds.end(), id));
+        m_selectedIds.erase(std::remove(m_selectedIds.begin(), m_selectedIds.end(), id), m_selectedIds.end());
     }
     if (Node* label = row->getChildByTag(kLabelTag)) {
         label->setColor(SkinDataBase::getCurColor(5));

@@ -335,7 +335,8 @@ void CalendarData::initStatusTexts()
         for (int i = 0; i < count; ++i) {
             char key[32];
             snprintf(key, sizeof(key), format, i);
-            if (!LanguageDataBase::getLangData(key, true))
+            // Only the table's own keys: the fallback entry is no status.
+            if (!LanguageDataBase::getLangData(key, false))
                 continue;
             CalendarStatusEntry entry{firstId + i, LanguageDataBase::getText(key), i > 0};
             m_statusTexts[entry.id] = entry.text;

@@ -8,10 +8,11 @@
 
 CalendarStatusSelection::AddResult CalendarStatusSelection::add(int id, bool inFirstList)
 {
-    if (ids.size() >= kMaxIds)
-        return TwoAlready;
+    // Another list's id is refused as such even when two are chosen.
     if (!ids.empty() && firstList != inFirstList)
         return OtherList;
+    if (ids.size() >= kMaxIds)
+        return TwoAlready;
     ids.push_back(id);
     firstList = inFirstList;
     return Added;

@@ -2,7 +2,9 @@
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/MiniWindow.h"
+#include "Classes/UIModule/CalendarPage/CalendarAreaSelPanel.h"
 #include "Classes/UIModule/CalendarPage/SelectWarringTimePanel.h"
+#include "Classes/UIModule/CalendarPage/StatusSelectPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldScene.h"
 
@@ -10,6 +12,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/AnimationMgr.h"
 #include "Classes/DataBase/CalendarData.h"
+#include "Classes/DataBase/CustomEvents.h"
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/ServerClock.h"
@@ -52,6 +55,12 @@ const char* const kHoverSound = "res/audio/mouseHover.mp3";
 const char* const kTabKeys[3] = {"riliData", "riliEvent", "riliHoliday"};
 const char* const kTabUsage[3] = {"open_data", "open_event", "open_holiday"};
 const int kLoadingAction = 7301;
+
+// The point of a header child in the page's space.
+Vec2 headerPoint(Node* header, Node* child, float headerHeight)
+{
+    return Vec2(child->getPositionX(), header->getPositionY() - headerHeight + child->getPositionY());
+}
 
 std::string monthText(int month)
 {
@@ -170,6 +179,7 @@ void CalendarView::initHeader()
         m_filterButton->setAnchorPoint(Vec2(1, 0.5f));
         m_filterButton->setTipsInfo("riliSelect", true);
         m_filterButton->setTipsMode(4);
+        m_filterButton->clickCallback = [this](PanelButton* sender) { onFilterButton(sender); };
         m_header->addChild(m_filterButton, 9);
     }
     const int page = CalendarData::getInstance()->page;
@@ -315,7 +325,7 @@ void CalendarView::showDataTab(bool request)
         m_dataList->setPosition(0, 0);
         m_dataList->createScrollBar("slider.png", Size(4 * s(), 35 * s()));
         m_dataList->setItemSize(Size(w, 100 * s()));
-        m_dataList->setFirstCallback([](Node*) {});
+        m_dataList->setFirstCallback([this](Node* badge) { onStatusBadge(badge); });
         m_dataList->setSecondRowCallback([this](Node* button) { btnSetWarringCallback(button); });
         addChild(m_dataList, 1);
     }
@@ -342,7 +352,7 @@ void CalendarView::showEventTab(bool request)
         m_eventList->setPosition(0, 0);
         m_eventList->createScrollBar("slider.png", Size(4 * s(), 35 * s()));
         m_eventList->setItemSize(Size(w, 80 * s()));
-        m_eventList->setFirstCallback([](Node*) {});
+        m_eventList->setFirstCallback([this](Node* badge) { onStatusBadge(badge); });
         m_eventList->setSecondRowCallback([this](Node* button) { btnSetEvenCallback(button); });
         addChild(m_eventList, 1);
     }
@@ -670,7 +680,8 @@ void CalendarView::updateDataItemFromNews(const std::vector<std::string>& fields
 void CalendarView::onShow()
 {
     LeftPanelBase::onShow();
-    showTab(false);
+    m_relayout = false;
+    setActive(true);
     SessionMgr::getInstance()->addFuncEvent("rili");
 }
 
@@ -678,7 +689,122 @@ void CalendarView::onHide()
 {
     setVisible(false);
     CPanelBase::onHide();
-    showTab(true);
+    setActive(false);
+}
+
+void CalendarView::setActive(bool active)
+{
+    if (m_strip != nullptr) {
+        m_strip->setTouchEnabled(active);
+        m_strip->setMouseEnabled(active);
+    }
+    for (PanelButton* button : {m_calendarButton, m_filterButton})
+        if (button != nullptr)
+            button->setMouseEnabled(active);
+    showTab(!active);
+    m_relayout = true;
+}
+
+void CalendarView::onFilterButton(Node* sender)
+{
+    playEffectIfEnabled(kHoverSound);
+    if (m_busy || sender == nullptr)
+        return;
+    if (m_filterPopup == nullptr) {
+        CalendarAreaSelPanel* popup = CalendarAreaSelPanel::create();
+        popup->setOwner(this);
+        popup->setColorA(SkinDataBase::getCurColor(7));
+        popup->setColorB(SkinDataBase::getCurColor(7));
+        if (!popup->initWithSize(SkinDataBase::getCurColor(7), Size(370 * s(), 630 * s())))
+            return;
+        popup->buildContent();
+        popup->setChangeCallback([this] { onFilterClosed(); });
+        addChild(popup, kFilterZOrder);
+        m_filterPopup = popup;
+    }
+    m_filterPopup->setAnchorPoint(Vec2(1, 1));
+    const Vec2 button = headerPoint(m_header, sender, kHeaderHeight * s());
+    m_filterPopup->setPositionInWindow(Vec2(button.x - 70 * s(), button.y - 25 * s()));
+    m_filterPopup->showPanel();
+}
+
+void CalendarView::closeFilterPopup()
+{
+    CalendarAreaSelPanel* popup = m_filterPopup;
+    if (popup == nullptr)
+        return;
+    m_filterPopup = nullptr;
+    popup->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([popup] { popup->removeFromParent(); }),
+                                      nullptr));
+}
+
+void CalendarView::onFilterClosed()
+{
+    playEffectIfEnabled(kHoverSound);
+    CalendarData* store = CalendarData::getInstance();
+    if (m_busy || !store->filter.viewFlag)
+        return;
+    if (!store->filter.isAllStatus && store->filter.statusId == 1) {
+        store->selectedDate = store->today;
+        m_strip->setDate(int64_t(getServerTime()));
+    } else if (store->page == 0) {
+        showDataTab(false);
+    } else if (store->page == 1) {
+        showEventTab(false);
+    } else {
+        showHolidayTab(false);
+    }
+}
+
+StatusSelectPanel* CalendarView::getStatusPopup() const
+{
+    return dynamic_cast<StatusSelectPanel*>(getChildByName(kStatusPopupName));
+}
+
+void CalendarView::onStatusBadge(Node* sender)
+{
+    if (m_busy || sender == nullptr)
+        return;
+    const Size page = getContentSize();
+    const Size size(120 * s(), std::min(page.height * 0.9f, 490 * s()));
+    StatusSelectPanel* popup = StatusSelectPanel::create(SkinDataBase::getCurColor(7), size);
+    if (popup == nullptr)
+        return;
+    // One at a time: the one before goes, a frame later.
+    if (StatusSelectPanel* earlier = getStatusPopup()) {
+        earlier->hidePanel();
+        earlier->setName("");
+    }
+    popup->setCallback([this](ScrollViewItem* row) { onStatusClosed(row); });
+    const float window = Director::getInstance()->getWinSizeForView(getGLView()).width;
+    const float right = convertToWorldSpace(Vec2(page.width + 2 * s(), 0)).x + size.width;
+    if (right <= window) {
+        popup->setAnchorPoint(Vec2(0, 0.5f));
+        popup->setPosition(page.width + 2 * s(), page.height / 2);
+    } else {
+        popup->setAnchorPoint(Vec2(1, 0.5f));
+        popup->setPosition(convertToNodeSpace(sender->getParent()->convertToWorldSpace(sender->getPosition())).x -
+                               92 * s(),
+                           page.height / 2);
+    }
+    addChild(popup, kStatusZOrder, kStatusPopupName);
+    popup->showPanel();
+}
+
+void CalendarView::onStatusClosed(ScrollViewItem* /*row*/)
+{
+    if (m_busy)
+        return;
+    CalendarStatusSelection& selection = CalendarData::getInstance()->statusSelection;
+    if (selection.changed) {
+        selection.changed = false;
+        runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
+                                       if (m_dataList != nullptr)
+                                           m_dataList->updateDataStatusView();
+                                   }),
+                                   nullptr));
+    }
+    postCustomEventToAllViews("calendar_data_update");
 }
 
 void CalendarView::applySkin()
@@ -688,9 +814,19 @@ void CalendarView::applySkin()
     if (m_calendarButton != nullptr)
         m_calendarButton->setImageColor(SkinDataBase::getCurColor(3));
     if (m_monthLabel != nullptr)
-        m_monthLabel->setColor(SkinDataBase::getCurColor(3));
-    if (m_filterButton != nullptr)
-        m_filterButton->setImageColor(SkinDataBase::getCurColor(5));
+        m_monthLabel->setColor(SkinDataBase::getCurColor(5));
+    if (m_filterButton != nullptr) {
+        m_filterButton->setNormalImageColor(SkinDataBase::getCurColor(10));
+        m_filterButton->setSelectedImageColor(SkinDataBase::getCurColor(5));
+    }
+    for (LangLabelButton* tab : m_tabs) {
+        if (tab == nullptr)
+            continue;
+        tab->setTextColor(SkinDataBase::getCurColor(3), SkinDataBase::getCurColor(4));
+        tab->setCaptionColor(SkinDataBase::getCurColor(8));
+    }
+    if (m_eventBadgeLabel != nullptr)
+        m_eventBadgeLabel->setColor(Color3B::WHITE);
     for (PanelButton* arrow : {m_leftArrow, m_rightArrow})
         if (arrow != nullptr)
             arrow->setImageColor(SkinDataBase::getCurColor(5));

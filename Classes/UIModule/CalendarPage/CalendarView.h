@@ -14,6 +14,7 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace engine
+class CalendarAreaSelPanel;
 class CalendarDateScroll;
 class CalendarDateScrollView;
 class CalendarDateShowPanel;
@@ -21,6 +22,8 @@ class CalendarEventScrollView;
 class CalendarHolidayScrollView;
 class LangLabelButton;
 class PanelButton;
+class ScrollViewItem;
+class StatusSelectPanel;
 struct StripDate;
 
 // The economic calendar of the left column (and of the mini window): a
@@ -41,6 +44,9 @@ public:
     static constexpr int kRightArrowTag = 11;
     static constexpr int kReminderTag = 512487;
     static constexpr const char* kWidthSetting = "calendarPanelWidth";
+    static constexpr int kFilterZOrder = 990;
+    static constexpr int kStatusZOrder = 1000;
+    static constexpr const char* kStatusPopupName = "StatusSelectPanel";
 
     // Autoreleased; null when it cannot be made. limitWidth: the page keeps
     // within the main window's width.
@@ -80,6 +86,18 @@ public:
     void onArrowClicked(engine::Node* sender);
     void onDateSelected(const StripDate& date);
     void onMonthPicked();
+    // The filter button: the area filter drops down under it.
+    void onFilterButton(engine::Node* sender);
+    // The filter closed: the page drops it a frame later.
+    void closeFilterPopup();
+    // The filter closed after a change: the list follows.
+    void onFilterClosed();
+    // A row's status badge: the status popup beside the page.
+    void onStatusBadge(engine::Node* sender);
+    // A status ticked or unticked: the badges follow.
+    void onStatusClosed(ScrollViewItem* row);
+    // Input of the strip, arrows and buttons on or off with the page.
+    void setActive(bool active);
     // A row's reminder button: the reminder picker for its release or event.
     void btnSetWarringCallback(engine::Node* button);
     void btnSetEvenCallback(engine::Node* button);
@@ -102,6 +120,8 @@ public:
     CalendarHolidayScrollView* getHolidayList() const { return m_holidayList; }
     CalendarDateShowPanel* getMonthPicker() const { return m_picker; }
     engine::Label* getMonthLabel() const { return m_monthLabel; }
+    CalendarAreaSelPanel* getFilterPopup() const { return m_filterPopup; }
+    StatusSelectPanel* getStatusPopup() const;
 
 protected:
     CalendarView() = default;
@@ -113,7 +133,6 @@ private:
     void layoutHeader(float width, float height);
     void saveWidth();
     void selectTab(int page);
-    // Whether a press may act: not busy.
     void openReminder(int id, int64_t time, const std::string& title);
 
     bool m_limitWidth = true;
@@ -135,6 +154,7 @@ private:
     CalendarEventScrollView* m_eventList = nullptr;
     CalendarHolidayScrollView* m_holidayList = nullptr;
     CalendarDateShowPanel* m_picker = nullptr;
+    CalendarAreaSelPanel* m_filterPopup = nullptr;
     engine::EventListenerCustom* m_updateListener = nullptr;
     engine::EventListenerCustom* m_languageListener = nullptr;
 };

@@ -319,6 +319,7 @@ TEST_P(CalendarDataTest, StatusSelectionTakesTwoOfOneList)
     EXPECT_EQ(selection.add(100, false), CalendarStatusSelection::OtherList);
     EXPECT_EQ(selection.add(2, true), CalendarStatusSelection::Added);
     EXPECT_EQ(selection.add(3, true), CalendarStatusSelection::TwoAlready);
+    EXPECT_EQ(selection.add(101, false), CalendarStatusSelection::OtherList);
     selection.remove(1);
     selection.remove(9);
     EXPECT_EQ(selection.ids, (std::vector<int>{2}));
@@ -388,13 +389,14 @@ TEST_P(CalendarDataTest, StatusTextsOfTheCurrentLanguage)
     EXPECT_EQ(calendar->getStatusText(3), "Important");
     EXPECT_EQ(calendar->getStatusText(2), "Today"); // never had an entry
 
-    // With a "default" entry every key finds one, in the default's text.
+    // The table's "default" entry makes no status of a missing key.
     loadLanguageRecords({{"default", "缺省", "Default"}, {"rili_status_a_1", "今日", "Today"}});
     LanguageDataBase::setCurLanguage(0);
     calendar->initStatusTexts();
-    EXPECT_EQ(calendar->statusEntries.size(), 13u);
+    ASSERT_EQ(calendar->statusEntries.size(), 1u);
+    EXPECT_EQ(calendar->statusEntries[0].id, 1);
     EXPECT_EQ(calendar->getStatusText(1), "今日");
-    EXPECT_EQ(calendar->getStatusText(101), "缺省");
+    EXPECT_EQ(calendar->getStatusText(101), "今日");
     EXPECT_EQ(calendar->getStatusText(55), "今日");
     LanguageDataBase::setCurLanguage(1);
 }

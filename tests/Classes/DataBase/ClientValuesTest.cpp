@@ -57,7 +57,8 @@ TEST(RectText, RectanglesAsTextsAndBack)
 
 TEST(ClientInfo, NamesAndKeys)
 {
-    EXPECT_EQ(getDeviceName().size(), 25u);
+    const std::string device = getDeviceName();
+    EXPECT_EQ(device.size(), 25u);
     EXPECT_EQ(getInstallSource(), "unknown");
     EXPECT_EQ(getComputerName(), os::computerName());
     EXPECT_EQ(getAppName(), "Quorvan_win");
@@ -66,6 +67,7 @@ TEST(ClientInfo, NamesAndKeys)
     // The settings key does not follow the device name the servers see.
     setDeviceName("renamed-host");
     EXPECT_EQ(getMachineKey(), os::machineId());
+    setDeviceName(device);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "peers/market/CalendarService.h"
 
 #include "peers/market/MarketScript.h"
+#include "peers/market/NewsService.h"
 #include "peers/market/WebReplies.h"
 
 #include <httplib.h>
@@ -83,33 +84,142 @@ void CalendarService::setDelay(std::chrono::milliseconds delay)
     m_delay = delay;
 }
 
+int64_t CalendarService::now() const
+{
+    std::function<int64_t()> clock;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        clock = m_clock;
+    }
+    return clock ? clock() : int64_t(time(nullptr));
+}
+
+void CalendarService::setPublisher(std::function<int(const std::string& json)> publisher)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_publisher = std::move(publisher);
+}
+
+namespace {
+
+// Release i of a day as the service gives it, at the instant `now`.
+struct DayRelease {
+    int64_t dataId = 0;
+    int indicatorId = 0;
+    int64_t due = 0;
+    std::string pubTime;
+    std::string country;
+    std::string period;
+    std::string name;
+    std::string unit;
+    std::string previous;
+    std::string consensus;
+    double actual = 0;
+    int star = 0;
+    int affect = 0;
+};
+
+DayRelease releaseOf(int64_t number, int month, int i)
+{
+    DayRelease release;
+    const int minutes = 8 * 60 + i * 75;
+    release.due = number * 86400 - kExchangeOffset + minutes * 60;
+    release.pubTime = dayText(number) + " " + clockText(minutes);
+    release.dataId = number * 100 + i + 1;
+    release.indicatorId = 1000 + i;
+    release.country = kCountries[i % 8];
+    release.period = kMonths[(month + 10) % 12];
+    release.name = kIndicators[i];
+    release.unit = kUnits[i % 4];
+    const double base =
+        release.unit == "K" ? 150 + i * 10 : release.unit == "bn" ? -40.0 - i : 1.5 + i * 0.3;
+    // Above, below and at the consensus in turn.
+    release.actual = base + 0.1 * double((number + i) % 3);
+    release.previous = value(base - 0.2);
+    release.consensus = i % 5 == 4 ? std::string() : value(base + 0.1);
+    release.star = i % 6;
+    release.affect = i % 3 == 2 ? 1 : 0;
+    return release;
+}
+
+// The exchange's month of a day number.
+int monthOf(int64_t number)
+{
+    const time_t noon = time_t(number * 86400 + 43200);
+    tm fields{};
+    gmtime_r(&noon, &fields);
+    return fields.tm_mon + 1;
+}
+
+// The live news item of release i of a day.
+std::string liveItem(int64_t number, int i)
+{
+    const DayRelease release = releaseOf(number, monthOf(number), i);
+    NewsService::Release item;
+    item.country = release.country;
+    item.period = release.period;
+    item.name = release.name;
+    item.unit = release.unit;
+    item.previous = release.previous;
+    item.consensus = release.consensus;
+    item.actual = release.actual;
+    item.affect = release.affect;
+    item.star = release.star;
+    return NewsService::releaseJson("rili" + std::to_string(release.dataId), release.pubTime, 1, item,
+                                    release.dataId, release.indicatorId);
+}
+
+}  // namespace
+
 std::string CalendarService::dataJson(int year, int month, int day, int64_t now)
 {
     const int64_t number = dayNumber(year, month, day);
-    const std::string date = dayText(number);
-    const int64_t midnight = number * 86400 - kExchangeOffset;
     std::string json = "[";
     for (int i = 0; i < kReleasesPerDay; ++i) {
-        const int minutes = 8 * 60 + i * 75;
-        const int64_t due = midnight + minutes * 60;
-        const std::string unit = kUnits[i % 4];
-        const double base = unit == "K" ? 150 + i * 10 : unit == "bn" ? -40.0 - i : 1.5 + i * 0.3;
-        // Above, below and at the consensus in turn.
-        const double actual = base + 0.1 * ((number + i) % 3);
-        const bool out = due <= now;
+        const DayRelease release = releaseOf(number, month, i);
+        const bool out = release.due <= now;
         if (i > 0)
             json += ", ";
-        json += "{\"indicator_id\": " + std::to_string(1000 + i) +
-                ", \"data_id\": " + std::to_string(number * 100 + i + 1) + ", \"country\": \"" +
-                kCountries[i % 8] + "\", \"time_period\": \"" + kMonths[(month + 10) % 12] +
-                "\", \"indicator_name\": \"" + kIndicators[i] + "\", \"unit\": \"" + unit +
-                "\", \"star\": " + std::to_string(i % 6) + ", \"affect\": " + std::to_string(i % 3 == 2 ? 1 : 0) +
-                ", \"previous\": \"" + value(base - 0.2) + "\", \"consensus\": \"" +
-                (i % 5 == 4 ? std::string() : value(base + 0.1)) + "\", \"actual\": \"" +
-                (out ? value(actual) : std::string()) + "\", \"pub_time\": \"" + date + " " + clockText(minutes) +
-                "\", \"pub_time_unix\": " + std::to_string(due) + ", \"time_show\": \"\"}";
+        json += "{\"indicator_id\": " + std::to_string(release.indicatorId) +
+                ", \"data_id\": " + std::to_string(release.dataId) + ", \"country\": \"" + release.country +
+                "\", \"time_period\": \"" + release.period + "\", \"indicator_name\": \"" + release.name +
+                "\", \"unit\": \"" + release.unit + "\", \"star\": " + std::to_string(release.star) +
+                ", \"affect\": " + std::to_string(release.affect) + ", \"previous\": \"" + release.previous +
+                "\", \"consensus\": \"" + release.consensus + "\", \"actual\": \"" +
+                (out ? value(release.actual) : std::string()) + "\", \"pub_time\": \"" + release.pubTime +
+                "\", \"pub_time_unix\": " + std::to_string(release.due) + ", \"time_show\": \"\"}";
     }
     return json + "]";
+}
+
+std::string CalendarService::liveReleaseJson(int year, int month, int day, int index)
+{
+    return liveItem(dayNumber(year, month, day), index);
+}
+
+int CalendarService::publishDue(int64_t from, int64_t to)
+{
+    std::function<int(const std::string&)> publisher;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        publisher = m_publisher;
+    }
+    int published = 0;
+    if (!publisher || to <= from)
+        return published;
+    const int64_t first = (from + kExchangeOffset) / 86400;
+    const int64_t last = (to + kExchangeOffset) / 86400;
+    for (int64_t number = first; number <= last; ++number) {
+        const int month = monthOf(number);
+        for (int i = 0; i < kReleasesPerDay; ++i) {
+            const DayRelease release = releaseOf(number, month, i);
+            if (release.due <= from || release.due > to)
+                continue;
+            publisher(liveItem(number, i));
+            ++published;
+        }
+    }
+    return published;
 }
 
 std::string CalendarService::eventJson(int year, int month, int day)

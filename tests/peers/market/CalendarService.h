@@ -48,6 +48,17 @@ public:
     void setClock(std::function<int64_t()> clock);
     // Every reply waits this long first.
     void setDelay(std::chrono::milliseconds delay);
+    // The service's clock now.
+    int64_t now() const;
+
+    // Where live items go (the news flash's push); the number of links
+    // each reached.
+    void setPublisher(std::function<int(const std::string& json)> publisher);
+    // Publishes every release due after `from` and up to `to` (seconds since
+    // 1970), in time order; the number published.
+    int publishDue(int64_t from, int64_t to);
+    // The live item of release `index` (0 to kReleasesPerDay - 1) of a day.
+    static std::string liveReleaseJson(int year, int month, int day, int index);
 
     // The "data" arrays as served for a date at the instant `now`.
     static std::string dataJson(int year, int month, int day, int64_t now);
@@ -61,9 +72,10 @@ private:
     void serve(const std::string& kind, const httplib::Request& request, httplib::Response& response);
 
     MarketScript& m_script;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::function<int64_t()> m_clock;
     std::chrono::milliseconds m_delay{0};
+    std::function<int(const std::string&)> m_publisher;
 };
 
 }  // namespace peers

@@ -92,6 +92,8 @@ MarketPeer::MarketPeer(const Options& options)
     m_profiles = keepService<ProfileService>(m_services, m_script);
     m_services.push_back(std::make_unique<QuoteWallService>(m_script, m_board));
     m_news = keepService<NewsService>(m_services, m_script, *m_quote);
+    // Releases whose time has come go out as live items of the news flash.
+    m_calendar->setPublisher([this](const std::string& json) { return m_news->pushNews(json); });
     m_bulletins = keepService<BulletinService>(m_services, m_script);
     m_contracts = keepService<ContractService>(m_services, m_script, m_board);
     for (auto& service : m_services) {

@@ -17,7 +17,8 @@
 // approved for the first account that many seconds after it was issued, so
 // that a local run can sign in by QR code. With --news-every the news flash
 // pushes a live item (now and then an important one, an update or a
-// deletion) that often to every open quote link, the floater's too. With
+// deletion) that often to every open quote link, the floater's too. A
+// calendar release goes out as a live item when its time comes. With
 // --data-folder the members' user data (settings and layouts, watch-lists,
 // drawings) and the price alerts are kept in PATH between runs; without it,
 // only while the peer runs. With --update-package the version file offers
@@ -28,6 +29,7 @@
 #include "peers/market/BankDesk.h"
 #include "peers/market/BulletinService.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/CalendarService.h"
 #include "peers/market/NewsService.h"
 #include "peers/market/QrCodeService.h"
 #include "peers/market/TaFeedService.h"
@@ -260,7 +262,15 @@ int main(int argc, char** argv)
     if (newsEvery > 0)
         std::printf("market peer: news every %ld s\n", newsEvery);
     std::fflush(stdout);
-    while (!g_stop)
+    // Every second the releases that fell due since go out as live items.
+    int64_t published = peer.calendar().now();
+    while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int64_t now = peer.calendar().now();
+        if (now - published >= 1) {
+            peer.calendar().publishDue(published, now);
+            published = now;
+        }
+    }
     return 0;
 }

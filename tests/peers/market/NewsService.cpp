@@ -63,20 +63,17 @@ std::string newsItem(const std::string& id, const std::string& time, int importa
     return json + "}";
 }
 
-struct Release {
-    const char* country;
-    const char* period;
-    const char* name;
-    const char* unit;
-    const char* previous;
-    const char* consensus;
-    double actual;
-    int affect;
-    int star;
+const NewsService::Release kReleases[] = {
+    {"Japan", "Q4", "GDP", "%", "0.9", "", 1.2, 1, 4},
+    {"United States", "Dec", "Nonfarm Payrolls", "K", "227", "", 256, 0, 5},
+    {"China", "Dec", "CPI YoY", "%", "0.2", "0.1", 0.1, 0, 3},
+    {"Euro Zone", "Nov", "Retail Sales MoM", "%", "-0.5", "0.4", 0.1, 0, 2},
 };
 
-std::string releaseItem(const std::string& id, const std::string& time, int action, const Release& release,
-                        int64_t dataId, int indicatorId)
+}  // namespace
+
+std::string NewsService::releaseJson(const std::string& id, const std::string& time, int action,
+                                     const Release& release, int64_t dataId, int indicatorId)
 {
     char actual[32];
     std::snprintf(actual, sizeof(actual), "%.2f", release.actual);
@@ -93,15 +90,6 @@ std::string releaseItem(const std::string& id, const std::string& time, int acti
             ", \"affect\": " + std::to_string(release.affect) + ", \"star\": " + std::to_string(release.star) + "}}";
     return json;
 }
-
-const Release kReleases[] = {
-    {"Japan", "Q4", "GDP", "%", "0.9", "", 1.2, 1, 4},
-    {"United States", "Dec", "Nonfarm Payrolls", "K", "227", "", 256, 0, 5},
-    {"China", "Dec", "CPI YoY", "%", "0.2", "0.1", 0.1, 0, 3},
-    {"Euro Zone", "Nov", "Retail Sales MoM", "%", "-0.5", "0.4", 0.1, 0, 2},
-};
-
-}  // namespace
 
 NewsService::NewsService(MarketScript& script, GatewayPeer& quote) : m_script(script), m_quote(quote) {}
 
@@ -164,7 +152,7 @@ std::string NewsService::itemJson(int64_t index, const std::string& host)
                             "/news/pic/newsChart.png\"></a></p>",
                         "");
     case 4:
-        return releaseItem(id, time, 0, kReleases[(index / kCycle) % 4], index, 70 + int(index % 10));
+        return releaseJson(id, time, 0, kReleases[(index / kCycle) % 4], index, 70 + int(index % 10));
     case 5:
         return newsItem(id, time, 0, "[2]", 0, "For another channel: " + headline, "");
     case 6:
@@ -176,7 +164,7 @@ std::string NewsService::itemJson(int64_t index, const std::string& host)
     case 8:
         return newsItem(id, time, 0, "[5]", 0, "Markets???" + headline, "");
     case 9:
-        return releaseItem(id, time, 0, kReleases[1], index, 80 + int(index % 10));
+        return releaseJson(id, time, 0, kReleases[1], index, 80 + int(index % 10));
     case 10:
         return newsItem(id, time, 0, "[1]", 0, "<img src=\"" + pictures + "newsPhoto.png\">", "");
     default:
@@ -290,7 +278,7 @@ std::string NewsService::liveJson(int64_t step, int64_t now)
         return newsItem("live" + std::to_string(step - 1), time, 0, "[1]", 3, "", "");
     if (step % 6 == 4) {
         Release release = kReleases[(step / 6) % 4];
-        return releaseItem("live" + std::to_string(step), time, 1, release, 900000 + step, 90);
+        return releaseJson("live" + std::to_string(step), time, 1, release, 900000 + step, 90);
     }
     return newsItem("live" + std::to_string(step), time, step % 3 == 0 ? 1 : 0, "[1]", 1,
                     std::string(kHeadlines[step % 6]) + "<br/>Live from the desk", "");

@@ -66,6 +66,19 @@ public:
     static constexpr int64_t kItemSpacing = 420;
     static constexpr int kCycle = 12;
 
+    // A data release as the news flash carries it.
+    struct Release {
+        std::string country;
+        std::string period;
+        std::string name;
+        std::string unit;
+        std::string previous;
+        std::string consensus;
+        double actual = 0;
+        int affect = 0;
+        int star = 0;
+    };
+
     NewsService(MarketScript& script, GatewayPeer& quote);
     ~NewsService() override;
 
@@ -89,6 +102,10 @@ public:
     static std::string pageJson(int64_t bound, int64_t now, const std::string& host);
     // The live item of step k of the feed at the instant.
     static std::string liveJson(int64_t step, int64_t now);
+    // The item of a data release (type 1, channels 1 and 5; action 0
+    // leaves the action out), at the exchange's time text.
+    static std::string releaseJson(const std::string& id, const std::string& time, int action, const Release& release,
+                                   int64_t dataId, int indicatorId);
     // "YYYY-MM-DD HH:MM:SS" of the instant on the exchange's clock.
     static std::string exchangeTime(int64_t instant);
     // The "remark" array of the sample's items with a picture.

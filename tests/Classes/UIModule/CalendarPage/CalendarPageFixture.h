@@ -6,12 +6,15 @@
 // and tab back at their start.
 
 #include "Classes/UIModule/News/NewsFixture.h"
+#include "Classes/QuoteSignIn.h"
 
 #include "Classes/DataBase/FavoritesData.h"
 
 #include "Classes/UIModule/Calendar/CalendarDateScrollView.h"
 #include "Classes/UIModule/Calendar/CalendarWidget.h"
 #include "Classes/UIModule/CalendarPage/CalendarView.h"
+#include "engine/core/EventTouch.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Label.h"
 #include "peers/market/CalendarService.h"
 
@@ -29,10 +32,13 @@ protected:
         calendar->clearDays();
         calendar->filter = CalendarFilter();
         calendar->page = 0;
+        calendar->setUsage(SessionMgr::getInstance());
     }
 
     void TearDown() override
     {
+        calendar->setUsage(nullptr);
+        calendar->statusSelection = CalendarStatusSelection();
         WorldNeighbours::calendarPanel = nullptr;
         std::vector<uint32_t> reminded;
         for (const auto& entry : FavoritesData::getInstance()->getReminders().all())
@@ -49,6 +55,13 @@ protected:
     CalendarView* open()
     {
         start();
+        return showCalendar();
+    }
+
+    // The world scene's calendar page, shown by the left column's button,
+    // with today's releases.
+    CalendarView* showCalendar()
+    {
         auto* page = dynamic_cast<CalendarView*>(WorldScene::getInstance()->getCalendarPanel());
         EXPECT_NE(page, nullptr);
         if (page == nullptr)
@@ -58,6 +71,28 @@ protected:
         EXPECT_TRUE(page->isVisible());
         EXPECT_TRUE(framesUntil([&] { return sent("data") > 0 && !page->isBusy() && rowCount(page) > 0; }));
         return page;
+    }
+
+    // A finger pressed at one point of the window and lifted at another.
+    void touch(const engine::Vec2& down, const engine::Vec2& up)
+    {
+        engine::Touch finger(mainView);
+        const engine::Size window = director->getWinSizeForView(mainView);
+        ASSERT_NO_FATAL_FAILURE(placeTouch(finger, down, window));
+        engine::EventTouch event;
+        event.setEventCode(engine::EventTouch::EventCode::BEGAN);
+        event.setTouches({&finger});
+        director->getEventDispatcher()->dispatchEvent(&event, mainView);
+        ASSERT_NO_FATAL_FAILURE(placeTouch(finger, up, window));
+        event.setEventCode(engine::EventTouch::EventCode::ENDED);
+        director->getEventDispatcher()->dispatchEvent(&event, mainView);
+    }
+    // A tap on the middle of the node.
+    void tap(engine::Node* node)
+    {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        touch(at, at);
     }
 
     static int rowCount(CalendarView* page)
@@ -101,3 +136,15 @@ protected:
 
     CalendarData* calendar = CalendarData::getInstance();
 };
+
+// The same with a member signed in on the peer's quote gateway, which
+// carries the live items.
+class CalendarLiveTest : public QuoteSignIn<CalendarPageTest> {
+protected:
+    CalendarView* openSignedIn()
+    {
+        signIn();
+        return showCalendar();
+    }
+};
+

@@ -444,7 +444,11 @@ void TransactionMaster::onSwitchTransactionByInfo(EventCustom* event)
 
 void TransactionMaster::onSwitchBusiness()
 {
-    if (!isShown() && WorldScene::exists())
+    // The main scene's own area answers; another one listening in the same
+    // window leaves it alone.
+    if (!WorldScene::exists() || WorldScene::getInstance()->getTradingArea() != this)
+        return;
+    if (!isShown())
         WorldScene::getInstance()->switchLeftPanel(WorldScene::kTrading, true);
     showBankPage();
 }

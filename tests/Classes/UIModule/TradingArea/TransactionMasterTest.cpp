@@ -129,20 +129,22 @@ TEST_F(TransactionMasterTest, TheBankPageComesAfterTheBankSignInAndGoesWithItsSi
     shell->removeFromParent();
 }
 
-TEST_F(TransactionMasterTest, AnAcceptedBankSignInOpensTheAreaOnTheBankPage)
+TEST_F(TransactionMasterTest, AnAcceptedBankSignInOpensTheMainScenesAreaAndLeavesOthersAlone)
 {
-    TwoPageArea* shell = TwoPageArea::create(400, 560);
-    ASSERT_NE(shell, nullptr);
-    world->addChild(shell);
-    shell->onShow();
+    TwoPageArea* other = TwoPageArea::create(400, 560);
+    ASSERT_NE(other, nullptr);
+    world->addChild(other);
+    other->onShow();
     BusinessManager::getInstance()->setAccountState(BusinessManager::kAccountReady);
+    SessionMgr::getInstance()->clearEvents();
     director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), "switchBusiness", nullptr);
-    EXPECT_EQ(shell->getCurrentKind(), TransactionMaster::kBankPage);
-    // The dock's own area, which has no bank page, shows and stays on the
-    // demo page.
+    // The main scene's area shows; it has no bank page, so it stays on the
+    // demo page and reports no switch.
     EXPECT_TRUE(area->isShown());
     EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
-    shell->removeFromParent();
+    EXPECT_EQ(usage(), std::vector<std::string>{"dingdan"});
+    EXPECT_EQ(other->getCurrentKind(), TransactionMaster::kDemoPage);
+    other->removeFromParent();
 }
 
 TEST_F(TransactionMasterTest, TheWidthStaysWithinTheWindow)

@@ -297,3 +297,34 @@ TEST_F(SimulatedLayerTest, AHistoryPageThatDoesNotComeGivesTheLoadMoreBack)
     EXPECT_TRUE(loadMore->isVisible());
     history->removeFromParent();
 }
+
+TEST_F(SimulatedLayerTest, QuotesOfTradedSymbolsMoveTheTicketsAndTheDollarRateReachesTheStore)
+{
+    std::vector<GeneratedSymbol> symbols = generatedSymbols(2);
+    symbols.push_back({"NY$", "USDCNY", "美元人民币", "1", 4, true, {}, 7.1});
+    ASSERT_TRUE(installSymbolList(symbolListJson(symbols)));
+    showArea();
+    store()->deaWithHistoryOrder(1, report("T1", '2'));
+    page->refreshCurrentList();
+    EventProbe totals(OrderRecordManager::kTotalDataEvent);
+
+    QuoteRecord quote;
+    quote.bid = 7.1f;
+    quote.ask = 7.2f;
+    EXPECT_FALSE(page->applyQuote("USDCNY.NY$", quote, nullptr)) << "no ticket of the rate's symbol";
+    EXPECT_FLOAT_EQ(store()->getUsdCnyBid(), 7.1f);
+    EXPECT_FLOAT_EQ(store()->getUsdCnyAsk(), 7.2f);
+    EXPECT_EQ(totals.count, 1);
+
+    // A bank contract, a symbol not traded here and an unknown one change
+    // nothing.
+    for (const char* code : {"Au(T+D).ICBCM", "USDCNH.FXCM", "NOSUCH.GOODS"}) {
+        EXPECT_FALSE(page->applyQuote(code, quote, nullptr)) << code;
+        EXPECT_EQ(totals.count, 1) << code;
+    }
+
+    quote.bid = 2010;
+    quote.ask = 2010.5f;
+    EXPECT_TRUE(page->applyQuote("XAUUSD.GOODS", quote, nullptr));
+    EXPECT_EQ(totals.count, 2);
+}

@@ -298,6 +298,9 @@ protected:
         engine::UserDefault::destroyInstance();
         UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
         engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+        // The trading area offers the bank's sign-in once the trade gateway
+        // signed the member in; the runs here have no bank business.
+        engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", true);
         engine::UserDefault::getInstance()->flush();
         started.run = start();
         started.window = waitForWindow(*started.run);
@@ -883,9 +886,6 @@ TEST_F(ProgramRunTest, TheTradingButtonShowsTheDemoTradingPage)
     const Geometry shown = geometry(window);
     const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
     const Box dock{left, top, 400, bottom - top};
-    // The news column that opens at start closes first (the second button).
-    clickAt(window, 30, top + 90);
-    usleep(1000000);
     const Screenshot before(display, window, shown.width, shown.height);
     const size_t logged = programLog().size();
     // The fifth button of the left column.

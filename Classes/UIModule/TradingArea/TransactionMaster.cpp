@@ -77,6 +77,8 @@ bool TransactionMaster::init(const Color3B& colour, float width, float height)
 {
     if (!initDockedPanel(colour, width, height, true))
         return false;
+    // The dock shows it when asked.
+    CPanelBase::onHide();
     addEventListeners();
 
     m_background = plainRect(Size(width - scaled(1), height), skin(7));

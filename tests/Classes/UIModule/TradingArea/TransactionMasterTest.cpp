@@ -4,6 +4,7 @@
 
 #include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/UIModule/BusinessDeal/BusinessLogin2.h"
 #include "Classes/UIModule/GeneralModule/LabelTabControl.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/core/EventDispatcher.h"
@@ -61,6 +62,9 @@ protected:
 
 TEST_F(TransactionMasterTest, TheDockShowsTheDemoPageAndReportsIt)
 {
+    // Made hidden: the dock leaves the chart area as it is until asked.
+    EXPECT_FALSE(area->isShown());
+    EXPECT_FALSE(area->isVisible());
     EXPECT_FALSE(page->isVisible());
     showArea();
     EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
@@ -275,4 +279,19 @@ TEST_F(TransactionMasterTest, ThePlaceholderCentresItsPictureTextAndButtonOrDrop
         EXPECT_EQ(placeholder->getOrderButton()->getPosition(), engine::Vec2(200, c.buttonY)) << c.height;
         EXPECT_EQ(placeholder->getOrderButton()->isVisible(), c.button);
     }
+}
+
+TEST_F(TransactionMasterTest, TheBanksSignInOfferOpensTheBankLoginAndItsEndClosesIt)
+{
+    // The account opening's panels shown keep it away.
+    BusinessManager::getInstance()->setOpeningShown(true);
+    director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
+    EXPECT_EQ(BusinessLogin2::getInstance(), nullptr);
+    BusinessManager::getInstance()->setOpeningShown(false);
+
+    director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
+    ASSERT_NE(BusinessLogin2::getInstance(), nullptr);
+    EXPECT_TRUE(BusinessLogin2::getInstance()->isVisible());
+    director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onHideBusinessLogin", nullptr);
+    EXPECT_FALSE(BusinessLogin2::getInstance() != nullptr && BusinessLogin2::getInstance()->isVisible());
 }

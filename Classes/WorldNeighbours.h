@@ -95,6 +95,8 @@ public:
     // Its pages learn that they now live in the main window (true) or the
     // mini window.
     virtual void notifyPanels(bool inMainWindow) = 0;
+    // The user signed out: its pages start again from empty stores.
+    virtual void resetPages() = 0;
 };
 
 // The quote wall (QuoteWallLayer), a popup over the chart area.

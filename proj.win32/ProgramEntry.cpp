@@ -22,6 +22,7 @@
 #include "Classes/UIModule/QuoteWall/QuoteWallLayer.h"
 #include "Classes/UIModule/Setting/SettingPanel.h"
 #include "Classes/UIModule/Setting/UpdatePanel.h"
+#include "Classes/UIModule/TradingArea/TransactionMaster.h"
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/BusinessTransaction.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
@@ -78,7 +79,8 @@ int quorvanMain(int argc, char** argv)
     // hand rules, the top bar the trading user menu; the main scene and the
     // mini window get the quote wall; the chart panes' order entry gets the
     // demo account's form; the bank funds page its account drop-down; the
-    // main scene its settings dialog, the connecting stage its updater.
+    // main scene its settings dialog, the connecting stage its updater; the
+    // dock and the mini window get the trading area.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -111,6 +113,7 @@ int quorvanMain(int argc, char** argv)
     SimulatedTransaction::install();
     BusinessTransaction::install();
     BusinessElectronicSelect::install();
+    TransactionMaster::install();
     int status = 0;
     {
         AppDelegate application;

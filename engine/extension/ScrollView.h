@@ -81,6 +81,13 @@ public:
     // The node's own size becomes the view size.
     void setViewSize(const Size& size);
     Node* getContainer() const { return m_container; }
+    // Offsets past the allowed ones are taken (and glide back) or not.
+    void setBounceable(bool bounceable) { m_bounceable = bounceable; }
+    bool isBounceable() const { return m_bounceable; }
+    // A one-finger gesture holds the view / the gesture passed the drag
+    // threshold.
+    bool isDragging() const { return m_dragging; }
+    bool isTouchMoved() const { return m_touchMoved; }
     // The container's position.
     Vec2 getContentOffset() const;
     void setContentOffsetInDuration(const Vec2& offset, float duration);

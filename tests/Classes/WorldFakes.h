@@ -125,6 +125,7 @@ public:
     void setColorsInverted(bool inverted) override { note(std::string("trading inverted ") + (inverted ? "1" : "0")); }
     void collectSymbols(std::vector<std::string>& codes) override { codes.push_back("TRADE.X"); }
     void notifyPanels(bool inMainWindow) override { note(std::string("trading in main ") + (inMainWindow ? "1" : "0")); }
+    void resetPages() override { note("trading reset"); }
 };
 
 class FakeLogin : public FakeNode<LoginPopup> {

@@ -264,6 +264,9 @@ protected:
         engine::UserDefault::destroyInstance();
         UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
         engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+        // The trading area offers the bank's sign-in once the trade gateway
+        // signed the member in; the runs here have no bank business.
+        engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", true);
         engine::UserDefault::getInstance()->flush();
         started.run = start();
         started.window = waitForWindow(*started.run);
@@ -308,6 +311,15 @@ protected:
         for (int round = 0; round < 3000 && count() < times; ++round)
             usleep(10000);
         return count() >= times;
+    }
+
+    // The signed-in program's world scene in place and its animations ended.
+    void waitForWorld(const StoredPairRun& signedIn)
+    {
+        ASSERT_TRUE(signedIn.run);
+        ASSERT_NE(signedIn.window, 0u) << signedIn.run->output();
+        ASSERT_TRUE(waitForLog(*signedIn.run, "ConnectingLayer removed")) << programLog();
+        usleep(1500000);
     }
 
     // Waits up to 30 seconds for the line in the program's log.
@@ -793,12 +805,9 @@ TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
 TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpensItsSymbol)
 {
     StoredPairRun signedIn = startWithStoredPair();
-    ASSERT_TRUE(signedIn.run);
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
     SpawnedProgram* run = signedIn.run.get();
     const Window window = signedIn.window;
-    ASSERT_NE(window, 0u) << run->output();
-    ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
-    usleep(1500000);
 
     const Geometry shown = geometry(window);
     const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
@@ -868,6 +877,32 @@ TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpen
     for (const char* key : {"e", "u", "r"})
         pressKey(window, key);
     EXPECT_TRUE(waitFor(tilesCovered)) << "the results over the board";
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// The left column's trading button opens the trading area on the demo
+// account's page: the member has no ticket yet, so the page shows its empty
+// list's placeholder, and the dock beside the left column is drawn anew.
+TEST_F(ProgramRunTest, TheTradingButtonShowsTheDemoTradingPage)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+
+    const Geometry shown = geometry(window);
+    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const Box dock{left, top, 400, bottom - top};
+    const Screenshot before(display, window, shown.width, shown.height);
+    const size_t logged = programLog().size();
+    // The fifth button of the left column.
+    clickAt(window, 30, top + 270);
+    EXPECT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", logged)) << programLog();
+    EXPECT_TRUE(waitForLogAfter(*run, "TransactionOrderEmpty::show", logged)) << programLog();
+    bool drawn = false;
+    for (int round = 0; round < 50 && !drawn && !run->finished(); ++round, usleep(100000))
+        drawn = Screenshot(display, window, shown.width, shown.height).differs(before, dock);
+    EXPECT_TRUE(drawn);
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

@@ -6,6 +6,8 @@
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
+#include "Classes/WorldNeighbours.h"
+#include "Classes/WorldScene.h"
 
 #include <algorithm>
 #include <ctime>
@@ -291,4 +293,9 @@ void OrderRecordManager::resetFilterDates()
     setPageMaxTime(0);
     setRangeMinTime(0);
     setRangeMaxTime(0);
+    // The main window's trading area empties this store and starts its
+    // pages again.
+    if (WorldScene::exists())
+        if (TradingArea* area = WorldScene::getInstance()->getTradingArea())
+            area->resetPages();
 }

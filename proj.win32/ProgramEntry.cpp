@@ -21,6 +21,7 @@
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
+#include "Classes/UIModule/Transaction/SelectOrderTime2Panel.h"
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
@@ -70,7 +71,8 @@ int quorvanMain(int argc, char** argv)
     // tooltips, the charts and the top bar get the demo account's store and
     // hand rules, the top bar the trading user menu; the main scene and the
     // mini window get the quote wall; the chart panes' order entry gets the
-    // demo account's form; the bank funds page its account drop-down.
+    // demo account's form; the bank funds page its account drop-down and
+    // the date picker of its date buttons.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -99,6 +101,7 @@ int quorvanMain(int argc, char** argv)
     QuoteWallLayer::install();
     SimulatedTransaction::install();
     BusinessElectronicSelect::install();
+    SelectOrderTime2Panel::install();
     AppDelegate application;
     return application.run();
 }

@@ -20,6 +20,7 @@
 #include "Classes/UIModule/Transaction/SceneInput.h"
 #include "Classes/UIModule/Transaction/SelectOrderTime2Panel.h"
 #include "engine/core/Ref.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/director/Director.h"
 #include "engine/scene/DelayTime.h"
@@ -536,7 +537,8 @@ void OrderFilterView::onConfirm(PanelButton* button)
         store->ensureHistoryRange();
         if (m_confirmCallback)
             m_confirmCallback(kModeHistory, 3, true);
-        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, kHistoryHandleEvent);
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(getDirectorServices()->getOpenGLView(),
+                                                                          kHistoryHandleEvent);
         hidePanel();
         break;
     }

@@ -47,7 +47,7 @@ void BusinessInfoByCommission::setRecord(const BankOrderRecord& order)
     setValue(0, order.contractId);
     setValue(1, "trading_type_" + number(order.tradingType));
     setValue(2, number(order.orderNo));
-    setValue(3, "bOrderStatue_" + number(order.status));
+    setValue(3, bankOrderStatusKey(order.status));
     setValue(4, order.tradeDate + " " + order.declareTime);
     std::snprintf(key, sizeof key, "bType_%d_%d", order.businessDirection, order.positionFlag);
     setValue(5, key);

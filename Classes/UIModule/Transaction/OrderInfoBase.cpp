@@ -222,7 +222,9 @@ void OrderInfoBase::showAt(const Vec2& point)
         // Raised to keep its bottom off the scene's edge; the arrow moves
         // down inside it, but not below its lowest place.
         setPosition(point.x, kBottomMargin * s + below);
-        arrowY = std::max(kLowestArrow * s, convertToNodeSpace(point).y);
+        // The point in the panel's own height, whatever scale the panel
+        // is drawn at now.
+        arrowY = std::max(kLowestArrow * s, point.y - kBottomMargin * s);
     } else {
         setPosition(point);
     }

@@ -1,16 +1,13 @@
 // The order filter and its date picker: where the filter opens, the ranges
 // it writes into the list stores (whole days for the demo lists, dates for
 // the bank's), when a range applies and what is refused.
+#include "FilterPick.h"
 #include "TransactionFixture.h"
 
-#include "Classes/DataBase/CalendarData.h"
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/OrderFilterData.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/Transaction/OrderFilterView.h"
-#include "Classes/UIModule/Transaction/OrderRecorRili2View.h"
-#include "Classes/UIModule/Transaction/SelectOrderTime2Panel.h"
 #include "engine/core/PoolManager.h"
 #include "engine/scene/Label.h"
 
@@ -82,21 +79,6 @@ protected:
             [this](int k, int i, bool f) { applied.push_back({k, i, f}); });
     }
 
-    // Opens the picker of the field, shows the day's month and presses "ok"
-    // on the day, as the user does.
-    static void pick(OrderFilterView* view, int tag, int year, int month, int day)
-    {
-        view->btnTimeZoomCallback(view->getDateField(tag));
-        SelectOrderTime2Panel* picker = view->getPicker();
-        ASSERT_NE(picker, nullptr);
-        CalendarDate& selected = CalendarData::getInstance()->selectedDate;
-        selected.year = year;
-        selected.month = month;
-        selected.day = day;
-        picker->getCalendar()->showMonth(year, month);
-        picker->onButton(picker->getOkButton());
-    }
-
     static Parts parts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
     {
         return Parts{second, minute, hour, day, month, year, 0, 0, 0};
@@ -134,7 +116,7 @@ TEST_F(OrderFilterViewTest, TheOrdersRangeAppliesOnItsSecondDateAndStoresWholeDa
     OrderFilterView* view = open(2, false);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->hasOkButton());
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kOrderStartTag, 2024, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kOrderStartTag, 2024, 3, 1));
     // Only a start: the view stays.
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(OrderFilterView::getInstance(), view);
@@ -142,7 +124,7 @@ TEST_F(OrderFilterViewTest, TheOrdersRangeAppliesOnItsSecondDateAndStoresWholeDa
     EXPECT_FALSE(view->getStartPlaceholder()->isVisible());
     EXPECT_TRUE(view->getEndPlaceholder()->isVisible());
 
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kOrderEndTag, 2024, 3, 5));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kOrderEndTag, 2024, 3, 5));
     EXPECT_EQ(applied, (std::vector<Applied>{{2, 3, true}}));
     finishFrame();
     EXPECT_EQ(OrderFilterView::getInstance(), nullptr);
@@ -155,15 +137,15 @@ TEST_F(OrderFilterViewTest, AStartAfterTheStoredEndIsRefusedAndTheFieldKeepsItsV
 {
     OrderFilterView* view = open(1, false);
     ASSERT_NE(view, nullptr);
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kHistoryStartTag, 2024, 3, 1));
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kHistoryEndTag, 2024, 3, 5));
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kHistoryStartTag, 2024, 3, 6));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kHistoryStartTag, 2024, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kHistoryEndTag, 2024, 3, 5));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kHistoryStartTag, 2024, 3, 6));
     EXPECT_EQ(notices.keyNotices, (std::vector<std::string>{"jusgeTimeEnd 5.0"}));
     EXPECT_EQ(view->getStartLabel()->getString(), "2024-3-1");
     EXPECT_EQ(demoDate(store()->getHistoryBeginDate()), (std::vector<int>{2024, 3, 1, 0, 0, 0}));
 
     // The same day as the end is no start after it.
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kHistoryStartTag, 2024, 3, 5));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kHistoryStartTag, 2024, 3, 5));
     EXPECT_EQ(view->getStartLabel()->getString(), "2024-3-5");
     EXPECT_EQ(notices.keyNotices.size(), 1u);
     // With "ok" only the button applies.
@@ -175,12 +157,12 @@ TEST_F(OrderFilterViewTest, BankRangesApplyOnOkWithBothBoundsAndKeepSecondZero)
     OrderFilterView* view = open(6, true, 2);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getTag(), 6);
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kBankStartTag, 2024, 2, 10));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kBankStartTag, 2024, 2, 10));
     view->onConfirm(view->getOkButton());
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(OrderFilterView::getInstance(), view);
 
-    ASSERT_NO_FATAL_FAILURE(pick(view, OrderFilterView::kBankEndTag, 2024, 2, 20));
+    ASSERT_NO_FATAL_FAILURE(pickDate(view, OrderFilterView::kBankEndTag, 2024, 2, 20));
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(OrderFilterView::getListEnd(-1), parts(2024, 2, 20));
     view->onConfirm(view->getOkButton());

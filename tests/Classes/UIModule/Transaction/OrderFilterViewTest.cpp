@@ -7,6 +7,8 @@
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/OrderFilterData.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
+#include "Classes/UIModule/GeneralModule/MyScrollView.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/core/PoolManager.h"
 #include "engine/scene/Label.h"
@@ -217,6 +219,27 @@ TEST_F(OrderFilterViewTest, ThePickerTakesOnlyADayOfTheMonthShown)
     picker->getCalendar()->onPrevMonth();
     picker->onButton(picker->getOkButton());
     EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(OrderFilterViewTest, WithTheTimeShownAnHourIsChosenFromItsList)
+{
+    SelectOrderTime2Panel* picker = SelectOrderTime2Panel::create(true);
+    ASSERT_NE(picker, nullptr);
+    scene->addChild(picker);
+    ASSERT_TRUE(picker->getHourButton()->isVisible());
+    picker->onButton(picker->getHourButton());
+    Node* drop = picker->getDropList();
+    ASSERT_NE(drop, nullptr);
+    MyScrollView* hours = nullptr;
+    for (Node* child : drop->getChildren())
+        if ((hours = dynamic_cast<MyScrollView*>(child)) != nullptr)
+            break;
+    ASSERT_NE(hours, nullptr);
+    ASSERT_EQ(hours->getItems().size(), 24u);
+    hours->getItems()[7]->performClick();
+    EXPECT_EQ(picker->getDropList(), nullptr);
+    EXPECT_EQ(picker->getHourLabel()->getString(), "07");
+    EXPECT_EQ(OrderFilterData::getInstance()->getHour(), 7);
 }
 
 TEST_F(OrderFilterViewTest, TheSideButtonsReportAtOnceAndMoveTheSelection)

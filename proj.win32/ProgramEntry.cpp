@@ -27,6 +27,7 @@
 #include "Classes/UIModule/Transaction/BusinessTransaction.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
+#include "Classes/UIModule/Transaction/SelectOrderTime2Panel.h"
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/UIModule/Transaction/TransactionManager.h"
 #include "engine/window/GLView.h"
@@ -78,9 +79,10 @@ int quorvanMain(int argc, char** argv)
     // tooltips, the charts and the top bar get the demo account's store and
     // hand rules, the top bar the trading user menu; the main scene and the
     // mini window get the quote wall; the chart panes' order entry gets the
-    // demo account's form; the bank funds page its account drop-down; the
-    // main scene its settings dialog, the connecting stage its updater; the
-    // dock and the mini window get the trading area.
+    // demo account's form; the bank funds page its account drop-down and
+    // the date picker of its date buttons; the main scene its settings
+    // dialog, the connecting stage its updater; the dock and the mini window
+    // get the trading area.
     CursorTextFields::install();
     WaitingView::install();
     PopupNotices::install();
@@ -113,6 +115,7 @@ int quorvanMain(int argc, char** argv)
     SimulatedTransaction::install();
     BusinessTransaction::install();
     BusinessElectronicSelect::install();
+    SelectOrderTime2Panel::install();
     TransactionMaster::install();
     int status = 0;
     {

@@ -23,6 +23,8 @@
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
 #include "Classes/UIModule/TradingArea/TransactionOrderEmpty.h"
+#include "Classes/UIModule/Transaction/OrderInfoByOrder.h"
+#include "Classes/UIModule/Transaction/OrderInfoByPosition.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/SimulatedHistoryScroll.h"
 #include "Classes/UIModule/Transaction/SimulatedOrderScroll.h"
@@ -145,6 +147,35 @@ void SimulatedLayer::hidePage()
         list->closeRowMenu();
 }
 
+void SimulatedLayer::onRowHover(int key, ScrollViewItem* row)
+{
+    SimulatedOrderScroll* list = listOf(key);
+    if (row == nullptr || list == nullptr || !m_shown)
+        return;
+    const auto unmarkRows = [this, key] {
+        if (SimulatedOrderScroll* owner = listOf(key))
+            owner->resetItemsHighlight();
+    };
+    if (key == kTicketList) {
+        DemoOrderRecord* record = list->recordOf(row);
+        if (record == nullptr)
+            return;
+        if (OrderInfoByOrder* info = OrderInfoByOrder::showInfo(record, OrderInfoBase::pointBeside(row), list)) {
+            OrderInfoByOrder::updateInfo(record);
+            info->setCloseCallback(unmarkRows);
+        }
+    } else if (auto* positions = dynamic_cast<SimulatedPositionScroll*>(list)) {
+        OrderRecordManager::PositionValue* position = positions->positionOf(row);
+        if (position == nullptr)
+            return;
+        if (OrderInfoByPosition* info =
+                OrderInfoByPosition::showInfo(position, OrderInfoBase::pointBeside(row), list)) {
+            OrderInfoByPosition::updateInfo(position);
+            info->setCloseCallback(unmarkRows);
+        }
+    }
+}
+
 void SimulatedLayer::setControlsEnabled(bool enabled)
 {
     TransactionLayer::setControlsEnabled(enabled);
@@ -226,6 +257,8 @@ SimulatedOrderScroll* SimulatedLayer::createListView(int key, const Size& size, 
     }
     if (list == nullptr)
         return nullptr;
+    if (key != kHistoryList)
+        list->setRowHoverHandler([this, key](ScrollViewItem* row) { onRowHover(key, row); });
     // A click on a row of any list keeps its offset; on a ticket it also
     // opens or closes the ticket's menu.
     list->setRowClickCallback([this, list, key](ScrollViewItem* row) {
@@ -533,6 +566,9 @@ void SimulatedLayer::onUpdateOrder(EventCustom* event)
     if (data == nullptr || !isVisible())
         return;
     loadList(data->kind, data->index, data->flag != 0);
+    // An open detail view shows its record as it is now.
+    OrderInfoByOrder::updateInfo(nullptr);
+    OrderInfoByPosition::updateInfo(nullptr);
 }
 
 void SimulatedLayer::onHistoryHandle()

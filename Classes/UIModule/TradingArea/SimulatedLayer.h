@@ -63,6 +63,8 @@ public:
     // A button of a ticket's menu.
     void onRowAction(engine::Node* button);
     void onRowMenu(ScrollViewItem* row);
+    // Resting on a ticket or a position opens its detail view beside it.
+    void onRowHover(int key, ScrollViewItem* row);
     // The history's last row asks for the page before the oldest ticket.
     void onLoadMore(engine::Node* button);
     void onLoadMoreTimeout(float elapsed);

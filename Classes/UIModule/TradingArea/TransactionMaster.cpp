@@ -15,6 +15,8 @@
 #include "Classes/UIModule/TradingArea/SimulatedLayer.h"
 #include "Classes/UIModule/TradingArea/TransactionLayer.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
+#include "Classes/UIModule/Transaction/SimulatedHistoryLayer.h"
+#include "Classes/UIModule/Transaction/SimulatedHistoryPanel.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
@@ -218,6 +220,10 @@ void TransactionMaster::setPanelSize(float width, float height)
     m_backButton->setEventsEnabled(false);
     for (TransactionLayer* page : m_pages)
         page->setPageSize(w, height);
+    if (SimulatedHistoryPanel* history = demoHistory()) {
+        history->setPanelSize(w, height);
+        history->setPosition(0, 0);
+    }
 }
 
 // ---- showing
@@ -236,6 +242,19 @@ void TransactionMaster::onHide()
     setButtonsEnabled(false);
     for (TransactionLayer* page : m_pages)
         page->hidePage();
+    hideHistoryPanels();
+}
+
+SimulatedHistoryPanel* TransactionMaster::demoHistory() const
+{
+    SimulatedHistoryPanel* history = SimulatedHistoryPanel::getInstance();
+    return history != nullptr && history->getParent() == this ? history : nullptr;
+}
+
+void TransactionMaster::hideHistoryPanels()
+{
+    if (SimulatedHistoryPanel* history = demoHistory(); history != nullptr && history->isVisible())
+        history->hidePanel();
 }
 
 void TransactionMaster::setButtonsEnabled(bool enabled)
@@ -274,6 +293,8 @@ void TransactionMaster::showCurrentPage()
         return;
     m_currentPage->showPage();
     m_currentPage->refreshCurrentList();
+    if (SimulatedHistoryPanel* history = demoHistory())
+        history->refreshIfVisible();
 }
 
 bool TransactionMaster::showBankPage()
@@ -348,8 +369,10 @@ void TransactionMaster::setResetMode(bool reset)
 
 void TransactionMaster::showHistoryPanel(int kind)
 {
-    // The histories come in a later version.
-    if ((kind == kBankPage || kind == kDemoPage) && WorldScene::exists())
+    if (kind == kDemoPage)
+        SimulatedHistoryPanel::open(this);
+    // The bank's history comes in a later version.
+    else if (kind == kBankPage && WorldScene::exists())
         WorldScene::getInstance()->showLaterScreenNotice();
 }
 
@@ -359,6 +382,8 @@ void TransactionMaster::setColorsInverted(bool inverted)
 {
     for (TransactionLayer* page : m_pages)
         page->setColorInverted(inverted);
+    if (SimulatedHistoryPanel* history = demoHistory())
+        history->getPage()->setColorInverted(inverted);
 }
 
 void TransactionMaster::collectSymbols(std::vector<std::string>& codes)
@@ -371,6 +396,7 @@ void TransactionMaster::notifyPanels(bool inMainWindow)
 {
     for (TransactionLayer* page : m_pages)
         page->onShellNotified(inMainWindow);
+    hideHistoryPanels();
 }
 
 void TransactionMaster::resetPages()

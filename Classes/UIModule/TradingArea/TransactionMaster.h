@@ -15,6 +15,7 @@ class Sprite;
 }  // namespace engine
 class LabelTabControl;
 class PanelButton;
+class SimulatedHistoryPanel;
 class TransactionLayer;
 
 // The trading area of the left column (and the mini window's own): it holds
@@ -56,7 +57,10 @@ public:
     void setFilterText(const std::string& text);
     void setResetMode(bool reset);
     // The history of the page kind.
+    // The demo history opens over the area; the bank's is not built yet.
     void showHistoryPanel(int kind);
+    // The demo history panel when this area holds it.
+    SimulatedHistoryPanel* demoHistory() const;
 
     // TradingArea
     LeftPanelBase* getPanel() override { return this; }
@@ -92,6 +96,7 @@ protected:
     virtual TransactionLayer* createPage(int kind, const engine::Vec2& origin, const engine::Size& size);
 
 private:
+    void hideHistoryPanels();
     void createPages();
     void addEventListeners();
     void removeEventListeners();

@@ -340,6 +340,35 @@ DemoTradingEngine::Outbox DemoTradingEngine::setStops(uint32_t account, const st
     return out;
 }
 
+bool DemoTradingEngine::addClosedTicket(uint32_t account, const std::string& key, int64_t openTime, double move)
+{
+    DemoSymbol symbol;
+    if (!m_quotes.find(key, symbol))
+        return false;
+    constexpr int64_t kHourMs = 3600000;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Book& accountBook = book(account);
+    DemoTicket ticket;
+    ticket.id = nextTicketId();
+    ticket.serial = "script";
+    ticket.code = symbol.code;
+    ticket.exchange = symbol.exchange;
+    ticket.price = symbol.ask;
+    ticket.hands = 1;
+    ticket.side = 'B';
+    ticket.openTime = openTime;
+    ticket.fillPrice = symbol.ask;
+    ticket.contractSize = symbol.contractSize;
+    ticket.handScale = symbol.handScale;
+    ticket.closePrice = symbol.ask + move;
+    ticket.closeTime = openTime + kHourMs;
+    ticket.profit = move * lots(ticket) * ticket.contractSize;
+    ticket.status = '6';
+    accountBook.balance += ticket.profit;
+    accountBook.tickets.emplace(ticket.id, ticket);
+    return true;
+}
+
 DemoTradingEngine::Outbox DemoTradingEngine::historyPage(uint32_t account, uint8_t listKind, int64_t begin, int64_t end)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

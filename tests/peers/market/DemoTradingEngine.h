@@ -97,6 +97,12 @@ public:
     // 30020: one answer per symbol.
     Outbox symbolStats(const std::vector<std::string>& keys);
 
+    // A script's past: a ticket of the symbol (one hand bought at its
+    // current ask) opened at the time (ms) and closed an hour later `move`
+    // higher, already finished. False for a symbol the demo account does
+    // not trade.
+    bool addClosedTicket(uint32_t account, const std::string& key, int64_t openTime, double move);
+
     // Fills pending orders and closes tickets at their stops where the
     // quotes as they are now reach them. The messages per account.
     std::map<uint32_t, Outbox> match();

@@ -4,7 +4,7 @@
 //               [--trade-port N] [--ca-file PATH] [--account NAME:PASSWORD]...
 //               [--qr-approve-after SECONDS] [--news-every SECONDS]
 //               [--data-folder PATH] [--update-package FILE]
-//               [--bulletin-after SECONDS]
+//               [--bulletin-after SECONDS] [--demo-history DAY[,DAY]...]
 //
 // The ports are those that the program's configuration names ($webPort,
 // $quoteGatewayPort and $tradeGatewayPort of res/database/config.txt, or of
@@ -24,10 +24,13 @@
 // only while the peer runs. With --update-package the version file offers
 // build 1118 and the peer serves FILE (a zip of program files) as its update
 // package. With --bulletin-after every member's sign-in is followed that many
-// seconds later by a new bulletin that pops up.
+// seconds later by a new bulletin that pops up. With --demo-history the first
+// account's demo account has a closed ticket of gold on each day
+// (YYYY-MM-DD, opened at 10:00 local time).
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/BulletinService.h"
+#include "peers/market/DemoTradingEngine.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/CalendarService.h"
 #include "peers/market/NewsService.h"
@@ -45,6 +48,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,7 +73,7 @@ int usage()
                  "usage: market_peer [--config FILE] [--web-port N] [--quote-port N] [--trade-port N] "
                  "[--ca-file PATH] [--account NAME:PASSWORD]... [--qr-approve-after SECONDS] "
                  "[--news-every SECONDS] [--data-folder PATH] [--update-package FILE] "
-                 "[--bulletin-after SECONDS]\n");
+                 "[--bulletin-after SECONDS] [--demo-history DAY[,DAY]...]\n");
     return 2;
 }
 
@@ -132,6 +137,27 @@ bool setUpTaFeed(const ConfigSource& source, peers::MarketPeer& peer)
     return true;
 }
 
+// The days of a list "YYYY-MM-DD,YYYY-MM-DD" as their 10:00 local time in
+// milliseconds; false for a text that is no such list.
+bool readDemoDays(const char* text, std::vector<int64_t>& times)
+{
+    std::stringstream list(text);
+    std::string day;
+    while (std::getline(list, day, ',')) {
+        std::tm local{};
+        char rest = 0;
+        if (std::sscanf(day.c_str(), "%d-%d-%d%c", &local.tm_year, &local.tm_mon, &local.tm_mday, &rest) != 3 ||
+            local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31)
+            return false;
+        local.tm_year -= 1900;
+        local.tm_mon -= 1;
+        local.tm_hour = 10;
+        local.tm_isdst = -1;
+        times.push_back(int64_t(std::mktime(&local)) * 1000);
+    }
+    return !times.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -146,6 +172,7 @@ int main(int argc, char** argv)
     long bulletinAfter = 0;
     std::string dataFolder;
     std::string updatePackage;
+    std::vector<int64_t> demoDays;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--config")
             config = argv[i + 1];
@@ -180,6 +207,9 @@ int main(int argc, char** argv)
             if (colon == nullptr || colon == value || colon[1] == '\0')
                 return usage();
             accounts.emplace_back(std::string(value, colon), std::string(colon + 1));
+        } else if (option == "--demo-history") {
+            if (!readDemoDays(value, demoDays))
+                return usage();
         } else if (option == "--data-folder") {
             dataFolder = value;
         } else if (option == "--update-package") {
@@ -219,6 +249,13 @@ int main(int argc, char** argv)
     }
     for (const auto& account : accounts)
         peer.script().addMember(account.first, account.second);
+    const std::optional<peers::MarketAccount> first = peer.script().findAccount(accounts.front().first);
+    for (const int64_t openTime : demoDays) {
+        if (!first || !peer.demo().addClosedTicket(first->userId, "XAUUSD.GOODS", openTime, 2.5)) {
+            std::fprintf(stderr, "market_peer: cannot give %s its demo history\n", accounts.front().first.c_str());
+            return 1;
+        }
+    }
     peer.script().setDistributionSymbols(readDistributionSymbols(source));
     if (!setUpTaFeed(source, peer))
         return 1;

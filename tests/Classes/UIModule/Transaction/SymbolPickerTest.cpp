@@ -22,13 +22,20 @@ protected:
     {
         TransactionPanelTest::SetUp();
         ASSERT_TRUE(installSymbolList(symbolListJson(generatedSymbols(2300))));
-        UserDefault::getInstance()->setStringForKey(SearchHistory::kRecordKey, "[]");
+        clearSearchHistory();
     }
 
     void TearDown() override
     {
-        UserDefault::getInstance()->setStringForKey(SearchHistory::kRecordKey, "[]");
+        // The history points into this test's symbol store, which goes.
+        clearSearchHistory();
         TransactionPanelTest::TearDown();
+    }
+
+    static void clearSearchHistory()
+    {
+        UserDefault::getInstance()->setStringForKey(SearchHistory::kRecordKey, "[]");
+        *SearchHistory::getInstance() = SearchHistory();
     }
 
     SelectTransctionCodePanel* open()

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+class OrderRecorRili2View;
+class PanelButton;
+
+// The date picker of the order filters and the bank account's forms: a
+// month calendar, the chosen date over it and, when asked for, an hour and a
+// minute. "ok" hands the picker to its owner only while the calendar shows
+// the month of the chosen day; the date is then in the calendar store's
+// selected date and the time of day in OrderFilterData. It is made by its
+// owner, stays the owner's child and is only shown and hidden. Main thread
+// only.
+class SelectOrderTime2Panel : public PopuPanelBase, public BankDatePicker {
+public:
+    enum ButtonTag { kClose = 1, kOk = 2, kHour = 3, kMinute = 4 };
+    // Points of interface scale 1.
+    static constexpr float kWidth = 320;
+    static constexpr float kHeight = 420;
+    static constexpr float kRowHeight = 36;
+
+    using DateChosen = std::function<void(SelectOrderTime2Panel* picker)>;
+
+    // Autoreleased; null when it cannot be made.
+    static SelectOrderTime2Panel* create(bool showTime);
+    // Registers the pickers with the bank account's forms.
+    static void install();
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    // The popup and its calendar; the main scene keeps its input.
+    void showPanel() override;
+    // The calendar and an open list go too; then the closed callback.
+    void hidePanel() override;
+    virtual bool init(bool showTime);
+    virtual const std::function<void()>& getClosedCallback() const { return m_closedCallback; }
+    virtual void setClosedCallback(const std::function<void()>& callback) { m_closedCallback = callback; }
+
+    // The store's selected date on the date label, its day marked in the
+    // calendar only when `marked`, and OrderFilterData's hour and minute.
+    void showSelectedDate(bool marked);
+    // The calendar's year lists reach this many years ahead.
+    void forwardToCalendar(int years);
+    // Shows the moment's local date and keeps it as the date label's tag.
+    void showDate(int64_t time);
+    void setHour(int hour);
+    void setMinute(int minute);
+    // The hour and minute buttons and the ":" shown and usable, or not.
+    void setTimeVisible(bool visible);
+    bool isTimeVisible() const { return m_showTime; }
+    void onButton(PanelButton* button);
+    void onCalendarDate();
+
+    OrderRecorRili2View* getCalendar() const { return m_calendar; }
+    engine::Label* getDateLabel() const { return m_dateLabel; }
+    engine::Label* getHourLabel() const { return m_hourLabel; }
+    engine::Label* getMinuteLabel() const { return m_minuteLabel; }
+    PanelButton* getHourButton() const { return m_hourButton; }
+    PanelButton* getMinuteButton() const { return m_minuteButton; }
+    PanelButton* getOkButton() const { return m_okButton; }
+    engine::Node* getDropList() const { return m_dropList; }
+
+    // BankDatePicker
+    engine::Node* getNode() override { return this; }
+    void showSharedDate(bool chosen) override { showSelectedDate(chosen); }
+    void showPicker() override { showPanel(); }
+
+    // Called with the picker when "ok" takes a date; owners set it.
+    DateChosen dateChosen;
+
+protected:
+    SelectOrderTime2Panel() = default;
+
+private:
+    PanelButton* addTimeButton(int tag, float x, const engine::Vec2& anchor, engine::Label*& label);
+    void openDropList(PanelButton* button, int count, void (SelectOrderTime2Panel::*chosen)(int));
+    void closeDropList();
+    void applyColours();
+
+    std::function<void()> m_closedCallback;
+    OrderRecorRili2View* m_calendar = nullptr;
+    engine::Label* m_dateLabel = nullptr;
+    PanelButton* m_hourButton = nullptr;
+    PanelButton* m_minuteButton = nullptr;
+    PanelButton* m_okButton = nullptr;
+    engine::Label* m_hourLabel = nullptr;
+    engine::Label* m_minuteLabel = nullptr;
+    engine::Label* m_colon = nullptr;
+    engine::Sprite* m_line = nullptr;
+    engine::Node* m_dropList = nullptr;
+    bool m_showTime = false;
+};

@@ -64,6 +64,8 @@ TEST(LanguageDataBase, OnlyLanguagesZeroAndOneAreStored)
 
 TEST(LanguageDataBase, TheFirstOfTwoRecordsWinsWithOneWarning)
 {
+    // The English texts, whatever language an earlier case chose.
+    LanguageDataBase::setCurLanguage(1);
     AppLogCapture log;
     ASSERT_TRUE(loadLanguageTable({{"a", "", "一", "first"}, {"b", "", "二", "b"}, {"a", "", "三", "second"}}, true));
     EXPECT_EQ(LanguageDataBase::getText("a"), "first");

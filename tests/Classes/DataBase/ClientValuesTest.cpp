@@ -64,8 +64,10 @@ TEST(ClientInfo, NamesAndKeys)
     EXPECT_EQ(getAppVersionText(), "Quorvan_win(1117)20200427");
     EXPECT_EQ(getAppVersionCodeText(), "(1117)");
     // The settings key does not follow the device name the servers see.
+    const std::string deviceName = getDeviceName();
     setDeviceName("renamed-host");
     EXPECT_EQ(getMachineKey(), os::machineId());
+    setDeviceName(deviceName);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -19,12 +20,20 @@ std::string memberText(const rapidjson::Value& object, const char* key)
     return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
 }
 
+std::unique_ptr<SearchHistory> s_instance;
+
 } // namespace
 
 SearchHistory* SearchHistory::getInstance()
 {
-    static SearchHistory* instance = new SearchHistory();
-    return instance;
+    if (!s_instance)
+        s_instance = std::make_unique<SearchHistory>();
+    return s_instance.get();
+}
+
+void SearchHistory::destroyInstance()
+{
+    s_instance.reset();
 }
 
 SearchHistory::SearchHistory()
@@ -47,7 +56,9 @@ SearchHistory::SearchHistory()
 
 void SearchHistory::add(StockInfo* symbol)
 {
-    if (symbol == nullptr || std::find(m_history.begin(), m_history.end(), symbol) != m_history.end())
+    if (symbol == nullptr || std::any_of(m_history.begin(), m_history.end(), [symbol](const StockInfo* entry) {
+            return entry->fullKey == symbol->fullKey;
+        }))
         return;
     m_history.push_back(symbol);
     if (m_history.size() > kMaxEntries)

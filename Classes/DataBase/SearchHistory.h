@@ -17,13 +17,17 @@ public:
 
     // The first call loads the stored history.
     static SearchHistory* getInstance();
+    // Forgets the history: the next getInstance loads the stored one again.
+    // The symbol store calls it when it goes, as the history points into it.
+    static void destroyInstance();
     // Loads the stored history: known symbols in stored order; a value that
     // is not a JSON array gives an empty history.
     SearchHistory();
 
-    // Appends a symbol that is not in the history yet (dropping the oldest
-    // past 8) and stores the history; a symbol already there stays where it
-    // is and nothing is written.
+    // Appends a symbol whose key is not in the history yet (dropping the
+    // oldest past 8) and stores the history; a key already there (also as a
+    // record of an earlier symbol list) stays where it is and nothing is
+    // written.
     void add(StockInfo* symbol);
     // The hot symbols of a "/market/gethots" reply text: the known symbols
     // of its "data" array, in order.

@@ -6,6 +6,7 @@
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoriteSymbolLists.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SearchHistory.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/SymbolListParser.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -88,6 +89,7 @@ StockData* StockData::getInstance()
 
 void StockData::destroyInstance()
 {
+    SearchHistory::destroyInstance();
     delete s_instance;
     s_instance = nullptr;
 }

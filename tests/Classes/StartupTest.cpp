@@ -65,9 +65,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceScale,
                          testing::Values(ScaleCase{2, 2.0f, 1.25f}, ScaleCase{1, 1.5f, 1.0f}, ScaleCase{0, 1.0f, 1.0f},
                                          ScaleCase{7, 1.0f, 1.0f}, ScaleCase{-1, 1.0f, 1.0f}));
 
+// The start-up's configuration. It starts the pool of HTTP clients, which
+// goes with the test: a pool left running keeps the trust settings of its
+// start and serves the next test's requests with them.
+class InitConfig : public testing::Test {
+protected:
+    void TearDown() override { NetClient::release(); }
+};
+
 // The configuration loads from the built pack: the databases, the client
 // texts, the shared HTTP time limits, and the logger writes its lines.
-TEST(InitConfig, LoadsEverythingFromThePack)
+TEST_F(InitConfig, LoadsEverythingFromThePack)
 {
     engine::FileUtils::getInstance()->addSearchPath(packFolder());
     engine::network::HttpClient::setTimeoutForConnect(1);
@@ -115,7 +123,7 @@ std::string writeOverrides(const std::vector<std::pair<std::string, std::string>
 // The crash handler uploads to the addresses of the overrides file, which
 // the start-up reads after the pack's configuration, and names the user
 // signed in at the time.
-TEST(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
+TEST_F(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
 {
     engine::FileUtils::getInstance()->addSearchPath(packFolder());
     const std::string writable = writeOverrides({{"uploaddmp", "https://a.example/dumps/|https://b.example/dumps/"}});
@@ -134,7 +142,7 @@ TEST(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
 
 // The keys that scramble the user's files are settings: the configuration
 // replaces them, and without a value there the built-in ones stay.
-TEST(InitConfig, TheConfigurationMayReplaceTheBuiltInKeys)
+TEST_F(InitConfig, TheConfigurationMayReplaceTheBuiltInKeys)
 {
     engine::FileUtils::getInstance()->addSearchPath(packFolder());
     const std::string scrambler = BuiltInKeys::scramblerKey();

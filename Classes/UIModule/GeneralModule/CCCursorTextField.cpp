@@ -791,6 +791,7 @@ void CCCursorTextField::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
     m_clickPending = true;
     Action* clear = Sequence::create(DelayTime::create(kDoubleClickTime),
                                      CallFunc::create([this] { m_clickPending = false; }));
+    clear->setTag(kClickPendingActionTag);
     runAction(clear);
 }
 
@@ -891,6 +892,12 @@ void CCCursorTextField::onEnter()
 
 void CCCursorTextField::onExit()
 {
+    // A waiting action holds the field: one left waiting while the field is
+    // out of the scene would keep it, and its count among the live fields,
+    // for good.
+    stopActionByTag(kPasteTipActionTag);
+    stopActionByTag(kClickPendingActionTag);
+    m_clickPending = false;
     const bool wasEnabled = m_touchEnabled;
     setTouchEnabled(false);
     if (wasEnabled)

@@ -70,6 +70,8 @@ public:
 
     // Tag of the delayed paste tip.
     static constexpr int kPasteTipActionTag = 3213;
+    // Tag of the wait for a second click.
+    static constexpr int kClickPendingActionTag = 3214;
     static constexpr int kDefaultMaxLength = 12;
 
     // Autoreleased; null when the label cannot be made.

@@ -109,6 +109,13 @@ TEST_F(SearchHistoryTest, KeepsTheLastEightAndStoresThem)
     history.add(added[3]);
     EXPECT_EQ(history.getHistory()[2], added[3]);
     EXPECT_EQ(stored(), "untouched");
+
+    // The same symbol from a newer list is still the one entry.
+    ASSERT_TRUE(installSymbolList(symbolListJson(generatedSymbols(10))));
+    ASSERT_NE(symbol("600004.SH"), added[4]);
+    history.add(symbol("600004.SH"));
+    EXPECT_EQ(history.getHistory().size(), SearchHistory::kMaxEntries);
+    EXPECT_EQ(stored(), "untouched");
 }
 
 TEST_F(SearchHistoryTest, LoadsKnownSymbolsOnly)

@@ -64,6 +64,7 @@ TEST(LanguageDataBase, OnlyLanguagesZeroAndOneAreStored)
 
 TEST(LanguageDataBase, TheFirstOfTwoRecordsWinsWithOneWarning)
 {
+    // The English texts, whatever language an earlier case chose.
     LanguageDataBase::setCurLanguage(1);
     AppLogCapture log;
     ASSERT_TRUE(loadLanguageTable({{"a", "", "一", "first"}, {"b", "", "二", "b"}, {"a", "", "三", "second"}}, true));

@@ -525,6 +525,13 @@ TEST_F(CursorTextFieldTest, ADoubleClickSelectsEverything)
     advance(1.0f);
     click(150, 110);
     EXPECT_FALSE(field->isSelectionActive());
+
+    // Taken out of the scene while it waits for a second click: nothing
+    // waiting holds it any more.
+    field->retain();
+    scene->removeChild(field, false);
+    EXPECT_EQ(field->getNumberOfRunningActions(), 0);
+    field->release();
 }
 
 TEST_F(CursorTextFieldTest, APressShowsThePasteTipWhenTheClipboardHoldsText)

@@ -271,6 +271,9 @@ public:
 
     // Esc: the exit dialog, or closes the open one.
     void onCloseRequest();
+    // Esc closes what lies on top before it asks to leave: an open menu,
+    // else the front open popup; false when neither shows.
+    bool closeTopOnEscape();
     // Asks before the program ends; nothing while it or the sign-out
     // confirmation is open.
     void confirmExit();

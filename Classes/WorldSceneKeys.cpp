@@ -3,6 +3,8 @@
 #include "Classes/BottomPanel.h"
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/director/Director.h"
 #include "engine/window/GLViewImpl.h"
@@ -35,11 +37,30 @@ void WorldScene::onCloseRequest()
         onCloseDialogResult(0);
 }
 
+bool WorldScene::closeTopOnEscape()
+{
+    if (PopuMenu::closeOpenMenu())
+        return true;
+    const std::vector<PopuPanelBase*>& open = PopuPanelBase::getOpenPopups();
+    if (open.empty())
+        return false;
+    // A popup with its own Esc closes itself when the key is released.
+    if (!open.front()->isEscEnabled())
+        open.front()->hidePanel();
+    return true;
+}
+
 void WorldScene::onKeyPressed(engine::EventKeyboard::KeyCode code, engine::Event* /*event*/)
 {
+    const int key = int(code);
+    // A menu or a popup over the scene takes Esc first, also while the
+    // popup holds the scene's input; the exit dialog is closed by the scene.
+    if (key == kEscapeKey && m_keysEnabled && !m_shiftHeld && m_exitDialog == nullptr && closeTopOnEscape()) {
+        m_heldKey = kNoKey;
+        return;
+    }
     if (!acceptsKeys())
         return;
-    const int key = int(code);
     ChartWindows* charts = WorldNeighbours::charts();
     // With Shift held the next key picks a drawing tool, or F12 the capture
     // tool.

@@ -41,6 +41,7 @@
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/StockScrollView.h"
@@ -1118,6 +1119,48 @@ TEST_F(WorldKeysTest, EscapeOpensTheExitDialogWhichASecondEscapeCloses)
     press(WorldScene::kEscapeKey);
     windowEvent("glview_window_onClose");
     EXPECT_TRUE(shownDialogs().empty());
+}
+
+TEST_F(WorldKeysTest, EscapeClosesAMenuThenThePopupsBeforeItAsksToLeave)
+{
+    WorldScene* world = startWithKeys();
+    PopuMenu* menu = PopuMenu::create(Size(120, 24));
+    ASSERT_NE(menu, nullptr);
+    menu->addItem("", "ok", [](PopuMenuItem*) {}, 1);
+    PopupLayer::getInstance()->addChild(menu, 9990);
+    // One popup leaves Esc to the scene, the other closes itself when the
+    // key goes up.
+    PopuPanelBase* plain = PopuPanelBase::create(engine::Color3B::WHITE, Size(100, 100), false);
+    PopuPanelBase* ownEsc = PopuPanelBase::create(engine::Color3B::WHITE, Size(100, 100), false);
+    plain->setEscEnabled(false);
+    PopupLayer::getInstance()->addChild(ownEsc, 8880);
+    PopupLayer::getInstance()->addChild(plain, 8881);
+    ownEsc->showPanel();
+    plain->showPanel();
+    menu->showMenu();
+
+    press(WorldScene::kEscapeKey);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(plain->isVisible()) << "one thing per press";
+    EXPECT_TRUE(asked().empty()) << "a taken Esc goes no further";
+    release(WorldScene::kEscapeKey);
+
+    press(WorldScene::kEscapeKey);
+    advance(0.5f);
+    EXPECT_FALSE(plain->isVisible());
+    EXPECT_TRUE(ownEsc->isVisible()) << "closed by its own key-up, not twice";
+    release(WorldScene::kEscapeKey);
+
+    press(WorldScene::kEscapeKey);
+    EXPECT_TRUE(ownEsc->isVisible());
+    EXPECT_TRUE(shownDialogs().empty());
+    ownEsc->hidePanel();
+    advance(0.5f);
+    release(WorldScene::kEscapeKey);
+
+    press(WorldScene::kEscapeKey);
+    EXPECT_EQ(shownDialogs().size(), 1u) << "nothing over the scene: asks to leave";
+    EXPECT_TRUE(world->isExitDialogOpen());
 }
 
 // ---- requests of the floating window and the command line

@@ -70,13 +70,25 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
         m_pane->showWindowButtons(inside);
     m_pointerInside = inside;
     m_decorations->onPointer(local, inside);
+    // The view holds the hover while the pointer is over it, without taking
+    // the move from the nodes below: a button or a popup over the chart, or
+    // a panel beside it, that takes a later move takes the hover too, and
+    // the view learns that the pointer left even though it never sees that
+    // move.
+    if (inside && getHoveredNode() != this)
+        setHoveredNode(this);
     return false;
 }
 
 void DrawingKLine::onMouseLeave()
 {
+    // The pane's own buttons stay: the pointer may be on one of them, over
+    // the chart. The next move the view sees outside takes them away.
     m_decorations->onPointerLeft();
-    if (isHovered() && WidgetNeighbours::world() != nullptr)
+    if (m_tools != nullptr && m_pointerInside)
+        m_tools->onPointerLeft();
+    setNeedsRedraw();
+    if (getHoveredNode() == this && WidgetNeighbours::world() != nullptr)
         WidgetNeighbours::world()->setCursor(PanelButton::kArrowCursor, this);
 }
 

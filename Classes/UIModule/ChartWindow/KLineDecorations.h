@@ -107,7 +107,8 @@ public:
     // The pointer moved over the window, in view coordinates; inside tells
     // whether it is over the view.
     void onPointer(const engine::Vec2& point, bool inside);
-    // The pointer left the view.
+    // The pointer left the view: the cross-hair, its boxes, the info line
+    // and the buttons go.
     void onPointerLeft();
     // A click that did not drag: the price axis ends a vertical stretch,
     // elsewhere the cross-hair of every chart is toggled.

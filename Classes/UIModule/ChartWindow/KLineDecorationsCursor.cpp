@@ -45,11 +45,7 @@ void KLineDecorations::onPointer(const Vec2& point, bool inside)
         return;
     KLineDrawingTools* tools = m_view.getToolManager();
     if (!inside) {
-        m_priceBox->setVisible(false);
-        m_cursorInside = false;
-        m_timeBox->setVisible(false);
-        showButtons(false);
-        setInfoLabelVisible(false);
+        onPointerLeft();
         return;
     }
     m_cursorX = point.x;
@@ -70,8 +66,11 @@ void KLineDecorations::onPointer(const Vec2& point, bool inside)
 
 void KLineDecorations::onPointerLeft()
 {
-    m_timeBox->setVisible(false);
     m_priceBox->setVisible(false);
+    m_cursorInside = false;
+    m_timeBox->setVisible(false);
+    showButtons(false);
+    setInfoLabelVisible(false);
 }
 
 void KLineDecorations::onClick(const Vec2& point)

@@ -16,6 +16,7 @@
 #include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -55,8 +56,11 @@ PopuMenu* PopuMenu::create(const Size& itemSize)
     return autoreleasedIf(menu, menu->initMenu(itemSize));
 }
 
+std::vector<PopuMenu*> PopuMenu::s_openMenus;
+
 PopuMenu::~PopuMenu()
 {
+    s_openMenus.erase(std::remove(s_openMenus.begin(), s_openMenus.end(), this), s_openMenus.end());
     for (PopuMenuItem* item : m_items)
         delete item;
 }
@@ -269,6 +273,10 @@ void PopuMenu::showMenu()
     setVisible(true);
     setEventsEnabled(true);
     m_background->setOpacity(kBackgroundOpacity);
+    if (m_parentMenu == nullptr) {
+        s_openMenus.erase(std::remove(s_openMenus.begin(), s_openMenus.end(), this), s_openMenus.end());
+        s_openMenus.push_back(this);
+    }
 }
 
 void PopuMenu::hideMenu(bool animated)
@@ -278,6 +286,7 @@ void PopuMenu::hideMenu(bool animated)
             item->getSubMenu()->hideMenu(true);
     }
     setEventsEnabled(false);
+    s_openMenus.erase(std::remove(s_openMenus.begin(), s_openMenus.end(), this), s_openMenus.end());
     if (animated) {
         for (Node* child : getChildren()) {
             Action* fade = FadeTo::create(kFadeSeconds, 0);
@@ -300,6 +309,21 @@ void PopuMenu::hideAll()
         m_parentMenu->hideAll();
     else
         hideMenu(false);
+}
+
+bool PopuMenu::closeOpenMenu()
+{
+    // A menu hidden behind the list's back (its node made invisible) is
+    // forgotten, not closed.
+    while (!s_openMenus.empty()) {
+        PopuMenu* menu = s_openMenus.back();
+        if (menu->isVisible()) {
+            menu->hideMenu(false);
+            return true;
+        }
+        s_openMenus.pop_back();
+    }
+    return false;
 }
 
 bool PopuMenu::hitTestTouch(Touch* touch)

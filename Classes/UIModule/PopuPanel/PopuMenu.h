@@ -37,6 +37,9 @@ public:
     virtual void hideMenu(bool animated);
     // Hides the top menu of the chain (and with it every sub-menu).
     virtual void hideAll();
+    // Hides the top-level menu shown last, with its sub-menus; false when no
+    // menu shows (Esc closes a menu before anything else).
+    static bool closeOpenMenu();
     virtual bool hitTestTouch(engine::Touch* touch);
     virtual const engine::Size& getItemSize() const { return m_itemSize; }
     // The highlighted row, -1 for none.
@@ -111,4 +114,7 @@ private:
     engine::Scale9Sprite* m_highlight = nullptr;
     std::vector<PopuMenuItem*> m_items;
     int m_hiddenRows = 0;
+
+    // The shown top-level menus, the last shown at the back.
+    static std::vector<PopuMenu*> s_openMenus;
 };

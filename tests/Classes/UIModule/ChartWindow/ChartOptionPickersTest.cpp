@@ -6,9 +6,16 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventMouse.h"
+#include "engine/core/Touch.h"
+#include "engine/window/GLView.h"
 #include "engine/scene/Label.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +232,119 @@ TEST_F(ChartOptionPickersTest, AWindowResizeClosesAnOpenPeriodPicker)
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(picker->getTarget(), nullptr);
     EXPECT_EQ(pane->getChartPeriod(), period) << "nothing chosen";
+}
+
+}  // namespace
+
+// ---- the pointer over the chart, a picker and the pane's buttons
+
+namespace {
+
+// A pane of gold at the window's origin, with bars, that real pointer moves
+// and clicks reach through the window.
+class PointerOverPaneTest : public ChartOptionPickersTest {
+protected:
+    void SetUp() override
+    {
+        ChartOptionPickersTest::SetUp();
+        pane->setStock(symbol("XAUUSD.GOODS"), false);
+        pane->layoutChildren(800, 500);
+        pane->setPosition(pane->getPosition() - pane->convertToWorldSpace(Vec2::ZERO));
+        fill(pane, 200);
+        advance(0.1f);
+        view = pane->getKLineView();
+        marks = pane->getViewDecorations();
+        ASSERT_TRUE(view->isVisible());
+    }
+
+    void TearDown() override
+    {
+        EventBaseNode::setHoveredNode(nullptr);
+        ChartOptionPickersTest::TearDown();
+    }
+
+    void moveMouse(const Vec2& point)
+    {
+        engine::EventMouse event(engine::EventMouse::MouseEventType::MOUSE_MOVE, mainView);
+        event.setCursorPosition(point.x, point.y);
+        director->getEventDispatcher()->dispatchEvent(&event, mainView);
+    }
+
+    // A left click through the window at the point (window points, y up).
+    void click(const Vec2& point)
+    {
+        engine::Touch probe(mainView);
+        probe.setTouchInfo(0, 0, 0);
+        const Vec2 origin = probe.getLocation();
+        probe.setTouchInfo(0, 100, 100);
+        const Vec2 step = (probe.getLocation() - origin) / 100;
+        float x = (point.x - origin.x) / step.x;
+        float y = (point.y - origin.y) / step.y;
+        intptr_t id = 0;
+        mainView->handleTouchesBegin(1, &id, &x, &y, engine::EventMouse::kButtonLeft);
+        mainView->handleTouchesEnd(1, &id, &x, &y, engine::EventMouse::kButtonLeft);
+    }
+
+    static Vec2 centreOf(const engine::Node* node)
+    {
+        return node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+    }
+
+    // What follows the pointer over the chart, all shown or all hidden.
+    void expectCrosshair(bool shown)
+    {
+        advance(0.5f); // the zoom buttons fade
+        EXPECT_EQ(marks->isCursorInside(), shown);
+        EXPECT_EQ(marks->getPriceBox()->isVisible(), shown) << "the price box with the add-alert button";
+        EXPECT_EQ(marks->getTimeBox()->isVisible(), shown);
+        EXPECT_EQ(marks->getInfoLabel()->isVisible(), shown);
+        for (int tag = 0; tag < 4; ++tag)
+            EXPECT_EQ(marks->getButton(tag)->isVisible(), shown) << "zoom button " << tag;
+    }
+
+    DrawingKLine* view = nullptr;
+    KLineDecorations* marks = nullptr;
+};
+
+TEST_F(PointerOverPaneTest, TheCrosshairGoesWithThePointerThatLeftOverAPickerAndStayedOutside)
+{
+    const Vec2 chart = view->convertToWorldSpace(Vec2(400, 250));
+    moveMouse(chart);
+    ASSERT_NO_FATAL_FAILURE(expectCrosshair(true));
+
+    // The picker reaches beyond the pane's top; the pointer goes there over
+    // the picker, chooses and stays outside the pane.
+    moveMouse(centreOf(pane->getLeftPanel()->getToolButtons().front()));
+    SelectChartTypePanel* picker = makeTypePicker();
+    picker->setAnchorPoint(Vec2(0, 0));
+    picker->setPosition(Vec2(500, 400));
+    picker->showFor(pane);
+    const Vec2 choice = centreOf(picker->getChoiceButton(1));
+    ASSERT_GT(choice.y, pane->convertToWorldSpace(Vec2(0, 500)).y) << "outside the pane";
+    moveMouse(view->convertToWorldSpace(Vec2(550, 400)));
+    moveMouse(choice);
+    click(choice);
+    ASSERT_FALSE(picker->isVisible());
+    expectCrosshair(false);
+
+    moveMouse(chart);
+    expectCrosshair(true);
+}
+
+TEST_F(PointerOverPaneTest, OnAButtonOverTheChartTheCrosshairGoesButThePanesButtonsStay)
+{
+    ChartLeftPanel* left = pane->getLeftPanel();
+    left->setTopButtonsAllowed(true);
+    moveMouse(view->convertToWorldSpace(Vec2(400, 250)));
+    ASSERT_TRUE(left->getCloseButton()->isVisible());
+
+    moveMouse(centreOf(left->getCloseButton()));
+    expectCrosshair(false);
+    EXPECT_TRUE(left->getCloseButton()->isVisible()) << "it can still be clicked";
+
+    // Out of the pane over nothing that takes the move: the buttons go too.
+    moveMouse(Vec2(400, 560));
+    EXPECT_FALSE(left->getCloseButton()->isVisible());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/Transaction/OrderInfoByOrder.h"
+#include "Classes/UIModule/Transaction/SimulatedHistoryPanel.h"
 #include "Classes/UIModule/Transaction/SimulatedHistoryScroll.h"
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "engine/core/EventDispatcher.h"
@@ -327,4 +329,27 @@ TEST_F(SimulatedLayerTest, QuotesOfTradedSymbolsMoveTheTicketsAndTheDollarRateRe
     quote.ask = 2010.5f;
     EXPECT_TRUE(page->applyQuote("XAUUSD.GOODS", quote, nullptr));
     EXPECT_EQ(totals.count, 2);
+}
+
+// Resting on a ticket opens its detail view beside the row; the page's
+// history button opens the demo history over the area, which hides with it.
+TEST_F(SimulatedLayerTest, ATicketsHoverOpensItsDetailAndTheHistoryButtonTheDemoHistory)
+{
+    addTickets(1);
+    showArea();
+    ScrollViewItem* row = ticketRow(0);
+    ASSERT_NE(row, nullptr);
+    page->onRowHover(SimulatedLayer::kTicketList, row);
+    OrderInfoByOrder* detail = OrderInfoByOrder::getInstance();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->getKey(), "T100");
+
+    page->onViewHistory(page->getHistoryButton());
+    SimulatedHistoryPanel* history = area->demoHistory();
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(history->getContentSize().width, area->getContentSize().width);
+    world->switchLeftPanel(WorldScene::kTrading, false);
+    EXPECT_FALSE(history->isVisible());
 }

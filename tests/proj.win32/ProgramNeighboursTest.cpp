@@ -104,7 +104,6 @@ std::vector<Slot> allSlots()
         POINTER_SLOT(TradeNeighbours, orders, setOrders),
         POINTER_SLOT(TradeNeighbours, ranking, setRanking),
         POINTER_SLOT(TradeNeighbours, charts, setCharts),
-        POINTER_SLOT(TradeNeighbours, usage, setUsage),
 
         POINTER_SLOT(WidgetNeighbours, mainTips, setMainTips),
         POINTER_SLOT(WidgetNeighbours, world, setWorld),

@@ -41,23 +41,26 @@ const std::set<std::string> kWaiting = {
     "BankNeighbours::statements",
 };
 
-// A slot of a registry: whether it is filled, and how to empty it.
+// A slot of a registry: whether it is filled, and what puts back what it
+// holds now.
 struct Slot {
     std::string name;
     std::function<bool()> filled;
-    std::function<void()> clear;
+    std::function<std::function<void()>()> keep;
 };
 
 template <class Function>
 Slot function(const char* name, Function& slot)
 {
-    return {name, [&slot] { return bool(slot); }, [&slot] { slot = nullptr; }};
+    return {name, [&slot] { return bool(slot); },
+            [&slot]() -> std::function<void()> { return [&slot, held = slot] { slot = held; }; }};
 }
 
 template <class Neighbour>
 Slot pointer(const char* name, Neighbour* (*get)(), void (*set)(Neighbour*))
 {
-    return {name, [get] { return get() != nullptr; }, [set] { set(nullptr); }};
+    return {name, [get] { return get() != nullptr; },
+            [get, set]() -> std::function<void()> { return [set, held = get()] { set(held); }; }};
 }
 
 #define FUNCTION_SLOT(slot) function(#slot, slot)
@@ -146,22 +149,22 @@ protected:
         ShellTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
-        clearAll();
+        // The services and the first scene's background layer come before
+        // the scenes at start-up. The bank account and the layer are made
+        // once per process and register themselves then: they stay, and
+        // what the case adds goes again.
         NetClient::init(1);
+        Quorvan::InitServices();
+        BackgroundLayer::getInstance();
+        for (const Slot& slot : allSlots())
+            m_restore.push_back(slot.keep());
     }
 
     void TearDown() override
     {
         ShellTest::TearDown();
-        // The other cases of the program install what they use themselves.
-        clearAll();
-    }
-
-    static void clearAll()
-    {
-        for (const Slot& slot : allSlots())
-            slot.clear();
-        WorldNeighbours::setQuoteWall(nullptr);
+        for (const auto& restore : m_restore)
+            restore();
     }
 
     // What the running program has once the connecting stage put the world
@@ -169,7 +172,6 @@ protected:
     void startUp()
     {
         installNeighbours();
-        Quorvan::InitServices();
         MainScene* scene = MainScene::getInstance();
         scene->addChild(BackgroundLayer::getInstance(), 0);
         director->pushScene(scene);
@@ -177,6 +179,8 @@ protected:
         scene->addChild(PopupLayer::getInstance());
         scheduler()->update(0);
     }
+
+    std::vector<std::function<void()>> m_restore;
 };
 
 TEST_F(ProgramNeighboursTest, EverySlotIsFilledButThoseOfScreensStillToCome)

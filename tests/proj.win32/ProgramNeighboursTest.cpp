@@ -111,6 +111,8 @@ std::vector<Slot> allSlots()
         POINTER_SLOT(WidgetNeighbours, mainTips, setMainTips),
         POINTER_SLOT(WidgetNeighbours, world, setWorld),
         POINTER_SLOT(WidgetNeighbours, popupLayer, setPopupLayer),
+        // The mini window's slot is left out: the window registers itself
+        // when the user turns mini-window mode on, not at start-up.
         POINTER_SLOT(WidgetNeighbours, textFields, setTextFields),
         POINTER_SLOT(WidgetNeighbours, newsRows, setNewsRows),
 

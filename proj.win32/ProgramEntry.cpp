@@ -51,19 +51,8 @@ void readStartArguments(const std::vector<std::string>& arguments)
     }
 }
 
-int quorvanMain(int argc, char** argv)
+void installNeighbours()
 {
-    // The kernel drops the lock with the process, however it ends.
-    os::InstanceLock instance("quorvan");
-    if (!instance.held()) {
-        // The copy that runs brings its window forward, under the box.
-        os::MessageChannel::post(os::MAIN_WINDOW_CLASS,
-                                 os::ChannelMessage{os::ChannelMessage::Kind::Window, os::BRING_FORWARD_MESSAGE, ""});
-        engine::messageBox("Quorvan已经在运行.", "Quorvan");
-        return 0;
-    }
-    readStartArguments(std::vector<std::string>(argv, argv + argc));
-
     // The widgets that ask the widget kit for a text field get the cursor
     // text field; the stores and gateway handlers get the notices; the
     // gateways, the user-data replies and the main scene get the chart panes
@@ -117,6 +106,22 @@ int quorvanMain(int argc, char** argv)
     BusinessElectronicSelect::install();
     SelectOrderTime2Panel::install();
     TransactionMaster::install();
+}
+
+int quorvanMain(int argc, char** argv)
+{
+    // The kernel drops the lock with the process, however it ends.
+    os::InstanceLock instance("quorvan");
+    if (!instance.held()) {
+        // The copy that runs brings its window forward, under the box.
+        os::MessageChannel::post(os::MAIN_WINDOW_CLASS,
+                                 os::ChannelMessage{os::ChannelMessage::Kind::Window, os::BRING_FORWARD_MESSAGE, ""});
+        engine::messageBox("Quorvan已经在运行.", "Quorvan");
+        return 0;
+    }
+    readStartArguments(std::vector<std::string>(argv, argv + argc));
+
+    installNeighbours();
     int status = 0;
     {
         AppDelegate application;

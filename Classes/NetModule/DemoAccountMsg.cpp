@@ -6,6 +6,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/SessionMgr.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "netcore/MsgPacket.h"
@@ -89,8 +90,7 @@ void DemoAccountMsg::sendOrder(const std::string& exchange, const std::string& c
     message.writeDouble(takeProfit);
     message.writeInt32(value);
     sendPacket(message);
-    if (TradeUsageEvents* usage = TradeNeighbours::usage())
-        usage->addClosePositionEvent(code + "." + exchange, serial, hands);
+    SessionMgr::getInstance()->addClosePositionEvent(code + "." + exchange, serial, double(hands));
 }
 
 void DemoAccountMsg::closePosition(const std::string& serial, const std::string& orderId)

@@ -114,14 +114,6 @@ public:
     virtual void refreshTradeState() = 0;
 };
 
-// The usage reports (SessionMgr).
-class TradeUsageEvents {
-public:
-    virtual ~TradeUsageEvents() = default;
-    // Usage event 12: an order was placed or a position closed.
-    virtual void addClosePositionEvent(const std::string& code, const std::string& order, int64_t hands) = 0;
-};
-
 // The registry. Owners register on the main thread and unregister (null)
 // before they go.
 class TradeNeighbours {
@@ -134,13 +126,10 @@ public:
     static void setRanking(RankingList* ranking) { s_ranking = ranking; }
     static ChartPanes* charts() { return s_charts; }
     static void setCharts(ChartPanes* charts) { s_charts = charts; }
-    static TradeUsageEvents* usage() { return s_usage; }
-    static void setUsage(TradeUsageEvents* usage) { s_usage = usage; }
 
 private:
     static inline BankAccountManager* s_bank = nullptr;
     static inline DemoOrderStore* s_orders = nullptr;
     static inline RankingList* s_ranking = nullptr;
     static inline ChartPanes* s_charts = nullptr;
-    static inline TradeUsageEvents* s_usage = nullptr;
 };

@@ -169,7 +169,7 @@ TEST_F(DemoAccountMsgTest, OrderSideEffects)
     EXPECT_EQ(demo.sent[0].substr(2, 4), WireBytes(0).text("42").str().substr(2));
     EXPECT_EQ(fakes.net.loading.shows, std::vector<float>{0.5f});
     EXPECT_TRUE(fakes.orders.storeFlags.orderPending);
-    EXPECT_EQ(fakes.usage.events, std::vector<std::string>{"XAUUSD.GOODS 42 150000"});
+    EXPECT_EQ(orderUsageEvents(), std::vector<std::string>{R"({"code": "XAUUSD.GOODS", "hand_num": 150000, "order": "42"})"});
 }
 
 // Without the main scene, code or exchange an order does nothing at all.
@@ -183,7 +183,7 @@ TEST_F(DemoAccountMsgTest, OrderNeedsSceneCodeAndExchange)
     EXPECT_TRUE(demo.sent.empty());
     EXPECT_TRUE(fakes.net.loading.shows.empty());
     EXPECT_FALSE(fakes.orders.storeFlags.orderPending);
-    EXPECT_TRUE(fakes.usage.events.empty());
+    EXPECT_TRUE(orderUsageEvents().empty());
 }
 
 TEST_F(DemoAccountMsgTest, CloseCancelAndHistoryMarkTheStore)

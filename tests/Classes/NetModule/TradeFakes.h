@@ -2,6 +2,7 @@
 
 #include "Classes/NetModule/BankAccountManager.h"
 #include "Classes/NetModule/DemoOrderReport.h"
+#include "Classes/NetModule/SessionMgr.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "NetFakes.h"
 
@@ -210,14 +211,16 @@ public:
     std::vector<std::string> ratios;
 };
 
-class FakeUsage : public TradeUsageEvents {
-public:
-    void addClosePositionEvent(const std::string& code, const std::string& order, int64_t hands) override
-    {
-        events.push_back(code + " " + order + " " + std::to_string(hands));
-    }
+// The usage events 12 (an order placed or a position closed) that the
+// session reports hold, as their JSON texts.
+inline std::vector<std::string> orderUsageEvents()
+{
     std::vector<std::string> events;
-};
+    for (const SessionEvent& event : SessionMgr::getInstance()->queuedEvents())
+        if (event.type == 12)
+            events.push_back(event.json);
+    return events;
+}
 
 // The toasts shown, as "<key or text> <seconds>".
 inline std::vector<std::string> toastTexts(const FakeNotices& notices)
@@ -238,7 +241,8 @@ struct TradeFakes {
         TradeNeighbours::setRanking(&ranking);
         NetNeighbours::setPopups(&ranking);
         TradeNeighbours::setCharts(&charts);
-        TradeNeighbours::setUsage(&usage);
+        SessionMgr::getInstance()->setReporting(true);
+        SessionMgr::getInstance()->clearEvents();
     }
     ~TradeFakes()
     {
@@ -247,7 +251,7 @@ struct TradeFakes {
         TradeNeighbours::setRanking(nullptr);
         NetNeighbours::setPopups(nullptr);
         TradeNeighbours::setCharts(nullptr);
-        TradeNeighbours::setUsage(nullptr);
+        SessionMgr::getInstance()->clearEvents();
     }
     TradeFakes(const TradeFakes&) = delete;
     TradeFakes& operator=(const TradeFakes&) = delete;
@@ -260,5 +264,4 @@ struct TradeFakes {
     FakeCharts charts;
     // The notices are the quote gateway's.
     FakeNotices& notices = net.notices;
-    FakeUsage usage;
 };

@@ -121,7 +121,7 @@ TEST_F(TradePeerTest, MarketOrderFillsAtTheAsk)
     ASSERT_EQ(fakes.orders.positions.count("XAUUSD.GOODS.B"), 1u);
     EXPECT_EQ(fakes.orders.positions["XAUUSD.GOODS.B"].hands, 2);
     EXPECT_NEAR(fakes.orders.accountData[1], 4001, 1e-9);
-    EXPECT_EQ(fakes.usage.events, std::vector<std::string>{"XAUUSD.GOODS 1 2"});
+    EXPECT_EQ(orderUsageEvents(), std::vector<std::string>{R"({"code": "XAUUSD.GOODS", "hand_num": 2, "order": "1"})"});
 }
 
 // A buy limit waits below the market and fills once the ask comes down to

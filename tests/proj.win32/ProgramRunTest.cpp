@@ -967,6 +967,8 @@ TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
     engine::UserDefault::destroyInstance();
     UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
     engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+    // No bank business here: the bank's sign-in offer stays away.
+    engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", true);
     engine::UserDefault::getInstance()->flush();
     auto started = start();
     SpawnedProgram* run = started.get();

@@ -343,7 +343,7 @@ TEST_F(SimulatedLayerTest, ATicketsHoverOpensItsDetailAndTheHistoryButtonTheDemo
     OrderInfoByOrder* detail = OrderInfoByOrder::getInstance();
     ASSERT_NE(detail, nullptr);
     EXPECT_TRUE(detail->isVisible());
-    EXPECT_EQ(detail->getKey(), "T100");
+    EXPECT_EQ(detail->getOwnerList(), page->listOf(SimulatedLayer::kTicketList));
 
     page->onViewHistory(page->getHistoryButton());
     SimulatedHistoryPanel* history = area->demoHistory();

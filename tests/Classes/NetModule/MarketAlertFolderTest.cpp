@@ -6,13 +6,11 @@
 #include "peers/market/MarketBoard.h"
 #include "peers/market/MarketScript.h"
 #include "peers/market/PricePath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -47,14 +45,6 @@ peers::PeerAlert alertOf(uint32_t warnId, const std::string& code, int64_t more,
 
 class MarketAlertFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("quorvan-alerts-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // A peer's alerts, as a run starts them, over the folder.
     std::unique_ptr<peers::AlertService> start()
     {
@@ -66,7 +56,9 @@ protected:
     const peers::MarketBoard board;
     peers::PricePath prices{board};
     peers::MarketScript script;
-    fs::path folder;
+    TempFolder temp;
+    // Made by the peer when it keeps its alerts there.
+    const fs::path folder{temp.path("peer")};
 };
 
 TEST_F(MarketAlertFolderTest, EveryAccountsAlertsAndTheirMarksComeBackInTheNextRun)
@@ -95,9 +87,7 @@ TEST_F(MarketAlertFolderTest, AFileThatDoesNotReadIsSetAsideAndNothingOfItIsKept
         first->add("other", alertOf(2, "EURUSD.FXCM", 1));
     }
     const fs::path file = folder / "alerts.data";
-    std::ifstream in(file, std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string whole = readWholeFile(file.string());
     const struct {
         const char* name;
         std::string bytes;
@@ -109,7 +99,7 @@ TEST_F(MarketAlertFolderTest, AFileThatDoesNotReadIsSetAsideAndNothingOfItIsKept
         {"empty", ""},
     };
     for (const auto& c : cases) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        writeWholeFile(file.string(), c.bytes);
         fs::remove(file.string() + ".damaged");
         auto next = start();
         EXPECT_TRUE(next->alerts("member").empty()) << c.name;
@@ -129,7 +119,7 @@ TEST_F(MarketAlertFolderTest, WithoutAFolderNothingIsWrittenAndAFolderThatCannot
     memory.add("member", alertOf(1, "XAUUSD.GOODS", 1));
     EXPECT_FALSE(fs::exists(folder));
 
-    std::ofstream(folder) << "a file, not a folder";
+    writeWholeFile(folder.string(), "a file, not a folder");
     peers::AlertService blocked(script, prices);
     EXPECT_FALSE(blocked.keepIn(folder.string()));
 }

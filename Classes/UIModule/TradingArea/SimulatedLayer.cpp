@@ -21,6 +21,7 @@
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
 #include "Classes/UIModule/TradingArea/TransactionOrderEmpty.h"
 #include "Classes/UIModule/Transaction/OrderInfoByOrder.h"
@@ -46,6 +47,7 @@
 #include <cstdio>
 
 using namespace engine;
+using namespace TradingAreaKit;
 
 namespace {
 
@@ -57,10 +59,6 @@ constexpr float kNoticeSeconds = 5;
 constexpr int kAllMode = 5;
 // The header captions' insets from their cells' edges, by list key.
 const std::vector<float> kTitleInsets[] = {{10, 65, 30}, {20, 23, 16, 36}, {16, 23, 26, 36}};
-
-float scaled(float value) { return value * Quorvan::UIScale; }
-
-const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 
 OrderRecordManager* store() { return OrderRecordManager::getInstance(); }
 

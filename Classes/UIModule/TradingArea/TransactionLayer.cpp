@@ -18,6 +18,7 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
 #include "Classes/UIModule/TradingArea/TransactionOrderEmpty.h"
 #include "Classes/UIModule/Transaction/SimulatedOrderScroll.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 
 using namespace engine;
+using namespace TradingAreaKit;
 
 namespace {
 
@@ -46,21 +48,6 @@ constexpr int kFigureZOrder = 10;
 constexpr int kToggleZOrder = 30;
 constexpr int kHeaderCellType = 13;
 constexpr float kLoadingDefaultSeconds = 10;
-
-float scaled(float value) { return value * Quorvan::UIScale; }
-
-const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
-
-Sprite* plainRect(const Size& size, const Color3B& colour)
-{
-    Sprite* sprite = Sprite::create();
-    if (sprite == nullptr)
-        return nullptr;
-    sprite->setTextureRect(Rect(0, 0, size.width, size.height));
-    sprite->setAnchorPoint(Vec2::ZERO);
-    sprite->setColor(colour);
-    return sprite;
-}
 
 const char* toggleImage(bool hidden) { return hidden ? "icon_hideTradePwd.png" : "icon_showTradePwd.png"; }
 
@@ -448,7 +435,7 @@ void TransactionLayer::setDataHidden(bool hidden)
 
 void TransactionLayer::createOverlay()
 {
-    m_overlay = plainRect(m_pageSize, skin(7));
+    m_overlay = plainRect(m_pageSize, skin(7), Vec2::ZERO);
     if (m_overlay != nullptr) {
         m_overlay->setPosition(0, 0);
         addChild(m_overlay, -1);
@@ -494,7 +481,7 @@ void TransactionLayer::createHistoryButton()
 
 void TransactionLayer::addSeparator(const Vec2& position, const Size& size)
 {
-    Sprite* line = plainRect(size, skin(11));
+    Sprite* line = plainRect(size, skin(11), Vec2::ZERO);
     if (line == nullptr)
         return;
     line->setPosition(position);

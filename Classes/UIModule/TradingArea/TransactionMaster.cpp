@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/LabelTabControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/TradingArea/SimulatedLayer.h"
+#include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionLayer.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
 #include "Classes/UIModule/Transaction/SimulatedHistoryLayer.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 
 using namespace engine;
+using namespace TradingAreaKit;
 
 namespace {
 
@@ -38,20 +40,6 @@ constexpr int kTitleZOrder = 20;
 constexpr int kBackZOrder = 5;
 constexpr float kDefaultWidth = 400;
 constexpr float kTopBarHeight = 50;
-
-float scaled(float value) { return value * Quorvan::UIScale; }
-
-const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
-
-Sprite* plainRect(const Size& size, const Color3B& colour)
-{
-    Sprite* sprite = Sprite::create();
-    if (sprite == nullptr)
-        return nullptr;
-    sprite->setTextureRect(Rect(0, 0, size.width, size.height));
-    sprite->setColor(colour);
-    return sprite;
-}
 
 void reportUse(const char* name) { SessionMgr::getInstance()->addFuncEvent(name); }
 

@@ -12,6 +12,7 @@
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/LabelTabControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/TradingArea/BusinessLayer.h"
 #include "Classes/UIModule/TradingArea/SimulatedLayer.h"
 #include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionLayer.h"
@@ -157,8 +158,8 @@ void TransactionMaster::createPages()
 
 TransactionLayer* TransactionMaster::createPage(int kind, const Vec2& origin, const Size& size)
 {
-    // The bank's page comes with the bank account's trading; until then the
-    // bank kind has none.
+    if (kind == kBankPage)
+        return BusinessLayer::create(origin, size);
     if (kind == kDemoPage)
         return SimulatedLayer::create(origin, size);
     return nullptr;

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/BusinessDeal/BusinessOrderModify.h"
 
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/GlobalTables.h"
 #include "Classes/Common/NumberText.h"
 #include "Classes/Common/SortedJsonText.h"
@@ -379,9 +380,7 @@ void BusinessOrderModify::refreshReferencePrices(const std::string& symbolCode)
     if (symbol == nullptr || m_stopLossRefLabel == nullptr || m_takeProfitRefLabel == nullptr)
         return;
     const auto formatted = [](const char* key, double price) {
-        char text[128];
-        std::snprintf(text, sizeof text, LanguageDataBase::getText(key).c_str(), FormatDouble2(price, true).c_str());
-        return std::string(text);
+        return FillTextValue(LanguageDataBase::getText(key), FormatDouble2(price, true));
     };
     const double bid = symbol->quote.bid;
     const double ask = symbol->quote.ask;

@@ -1,6 +1,7 @@
 #include "Classes/UIModule/TradingArea/BusinessLayer.h"
 
 #include "Classes/Actions/EXDelayFuncB.h"
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/NumberText.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -929,9 +930,8 @@ void BusinessLayer::closePosition(const BankPosition& position)
     const int direction = position.isLong ? 2 : 1;
     char key[16];
     std::snprintf(key, sizeof key, "sbC_%d", direction);
-    char handsLine[160];
-    std::snprintf(handsLine, sizeof handsLine, LanguageDataBase::getText(key).c_str(), available);
-    const std::string line1 = std::string(handsLine) + "  " + position.contractId;
+    const std::string line1 =
+        FillTextValue(LanguageDataBase::getText(key), std::to_string(available)) + "  " + position.contractId;
     if (m_closeDialog != nullptr)
         m_closeDialog->closeAndRemove();
     m_closeDialog = MessagePanel::createTradeConfirm(

@@ -1,9 +1,11 @@
 #include "peers/market/BankDesk.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace peers {
@@ -433,6 +435,103 @@ std::string BankDesk::balanceJson(const BankAccount& account) const
         .str();
 }
 
+namespace {
+
+std::string stopOrderJson(const BankStopOrder& stop, int64_t clientId)
+{
+    return JsonObject()
+        .num("clientId", clientId)
+        .text("contractId", stop.contract)
+        .num("entrustNumber", stop.lots)
+        .num("id", stop.id)
+        .num("stopLossPrice", stop.stopLoss)
+        .num("stopProfitPrice", stop.takeProfit)
+        .num("tradeDirection", stop.direction)
+        .str();
+}
+
+// The stop orders of the contract's sides.
+std::vector<std::string> stopOrdersJson(const BankAccount& account, const std::string& contract)
+{
+    std::vector<std::string> entries;
+    for (const BankStopOrder& stop : account.stops)
+        if (stop.contract == contract)
+            entries.push_back(stopOrderJson(stop, account.clientId));
+    return entries;
+}
+
+std::string stopRefusal(int status, const std::string& message)
+{
+    return JsonObject().text("message", message).num("status", status).str();
+}
+
+// A number of the request, written as an integer or a floating value.
+int64_t documentNumber(const rapidjson::Value& document, const char* key)
+{
+    const auto found = document.FindMember(key);
+    if (found == document.MemberEnd() || !found->value.IsNumber())
+        return 0;
+    return found->value.IsInt64() ? found->value.GetInt64() : int64_t(std::llround(found->value.GetDouble()));
+}
+
+}  // namespace
+
+std::string BankDesk::setStopOrder(const std::string& document)
+{
+    rapidjson::Document request;
+    request.Parse(document.c_str());
+    if (request.HasParseError() || !request.IsObject() || !request.HasMember("contractId") ||
+        !request["contractId"].IsString())
+        return stopRefusal(400, "bad request");
+    const int64_t clientId = documentNumber(request, "clientId");
+    const std::string contract = request["contractId"].GetString();
+    const int direction = int(documentNumber(request, "tradeDirection"));
+    const int type = int(documentNumber(request, "type"));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto customer = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                       [clientId](const auto& entry) { return entry.second.clientId == clientId; });
+    if (customer == m_accounts.end())
+        return stopRefusal(404, "no such customer");
+    BankAccount& account = customer->second;
+    const auto held = account.holdings.find(contract);
+    const int64_t lots = held == account.holdings.end() ? 0
+                         : direction == 2                ? held->second.longLots
+                                                         : held->second.shortLots;
+    if (lots <= 0 || (direction != 1 && direction != 2))
+        return stopRefusal(409, "the side is not held");
+    auto& stops = account.stops;
+    const auto existing = std::find_if(stops.begin(), stops.end(), [&](const BankStopOrder& stop) {
+        return stop.contract == contract && stop.direction == direction;
+    });
+    if (type == 3) {
+        if (existing == stops.end() || existing->id != documentNumber(request, "id"))
+            return stopRefusal(404, "no such order");
+        BankStopOrder cancelled = *existing;
+        stops.erase(existing);
+        cancelled.lots = cancelled.stopLoss = cancelled.takeProfit = 0;
+        return "{\"data\": " + stopOrderJson(cancelled, clientId) + ", \"status\": 200}";
+    }
+    if (type != 1 && type != 2)
+        return stopRefusal(400, "bad type");
+    if (type == 2 && (existing == stops.end() || existing->id != documentNumber(request, "id")))
+        return stopRefusal(404, "no such order");
+    const int64_t entrusted = documentNumber(request, "entrustNumber");
+    if (entrusted <= 0 || entrusted > lots)
+        return stopRefusal(409, "more lots than held");
+    BankStopOrder stop;
+    stop.id = m_nextStopId++;
+    stop.contract = contract;
+    stop.direction = direction;
+    stop.lots = entrusted;
+    stop.stopLoss = documentNumber(request, "stopLossPrice");
+    stop.takeProfit = documentNumber(request, "stopProfitPrice");
+    if (existing != stops.end())
+        *existing = stop;
+    else
+        stops.push_back(stop);
+    return "{\"data\": " + stopOrderJson(stop, clientId) + ", \"status\": 200}";
+}
+
 std::string BankDesk::positionsJson(const BankAccount& account) const
 {
     std::vector<std::string> rows;
@@ -453,7 +552,7 @@ std::string BankDesk::positionsJson(const BankAccount& account) const
                 .num("short_position_margin", held.shortLots * held.shortAverage * unit * contract.marginRate / 10000)
                 .num("long_float_profit", (contract.bid - held.longAverage) * unit * held.longLots)
                 .num("short_float_profit", (held.shortAverage - contract.ask) * unit * held.shortLots)
-                .array("stop_loss_and_profits", {})
+                .array("stop_loss_and_profits", stopOrdersJson(account, entry.first))
                 .str());
     }
     return JsonObject()
@@ -758,6 +857,14 @@ void BankDesk::execute(BankAccount& account, BankOrder& order)
         lots -= order.lots;
         if (lots == 0)
             average = 0;
+        // A close cancels the side's take-profit and stop-loss order.
+        const int side = longSide ? 2 : 1;
+        auto& stops = account.stops;
+        stops.erase(std::remove_if(stops.begin(), stops.end(),
+                                   [&](const BankStopOrder& stop) {
+                                       return stop.contract == order.contract && stop.direction == side;
+                                   }),
+                    stops.end());
     }
     if (held.longLots == 0 && held.shortLots == 0)
         account.holdings.erase(order.contract);

@@ -88,6 +88,19 @@ struct BankTransfer {
     std::string summary;
 };
 
+// A take-profit and stop-loss order on one side of a held contract, as the
+// bank's web side channel sets it: prices in hundredths (thousandths of
+// hundredths for contracts without a price unit).
+struct BankStopOrder {
+    int64_t id = 0;
+    std::string contract;
+    // 2 the long side, 1 the short side.
+    int direction = 2;
+    int64_t lots = 0;
+    int64_t stopLoss = 0;
+    int64_t takeProfit = 0;
+};
+
 // A fault that the desk answers instead of its reply to the next request of
 // an id: a refusal ("return_code" with "return_msg"), an empty body, the body
 // "null" or a body that is no JSON. Order replies (4502) are not faulted.
@@ -135,6 +148,8 @@ struct BankAccount {
     // Oldest first; transfers made through the desk join them.
     std::vector<BankFeeDay> feeFlow;
     std::vector<BankTransfer> transfers;
+    // At most one per side of a contract.
+    std::vector<BankStopOrder> stops;
 };
 
 // The bank customer "600100" (password "bank1234", client id 880001) of the
@@ -182,6 +197,14 @@ public:
     // reply (4509) and the login state (4017).
     std::vector<std::pair<uint64_t, MsgPacket>> signInByQrCode(const std::string& transactionCode);
 
+    // The take-profit and stop-loss side channel: the plain request document
+    // ("clientId", "contractId", "tradeDirection", "type" 1 set, 2 change, 3
+    // cancel, "id", "entrustNumber", "stopLossPrice", "stopProfitPrice") and
+    // its plain reply, {"status": 200, "data": the stored order} or a status
+    // with a "message". Set and change store the side's order under a new id;
+    // cancel removes it.
+    std::string setStopOrder(const std::string& document);
+
 private:
     using Outbox = std::vector<MsgPacket>;
 
@@ -223,6 +246,7 @@ private:
     int64_t m_nextOrderNo = 20240305000001;
     int64_t m_nextMatchNo = 1;
     std::vector<int64_t> m_statusAnswers;
+    int64_t m_nextStopId = 1;
 };
 
 } // namespace peers

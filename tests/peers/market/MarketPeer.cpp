@@ -21,6 +21,7 @@
 #include "peers/market/QuoteSessionService.h"
 #include "peers/market/ShortQuoteListService.h"
 #include "peers/market/SignInService.h"
+#include "peers/market/StopOrderService.h"
 #include "peers/market/SymbolListService.h"
 #include "peers/market/TradeGatewayService.h"
 #include "peers/market/UserCenterService.h"
@@ -96,6 +97,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_calendar->setPublisher([this](const std::string& json) { return m_news->pushNews(json); });
     m_bulletins = keepService<BulletinService>(m_services, m_script);
     m_contracts = keepService<ContractService>(m_services, m_script, m_board);
+    m_services.push_back(std::make_unique<StopOrderService>(m_script, *m_bank));
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

@@ -240,11 +240,15 @@ void BusinessLayer::updateAccountFigures()
         return;
     const BankBalance& balance = bank()->getBalance();
     const double floatProfit = bank()->getFloatProfitTotal();
+    // A profit under a hundredth shows as "--", without a sign.
+    std::string floatText = FormatDouble2(floatProfit, false);
+    if (floatProfit > 0 && floatText != "--")
+        floatText = "+" + floatText;
     const std::pair<int, std::string> values[] = {
         {124, FormatDouble2(double(balance.transactionBalance) * 0.01, false)},
         {126, FormatDouble2(double(balance.positionMargin) * 0.01, false)},
         {128, FormatDouble2(double(balance.freezeBalance) * 0.01, false)},
-        {130, (floatProfit > 0 ? "+" : "") + FormatDouble2(floatProfit, false)},
+        {130, floatText},
         {132, FormatDouble2(bank()->getEquityTotal(), false)},
     };
     for (const auto& [tag, text] : values)

@@ -866,8 +866,8 @@ void BankDesk::execute(BankAccount& account, BankOrder& order)
                                    }),
                     stops.end());
     }
-    if (held.longLots == 0 && held.shortLots == 0)
-        account.holdings.erase(order.contract);
+    // A contract closed whole stays for the day with no lots: its positions
+    // row of zeros tells the client that its sides are gone.
 }
 
 // 4502: client id; contract; order type (4 market); price; hands;

@@ -97,11 +97,13 @@ TEST_F(TransactionMasterTest, TheSummaryCardsSwitchShowsTheDemoPageAndTheBankOne
     // Without a trade link the bank says why it cannot sign in.
     EXPECT_EQ(notices.keyNotices, std::vector<std::string>{"loginMsg23 5.0"});
 
-    // Signed in, the bank kind still has no page here: nothing changes.
+    // Signed in, the bank page comes.
     BusinessManager::getInstance()->setAccountState(BusinessManager::kAccountReady);
-    EXPECT_FALSE(area->showBankPage());
-    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
-    EXPECT_TRUE(usage().empty());
+    EXPECT_TRUE(area->showBankPage());
+    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kBankPage);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(usage(), std::vector<std::string>{"gongshang"});
+    BusinessManager::getInstance()->setBankPageShown(false);
 }
 
 TEST_F(TransactionMasterTest, TheBankPageComesAfterTheBankSignInAndGoesWithItsSignOut)
@@ -122,8 +124,8 @@ TEST_F(TransactionMasterTest, TheBankPageComesAfterTheBankSignInAndGoesWithItsSi
     EXPECT_FALSE(shell->pageOf(TransactionMaster::kDemoPage)->isVisible());
     EXPECT_TRUE(BusinessManager::getInstance()->isBalanceWanted(BusinessManager::kTradingArea));
     EXPECT_TRUE(shell->getResetButton()->isVisible());
-    // Only the area with a bank page switched.
-    EXPECT_EQ(usage(), std::vector<std::string>{"gongshang"});
+    // The dock's area switched too.
+    EXPECT_EQ(usage(), (std::vector<std::string>{"gongshang", "gongshang"}));
 
     post("onBusinessLogout", nullptr);
     EXPECT_EQ(shell->getCurrentKind(), TransactionMaster::kDemoPage);
@@ -142,11 +144,11 @@ TEST_F(TransactionMasterTest, AnAcceptedBankSignInOpensTheMainScenesAreaAndLeave
     BusinessManager::getInstance()->setAccountState(BusinessManager::kAccountReady);
     SessionMgr::getInstance()->clearEvents();
     director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), "switchBusiness", nullptr);
-    // The main scene's area shows; it has no bank page, so it stays on the
-    // demo page and reports no switch.
+    // The main scene's area shows with its bank page.
     EXPECT_TRUE(area->isShown());
-    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
-    EXPECT_EQ(usage(), std::vector<std::string>{"dingdan"});
+    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kBankPage);
+    EXPECT_EQ(usage(), (std::vector<std::string>{"dingdan", "gongshang"}));
+    BusinessManager::getInstance()->setBankPageShown(false);
     EXPECT_EQ(other->getCurrentKind(), TransactionMaster::kDemoPage);
     other->removeFromParent();
 }

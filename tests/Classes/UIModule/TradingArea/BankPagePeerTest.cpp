@@ -1,0 +1,330 @@
+// The bank trading page against the market peer: the member "trader" signed
+// in to the bank as customer 600100 (client id 880001). The page's poll, the
+// refresh after an order's push, a bought lot of silver whose take-profit
+// and stop-loss go over the side channel, its close after the question, and
+// the sign-out from the account data panel.
+#include "BankPageFixture.h"
+
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/UserData.h"
+#include "Classes/NetModule/CHandleTransactionMsg.h"
+#include "Classes/NetModule/HandleIcbcMetalMsg.h"
+#include "Classes/NetModule/NetClient.h"
+#include "Classes/NetModule/TradeFakes.h"
+#include "Classes/NetModule/TradeNeighbours.h"
+#include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
+#include "Classes/UIModule/Transaction/BusinessPositionScroll.h"
+#include "Classes/UIModule/Transaction/BusinessTransaction.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "peers/market/BankDesk.h"
+#include "peers/market/MarketPeer.h"
+#include "peers/market/StopOrderService.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint64_t kUserId = 10086;
+
+class BankPagePeerTest : public BankPageTest {
+protected:
+    void SetUp() override
+    {
+        BankPageTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadSymbols());
+        ASSERT_NO_FATAL_FAILURE(loadSheet("loading"));
+        CCmdPacket config;
+        config.initEmpty();
+        config.writeUInt16(1);
+        config.writeString16(BusinessOrderModify::kUrlKey);
+        config.writeString16(peer.webAddress(peers::StopOrderService::kPath));
+        config.seek(0);
+        ASSERT_TRUE(ConfigDataBase::loadConfig(config));
+        NetClient::init(2);
+        UserData::getInstance()->setUserId(kUserId);
+        TradeNeighbours::setBank(bank());
+
+        peer.script().addMember("trader", "secret-1");
+        peer.bank().addAccount(peers::demoBankCustomer("trader"));
+        peer.script().openSession("trader", tradeToken);
+        trade = CHandleTransactionMsg::getInstance();
+        const auto pump = engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets);
+        if (!scheduler()->isScheduled(pump, trade))
+            scheduler()->scheduleForever(pump, trade, 0, false);
+        trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
+        ASSERT_TRUE(framesUntil([this] { return bank()->getClientId() == 880001; }));
+        bank()->sendLogin("600100", "bank1234", 1);
+        ASSERT_TRUE(framesUntil([this] { return bank()->isLogin() && bank()->getHandUnit("Ag(T+D)") > 0; }));
+        silver = StockData::getInstance()->getStockInfo("Ag(T+D).ICBCM");
+        ASSERT_NE(silver, nullptr);
+        silver->quote.last = 5322;
+        silver->quote.bid = 5321;
+        silver->quote.ask = 5323;
+    }
+
+    void TearDown() override
+    {
+        if (trade != nullptr)
+            trade->closeGateway();
+        HandleIcbcMetalMsg::getInstance()->setConnected(false);
+        if (WaitingView::exists())
+            WaitingView::getInstance()->hideLoading();
+        if (BusinessTransaction* entry = BusinessTransaction::getInstance())
+            entry->hide();
+        UserData::getInstance()->setUserId(0);
+        TradeNeighbours::setBank(nullptr);
+        BankPageTest::TearDown();
+        NetClient::release();
+    }
+
+    static BusinessManager* bank() { return BusinessManager::getInstance(); }
+
+    size_t requests(int id) { return peer.script().requests("trade/" + std::to_string(id)).size(); }
+
+    // The counts of the bank requests the page's refreshes send: positions,
+    // storage, current orders (the first page, 4012, while a list is empty)
+    // and the balance.
+    std::vector<size_t> refreshCounts()
+    {
+        return {requests(4009), requests(4018), requests(4012) + requests(4032), requests(4015)};
+    }
+
+    // Frames until the peer has taken every request the client sent: the
+    // client's open-status request (4038) goes last.
+    void settle()
+    {
+        const size_t before = requests(4038);
+        HandleIcbcMetalMsg::getInstance()->requestOpenStatus();
+        ASSERT_TRUE(framesUntil([&] { return requests(4038) > before; }));
+        advance(0);
+    }
+
+    BusinessPositionScroll* positions() const
+    {
+        return dynamic_cast<BusinessPositionScroll*>(bankPage->listOf(BusinessLayer::kPositions));
+    }
+
+    // The shown row of the position list with the key.
+    ScrollViewItem* positionRow(const std::string& key) const
+    {
+        for (ScrollViewItem* row : positions()->getItems())
+            if (row->getText() == key && row->isVisible())
+                return row;
+        return nullptr;
+    }
+
+    PanelButton* menuButton(const std::string& action) const
+    {
+        for (PanelButton* button : positions()->getMenuButtons())
+            if (button->getName() == action)
+                return button;
+        return nullptr;
+    }
+
+    engine::SpriteFrame* menuIcon(const std::string& action) const
+    {
+        PanelButton* button = menuButton(action);
+        auto* icon = button != nullptr ? dynamic_cast<engine::Sprite*>(button->getChildByTag(OrderItemMenuControl::kIconTag))
+                                       : nullptr;
+        return icon != nullptr ? icon->getSpriteFrame() : nullptr;
+    }
+
+    void type(int box, const std::string& text)
+    {
+        BusinessOrderModify::getInstance()->boxOf(box)->getTextField()->setString(text);
+    }
+
+    bool keyNoticeShown(const std::string& notice)
+    {
+        return framesUntil([&] {
+            for (const std::string& shown : notices.keyNotices)
+                if (shown == notice)
+                    return true;
+            return false;
+        });
+    }
+
+    std::string lastStopDocument()
+    {
+        const std::vector<peers::PeerRequest> stops = peer.script().requests("bank/stop");
+        return stops.empty() ? std::string("<none>") : stops.back().body;
+    }
+
+    TradeFakes tradeFakes;
+    peers::MarketPeer peer;
+    ScopedEnv trustPeer{NetClient::kCaFileVariable, peer.caFile().c_str()};
+    std::string tradeToken;
+    CHandleTransactionMsg* trade = nullptr;
+    StockInfo* silver = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BankPagePeerTest, EveryNinthPollIsTheWholeRefreshAndTheCountStartsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(showBankPage());
+    bank()->setBalanceWanted(BusinessManager::kTradingArea, true);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    const std::vector<size_t> start = refreshCounts();
+    for (int tick = 1; tick <= 8; ++tick)
+        bankPage->pollBalance(BusinessLayer::kPollSeconds);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    std::vector<size_t> expected = start;
+    expected[3] += 8;
+    EXPECT_EQ(refreshCounts(), expected);
+    EXPECT_EQ(BusinessLayer::getBalancePollCount(), 8);
+
+    bankPage->pollBalance(BusinessLayer::kPollSeconds);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    // Positions, storage, the current orders of both lists and the balance.
+    expected[0] += 1;
+    expected[1] += 1;
+    expected[2] += 2;
+    expected[3] += 1;
+    EXPECT_EQ(refreshCounts(), expected);
+    EXPECT_EQ(BusinessLayer::getBalancePollCount(), 0);
+}
+
+TEST_F(BankPagePeerTest, PushedOrdersRefreshTheirListsOnceTwoSecondsAfterTheLastPush)
+{
+    ASSERT_NO_FATAL_FAILURE(showBankPage());
+    ASSERT_NO_FATAL_FAILURE(settle());
+    const std::vector<size_t> start = refreshCounts();
+    BankOrderEvent pushed;
+    pushed.value = 1;
+    pushed.flag = true;
+    auto* events = director->getEventDispatcher();
+    events->dispatchCustomEvent(nullptr, "onRefreshOrder", &pushed);
+    advance(1.5f);
+    events->dispatchCustomEvent(nullptr, "onRefreshOrder", &pushed);
+    advance(1.9f);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(refreshCounts(), start);
+    advance(0.2f);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    // The spot side: the spot orders (list 3) and the storage.
+    std::vector<size_t> expected = start;
+    expected[1] += 1;
+    expected[2] += 1;
+    EXPECT_EQ(refreshCounts(), expected);
+    advance(3);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(refreshCounts(), expected);
+
+    // Without the flag a push only cancels the refresh it follows.
+    events->dispatchCustomEvent(nullptr, "onRefreshOrder", &pushed);
+    BankOrderEvent quiet;
+    events->dispatchCustomEvent(nullptr, "onRefreshOrder", &quiet);
+    advance(3);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(refreshCounts(), expected);
+}
+
+TEST_F(BankPagePeerTest, ABoughtLotGetsItsStopsOverTheSideChannelThenClosesAndTheDataPanelSignsOut)
+{
+    ASSERT_NO_FATAL_FAILURE(showBankPage());
+    // The empty list's order button opens the bank order entry on silver.
+    BusinessTransaction::install();
+    bankPage->onPlaceholderOrder(bankPage->getPlaceholder()->getOrderButton());
+    ASSERT_NE(BusinessTransaction::getInstance(), nullptr);
+    EXPECT_EQ(BusinessTransaction::getInstance()->getSymbol(), "Ag(T+D).ICBCM");
+    BusinessTransaction::getInstance()->hide();
+
+    bank()->sendMarketOrder("Ag(T+D)", 1, 1);
+    ASSERT_TRUE(framesUntil([this] { return positionRow("Ag(T+D)_0") != nullptr; }));
+    bankPage->onPositionRowTouched(positionRow("Ag(T+D)_0"));
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_EQ(menuIcon("Business_OrderModify"), frames->getSpriteFrameByName("ic_setting_order.png"));
+
+    // Take-profit and stop-loss: the hands are needed, and the prices on
+    // their sides of the bid.
+    bankPage->onPositionRowButton(menuButton("Business_OrderModify"));
+    BusinessOrderModify* popup = BusinessOrderModify::getInstance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->hasStop());
+    popup->onPlus(BusinessOrderModify::kStopLossBox);
+    EXPECT_EQ(popup->textOf(BusinessOrderModify::kStopLossBox), "5321");
+    popup->menuCallback(popup->getConfirmButton());
+    EXPECT_EQ(notices.keyNotices.back(), "businessModify_err_1 5.0");
+    type(BusinessOrderModify::kHandsBox, "1");
+    type(BusinessOrderModify::kTakeProfitBox, "5300");
+    popup->menuCallback(popup->getConfirmButton());
+    EXPECT_EQ(notices.keyNotices.back(), "business_modify_err_2 5.0");
+    type(BusinessOrderModify::kStopLossBox, "5000");
+    type(BusinessOrderModify::kTakeProfitBox, "5600");
+    popup->menuCallback(popup->getConfirmButton());
+    ASSERT_TRUE(keyNoticeShown("takeProfitStopLossSuccess 5.0"));
+    EXPECT_EQ(lastStopDocument(), "{\"clientId\": 880001, \"contractId\": \"Ag(T+D)\", \"entrustNumber\": 1, \"id\": 0, "
+                                  "\"stopLossPrice\": 500000, \"stopProfitPrice\": 560000, \"tessalId\": 10086, "
+                                  "\"tradeDirection\": 2, \"type\": 1, \"userId\": 10086}");
+    // A sent request closes the popup.
+    EXPECT_TRUE(framesUntil([] {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return BusinessOrderModify::getInstance() == nullptr;
+    }));
+    ASSERT_TRUE(framesUntil([this] { return bank()->getPositions().at("Ag(T+D)_0").stopId != 0; }));
+    EXPECT_EQ(bank()->getPositions().at("Ag(T+D)_0").stopLossPrice, 500000);
+
+    // Its menu now changes the order; the popup opens filled.
+    bankPage->onPositionRowTouched(positionRow("Ag(T+D)_0"));
+    if (menuButton("Business_OrderModify") == nullptr)
+        bankPage->onPositionRowTouched(positionRow("Ag(T+D)_0"));
+    EXPECT_EQ(menuIcon("Business_OrderModify"), frames->getSpriteFrameByName("ic_modify_order.png"));
+    bankPage->onPositionRowButton(menuButton("Business_OrderModify"));
+    popup = BusinessOrderModify::getInstance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->hasStop());
+    EXPECT_FALSE(popup->getConfirmButton()->isVisible());
+    EXPECT_EQ(popup->textOf(BusinessOrderModify::kStopLossBox), "5000");
+    EXPECT_EQ(popup->textOf(BusinessOrderModify::kTakeProfitBox), "5600");
+    popup->hidePanel();
+    advance(0);
+
+    // The close asks first; "noTrade" sends nothing, "yesTrade" one close
+    // of the free lot at the last price, and a stray answer after it
+    // nothing.
+    silver->quote.last = 5321;
+    const size_t orders = requests(4502);
+    bankPage->onPositionRowButton(menuButton("Business_OrderClose"));
+    ASSERT_NE(bankPage->getCloseDialog(), nullptr);
+    bankPage->onCloseConfirmed(bankPage->getCloseDialog(), MessagePanel::kLeftTag);
+    bankPage->onPositionRowButton(menuButton("Business_OrderClose"));
+    ASSERT_NE(bankPage->getCloseDialog(), nullptr);
+    EXPECT_EQ(bankPage->getPendingDirection(), 2);
+    bankPage->onCloseConfirmed(bankPage->getCloseDialog(), MessagePanel::kRightTag);
+    bankPage->onCloseConfirmed(nullptr, MessagePanel::kRightTag);
+    ASSERT_TRUE(framesUntil([this] { return bank()->getPositions().count("Ag(T+D)_0") == 0; }))
+        << ::testing::PrintToString(notices.keyNotices) << requests(4502) - orders;
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_EQ(requests(4502), orders + 1);
+    EXPECT_EQ(peer.bank().account("600100")->holdings.at("Ag(T+D)").longLots, 0);
+    EXPECT_TRUE(peer.bank().account("600100")->stops.empty());
+
+    // The card opens the account data; its exit asks once, then signs out.
+    bankPage->openAccountDataPanel(bankPage->getCard());
+    BusinessDataPanel* data = BusinessDataPanel::getInstance();
+    ASSERT_NE(data, nullptr);
+    data->onExitButton(bankPage->getCard());
+    MessagePanel* question = data->getConfirmDialog();
+    ASSERT_NE(question, nullptr);
+    data->onExitButton(bankPage->getCard());
+    EXPECT_EQ(data->getConfirmDialog(), question);
+    const size_t logouts = requests(4511);
+    data->onLogoutAnswer(question, BusinessDataPanel::kExitAnswer);
+    ASSERT_TRUE(framesUntil([&] { return requests(4511) > logouts; }));
+    ASSERT_TRUE(framesUntil([this] { return area->getCurrentKind() == TransactionMaster::kDemoPage; }));
+    EXPECT_TRUE(framesUntil([] {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return BusinessDataPanel::getInstance() == nullptr;
+    }));
+}

@@ -287,7 +287,15 @@ TEST_F(BankPagePeerTest, ABoughtLotGetsItsStopsOverTheSideChannelThenClosesAndTh
     EXPECT_FALSE(popup->getConfirmButton()->isVisible());
     EXPECT_EQ(popup->textOf(BusinessOrderModify::kStopLossBox), "5000");
     EXPECT_EQ(popup->textOf(BusinessOrderModify::kTakeProfitBox), "5600");
-    popup->hidePanel();
+    // Cancelling sends zeros whatever the boxes hold.
+    const int64_t stopId = bank()->getPositions().at("Ag(T+D)_0").stopId;
+    popup->menuCallback(popup->getCancelStopButton());
+    ASSERT_TRUE(framesUntil([this] { return bank()->getPositions().at("Ag(T+D)_0").stopId == 0; }));
+    EXPECT_EQ(lastStopDocument(), "{\"clientId\": 880001, \"contractId\": \"Ag(T+D)\", \"entrustNumber\": 0, \"id\": " +
+                                      std::to_string(stopId) +
+                                      ", \"stopLossPrice\": 0, \"stopProfitPrice\": 0, \"tessalId\": 10086, "
+                                      "\"tradeDirection\": 2, \"type\": 3, \"userId\": 10086}");
+    EXPECT_TRUE(peer.bank().account("600100")->stops.empty());
     advance(0);
 
     // The close asks first; "noTrade" sends nothing, "yesTrade" one close

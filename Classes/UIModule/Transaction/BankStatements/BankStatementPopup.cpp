@@ -68,6 +68,28 @@ bool BankStatementPopup::initFrame(const Size& size, const std::string& titleKey
     return addCloseButton(onClose, closeTag) != nullptr;
 }
 
+bool BankStatementPopup::initDateForm(const Size& size, const std::string& titleKey, int closeTag, float rowDrop,
+                                      float confirmDrop, const std::function<void(PanelButton*)>& onPress)
+{
+    const float scale = Quorvan::UIScale;
+    if (!initFrame(size, titleKey, closeTag, onPress))
+        return false;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    if (addDateRow("recordStartingTime", Vec2(20 * scale, h - rowDrop * scale), kBeginTag, onPress) == nullptr ||
+        addDateRow("recordEndTime", Vec2(20 * scale, h - (rowDrop + 40) * scale), kEndTag, onPress) == nullptr)
+        return false;
+    PanelButton* ok = captionedButton(skinColour(4), Size(w - 40 * scale, 30 * scale), "ok", 14 * scale,
+                                      Color3B::WHITE, kConfirmTag);
+    if (ok == nullptr)
+        return false;
+    ok->setPosition(w / 2, h - confirmDrop * scale);
+    ok->clickCallback = onPress;
+    addChildButton(ok);
+    addChild(ok, kRowTextZ);
+    return true;
+}
+
 void BankStatementPopup::restoreAutoClose()
 {
     setAutoClose(true);

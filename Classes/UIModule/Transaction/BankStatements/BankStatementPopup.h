@@ -21,6 +21,10 @@ class SelectOrderTime2Panel;
 class BankStatementPopup : public PopuPanelBase, public ReSizeNode {
 public:
     static constexpr int kPickerZ = 990;
+    // The tags of the date forms' rows and confirm button.
+    static constexpr int kBeginTag = 0;
+    static constexpr int kEndTag = 1;
+    static constexpr int kConfirmTag = 2;
     // The z-order on the popup layer.
     static constexpr int kPopupZ = 9999;
 
@@ -56,6 +60,12 @@ protected:
     // key, and the close button with the tag, whose press reaches `onClose`.
     bool initFrame(const engine::Size& size, const std::string& titleKey, int closeTag,
                    const std::function<void(PanelButton*)>& onClose);
+    // A date form: initFrame, the begin row ("recordStartingTime") at the
+    // drop below the top, the end row ("recordEndTime") 40 below it, and the
+    // "ok" button (skin colour 4, the width less 40 by 30) centred at its
+    // drop below the top; every press reaches `onPress`. All x the scale.
+    bool initDateForm(const engine::Size& size, const std::string& titleKey, int closeTag, float rowDrop,
+                      float confirmDrop, const std::function<void(PanelButton*)>& onPress);
     // The picker (made on first use) at the popup's centre, tagged, shown;
     // the popup stops closing by itself until the picker closes.
     void openDatePicker(int tag);

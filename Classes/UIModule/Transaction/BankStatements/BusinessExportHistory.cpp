@@ -33,7 +33,6 @@ const std::array<const char*, 2> BusinessExportHistory::kMarketKeys = {"market_i
 
 namespace {
 
-constexpr int kCaptionZ = 10;
 // The service's address when the configuration names none.
 constexpr const char* kDefaultUrl = "https://www.quorvan.example:8080/delegate/export";
 
@@ -71,21 +70,10 @@ bool BusinessExportHistory::init()
 {
     const float scale = Quorvan::UIScale;
     const auto onPress = [this](PanelButton* button) { onButton(button); };
-    if (!initFrame(Size(300 * scale, 260 * scale), "exportHistorycalOrders", kCloseTag, onPress))
+    if (!initDateForm(Size(300 * scale, 260 * scale), "exportHistorycalOrders", kCloseTag, 110, 205, onPress))
         return false;
     const float w = getContentSize().width;
     const float h = getContentSize().height;
-    if (addDateRow("recordStartingTime", Vec2(20 * scale, h - 110 * scale), kBeginTag, onPress) == nullptr ||
-        addDateRow("recordEndTime", Vec2(20 * scale, h - 150 * scale), kEndTag, onPress) == nullptr)
-        return false;
-    PanelButton* ok = captionedButton(skinColour(4), Size(w - 40 * scale, 30 * scale), "ok", 14 * scale,
-                                      Color3B::WHITE, kConfirmTag);
-    if (ok == nullptr)
-        return false;
-    ok->setPosition(w / 2, h - 205 * scale);
-    ok->clickCallback = onPress;
-    addChildButton(ok);
-    addChild(ok, kCaptionZ);
     m_marketList =
         DropList::create(skinColour(6), Size(w - 40 * scale, 30 * scale), [this](int index) { selectMarket(index); });
     if (m_marketList == nullptr)

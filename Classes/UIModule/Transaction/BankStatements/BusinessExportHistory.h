@@ -27,9 +27,6 @@ public:
     // The folder the user chooses; false when none is chosen.
     using FolderChooser = std::function<bool(std::string& folder)>;
 
-    static constexpr int kBeginTag = 0;
-    static constexpr int kEndTag = 1;
-    static constexpr int kConfirmTag = 2;
     static constexpr int kCloseTag = 4;
     static constexpr int kMarketListZ = 11;
     // Seconds the loading overlay waits for the reply.

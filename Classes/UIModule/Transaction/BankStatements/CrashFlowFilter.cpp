@@ -11,12 +11,6 @@ using namespace BankPanelKit;
 
 CrashFlowFilter* CrashFlowFilter::s_instance = nullptr;
 
-namespace {
-
-constexpr int kCaptionZ = 10;
-
-} // namespace
-
 void CrashFlowFilter::openPanel(const std::string& begin, const std::string& end, const Confirm& confirm)
 {
     if (s_instance != nullptr)
@@ -49,23 +43,10 @@ CrashFlowFilter::~CrashFlowFilter()
 bool CrashFlowFilter::init()
 {
     const float scale = Quorvan::UIScale;
-    const auto onPress = [this](PanelButton* button) { onButton(button); };
-    if (!initFrame(Size(300 * scale, 200 * scale), "DailyStatement_show_title_0", kCloseTag, onPress))
+    if (!initDateForm(Size(300 * scale, 200 * scale), "DailyStatement_show_title_0", kCloseTag, 70, 165,
+                      [this](PanelButton* button) { onButton(button); }))
         return false;
     setMaskShown(false);
-    const float w = getContentSize().width;
-    const float h = getContentSize().height;
-    if (addDateRow("recordStartingTime", Vec2(20 * scale, h - 70 * scale), kBeginTag, onPress) == nullptr ||
-        addDateRow("recordEndTime", Vec2(20 * scale, h - 110 * scale), kEndTag, onPress) == nullptr)
-        return false;
-    PanelButton* ok = captionedButton(skinColour(4), Size(w - 40 * scale, 30 * scale), "ok", 14 * scale,
-                                      Color3B::WHITE, kConfirmTag);
-    if (ok == nullptr)
-        return false;
-    ok->setPosition(w / 2, h - 165 * scale);
-    ok->clickCallback = onPress;
-    addChildButton(ok);
-    addChild(ok, kCaptionZ);
     applySkin();
     return true;
 }

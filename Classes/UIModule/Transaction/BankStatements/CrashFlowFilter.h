@@ -13,9 +13,6 @@ class CrashFlowFilter : public BankStatementPopup {
 public:
     using Confirm = std::function<void(const std::string& begin, const std::string& end)>;
 
-    static constexpr int kBeginTag = 0;
-    static constexpr int kEndTag = 1;
-    static constexpr int kConfirmTag = 2;
     static constexpr int kCloseTag = 3;
 
     // Opens the popup centred on the popup layer with the range shown;

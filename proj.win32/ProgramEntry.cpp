@@ -23,6 +23,7 @@
 #include "Classes/UIModule/Setting/SettingPanel.h"
 #include "Classes/UIModule/Setting/UpdatePanel.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
+#include "Classes/UIModule/Transaction/BankStatements/BusinessCrashFlow.h"
 #include "Classes/UIModule/Transaction/BusinessElectronicSelect.h"
 #include "Classes/UIModule/Transaction/BusinessTransaction.h"
 #include "Classes/UIModule/Transaction/OrderRecordManager.h"
@@ -105,6 +106,9 @@ void installNeighbours()
     BusinessTransaction::install();
     BusinessElectronicSelect::install();
     SelectOrderTime2Panel::install();
+    // The funds page's statement links open the daily statement and the fee
+    // flow.
+    BusinessCrashFlow::install();
     TransactionMaster::install();
 }
 

@@ -31,10 +31,7 @@ namespace {
 
 // The slots that wait for a screen not in the program yet, each with the
 // screen it waits for.
-const std::set<std::string> kWaiting = {
-    // The statements that the bank funds page's two links open.
-    "BankNeighbours::statements",
-};
+const std::set<std::string> kWaiting = {};
 
 // A slot of a registry: whether it is filled, and what puts back what it
 // holds now.

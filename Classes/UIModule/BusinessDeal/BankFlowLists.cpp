@@ -28,14 +28,14 @@ BankFlowLists::Outcome BankFlowLists::applyFeeFlow(const rapidjson::Value& json)
     int actualRow = 0;
     bool more = false;
     const rapidjson::Value* rows = readPage(json, "fee_detail", actualRow, more, outcome);
-    if (actualRow == 0) {
-        m_feeFlow.clear();
-        outcome.changed = true;
+    if (actualRow != 0 && rows == nullptr)
         return outcome;
-    }
-    if (rows == nullptr)
+    // A page follows the rows before it: the old marker goes.
+    if (!m_feeFlow.empty())
+        m_feeFlow.pop_back();
+    outcome.changed = true;
+    if (actualRow == 0)
         return outcome;
-    m_feeFlow.clear();
     for (const rapidjson::Value& row : rows->GetArray())
         m_feeFlow.push_back(readBankFeeRecord(row));
     BankFeeRecord marker;
@@ -44,7 +44,6 @@ BankFlowLists::Outcome BankFlowLists::applyFeeFlow(const rapidjson::Value& json)
         marker.tradeDate = m_feeFlow.back().tradeDate;
     }
     m_feeFlow.push_back(marker);
-    outcome.changed = true;
     return outcome;
 }
 

@@ -19,7 +19,9 @@ public:
         bool hadRows = false;
     };
 
-    // A fee-flow reply (4007) replaces the list.
+    // A fee-flow reply (4007) replaces the marker by its rows and a new
+    // marker ("actual_row" 0: the marker only goes); a first query starts
+    // from an empty list (clearFeeFlow).
     Outcome applyFeeFlow(const rapidjson::Value& json);
     // A transfer reply (4016) replaces the marker by its rows (those of
     // another customer, "client_id" 0, are dropped) and a new marker.

@@ -28,6 +28,7 @@
 #include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
 #include "Classes/UIModule/TradingArea/TransactionOrderEmpty.h"
+#include "Classes/UIModule/Transaction/BankStatements/BusinessExportHistory.h"
 #include "Classes/UIModule/Transaction/BusinessCommissionScroll.h"
 #include "Classes/UIModule/Transaction/BusinessHistoryScroll.h"
 #include "Classes/UIModule/Transaction/BusinessInfoByCommission.h"
@@ -224,9 +225,7 @@ void BusinessLayer::openAccountDataPanel(PanelButton* sender)
 void BusinessLayer::openExportHistory(PanelButton*)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
-    // The history export is not part of the program yet: the button says so.
-    if (WorldScene::exists())
-        WorldScene::getInstance()->showLaterScreenNotice();
+    BusinessExportHistory::openPanel();
 }
 
 float BusinessLayer::getBarHeight() const

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace peers {
@@ -218,11 +219,57 @@ BankAccount demoBankCustomer(const std::string& owner)
     customer.electronicCard = customer.mediumId;
     for (int day = 1; day <= 7; ++day) {
         const std::string date = "2024-03-0" + std::to_string(day);
-        customer.feeFlow.push_back({date, {{"bank_trading_fee", 1200 + day}, {"storage_fee", 300}}});
+        customer.feeFlow.push_back(
+            {date, {{"bank_trading_fee", 1200 + day}, {"exchange_trading_fee", 450 + day}, {"storage_fee", 300}}});
         customer.transfers.push_back(
             {"S20240300" + std::to_string(day), date, "10.00.00", day % 2, 100000LL * day, "transfer"});
     }
     return customer;
+}
+
+void addPastTrades(BankAccount& customer, const std::string& firstDay, int days)
+{
+    std::tm day{};
+    if (std::sscanf(firstDay.c_str(), "%d-%d-%d", &day.tm_year, &day.tm_mon, &day.tm_mday) != 3)
+        return;
+    day.tm_year -= 1900;
+    day.tm_mon -= 1;
+    const time_t first = timegm(&day);
+    for (int i = 0; i < days; ++i) {
+        const time_t at = first + time_t(i) * 86400;
+        std::tm fields{};
+        gmtime_r(&at, &fields);
+        char date[16];
+        std::strftime(date, sizeof date, "%Y-%m-%d", &fields);
+        char stamp[16];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d", &fields);
+        // Spot: Au99.99 in thousandths of hundredths, 10 g a lot; deferred:
+        // Au(T+D), 1000 g a lot.
+        const struct {
+            const char* contract;
+            int orderType;
+            int64_t price;
+            int64_t grams;
+            int64_t amount;
+            const char* time;
+        } fills[] = {{"Au99.99", 2, 45980000 + 1000LL * i, 10, (45980 + i) * 10, "10.15.00"},
+                     {"Au(T+D)", 1, 45990 + i, 1000, (45990 + i) * 1000, "14.30.00"}};
+        for (const auto& fill : fills) {
+            BankOrder order;
+            order.orderNo = std::stoll(stamp) * 1000000 + fill.orderType;
+            order.contract = fill.contract;
+            order.orderType = fill.orderType;
+            order.direction = 1;
+            order.price = fill.price;
+            order.lots = 1;
+            order.status = BankOrder::kFilled;
+            order.date = date;
+            order.time = fill.time;
+            customer.orders.push_back(order);
+            customer.trades.push_back({"H" + std::string(stamp) + std::to_string(fill.orderType), order,
+                                       fill.grams * 1000000000, fill.amount});
+        }
+    }
 }
 
 BankDesk::BankDesk()
@@ -693,6 +740,61 @@ std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request)
     return pageJson("transaction_detail", rows, pageSize);
 }
 
+// 4003: client id; the day. The statement's figures come from the account
+// as it stands, the day's transfers from those of that day.
+std::string BankDesk::dailyStatementJson(const BankAccount& account, MsgPacket& request) const
+{
+    int64_t clientId = 0;
+    std::string date;
+    request.readInt64(clientId).readString(date);
+    int64_t margin = 0;
+    for (const auto& [contract, held] : account.holdings) {
+        const auto quote = m_contracts.find(contract);
+        if (quote == m_contracts.end())
+            continue;
+        const int64_t lots = held.longLots * held.longAverage + held.shortLots * held.shortAverage;
+        margin += lots * quote->second.handUnit() * quote->second.marginRate / 10000;
+    }
+    int64_t incomings = 0;
+    int64_t withdrawals = 0;
+    for (const BankTransfer& transfer : account.transfers) {
+        if (transfer.date == date)
+            (transfer.direction == 0 ? incomings : withdrawals) += transfer.amount;
+    }
+    return JsonObject()
+        .num("return_code", 0)
+        .text("trade_date", date)
+        .num("last_position_margin", margin)
+        .num("current_position_margin", margin)
+        .num("settlement_margin", account.cash)
+        .num("debt", 0)
+        .num("deposit", account.cash + margin)
+        .num("today_profit", 0)
+        .num("current_incomings", incomings)
+        .num("current_withdrawal", withdrawals)
+        .num("capital_adequacy_ratio", 100)
+        .str();
+}
+
+std::optional<std::string> BankDesk::exportSheet(int64_t clientId, const std::string& begin, const std::string& end,
+                                                 int orderType) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto customer = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                       [clientId](const auto& entry) { return entry.second.clientId == clientId; });
+    if (customer == m_accounts.end())
+        return std::nullopt;
+    std::string sheet = "order_no\tcontract_id\tdirection\tprice\tlots\tstatus\tdate\ttime\n";
+    for (const BankOrder& order : customer->second.orders) {
+        if (order.orderType != orderType || order.date < begin || order.date > end)
+            continue;
+        sheet += std::to_string(order.orderNo) + "\t" + order.contract + "\t" + std::to_string(order.direction) +
+                 "\t" + std::to_string(order.price) + "\t" + std::to_string(order.lots) + "\t" +
+                 std::to_string(order.status) + "\t" + order.date + "\t" + order.time + "\n";
+    }
+    return sheet;
+}
+
 std::vector<int64_t> BankDesk::orderStatusAnswers() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -1156,7 +1258,7 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         out.push_back(reply(id, tradesJson(*account, request)));
         break;
     case kDailyStatement:
-        out.push_back(reply(id, JsonObject().num("return_code", 0).num("actual_row", 0).str()));
+        out.push_back(reply(id, dailyStatementJson(*account, request)));
         break;
     default:
         out.push_back(reply(id, accepted()));

@@ -158,6 +158,12 @@ struct BankAccount {
 // tests'. Its orders and trades are the caller's to add.
 BankAccount demoBankCustomer(const std::string& owner);
 
+// Past business for the history pages and the export: on each of `days`
+// days from `firstDay` ("2024-03-01"), a spot order (buys 1 lot of Au99.99
+// at 10.15.00) and a deferred order (opens 1 lot long of Au(T+D) at
+// 14.30.00), both filled, with their trades.
+void addPastTrades(BankAccount& customer, const std::string& firstDay, int days);
+
 // The bank behind the trade gateway: a few contracts at fixed prices and a
 // small script of customers. A customer changes the trading password before
 // signing in: the text message (4035) always goes out, the code
@@ -205,6 +211,12 @@ public:
     // cancel removes it.
     std::string setStopOrder(const std::string& document);
 
+    // The history export's sheet: the customer's orders of the order type
+    // (1 deferred, 2 spot) dated from begin to end, oldest first, as
+    // tab-separated text with a title row; none for an unknown client id.
+    std::optional<std::string> exportSheet(int64_t clientId, const std::string& begin, const std::string& end,
+                                           int orderType) const;
+
 private:
     using Outbox = std::vector<MsgPacket>;
 
@@ -221,6 +233,8 @@ private:
     std::string ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
                            size_t pageSize) const;
     std::string tradesJson(const BankAccount& account, MsgPacket& request) const;
+    // 4003: the statement of the day asked for.
+    std::string dailyStatementJson(const BankAccount& account, MsgPacket& request) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
     // 4035, 4036 and 4034, which a customer sends before signing in.
     void changePassword(uint64_t link, uint16_t id, MsgPacket& request, Outbox& out);

@@ -8,6 +8,7 @@
 #include "peers/market/NewsService.h"
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
+#include "peers/market/BankExportService.h"
 #include "peers/market/CaptureServices.h"
 #include "peers/market/DemoQuotes.h"
 #include "peers/market/DemoTradingEngine.h"
@@ -98,6 +99,7 @@ MarketPeer::MarketPeer(const Options& options)
     m_bulletins = keepService<BulletinService>(m_services, m_script);
     m_contracts = keepService<ContractService>(m_services, m_script, m_board);
     m_services.push_back(std::make_unique<StopOrderService>(m_script, *m_bank));
+    m_bankExport = keepService<BankExportService>(m_services, *m_bank);
     for (auto& service : m_services) {
         service->addQuoteHandlers(*m_quote);
         service->addTradeHandlers(*m_trade);

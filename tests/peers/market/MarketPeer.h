@@ -17,6 +17,7 @@ class MsgPacket;
 namespace peers {
 
 class BankDesk;
+class BankExportService;
 class CalendarService;
 class CaptureServices;
 class DemoQuotes;
@@ -91,6 +92,7 @@ public:
     NewsService& news() { return *m_news; }
     BulletinService& bulletins() { return *m_bulletins; }
     ContractService& contracts() { return *m_contracts; }
+    BankExportService& bankExport() { return *m_bankExport; }
 
     // "https://127.0.0.1:<port>" followed by the path.
     std::string webAddress(const std::string& path) const;
@@ -143,6 +145,7 @@ private:
     ProfileService* m_profiles = nullptr;
     NewsService* m_news = nullptr;
     BulletinService* m_bulletins = nullptr;
+    BankExportService* m_bankExport = nullptr;
     ContractService* m_contracts = nullptr;
     std::unique_ptr<WebPeer> m_web;
 };

@@ -12,7 +12,8 @@
 // certificate of the peer's test authority to PATH; the program trusts it
 // only when told to (QUORVAN_CA_FILE=PATH). Without --account the peer knows
 // the member "13800138000" with the password "demo1234". The first account owns
-// the bank customer "600100" with the password "bank1234"; the demo quotes
+// the bank customer "600100" with the password "bank1234" and a filled spot
+// and deferred order a day from 2024-03-01 to 2024-03-07; the demo quotes
 // move four times a second. With --qr-approve-after every QR code is
 // approved for the first account that many seconds after it was issued, so
 // that a local run can sign in by QR code. With --news-every the news flash
@@ -259,7 +260,9 @@ int main(int argc, char** argv)
     peer.script().setDistributionSymbols(readDistributionSymbols(source));
     if (!setUpTaFeed(source, peer))
         return 1;
-    const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
+    peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
+    // Past orders and trades for the bank's history pages and its export.
+    peers::addPastTrades(customer, "2024-03-01", 7);
     peer.bank().addAccount(customer);
     if (qrApproveAfter >= 0)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);

@@ -40,7 +40,8 @@ std::string transferPage(int actualRow, const std::vector<std::string>& serialNo
 } // namespace
 
 // Three rows of three: the marker says nothing follows; of four: it carries
-// the last row's date and says a page follows. Each reply replaces the list.
+// the last row's date and says a page follows. A further page replaces the
+// marker by its rows and a marker of its own.
 TEST(BankFlowLists, FeeFlowMarkerSaysWhetherAPageFollows)
 {
     BankFlowLists lists;
@@ -53,12 +54,21 @@ TEST(BankFlowLists, FeeFlowMarkerSaysWhetherAPageFollows)
     EXPECT_TRUE(std::all_of(marker.amounts.begin(), marker.amounts.end(), [](int64_t amount) { return amount == 0; }));
 
     json["actual_row"] = 3;
+    lists.clearFeeFlow();
     lists.applyFeeFlow(json);
     EXPECT_EQ(feeDates(lists), (std::vector<std::string>{"2024-03-07", "2024-03-06", "2024-03-05", ""}));
 
     // A last row without a date gives no anchor.
+    lists.clearFeeFlow();
     lists.applyFeeFlow(parseJson(R"J({"actual_row":2,"fee_detail":[{"bank_trading_fee":1}]})J"));
     EXPECT_EQ(feeDates(lists), (std::vector<std::string>{"", ""}));
+
+    // The next page follows the first.
+    lists.clearFeeFlow();
+    lists.applyFeeFlow(fixture("fee_flow.json"));
+    lists.applyFeeFlow(parseJson(R"J({"actual_row":1,"fee_detail":[{"trade_date":"2024-03-04"}]})J"));
+    EXPECT_EQ(feeDates(lists),
+              (std::vector<std::string>{"2024-03-07", "2024-03-06", "2024-03-05", "2024-03-04", ""}));
 }
 
 TEST(BankFlowLists, FeeFlowWithoutRows)
@@ -72,13 +82,19 @@ TEST(BankFlowLists, FeeFlowWithoutRows)
     EXPECT_FALSE(outcome.hadRows);
     EXPECT_EQ(lists.feeFlow().size(), 4u);
 
-    // "actual_row" 0 empties it.
+    // "actual_row" 0 takes the marker only.
     outcome = lists.applyFeeFlow(parseJson(R"J({"actual_row":0,"fee_detail":[{"trade_date":"2024-03-01"}]})J"));
     EXPECT_TRUE(outcome.changed);
     EXPECT_FALSE(outcome.hadRows);
+    EXPECT_EQ(feeDates(lists), (std::vector<std::string>{"2024-03-07", "2024-03-06", "2024-03-05"}));
+
+    // A first query that finds nothing leaves an empty list.
+    lists.clearFeeFlow();
+    outcome = lists.applyFeeFlow(parseJson(R"J({"actual_row":0})J"));
+    EXPECT_TRUE(outcome.changed);
     EXPECT_TRUE(lists.feeFlow().empty());
 
-    // So does a reply with an empty page: only its marker stays.
+    // A reply with an empty page: only its marker stays.
     outcome = lists.applyFeeFlow(parseJson(R"J({"actual_row":1,"fee_detail":[]})J"));
     EXPECT_TRUE(outcome.changed);
     EXPECT_FALSE(outcome.hadRows);

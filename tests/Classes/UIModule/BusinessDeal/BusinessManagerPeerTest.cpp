@@ -153,8 +153,8 @@ TEST_F(BusinessManagerPeerTest, FeeFlowPagesByActualRow)
     EXPECT_EQ(manager.getFeeFlow()[0].amount("bank_trading_fee"), 1207);
 
     HandleIcbcMetalMsg::getInstance()->requestFeeFlow("2024-03-01", "2024-03-31", 3, "2024-03-03");
-    ASSERT_TRUE(runFramesUntil([&] { return manager.getFeeFlow().size() == 3; }));
-    EXPECT_EQ(manager.getFeeFlow()[0].tradeDate, "2024-03-02");
+    ASSERT_TRUE(runFramesUntil([&] { return manager.getFeeFlow().size() == 8; }));
+    EXPECT_EQ(manager.getFeeFlow()[5].tradeDate, "2024-03-02");
     EXPECT_FALSE(manager.getFeeFlow().back().more);
     EXPECT_EQ(std::count(events.further.begin(), events.further.end(), "updateBusinessCrashFlow"), 2);
 }

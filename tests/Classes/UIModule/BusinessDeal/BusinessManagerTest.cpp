@@ -553,7 +553,8 @@ TEST_F(BusinessManagerTest, StatementRepliesEndTheOverlay)
     manager.onTransferRecordsReply(parseJson(R"J({"actual_row":0})J"));
     EXPECT_EQ(fakes.notices.keyNotices,
               (std::vector<std::string>{"discrepancyInfoNull 5.0", "discrepancyInfoNull 5.0"}));
-    EXPECT_TRUE(manager.getFeeFlow().empty());
+    // Each list keeps its rows and loses its marker.
+    EXPECT_EQ(manager.getFeeFlow().size(), 3u);
     EXPECT_EQ(manager.getTransfers().size(), 2u);
     manager.clearTransferRecords();
     EXPECT_TRUE(manager.getTransfers().empty());

@@ -6,6 +6,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessOrderModify.h"
 #include "Classes/UIModule/BusinessDeal/BusinessNotification.h"
 #include "Classes/UIModule/TradingArea/BusinessLayer.h"
+#include "Classes/UIModule/Transaction/BankStatements/BusinessExportHistory.h"
 #include "Classes/UIModule/Transaction/OrderFilterView.h"
 
 #include <rapidjson/document.h>
@@ -37,6 +38,8 @@ protected:
         }
         if (BusinessNotification* notice = BusinessNotification::getInstance())
             notice->hidePanel();
+        if (BusinessExportHistory* exporter = BusinessExportHistory::getInstance())
+            exporter->hidePanel();
         advance(0);
         resetBankState();
         TradingAreaTest::TearDown();

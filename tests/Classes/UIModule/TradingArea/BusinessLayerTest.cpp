@@ -190,6 +190,15 @@ TEST_F(BusinessLayerTest, TheMiniWindowHidesTheFundsAndExportButtons)
     EXPECT_TRUE(bankPage->getExportButton()->isVisible());
 }
 
+TEST_F(BusinessLayerTest, TheExportButtonOpensTheHistoryExport)
+{
+    ASSERT_NO_FATAL_FAILURE(showBankPage());
+    ASSERT_EQ(BusinessExportHistory::getInstance(), nullptr);
+    bankPage->getExportButton()->clickCallback(bankPage->getExportButton());
+    ASSERT_NE(BusinessExportHistory::getInstance(), nullptr);
+    EXPECT_TRUE(BusinessExportHistory::getInstance()->isVisible());
+}
+
 TEST_F(BusinessLayerTest, TheListsStandTwentyPointsTallerInEnglish)
 {
     const int language = LanguageDataBase::getCurLanguage();

@@ -261,6 +261,10 @@ int main(int argc, char** argv)
         return 1;
     const peers::BankAccount customer = peers::demoBankCustomer(accounts.front().first);
     peer.bank().addAccount(customer);
+    // A second member, when given, is a bank customer without an account who
+    // may apply for one.
+    if (accounts.size() > 1)
+        peer.bank().addAccount(peers::applicantBankCustomer(accounts[1].first));
     if (qrApproveAfter >= 0)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (newsEvery > 0)

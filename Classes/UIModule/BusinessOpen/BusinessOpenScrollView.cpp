@@ -16,14 +16,7 @@ bool BusinessOpenScrollView::initWithViewSize(const Size& viewSize, unsigned row
     if (!MyScrollView::initWithViewSize(viewSize, rowHeight))
         return false;
     setSwallowsTouches(false);
-    m_viewHeight = viewSize.height;
     return true;
-}
-
-void BusinessOpenScrollView::setViewSize(const Size& size)
-{
-    MyScrollView::setViewSize(size);
-    m_viewHeight = size.height;
 }
 
 bool BusinessOpenScrollView::onTouchBegan(Touch* touch, Event* event)
@@ -40,7 +33,7 @@ void BusinessOpenScrollView::scrollToRow(int tag)
         if (row->getTag() != tag)
             continue;
         const float top = row->getPositionY() + (1 - row->getAnchorPoint().y) * row->getContentSize().height;
-        setContentOffset(Vec2(minContainerOffset().x, m_viewHeight - top), false);
+        setContentOffset(Vec2(minContainerOffset().x, getViewSize().height - top), false);
         return;
     }
 }

@@ -12,14 +12,10 @@ public:
     bool initWithViewSize(const engine::Size& viewSize, unsigned rowHeight) override;
     // Always claims the touch after the view has taken it.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void setViewSize(const engine::Size& size) override;
     // The first row tagged so comes to the top of the view, at once; 0 or a
     // tag no row carries changes nothing.
     void scrollToRow(int tag);
 
 protected:
     BusinessOpenScrollView() = default;
-
-private:
-    float m_viewHeight = 0;
 };

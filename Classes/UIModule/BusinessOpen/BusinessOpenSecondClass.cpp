@@ -497,7 +497,8 @@ void BusinessOpenSecondClass::onDateChosen(SelectOrderTime2Panel* picker)
 // A row past the thirteenth occupation is not one the bank knows: nothing.
 void BusinessOpenSecondClass::onOccupationChosen(int index)
 {
-    m_occupationList->hidePanel();
+    if (m_occupationList != nullptr)
+        m_occupationList->hidePanel();
     playHover();
     if (index < 0 || index >= int(occupationKeys().size()))
         return;

@@ -195,8 +195,10 @@ TEST_F(BusinessOpenPeerTest, SecondClassThenBindOpensTheAccount)
     }));
     EXPECT_EQ(BusinessOpenStatus::getInstance()->getCodeValue()->getString(), std::to_string(manager()->getClientId()));
     EXPECT_NE(manager()->getClientId(), 0);
-    // The status is asked again an hour later while the popup stays.
-    const size_t asked = peer.script().requests("trade/4038").size();
+    // The status asked on showing reaches the bank, and again an hour later
+    // while the popup stays.
+    ASSERT_TRUE(framesUntil([&] { return peer.script().requests("trade/4038").size() == 1; }));
+    const size_t asked = 1;
     director->getScheduler()->update(BusinessOpenStatus::kRequestSeconds);
     ASSERT_TRUE(framesUntil([&] { return peer.script().requests("trade/4038").size() == asked + 1; }));
 }

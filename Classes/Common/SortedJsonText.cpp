@@ -52,13 +52,26 @@ void appendNumber(std::string& out, double number)
     out += text;
 }
 
+// Integers are written whole: as a double, ids past 2^53 would be rounded.
+void appendNumber(std::string& out, const rapidjson::Value& value)
+{
+    char text[32];
+    if (value.IsInt64())
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value.GetInt64()));
+    else if (value.IsUint64())
+        std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value.GetUint64()));
+    else
+        return appendNumber(out, value.GetDouble());
+    out += text;
+}
+
 void appendValue(std::string& out, const rapidjson::Value& value)
 {
     switch (value.GetType()) {
     case rapidjson::kNullType: out += "null"; break;
     case rapidjson::kFalseType: out += "false"; break;
     case rapidjson::kTrueType: out += "true"; break;
-    case rapidjson::kNumberType: appendNumber(out, value.GetDouble()); break;
+    case rapidjson::kNumberType: appendNumber(out, value); break;
     case rapidjson::kStringType: appendString(out, value.GetString(), value.GetStringLength()); break;
     case rapidjson::kArrayType: {
         out += '[';

@@ -22,12 +22,13 @@ std::string BankSideChannel::open(const std::string& body)
 }
 
 NetClient::HttpRequest* BankSideChannel::post(const std::string& url, const std::string& documentText,
-                                              const NetClient::Callback& callback)
+                                              const NetClient::Callback& callback, int timeLimitSeconds)
 {
     const std::string body = seal(documentText);
     if (body.empty()) {
         APPLOG(applog::LOG_LEVEL_ERROR, "bank side channel: the request to %s could not be sealed", url.c_str());
         return nullptr;
     }
-    return NetClient::sendPostWithHeaders(body.data(), body.size(), url, "", callback, {kContentType});
+    return NetClient::sendPostWithHeaders(body.data(), body.size(), url, "", callback, {kContentType},
+                                          timeLimitSeconds);
 }

@@ -21,6 +21,7 @@ public:
     // POSTs the sealed document to the address with the content type and an
     // empty tag; the callback gets the response on the main thread. Null,
     // logged, when the document could not be sealed or the pool is empty.
+    // A time limit above 0 (seconds) is this request's own.
     static NetClient::HttpRequest* post(const std::string& url, const std::string& documentText,
-                                        const NetClient::Callback& callback);
+                                        const NetClient::Callback& callback, int timeLimitSeconds = 0);
 };

@@ -58,12 +58,16 @@ HttpClient* dispatch(HttpRequest* request)
 
 HttpRequest* sendWithBody(HttpRequest::Type type, const char* data, size_t length, const std::string& url,
                           const std::string& tag, const NetClient::Callback& callback,
-                          const std::vector<std::string>& headers)
+                          const std::vector<std::string>& headers, int timeLimitSeconds = 0)
 {
     HttpRequest* request = makeRequest(type, url, tag, callback);
     request->setRequestData(data, length);
     if (!headers.empty())
         request->setHeaders(headers);
+    if (timeLimitSeconds > 0) {
+        request->setTimeoutForConnect(timeLimitSeconds);
+        request->setTimeoutForRead(timeLimitSeconds);
+    }
     return dispatch(request) != nullptr ? request : nullptr;
 }
 
@@ -159,9 +163,9 @@ HttpRequest* NetClient::sendPost(const char* data, size_t length, const std::str
 
 HttpRequest* NetClient::sendPostWithHeaders(const char* data, size_t length, const std::string& url,
                                             const std::string& tag, const Callback& callback,
-                                            const std::vector<std::string>& headers)
+                                            const std::vector<std::string>& headers, int timeLimitSeconds)
 {
-    return sendWithBody(HttpRequest::Type::Post, data, length, url, tag, callback, headers);
+    return sendWithBody(HttpRequest::Type::Post, data, length, url, tag, callback, headers, timeLimitSeconds);
 }
 
 HttpRequest* NetClient::sendPutWithHeaders(const char* data, size_t length, const std::string& url,

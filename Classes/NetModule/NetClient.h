@@ -58,9 +58,11 @@ public:
     // POST of the bytes (none when data is null or length 0).
     static HttpRequest* sendPost(const char* data, size_t length, const std::string& url, const std::string& tag,
                                  const Callback& callback);
+    // A time limit above 0 (seconds) is this request's own, for connecting
+    // and for the transfer; others keep the pool's.
     static HttpRequest* sendPostWithHeaders(const char* data, size_t length, const std::string& url,
                                             const std::string& tag, const Callback& callback,
-                                            const std::vector<std::string>& headers);
+                                            const std::vector<std::string>& headers, int timeLimitSeconds = 0);
     // PUT of the bytes, as POST.
     static HttpRequest* sendPutWithHeaders(const char* data, size_t length, const std::string& url,
                                            const std::string& tag, const Callback& callback,

@@ -1,6 +1,7 @@
 #include "engine/core/Image.h"
 
 #include "engine/core/ATITCDecoder.h"
+#include "engine/core/BmpDecoder.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/ETC1Decoder.h"
 #include "engine/core/FileUtils.h"
@@ -197,6 +198,7 @@ bool Image::decode(const unsigned char* data, ptrdiff_t dataLen)
     case Format::ETC: return initWithETCData(data, dataLen);
     case Format::S3TC: return initWithS3TCData(data, dataLen);
     case Format::ATITC: return initWithATITCData(data, dataLen);
+    case Format::BMP: return initWithBmpData(data, dataLen);
     default: return initWithTGAData(data, dataLen);
     }
 }
@@ -219,6 +221,8 @@ Image::Format Image::detectFormat(const unsigned char* data, ptrdiff_t dataLen)
         return Format::S3TC;
     if (isATITC(data, dataLen))
         return Format::ATITC;
+    if (isBmp(data, dataLen))
+        return Format::BMP;
     return Format::UNKNOWN;
 }
 
@@ -281,6 +285,15 @@ bool Image::initWithPngData(const unsigned char* data, ptrdiff_t dataLen)
     if (!decodeWith(decodePng, data, dataLen))
         return false;
     if (m_renderFormat == PixelFormat::RGBA8888 && pngPremultipliedAlphaEnabled)
+        premultipliedAlpha();
+    return true;
+}
+
+bool Image::initWithBmpData(const unsigned char* data, ptrdiff_t dataLen)
+{
+    if (!decodeWith(decodeBmp, data, dataLen))
+        return false;
+    if (m_renderFormat == PixelFormat::RGBA8888)
         premultipliedAlpha();
     return true;
 }

@@ -35,6 +35,7 @@ public:
         TGA = 8,
         RAW_DATA = 9,
         UNKNOWN = 10,
+        BMP = 11,
     };
 
     static constexpr int MIPMAP_MAX = 16;
@@ -106,6 +107,7 @@ private:
     bool initWithJpgData(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithTiffData(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithTGAData(const unsigned char* data, ptrdiff_t dataLen);
+    bool initWithBmpData(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithPVRData(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithPVRv2Data(const unsigned char* data, ptrdiff_t dataLen);
     bool initWithPVRv3Data(const unsigned char* data, ptrdiff_t dataLen);

@@ -409,6 +409,8 @@ void skinSeeds()
                                      Pixel{9, 9, 9, 255}};
     seed("SkinPicture", "bottom-up-24.bmp", std::string(1, 0) + skintest::bmpBytes(2, 2, 24, quad));
     seed("SkinPicture", "top-down-32.bmp", std::string(1, 0) + skintest::bmpBytes(2, 2, 32, quad, true));
+    seed("Bmp", "bottom-up-24.bmp", skintest::bmpBytes(2, 2, 24, quad));
+    seed("Bmp", "top-down-32.bmp", skintest::bmpBytes(2, 2, 32, quad, true));
     PngPicture rgba;
     rgba.width = 2;
     rgba.height = 2;

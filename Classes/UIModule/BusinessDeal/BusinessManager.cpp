@@ -268,9 +268,11 @@ void BusinessManager::parseCustomerDetail(const rapidjson::Value& json)
         return;
 
     m_loginState = status;
-    if (openAccountFlag == 0)
+    // A customer without an account may apply for one.
+    if (openAccountFlag == 0) {
         m_accountState = kNoAccount;
-    else if (!customerStatusAllowsTrading(customerStatus) || status == kLoggedOutByBank)
+        m_openingShown = true;
+    } else if (!customerStatusAllowsTrading(customerStatus) || status == kLoggedOutByBank)
         m_accountState = kAccountNotReady;
     else
         m_accountState = kAccountReady;
@@ -398,6 +400,7 @@ void BusinessManager::clearDataCache()
     m_needsBinding = true;
     m_openStatus = -1;
     m_resendReplies = 0;
+    m_openingShown = false;
     postCustomEventToAllViews("onHideTransactionInfo");
     postCustomEventToAllViews("onHideBusinessLogin");
     postCustomEventToAllViews("clearDataCache");

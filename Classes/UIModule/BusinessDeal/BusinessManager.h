@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+// One question of the account-opening form's risk test.
+struct RiskQuestion {
+    std::string question;
+    int32_t value = 0;
+    std::vector<std::string> options;
+};
+
 // Everything the client knows about the user's bank trading account: who the
 // customer is and whether the account counts as logged in, its balance,
 // contracts, positions, storage, statements and transfers, and the states
@@ -244,8 +251,9 @@ public:
     // Whether no second-class text-message resend reply (4042) came since
     // the last call; a call that answers false forgets those that came.
     bool checkNoResendReply();
-    // The account-opening form's risk questions; nothing fills them yet.
-    static const std::vector<std::string>& getRiskQuestions();
+    // The account-opening form's risk questions; nothing in the program
+    // fills them yet.
+    static std::vector<RiskQuestion>& getRiskQuestions();
 
     // ---- orders ----
     // 2 for the deferred contracts ("Ag(T+D)", "mAu(T+D)", "Au(T+D)",

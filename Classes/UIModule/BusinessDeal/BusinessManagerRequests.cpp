@@ -180,9 +180,9 @@ bool BusinessManager::checkNoResendReply()
     return false;
 }
 
-const std::vector<std::string>& BusinessManager::getRiskQuestions()
+std::vector<RiskQuestion>& BusinessManager::getRiskQuestions()
 {
-    static const std::vector<std::string> questions;
+    static std::vector<RiskQuestion> questions;
     return questions;
 }
 

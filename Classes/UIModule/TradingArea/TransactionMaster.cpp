@@ -9,6 +9,7 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/BusinessDeal/BusinessLogin2.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/BusinessOpen/BusinessOpen.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/LabelTabControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -422,7 +423,10 @@ void TransactionMaster::addEventListeners()
     };
     listen("onShowBusinessLogin", [this](EventCustom*) { onShowBusinessLogin(); });
     listen("onShowBusinessLogin2", [](EventCustom*) { BusinessLogin2::openPanel(); });
-    listen("onHideBusinessLogin", [](EventCustom*) { BusinessLogin2::closePanel(); });
+    listen("onHideBusinessLogin", [](EventCustom*) {
+        BusinessLogin2::closePanel();
+        BusinessOpen::closePanel();
+    });
     listen("onHideTransactionInfo", [](EventCustom*) {});
     listen("clearDataCache", [this](EventCustom*) { showDemoPage(); });
     listen("onSwitchTransactionByInfo", [this](EventCustom* event) { onSwitchTransactionByInfo(event); });
@@ -441,9 +445,9 @@ void TransactionMaster::removeEventListeners()
 
 void TransactionMaster::onShowBusinessLogin()
 {
-    // The account opening's entry card takes this place once it exists.
-    if (!BusinessManager::getInstance()->isOpeningShown())
-        BusinessLogin2::openPanel();
+    // Not over an opening under way.
+    if (!BusinessManager::getInstance()->isAccountOpening())
+        BusinessOpen::openPanel();
 }
 
 void TransactionMaster::onSwitchTransactionByInfo(EventCustom* event)

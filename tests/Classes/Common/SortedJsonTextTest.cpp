@@ -34,6 +34,15 @@ TEST(SortedJsonTextTest, WritesMembersInKeyOrderWithSpacedSeparators)
         EXPECT_EQ(reformat(c.in), c.out) << c.in;
 }
 
+// Ids past 2^53 keep every digit; a double of the same size is rounded.
+TEST(SortedJsonTextTest, IntegersAreWrittenWhole)
+{
+    EXPECT_EQ(reformat(R"({"id":9007199254740993,"n":-9223372036854775807,"u":18446744073709551615})"),
+              R"({"id": 9007199254740993, "n": -9223372036854775807, "u": 18446744073709551615})");
+    rapidjson::Value value(9007199254740993.0);
+    EXPECT_EQ(SortedJsonText(value), "9007199254740992");
+}
+
 TEST(SortedJsonTextTest, ARepeatedKeyKeepsItsLastValue)
 {
     EXPECT_EQ(reformat(R"({"a":1,"b":2,"a":3})"), R"({"a": 3, "b": 2})");

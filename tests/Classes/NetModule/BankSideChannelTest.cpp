@@ -2,6 +2,8 @@
 #include "Classes/Common/AppLogCapture.h"
 #include "Classes/Common/BuiltInKeys.h"
 #include "MainThread.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "peers/market/SideChannelBody.h"
 #include "peers/web/WebPeer.h"
@@ -85,6 +87,29 @@ TEST_F(BankSideChannelTest, PostsTheSealedDocumentWithTheJsonContentType)
               nullptr);
     ASSERT_TRUE(runFramesUntil([&] { return done; }));
     EXPECT_EQ(seen, R"(application/json; charset=utf-8|{"clientId": 7})");
+}
+
+// A time limit belongs to its request: the next request and the pool keep
+// theirs.
+TEST_F(BankSideChannelTest, ATimeLimitIsTheRequestsOwn)
+{
+    peers::WebPeer peer{addRoutes};
+    NetClient::init(2);
+    const int poolConnect = NetClient::HttpClient::getTimeoutForConnect();
+    const int poolRead = NetClient::HttpClient::getTimeoutForRead();
+    int answered = 0;
+    const auto done = [&](NetClient::HttpClient*, NetClient::HttpResponse*) { ++answered; };
+    NetClient::HttpRequest* limited = BankSideChannel::post(peer.httpAddress("/side"), "{}", done, 1000000);
+    ASSERT_NE(limited, nullptr);
+    EXPECT_EQ(limited->getTimeoutForConnect(), 1000000);
+    EXPECT_EQ(limited->getTimeoutForRead(), 1000000);
+    NetClient::HttpRequest* plain = BankSideChannel::post(peer.httpAddress("/side"), "{}", done);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getTimeoutForConnect(), 0);
+    EXPECT_EQ(plain->getTimeoutForRead(), 0);
+    EXPECT_EQ(NetClient::HttpClient::getTimeoutForConnect(), poolConnect);
+    EXPECT_EQ(NetClient::HttpClient::getTimeoutForRead(), poolRead);
+    ASSERT_TRUE(runFramesUntil([&] { return answered == 2; }));
 }
 
 TEST_F(BankSideChannelTest, WithoutAPoolNothingIsSent)

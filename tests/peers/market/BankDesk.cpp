@@ -1,5 +1,8 @@
 #include "peers/market/BankDesk.h"
 
+#include "peers/market/AccountOpeningUpload.h"
+#include "peers/market/SideChannelBody.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -51,6 +54,16 @@ enum : uint16_t {
     kBindLogin = 4512,
     kBalanceRefresh = 4513,
     kPositionsRefresh = 4514,
+};
+
+// The account opening's request ids.
+enum : uint16_t {
+    kOpenSms = 4037,
+    kOpenStatus = 4038,
+    kOpenAccount = 4039,
+    kSecondClassVerify = 4041,
+    kSecondClassResend = 4042,
+    kOpenCardInfo = 4047,
 };
 
 // Login states of the customer detail.
@@ -270,6 +283,17 @@ void addPastTrades(BankAccount& customer, const std::string& firstDay, int days)
                                        fill.grams * 1000000000, fill.amount});
         }
     }
+}
+
+BankAccount applicantBankCustomer(const std::string& owner)
+{
+    BankAccount customer;
+    customer.owner = owner;
+    customer.transactionCode = "600200";
+    customer.idNumber = kApplicantIdNumber;
+    customer.bound = false;
+    customer.openAccountFlag = 0;
+    return customer;
 }
 
 BankDesk::BankDesk()
@@ -1048,6 +1072,8 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
             return out;
         }
     }
+    if (openingRequest(link, id, request, out))
+        return out;
     switch (id) {
     case kPushId:
         return out;
@@ -1289,6 +1315,130 @@ void BankDesk::moveElectronic(BankAccount& account, uint16_t id, MsgPacket& requ
     out.push_back(reply(id, accepted()));
     out.push_back(reply(intoElectronic ? kElectronicDepositResult : kElectronicWithdrawResult, accepted()));
     out.push_back(reply(kElectronicBalancePush, electronicBalanceJson(account)));
+}
+
+// ---- The account opening ----
+
+bool BankDesk::openingRequest(uint64_t link, uint16_t id, MsgPacket& request, Outbox& out)
+{
+    if (id != kOpenSms && id != kOpenStatus && id != kOpenAccount && id != kSecondClassVerify &&
+        id != kSecondClassResend && id != kOpenCardInfo)
+        return false;
+    BankAccount* account = nullptr;
+    const auto owner = m_linkOwners.find(link);
+    for (auto& entry : m_accounts)
+        if (owner != m_linkOwners.end() && entry.second.owner == owner->second)
+            account = &entry.second;
+    if (account == nullptr) {
+        out.push_back(reply(id, refusal(9, "no bank customer")));
+        return true;
+    }
+    const std::string number = std::to_string(m_nextOpeningNo++);
+    switch (id) {
+    case kOpenSms: {
+        std::string medium;
+        std::string mobile;
+        request.readString(medium).readString(mobile);
+        const std::string smsNo = "SN" + number;
+        m_openingSmsNumbers[account->transactionCode] = smsNo;
+        out.push_back(reply(id, JsonObject()
+                                    .num("return_code", 0)
+                                    .text("sms_no", smsNo)
+                                    .text("trusted_phone_part", mobile.size() >= 4 ? mobile.substr(mobile.size() - 4) : mobile)
+                                    .str()));
+        break;
+    }
+    case kOpenAccount: {
+        std::string fields[14];
+        for (std::string& field : fields)
+            request.readString(field);
+        const auto smsNo = m_openingSmsNumbers.find(account->transactionCode);
+        if (smsNo == m_openingSmsNumbers.end() || fields[13] != smsNo->second ||
+            fields[12] != std::to_string(kVerificationCode) || fields[1].empty() || fields[5] != account->idNumber) {
+            out.push_back(reply(id, refusal(5, "the application does not check out")));
+            break;
+        }
+        m_openingSmsNumbers.erase(smsNo);
+        if (account->clientId == 0)
+            account->clientId = 880000 + int64_t(m_accounts.size()) + 1;
+        account->openStatus = 0;
+        out.push_back(reply(id, JsonObject()
+                                    .num("return_code", 0)
+                                    .text("clientid", std::to_string(account->clientId))
+                                    .num("status", account->openStatus)
+                                    .str()));
+        break;
+    }
+    case kOpenStatus: {
+        JsonObject status;
+        status.num("return_code", 0).num("actual_row", account->openStatus < 0 ? 0 : 1);
+        if (account->openStatus >= 0)
+            status.array("account__detail", {JsonObject()
+                                                 .text("client_id", std::to_string(account->clientId))
+                                                 .num("status", account->openStatus)
+                                                 .str()});
+        out.push_back(reply(id, status.str()));
+        break;
+    }
+    case kSecondClassVerify:
+    case kSecondClassResend: {
+        std::string eventNo;
+        std::string corpSerno;
+        std::string smsSendNo;
+        std::string code;
+        request.readString(eventNo).readString(corpSerno);
+        if (id == kSecondClassVerify)
+            request.readString(smsSendNo).readString(code);
+        auto opening = std::find_if(m_openings.begin(), m_openings.end(), [&](const SecondClassOpening& known) {
+            return known.eventNo == eventNo && known.corpSerno == corpSerno;
+        });
+        if (opening == m_openings.end()) {
+            out.push_back(reply(id, refusal(6, "unknown opening")));
+        } else if (id == kSecondClassResend) {
+            opening->smsSendNo = "SS" + number;
+            out.push_back(reply(id, JsonObject().num("return_code", 0).text("sms_send_no", opening->smsSendNo).str()));
+        } else if (smsSendNo != opening->smsSendNo || code != std::to_string(kVerificationCode)) {
+            out.push_back(reply(id, refusal(7, "wrong code")));
+        } else {
+            account->electronicCard = "621288" + std::string(10 - std::min<size_t>(10, number.size()), '0') + number;
+            m_openings.erase(opening);
+            out.push_back(reply(id, JsonObject().num("return_code", 0).text("medium_id", account->electronicCard).str()));
+        }
+        break;
+    }
+    case kOpenCardInfo: {
+        std::string idNumber;
+        request.readString(idNumber);
+        if (idNumber != account->idNumber || account->electronicCard.empty())
+            out.push_back(reply(id, refusal(8, "no electronic account")));
+        else
+            out.push_back(reply(id, JsonObject().num("return_code", 0).text("medium_id", account->electronicCard).str()));
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+std::string BankDesk::openAndUpload(const std::string& sealedBody)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AccountOpeningUpload upload;
+    std::string error;
+    if (!AccountOpeningUpload::read(SideChannelBody::open(sealedBody), upload, error))
+        return SideChannelBody::seal(refusal(3, error));
+    const std::string number = std::to_string(m_nextOpeningNo++);
+    SecondClassOpening opening{"CS" + number, "EV" + number, "SS" + number};
+    m_openings.push_back(opening);
+    return SideChannelBody::seal(JsonObject()
+                                     .num("return_code", 0)
+                                     .text("corp_serno", opening.corpSerno)
+                                     .text("event_no", opening.eventNo)
+                                     .text("sms_send_no", opening.smsSendNo)
+                                     .text("medium_id", "")
+                                     .text("mobile_no", upload.mobileNo)
+                                     .str());
 }
 
 } // namespace peers

@@ -150,6 +150,10 @@ struct BankAccount {
     std::vector<BankTransfer> transfers;
     // At most one per side of a contract.
     std::vector<BankStopOrder> stops;
+
+    // The account opening: the status of the application (4038), -1 before
+    // one.
+    int openStatus = -1;
 };
 
 // The bank customer "600100" (password "bank1234", client id 880001) of the
@@ -163,6 +167,12 @@ BankAccount demoBankCustomer(const std::string& owner);
 // at 10.15.00) and a deferred order (opens 1 lot long of Au(T+D) at
 // 14.30.00), both filled, with their trades.
 void addPastTrades(BankAccount& customer, const std::string& firstDay, int days);
+
+// The bank customer "600200" of the market account `owner`: no account yet
+// ("open_account_flag" 0), not bound, identity number kApplicantIdNumber;
+// the local run's applicant for an account.
+BankAccount applicantBankCustomer(const std::string& owner);
+constexpr const char* kApplicantIdNumber = "110101199003078888";
 
 // The bank behind the trade gateway: a few contracts at fixed prices and a
 // small script of customers. A customer changes the trading password before
@@ -202,6 +212,12 @@ public:
     // of the customer's market account is signed in and gets the sign-in
     // reply (4509) and the login state (4017).
     std::vector<std::pair<uint64_t, MsgPacket>> signInByQrCode(const std::string& transactionCode);
+    // The second-class account upload (POST "/set/account/openAndUpload"):
+    // the sealed reply to the sealed document, the 4040 members when the
+    // document holds the fifteen members of the form, else a refusal. The
+    // opening it records is finished by the text-message check (4041; the
+    // code kVerificationCode gives the new electronic account's medium id).
+    std::string openAndUpload(const std::string& sealedBody);
 
     // The take-profit and stop-loss side channel: the plain request document
     // ("clientId", "contractId", "tradeDirection", "type" 1 set, 2 change, 3
@@ -247,6 +263,16 @@ private:
     // follow, and a trade is recorded.
     void execute(BankAccount& account, BankOrder& order);
 
+    // The account opening's requests (4037 to 4039, 4041, 4042, 4047) of the
+    // customer the link's market account owns, signed in or not; false for
+    // other ids.
+    bool openingRequest(uint64_t link, uint16_t id, MsgPacket& request, Outbox& out);
+    struct SecondClassOpening {
+        std::string corpSerno;
+        std::string eventNo;
+        std::string smsSendNo;
+    };
+
     mutable std::mutex m_mutex;
     std::map<std::string, BankContractQuote> m_contracts;
     std::map<std::string, BankAccount> m_accounts;
@@ -261,6 +287,11 @@ private:
     int64_t m_nextMatchNo = 1;
     std::vector<int64_t> m_statusAnswers;
     int64_t m_nextStopId = 1;
+    // The account opening: the uploads answered, the text message of each
+    // customer's opening request (4037) by transaction code, numbering.
+    std::vector<SecondClassOpening> m_openings;
+    std::map<std::string, std::string> m_openingSmsNumbers;
+    int64_t m_nextOpeningNo = 1;
 };
 
 } // namespace peers

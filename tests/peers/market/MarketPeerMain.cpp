@@ -264,6 +264,10 @@ int main(int argc, char** argv)
     // Past orders and trades for the bank's history pages and its export.
     peers::addPastTrades(customer, "2024-03-01", 7);
     peer.bank().addAccount(customer);
+    // A second member, when given, is a bank customer without an account who
+    // may apply for one.
+    if (accounts.size() > 1)
+        peer.bank().addAccount(peers::applicantBankCustomer(accounts[1].first));
     if (qrApproveAfter >= 0)
         peer.qrCodes().setApproveAfter(std::chrono::seconds(qrApproveAfter), accounts.front().first);
     if (newsEvery > 0)

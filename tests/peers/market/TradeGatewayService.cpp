@@ -7,6 +7,8 @@
 #include "peers/market/MarketScript.h"
 #include "peers/market/PricePath.h"
 
+#include <httplib.h>
+
 namespace peers {
 
 namespace {
@@ -45,6 +47,18 @@ TradeGatewayService::TradeGatewayService(MarketScript& script, DemoTradingEngine
     : m_script(script), m_demo(demo), m_bank(bank)
 {
     prices.addListener([this] { match(); });
+}
+
+void TradeGatewayService::addRoutes(httplib::Server& server)
+{
+    server.Post(kAccountOpeningPath, [this](const httplib::Request& request, httplib::Response& response) {
+        m_script.record(PeerRequest{"bank/openAndUpload", request.body, 0});
+        if (request.get_header_value("Content-Type") != "application/json; charset=utf-8") {
+            response.status = 415;
+            return;
+        }
+        response.set_content(m_bank.openAndUpload(request.body), "application/json");
+    });
 }
 
 void TradeGatewayService::addTradeHandlers(GatewayPeer& gateway)

@@ -32,10 +32,15 @@ class TradeGatewayService : public MarketService {
 public:
     static constexpr uint16_t kTradeLogin = 21108;
     static constexpr uint16_t kExpiredSession = 14;
+    static constexpr const char* kAccountOpeningPath = "/set/account/openAndUpload";
 
     TradeGatewayService(MarketScript& script, DemoTradingEngine& demo, BankDesk& bank, PricePath& prices);
 
     void addTradeHandlers(GatewayPeer& gateway) override;
+    // The bank's side channel of the account opening: POST
+    // "/set/account/openAndUpload" (recorded as "bank/openAndUpload"), a
+    // sealed JSON body, answered by the bank desk.
+    void addRoutes(httplib::Server& server) override;
 
     // Fills and stops at the prices as they are; they go to their accounts'
     // links.

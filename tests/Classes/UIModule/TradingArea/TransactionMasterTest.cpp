@@ -5,6 +5,7 @@
 #include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/BusinessDeal/BusinessLogin2.h"
+#include "Classes/UIModule/BusinessOpen/BusinessOpen.h"
 #include "Classes/UIModule/GeneralModule/LabelTabControl.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/core/EventDispatcher.h"
@@ -283,17 +284,21 @@ TEST_F(TransactionMasterTest, ThePlaceholderCentresItsPictureTextAndButtonOrDrop
     }
 }
 
-TEST_F(TransactionMasterTest, TheBanksSignInOfferOpensTheBankLoginAndItsEndClosesIt)
+TEST_F(TransactionMasterTest, TheBanksSignInOfferOpensTheAccountCardAndItsEndClosesIt)
 {
-    // The account opening's panels shown keep it away.
-    BusinessManager::getInstance()->setOpeningShown(true);
+    ASSERT_NO_FATAL_FAILURE(loadSheet("businessOpen"));
+    // An opening under way keeps it away.
+    BusinessManager::getInstance()->setAccountOpening(true);
     director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
-    EXPECT_EQ(BusinessLogin2::getInstance(), nullptr);
-    BusinessManager::getInstance()->setOpeningShown(false);
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+    BusinessManager::getInstance()->setAccountOpening(false);
 
     director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
-    ASSERT_NE(BusinessLogin2::getInstance(), nullptr);
-    EXPECT_TRUE(BusinessLogin2::getInstance()->isVisible());
+    ASSERT_NE(BusinessOpen::getInstance(), nullptr);
+    EXPECT_TRUE(BusinessOpen::getInstance()->isVisible());
+    BusinessLogin2::openPanel();
     director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onHideBusinessLogin", nullptr);
+    EXPECT_FALSE(BusinessOpen::getInstance() != nullptr && BusinessOpen::getInstance()->isVisible());
     EXPECT_FALSE(BusinessLogin2::getInstance() != nullptr && BusinessLogin2::getInstance()->isVisible());
+    advance(0);
 }

@@ -1,0 +1,167 @@
+#include "Classes/UIModule/BusinessOpen/BusinessOpen.h"
+
+#include "Classes/Common/FontFiles.h"
+#include "Classes/Common/UIScale.h"
+#include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
+#include "Classes/UIModule/BusinessDeal/BusinessLogin2.h"
+#include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/BusinessOpen/BusinessOpenSelect.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/core/Ref.h"
+#include "engine/core/UserDefault.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using namespace BankPanelKit;
+
+BusinessOpen* BusinessOpen::s_instance = nullptr;
+
+namespace {
+
+constexpr float kWidth = 400;
+constexpr float kHeight = 580;
+// The picture's centre stands this far above the card's.
+constexpr float kPictureRise = 70;
+
+} // namespace
+
+void BusinessOpen::openPanel()
+{
+    if (s_instance != nullptr)
+        return;
+    auto* card = new BusinessOpen();
+    s_instance = card;
+    if (autoreleasedIf(card, card->init()) == nullptr)
+        return;
+    if (!hostPopup(card)) {
+        s_instance = nullptr;
+        return;
+    }
+    card->centerInWindow();
+    card->show();
+}
+
+void BusinessOpen::closePanel()
+{
+    if (s_instance != nullptr)
+        s_instance->hide();
+}
+
+BusinessOpen::~BusinessOpen()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+bool BusinessOpen::init()
+{
+    const float scale = Quorvan::UIScale;
+    const Size size(kWidth * scale, kHeight * scale);
+    if (!initPanel(skinColour(7), size, true))
+        return false;
+    setAutoClose(true);
+    setSwallowMode(kSwallowAll);
+    if (Node* background = getBackground())
+        background->setVisible(false);
+
+    m_picture = Sprite::createWithSpriteFrameName("businessOpen.png");
+    if (m_picture == nullptr)
+        return false;
+    addChild(m_picture, 1);
+    onWindowResized(0, 0);
+    const Size picture = m_picture->getContentSize();
+
+    PanelButton* close = addPictureButton("businessOpen_Close.png", kCloseTag);
+    PanelButton* login = addPictureButton("businessOpen_Login.png", kLoginTag);
+    PanelButton* open = addPictureButton("businessOpen_Btn.png", kOpenTag);
+    if (close == nullptr || login == nullptr || open == nullptr)
+        return false;
+    close->setPosition(picture.width - 20 * scale, picture.height - 15 * scale);
+    login->setPosition(picture.width / 2, 0);
+    open->setPosition(picture.width / 2, login->getContentSize().height + 3 * scale);
+
+    m_reminder = addPictureButton("businessOpen_unSelect.png", kReminderTag);
+    if (m_reminder == nullptr)
+        return false;
+    m_reminder->setAnchorPoint(Vec2(0, 0.5f));
+    m_reminder->setPosition(170 * scale, -45 * scale);
+    m_reminder->setHoverDisabled(true);
+    m_reminder->setHoverLocked(UserDefault::getInstance()->getBoolForKey(kReminderKey, false));
+    LangLabelTTF* caption = LangLabelTTF::create("signWithoutReminder", Quorvan::MainFontFile, 11 * scale);
+    if (caption == nullptr)
+        return false;
+    caption->setAnchorPoint(Vec2(0, 0.5f));
+    caption->setColor(Color3B::WHITE);
+    caption->setPosition(29 * scale, m_reminder->getContentSize().height / 2);
+    m_reminder->addChild(caption);
+    return true;
+}
+
+PanelButton* BusinessOpen::addPictureButton(const char* frame, int tag)
+{
+    PanelButton* button = PanelButton::create(frame, tag == kReminderTag ? "businessOpen_Select.png" : frame);
+    if (button == nullptr)
+        return nullptr;
+    button->setTag(tag);
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    button->clickCallback = [this](PanelButton* pressed) { onButton(pressed); };
+    addChildButton(button);
+    m_picture->addChild(button);
+    return button;
+}
+
+void BusinessOpen::hide()
+{
+    BusinessPanelBase::hide();
+    removeNextFrameOnce(this, m_removing);
+}
+
+void BusinessOpen::onButton(PanelButton* button)
+{
+    if (button == nullptr)
+        return;
+    playHover();
+    BusinessManager* manager = BusinessManager::getInstance();
+    switch (button->getTag()) {
+    case kOpenTag:
+        if (!manager->isOpeningShown()) {
+            notice("icbcLoginErr");
+        } else if (!manager->needsBinding()) {
+            notice("businessOpenSelectTips");
+        } else {
+            hide();
+            BusinessOpenSelect::openPanel();
+        }
+        break;
+    case kLoginTag:
+        hide();
+        BusinessLogin2::openPanel();
+        break;
+    case kReminderTag: {
+        const bool checked = !m_reminder->isHoverLocked();
+        m_reminder->setHoverLocked(checked);
+        UserDefault::getInstance()->setBoolForKey(kReminderKey, checked);
+        break;
+    }
+    case kCloseTag:
+        hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void BusinessOpen::onBusinessLogout(EventCustom* /*event*/)
+{
+    hide();
+}
+
+void BusinessOpen::onWindowResized(float /*width*/, float /*height*/)
+{
+    if (m_picture == nullptr)
+        return;
+    const Size& size = getContentSize();
+    m_picture->setPosition(size.width / 2, size.height / 2 + kPictureRise * Quorvan::UIScale);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Classes/UIModule/BusinessDeal/BusinessPanelBase.h"
+#include "Classes/UIModule/PopuPanel/BusinessEventControl.h"
+
+namespace engine {
+class Sprite;
+} // namespace engine
+class PanelButton;
+
+// The bank account opening's entry card: a picture with the open and log-in
+// buttons and the reminder check box ("pcShowBusinessLoginNo"). Opened by
+// the trading area on the bank's sign-in offer while no opening is under
+// way; one exists at a time, it goes in the next frame however it is hidden,
+// and the bank's sign-out hides it. Main thread only.
+class BusinessOpen : public BusinessPanelBase, public BusinessEventControl {
+public:
+    enum Tag { kOpenTag = 1, kLoginTag = 2, kReminderTag = 3, kCloseTag = 4 };
+    static constexpr const char* kReminderKey = "pcShowBusinessLoginNo";
+
+    // Centred on the popup layer and shown unless one exists.
+    static void openPanel();
+    // Hides the card when it exists.
+    static void closePanel();
+    static BusinessOpen* getInstance() { return s_instance; }
+
+    void hide() override;
+    void onButton(PanelButton* button);
+    void onBusinessLogout(engine::EventCustom* event) override;
+    // The card keeps its own colours.
+    void applySkin() override {}
+    void onWindowResized(float width, float height) override;
+
+    engine::Sprite* getPicture() const { return m_picture; }
+    PanelButton* getReminder() const { return m_reminder; }
+
+protected:
+    BusinessOpen() = default;
+    ~BusinessOpen() override;
+
+    bool init() override;
+
+private:
+    static BusinessOpen* s_instance;
+
+    PanelButton* addPictureButton(const char* frame, int tag);
+
+    engine::Sprite* m_picture = nullptr;
+    PanelButton* m_reminder = nullptr;
+    bool m_removing = false;
+};

@@ -1,0 +1,209 @@
+#include "BusinessOpenFixture.h"
+
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/RoundedButton.h"
+#include "engine/core/EventListenerCustom.h"
+#include "engine/core/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+using BusinessOpenFlowTest = BusinessOpenTest;
+
+} // namespace
+
+// Each popup of the flow exists once: a second opening changes nothing, and
+// the popup goes in the next frame once hidden.
+TEST_F(BusinessOpenFlowTest, EachPopupExistsOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<Node*()> instance;
+    } popups[] = {
+        {"card", [] { BusinessOpen::openPanel(); }, [] { return BusinessOpen::getInstance(); }},
+        {"choice", [] { BusinessOpenSelect::openPanel(); }, [] { return BusinessOpenSelect::getInstance(); }},
+        {"host", [] { BusinessOpenAccountPanel::openPanel(1); },
+         [] { return BusinessOpenAccountPanel::getInstance(); }},
+        {"success", [] { BusinessOpenSuccess::openPanel(); }, [] { return BusinessOpenSuccess::getInstance(); }},
+        {"status", [] { BusinessOpenStatus::openPanel(); }, [] { return BusinessOpenStatus::getInstance(); }},
+    };
+    for (const auto& popup : popups) {
+        popup.open();
+        Node* first = popup.instance();
+        ASSERT_NE(first, nullptr) << popup.name;
+        EXPECT_TRUE(first->isVisible()) << popup.name;
+        popup.open();
+        EXPECT_EQ(popup.instance(), first) << popup.name;
+        closeAll();
+        EXPECT_EQ(popup.instance(), nullptr) << popup.name;
+    }
+}
+
+// The open button goes on only for a customer without an account (the
+// customer detail's "open_account_flag" 0) who has not bound a bank account;
+// sign-out switches it off again.
+TEST_F(BusinessOpenFlowTest, TheOpenButtonFollowsTheCustomerDetail)
+{
+    BusinessOpen::openPanel();
+    PanelButton* open = tagged(BusinessOpen::getInstance()->getPicture(), BusinessOpen::kOpenTag);
+    ASSERT_NE(open, nullptr);
+    BusinessOpen::getInstance()->onButton(open);
+    EXPECT_EQ(keyNotices(), (std::vector<std::string>{"icbcLoginErr 5.0"}));
+
+    manager()->parseCustomerDetail(parseJson(R"J({"open_account_flag":0,"customer_status":0,"status":1})J"));
+    ASSERT_TRUE(manager()->isOpeningShown());
+    BusinessOpen::getInstance()->onButton(open);
+    EXPECT_EQ(keyNotices().back(), "businessOpenSelectTips 5.0");
+    EXPECT_TRUE(BusinessOpen::getInstance()->isVisible());
+
+    manager()->parseCustomerDetail(parseJson(R"J({"open_account_flag":0,"customer_status":0,"status":0})J"));
+    BusinessOpen::getInstance()->onButton(open);
+    nextFrame();
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+    ASSERT_NE(BusinessOpenSelect::getInstance(), nullptr);
+
+    manager()->clearDataCache();
+    EXPECT_FALSE(manager()->isOpeningShown());
+}
+
+// The reminder box keeps its state in the user defaults across cards.
+TEST_F(BusinessOpenFlowTest, TheReminderBoxIsKept)
+{
+    BusinessOpen::openPanel();
+    PanelButton* box = BusinessOpen::getInstance()->getReminder();
+    EXPECT_FALSE(box->isHoverLocked());
+    BusinessOpen::getInstance()->onButton(box);
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey(BusinessOpen::kReminderKey, false));
+    closeAll();
+    BusinessOpen::openPanel();
+    EXPECT_TRUE(BusinessOpen::getInstance()->getReminder()->isHoverLocked());
+    BusinessOpen::getInstance()->onButton(BusinessOpen::getInstance()->getReminder());
+    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(BusinessOpen::kReminderKey, true));
+}
+
+// Pressing the chosen first class chooses the second, pressing it again the
+// first; the other button takes the choice; each opening starts on first.
+TEST_F(BusinessOpenFlowTest, TheChoiceSwitches)
+{
+    BusinessOpenSelect::openPanel();
+    BusinessOpenSelect* choice = BusinessOpenSelect::getInstance();
+    ASSERT_EQ(choice->getChoice(), 1);
+    const struct {
+        int pressed;
+        int choice;
+    } steps[] = {{1, 0}, {1, 1}, {2, 0}, {2, 1}, {2, 0}, {1, 1}};
+    for (const auto& step : steps) {
+        PanelButton* button = step.pressed == 1 ? choice->getFirstClassButton() : choice->getSecondClassButton();
+        choice->onButton(button);
+        EXPECT_EQ(choice->getChoice(), step.choice) << step.pressed;
+        EXPECT_EQ(choice->getFirstClassButton()->isHoverLocked(), step.choice == 1);
+        EXPECT_EQ(choice->getSecondClassButton()->isHoverLocked(), step.choice == 0);
+    }
+    choice->onButton(choice->getSecondClassButton());
+    closeAll();
+    BusinessOpenSelect::openPanel();
+    EXPECT_EQ(BusinessOpenSelect::getInstance()->getChoice(), 1);
+}
+
+// Confirming the second class opens the host with its title and form; the
+// host holds the opening flag, "Reselect" goes back to the choice.
+TEST_F(BusinessOpenFlowTest, ConfirmOpensTheHostOfTheChosenForm)
+{
+    BusinessOpenSelect::openPanel();
+    BusinessOpenSelect* choice = BusinessOpenSelect::getInstance();
+    choice->onButton(choice->getSecondClassButton());
+    choice->onButton(tagged(choice, BusinessOpenSelect::kConfirmTag));
+    nextFrame();
+    EXPECT_EQ(BusinessOpenSelect::getInstance(), nullptr);
+    BusinessOpenAccountPanel* host = BusinessOpenAccountPanel::getInstance();
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->isFirstClass());
+    EXPECT_EQ(host->getTitleLabel()->getString(), LanguageDataBase::getText("businessOpenSecond"));
+    EXPECT_NE(topForm<BusinessOpenSecondClass>(), nullptr);
+    EXPECT_TRUE(manager()->isAccountOpening());
+
+    host->onButton(host->getReselectButton());
+    nextFrame();
+    EXPECT_EQ(BusinessOpenAccountPanel::getInstance(), nullptr);
+    EXPECT_FALSE(manager()->isAccountOpening());
+    ASSERT_NE(BusinessOpenSelect::getInstance(), nullptr);
+    EXPECT_EQ(BusinessOpenSelect::getInstance()->getChoice(), 1);
+}
+
+// The bank's replies drive the host: the second-class data add the check,
+// a verification without data or with success the bind-mode form, a failed
+// one nothing; an accepted opening closes it for the success popup.
+TEST_F(BusinessOpenFlowTest, RepliesAddTheFormsAndSucceed)
+{
+    BusinessOpenAccountPanel::openPanel(0);
+    post("onSecondClassDataSucess");
+    EXPECT_NE(topForm<BusinessOpenSecondClassV>(), nullptr);
+    EXPECT_EQ(topForm<BusinessOpenSecondClass>(), nullptr);
+
+    BankOrderEvent failed;
+    post("onSecondClassVerificationSucess", &failed);
+    EXPECT_EQ(topForm<BusinessOpenFirstClass>(), topForm<BusinessOpenSecondClassV>());
+    post("onSecondClassVerificationSucess");
+    nextFrame();
+    BusinessOpenFirstClass* bind = topForm<BusinessOpenFirstClass>();
+    ASSERT_NE(bind, nullptr);
+    EXPECT_EQ(dynamic_cast<BusinessOpenSecondClass*>(bind), nullptr);
+    EXPECT_EQ(dynamic_cast<BusinessOpenSecondClassV*>(bind), nullptr);
+    EXPECT_EQ(bind->getMode(), BusinessOpenFirstClass::kBindMode);
+
+    post("onOpenAccountSuccess");
+    nextFrame();
+    EXPECT_EQ(BusinessOpenAccountPanel::getInstance(), nullptr);
+    ASSERT_NE(BusinessOpenSuccess::getInstance(), nullptr);
+    BusinessOpenSuccess::getInstance()->onViewStatus();
+    nextFrame();
+    EXPECT_EQ(BusinessOpenSuccess::getInstance(), nullptr);
+    EXPECT_NE(BusinessOpenStatus::getInstance(), nullptr);
+}
+
+// The status shows "BusinessOpenState_2" until a status comes, then the
+// status's key; the client code follows the manager; the action copies it,
+// says so and offers the bank sign-in while not signed in.
+TEST_F(BusinessOpenFlowTest, TheStatusPopupShowsAndCopiesTheCode)
+{
+    manager()->setClientId(9007199254740993);
+    BusinessOpenStatus::openPanel();
+    BusinessOpenStatus* status = BusinessOpenStatus::getInstance();
+    EXPECT_EQ(status->getStatusValue()->getString(), LanguageDataBase::getText("BusinessOpenState_2"));
+    EXPECT_EQ(status->getCodeValue()->getString(), "9007199254740993");
+    EXPECT_TRUE(manager()->isAccountOpening());
+    manager()->setOpenStatus(3);
+    post("onUpdateBusinessOpenStatus");
+    EXPECT_EQ(status->getStatusValue()->getString(), LanguageDataBase::getText("buisness_status_3"));
+
+    int offers = 0;
+    EventListenerCustom* listener = director->getEventDispatcher()->addCustomEventListener(
+        director->getOpenGLView(), "onShowBusinessLogin2", [&offers](EventCustom*) { ++offers; });
+    status->onAction();
+    director->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(keyNotices().back(), "businessOpen_S_4 5.0");
+    EXPECT_EQ(CCCursorTextField::getClipboardText(), "9007199254740993");
+    nextFrame();
+    EXPECT_EQ(BusinessOpenStatus::getInstance(), nullptr);
+    EXPECT_FALSE(manager()->isAccountOpening());
+}
+
+// The bank's sign-out hides the card, the host and the status popup.
+TEST_F(BusinessOpenFlowTest, SignOutHidesTheFlow)
+{
+    BusinessOpen::openPanel();
+    BusinessOpenAccountPanel::openPanel(1);
+    BusinessOpenStatus::openPanel();
+    post("onBusinessLogout");
+    nextFrame();
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+    EXPECT_EQ(BusinessOpenAccountPanel::getInstance(), nullptr);
+    EXPECT_EQ(BusinessOpenStatus::getInstance(), nullptr);
+    EXPECT_FALSE(manager()->isAccountOpening());
+}

@@ -13,7 +13,7 @@ class BuiltInKeys {
 public:
     static constexpr const char* ScramblerKeySetting = "scramblerKey";
     static constexpr const char* DeviceKeySetting = "deviceKey";
-    static constexpr const char* SideChannelKeySetting = "sideChannelKey";
+    static constexpr const char* SideChannelKeySetting = "bankChannelKey";
 
     // The key of the keyed scramblers when their caller gives none.
     static const std::string& scramblerKey();

@@ -194,8 +194,8 @@ TEST_F(OrderFilterViewTest, AStoredBoundShowsAgainAndOpensThePickerOnItsDay)
     EXPECT_EQ(picker->getDateLabel()->getString(), "2024/01/09 ");
     EXPECT_FALSE(view->isAutoClose());
     // Created without the time, the picker never shows the hour and minute.
-    EXPECT_FALSE(picker->getHourButton()->isVisible());
-    EXPECT_FALSE(picker->getMinuteButton()->isVisible());
+    EXPECT_FALSE(picker->getTimeButtons().button(HourMinuteButtons::kHour)->isVisible());
+    EXPECT_FALSE(picker->getTimeButtons().button(HourMinuteButtons::kMinute)->isVisible());
     picker->hidePanel();
     EXPECT_TRUE(view->isAutoClose());
 }
@@ -226,9 +226,9 @@ TEST_F(OrderFilterViewTest, WithTheTimeShownAnHourIsChosenFromItsList)
     SelectOrderTime2Panel* picker = SelectOrderTime2Panel::create(true);
     ASSERT_NE(picker, nullptr);
     scene->addChild(picker);
-    ASSERT_TRUE(picker->getHourButton()->isVisible());
-    picker->onButton(picker->getHourButton());
-    Node* drop = picker->getDropList();
+    ASSERT_TRUE(picker->getTimeButtons().button(HourMinuteButtons::kHour)->isVisible());
+    picker->onButton(picker->getTimeButtons().button(HourMinuteButtons::kHour));
+    Node* drop = picker->getTimeButtons().list();
     ASSERT_NE(drop, nullptr);
     MyScrollView* hours = nullptr;
     for (Node* child : drop->getChildren())
@@ -237,8 +237,8 @@ TEST_F(OrderFilterViewTest, WithTheTimeShownAnHourIsChosenFromItsList)
     ASSERT_NE(hours, nullptr);
     ASSERT_EQ(hours->getItems().size(), 24u);
     hours->getItems()[7]->performClick();
-    EXPECT_EQ(picker->getDropList(), nullptr);
-    EXPECT_EQ(picker->getHourLabel()->getString(), "07");
+    EXPECT_EQ(picker->getTimeButtons().list(), nullptr);
+    EXPECT_EQ(picker->getTimeButtons().label(HourMinuteButtons::kHour)->getString(), "07");
     EXPECT_EQ(OrderFilterData::getInstance()->getHour(), 7);
 }
 

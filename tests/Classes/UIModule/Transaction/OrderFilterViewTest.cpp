@@ -11,7 +11,9 @@
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/core/PoolManager.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Label.h"
+#include "engine/window/GLView.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,34 @@ TEST_F(OrderFilterViewTest, WithTheTimeShownAnHourIsChosenFromItsList)
     EXPECT_EQ(picker->getTimeButtons().list(), nullptr);
     EXPECT_EQ(picker->getTimeButtons().label(HourMinuteButtons::kHour)->getString(), "07");
     EXPECT_EQ(OrderFilterData::getInstance()->getHour(), 7);
+}
+
+TEST_F(OrderFilterViewTest, TheMinuteListOpensInsideThePickerAndAPressElsewhereRemovesIt)
+{
+    SelectOrderTime2Panel* picker = SelectOrderTime2Panel::create(true);
+    ASSERT_NE(picker, nullptr);
+    scene->addChild(picker);
+    HourMinuteButtons& time = picker->getTimeButtons();
+    picker->onButton(time.button(HourMinuteButtons::kMinute));
+    Node* list = time.list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getParent(), picker) << "inside the picker, not beside it";
+    EXPECT_EQ(list->getPosition(), time.button(HourMinuteButtons::kMinute)->getPosition());
+    advance(0.3f);
+
+    // Touches are read in the window's resolution.
+    mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitStretch);
+    const Vec2 onList = picker->convertToWorldSpace(list->getBoundingBox().origin + Vec2(20, 20));
+    engine::Touch touch(mainView);
+    touch.setTouchInfo(0, onList.x, 600 - onList.y);
+    EXPECT_FALSE(picker->onTouchBegan(&touch, nullptr)) << "the list's own press";
+    EXPECT_EQ(time.list(), list);
+    const Vec2 onPicker = picker->convertToWorldSpace(Vec2(300, 100));
+    touch.setTouchInfo(0, onPicker.x, 600 - onPicker.y);
+    picker->onTouchBegan(&touch, nullptr);
+    EXPECT_EQ(time.list(), nullptr);
+    EXPECT_EQ(list->getParent(), nullptr) << "removed at once";
+    EXPECT_EQ(OrderFilterData::getInstance()->getMinute(), 0) << "closing chose nothing";
 }
 
 TEST_F(OrderFilterViewTest, TheSideButtonsReportAtOnceAndMoveTheSelection)

@@ -264,7 +264,7 @@ TEST_F(OrderFilterViewTest, TheMinuteListOpensInsideThePickerAndAPressElsewhereR
     touch.setTouchInfo(0, onList.x, 600 - onList.y);
     EXPECT_FALSE(picker->onTouchBegan(&touch, nullptr)) << "the list's own press";
     EXPECT_EQ(time.list(), list);
-    const Vec2 onPicker = picker->convertToWorldSpace(Vec2(300, 100));
+    const Vec2 onPicker = picker->convertToWorldSpace(Vec2(20, 100));
     touch.setTouchInfo(0, onPicker.x, 600 - onPicker.y);
     picker->onTouchBegan(&touch, nullptr);
     EXPECT_EQ(time.list(), nullptr);

@@ -91,6 +91,16 @@ std::string FormatFloatOrDashes(float value, const char* format)
     return formatNumber(format, double(value));
 }
 
+std::string PriceText(double price, int decimals)
+{
+    char text[64];
+    if (decimals < 0)
+        std::snprintf(text, sizeof text, "%g", price);
+    else
+        std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 8), price);
+    return text;
+}
+
 int64_t ParseFixed5(const std::string& text)
 {
     // The sign covers the fraction as well: "-1.5" is -150000.

@@ -21,6 +21,11 @@ std::string FormatDouble6(double value);
 // gives "---".
 std::string FormatFloatOrDashes(float value, const char* format);
 
+// A price as the charts print it, not trimmed: with `decimals` fraction
+// digits (at most 8), or, for a negative count, six significant digits
+// ("%g": exponent form for large and small magnitudes).
+std::string PriceText(double price, int decimals = -1);
+
 // A decimal text as a fixed-point value times 100000; fraction digits past
 // the fifth are dropped. "0.00123" gives 123, "7" gives 700000, "" gives 0.
 int64_t ParseFixed5(const std::string& text);

@@ -13,7 +13,7 @@ constexpr float kMaxWidth = 3.0f;
 
 IndicatorLineSetting::IndicatorLineSetting() : color(indicatorPaletteColor(0)) {}
 
-IndicatorLineSetting::IndicatorLineSetting(int index, int period) : lineWidth(1.0f), day(int16_t(period))
+IndicatorLineSetting::IndicatorLineSetting(int index, int period) : day(int16_t(period))
 {
     setColorIndex(index);
 }

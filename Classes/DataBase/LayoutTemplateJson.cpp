@@ -53,7 +53,8 @@ TemplateIndicator readIndicator(const rapidjson::Value& item)
             int day = 0;
             getJsonInt(entry, "color", color, 0);
             getJsonInt(entry, "day", day, 0);
-            line.lineWidth = float(getJsonDouble(entry, "linew", 0));
+            // A line without its width keeps the default one.
+            line.lineWidth = float(getJsonDouble(entry, "linew", double(line.lineWidth)));
             line.setColorIndex(color);
             line.day = int16_t(day);
             indicator.lines.push_back(line);

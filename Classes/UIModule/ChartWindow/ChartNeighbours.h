@@ -81,9 +81,10 @@ public:
     virtual bool onDrag(const engine::Vec2& point) = 0;
     virtual bool onMouseUp(const engine::Vec2& point) = 0;
     // The pointer moved without a button (the cursor and the tool being
-    // placed follow it), or left the view.
+    // placed follow it).
     virtual void onHover(const engine::Vec2& point) = 0;
-    virtual void onPointerLeft() = 0;
+    // The pointer left the view: every drawing loses its selected look.
+    virtual void deselectAll() = 0;
     // A drawing is being placed or moved: the view keeps still.
     virtual bool isBusy() const = 0;
     virtual void updateToolsX(float originX, float spacing) = 0;
@@ -98,15 +99,20 @@ public:
     virtual int getForecastBarCount() const = 0;
     virtual bool getForecastRange(float& high, float& low) const = 0;
     virtual void onKey(int keyCode) = 0;
-    // The property bar's two actions, by the button's tag (1 or 2).
-    virtual void onPropertyAction(int tag) = 0;
-    virtual void setMinutesPerBar(int minutes) = 0;
+    // The drawing tip's two buttons: the tool is finished, the forecast's
+    // bars are built.
+    virtual void onTipConfirm() = 0;
+    virtual void onTipBuildKline() = 0;
+    // The minutes per bar of the view's period.
+    virtual void setPeriodKey(int key) = 0;
     // A new symbol or period: the local and web drawings are loaded again
     // for the period key.
-    virtual void reload(int periodKey) = 0;
-    virtual void show() = 0;
-    virtual void hide() = 0;
-    virtual void reset() = 0;
+    virtual void beginLoad() = 0;
+    // The view is uncovered or covered.
+    virtual void enablePropertyBar() = 0;
+    virtual void disablePropertyBar() = 0;
+    // Back to no tool being placed, no selection and no stored records.
+    virtual void resetState() = 0;
 };
 
 // An indicator of a pane: a sub-pane of its own or an overlay on the K-line

@@ -119,7 +119,7 @@ void DrawingKLine::showView()
     setVisible(true);
     setEventsEnabled(true);
     if (m_tools != nullptr)
-        m_tools->show();
+        m_tools->enablePropertyBar();
     m_decorations->onShown(true);
 }
 
@@ -132,7 +132,7 @@ void DrawingKLine::hideView()
     setVisible(false);
     setEventsEnabled(false);
     if (m_tools != nullptr)
-        m_tools->hide();
+        m_tools->disablePropertyBar();
     m_decorations->onShown(false);
 }
 
@@ -151,7 +151,7 @@ void DrawingKLine::clearView(bool keepLabels)
     m_historySlide->setVisible(false);
     stretchVertically(-1);
     if (m_tools != nullptr)
-        m_tools->reset();
+        m_tools->resetState();
     m_touches.clear();
     m_pinching = false;
     stopActionByTag(kLongPressTag);
@@ -200,7 +200,7 @@ void DrawingKLine::setMinutesPerBar(int minutes)
 {
     m_minutesPerBar = minutes;
     if (m_tools != nullptr)
-        m_tools->setMinutesPerBar(minutes);
+        m_tools->setPeriodKey(minutes);
 }
 
 float DrawingKLine::minZoom() const
@@ -358,8 +358,10 @@ void DrawingKLine::onPeriodChanged()
     m_visibleLow = m_rangeLow = 0;
     m_visibleHigh = m_rangeHigh = 1;
     m_decorations->hideLastPrice();
-    if (m_tools != nullptr)
-        m_tools->reload(m_minutesPerBar);
+    if (m_tools != nullptr) {
+        m_tools->setPeriodKey(m_minutesPerBar);
+        m_tools->beginLoad();
+    }
 }
 
 void DrawingKLine::resetView()

@@ -63,7 +63,7 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
         if (inside)
             m_tools->onHover(local);
         else if (m_pointerInside)
-            m_tools->onPointerLeft();
+            m_tools->deselectAll();
     }
     // The pane's window buttons show while the pointer is over the view.
     if (inside != m_pointerInside && m_pane != nullptr)
@@ -86,7 +86,7 @@ void DrawingKLine::onMouseLeave()
     // the chart. The next move the view sees outside takes them away.
     m_decorations->onPointerLeft();
     if (m_tools != nullptr && m_pointerInside)
-        m_tools->onPointerLeft();
+        m_tools->deselectAll();
     setNeedsRedraw();
     if (getHoveredNode() == this && WidgetNeighbours::world() != nullptr)
         WidgetNeighbours::world()->setCursor(PanelButton::kArrowCursor, this);
@@ -394,8 +394,12 @@ void DrawingKLine::movePinch()
 void DrawingKLine::onToolBarButton(int tag)
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
-    if (m_tools != nullptr && (tag == 1 || tag == 2))
-        m_tools->onPropertyAction(tag);
+    if (m_tools == nullptr)
+        return;
+    if (tag == 1)
+        m_tools->onTipConfirm();
+    else if (tag == 2)
+        m_tools->onTipBuildKline();
 }
 
 void DrawingKLine::onToolKey(int keyCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/UIModule/GeneralModule/HourMinuteButtons.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
 #include <cstdint>
@@ -24,7 +25,6 @@ public:
     // Points of interface scale 1.
     static constexpr float kWidth = 320;
     static constexpr float kHeight = 390 + 30;
-    static constexpr float kRowHeight = 36;
     static constexpr float kRemoveDelay = 0.01f;
     static constexpr int kRemoveActionTag = 2148;
 
@@ -47,21 +47,15 @@ public:
     uint32_t getDate() const { return m_date; }
     void onDateChosen(int year, int month, int day);
     void onButton(PanelButton* button);
-    void onHourChosen(int hour);
-    void onMinuteChosen(int minute);
     // The moment OK jumps to.
     uint32_t targetTime() const;
 
-    int getHour() const;
-    int getMinute() const;
+    int getHour() const { return m_time.value(HourMinuteButtons::kHour); }
+    int getMinute() const { return m_time.value(HourMinuteButtons::kMinute); }
     engine::Label* getDateLabel() const { return m_dateLabel; }
-    engine::Label* getHourLabel() const { return m_hourLabel; }
-    engine::Label* getMinuteLabel() const { return m_minuteLabel; }
-    PanelButton* getHourButton() const { return m_hourButton; }
-    PanelButton* getMinuteButton() const { return m_minuteButton; }
+    // The hour and minute buttons, their labels and the open list.
+    HourMinuteButtons& getTimeButtons() { return m_time; }
     ChartDatePicker* getDatePicker() const { return m_datePicker; }
-    // The open hour or minute list; null when none.
-    engine::Node* getDropList() const { return m_dropList; }
 
 protected:
     JumpToTimePanel() = default;
@@ -69,23 +63,10 @@ protected:
     bool init();
 
 private:
-    PanelButton* addTimeButton(int tag, float x, const engine::Vec2& anchor, engine::Label*& label);
-    // The list of the rows (0 to count - 1) beside the button; the row
-    // chosen goes to the callback.
-    void openDropList(PanelButton* button, int count, void (JumpToTimePanel::*chosen)(int));
-    void closeDropList();
-    // The label shows the value as "%02d" and keeps it in its tag.
-    static void showValue(engine::Label* label, int value);
-
     ChartWindow* m_pane = nullptr;
     ChartDatePicker* m_datePicker = nullptr;
     engine::Label* m_dateLabel = nullptr;
     uint32_t m_date = 0;
-    PanelButton* m_hourButton = nullptr;
-    PanelButton* m_minuteButton = nullptr;
-    engine::Label* m_hourLabel = nullptr;
-    engine::Label* m_minuteLabel = nullptr;
-    engine::Label* m_colon = nullptr;
+    HourMinuteButtons m_time;
     engine::Sprite* m_line = nullptr;
-    engine::Node* m_dropList = nullptr;
 };

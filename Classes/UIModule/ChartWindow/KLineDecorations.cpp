@@ -417,7 +417,7 @@ void KLineDecorations::loadInfoTemplates()
 void KLineDecorations::clearForCapture()
 {
     if (KLineDrawingTools* tools = m_view.getToolManager())
-        tools->reset();
+        tools->resetState();
     setInfoLabelVisible(false);
     m_priceBox->setVisible(false);
 }

@@ -9,18 +9,11 @@
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/OrderFilterData.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
-#include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "Classes/UIModule/GeneralModule/RowBuilder.h"
 #include "Classes/UIModule/Transaction/OrderRecorRili2View.h"
 #include "Classes/UIModule/Transaction/SceneInput.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Touch.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/RemoveSelf.h"
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/ScaleTo.h"
-#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 #include <cstdio>
@@ -30,12 +23,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kHours = 24;
-constexpr int kMinutes = 60;
 constexpr float kLabelFont = 20;
 constexpr int kLabelZ = 10;
 constexpr int kCalendarZ = 5;
-constexpr int kDropListZ = 999;
 
 const SkinColorRecord& skin()
 {
@@ -45,14 +35,6 @@ const SkinColorRecord& skin()
 Label* makeLabel(float fontSize)
 {
     return Label::create("", Quorvan::MainFontFile, fontSize * Quorvan::UIScale);
-}
-
-void showTwoDigits(Label* label, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    label->setString(text);
-    label->setTag(value);
 }
 
 // The bank account's forms make their pickers here.
@@ -129,13 +111,17 @@ bool SelectOrderTime2Panel::init(bool showTime)
     m_dateLabel->setAnchorPoint(Vec2(1, 0.5f));
     m_dateLabel->setPosition(180 * s, 365 * s);
     addChild(m_dateLabel);
-    m_hourButton = addTimeButton(kHour, 200 * s, Vec2(1, 0.5f), m_hourLabel);
-    m_minuteButton = addTimeButton(kMinute, 210 * s, Vec2(0, 0.5f), m_minuteLabel);
-    if (m_hourButton == nullptr || m_minuteButton == nullptr || (m_colon = makeLabel(kLabelFont)) == nullptr)
+    const HourMinuteButtons::Look look{skin()[3], 255, HourMinuteButtons::kInsidePopup};
+    if (!m_time.build(this, 365 * s, 200 * s, 210 * s, look, kHour, kMinute,
+                      [this](PanelButton* button) { onButton(button); }))
         return false;
-    m_colon->setString(":");
-    m_colon->setPosition(m_hourButton->getPositionX() + 5 * s, 365 * s);
-    addChild(m_colon);
+    m_time.setChosenCallback([](HourMinuteButtons::Field field, int value) {
+        OrderFilterData* time = OrderFilterData::getInstance();
+        if (field == HourMinuteButtons::kHour)
+            time->setHour(value);
+        else
+            time->setMinute(value);
+    });
 
     m_line = Sprite::create();
     m_line->setTextureRect(Rect(0, 0, width - 40 * s, s));
@@ -147,36 +133,19 @@ bool SelectOrderTime2Panel::init(bool showTime)
     showDate(now);
     LocalTime local;
     if (LocalTimeFields(local, now)) {
-        showTwoDigits(m_hourLabel, local.hour);
-        showTwoDigits(m_minuteLabel, local.minute);
+        m_time.show(HourMinuteButtons::kHour, local.hour);
+        m_time.show(HourMinuteButtons::kMinute, local.minute);
     }
     setTimeVisible(showTime);
     applyColours();
     return true;
 }
 
-PanelButton* SelectOrderTime2Panel::addTimeButton(int tag, float x, const Vec2& anchor, Label*& label)
-{
-    const float s = Quorvan::UIScale;
-    PanelButton* button = PanelButton::createFrameButton("frame2.png", Size(40 * s, 36 * s), skin()[3], skin()[3]);
-    if (button == nullptr || (label = makeLabel(kLabelFont)) == nullptr)
-        return nullptr;
-    button->setAnchorPoint(anchor);
-    button->setPosition(x, 365 * s);
-    button->setTag(tag);
-    button->clickCallback = [this](PanelButton* pressed) { onButton(pressed); };
-    addChildButton(button);
-    addChild(button);
-    label->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-    button->addChild(label, kLabelZ);
-    return button;
-}
-
 void SelectOrderTime2Panel::applyColours()
 {
-    for (Label* label : {m_dateLabel, m_colon, m_hourLabel, m_minuteLabel})
-        if (label != nullptr)
-            label->setColor(skin()[5]);
+    if (m_dateLabel != nullptr)
+        m_dateLabel->setColor(skin()[5]);
+    m_time.colourLabels(skin()[5]);
     if (m_line != nullptr)
         m_line->setColor(skin()[11]);
 }
@@ -184,22 +153,13 @@ void SelectOrderTime2Panel::applyColours()
 void SelectOrderTime2Panel::setTimeVisible(bool visible)
 {
     m_showTime = visible;
-    for (PanelButton* button : {m_hourButton, m_minuteButton}) {
-        button->setVisible(visible);
-        button->setEventsEnabled(visible);
-    }
-    m_colon->setVisible(visible);
+    m_time.setShown(visible);
 }
 
 bool SelectOrderTime2Panel::onTouchBegan(Touch* touch, Event* event)
 {
-    // A press on the open list is the list's own; any other closes it.
-    if (m_dropList != nullptr && m_dropList->getParent() != nullptr) {
-        const Vec2 point = m_dropList->getParent()->convertToNodeSpace(touch->getLocation());
-        if (m_dropList->getBoundingBox().containsPoint(point))
-            return false;
-    }
-    closeDropList();
+    if (m_time.takesPress(touch))
+        return false;
     return PopuPanelBase::onTouchBegan(touch, event);
 }
 
@@ -218,7 +178,7 @@ void SelectOrderTime2Panel::hidePanel()
     PopuPanelBase::hidePanel();
     if (m_closedCallback)
         m_closedCallback();
-    closeDropList();
+    m_time.closeList();
     keepSceneInputOn();
 }
 
@@ -249,27 +209,13 @@ void SelectOrderTime2Panel::showSelectedDate(bool marked)
     onCalendarDate();
     m_calendar->setMarkSelectedDay(marked);
     OrderFilterData* time = OrderFilterData::getInstance();
-    showTwoDigits(m_hourLabel, time->getHour());
-    showTwoDigits(m_minuteLabel, time->getMinute());
+    m_time.show(HourMinuteButtons::kHour, time->getHour());
+    m_time.show(HourMinuteButtons::kMinute, time->getMinute());
 }
 
 void SelectOrderTime2Panel::forwardToCalendar(int years)
 {
     m_calendar->setYearsAhead(years);
-}
-
-void SelectOrderTime2Panel::setHour(int hour)
-{
-    closeDropList();
-    showTwoDigits(m_hourLabel, hour);
-    OrderFilterData::getInstance()->setHour(hour);
-}
-
-void SelectOrderTime2Panel::setMinute(int minute)
-{
-    closeDropList();
-    showTwoDigits(m_minuteLabel, minute);
-    OrderFilterData::getInstance()->setMinute(minute);
 }
 
 void SelectOrderTime2Panel::onButton(PanelButton* button)
@@ -293,56 +239,12 @@ void SelectOrderTime2Panel::onButton(PanelButton* button)
         break;
     }
     case kHour:
-        openDropList(button, kHours, &SelectOrderTime2Panel::setHour);
+        m_time.openList(HourMinuteButtons::kHour, skin()[5]);
         break;
     case kMinute:
-        openDropList(button, kMinutes, &SelectOrderTime2Panel::setMinute);
+        m_time.openList(HourMinuteButtons::kMinute, skin()[5]);
         break;
     default:
         break;
     }
-}
-
-void SelectOrderTime2Panel::openDropList(PanelButton* button, int count, void (SelectOrderTime2Panel::*chosen)(int))
-{
-    closeDropList();
-    const float s = Quorvan::UIScale;
-    const Size size(100 * s, 360 * s);
-    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("popuMenuBg.png");
-    MyScrollView* list =
-        MyScrollView::create(Size(size.width - 4 * s, size.height - 4 * s), unsigned(kRowHeight * s));
-    if (background == nullptr || list == nullptr)
-        return;
-    background->setPreferredSize(size);
-    background->setColor(skin()[7]);
-    background->setAnchorPoint(Vec2(0, 1));
-    background->setPosition(button->getPosition());
-    addChild(background, kDropListZ);
-
-    list->setPosition(2 * s, 2 * s);
-    list->setDirection(extension::ScrollView::Direction::VERTICAL);
-    RowBuilder rows(list);
-    for (int value = 0; value < count; ++value) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%2d", value);
-        rows.addTextItem(text, [this, chosen, value](ScrollViewItem*) { (this->*chosen)(value); }, kLabelFont * s,
-                         skin()[5]);
-    }
-    list->relayout(false);
-    background->addChild(list);
-    list->setTouchEnabled(true);
-    background->setScale(0.5f);
-    background->runAction(
-        Sequence::createWithTwoActions(ScaleTo::create(0.15f, 1.12f), ScaleTo::create(0.08f, 1.0f)));
-    m_dropList = background;
-}
-
-void SelectOrderTime2Panel::closeDropList()
-{
-    if (m_dropList == nullptr)
-        return;
-    // The list may be running its own row's callback.
-    m_dropList->setVisible(false);
-    m_dropList->runAction(RemoveSelf::create());
-    m_dropList = nullptr;
 }

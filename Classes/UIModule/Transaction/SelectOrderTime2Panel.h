@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UIModule/BusinessDeal/BankNeighbours.h"
+#include "Classes/UIModule/GeneralModule/HourMinuteButtons.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
 #include <cstdint>
@@ -26,7 +27,6 @@ public:
     // Points of interface scale 1.
     static constexpr float kWidth = 320;
     static constexpr float kHeight = 420;
-    static constexpr float kRowHeight = 36;
 
     using DateChosen = std::function<void(SelectOrderTime2Panel* picker)>;
 
@@ -51,8 +51,6 @@ public:
     void forwardToCalendar(int years);
     // Shows the moment's local date and keeps it as the date label's tag.
     void showDate(int64_t time);
-    void setHour(int hour);
-    void setMinute(int minute);
     // The hour and minute buttons and the ":" shown and usable, or not.
     void setTimeVisible(bool visible);
     bool isTimeVisible() const { return m_showTime; }
@@ -61,12 +59,10 @@ public:
 
     OrderRecorRili2View* getCalendar() const { return m_calendar; }
     engine::Label* getDateLabel() const { return m_dateLabel; }
-    engine::Label* getHourLabel() const { return m_hourLabel; }
-    engine::Label* getMinuteLabel() const { return m_minuteLabel; }
-    PanelButton* getHourButton() const { return m_hourButton; }
-    PanelButton* getMinuteButton() const { return m_minuteButton; }
+    // The hour and minute buttons, their labels and the open list; a
+    // chosen value also goes to OrderFilterData.
+    HourMinuteButtons& getTimeButtons() { return m_time; }
     PanelButton* getOkButton() const { return m_okButton; }
-    engine::Node* getDropList() const { return m_dropList; }
 
     // BankDatePicker
     engine::Node* getNode() override { return this; }
@@ -80,21 +76,13 @@ protected:
     SelectOrderTime2Panel() = default;
 
 private:
-    PanelButton* addTimeButton(int tag, float x, const engine::Vec2& anchor, engine::Label*& label);
-    void openDropList(PanelButton* button, int count, void (SelectOrderTime2Panel::*chosen)(int));
-    void closeDropList();
     void applyColours();
 
     std::function<void()> m_closedCallback;
     OrderRecorRili2View* m_calendar = nullptr;
     engine::Label* m_dateLabel = nullptr;
-    PanelButton* m_hourButton = nullptr;
-    PanelButton* m_minuteButton = nullptr;
+    HourMinuteButtons m_time;
     PanelButton* m_okButton = nullptr;
-    engine::Label* m_hourLabel = nullptr;
-    engine::Label* m_minuteLabel = nullptr;
-    engine::Label* m_colon = nullptr;
     engine::Sprite* m_line = nullptr;
-    engine::Node* m_dropList = nullptr;
     bool m_showTime = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,41 @@ TEST(NumberText, FormatFloatOrDashesIsNotTrimmed)
     EXPECT_EQ(FormatFloatOrDashes(-0.0f, "%.2f"), "---");
     EXPECT_EQ(FormatFloatOrDashes(2.5f, "%.2f"), "2.50");
     EXPECT_EQ(FormatFloatOrDashes(0.001f, "%.2f"), "0.00");
+}
+
+TEST(NumberText, PriceTextKeepsTheDecimalsOrSixSignificantDigits)
+{
+    struct Case {
+        double price;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1812.5, -1, "1812.5"},
+        {1812.5, 2, "1812.50"},
+        {1812.5, 0, "1812"},
+        {0.000012345, -1, "1.2345e-05"},
+        {12345678, -1, "1.23457e+07"},
+        {-3.25, 5, "-3.25000"},
+        // More than eight decimals print eight.
+        {1.123456789, 12, "1.12345679"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PriceText(c.price, c.decimals), c.text) << c.price << " " << c.decimals;
+    // The largest float with every decimal still comes back whole.
+    const std::string largest = PriceText(std::numeric_limits<float>::max(), 8);
+    EXPECT_EQ(largest.substr(largest.size() - 9), ".00000000");
+    EXPECT_EQ(largest.size(), 39u + 9u);
+}
+
+TEST(NumberText, AFloatPriceWithoutDecimalsReadsAsSixSignificantDigits)
+{
+    const std::pair<float, const char*> cases[] = {
+        {1912.35f, "1912.35"}, {0.000123456f, "0.000123456"}, {12345678.0f, "1.23457e+07"},
+        {100.0f, "100"},       {-3.5f, "-3.5"},               {0.0f, "0"},
+    };
+    for (const auto& [price, text] : cases)
+        EXPECT_EQ(PriceText(price), text) << price;
 }
 
 struct Fixed5Case {

@@ -264,6 +264,7 @@ TEST_F(LayoutJsonTest, ValuesOutOfRangeAreClamped)
     EXPECT_FLOAT_EQ(list[0].indicators[0].hPercent, 0.8f);
     EXPECT_EQ(list[0].indicators[0].lines[0].colorIndex, 11);
     EXPECT_EQ(list[0].indicators[0].lines[1].colorIndex, 0);
+    EXPECT_FLOAT_EQ(list[0].indicators[0].lines[1].lineWidth, 1.0f) << "a line without its width draws at 1";
     EXPECT_EQ(list[1].code, "");
     EXPECT_EQ(list[1].chartT, 0);
     EXPECT_EQ(list[1].timeT, 1);

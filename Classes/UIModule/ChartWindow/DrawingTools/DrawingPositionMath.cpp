@@ -1,5 +1,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingPositionMath.h"
 
+#include "Classes/Common/NumberText.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 
 #include <algorithm>
@@ -16,13 +17,6 @@ std::string distanceText(const std::string& caption, float distance, float entry
     char text[256];
     std::snprintf(text, sizeof text, "%s%.5f(%.3f%%)%.3f", caption.c_str(), double(distance),
                   double(distance / entry * 100), double(distance * 100));
-    return text;
-}
-
-std::string priceText(float price)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.5f", double(price));
     return text;
 }
 
@@ -72,9 +66,9 @@ Texts labelTexts(bool longTool, float entry, float upper, float lower, const Cap
     texts.entry = line;
     texts.upper = distanceText(longTool ? captions.target : captions.stop, du, entry);
     texts.lower = distanceText(longTool ? captions.stop : captions.target, dl, entry);
-    texts.upperPrice = priceText(upper);
-    texts.entryPrice = priceText(entry);
-    texts.lowerPrice = priceText(lower);
+    texts.upperPrice = PriceText(upper, 5);
+    texts.entryPrice = PriceText(entry, 5);
+    texts.lowerPrice = PriceText(lower, 5);
     return texts;
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingPriceLabel.h"
 
+#include "Classes/Common/NumberText.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
@@ -37,7 +38,7 @@ void DrawingPriceLabel::refreshGeometry(bool xChanged)
     const DrawingCtrlPoint& point = m_points[0];
     if (point.price != m_shownPrice) {
         m_shownPrice = point.price;
-        setText(DrawingTextLayout::priceText(point.price));
+        setText(PriceText(point.price));
     }
     if (getMarker() != nullptr)
         getMarker()->setPosition(point.position + Vec2(0, kPointerRise * Quorvan::UIScale));

@@ -22,7 +22,7 @@ void DrawingPriceRange::layoutPriceArrow()
     const float middle = (p0.position.x + p1.position.x) / 2;
     m_priceArrow = arrowFrom(Vec2(middle, p0.position.y), Vec2(middle, p1.position.y));
     if (m_priceLabel != nullptr)
-        m_priceLabel->setString(DrawingTexts::priceText(p0.price, p1.price));
+        m_priceLabel->setString(DrawingTexts::changeText(p0.price, p1.price));
 }
 
 void DrawingPriceRange::layoutLabels()

@@ -1,7 +1,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTextLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace DrawingTextLayout {
 
@@ -33,13 +32,6 @@ engine::Size boxSize(Kind kind, const engine::Size& label, float scale)
 {
     const float s = kind == kPriceLabel ? 1 : scale;
     return engine::Size(label.width + kMarginX * s, label.height + kMarginY * s);
-}
-
-std::string priceText(float price)
-{
-    char text[30];
-    std::snprintf(text, sizeof text, "%g", double(price));
-    return text;
 }
 
 }  // namespace DrawingTextLayout

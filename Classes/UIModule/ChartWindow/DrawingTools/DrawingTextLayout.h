@@ -2,8 +2,6 @@
 
 #include "engine/core/Size.h"
 
-#include <string>
-
 // How the text tools size their text and its box, as plain arithmetic: the
 // text size follows the tool's width, a text wraps at 360 points (between
 // any two characters), and the box is the text plus a margin. Sizes are in
@@ -24,8 +22,5 @@ float wrapWidth(Kind kind, float measure, float scale);
 // The box around a label of the size: 10 s wider and 6 s higher (10 and 6
 // unscaled for the price label).
 engine::Size boxSize(Kind kind, const engine::Size& label, float scale);
-// A price as "%g": six significant digits, exponent form for large and
-// small magnitudes.
-std::string priceText(float price);
 
 }  // namespace DrawingTextLayout

@@ -1,5 +1,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTexts.h"
 
+#include "Classes/Common/NumberText.h"
+
 #include <cstdio>
 
 namespace {
@@ -39,12 +41,12 @@ std::string rangeText(int bars, uint32_t seconds)
     return text;
 }
 
-std::string priceText(float first, float second)
+std::string changeText(float first, float second)
 {
     const float diff = second - first;
-    char buffer[kBufferSize];
-    std::snprintf(buffer, sizeof(buffer), "%g(%.2f%%)", double(diff), double(diff / second * 100));
-    return buffer;
+    char percent[kBufferSize];
+    std::snprintf(percent, sizeof(percent), "(%.2f%%)", double(diff / second * 100));
+    return PriceText(diff) + percent;
 }
 
 std::string levelText(const std::string& priceFormat, float ratio, float price)

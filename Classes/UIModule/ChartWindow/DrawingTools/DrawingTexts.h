@@ -12,7 +12,7 @@ namespace DrawingTexts {
 std::string rangeText(int bars, uint32_t seconds);
 // "10(9.09%)": the second price less the first, with the percentage of the
 // second price.
-std::string priceText(float first, float second);
+std::string changeText(float first, float second);
 // "0.618(106.18)": the ratio and the price, the price in the printf format
 // (one of "%g" and "%.1f" to "%.8f"); any other format is taken as "%.2f".
 std::string levelText(const std::string& priceFormat, float ratio, float price);

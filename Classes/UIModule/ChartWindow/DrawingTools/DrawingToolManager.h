@@ -77,7 +77,7 @@ public:
     bool isChanged() const { return m_changed; }
     void setChanged(bool changed) { m_changed = changed; }
     int getPeriodKey() const { return m_periodKey; }
-    void setPeriodKey(int key) { m_periodKey = key; }
+    void setPeriodKey(int key) override { m_periodKey = key; }
     ToolsBar* getPropertyBar() const { return m_propertyBar; }
     SelectColorPanel* getColorPicker() const { return m_colorPicker; }
     SelectColorPanel* getWidthPicker() const { return m_widthPicker; }
@@ -104,10 +104,10 @@ public:
     // A tool or none becomes the selected one.
     void selectTool(DrawingBase* tool, bool pressed);
     // Hides every tool's looks; an idle view also loses its selection.
-    void deselectAll();
+    void deselectAll() override;
     // Before another chart action: an untouched tool being placed goes.
     bool canStartAction() override;
-    void resetState();
+    void resetState() override;
     bool toggleAllVisible() override;
     bool toggleAllLocked() override;
     // Every tool but the alert lines, saved and uploaded at once.
@@ -121,17 +121,15 @@ public:
     bool onDrag(const engine::Vec2& point) override;
     bool onMouseUp(const engine::Vec2& point) override;
     void onHover(const engine::Vec2& point) override;
-    void onPointerLeft() override { deselectAll(); }
     int toolTypeAt(const engine::Vec2& point) const override;
     // The tool under the pointer, null when none.
     DrawingBase* hoverTool(const engine::Vec2& point);
     // Escape ends the highlighter mode; Backspace and Delete delete the
     // selected tool.
     void onKey(int keyCode) override;
-    // The drawing tip's buttons: 1 ends the tool, 2 builds the forecast.
-    void onPropertyAction(int tag) override;
-    void onTipConfirm();
-    void onTipBuildKline();
+    // The drawing tip's buttons.
+    void onTipConfirm() override;
+    void onTipBuildKline() override;
     bool isBusy() const override { return m_state != kIdle || m_dragging; }
 
     // ---- property bar
@@ -140,8 +138,8 @@ public:
     void setSelectedColor(int index);
     void setSelectedLineWidth(int index);
     void hidePropertyBar();
-    void disablePropertyBar();
-    void enablePropertyBar();
+    void disablePropertyBar() override;
+    void enablePropertyBar() override;
 
     // ---- layout and drawing
 
@@ -154,10 +152,6 @@ public:
     // the view.
     int getForecastBarCount() const override;
     bool getForecastRange(float& high, float& low) const override;
-    void setMinutesPerBar(int minutes) override { setPeriodKey(minutes); }
-    void show() override { enablePropertyBar(); }
-    void hide() override { disablePropertyBar(); }
-    void reset() override { resetState(); }
 
     // ---- the drawing file and synchronisation
 
@@ -180,8 +174,7 @@ public:
     void saveDrawingTools(bool upload) override;
     // A new code or period: the file name, the local version and the
     // service asked which copy to load.
-    void beginLoad();
-    void reload(int periodKey) override;
+    void beginLoad() override;
     // "drawing/<code>/draw<key>", "" for a code that names no file.
     void setFileName();
     void readLocalVersion();

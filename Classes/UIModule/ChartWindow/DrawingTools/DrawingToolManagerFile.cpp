@@ -70,12 +70,6 @@ std::string DrawingToolManager::localPath() const
 
 // ---- loading
 
-void DrawingToolManager::reload(int periodKey)
-{
-    setPeriodKey(periodKey);
-    beginLoad();
-}
-
 void DrawingToolManager::beginLoad()
 {
     m_elapsed = 0;

@@ -220,14 +220,6 @@ void DrawingToolManager::onKey(int keyCode)
     redraw();
 }
 
-void DrawingToolManager::onPropertyAction(int tag)
-{
-    if (tag == 1)
-        onTipConfirm();
-    else if (tag == 2)
-        onTipBuildKline();
-}
-
 void DrawingToolManager::onTipConfirm()
 {
     if (m_current == nullptr || !m_current->canFinish())

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/FillTextValue.h"
 #include "Classes/Common/FontFiles.h"
+#include "Classes/Common/NumberText.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -34,7 +35,6 @@
 
 #include <cmath>
 #include <ctime>
-#include <cstdio>
 
 using namespace engine;
 
@@ -141,13 +141,6 @@ int DrawingWarning::decimals() const
     return chart != nullptr && chart->getStockInfo() != nullptr ? chart->getStockInfo()->getDecimals() : 2;
 }
 
-std::string DrawingWarning::priceText(float price) const
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals(), double(price));
-    return text;
-}
-
 float DrawingWarning::viewWidth() const
 {
     return getView() != nullptr ? getView()->getContentSize().width : 0;
@@ -246,7 +239,7 @@ void DrawingWarning::buildLabel(float price)
         applySkin();
     }
     if (m_priceLabel != nullptr)
-        m_priceLabel->setString(priceText(price));
+        m_priceLabel->setString(PriceText(price, decimals()));
     refreshGeometry(false);
 }
 
@@ -354,8 +347,7 @@ bool DrawingWarning::hoverTest(const Vec2& point)
     if (hovered) {
         const float price = m_points[0].price;
         const char* key = m_triggered ? "warned" : (price > m_referencePrice ? "higherThan" : "lowerThan");
-        char text[256];
-        std::snprintf(text, sizeof text, "%s%g", LanguageDataBase::getText(key).c_str(), double(price));
+        const std::string text = LanguageDataBase::getText(key) + PriceText(price);
         if (tips != nullptr)
             tips->showTips(m_icon, text, 0);
         DrawingLine::showHoverLook(true);
@@ -390,7 +382,7 @@ bool DrawingWarning::addPoint(uint32_t time, float price, bool click)
         return isValid();
     const std::string name = chart->getStockInfo() != nullptr ? chart->getStockInfo()->name : std::string();
     const std::string format = LanguageDataBase::getText(m_upper ? "earlyText11" : "earlyText12");
-    notices->showTipText(name + "(" + chart->getCode() + ") " + FillTextValue(format, priceText(price)),
+    notices->showTipText(name + "(" + chart->getCode() + ") " + FillTextValue(format, PriceText(price, decimals())),
                          kNoticeSeconds);
     return isValid();
 }
@@ -441,7 +433,7 @@ void DrawingWarning::finishedChange()
     const WarnInfo* alert = FavoritesData::getInstance()->findWarning(getAlertId());
     if (alert != nullptr && setSide(*alert) != wire) {
         if (m_priceLabel != nullptr)
-            m_priceLabel->setString(priceText(price));
+            m_priceLabel->setString(PriceText(price, decimals()));
         m_upper = price > m_referencePrice;
         recolour();
         sendToWarnServer(wire, m_upper);
@@ -469,7 +461,7 @@ void DrawingWarning::updateFromAlert(const WarnInfo& alert)
     m_triggered = alert.state == 1;
     recolour();
     if (m_priceLabel != nullptr)
-        m_priceLabel->setString(priceText(price));
+        m_priceLabel->setString(PriceText(price, decimals()));
     refreshGeometry(false);
     if (getView() != nullptr)
         getView()->setNeedsRedraw();

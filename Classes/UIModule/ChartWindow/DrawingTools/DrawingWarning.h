@@ -90,7 +90,6 @@ private:
     // The pane's newest price: its last quote, else its newest bar's close.
     float lastPrice() const;
     int decimals() const;
-    std::string priceText(float price) const;
     void buildLabel(float price);
     void showButtons(bool shown);
     void recolour();

@@ -1,6 +1,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTCPOINT.h"
 
 #include "Classes/Common/FontFiles.h"
+#include "Classes/Common/NumberText.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TC_Code.h"
@@ -19,8 +20,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
-#include <cstdio>
-
 using namespace engine;
 
 namespace {
@@ -32,13 +31,6 @@ const Color4F kSupportColour(0.98f, 0.0f, 1.0f, 0.6f);
 const Color3B kSupportLabel(250, 0, 255);
 const Color4F kHighlightColour(0.25f, 0.48f, 1.0f, 0.6f);
 const Color3B kHighlightLabel(63, 122, 255);
-
-std::string priceText(float price)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(price));
-    return text;
-}
 
 }  // namespace
 
@@ -229,7 +221,7 @@ void IndicatorTCPOINT::computePoints(int, float progress)
         line.box->setVisible(true);
         if (line.box->getPositionY() != line.y) {
             line.box->setPositionY(line.y);
-            line.label->setString(priceText(line.price));
+            line.label->setString(PriceText(line.price));
         }
     }
     colourLines();

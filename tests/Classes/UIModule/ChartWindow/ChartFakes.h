@@ -85,7 +85,7 @@ public:
     bool onDrag(const engine::Vec2&) override { return takesPresses; }
     bool onMouseUp(const engine::Vec2&) override { return takesPresses; }
     void onHover(const engine::Vec2&) override { ++hovers; }
-    void onPointerLeft() override { calls.push_back("left"); }
+    void deselectAll() override { calls.push_back("left"); }
     bool isBusy() const override { return busy; }
     void updateToolsX(float originX, float spacing) override
     {
@@ -107,12 +107,13 @@ public:
         return true;
     }
     void onKey(int) override {}
-    void onPropertyAction(int tag) override { calls.push_back("action " + std::to_string(tag)); }
-    void setMinutesPerBar(int value) override { minutes = value; }
-    void reload(int) override {}
-    void show() override {}
-    void hide() override {}
-    void reset() override {}
+    void onTipConfirm() override { calls.push_back("tip confirm"); }
+    void onTipBuildKline() override { calls.push_back("tip build"); }
+    void setPeriodKey(int value) override { minutes = value; }
+    void beginLoad() override {}
+    void enablePropertyBar() override {}
+    void disablePropertyBar() override {}
+    void resetState() override {}
 
     std::vector<std::string> calls;
     std::vector<std::string> serverFiles;

@@ -394,8 +394,9 @@ TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
     EXPECT_TRUE(view->isScrolling());
 
     view->onToolBarButton(1);
+    view->onToolBarButton(2);
     view->onToolBarButton(3);
-    EXPECT_EQ(tools.calls, std::vector<std::string>{"action 1"});
+    EXPECT_EQ(tools.calls, (std::vector<std::string>{"tip confirm", "tip build"}));
     pane->removeFromParent();
 }
 

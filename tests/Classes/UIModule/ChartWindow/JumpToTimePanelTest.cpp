@@ -90,7 +90,7 @@ protected:
 
     static MyScrollView* listOf(JumpToTimePanel* panel)
     {
-        engine::Node* list = panel->getDropList();
+        engine::Node* list = panel->getTimeButtons().list();
         if (list == nullptr)
             return nullptr;
         for (engine::Node* child : list->getChildren())
@@ -117,8 +117,8 @@ TEST_F(JumpToTimePanelTest, ItStartsAtTheDisplayedDayAndOkJumpsFromItsStart)
     JumpToTimePanel* panel = open();
     EXPECT_EQ(panel->getDateLabel()->getString(), "2024/03/06 ");
     EXPECT_EQ(panel->getDate(), kMarch6) << "the day's 00:00, as the date picker gives it";
-    EXPECT_EQ(panel->getHourLabel()->getString(), "04");
-    EXPECT_EQ(panel->getMinuteLabel()->getString(), "15");
+    EXPECT_EQ(panel->getTimeButtons().label(HourMinuteButtons::kHour)->getString(), "04");
+    EXPECT_EQ(panel->getTimeButtons().label(HourMinuteButtons::kMinute)->getString(), "15");
     ASSERT_NE(button(panel, JumpToTimePanel::kOk), nullptr);
     panel->onButton(button(panel, JumpToTimePanel::kOk));
     // Not the current time plus four hours: the minute the user sees.
@@ -132,10 +132,10 @@ TEST_F(JumpToTimePanelTest, APickedDateHourAndMinuteInTheDisplayZoneJumpToTheirU
     ASSERT_EQ(pickers.size(), 1u);
     pickers[0]->chosen(2024, 3, 5);
     EXPECT_EQ(panel->getDateLabel()->getString(), "2024/03/05 ");
-    panel->onHourChosen(9);
-    panel->onMinuteChosen(30);
-    EXPECT_EQ(panel->getHourLabel()->getString(), "09");
-    EXPECT_EQ(panel->getMinuteLabel()->getString(), "30");
+    panel->getTimeButtons().choose(HourMinuteButtons::kHour, 9);
+    panel->getTimeButtons().choose(HourMinuteButtons::kMinute, 30);
+    EXPECT_EQ(panel->getTimeButtons().label(HourMinuteButtons::kHour)->getString(), "09");
+    EXPECT_EQ(panel->getTimeButtons().label(HourMinuteButtons::kMinute)->getString(), "30");
     panel->onButton(button(panel, JumpToTimePanel::kOk));
     EXPECT_EQ(pane->getJumpTarget(), kMarch5 + 3600 + 30 * 60) << "2024/03/05 01:30 UTC";
 }
@@ -161,20 +161,20 @@ TEST_F(JumpToTimePanelTest, TheDropListsOfferEveryHourAndMinute)
         engine::Label* label;
     };
     const Case cases[] = {
-        {JumpToTimePanel::kHour, 24, 7, panel->getHourLabel()},
-        {JumpToTimePanel::kMinute, 60, 59, panel->getMinuteLabel()},
+        {JumpToTimePanel::kHour, 24, 7, panel->getTimeButtons().label(HourMinuteButtons::kHour)},
+        {JumpToTimePanel::kMinute, 60, 59, panel->getTimeButtons().label(HourMinuteButtons::kMinute)},
     };
     for (const Case& c : cases) {
         panel->onButton(button(panel, c.tag));
         MyScrollView* list = listOf(panel);
         ASSERT_NE(list, nullptr) << c.tag;
-        EXPECT_EQ(panel->getDropList()->getParent(), layer);
+        EXPECT_EQ(panel->getTimeButtons().list()->getParent(), layer);
         ASSERT_EQ(list->getItems().size(), c.rows) << c.tag;
         EXPECT_EQ(rowText(list->getItems().front()), " 0");
         EXPECT_EQ(rowText(list->getItems().back()), std::to_string(c.rows - 1));
-        engine::Node* shown = panel->getDropList();
+        engine::Node* shown = panel->getTimeButtons().list();
         list->getItems()[size_t(c.picked)]->performClick();
-        EXPECT_EQ(panel->getDropList(), nullptr) << c.tag;
+        EXPECT_EQ(panel->getTimeButtons().list(), nullptr) << c.tag;
         EXPECT_EQ(c.label->getTag(), c.picked);
         EXPECT_EQ(c.label->getString(), c.picked < 10 ? "0" + std::to_string(c.picked) : std::to_string(c.picked));
         advance(0);
@@ -186,7 +186,7 @@ TEST_F(JumpToTimePanelTest, APressOutsideTheOpenListClosesIt)
 {
     JumpToTimePanel* panel = open();
     panel->onButton(button(panel, JumpToTimePanel::kHour));
-    engine::Node* list = panel->getDropList();
+    engine::Node* list = panel->getTimeButtons().list();
     ASSERT_NE(list, nullptr);
     advance(0.3f);
     // Touches are read in the window's resolution.
@@ -195,11 +195,11 @@ TEST_F(JumpToTimePanelTest, APressOutsideTheOpenListClosesIt)
     engine::Touch touch(mainView);
     touch.setTouchInfo(0, onList.x, 600 - onList.y);
     EXPECT_FALSE(panel->onTouchBegan(&touch, nullptr)) << "the list's own press";
-    EXPECT_EQ(panel->getDropList(), list);
+    EXPECT_EQ(panel->getTimeButtons().list(), list);
     const Vec2 onPanel = panel->convertToWorldSpace(Vec2(20, 200));
     touch.setTouchInfo(0, onPanel.x, 600 - onPanel.y);
     panel->onTouchBegan(&touch, nullptr);
-    EXPECT_EQ(panel->getDropList(), nullptr);
+    EXPECT_EQ(panel->getTimeButtons().list(), nullptr);
     EXPECT_EQ(list->getParent(), nullptr) << "removed at once";
 }
 

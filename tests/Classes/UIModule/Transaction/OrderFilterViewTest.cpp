@@ -11,7 +11,9 @@
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/core/PoolManager.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Label.h"
+#include "engine/window/GLView.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +196,8 @@ TEST_F(OrderFilterViewTest, AStoredBoundShowsAgainAndOpensThePickerOnItsDay)
     EXPECT_EQ(picker->getDateLabel()->getString(), "2024/01/09 ");
     EXPECT_FALSE(view->isAutoClose());
     // Created without the time, the picker never shows the hour and minute.
-    EXPECT_FALSE(picker->getHourButton()->isVisible());
-    EXPECT_FALSE(picker->getMinuteButton()->isVisible());
+    EXPECT_FALSE(picker->getTimeButtons().button(HourMinuteButtons::kHour)->isVisible());
+    EXPECT_FALSE(picker->getTimeButtons().button(HourMinuteButtons::kMinute)->isVisible());
     picker->hidePanel();
     EXPECT_TRUE(view->isAutoClose());
 }
@@ -226,9 +228,9 @@ TEST_F(OrderFilterViewTest, WithTheTimeShownAnHourIsChosenFromItsList)
     SelectOrderTime2Panel* picker = SelectOrderTime2Panel::create(true);
     ASSERT_NE(picker, nullptr);
     scene->addChild(picker);
-    ASSERT_TRUE(picker->getHourButton()->isVisible());
-    picker->onButton(picker->getHourButton());
-    Node* drop = picker->getDropList();
+    ASSERT_TRUE(picker->getTimeButtons().button(HourMinuteButtons::kHour)->isVisible());
+    picker->onButton(picker->getTimeButtons().button(HourMinuteButtons::kHour));
+    Node* drop = picker->getTimeButtons().list();
     ASSERT_NE(drop, nullptr);
     MyScrollView* hours = nullptr;
     for (Node* child : drop->getChildren())
@@ -237,9 +239,37 @@ TEST_F(OrderFilterViewTest, WithTheTimeShownAnHourIsChosenFromItsList)
     ASSERT_NE(hours, nullptr);
     ASSERT_EQ(hours->getItems().size(), 24u);
     hours->getItems()[7]->performClick();
-    EXPECT_EQ(picker->getDropList(), nullptr);
-    EXPECT_EQ(picker->getHourLabel()->getString(), "07");
+    EXPECT_EQ(picker->getTimeButtons().list(), nullptr);
+    EXPECT_EQ(picker->getTimeButtons().label(HourMinuteButtons::kHour)->getString(), "07");
     EXPECT_EQ(OrderFilterData::getInstance()->getHour(), 7);
+}
+
+TEST_F(OrderFilterViewTest, TheMinuteListOpensInsideThePickerAndAPressElsewhereRemovesIt)
+{
+    SelectOrderTime2Panel* picker = SelectOrderTime2Panel::create(true);
+    ASSERT_NE(picker, nullptr);
+    scene->addChild(picker);
+    HourMinuteButtons& time = picker->getTimeButtons();
+    picker->onButton(time.button(HourMinuteButtons::kMinute));
+    Node* list = time.list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getParent(), picker) << "inside the picker, not beside it";
+    EXPECT_EQ(list->getPosition(), time.button(HourMinuteButtons::kMinute)->getPosition());
+    advance(0.3f);
+
+    // Touches are read in the window's resolution.
+    mainView->setDesignResolutionSize(800, 600, engine::ResolutionPolicy::FitStretch);
+    const Vec2 onList = picker->convertToWorldSpace(list->getBoundingBox().origin + Vec2(20, 20));
+    engine::Touch touch(mainView);
+    touch.setTouchInfo(0, onList.x, 600 - onList.y);
+    EXPECT_FALSE(picker->onTouchBegan(&touch, nullptr)) << "the list's own press";
+    EXPECT_EQ(time.list(), list);
+    const Vec2 onPicker = picker->convertToWorldSpace(Vec2(20, 100));
+    touch.setTouchInfo(0, onPicker.x, 600 - onPicker.y);
+    picker->onTouchBegan(&touch, nullptr);
+    EXPECT_EQ(time.list(), nullptr);
+    EXPECT_EQ(list->getParent(), nullptr) << "removed at once";
+    EXPECT_EQ(OrderFilterData::getInstance()->getMinute(), 0) << "closing chose nothing";
 }
 
 TEST_F(OrderFilterViewTest, TheSideButtonsReportAtOnceAndMoveTheSelection)

@@ -1,5 +1,5 @@
 // The text tools' sizes as plain arithmetic: the text size by width, where
-// lines wrap, the box around the text and the price label's text.
+// lines wrap and the box around the text.
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTextLayout.h"
 
@@ -44,14 +44,4 @@ TEST(DrawingTextLayoutTest, TheBoxIsTheTextPlusItsMargin)
     EXPECT_EQ(boxSize(kText, label, 1), engine::Size(110, 26));
     EXPECT_EQ(boxSize(kNote, label, 2), engine::Size(120, 32));
     EXPECT_EQ(boxSize(kPriceLabel, label, 2), engine::Size(110, 26)) << "the price label's margin is not scaled";
-}
-
-TEST(DrawingTextLayoutTest, APriceReadsAsSixSignificantDigits)
-{
-    const std::pair<float, const char*> cases[] = {
-        {1912.35f, "1912.35"}, {0.000123456f, "0.000123456"}, {12345678.0f, "1.23457e+07"},
-        {100.0f, "100"},       {-3.5f, "-3.5"},               {0.0f, "0"},
-    };
-    for (const auto& [price, text] : cases)
-        EXPECT_EQ(priceText(price), text) << price;
 }

@@ -26,12 +26,12 @@ TEST(DrawingTexts, RangeTextNamesTheBarsAndTheSpanThatIsNotZero)
         EXPECT_EQ(DrawingTexts::rangeText(c.bars, c.seconds), c.text) << c.seconds;
 }
 
-TEST(DrawingTexts, PriceTextIsTheDifferenceAndItsShareOfTheSecondPrice)
+TEST(DrawingTexts, ChangeTextIsTheDifferenceAndItsShareOfTheSecondPrice)
 {
-    EXPECT_EQ(DrawingTexts::priceText(100, 110), "10(9.09%)");
-    EXPECT_EQ(DrawingTexts::priceText(110, 100), "-10(-10.00%)");
-    EXPECT_EQ(DrawingTexts::priceText(1.5f, 1.5f), "0(0.00%)");
-    EXPECT_EQ(DrawingTexts::priceText(1800.25f, 1812.5f), "12.25(0.68%)");
+    EXPECT_EQ(DrawingTexts::changeText(100, 110), "10(9.09%)");
+    EXPECT_EQ(DrawingTexts::changeText(110, 100), "-10(-10.00%)");
+    EXPECT_EQ(DrawingTexts::changeText(1.5f, 1.5f), "0(0.00%)");
+    EXPECT_EQ(DrawingTexts::changeText(1800.25f, 1812.5f), "12.25(0.68%)");
 }
 
 TEST(DrawingTexts, LevelTextShowsTheRatioAndThePriceInTheSymbolsFormat)

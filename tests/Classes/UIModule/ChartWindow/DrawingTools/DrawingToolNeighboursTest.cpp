@@ -56,7 +56,7 @@ TEST_F(DrawingToolNeighboursTest, TheTipEndsAToolOfManyPointsAndAnUnfinishedOneG
     EXPECT_EQ(tip()->getTag(), 1) << "it ends the tool";
     DrawingBase* line = tools->getCurrentTool();
     tools->onMouseDown(at(4, 104));
-    tools->onPropertyAction(1);
+    tools->onTipConfirm();
     EXPECT_EQ(tools->getState(), DrawingToolManager::kIdle);
     EXPECT_EQ(tools->getCurrentTool(), line) << "the ended tool is selected";
     EXPECT_FALSE(tip()->isVisible());

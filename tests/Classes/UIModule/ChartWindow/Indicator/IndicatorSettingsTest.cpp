@@ -59,6 +59,7 @@ TEST(IndicatorPaletteTest, ColoursMatchTheirBytesAndIndicesAreClamped)
 
 TEST(IndicatorLineSettingTest, WidthStaysBetweenOneAndThree)
 {
+    EXPECT_EQ(IndicatorLineSetting().lineWidth, 1.0f) << "a new line is drawn, not invisible";
     const struct {
         float given;
         float stored;

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceScale,
 // start and serves the next test's requests with them.
 class InitConfig : public testing::Test {
 protected:
+    // A user an earlier case signed in would be the crash reports' user.
+    void SetUp() override { UserData::getInstance()->resetUser(); }
     void TearDown() override { NetClient::release(); }
 };
 

@@ -171,9 +171,12 @@ bool readReply(Display* display, std::string& text)
 
 bool setClipboardText(const std::u16string& text)
 {
+    // Text that cannot be offered is refused before any connection opens.
     std::string utf8;
+    if (!toUtf8(text, utf8))
+        return false;
     Display* display = prepare();
-    if (!display || !toUtf8(text, utf8))
+    if (!display)
         return false;
     XSetSelectionOwner(display, clipboard.CLIPBOARD, clipboard.window, CurrentTime);
     if (XGetSelectionOwner(display, clipboard.CLIPBOARD) != clipboard.window)

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace os {
@@ -28,9 +30,17 @@ bool serverGone(Display* display)
     return recv(connection.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
+// Whether the environment now names another display than the connection's
+// (a test that starts a server of its own): that connection is set aside too.
+bool namesAnotherDisplay(Display* display)
+{
+    const char* named = std::getenv("DISPLAY");
+    return named != nullptr && std::strcmp(named, DisplayString(display)) != 0;
+}
+
 void forgetLostConnection()
 {
-    if (opened != nullptr && serverGone(opened)) {
+    if (opened != nullptr && (serverGone(opened) || namesAnotherDisplay(opened))) {
         lost.push_back(opened);
         opened = nullptr;
     }

@@ -5,8 +5,9 @@
 namespace os {
 
 // The desktop helpers' own connection to the X server, opened on first use
-// and kept while the server keeps it: when the server has gone, the next call
-// connects anew (to the display named then). Null when no display can be
+// and kept while the server keeps it and DISPLAY still names it: when the
+// server has gone or DISPLAY names another, the next call connects anew (to
+// the display named then). Null when no display can be
 // opened. A caller that keeps resources of a connection (windows, atoms)
 // makes them again when the connection changes.
 Display* desktopDisplay();

@@ -55,6 +55,8 @@ protected:
     // Opens a pack "res.ext" in the folder through the engine's file search.
     void openPackIn(const std::string& folder)
     {
+        // A pack name an earlier case looked up would be found where it was.
+        engine::FileUtils::getInstance()->purgeCachedEntries();
         engine::FileUtils::getInstance()->addSearchPath(folder, true);
         ASSERT_TRUE(resources.loadExtenData());
         g_resources = &resources;
@@ -97,6 +99,7 @@ TEST_F(DataBasesInPack, APackWithoutOneOfThemFailsTheStartUp)
         TempFolder folder;
         folder.write("res.ext", packBytes(entries));
         ResourcesMgr pack;
+        engine::FileUtils::getInstance()->purgeCachedEntries();
         engine::FileUtils::getInstance()->addSearchPath(folder.path(), true);
         ASSERT_TRUE(pack.loadExtenData());
         g_resources = &pack;

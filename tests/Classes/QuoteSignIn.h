@@ -3,9 +3,10 @@
 // A fixture (Base: one with a market peer m_peer, a start() that stands the
 // world scene up and framesUntil) with a member of the peer signing in on
 // its quote gateway, whose links run twenty times faster than the
-// program's; the gateway's client goes at the end.
+// program's; the gateway's client and the signed-in user go at the end.
 
 #include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/UserData.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "netcore/LinkSettings.h"
 
@@ -31,6 +32,8 @@ protected:
     {
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
+        // The member signed in leaves with the case.
+        UserData::getInstance()->resetUser();
         Base::TearDown();
     }
 

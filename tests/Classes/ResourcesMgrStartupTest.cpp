@@ -11,6 +11,7 @@
 #include "Common/AppLogCapture.h"
 #include "support/PackBytes.h"
 #include "engine/core/FileUtils.h"
+#include "engine/scene/FontAtlasCache.h"
 #include "engine/scene/FontFreeType.h"
 #include "engine/core/GeometryText.h"
 #include "engine/core/Image.h"
@@ -352,11 +353,12 @@ protected:
         TextureTest::SetUp();
         // Sheets, sounds and faces an earlier case loaded would hide the ones
         // missing here (a font name keeps the first bytes registered under it).
-        engine::FontFreeType::shutdownFreeType();
+        forgetFonts();
         engine::AnimationCache::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         std::filesystem::remove_all(files->getWritablePath() + "res/");
+        files->purgeCachedEntries();
         files->addSearchPath(folder.path("program/"), true);
     }
     void TearDown() override
@@ -367,6 +369,14 @@ protected:
         TextureTest::TearDown();
         engine::FileUtils::destroyInstance();
         // A font name keeps the first bytes registered under it.
+        forgetFonts();
+    }
+
+    // Ending FreeType frees every face it opened: the cached atlases, which
+    // the next label of their font would take, go first.
+    static void forgetFonts()
+    {
+        engine::FontAtlasCache::purgeCachedData();
         engine::FontFreeType::shutdownFreeType();
     }
 

@@ -19,7 +19,13 @@ std::string contentOf(const CCmdPacket& packet)
 
 class ResourcesMgrTest : public testing::Test {
 protected:
-    void SetUp() override { engine::FileUtils::getInstance()->addSearchPath(temp.path("program/"), true); }
+    void SetUp() override
+    {
+        // Names an earlier case looked up (the built pack, say) would still
+        // be found where they were found then.
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        engine::FileUtils::getInstance()->addSearchPath(temp.path("program/"), true);
+    }
     void TearDown() override { engine::FileUtils::destroyInstance(); }
 
     void writePack(const std::string& bytes) { temp.write("program/res.ext", bytes); }

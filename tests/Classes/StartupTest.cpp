@@ -43,7 +43,20 @@ struct ScaleCase {
 };
 void PrintTo(const ScaleCase& c, std::ostream* out) { *out << "winNewScale " << c.stored; }
 
-class InterfaceScale : public testing::TestWithParam<ScaleCase> {};
+class InterfaceScale : public testing::TestWithParam<ScaleCase> {
+protected:
+    // The scales the start-up set go back: the next case's sheets and
+    // layouts would follow them.
+    void TearDown() override
+    {
+        Quorvan::UIScale = m_interfaceScale;
+        Quorvan::ChartScale = m_chartScale;
+    }
+
+private:
+    const float m_interfaceScale = Quorvan::UIScale;
+    const float m_chartScale = Quorvan::ChartScale;
+};
 
 TEST_P(InterfaceScale, FollowsTheStoredChoice)
 {
@@ -70,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceScale,
 // start and serves the next test's requests with them.
 class InitConfig : public testing::Test {
 protected:
+    // A user an earlier case signed in would be the crash reports' user.
+    void SetUp() override { UserData::getInstance()->resetUser(); }
     void TearDown() override { NetClient::release(); }
 };
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -292,6 +295,31 @@ TEST_F(ServerHalf, StopWithLiveLinks)
     EXPECT_TRUE(queue.waitForInOrder(kQuoteTag, {1, 2, 4}));
     EXPECT_TRUE(other.waitForInOrder(kTradeTag, {1, 2, 4}));
     EXPECT_FALSE(first->isConnected());
+}
+
+
+// A handler still answering while the peer goes (a client kept sending up to
+// the end of a test) answers into a stopping server, not into a freed one.
+TEST_F(ServerHalf, APeerEndingWhileAHandlerAnswersEndsCleanly)
+{
+    auto peer = std::make_unique<GatewayPeer>();
+    std::atomic<bool> answering{false}, ending{false}, answered{false};
+    peer->onCommand(709, [&](GatewayPeer& self, uint64_t link, MsgPacket&) {
+        answering = true;
+        while (!ending)
+            std::this_thread::yield();
+        // The peer's end is under way: it waits for this thread.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        self.send(link, makeMessage(710, "late reply"));
+        answered = true;
+    });
+    TestClient client(log, peer->port(), kQuoteTag, manager.get(), true, false);
+    ASSERT_TRUE(queue.waitForStatuses(kQuoteTag, {1, 2}));
+    ASSERT_TRUE(client->sendDirect(makeMessage(709, "question")));
+    ASSERT_TRUE(waitUntil([&] { return answering.load(); }));
+    ending = true;
+    peer.reset();
+    EXPECT_TRUE(answered);
 }
 
 }  // namespace

@@ -167,7 +167,11 @@ GatewayPeer::GatewayPeer(const Options& options)
     m_server->open("127.0.0.1", options.port);
 }
 
-GatewayPeer::~GatewayPeer() { m_server.reset(); }
+// The server stops while it is still reachable through the peer: a handler
+// answering during the stop calls send(), which goes through m_server.
+GatewayPeer::~GatewayPeer() { stop(); }
+
+void GatewayPeer::stop() { m_server->stop_service(); }
 
 uint16_t GatewayPeer::port() const { return m_server->port(); }
 

@@ -63,6 +63,11 @@ public:
     void setAnswerChecks(bool answer);
     void onCommand(uint16_t command, Handler handler);
 
+    // Closes every link and waits for the peer's threads; handlers still
+    // answering then send into a peer that answers nothing. Ending the peer
+    // does this first.
+    void stop();
+
     bool send(uint64_t link, const MsgPacket& message);
     // Bytes that go on the wire exactly as given.
     bool sendRaw(uint64_t link, const std::string& bytes);

@@ -4,6 +4,13 @@
 // of a server shares: the clipboard, the keyboard map, the window manager,
 // the work area. It points DISPLAY at itself for the test's process while it
 // lives.
+//
+// A server that goes away under the test is reported as such: a request on a
+// lost connection ends the process with a line naming the server, what became
+// of its process and the running case, and a server found ended when the
+// test is over fails the case.
+
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
@@ -13,7 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,11 +35,22 @@ public:
     // `options` go to the server as they stand ("-dpi", "150", say).
     explicit PrivateXServer(const std::string& screen = "1280x800x24", const std::vector<std::string>& options = {})
     {
+        // The kernel's kill at the parent's end (below) follows the thread
+        // that started the server: one started on a thread that ends would
+        // go with that thread, under the test.
+        if (gettid() != getpid()) {
+            ADD_FAILURE() << "a test's X server is started on the main thread";
+            return;
+        }
         int fds[2];
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+        // No reset when the last client leaves: a reset closes the server's
+        // connections, and a client connecting meanwhile (the program the
+        // test starts, say) is refused.
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                         screen, "-nolisten",  "tcp", "-noreset"};
         args.insert(args.end(), options.begin(), options.end());
         spawn(args, server_);
         close(fds[1]);
@@ -39,13 +59,24 @@ public:
         if (poll(&ready, 1, 20000) > 0 && read(fds[0], number, sizeof number - 1) > 0)
             display_ = ":" + std::to_string(std::atoi(number));
         close(fds[0]);
-        if (!display_.empty())
-            setForNow("DISPLAY", display_);
+        if (display_.empty())
+            return;
+        setForNow("DISPLAY", display_);
+        previous_ = current();
+        current() = this;
+        previousLostHandler_ = XSetIOErrorHandler(lost);
     }
 
     ~PrivateXServer()
     {
+        if (running() && current() == this) {
+            XSetIOErrorHandler(previousLostHandler_);
+            current() = previous_;
+        }
         stop(windowManager_);
+        const std::string ended = endedServer();
+        if (!ended.empty())
+            ADD_FAILURE() << "the test's X server " << display_ << " " << ended << " before the test was over";
         stop(server_);
         if (!home_.empty())
             std::filesystem::remove_all(home_);
@@ -60,6 +91,8 @@ public:
     }
 
     bool running() const { return !display_.empty(); }
+    // The server's process; 0 once it ended.
+    pid_t process() const { return server_; }
     // The server's display name (":5", say).
     const std::string& display() const { return display_; }
 
@@ -127,18 +160,60 @@ private:
         setenv(name.c_str(), value.c_str(), 1);
     }
 
-    static void stop(pid_t pid)
+    static void stop(pid_t& pid)
     {
         if (pid <= 0)
             return;
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+    // How the server process ended ("was killed by signal 9", say); empty
+    // while it runs. An ended server is collected and not stopped again.
+    std::string endedServer()
+    {
+        int status = 0;
+        if (server_ <= 0 || waitpid(server_, &status, WNOHANG) != server_)
+            return std::string();
+        server_ = 0;
+        if (WIFSIGNALED(status))
+            return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
+                   ")";
+        return "exited with status " + std::to_string(WEXITSTATUS(status));
+    }
+
+    // The innermost server alive in the process.
+    static PrivateXServer*& current()
+    {
+        static PrivateXServer* server = nullptr;
+        return server;
+    }
+
+    // Xlib's end for a connection whose server went away, said plainly: the
+    // process ends at once, without running its exit handlers (threads of
+    // the test still run and would meet objects already gone).
+    static int lost(Display* display)
+    {
+        std::string what = std::string("the X server ") + DisplayString(display) + " went away";
+        if (PrivateXServer* server = current(); server && server->display_ == DisplayString(display)) {
+            const std::string ended = server->endedServer();
+            what = "the test's X server " + server->display_ + " " +
+                   (ended.empty() ? "closed the test's connection while its process still runs" : ended);
+        }
+        if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info())
+            what += std::string(" in ") + test->test_suite_name() + "." + test->name();
+        std::fprintf(stderr, "%s\n", what.c_str());
+        std::fflush(stderr);
+        _exit(1);
     }
 
     pid_t server_ = 0;
     pid_t windowManager_ = 0;
     std::string display_;
     std::string home_;
+    PrivateXServer* previous_ = nullptr;
+    XIOErrorHandler previousLostHandler_ = nullptr;
     // The variables set, with what they held before (none: unset), in order.
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -116,13 +116,16 @@ MarketPeer::MarketPeer(const Options& options)
 // The prices move on a thread of their own and services push through the
 // gateways from theirs, and the web servers and gateways answer with the
 // services on theirs: the prices stop first, then the services' threads,
-// then the servers, then the services.
+// then the servers, then the services. Both gateways stop before either
+// goes: a handler of one may still reach the other.
 MarketPeer::~MarketPeer()
 {
     m_prices->stop();
     for (auto& service : m_services)
         service->stop();
     m_web.reset();
+    m_quote->stop();
+    m_trade->stop();
     m_quote.reset();
     m_trade.reset();
 }

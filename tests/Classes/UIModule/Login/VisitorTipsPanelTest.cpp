@@ -3,7 +3,9 @@
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
 
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -101,6 +103,49 @@ TEST_F(VisitorTipsPanelTest, AVisitorSeesTheNoticeOnceAfterTheFirstConnect)
     showVisitorTips();
     advance(0.5f);
     EXPECT_TRUE(notices().empty());
+}
+
+// While the main window is away in mini-window mode, the notice stands in
+// the mini window's top-right corner; the hidden main window gets none.
+TEST_F(VisitorTipsPanelTest, InMiniWindowModeItShowsInTheMiniWindow)
+{
+    ASSERT_TRUE(allowFurtherWindows());
+    SettingData* settings = SettingData::getInstance();
+    settings->miniWindowOpen.set(true);
+    director->setMainViewShown(false);
+    MiniWindow* mini = MiniWindow::getInstance();
+    UserData::getInstance()->setLoginType(1);
+    bool connected = false;
+    if (mini != nullptr) {
+        m_world->setGatewayLoggedIn(true);
+        m_world->setUserSettingsReady(true);
+        connected = m_world->isConnectedFinisded();
+        advance(0.5f);
+    }
+    VisitorTipsPanel* panel = nullptr;
+    if (mini != nullptr) {
+        for (engine::Node* child : mini->getScene()->getChildren())
+            if (auto* found = dynamic_cast<VisitorTipsPanel*>(child))
+                panel = found;
+    }
+    const bool inMainWindow = panel != nullptr && panel->isInMainWindow();
+    const bool shown = panel != nullptr && panel->isVisible();
+    const Vec2 corner = panel != nullptr ? panel->getPosition() : Vec2();
+    const engine::Size miniSize = mini != nullptr ? mini->getSize() : engine::Size();
+    const size_t inMainScene = notices().size();
+    if (panel != nullptr)
+        panel->hidePanel();
+    MiniWindow::destroyInstance();
+    director->setMainViewShown(true);
+    settings->miniWindowOpen.set(false);
+
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(connected);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(inMainWindow);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(corner, Vec2(miniSize.width - 10, miniSize.height - 95));
+    EXPECT_EQ(inMainScene, 0u);
 }
 
 TEST_F(VisitorTipsPanelTest, ItsCornerFollowsTheWindowAndItsColoursTheSkin)

@@ -14,6 +14,8 @@
 #include "Classes/WorldScene.h"
 #include "engine/core/PoolManager.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/window/GLViewLayer.h"
+#include "engine/window/layer/WindowLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +119,16 @@ TEST_F(VisitorTipsPanelTest, InMiniWindowModeItShowsInTheMiniWindow)
     UserData::getInstance()->setLoginType(1);
     bool connected = false;
     if (mini != nullptr) {
+        // One frame of its own enters the mini window's scene, as the
+        // program's run loop has it; then the test's main window draws again.
+        mini->tick();
+        director->restorePreviousView();
+        wndMakeContextCurrent(engine::GLViewLayer::firstWindow());
         m_world->setGatewayLoggedIn(true);
         m_world->setUserSettingsReady(true);
         connected = m_world->isConnectedFinisded();
+        // Shown after 0.3 s; the drop ends within the next half second.
+        advance(0.5f);
         advance(0.5f);
     }
     VisitorTipsPanel* panel = nullptr;

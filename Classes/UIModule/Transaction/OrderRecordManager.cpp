@@ -277,7 +277,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     // The closed set is ordered by open time: the ticket leaves it while its
     // time may change.
     if (wasClosed) {
-        m_closed.erase(&ticket);
+        dropClosed(&ticket);
         m_historyChanged = true;
     }
     ticket.id = report.orderId;
@@ -314,7 +314,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     writePriceTexts(d, priceFormat);
 
     if (closedNow) {
-        m_closed.insert(&ticket);
+        m_newlyClosed.push_back(&ticket);
         m_historyChanged = true;
         if (moved) {
             const size_t before = m_openRows.size();

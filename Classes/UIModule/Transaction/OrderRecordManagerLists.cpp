@@ -123,6 +123,13 @@ void OrderRecordManager::rebuildHistory()
     const bool covered = (m_flags.historyFirstTime != 0 && m_flags.historyFirstTime <= start) ||
                          (m_flags.rangeFirstTime <= start && m_flags.rangeLastTime >= end);
 
+    if (!m_newlyClosed.empty()) {
+        std::sort(m_newlyClosed.begin(), m_newlyClosed.end(), LaterFirst());
+        const size_t before = m_closed.size();
+        m_closed.insert(m_closed.end(), m_newlyClosed.begin(), m_newlyClosed.end());
+        std::inplace_merge(m_closed.begin(), m_closed.begin() + std::ptrdiff_t(before), m_closed.end(), LaterFirst());
+        m_newlyClosed.clear();
+    }
     m_historyRows.clear();
     // The rows' room only grows, and then with room to spare: a room made
     // to measure for every page was a fresh block of memory each time.
@@ -154,6 +161,19 @@ void OrderRecordManager::rebuildHistory()
     }
     if (!m_flags.historyComplete && !covered)
         m_historyRows.push_back({kHistoryEndKey, &m_historyEndRow});
+}
+
+void OrderRecordManager::dropClosed(DemoOrderRecord* ticket)
+{
+    const auto waiting = std::find(m_newlyClosed.begin(), m_newlyClosed.end(), ticket);
+    if (waiting != m_newlyClosed.end()) {
+        m_newlyClosed.erase(waiting);
+        return;
+    }
+    const auto range = std::equal_range(m_closed.begin(), m_closed.end(), ticket, LaterFirst());
+    const auto found = std::find(range.first, range.second, ticket);
+    if (found != range.second)
+        m_closed.erase(found);
 }
 
 void OrderRecordManager::removeHistoryEndRow()
@@ -276,6 +296,7 @@ void OrderRecordManager::clearAll()
     m_positionRows.clear();
     m_openRows.clear();
     m_closed.clear();
+    m_newlyClosed.clear();
     m_tickets.clear();
     m_historyRows.clear();
     m_profitRecords.clear();

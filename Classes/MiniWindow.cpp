@@ -74,6 +74,11 @@ bool MiniWindow::exists()
     return s_instance != nullptr;
 }
 
+MiniWindow* MiniWindow::ifMade()
+{
+    return s_instance;
+}
+
 void MiniWindow::destroyInstance()
 {
     if (s_instance != nullptr)

@@ -80,6 +80,8 @@ public:
     // time) when its native window cannot be made.
     static MiniWindow* getInstance();
     static bool exists();
+    // The window when it was made, else null; never makes it.
+    static MiniWindow* ifMade();
     // Closes the window for good (the program's end and tests).
     static void destroyInstance();
 

@@ -442,22 +442,24 @@ void WorldScene::addEventListeners()
             if (const auto* record = static_cast<const engine::CopyDataRecord*>(event->getUserData()))
                 onCopyData(*record);
         });
+    // Every parse of the symbol list repeats the floating-window check; the
+    // first one also ends the connect sequence.
+    m_symbolListListener = m_eventDispatcher->addCustomEventListener(
+        view, BackgroundLayer::kParsedEvent, [this](engine::EventCustom*) { onSymbolListParsed(); });
     if (StockData::getInstance()->isLoaded()) {
         onSymbolListParsed();
         onSymbolListParsedOnce();
         return;
     }
-    m_afterSymbolListListener =
-        m_eventDispatcher->addCustomEventListener(view, BackgroundLayer::kParsedEvent, [this](engine::EventCustom*) {
-            onSymbolListParsed();
-            onSymbolListParsedOnce();
-        });
+    m_afterSymbolListListener = m_eventDispatcher->addCustomEventListener(
+        view, BackgroundLayer::kParsedEvent, [this](engine::EventCustom*) { onSymbolListParsedOnce(); });
 }
 
 void WorldScene::removeEventListeners()
 {
     for (engine::EventListenerCustom** listener :
-         {&m_backgroundListener, &m_hideAllListener, &m_afterSymbolListListener, &m_copyDataListener}) {
+         {&m_backgroundListener, &m_hideAllListener, &m_symbolListListener, &m_afterSymbolListListener,
+          &m_copyDataListener}) {
         if (*listener != nullptr)
             m_eventDispatcher->removeEventListener(*listener);
         *listener = nullptr;

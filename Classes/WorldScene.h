@@ -347,7 +347,10 @@ public:
     // The picture large in the window that shows the news; the text is its
     // link, opened when the picture cannot be shown.
     void showNewsImage(const std::string& link, const std::string& imageUrl) override;
-    void showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text);
+    // A note of the title and text with its picture, which opens large with
+    // the link (empty for none).
+    void showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text,
+                        const std::string& link);
     void showBankOrderEntry(const std::vector<std::string>& symbols, bool onMainWindow, const std::string& code);
     void showDemoOrderEntry(const std::string& code, const std::string& hands, bool onMainWindow);
     // The demo order entry for a ticket's stop prices.
@@ -467,6 +470,7 @@ private:
     TradingArea* m_tradingPanel = nullptr;
     engine::EventListenerCustom* m_backgroundListener = nullptr;
     engine::EventListenerCustom* m_hideAllListener = nullptr;
+    engine::EventListenerCustom* m_symbolListListener = nullptr;
     engine::EventListenerCustom* m_afterSymbolListListener = nullptr;
     engine::EventListenerCustom* m_copyDataListener = nullptr;
     bool m_shiftHeld = false;

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/UIModule/GeneralModule/LeftPanelBase.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/UserDefault.h"
@@ -135,7 +136,7 @@ void WorldScene::enterLayout()
         if (settings->business.get())
             switchLeftPanel(kTrading, false);
     };
-    WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
+    MiniWindow* mini = MiniWindow::ifMade();
     if (engine::Director::getInstance()->isMainViewShown()) {
         reopen();
     } else {

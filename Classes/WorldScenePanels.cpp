@@ -5,6 +5,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/MiniRemindManagerPanel.h"
@@ -82,7 +83,7 @@ void WorldScene::switchLeftPanel(int type, bool save)
     if (type == kQuoteWallPanel) {
         if (!isMiniWindowMode())
             toggleQuoteWall();
-        else if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
+        else if (MiniWindow* mini = MiniWindow::ifMade())
             mini->showPanel(type);
         return;
     }
@@ -90,7 +91,7 @@ void WorldScene::switchLeftPanel(int type, bool save)
     if (setting == nullptr)
         return;
     if (isMiniWindowMode()) {
-        if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
+        if (MiniWindow* mini = MiniWindow::ifMade())
             mini->showPanel(type);
         if (save)
             setting->set(true);
@@ -151,7 +152,7 @@ void WorldScene::onHideAllLeftPanel()
 
 void WorldScene::placePopup(PopuPanelBase* popup, engine::Node* parent, int zOrder, bool mainWindow)
 {
-    WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
+    MiniWindow* mini = MiniWindow::ifMade();
     engine::Scene* miniScene = mini != nullptr ? mini->getScene() : nullptr;
     if (!mainWindow && miniScene != nullptr) {
         popup->setInMainWindow(false);
@@ -294,7 +295,7 @@ void WorldScene::showNewsImage(const std::string& link, const std::string& image
 {
     if (!WorldNeighbours::newsImage)
         return;
-    WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
+    MiniWindow* mini = MiniWindow::ifMade();
     const bool inMini =
         SettingData::getInstance()->miniWindowOpen.get() && mini != nullptr && mini->getScene() != nullptr;
     const engine::Size window = inMini ? mini->getSize() : m_director->getWinSizeForView(nullptr);
@@ -306,7 +307,8 @@ void WorldScene::showNewsImage(const std::string& link, const std::string& image
     popup->addImage(imageUrl);
 }
 
-void WorldScene::showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text)
+void WorldScene::showNoteDialog(const std::string& title, const std::string& imageUrl, const std::string& text,
+                                const std::string& link)
 {
     const float scale = Quorvan::UIScale;
     engine::Label* titleLabel =
@@ -318,7 +320,7 @@ void WorldScene::showNoteDialog(const std::string& title, const std::string& ima
     if (!text.empty())
         height += 80 * scale;
     MessagePanel* dialog =
-        MessagePanel::createWithNote(skinColour(7), engine::Size(width, height), "", imageUrl, text, nullptr);
+        MessagePanel::createWithNote(skinColour(7), engine::Size(width, height), "", imageUrl, text, link, nullptr);
     if (dialog == nullptr)
         return;
     titleLabel->setAnchorPoint(engine::Vec2(0.5f, 1));

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
@@ -52,7 +53,7 @@ void WorldScene::reloadSettings()
     settings->setLayoutFrozen(false);
     if (engine::Director::getInstance()->isMainViewShown())
         return;
-    if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow()) {
+    if (MiniWindow* mini = MiniWindow::ifMade()) {
         const float scale = Quorvan::UIScale;
         mini->resize(engine::Size(float(settings->miniWindowWidth.get()) * scale,
                                   float(settings->miniWindowHeight.get()) * scale));
@@ -72,7 +73,7 @@ void WorldScene::clearUserState()
                     switchLeftPanel(type, false);
             }
         }
-    } else if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow()) {
+    } else if (MiniWindow* mini = MiniWindow::ifMade()) {
         mini->hide();
     }
     if (m_topBar != nullptr) {
@@ -146,7 +147,7 @@ void WorldScene::signOutAndRefresh()
 void WorldScene::refreshView()
 {
     if (isMiniWindowMode()) {
-        if (WidgetMiniWindow* mini = WidgetNeighbours::miniWindow())
+        if (MiniWindow* mini = MiniWindow::ifMade())
             mini->hideAtExit();
     }
     if (engine::GLView* window = m_director->getOpenGLView())

@@ -20,6 +20,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/NetClient.h"
 #include "netcore/MsgPacket.h"
@@ -571,8 +572,8 @@ TEST_F(WorldSceneTest, ReloadingTheSettingsKeepsTheLayoutFromBeingStoredMeanwhil
 TEST_F(WorldSceneTest, ANoteDialogGrowsWithItsTitleAndSecondTextAndGoesOnceRead)
 {
     WorldScene* world = start();
-    world->showNoteDialog("A title", "", "");
-    world->showNoteDialog("A title", "", "more");
+    world->showNoteDialog("A title", "", "", "");
+    world->showNoteDialog("A title", "", "more", "");
     const std::vector<MessagePanel*> notes = shownDialogs();
     ASSERT_EQ(notes.size(), 2u);
     const float shortOne = notes[0]->getContentSize().height;
@@ -597,12 +598,26 @@ TEST_F(WorldSceneTest, TheNewsPictureGoesIntoTheWindowThatShowsTheNews)
     EXPECT_TRUE(later.newsImage->isInMainWindow());
     EXPECT_EQ(later.newsImage->getContentSize(), Size(800, 600));
 
+    // Before the mini window is made, the picture stays in the main window.
     SettingData::getInstance()->miniWindowOpen.set(true);
     world->showNewsImage("https://news/2", "https://img/2");
-    EXPECT_EQ(later.newsImage->getParent(), later.mini.scene);
-    EXPECT_FALSE(later.newsImage->isInMainWindow());
-    EXPECT_EQ(later.newsImage->getContentSize(), later.mini.size);
-    EXPECT_TRUE(logged(later.log, "image https://img/2"));
+    EXPECT_EQ(later.newsImage->getParent(), MainScene::getInstance());
+    EXPECT_TRUE(later.newsImage->isInMainWindow());
+
+    ASSERT_TRUE(allowFurtherWindows());
+    MiniWindow* mini = MiniWindow::getInstance();
+    ASSERT_NE(mini, nullptr);
+    world->showNewsImage("https://news/3", "https://img/3");
+    const engine::Node* parent = later.newsImage->getParent();
+    const bool inMain = later.newsImage->isInMainWindow();
+    const Size size = later.newsImage->getContentSize();
+    const engine::Scene* miniScene = mini->getScene();
+    const Size miniSize = mini->getSize();
+    MiniWindow::destroyInstance();
+    EXPECT_EQ(parent, miniScene);
+    EXPECT_FALSE(inMain);
+    EXPECT_EQ(size, miniSize);
+    EXPECT_TRUE(logged(later.log, "image https://img/3"));
 }
 
 TEST_F(WorldSceneTest, ATicketsStopChangeAndANewOrderNeverShareAPanel)
@@ -1191,6 +1206,23 @@ TEST_F(WorldSceneTest, TheFloatingWindowOpensKnownSymbolsAndTheNewsAndReportsIts
     copyData(99, "XAUUSD.GOODS");
     EXPECT_EQ(fakes.charts.calls.size(), 1u);
     (void)world;
+}
+
+// The floating-window check runs again on every parse of the symbol list,
+// not only the first: a wanted floater that cannot start is noted as off
+// each time.
+TEST_F(WorldSceneTest, EveryParseOfTheSymbolListRepeatsTheFloatingWindowCheck)
+{
+    start();
+    SettingData* settings = SettingData::getInstance();
+    for (int parse = 0; parse < 3; ++parse) {
+        settings->showFloatingWindow.set(true);
+        AppLogCapture log;
+        uint8_t source = 0;
+        director->getEventDispatcher()->dispatchCustomEvent(nullptr, "on_parse_symble_list", &source);
+        EXPECT_FALSE(settings->showFloatingWindow.get()) << parse;
+        EXPECT_NE(log.text().find("floater not started:"), std::string::npos) << parse;
+    }
 }
 
 TEST_F(WorldSceneTest, StartRequestsWaitForAKnownSymbolAndTheNewsFollowsIt)

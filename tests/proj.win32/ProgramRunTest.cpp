@@ -906,6 +906,33 @@ TEST_F(ProgramRunTest, TheTradingButtonShowsTheDemoTradingPage)
     EXPECT_FALSE(run->finished()) << run->output();
 }
 
+// The top bar's account button, right of the symbol tabs, opens the trading
+// user menu with the demo account's card once the trade gateway signed the
+// member in.
+TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+
+    const Geometry shown = geometry(window);
+    // The menu hangs from the button's foot (the top bar's bottom edge), its
+    // right edge under the button's middle, 40 points from the window's.
+    const int buttonX = shown.width - 40, barBottom = kCaptionBand + 85;
+    const Box menu{buttonX - 598, barBottom, 598, 360};
+    const Screenshot before(display, window, shown.width, shown.height);
+    const size_t logged = programLog().size();
+    clickAt(window, buttonX, barBottom - 30);
+    EXPECT_TRUE(waitForLogAfter(*run, "OrderUserPanel::showPanel", logged)) << programLog();
+    bool drawn = false;
+    for (int round = 0; round < 50 && !drawn && !run->finished(); ++round, usleep(100000))
+        drawn = Screenshot(display, window, shown.width, shown.height).differs(before, menu);
+    EXPECT_TRUE(drawn);
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
 // The window's close button over the start screen: once the stage has put
 // the world scene in place, the scene asks first ("Leave Quorvan?" above the
 // stage); its exit button ends the program, in order.

@@ -4,6 +4,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
@@ -26,6 +28,15 @@ bool s_made = false;
 constexpr float kFontSize = 14;
 
 const SkinColorRecord& skin() { return SkinDataBase::getInstance()->getCurSkinColor(); }
+
+// The mini window while it stands in for the main window, else null.
+MiniWindow* standInWindow()
+{
+    if (!WorldScene::isMiniWindowMode())
+        return nullptr;
+    MiniWindow* mini = MiniWindow::ifMade();
+    return mini != nullptr && mini->getScene() != nullptr ? mini : nullptr;
+}
 
 }  // namespace
 
@@ -100,7 +111,8 @@ bool VisitorTipsPanel::initWithColour(const Color3B& colour)
 void VisitorTipsPanel::place()
 {
     const float scale = Quorvan::UIScale;
-    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
+    MiniWindow* mini = isInMainWindow() ? nullptr : MiniWindow::ifMade();
+    const Size window = mini != nullptr ? mini->getSize() : Director::getInstance()->getWinSizeForView(nullptr);
     setPosition(window.width - kRightMargin * scale, window.height - kTopMargin * scale);
 }
 
@@ -157,7 +169,13 @@ void showVisitorTips()
     s_made = true;
     // Hidden until it is placed: the scene may still move its popups about.
     panel->setVisible(false);
-    WorldScene::getInstance()->addChild(panel, VisitorTipsPanel::kZOrder);
+    // While the main window is away the user looks at the mini window.
+    if (MiniWindow* mini = standInWindow()) {
+        panel->setInMainWindow(false);
+        mini->getScene()->addChild(panel, VisitorTipsPanel::kZOrder);
+    } else {
+        WorldScene::getInstance()->addChild(panel, VisitorTipsPanel::kZOrder);
+    }
     panel->setAnchorPoint(Vec2(1, 1));
     panel->setPosition(0, 0);
     panel->runAction(Sequence::create(DelayTime::create(VisitorTipsPanel::kShowDelay),

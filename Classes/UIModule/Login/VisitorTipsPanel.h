@@ -4,9 +4,10 @@
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
 // The notice in the top-right corner of the main window that tells a user
-// who works as a visitor what that means. Shown at most once per run, a
-// moment after the main scene restored its layout; closed by its button or
-// a press outside it. Main thread only.
+// who works as a visitor what that means; in mini-window mode, while the
+// main window is away, in the mini window's corner instead. Shown at most
+// once per run, a moment after the main scene restored its layout; closed by
+// its button or a press outside it. Main thread only.
 class VisitorTipsPanel : public PopuPanelBase, public ReSizeNode {
 public:
     static constexpr float kWidth = 380;
@@ -42,6 +43,7 @@ private:
     void place();
 };
 
-// Makes the notice in the main scene and shows it 0.3 s later, for a user
-// whose login type is not member (0); nothing once it was made in this run.
+// Makes the notice in the main scene (or the mini window standing in for
+// it) and shows it 0.3 s later, for a user whose login type is not member
+// (0); nothing once it was made in this run.
 void showVisitorTips();

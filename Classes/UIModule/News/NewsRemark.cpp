@@ -29,10 +29,11 @@ std::string withoutChars(std::string text, const char* chars)
     return text;
 }
 
-void showNote(const std::string& title, const std::string& picture, const std::string& text)
+void showNote(const std::string& title, const std::string& picture, const std::string& text,
+              const std::string& link)
 {
     if (WorldScene::exists())
-        WorldScene::getInstance()->showNoteDialog(title, picture, text);
+        WorldScene::getInstance()->showNoteDialog(title, picture, text, link);
 }
 
 // A pane already on the symbol comes into view at the period; else the
@@ -148,11 +149,11 @@ void NewsRemark::run(const std::string& newsId) const
         if (content.empty())
             return;
         session->addNewsEvent4(newsId, idText);
-        showNote(title, pic, type == "content" ? noteText(content) : content);
+        showNote(title, pic, type == "content" ? noteText(content) : content, "");
     } else if (type == "video") {
         session->addNewsEvent4(newsId, idText);
         if (!content.empty())
-            showNote(title, pic, content);
+            showNote(title, pic, content, link);
     } else if (type == "market") {
         session->addNewsEvent4(newsId, idText);
         openChart(code, period);

@@ -77,10 +77,10 @@ MessagePanel* MessagePanel::createTradeConfirm(const Size& size, const std::stri
 
 MessagePanel* MessagePanel::createWithNote(const Color3B& colour, const Size& size, const std::string& title,
                                            const std::string& imageUrl, const std::string& subText,
-                                           const Callback& callback)
+                                           const std::string& link, const Callback& callback)
 {
     auto* dialog = new MessagePanel();
-    return autoreleasedIf(dialog, dialog->initNote(colour, size, title, imageUrl, subText, callback));
+    return autoreleasedIf(dialog, dialog->initNote(colour, size, title, imageUrl, subText, link, callback));
 }
 
 MessagePanel* MessagePanel::showCentered(const std::string& messageKey, const Size& size)
@@ -235,7 +235,8 @@ bool MessagePanel::initTradeConfirm(const Size& size, const std::string& text, c
 }
 
 bool MessagePanel::initNote(const Color3B& colour, const Size& size, const std::string& title,
-                            const std::string& imageUrl, const std::string& subText, const Callback& callback)
+                            const std::string& imageUrl, const std::string& subText, const std::string& link,
+                            const Callback& callback)
 {
     if (!initFrame(colour, size, nullptr, callback))
         return false;
@@ -265,9 +266,9 @@ bool MessagePanel::initNote(const Color3B& colour, const Size& size, const std::
         } else {
             picture->setAnchorPoint(Vec2(0.5f, 0));
             picture->setPosition(w / 2, 10 * scale);
-            picture->setClickCallback([title, imageUrl](NetImgButton*) {
+            picture->setClickCallback([link, imageUrl](NetImgButton*) {
                 if (WidgetWorld* world = WidgetNeighbours::world())
-                    world->showNewsImage(title, imageUrl);
+                    world->showNewsImage(link, imageUrl);
             });
             picture->setShownCallback([pictureSize](NetImgButton* shown) { shown->updateImageSize(pictureSize); });
             addChild(picture, kPictureZ);

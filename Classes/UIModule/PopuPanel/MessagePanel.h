@@ -52,18 +52,21 @@ public:
     static MessagePanel* createTradeConfirm(const engine::Size& size, const std::string& text,
                                             const std::string& detail, engine::Ref* owner, const Callback& callback);
     // A note: its text, a second text at the top and, given an address, the
-    // picture below; a close button at the top right. No owner: the caller
-    // sets one for the callback to run.
+    // picture below, which opens large with the link (the page a picture
+    // that cannot be shown leads to; empty for none); a close button at the
+    // top right. No owner: the caller sets one for the callback to run.
     static MessagePanel* createWithNote(const engine::Color3B& colour, const engine::Size& size,
                                         const std::string& title, const std::string& imageUrl,
-                                        const std::string& subText, const Callback& callback);
+                                        const std::string& subText, const std::string& link,
+                                        const Callback& callback);
     // A one-button ("ok") dialog of the message key, centred in the main
     // window over everything, that goes once answered. Null without a
     // running scene.
     static MessagePanel* showCentered(const std::string& messageKey, const engine::Size& size);
 
     virtual bool initNote(const engine::Color3B& colour, const engine::Size& size, const std::string& title,
-                          const std::string& imageUrl, const std::string& subText, const Callback& callback);
+                          const std::string& imageUrl, const std::string& subText, const std::string& link,
+                          const Callback& callback);
     virtual bool initWithText(const engine::Color3B& colour, const engine::Size& size, const std::string& messageKey,
                               const std::string& buttonKey, engine::Ref* owner, const Callback& callback);
     virtual bool initDialog(const engine::Color3B& colour, const engine::Size& size, const std::string& messageKey,

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/NetNotices.h"
@@ -655,7 +656,7 @@ void SimulatedLayer::confirmCloseOrCancel(const DemoOrderRecord& record)
 
 void SimulatedLayer::placeDialog(MessagePanel* dialog)
 {
-    WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
+    MiniWindow* mini = MiniWindow::ifMade();
     Scene* miniScene = mini != nullptr ? mini->getScene() : nullptr;
     if (SettingData::getInstance()->miniWindowOpen.get() && miniScene != nullptr) {
         dialog->setMaskShown(false);

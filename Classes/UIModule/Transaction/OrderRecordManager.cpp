@@ -145,14 +145,14 @@ std::string OrderRecordManager::getStatusKey(char status, const std::string& id,
                                              const std::string& closePriceText, const std::string& openClock,
                                              const std::string& closeClock, const std::string& profitText)
 {
-    const std::vector<std::pair<std::string, std::string>> orderRows = {
-        {"recordTitle_2_9", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}};
     // A mark set before sending shows its notice once, then is cleared.
     auto noticeOnce = [&](bool& mark, int kind, const char* key) {
         if (!mark)
             return;
         mark = false;
-        showTradeNotice(kind, key, name, orderRows);
+        showTradeNotice(
+            kind, key, name,
+            {{"recordTitle_2_9", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}});
     };
     switch (status) {
     case '0':
@@ -235,14 +235,16 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     if (report.closeTime > 0)
         timeTexts(report.closeTime, closeText, closeClock);
 
-    const std::vector<std::pair<std::string, std::string>> failedRows = {
-        {"recordTitle_2_11", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}};
+    // Made only for a failure: a page of reports shows none.
+    const auto failedRows = [&]() -> std::vector<std::pair<std::string, std::string>> {
+        return {{"recordTitle_2_11", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}};
+    };
     if (report.errorCode != 0) {
         if (!m_flags.orderPending && !m_cancelPending && !hasCloseNotice(report.orderId))
             return false;
         clearNoticeMarks();
         removeCloseNotice(report.orderId);
-        showTradeNotice(1, "orderError_" + std::to_string(report.errorCode), nameCode, failedRows);
+        showTradeNotice(1, "orderError_" + std::to_string(report.errorCode), nameCode, failedRows());
         return false;
     }
     if (status < '0' || status > '7') {
@@ -256,7 +258,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     if (report.orderId.empty()) {
         if (m_flags.orderPending || m_cancelPending) {
             clearNoticeMarks();
-            showTradeNotice(1, "orderFailed", nameCode, failedRows);
+            showTradeNotice(1, "orderFailed", nameCode, failedRows());
         }
         APPLOG(applog::LOG_LEVEL_INFO, "transactionOrderCallback failed orderID is null, clientID is %s, account is %d",
                report.clientOrderId.c_str(), int(account));
@@ -275,7 +277,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     // The closed set is ordered by open time: the ticket leaves it while its
     // time may change.
     if (wasClosed) {
-        m_closed.erase(&ticket);
+        dropClosed(&ticket);
         m_historyChanged = true;
     }
     ticket.id = report.orderId;
@@ -312,7 +314,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     writePriceTexts(d, priceFormat);
 
     if (closedNow) {
-        m_closed.insert(&ticket);
+        m_newlyClosed.push_back(&ticket);
         m_historyChanged = true;
         if (moved) {
             const size_t before = m_openRows.size();

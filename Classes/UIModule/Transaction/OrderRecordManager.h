@@ -208,6 +208,9 @@ private:
     // The closed tickets into the history rows, with day headers and the
     // load-more row.
     void rebuildHistory();
+    // The ticket out of the closed tickets, while its open time and id are
+    // still those it was sorted by.
+    void dropClosed(DemoOrderRecord* ticket);
 
     DemoOrderFlags m_flags;
     bool m_historyShown = false;
@@ -220,7 +223,11 @@ private:
     bool m_cancelPending = false;
 
     std::map<std::string, DemoOrderRecord> m_tickets;
-    std::set<DemoOrderRecord*, LaterFirst> m_closed;
+    // The closed tickets, later first. Those closed since the last rebuild
+    // wait in m_newlyClosed and are merged in by it: a page of reports adds
+    // a hundred at once, and a sorted array is read far faster than a tree.
+    std::vector<DemoOrderRecord*> m_closed;
+    std::vector<DemoOrderRecord*> m_newlyClosed;
     OrderRows m_openRows;
     int32_t m_openKind = -1;
     bool m_openDirty = false;

@@ -11,16 +11,28 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace {
 
-// The local calendar day of milliseconds since 1970.
-std::tm localDay(int64_t milliseconds)
+// The local calendar day of seconds since 1970 into `day`, and the seconds
+// of that day's local midnight. The clock time taken off is right unless the
+// zone's offset changed since midnight; a check of the result finds that
+// case, and only then the slower conversion back runs.
+int64_t localMidnight(int64_t seconds, std::tm& day)
 {
-    const time_t seconds = time_t(milliseconds / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return local;
+    const time_t at = time_t(seconds);
+    day = std::tm{};
+    localtime_r(&at, &day);
+    const time_t guess = time_t(seconds - (day.tm_hour * 3600 + day.tm_min * 60 + day.tm_sec));
+    std::tm check{};
+    if (localtime_r(&guess, &check) != nullptr && check.tm_hour == 0 && check.tm_min == 0 && check.tm_sec == 0 &&
+        check.tm_mday == day.tm_mday)
+        return int64_t(guess);
+    std::tm midnight = day;
+    midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
+    midnight.tm_isdst = -1;
+    return int64_t(std::mktime(&midnight));
 }
 
 // "<filter title>: [<side>]" for the direction 1 (sell) or 2 (buy), else "".
@@ -111,26 +123,32 @@ void OrderRecordManager::rebuildHistory()
     const bool covered = (m_flags.historyFirstTime != 0 && m_flags.historyFirstTime <= start) ||
                          (m_flags.rangeFirstTime <= start && m_flags.rangeLastTime >= end);
 
+    if (!m_newlyClosed.empty()) {
+        std::sort(m_newlyClosed.begin(), m_newlyClosed.end(), LaterFirst());
+        const size_t before = m_closed.size();
+        m_closed.insert(m_closed.end(), m_newlyClosed.begin(), m_newlyClosed.end());
+        std::inplace_merge(m_closed.begin(), m_closed.begin() + std::ptrdiff_t(before), m_closed.end(), LaterFirst());
+        m_newlyClosed.clear();
+    }
     m_historyRows.clear();
-    m_historyRows.reserve(m_closed.size() * 2 + 1);
-    // The tickets come later first: the local day is worked out once per
+    // The rows' room only grows, and then with room to spare: a room made
+    // to measure for every page was a fresh block of memory each time.
+    const size_t rows = m_closed.size() * 2 + 1;
+    if (m_historyRows.capacity() < rows)
+        m_historyRows.reserve(rows * 2);
+    // The tickets come later first, so a ticket before the current day's
+    // midnight starts an earlier day: the local day is worked out once per
     // day, not once per ticket.
-    int64_t dayFirst = 1;
-    int64_t dayEnd = 0;
+    int64_t dayFirst = std::numeric_limits<int64_t>::max();
     std::string header;
     bool headerDue = false;
     for (DemoOrderRecord* ticket : m_closed) {
         const int64_t seconds = ticket->detail.openTime / 1000;
-        if (seconds < dayFirst || seconds >= dayEnd) {
-            std::tm day = localDay(ticket->detail.openTime);
+        if (seconds < dayFirst) {
+            std::tm day{};
+            dayFirst = localMidnight(seconds, day);
             header = std::to_string(day.tm_year + 1900) + "/" + std::to_string(day.tm_mon + 1) + "/" +
                      std::to_string(day.tm_mday);
-            day.tm_hour = day.tm_min = day.tm_sec = 0;
-            day.tm_isdst = -1;
-            std::tm next = day;
-            dayFirst = int64_t(std::mktime(&day));
-            ++next.tm_mday;
-            dayEnd = int64_t(std::mktime(&next));
             headerDue = true;
         }
         if (m_dateFilter && (dayFirst < beginSeconds || dayFirst > endSeconds))
@@ -143,6 +161,19 @@ void OrderRecordManager::rebuildHistory()
     }
     if (!m_flags.historyComplete && !covered)
         m_historyRows.push_back({kHistoryEndKey, &m_historyEndRow});
+}
+
+void OrderRecordManager::dropClosed(DemoOrderRecord* ticket)
+{
+    const auto waiting = std::find(m_newlyClosed.begin(), m_newlyClosed.end(), ticket);
+    if (waiting != m_newlyClosed.end()) {
+        m_newlyClosed.erase(waiting);
+        return;
+    }
+    const auto range = std::equal_range(m_closed.begin(), m_closed.end(), ticket, LaterFirst());
+    const auto found = std::find(range.first, range.second, ticket);
+    if (found != range.second)
+        m_closed.erase(found);
 }
 
 void OrderRecordManager::removeHistoryEndRow()
@@ -265,6 +296,7 @@ void OrderRecordManager::clearAll()
     m_positionRows.clear();
     m_openRows.clear();
     m_closed.clear();
+    m_newlyClosed.clear();
     m_tickets.clear();
     m_historyRows.clear();
     m_profitRecords.clear();

@@ -211,6 +211,7 @@ PanelButton* OrderUserPanel::createMenuItem(const std::string& key, const std::s
 
 void OrderUserPanel::showPanel()
 {
+    APPLOG(applog::LOG_LEVEL_INFO, "OrderUserPanel::showPanel");
     PopuPanelBase::showPanel();
     if (WorldScene::exists())
         WorldScene::getInstance()->setSceneInputEnabled(false);

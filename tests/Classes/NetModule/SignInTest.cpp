@@ -333,14 +333,30 @@ TEST_F(SignInTest, NoSecretInAnyLogLine)
     ASSERT_TRUE(runFramesUntil([&] { return m_handler->isSignedIn(); }));
     const std::string visitorPassword = storedVisitor().second;
 
+    // A member's registration with the text message's code, then a sign-in
+    // by QR code.
+    const std::string smsCode = m_peer.script().verificationCode();
+    const std::string registrationPassword = "registration-pw";
+    m_handler->requestRegister("13800005678", registrationPassword, "Nick", smsCode);
+    ASSERT_TRUE(runFramesUntil([&] { return !m_fakes.reporter.registered.empty(); }));
+    const std::string qrSession = "qr-session-5e1f";
+    m_peer.script().approveQrCode(qrSession, kAccount);
+    m_handler->reSetLoginData();
+    m_handler->loginByQrCode(qrSession);
+    ASSERT_TRUE(runFramesUntil([&] { return m_handler->isSignedIn(); }));
+    ASSERT_EQ(m_peer.script().requests("account/scan-code-login").size(), 1u);
+
     const std::string text = log.text();
     ASSERT_NE(text.find("login gateway ok"), std::string::npos);
-    for (const std::string& secret : {std::string(kPassword), MD5::BuildMd5(kPassword), userCenterToken, tradeToken,
-                                      sessionToken, visitorPassword, MD5::BuildMd5(visitorPassword)}) {
+    for (const std::string& secret :
+         {std::string(kPassword), MD5::BuildMd5(kPassword), userCenterToken, tradeToken, sessionToken, visitorPassword,
+          MD5::BuildMd5(visitorPassword), registrationPassword, MD5::BuildMd5(registrationPassword), qrSession}) {
         ASSERT_GE(secret.size(), 8u);
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
         EXPECT_EQ(text.find(secret.substr(0, 8)), std::string::npos) << secret;
     }
+    // The code is short: it is looked for whole.
+    EXPECT_EQ(text.find(smsCode), std::string::npos) << smsCode;
 }
 
 }  // namespace

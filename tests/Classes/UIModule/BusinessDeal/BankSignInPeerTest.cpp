@@ -185,7 +185,7 @@ TEST_F(BankSignInPeerTest, ForgetChangesThePasswordThatThenSignsIn)
     typeInto(1, "abc123");
     clickOn(login->getSubmitButton());
     ASSERT_TRUE(framesUntil([&] { return manager()->isLogin(); }));
-    for (const char* secret : {"abc123", "135790", "246810", kDocument})
+    for (const char* secret : {"abc123", "135790", "246810", kDocument, "600100"})
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
@@ -194,6 +194,7 @@ TEST_F(BankSignInPeerTest, ForgetChangesThePasswordThatThenSignsIn)
 // closes. A quick-order buy then goes through.
 TEST_F(BankSignInPeerTest, QrCodeSignsInOnceApprovedAndAQuickOrderTrades)
 {
+    LogWatch log;
     BusinessQR* qr = openQr();
     ASSERT_NE(qr, nullptr);
     const std::string sid = qr->getSid();
@@ -207,6 +208,9 @@ TEST_F(BankSignInPeerTest, QrCodeSignsInOnceApprovedAndAQuickOrderTrades)
     ASSERT_TRUE(framesUntil([&] { return manager()->isLogin(); }));
     ASSERT_TRUE(framesUntil([&] { return !BusinessQR::exists(); }));
     ASSERT_TRUE(framesUntil([] { return BusinessLogin2::getInstance() == nullptr; }));
+    // Neither the code's session nor the bank account reaches the log.
+    EXPECT_FALSE(log.contains(sid)) << sid;
+    EXPECT_FALSE(log.contains("600100"));
 
     // The chart's quick order: a market buy of one lot.
     manager()->sendMarketOrder("Au(T+D)", 1, 1);

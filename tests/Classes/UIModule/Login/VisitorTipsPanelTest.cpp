@@ -3,7 +3,9 @@
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
 
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/PopupLayer.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -12,6 +14,8 @@
 #include "Classes/WorldScene.h"
 #include "engine/core/PoolManager.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/window/GLViewLayer.h"
+#include "engine/window/layer/WindowLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,56 @@ TEST_F(VisitorTipsPanelTest, AVisitorSeesTheNoticeOnceAfterTheFirstConnect)
     showVisitorTips();
     advance(0.5f);
     EXPECT_TRUE(notices().empty());
+}
+
+// While the main window is away in mini-window mode, the notice stands in
+// the mini window's top-right corner; the hidden main window gets none.
+TEST_F(VisitorTipsPanelTest, InMiniWindowModeItShowsInTheMiniWindow)
+{
+    ASSERT_TRUE(allowFurtherWindows());
+    SettingData* settings = SettingData::getInstance();
+    settings->miniWindowOpen.set(true);
+    director->setMainViewShown(false);
+    MiniWindow* mini = MiniWindow::getInstance();
+    UserData::getInstance()->setLoginType(1);
+    bool connected = false;
+    if (mini != nullptr) {
+        // One frame of its own enters the mini window's scene, as the
+        // program's run loop has it; then the test's main window draws again.
+        mini->tick();
+        director->restorePreviousView();
+        wndMakeContextCurrent(engine::GLViewLayer::firstWindow());
+        m_world->setGatewayLoggedIn(true);
+        m_world->setUserSettingsReady(true);
+        connected = m_world->isConnectedFinisded();
+        // Shown after 0.3 s; the drop ends within the next half second.
+        advance(0.5f);
+        advance(0.5f);
+    }
+    VisitorTipsPanel* panel = nullptr;
+    if (mini != nullptr) {
+        for (engine::Node* child : mini->getScene()->getChildren())
+            if (auto* found = dynamic_cast<VisitorTipsPanel*>(child))
+                panel = found;
+    }
+    const bool inMainWindow = panel != nullptr && panel->isInMainWindow();
+    const bool shown = panel != nullptr && panel->isVisible();
+    const Vec2 corner = panel != nullptr ? panel->getPosition() : Vec2();
+    const engine::Size miniSize = mini != nullptr ? mini->getSize() : engine::Size();
+    const size_t inMainScene = notices().size();
+    if (panel != nullptr)
+        panel->hidePanel();
+    MiniWindow::destroyInstance();
+    director->setMainViewShown(true);
+    settings->miniWindowOpen.set(false);
+
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(connected);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(inMainWindow);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(corner, Vec2(miniSize.width - 10, miniSize.height - 95));
+    EXPECT_EQ(inMainScene, 0u);
 }
 
 TEST_F(VisitorTipsPanelTest, ItsCornerFollowsTheWindowAndItsColoursTheSkin)

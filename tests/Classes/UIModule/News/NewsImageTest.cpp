@@ -1,6 +1,11 @@
 #include "NewsImageFixture.h"
 
+#include "Classes/UIModule/GeneralModule/NetImgButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/News/NewsPanel.h"
+#include "Classes/UIModule/News/NewsScrollView.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "peers/market/NewsService.h"
@@ -169,5 +174,62 @@ TEST_F(NewsImageTest, ARefusedOrDamagedDownloadOpensThePage)
         EXPECT_EQ(application.urls, std::vector<std::string>{std::string(kLink) + "&theme=night"});
         settle();
         EXPECT_TRUE(panels().empty());
+    }
+}
+
+namespace {
+
+void collectShown(engine::Node* node, std::vector<MessagePanel*>& notes, std::vector<NetImgButton*>& pictures)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* note = dynamic_cast<MessagePanel*>(child))
+            notes.push_back(note);
+        if (auto* picture = dynamic_cast<NetImgButton*>(child))
+            pictures.push_back(picture);
+        collectShown(child, notes, pictures);
+    }
+}
+
+}  // namespace
+
+// A note's picture opens large with its remark's link: the picture of a
+// video's note that cannot be shown leads to the video's page; a text note
+// has no link, so its panel just goes.
+TEST_F(NewsImageTest, ANotesPictureCarriesItsRemarksLink)
+{
+    NewsPanel* news = start();
+    SkinDataBase::getInstance()->setCurSkin(0);
+    news->recvNews(std::string(R"({"id": "r1", "time": "2025-01-10 07:39:00", "type": 0, "channel": [1],
+        "action": 1, "data": {"content": "Gold firms"}, "remark": [
+        {"id": 1, "title": "Video", "type": "video", "content": "Watch", "cover": "/etc/hostname", "link": ")") +
+                   kLink + R"("},
+        {"id": 2, "title": "Note", "type": "image-text", "content": "Read", "pic": "/etc/hostname"}]})");
+    ScrollViewItem* row = news->getNews("r1");
+    ASSERT_NE(row, nullptr);
+    const struct {
+        int remark;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {0, {std::string(kLink) + "&theme=night"}},
+        {1, {}},
+    };
+    for (const auto& test : cases) {
+        auto* remark = dynamic_cast<PanelButton*>(row->getChildByTag(NewsScrollView::kFirstRemarkTag + test.remark));
+        ASSERT_NE(remark, nullptr) << test.remark;
+        remark->performClick();
+        std::vector<MessagePanel*> notes;
+        std::vector<NetImgButton*> pictures;
+        collectShown(director->getRunningScene(), notes, pictures);
+        ASSERT_EQ(notes.size(), 1u) << test.remark;
+        ASSERT_EQ(pictures.size(), 1u) << test.remark;
+        application.urls.clear();
+        pictures[0]->performClick();
+        EXPECT_EQ(application.urls, test.opened) << test.remark;
+        settle();
+        EXPECT_TRUE(panels().empty()) << test.remark;
+        notes[0]->hidePanel();
+        settle();
     }
 }

@@ -307,7 +307,7 @@ TEST_F(NoteTest, ANoteWithoutAPictureIsSignedAndItsCloseButtonAnswersOnceOwned)
     int answered = 0;
     MessagePanel* note =
         show(MessagePanel::createWithNote(skin()[7], Size(380, 200), "The desk closes early today", "",
-                                          "Notice", [&](MessagePanel*, int tag) { answered += tag; }));
+                                          "Notice", "", [&](MessagePanel*, int tag) { answered += tag; }));
     bool signedNote = false;
     for (Node* child : note->getChildren()) {
         auto* label = dynamic_cast<LangLabelTTF*>(child);
@@ -338,7 +338,7 @@ TEST_F(NoteTest, ANotesPictureOpensLargeThroughTheWorldScene)
 {
     const std::string picture = pictureFile();
     MessagePanel* note = show(MessagePanel::createWithNote(skin()[7], Size(380, 200), "Gold fixing", picture, "",
-                                                           MessagePanel::Callback()));
+                                                           "https://video.example/1", MessagePanel::Callback()));
     NetImgButton* button = nullptr;
     for (Node* child : note->getChildren()) {
         if (auto* found = dynamic_cast<NetImgButton*>(child))
@@ -348,7 +348,8 @@ TEST_F(NoteTest, ANotesPictureOpensLargeThroughTheWorldScene)
     EXPECT_EQ(button->getPosition(), Vec2(190, 10));
     EXPECT_EQ(button->getLocalZOrder(), 10);
     clickOn(button);
-    EXPECT_NE(std::find(neighbours.log.begin(), neighbours.log.end(), "image Gold fixing " + picture),
+    // The picture carries the note's link, not its title.
+    EXPECT_NE(std::find(neighbours.log.begin(), neighbours.log.end(), "image https://video.example/1 " + picture),
               neighbours.log.end());
 }
 
@@ -357,7 +358,7 @@ TEST_F(NoteTest, APictureThatCannotBeMadeIsLoggedAndLeftOut)
     LogCapture log;
     const std::string missing = m_folder.path("missing.png");
     MessagePanel* note = show(MessagePanel::createWithNote(skin()[7], Size(380, 200), "Gold fixing", missing, "",
-                                                           MessagePanel::Callback()));
+                                                           "", MessagePanel::Callback()));
     for (Node* child : note->getChildren())
         EXPECT_EQ(dynamic_cast<NetImgButton*>(child), nullptr);
     EXPECT_NE(log.text().find("NetImg error: " + missing + " "), std::string::npos);

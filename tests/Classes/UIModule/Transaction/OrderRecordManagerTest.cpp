@@ -243,6 +243,41 @@ TEST_F(OrderRecordManagerTest, HistoryRowsHaveDayHeadersInLocalTimeAndEndWithLoa
     }
 }
 
+// Days on which the clocks change are 23 or 25 hours long: every ticket still
+// goes under the header of its own local day.
+TEST_F(OrderRecordManagerTest, DayHeadersHoldAcrossTheDaysTheClocksChange)
+{
+    ZoneGuard local("America/New_York");
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, int64_t>> tickets;
+        Texts rows;
+    } cases[] = {
+        // 2024-03-10: 02:00 EST becomes 03:00 EDT.
+        {"spring",
+         {{"f", utcMs(2024, 3, 10, 4, 30)},   // 3/9 23:30 EST
+          {"e", utcMs(2024, 3, 10, 6, 30)},   // 3/10 01:30 EST
+          {"d", utcMs(2024, 3, 10, 7, 30)},   // 3/10 03:30 EDT
+          {"g", utcMs(2024, 3, 11, 4, 30)}},  // 3/11 00:30 EDT
+         {"2024/3/11", "g", "2024/3/10", "d", "e", "2024/3/9", "f", "historyEnd"}},
+        // 2024-11-03: 02:00 EDT becomes 01:00 EST.
+        {"autumn",
+         {{"l", utcMs(2024, 11, 3, 3, 30)},   // 11/2 23:30 EDT
+          {"k", utcMs(2024, 11, 3, 5, 30)},   // 11/3 01:30 EDT
+          {"j", utcMs(2024, 11, 3, 6, 30)},   // 11/3 01:30 EST
+          {"i", utcMs(2024, 11, 4, 4, 30)},   // 11/3 23:30 EST
+          {"h", utcMs(2024, 11, 4, 5, 30)}},  // 11/4 00:30 EST
+         {"2024/11/4", "h", "2024/11/3", "i", "j", "k", "2024/11/2", "l", "historyEnd"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        store()->resetForTests();
+        for (const auto& [id, time] : test.tickets)
+            ASSERT_TRUE(take(report(id, '6', time)));
+        EXPECT_EQ(keysOf(store()->getHistoryList(0, true)), test.rows);
+    }
+}
+
 TEST_F(OrderRecordManagerTest, ClosedTicketsOfEqualOpenTimesAreAllKept)
 {
     for (const char* id : {"z", "x", "y"})

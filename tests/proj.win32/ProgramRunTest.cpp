@@ -188,12 +188,17 @@ protected:
     }
 
     std::string program() const { return home.path("program/Quorvan"); }
-    // Everything the program logged so far.
+    // Everything the program logged so far, oldest run first: the files are
+    // named by their start time, and a folder lists them in no set order.
     std::string programLog()
     {
-        std::string log;
+        std::vector<std::string> files;
         for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
-            log += readWholeFile(file.path().string());
+            files.push_back(file.path().string());
+        std::sort(files.begin(), files.end());
+        std::string log;
+        for (const std::string& file : files)
+            log += readWholeFile(file);
         return log;
     }
     void usePack(const std::string& bytes) { writeWholeFile(home.path("program/res.ext"), bytes); }

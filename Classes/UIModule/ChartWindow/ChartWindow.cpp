@@ -25,7 +25,6 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
-#include "engine/renderer/FrameRecord.h"
 #include "engine/scene/FadeIn.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -58,8 +57,6 @@ ChartWindow::ChartWindow()
     panes().push_back(this);
     m_beginClip.func = [this](GLView*) { onBeginClip(); };
     m_endClip.func = [this](GLView*) { onEndClip(); };
-    m_beginClip.describer = [this](FrameRecord& record) { record.add(screenRect()); };
-    m_endClip.describer = [](FrameRecord&) {};
 }
 
 ChartWindow::~ChartWindow()

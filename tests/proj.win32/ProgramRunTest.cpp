@@ -188,12 +188,17 @@ protected:
     }
 
     std::string program() const { return home.path("program/Quorvan"); }
-    // Everything the program logged so far.
+    // Everything the program logged so far, oldest run first: the files are
+    // named by their start time, and a folder lists them in no set order.
     std::string programLog()
     {
-        std::string log;
+        std::vector<std::string> files;
         for (const auto& file : fs::directory_iterator(home.path("data/Quorvan/log")))
-            log += readWholeFile(file.path().string());
+            files.push_back(file.path().string());
+        std::sort(files.begin(), files.end());
+        std::string log;
+        for (const std::string& file : files)
+            log += readWholeFile(file);
         return log;
     }
     void usePack(const std::string& bytes) { writeWholeFile(home.path("program/res.ext"), bytes); }
@@ -213,17 +218,19 @@ protected:
         std::unique_ptr<SpawnedProgram> program;
         uint16_t web = 0, quote = 0, trade = 0;
     };
-    Peer startPeer()
+    // Further options go to the peer as they stand.
+    Peer startPeer(const std::vector<std::string>& options = {})
     {
         Peer peer;
         peer.web = freePort();
         peer.quote = freePort();
         peer.trade = freePort();
         const std::string authority = home.path("peer-ca.pem");
-        peer.program = std::make_unique<SpawnedProgram>(
-            std::vector<std::string>{MARKET_PEER, "--web-port", std::to_string(peer.web), "--quote-port",
-                                     std::to_string(peer.quote), "--trade-port", std::to_string(peer.trade),
-                                     "--ca-file", authority});
+        std::vector<std::string> arguments{MARKET_PEER,   "--web-port",  std::to_string(peer.web),
+                                           "--quote-port", std::to_string(peer.quote), "--trade-port",
+                                           std::to_string(peer.trade), "--ca-file", authority};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        peer.program = std::make_unique<SpawnedProgram>(arguments);
         if (!peer.program->waitForOutput("account 13800138000")) {
             ADD_FAILURE() << "the market peer did not come up on ports " << peer.web << ", " << peer.quote << ", "
                           << peer.trade << ": " << peer.program->output();
@@ -492,30 +499,37 @@ protected:
     // A left click at the point of the window.
     void clickAt(Window window, int x, int y)
     {
-        for (int type : {MotionNotify, ButtonPress, ButtonRelease}) {
+        moveTo(window, x, y);
+        for (int type : {ButtonPress, ButtonRelease}) {
             XEvent event{};
             event.type = type;
-            if (type == MotionNotify) {
-                event.xmotion.window = window;
-                event.xmotion.root = DefaultRootWindow(display);
-                event.xmotion.x = x;
-                event.xmotion.y = y;
-                event.xmotion.same_screen = True;
-            } else {
-                event.xbutton.window = window;
-                event.xbutton.root = DefaultRootWindow(display);
-                event.xbutton.x = x;
-                event.xbutton.y = y;
-                event.xbutton.x_root = x;
-                event.xbutton.y_root = y;
-                event.xbutton.button = Button1;
-                event.xbutton.same_screen = True;
-                // A second apart: two clicks are never one double-click.
-                event.xbutton.time = clickTime;
-            }
+            event.xbutton.window = window;
+            event.xbutton.root = DefaultRootWindow(display);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.x_root = x;
+            event.xbutton.y_root = y;
+            event.xbutton.button = Button1;
+            event.xbutton.same_screen = True;
+            // A second apart: two clicks are never one double-click.
+            event.xbutton.time = clickTime;
             XSendEvent(display, window, False, NoEventMask, &event);
         }
         clickTime += 1000;
+        XSync(display, False);
+    }
+
+    // The pointer moved to the point of the window.
+    void moveTo(Window window, int x, int y)
+    {
+        XEvent event{};
+        event.type = MotionNotify;
+        event.xmotion.window = window;
+        event.xmotion.root = DefaultRootWindow(display);
+        event.xmotion.x = x;
+        event.xmotion.y = y;
+        event.xmotion.same_screen = True;
+        XSendEvent(display, window, False, NoEventMask, &event);
         XSync(display, False);
     }
 
@@ -1122,6 +1136,121 @@ TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
     // of no newer build, does.
     ASSERT_TRUE(waitForLogCount("connecting layer finished!!!", 1)) << programLog();
     endProcess(successor);
+}
+
+// What a member made outlives the program and the exchange, as with
+// scripts/run: signed in, the member picks the 3 x 3 layout by its icon in
+// the layout picker and stars the ninth pane's symbol, then leaves through
+// the exit dialog; the next start, against a new peer on the same data
+// folder, shows nine panes with the star and the window maximised again.
+// Points of the 1600 x 1000 window at scale 1, from its top.
+TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart)
+{
+    const std::string peerData = home.path("peer-data");
+    const std::vector<std::string> keptData{"--data-folder", peerData};
+    engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
+    engine::UserDefault::destroyInstance();
+    UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
+    engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
+    engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", true);
+    engine::UserDefault::getInstance()->flush();
+    const std::string panes = home.path("data/Quorvan/chart_window.json");
+    const auto paneCount = [&] {
+        const std::string list = readWholeFile(panes);
+        return std::count(list.begin(), list.end(), '{');
+    };
+    // The ninth pane's star, at the top of the bottom right pane.
+    const Box star{1303, 732, 26, 26};
+    const auto starPicture = [&](Window window) {
+        const Screenshot shot(display, window, kScreenWidth, kScreenHeight);
+        std::vector<uint32_t> pixels;
+        for (int y = star.y; y < star.y + star.height; ++y)
+            for (int x = star.x; x < star.x + star.width; ++x)
+                pixels.push_back(shot.pixel(x, y));
+        return pixels;
+    };
+    std::vector<uint32_t> plainStar;
+    {
+        const Peer peer = startPeer(keptData);
+        ASSERT_TRUE(peer.program);
+        usePack(packForPorts(peer.web, peer.quote, peer.trade));
+        auto run = start();
+        const Window window = waitForWindow(*run);
+        ASSERT_NE(window, 0u) << run->output();
+        ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
+        waitForAnimations();
+        EXPECT_TRUE(maximised(window));
+        // The layout button right of the logo, then the 3 x 3 icon, the last
+        // of the picker's bottom row.
+        clickAt(window, 190, 55);
+        waitForAnimations();
+        clickAt(window, 487, 381);
+        for (int round = 0; round < 300 && paneCount() != 9; ++round)
+            usleep(100000);
+        ASSERT_EQ(paneCount(), 9) << readWholeFile(panes);
+        waitForAnimations();
+        plainStar = starPicture(window);
+        clickAt(window, star.x + star.width / 2, star.y + star.height / 2);
+        // The pointer leaves the star: its hover look is not the star's.
+        moveTo(window, kScreenWidth / 2, kScreenHeight - 5);
+        bool starred = false;
+        for (int round = 0; round < 100 && !starred; ++round, usleep(100000))
+            starred = starPicture(window) != plainStar;
+        EXPECT_TRUE(starred) << "the star is drawn on";
+        // The peer has the member's favourite before the program leaves.
+        const auto keptByPeer = [&] {
+            if (!fs::exists(peerData))
+                return false;
+            for (const auto& file : fs::directory_iterator(peerData))
+                if (readWholeFile(file.path().string()).find("000001.SH") != std::string::npos)
+                    return true;
+            return false;
+        };
+        bool kept = false;
+        for (int round = 0; round < 100 && !kept; ++round, usleep(100000))
+            kept = keptByPeer();
+        EXPECT_TRUE(kept) << "the peer keeps the star";
+
+        // Leaving: the window's close, then the exit dialog's button.
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+        int round = 0;
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const bool ended = run->waitServing([&] {
+            if (round++ % 100 == 50)
+                clickAt(window, kScreenWidth / 2 + 75, kScreenHeight / 2 + 50);
+        });
+        XSetErrorHandler(nullptr);
+        ASSERT_TRUE(ended) << run->output();
+        EXPECT_EQ(run->exitCode(), 0) << run->output();
+    }
+
+    const size_t before = programLog().size();
+    const Peer peer = startPeer(keptData);
+    ASSERT_TRUE(peer.program);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLogAfter(*run, "ConnectingLayer removed", before)) << programLog();
+    waitForAnimations();
+    EXPECT_TRUE(maximised(window));
+    const Geometry shown = geometry(window);
+    EXPECT_EQ(shown.width, kScreenWidth);
+    EXPECT_EQ(shown.height, kScreenHeight);
+    EXPECT_EQ(paneCount(), 9) << readWholeFile(panes);
+    bool starred = false;
+    for (int round = 0; round < 100 && !starred; ++round, usleep(100000))
+        starred = starPicture(window) != plainStar;
+    EXPECT_TRUE(starred) << "the star is drawn on again";
+    EXPECT_FALSE(run->finished()) << run->output();
 }
 
 struct WindowCase {

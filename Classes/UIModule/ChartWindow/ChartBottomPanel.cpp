@@ -114,10 +114,7 @@ void ChartBottomPanel::onPeriodButton(PanelButton* button)
         point.x += button->getAnchorPoint().x * button->getContentSize().width;
         PopupLayer::getInstance()->showSelectPanel(kPeriodPicker, m_pane, point);
     } else {
-        for (PanelButton* other : m_buttons) {
-            other->setSelected(other == button);
-            captionOf(other)->setColor(skinColour(other == button ? 5 : 10));
-        }
+        markButton(button);
         if (m_pane != nullptr)
             m_pane->setChartPeriod(button->getTag());
         setLastButtonText("more");
@@ -129,22 +126,29 @@ void ChartBottomPanel::onPeriodButton(PanelButton* button)
 void ChartBottomPanel::applySkin()
 {
     const int period = m_pane != nullptr ? m_pane->getChartPeriod() : -1;
-    bool matched = false;
+    PanelButton* marked = moreButton();
     for (PanelButton* button : m_buttons) {
-        button->setNormalImageColor(skinColour(17));
         button->setSelectedImageColor(skinColour(8));
         button->setLabelColor(skinColour(16));
-        button->setSelected(button->getTag() == period);
-        matched = matched || button->getTag() == period;
-        captionOf(button)->setColor(skinColour(10));
+        if (button->getTag() == period)
+            marked = button;
     }
     m_arrow->setColor(skinColour(10));
+    markButton(marked);
     // "more" names the period only while no other button does, however the
     // period changed.
-    if (matched) {
-        setLastButtonText("more");
-        return;
+    setLastButtonText(marked != moreButton() ? "more" : "timeType" + std::to_string(period));
+}
+
+void ChartBottomPanel::markButton(PanelButton* marked)
+{
+    // The shown period stands out: framed, on the highlight colour, in the
+    // bright text colour.
+    for (PanelButton* button : m_buttons) {
+        const bool on = button == marked;
+        button->setSelected(on);
+        button->setCaptionShown(on);
+        button->setNormalImageColor(skinColour(on ? 8 : 17));
+        captionOf(button)->setColor(skinColour(on ? 5 : 10));
     }
-    moreButton()->setSelected(true);
-    setLastButtonText("timeType" + std::to_string(period));
 }

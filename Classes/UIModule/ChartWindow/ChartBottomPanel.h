@@ -47,6 +47,8 @@ private:
     PanelButton* moreButton() const { return m_buttons.back(); }
     // The arrow of "more" beside its caption.
     void placeArrow();
+    // The button of the shown period selected and drawn so; the others not.
+    void markButton(PanelButton* marked);
 
     ChartWindow* m_pane = nullptr;
     std::vector<PanelButton*> m_buttons;

@@ -1,6 +1,7 @@
 #include "ChartFixture.h"
 
 #include "Classes/DataBase/LangData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
@@ -71,6 +72,43 @@ TEST_F(ChartSidePanelsTest, APeriodWithoutAButtonIsNamedOnMoreUntilAButtonIsClic
     pane->setChartPeriod(22);
     EXPECT_TRUE(buttons[0]->isSelected());
     EXPECT_EQ(keyOf(more), "more");
+}
+
+// The button of the shown period is drawn marked (framed, on the highlight
+// colour, its caption bright) however the period came, and keeps the mark
+// when the pointer passes over it; the others are drawn plain.
+TEST_F(ChartSidePanelsTest, TheShownPeriodsButtonIsDrawnMarked)
+{
+    const std::vector<PanelButton*>& buttons = pane->getBottomPanel()->getButtons();
+    ASSERT_EQ(buttons.size(), 8u);
+    const auto drawnMarked = [&](size_t index) {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const bool on = i == index;
+            PanelButton* button = buttons[i];
+            EXPECT_EQ(button->isCaptionShown(), on) << i;
+            EXPECT_EQ(button->getNormalImage()->getColor(), SkinDataBase::getCurColor(on ? 8 : 17)) << i;
+            EXPECT_EQ(ChartBottomPanel::captionOf(button)->getColor(), SkinDataBase::getCurColor(on ? 5 : 10)) << i;
+        }
+    };
+    struct Case {
+        int period;
+        size_t button;
+    };
+    // 1 hour, a period of "more", intraday, daily.
+    for (const Case& c : {Case{4, 4}, Case{11, 7}, Case{22, 0}, Case{5, 6}}) {
+        SCOPED_TRACE(c.period);
+        pane->setChartPeriod(c.period);
+        drawnMarked(c.button);
+    }
+    // A click marks the clicked one; the pointer passing keeps the mark.
+    PanelButton* fifteen = buttons[3];
+    fifteen->clickCallback(fifteen);
+    drawnMarked(3);
+    fifteen->onMouseEnter();
+    fifteen->onMouseLeave();
+    buttons[1]->onMouseEnter();
+    buttons[1]->onMouseLeave();
+    drawnMarked(3);
 }
 
 TEST_F(ChartSidePanelsTest, ThePeriodButtonsShareTheRowLeftOfTheRightColumn)

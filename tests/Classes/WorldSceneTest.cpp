@@ -85,12 +85,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         SettingData::getInstance()->initItems();
         UserData::getInstance()->resetUser();
+        // A loaded symbol list makes a new scene act on it at once (the
+        // status bar's ticker takes clicks, the floating window starts):
+        // every case starts without one.
+        StockData::destroyInstance();
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
     }
 
     void TearDown() override
     {
+        StockData::destroyInstance();
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
         engine::Director::getInstance()->setMainViewShown(true);
@@ -136,8 +141,7 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&event, mainView);
     }
 
-    // The symbol list, parsed and installed unless the store has it (another
-    // case may have replaced the store).
+    // The symbol list, parsed and installed unless the store has it.
     static void loadSymbols()
     {
         StockData* store = StockData::getInstance();

@@ -142,6 +142,7 @@ bool InitConfig()
     // scramble has been read yet.
     BuiltInKeys::setScramblerKey(ConfigDataBase::getString(BuiltInKeys::ScramblerKeySetting, ""));
     BuiltInKeys::setDeviceKey(ConfigDataBase::getString(BuiltInKeys::DeviceKeySetting, ""));
+    BuiltInKeys::setSideChannelKey(ConfigDataBase::getString(BuiltInKeys::SideChannelKeySetting, ""));
     // The settings were made before the configuration was there: their
     // chart layout takes the configuration's default symbols now.
     SettingData::getInstance()->resetToDefaultLayout();

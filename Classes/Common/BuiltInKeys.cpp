@@ -14,6 +14,12 @@ std::string& device()
     return key;
 }
 
+std::string& sideChannel()
+{
+    static std::string key = "k4t9q2vx7m1c8r5w";
+    return key;
+}
+
 void replace(std::string& key, const std::string& value)
 {
     if (!value.empty())
@@ -24,5 +30,7 @@ void replace(std::string& key, const std::string& value)
 
 const std::string& BuiltInKeys::scramblerKey() { return scrambler(); }
 const std::string& BuiltInKeys::deviceKey() { return device(); }
+const std::string& BuiltInKeys::sideChannelKey() { return sideChannel(); }
 void BuiltInKeys::setScramblerKey(const std::string& key) { replace(scrambler(), key); }
 void BuiltInKeys::setDeviceKey(const std::string& key) { replace(device(), key); }
+void BuiltInKeys::setSideChannelKey(const std::string& key) { replace(sideChannel(), key); }

@@ -3,7 +3,8 @@
 #include <string>
 
 // The keys that scramble what this program keeps on the user's computer (the
-// settings file, the stored account). Each is a setting: it starts with its
+// settings file, the stored account) and the key of the bank's web side
+// channels (their bodies are AES-encrypted under it). Each is a setting: it starts with its
 // built-in value, the start-up may replace it from the configuration under
 // the setting name below before any file is read or written, and every user
 // reads it here. Set on the main thread before other threads start; read-only
@@ -12,13 +13,17 @@ class BuiltInKeys {
 public:
     static constexpr const char* ScramblerKeySetting = "scramblerKey";
     static constexpr const char* DeviceKeySetting = "deviceKey";
+    static constexpr const char* SideChannelKeySetting = "sideChannelKey";
 
     // The key of the keyed scramblers when their caller gives none.
     static const std::string& scramblerKey();
     // The first value of the device key, used until the computer's name is known.
     static const std::string& deviceKey();
+    // The AES key (16 characters) of the bank's side-channel requests and replies.
+    static const std::string& sideChannelKey();
 
     // An empty value keeps the current key.
     static void setScramblerKey(const std::string& key);
     static void setDeviceKey(const std::string& key);
+    static void setSideChannelKey(const std::string& key);
 };

@@ -147,18 +147,23 @@ TEST_F(InitConfig, TheConfigurationMayReplaceTheBuiltInKeys)
     engine::FileUtils::getInstance()->addSearchPath(packFolder());
     const std::string scrambler = BuiltInKeys::scramblerKey();
     const std::string device = BuiltInKeys::deviceKey();
+    const std::string sideChannel = BuiltInKeys::sideChannelKey();
     ASSERT_TRUE(Quorvan::InitConfig());
     EXPECT_EQ(BuiltInKeys::scramblerKey(), scrambler);
     EXPECT_EQ(BuiltInKeys::deviceKey(), device);
+    EXPECT_EQ(BuiltInKeys::sideChannelKey(), sideChannel);
 
-    const std::string writable = writeOverrides(
-        {{BuiltInKeys::ScramblerKeySetting, "configured scrambler"}, {BuiltInKeys::DeviceKeySetting, "configured device"}});
+    const std::string writable = writeOverrides({{BuiltInKeys::ScramblerKeySetting, "configured scrambler"},
+                                                 {BuiltInKeys::DeviceKeySetting, "configured device"},
+                                                 {BuiltInKeys::SideChannelKeySetting, "configured1side2"}});
     ASSERT_TRUE(Quorvan::InitConfig());
     EXPECT_EQ(BuiltInKeys::scramblerKey(), "configured scrambler");
     EXPECT_EQ(BuiltInKeys::deviceKey(), "configured device");
+    EXPECT_EQ(BuiltInKeys::sideChannelKey(), "configured1side2");
     std::filesystem::remove(writable + DataBaseFiles::kExconfig);
     BuiltInKeys::setScramblerKey(scrambler);
     BuiltInKeys::setDeviceKey(device);
+    BuiltInKeys::setSideChannelKey(sideChannel);
 }
 
 // After the configuration the sign-in finds its trade gateway, its reports

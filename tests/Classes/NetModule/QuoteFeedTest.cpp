@@ -359,8 +359,8 @@ TEST(MarketBoardHistory, GrowingFileGetsANewName)
     // bar, and two a bar later.
     const int64_t fileBars = peers::MarketBoard::kFileBars;
     const int64_t now = (int64_t(1800000000) / step / fileBars * fileBars + 1) * step;
-    const std::vector<std::string> before = board.historyFiles(symbol, period, now, 255, now);
-    const std::vector<std::string> after = board.historyFiles(symbol, period, now + step, 255, now + step);
+    const std::vector<std::string> before = board.historyFiles(period, now, 255, now);
+    const std::vector<std::string> after = board.historyFiles(period, now + step, 255, now + step);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
     auto namePart = [](const std::string& name) { return name.substr(0, name.find('.')); };

@@ -142,8 +142,7 @@ std::vector<BoardBar> MarketBoard::bars(const GeneratedSymbol& symbol, int perio
     return list;
 }
 
-std::vector<std::string> MarketBoard::historyFiles(const GeneratedSymbol& symbol, int period, int64_t time,
-                                                   uint8_t marker, int64_t now) const
+std::vector<std::string> MarketBoard::historyFiles(int period, int64_t time, uint8_t marker, int64_t now) const
 {
     std::vector<std::string> names;
     if (periodSeconds(period) == 0)

@@ -71,9 +71,9 @@ public:
                                int64_t now) const;
 
     // History files: names of up to two files ending at or before the time,
-    // newest first (marker 255), or after it (any other marker).
-    std::vector<std::string> historyFiles(const GeneratedSymbol& symbol, int period, int64_t time, uint8_t marker,
-                                          int64_t now) const;
+    // newest first (marker 255), or after it (any other marker). Every
+    // symbol's files have the same names.
+    std::vector<std::string> historyFiles(int period, int64_t time, uint8_t marker, int64_t now) const;
     // The gzip-compressed bars of a file by its name ("f<first>-<last>", the
     // bar indices it holds); empty for an unknown file. The name pins the
     // content, so a client's cached copy of a name never goes stale: the

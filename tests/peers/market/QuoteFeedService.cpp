@@ -249,8 +249,8 @@ void QuoteFeedService::historyFile(GatewayPeer& gateway, uint64_t link, MsgPacke
     std::vector<std::string> names;
     if (std::optional<std::vector<std::string>> scripted = m_script.takeHistoryNames())
         names = *scripted;
-    else if (const GeneratedSymbol* symbol = m_board.find(code))
-        names = m_board.historyFiles(*symbol, period, int64_t(time), marker, now());
+    else if (m_board.find(code) != nullptr)
+        names = m_board.historyFiles(period, int64_t(time), marker, now());
     MsgPacket reply;
     reply.resetCmd16(kHistoryFile);
     reply.writeString(code);

@@ -74,7 +74,7 @@ protected:
     {
         const int64_t file = peers::MarketBoard::barIndex(1, m_start) / peers::MarketBoard::kFileBars - 2 - age;
         const int64_t last = (file + 1) * peers::MarketBoard::kFileBars - 1;
-        return m_peer.board().historyFiles(*m_peer.board().find(kGold), 1, last * 60, 255, m_start).front();
+        return m_peer.board().historyFiles(1, last * 60, 255, m_start).front();
     }
     static std::string firstPart(const std::string& name) { return name.substr(0, name.find('.')); }
 

@@ -95,11 +95,12 @@ protected:
 
     void TearDown() override
     {
-        StockData::destroyInstance();
         TradeNeighbours::setOrders(nullptr);
         TradeNeighbours::setRanking(nullptr);
         engine::Director::getInstance()->setMainViewShown(true);
         ShellTest::TearDown();
+        // Last: the rows that go with the scenes unbind from its symbols.
+        StockData::destroyInstance();
     }
 
     WorldScene* start()

@@ -88,7 +88,7 @@ protected:
         // A loaded symbol list makes a new scene act on it at once (the
         // status bar's ticker takes clicks, the floating window starts):
         // every case starts without one.
-        StockData::destroyInstance();
+        dropSymbols();
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
     }
@@ -100,6 +100,13 @@ protected:
         engine::Director::getInstance()->setMainViewShown(true);
         ShellTest::TearDown();
         // Last: the rows that go with the scenes unbind from its symbols.
+        dropSymbols();
+    }
+
+    // The symbol store, and the favourites lists that point into it.
+    static void dropSymbols()
+    {
+        FavoritesData::getInstance()->clearLists();
         StockData::destroyInstance();
     }
 

@@ -44,7 +44,6 @@ WorldScene* s_instance = nullptr;
 // run.
 int s_cursor = WorldScene::kArrowCursor;
 engine::Node* s_hoveredNode = nullptr;
-int s_serial = WorldScene::kFirstSerial;
 
 // The smallest size the scene lays itself out for.
 constexpr float kMinWidth = 680;
@@ -369,7 +368,7 @@ void WorldScene::setHidden(bool hidden)
 
 int WorldScene::nextSerial()
 {
-    return ++s_serial;
+    return ++m_serial;
 }
 
 bool WorldScene::copyToClipboard(const std::string& text)

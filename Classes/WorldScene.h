@@ -201,7 +201,8 @@ public:
     void setLoginPanelOpen(bool open) { m_loginPanelOpen = open; }
     void setLogoutDialogOpen(bool open) { m_logoutDialogOpen = open; }
     bool isLogoutDialogOpen() const { return m_logoutDialogOpen; }
-    // The demo requests' serial numbers: 10001, 10002, ...
+    // The demo requests' serial numbers: 10001, 10002, ... The scene lives
+    // for the whole run, so they never repeat within it.
     int nextSerial() override;
 
     // ---- the user's settings
@@ -461,6 +462,7 @@ private:
     SettingsPopup* m_settingPanel = nullptr;
     PopuPanelBase* m_exitDialog = nullptr;
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
+    int m_serial = kFirstSerial;
     // The order entries and their popups, looked up before an entry is
     // touched: an entry goes with its popup.
     DemoOrderEntry* m_demoOrderPanel = nullptr;

@@ -86,6 +86,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadMainFont());
         SettingData::getInstance()->initItems();
         UserData::getInstance()->resetUser();
+        // A loaded symbol list makes a new scene act on it at once (the
+        // status bar's ticker takes clicks, the floating window starts):
+        // every case starts without one.
+        dropSymbols();
         TradeNeighbours::setOrders(&orders);
         TradeNeighbours::setRanking(&ranking);
     }
@@ -96,6 +100,15 @@ protected:
         TradeNeighbours::setRanking(nullptr);
         engine::Director::getInstance()->setMainViewShown(true);
         ShellTest::TearDown();
+        // Last: the rows that go with the scenes unbind from its symbols.
+        dropSymbols();
+    }
+
+    // The symbol store, and the favourites lists that point into it.
+    static void dropSymbols()
+    {
+        FavoritesData::getInstance()->clearLists();
+        StockData::destroyInstance();
     }
 
     WorldScene* start()
@@ -137,8 +150,7 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&event, mainView);
     }
 
-    // The symbol list, parsed and installed unless the store has it (another
-    // case may have replaced the store).
+    // The symbol list, parsed and installed unless the store has it.
     static void loadSymbols()
     {
         StockData* store = StockData::getInstance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/GLContextObjects.h"
 #include "support/GLWindows.h"
 
 #include "EngineFixture.h"
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override
     {
+        dropGLContextObjects();
         engine::GL::removeStateCacheForView(mainView);
         engine::RenderState::StateBlock::removeDefaultForView(mainView);
         engine::Director::destroyInstance();

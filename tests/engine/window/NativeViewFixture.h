@@ -12,6 +12,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/window/GLViewImpl.h"
+#include "support/GLContextObjects.h"
 #include "support/TempHome.h"
 
 #include <sys/stat.h>
@@ -30,6 +31,7 @@ protected:
 
     void TearDown() override
     {
+        dropGLContextObjects();
         // Further windows first: the main view takes the window layer down.
         // Each view's GL state mirrors go with it, as a window's own
         // clean-up does.

@@ -12,9 +12,12 @@
 #include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/WorldNeighbours.h"
+#include "engine/core/PoolManager.h"
 #include "engine/scene/Label.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -295,4 +298,64 @@ TEST_F(SimulatedTransactionTest, HidingRunsTheCallbackAndLetsTheNextPanelBeMade)
     EXPECT_EQ(SimulatedTransaction::getInstance(), nullptr);
     advance(0);
     EXPECT_NE(open("EURUSD.FXCM"), nullptr);
+}
+
+// Whatever closes it, a panel that left the popup layer is freed: nothing
+// of the panel (an action, a listener, a scheduled call) keeps it alive.
+TEST_F(SimulatedTransactionTest, AClosedPanelIsFreedOnceItLeavesTheLayer)
+{
+    struct Case {
+        const char* name;
+        std::function<SimulatedTransaction*()> open;
+        std::function<void(SimulatedTransaction*)> close;
+    };
+    auto close = [](SimulatedTransaction* panel) { panel->close(); };
+    const Case cases[] = {
+        {"an order, closed", [this] { return open("EURUSD.FXCM", "1"); }, close},
+        {"an order, closed after it stood a while",
+         [this] {
+             SimulatedTransaction* panel = open("EURUSD.FXCM", "1");
+             advance(1);
+             return panel;
+         },
+         close},
+        {"an order, by its close button", [this] { return open("XAUUSD.GOODS"); },
+         [](SimulatedTransaction* panel) {
+             auto* button = dynamic_cast<PanelButton*>(panel->getChildByTag(SimulatedTransaction::kCloseTag));
+             ASSERT_NE(button, nullptr);
+             button->clickCallback(button);
+         }},
+        {"an order, its hands being typed", [this] { return open("EURUSD.FXCM", "1"); },
+         [](SimulatedTransaction* panel) {
+             panel->getHandsInput()->getTextField()->openIME();
+             panel->close();
+         }},
+        {"an order, its symbol list open", [this] { return open("EURUSD.FXCM", "1"); },
+         [](SimulatedTransaction* panel) {
+             panel->openCodeList(panel->getBuyButton());
+             panel->close();
+         }},
+        {"an order, sent to its confirmation", [this] { return open("EURUSD.FXCM", "1"); },
+         [](SimulatedTransaction* panel) {
+             panel->onBuy();
+             TransactionConfirmation::closeCurrent();
+         }},
+        {"a ticket, closed", [this] { return openTicket("EURUSD.FXCM", true, 1.1, 1.3); }, close},
+        {"an order, replaced by one of the other window", [this] { return open("EURUSD.FXCM", "1"); },
+         [this](SimulatedTransaction*) { world->showDemoOrderEntry("EURUSD.FXCM", "1", false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quoted("EURUSD.FXCM", 1.2f, 1.2002f);
+        SimulatedTransaction* panel = c.open();
+        ASSERT_NE(panel, nullptr);
+        c.close(panel);
+        // To the end of the main loop's pass.
+        advance(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_TRUE(PopuPanelBase::isPopupGone(panel)) << "held after it left the layer";
+        if (SimulatedTransaction* next = SimulatedTransaction::getInstance())
+            next->close();
+        advance(1);
+    }
 }

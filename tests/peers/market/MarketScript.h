@@ -47,6 +47,14 @@ struct ScriptedAnswer {
     std::string message;
     // A sign-in accepted without a quote gateway address.
     bool withoutGateway = false;
+
+    // A plain reply with that result.
+    static ScriptedAnswer withResult(uint16_t result)
+    {
+        ScriptedAnswer answer;
+        answer.result = result;
+        return answer;
+    }
 };
 
 // A fault of the history files' web route, for one GET of a file.

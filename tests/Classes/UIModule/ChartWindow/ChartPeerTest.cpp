@@ -287,7 +287,7 @@ TEST_F(ChartPeerTest, TheServerCopyOfTheDrawingsIsFetchedForItsPaneAndTheChanges
     EXPECT_EQ(stored.at(2), "new drawing");
 
     // Without a copy the pane is told so, and loads its local file.
-    m_peer.script().queueAnswer("drawing-file", peers::ScriptedAnswer{peers::ScriptedAnswer::None, 0});
+    m_peer.script().queueAnswer("drawing-file", peers::ScriptedAnswer::withResult(0));
     manager->onDrawingServerReply(3, code, 1, 0, {});
     ASSERT_TRUE(framesUntil([&] { return tools.serverFiles.size() == 2; }));
     EXPECT_EQ(tools.serverFiles[1], "(none)");

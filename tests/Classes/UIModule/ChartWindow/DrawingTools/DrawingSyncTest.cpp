@@ -167,7 +167,7 @@ TEST_F(DrawingSyncTest, ADownloadBehindGetsTheListAndOneCurrentLoadsTheLocalFile
     EXPECT_EQ(tools->getTools().size(), 1u);
 
     // The service may send the client to its copy instead.
-    m_peer.script().queueAnswer("userdata/drawing-download", peers::ScriptedAnswer{peers::ScriptedAnswer::None, 3});
+    m_peer.script().queueAnswer("userdata/drawing-download", peers::ScriptedAnswer::withResult(3));
     tools->beginLoad();
     ASSERT_TRUE(waitFor([&] { return replies.kinds.size() == 3; }));
     EXPECT_EQ(replies.kinds[2], 3);
@@ -176,7 +176,7 @@ TEST_F(DrawingSyncTest, ADownloadBehindGetsTheListAndOneCurrentLoadsTheLocalFile
 TEST_F(DrawingSyncTest, RefusedRequestsKeepTheirToolsWaiting)
 {
     for (const char* service : {"userdata/drawing-upload", "userdata/drawing-modify"})
-        m_peer.script().queueAnswer(service, peers::ScriptedAnswer{peers::ScriptedAnswer::None, 0});
+        m_peer.script().queueAnswer(service, peers::ScriptedAnswer::withResult(0));
     level(5, 110);
     tools->uploadPending();
     ASSERT_TRUE(heard("drawing-modify", 1));

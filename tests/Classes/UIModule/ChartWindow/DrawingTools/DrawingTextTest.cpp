@@ -108,8 +108,9 @@ TEST_F(DrawingTextTest, ADeletedTextClosesThePopupBoundToItFirst)
         ASSERT_NE(placed, nullptr) << c.how;
         ASSERT_TRUE(popupShownFor(placed)) << c.how;
         c.remove(tools);
-        if (tools != nullptr)
+        if (tools != nullptr) {
             EXPECT_TRUE(tools->getTools().empty()) << c.how;
+        }
         EXPECT_FALSE(input()->isVisible()) << c.how;
         EXPECT_EQ(input()->getDrawing(), nullptr) << c.how << ": no confirm can reach it";
     }

@@ -191,8 +191,9 @@ TEST_F(StockButtonPanelTest, TabsStepByTheirWidthUntilTheStripIsTooNarrowThenCom
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(tabs()[i]->isSelected(), c.compactLook);
         EXPECT_EQ(tabs()[3]->isSelected(), c.compactLook && c.compressed);
-        if (c.compressed)
+        if (c.compressed) {
             EXPECT_FLOAT_EQ(strip->getAddButton()->getPositionX(), c.width - addHalf - 15);
+        }
     }
 }
 

@@ -249,8 +249,9 @@ TEST_F(ForecastToolTest, TheSixteenthPointEndsTheSketchWithFifteen)
         manager->onHover(point);
         manager->onMouseDown(point);
         manager->onMouseUp(point);
-        if (i < 15)
+        if (i < 15) {
             EXPECT_EQ(forecast->getPhase(), ForecastTool::kPlacing) << i;
+        }
     }
     EXPECT_EQ(forecast->getPhase(), ForecastTool::kAdjusting);
     EXPECT_EQ(manager->getState(), DrawingToolManager::kForecastBars);

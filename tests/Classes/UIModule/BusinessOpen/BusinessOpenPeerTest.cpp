@@ -199,6 +199,8 @@ TEST_F(BusinessOpenPeerTest, SecondClassThenBindOpensTheAccount)
     // while the popup stays.
     ASSERT_TRUE(framesUntil([&] { return peer.script().requests("trade/4038").size() == 1; }));
     const size_t asked = 1;
+    // A timer's first tick only starts its clock: one frame, then the hour.
+    director->getScheduler()->update(0);
     director->getScheduler()->update(BusinessOpenStatus::kRequestSeconds);
     ASSERT_TRUE(framesUntil([&] { return peer.script().requests("trade/4038").size() == asked + 1; }));
 }

@@ -23,7 +23,6 @@
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
@@ -950,7 +949,7 @@ void BusinessLayer::closePosition(const BankPosition& position)
         if (!alive.expired() && *alive.lock())
             m_closeDialog = nullptr;
     });
-    placeDialog(m_closeDialog);
+    TradingAreaKit::placeDialog(m_closeDialog);
     m_closeDialog->showPanel();
 }
 
@@ -976,26 +975,6 @@ void BusinessLayer::onCloseConfirmed(MessagePanel* dialog, int answer)
 bool BusinessLayer::inMainWindow() const
 {
     return m_owner == nullptr || m_owner->isInMainWindow();
-}
-
-void BusinessLayer::placeDialog(MessagePanel* dialog)
-{
-    WidgetMiniWindow* mini = WidgetNeighbours::miniWindow();
-    Scene* miniScene = mini != nullptr ? mini->getScene() : nullptr;
-    if (SettingData::getInstance()->miniWindowOpen.get() && miniScene != nullptr) {
-        dialog->setMaskShown(false);
-        dialog->setInMainWindow(false);
-        miniScene->addChild(dialog, PopupLayer::kPopupZOrder);
-        const Size size = mini->getSize();
-        dialog->centerInWindow(int(size.width), int(size.height));
-        return;
-    }
-    dialog->setMaskShown(true);
-    dialog->setInMainWindow(true);
-    if (Scene* running = Director::getInstance()->getRunningScene())
-        running->addChild(dialog, PopupLayer::kPopupZOrder);
-    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
-    dialog->centerInWindow(int(window.width), int(window.height));
 }
 
 // ---- refresh, reset and the date range

@@ -160,7 +160,6 @@ private:
     // Line 2 of the close question: "transactionLimitPrice" and the last
     // price; empty when the symbol is unknown.
     static std::string closePriceText(const std::string& contractId);
-    void placeDialog(MessagePanel* dialog);
     bool inMainWindow() const;
 
     LangLabelTTF* m_riskLabel = nullptr;

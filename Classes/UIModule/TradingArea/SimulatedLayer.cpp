@@ -8,7 +8,6 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
-#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/NetModule/NetNotices.h"
@@ -20,7 +19,6 @@
 #include "Classes/UIModule/GeneralModule/DropList.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
-#include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 #include "Classes/UIModule/TradingArea/TransactionMaster.h"
@@ -650,29 +648,10 @@ void SimulatedLayer::confirmCloseOrCancel(const DemoOrderRecord& record)
         if (!alive.expired() && *alive.lock())
             m_confirmDialog = nullptr;
     });
-    placeDialog(m_confirmDialog);
+    TradingAreaKit::placeDialog(m_confirmDialog);
     m_confirmDialog->showPanel();
 }
 
-void SimulatedLayer::placeDialog(MessagePanel* dialog)
-{
-    MiniWindow* mini = MiniWindow::ifMade();
-    Scene* miniScene = mini != nullptr ? mini->getScene() : nullptr;
-    if (SettingData::getInstance()->miniWindowOpen.get() && miniScene != nullptr) {
-        dialog->setMaskShown(false);
-        dialog->setInMainWindow(false);
-        miniScene->addChild(dialog, PopupLayer::kPopupZOrder);
-        const Size size = mini->getSize();
-        dialog->centerInWindow(int(size.width), int(size.height));
-        return;
-    }
-    dialog->setMaskShown(true);
-    dialog->setInMainWindow(true);
-    if (Scene* running = Director::getInstance()->getRunningScene())
-        running->addChild(dialog, PopupLayer::kPopupZOrder);
-    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
-    dialog->centerInWindow(int(window.width), int(window.height));
-}
 
 void SimulatedLayer::onConfirmAnswer(MessagePanel* dialog, int answer)
 {

@@ -93,7 +93,6 @@ private:
     void setListTitles(int key);
     // The page's dialogs go to the mini window while it is the program's
     // window, else over the running scene.
-    void placeDialog(MessagePanel* dialog);
     bool inMainWindow() const;
 
     DemoOrderRecord m_pendingAction;

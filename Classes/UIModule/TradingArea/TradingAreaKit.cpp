@@ -1,7 +1,13 @@
 #include "Classes/UIModule/TradingArea/TradingAreaKit.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/MiniWindow.h"
+#include "Classes/PopupLayer.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace TradingAreaKit {
@@ -25,6 +31,26 @@ engine::Sprite* plainRect(const engine::Size& size, const engine::Color3B& colou
     sprite->setAnchorPoint(anchor);
     sprite->setColor(colour);
     return sprite;
+}
+
+void placeDialog(MessagePanel* dialog)
+{
+    MiniWindow* mini = MiniWindow::ifMade();
+    engine::Scene* miniScene = mini != nullptr ? mini->getScene() : nullptr;
+    if (SettingData::getInstance()->miniWindowOpen.get() && miniScene != nullptr) {
+        dialog->setMaskShown(false);
+        dialog->setInMainWindow(false);
+        miniScene->addChild(dialog, PopupLayer::kPopupZOrder);
+        const engine::Size size = mini->getSize();
+        dialog->centerInWindow(int(size.width), int(size.height));
+        return;
+    }
+    dialog->setMaskShown(true);
+    dialog->setInMainWindow(true);
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+        running->addChild(dialog, PopupLayer::kPopupZOrder);
+    const engine::Size window = engine::Director::getInstance()->getWinSizeForView(nullptr);
+    dialog->centerInWindow(int(window.width), int(window.height));
 }
 
 }  // namespace TradingAreaKit

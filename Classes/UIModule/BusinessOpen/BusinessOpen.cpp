@@ -1,4 +1,5 @@
 #include "Classes/UIModule/BusinessOpen/BusinessOpen.h"
+#include "Classes/UIModule/BusinessOpen/SinglePopup.h"
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
@@ -29,18 +30,7 @@ constexpr float kPictureRise = 70;
 
 void BusinessOpen::openPanel()
 {
-    if (s_instance != nullptr)
-        return;
-    auto* card = new BusinessOpen();
-    s_instance = card;
-    if (autoreleasedIf(card, card->init()) == nullptr)
-        return;
-    if (!hostPopup(card)) {
-        s_instance = nullptr;
-        return;
-    }
-    card->centerInWindow();
-    card->show();
+    openSinglePopup(s_instance);
 }
 
 void BusinessOpen::closePanel()

@@ -35,6 +35,9 @@ public:
     PanelButton* getReminder() const { return m_reminder; }
 
 protected:
+    template <class Popup>
+    friend void openSinglePopup(Popup*& instance);
+
     BusinessOpen() = default;
     ~BusinessOpen() override;
 

@@ -1,4 +1,5 @@
 #include "Classes/UIModule/BusinessOpen/BusinessOpenSelect.h"
+#include "Classes/UIModule/BusinessOpen/SinglePopup.h"
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
@@ -20,18 +21,7 @@ constexpr float kHeight = 242;
 
 void BusinessOpenSelect::openPanel()
 {
-    if (s_instance != nullptr)
-        return;
-    auto* popup = new BusinessOpenSelect();
-    s_instance = popup;
-    if (autoreleasedIf(popup, popup->init()) == nullptr)
-        return;
-    if (!hostPopup(popup)) {
-        s_instance = nullptr;
-        return;
-    }
-    popup->centerInWindow();
-    popup->show();
+    openSinglePopup(s_instance);
 }
 
 BusinessOpenSelect::~BusinessOpenSelect()

@@ -26,6 +26,9 @@ public:
     PanelButton* getSecondClassButton() const { return m_secondClass; }
 
 protected:
+    template <class Popup>
+    friend void openSinglePopup(Popup*& instance);
+
     BusinessOpenSelect() = default;
     ~BusinessOpenSelect() override;
 

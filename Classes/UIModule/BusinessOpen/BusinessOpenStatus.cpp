@@ -1,4 +1,5 @@
 #include "Classes/UIModule/BusinessOpen/BusinessOpenStatus.h"
+#include "Classes/UIModule/BusinessOpen/SinglePopup.h"
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
@@ -39,18 +40,7 @@ std::string clientCode()
 
 void BusinessOpenStatus::openPanel()
 {
-    if (s_instance != nullptr)
-        return;
-    auto* popup = new BusinessOpenStatus();
-    s_instance = popup;
-    if (autoreleasedIf(popup, popup->init()) == nullptr)
-        return;
-    if (!hostPopup(popup)) {
-        s_instance = nullptr;
-        return;
-    }
-    popup->centerInWindow();
-    popup->show();
+    openSinglePopup(s_instance);
 }
 
 BusinessOpenStatus::~BusinessOpenStatus()

@@ -39,6 +39,9 @@ public:
     LangLabelTTF* getCodeValue() const { return m_codeValue; }
 
 protected:
+    template <class Popup>
+    friend void openSinglePopup(Popup*& instance);
+
     BusinessOpenStatus() = default;
     ~BusinessOpenStatus() override;
 

@@ -1,4 +1,5 @@
 #include "Classes/UIModule/BusinessOpen/BusinessOpenSuccess.h"
+#include "Classes/UIModule/BusinessOpen/SinglePopup.h"
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
@@ -16,18 +17,7 @@ BusinessOpenSuccess* BusinessOpenSuccess::s_instance = nullptr;
 
 void BusinessOpenSuccess::openPanel()
 {
-    if (s_instance != nullptr)
-        return;
-    auto* popup = new BusinessOpenSuccess();
-    s_instance = popup;
-    if (autoreleasedIf(popup, popup->init()) == nullptr)
-        return;
-    if (!hostPopup(popup)) {
-        s_instance = nullptr;
-        return;
-    }
-    popup->centerInWindow();
-    popup->show();
+    openSinglePopup(s_instance);
 }
 
 BusinessOpenSuccess::~BusinessOpenSuccess()

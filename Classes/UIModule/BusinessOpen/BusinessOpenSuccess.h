@@ -20,6 +20,9 @@ public:
     void onViewStatus();
 
 protected:
+    template <class Popup>
+    friend void openSinglePopup(Popup*& instance);
+
     BusinessOpenSuccess() = default;
     ~BusinessOpenSuccess() override;
 

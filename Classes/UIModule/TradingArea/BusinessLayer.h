@@ -87,10 +87,10 @@ public:
     virtual void onPositionRowTouched(ScrollViewItem* row);
     virtual void onPositionRowButton(engine::Node* button);
     // The base's showList alone.
-    void showListBase(int kind, int filterType, bool force);
+    virtual void showListBase(int kind, int filterType, bool force);
     // The order filter's answer: the list again and, for the selected kind
     // with both dates, the range applied.
-    void onFilterDatesPicked(int kind, int filterType, bool force);
+    virtual void onFilterDatesPicked(int kind, int filterType, bool force);
     void clearDateFlags() { m_dateFlags = 0; }
     // A question before the position's available hands are sold (long) or
     // bought back (short); "unableClose" when none is available.

@@ -456,11 +456,16 @@ void TransactionLayer::createEmptyPlaceholder()
 
 void TransactionLayer::createListChooser()
 {
-    m_chooser = DropList::create(skin(7), Size(scaled(200), scaled(45)), [this](int index) { onChooserPicked(index); });
+    makeListChooser(Size(scaled(200), scaled(45)), Vec2(scaled(110), m_pageSize.height - scaled(250)));
+}
+
+void TransactionLayer::makeListChooser(const Size& size, const Vec2& position)
+{
+    m_chooser = DropList::create(skin(7), size, [this](int index) { onChooserPicked(index); });
     if (m_chooser == nullptr)
         return;
     m_chooser->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_chooser->setPosition(scaled(110), m_pageSize.height - scaled(250));
+    m_chooser->setPosition(position);
     m_chooser->onPanelShown = [this](int state) { onChooserToggled(state); };
     if (DropListPanel* panel = m_chooser->getListPanel())
         panel->setVisible(false);

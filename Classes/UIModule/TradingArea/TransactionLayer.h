@@ -165,6 +165,13 @@ protected:
     void appendList(int key, SimulatedOrderScroll* list);
     // The offset that shows the top of the list.
     static engine::Vec2 topOffsetOf(MyScrollView* list);
+    // The list chooser, 200 x 45 at (110, height - 250); a page may make its
+    // own through makeListChooser.
+    virtual void createListChooser();
+    // The "viewHistory" button; a page without one makes nothing.
+    virtual void createHistoryButton();
+    // The chooser of the size at the point, filled by fillListChooser.
+    void makeListChooser(const engine::Size& size, const engine::Vec2& position);
 
     int m_pageKind = 0;
     bool m_loadingFlag = false;
@@ -199,8 +206,6 @@ protected:
 private:
     void createOverlay();
     void createEmptyPlaceholder();
-    void createListChooser();
-    void createHistoryButton();
     // A plain rectangle line at z 500.
     void addSeparator(const engine::Vec2& position, const engine::Size& size);
     void onLoadingDone(float elapsed);

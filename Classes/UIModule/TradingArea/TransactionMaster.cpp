@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
 #include "Classes/UIModule/GeneralModule/LabelTabControl.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/UIModule/TradingArea/BusinessHistoryPanel.h"
 #include "Classes/UIModule/TradingArea/BusinessLayer.h"
 #include "Classes/UIModule/TradingArea/SimulatedLayer.h"
 #include "Classes/UIModule/TradingArea/TradingAreaKit.h"
@@ -214,6 +215,10 @@ void TransactionMaster::setPanelSize(float width, float height)
         history->setPanelSize(w, height);
         history->setPosition(0, 0);
     }
+    if (m_bankHistory != nullptr) {
+        m_bankHistory->setPanelSize(w, height);
+        m_bankHistory->setPosition(0, 0);
+    }
 }
 
 // ---- showing
@@ -245,6 +250,13 @@ void TransactionMaster::hideHistoryPanels()
 {
     if (SimulatedHistoryPanel* history = demoHistory(); history != nullptr && history->isVisible())
         history->hidePanel();
+    hideBankHistory();
+}
+
+void TransactionMaster::hideBankHistory()
+{
+    if (m_bankHistory != nullptr && m_bankHistory->isVisible())
+        m_bankHistory->hidePanel();
 }
 
 void TransactionMaster::setButtonsEnabled(bool enabled)
@@ -285,6 +297,8 @@ void TransactionMaster::showCurrentPage()
     m_currentPage->refreshCurrentList();
     if (SimulatedHistoryPanel* history = demoHistory())
         history->refreshIfVisible();
+    if (m_bankHistory != nullptr)
+        m_bankHistory->refreshIfVisible();
 }
 
 bool TransactionMaster::showBankPage()
@@ -361,9 +375,22 @@ void TransactionMaster::showHistoryPanel(int kind)
 {
     if (kind == kDemoPage)
         SimulatedHistoryPanel::open(this);
-    // The bank's history comes in a later version.
-    else if (kind == kBankPage && WorldScene::exists())
-        WorldScene::getInstance()->showLaterScreenNotice();
+    else if (kind == kBankPage)
+        openBankHistory();
+}
+
+void TransactionMaster::openBankHistory()
+{
+    if (m_bankHistory == nullptr) {
+        m_bankHistory = BusinessHistoryPanel::create();
+        if (m_bankHistory == nullptr)
+            return;
+        addChild(m_bankHistory, BusinessHistoryPanel::kZOrder);
+    }
+    m_bankHistory->showPanel();
+    m_bankHistory->setAnchorPoint(Vec2::ZERO);
+    m_bankHistory->setPanelSize(getContentSize().width, getContentSize().height);
+    m_bankHistory->setPosition(0, 0);
 }
 
 // ---- the scene's calls
@@ -374,6 +401,8 @@ void TransactionMaster::setColorsInverted(bool inverted)
         page->setColorInverted(inverted);
     if (SimulatedHistoryPanel* history = demoHistory())
         history->getPage()->setColorInverted(inverted);
+    if (m_bankHistory != nullptr)
+        m_bankHistory->setPagesColorInverted(inverted);
 }
 
 void TransactionMaster::collectSymbols(std::vector<std::string>& codes)
@@ -476,5 +505,6 @@ void TransactionMaster::onSwitchBusiness()
 
 void TransactionMaster::onBusinessLogout(EventCustom*)
 {
+    hideBankHistory();
     showDemoPage();
 }

@@ -13,6 +13,7 @@ class EventListenerCustom;
 class Label;
 class Sprite;
 }  // namespace engine
+class BusinessHistoryPanel;
 class LabelTabControl;
 class PanelButton;
 class SimulatedHistoryPanel;
@@ -56,11 +57,12 @@ public:
     void setFilterShown(bool shown);
     void setFilterText(const std::string& text);
     void setResetMode(bool reset);
-    // The history of the page kind.
-    // The demo history opens over the area; the bank's is not built yet.
+    // The history of the page kind opens over the area (made on first use).
     void showHistoryPanel(int kind);
     // The demo history panel when this area holds it.
     SimulatedHistoryPanel* demoHistory() const;
+    // The bank history panel once made.
+    BusinessHistoryPanel* bankHistory() const { return m_bankHistory; }
 
     // TradingArea
     LeftPanelBase* getPanel() override { return this; }
@@ -97,6 +99,8 @@ protected:
 
 private:
     void hideHistoryPanels();
+    void hideBankHistory();
+    void openBankHistory();
     void createPages();
     void addEventListeners();
     void removeEventListeners();
@@ -120,5 +124,6 @@ private:
     TransactionLayer* m_currentPage = nullptr;
     bool m_buttonsEnabled = false;
     LabelTabControl* m_titleStrip = nullptr;
+    BusinessHistoryPanel* m_bankHistory = nullptr;
     std::vector<engine::EventListenerCustom*> m_listeners;
 };

@@ -138,6 +138,12 @@ std::string signedOutStatus()
 // One page of a list whose rows the caller gives newest first, from where
 // the request continues: the first `pageSize` rows under `listKey`;
 // "actual_row" one above the rows sent says that more follow.
+// Whether the day ("YYYY-MM-DD") lies in the bounds; an empty bound is open.
+bool withinDays(const std::string& day, const std::string& firstDay, const std::string& lastDay)
+{
+    return (firstDay.empty() || day >= firstDay) && (lastDay.empty() || day <= lastDay);
+}
+
 std::string pageJson(const char* listKey, std::vector<std::string> rows, size_t pageSize)
 {
     const bool more = rows.size() > pageSize;
@@ -680,14 +686,15 @@ std::string BankDesk::contractsJson() const
         .str();
 }
 
-// The orders of one type, newest first; a further page continues below the
-// anchor's order number.
+// The orders of one type on the days asked, newest first; a further page
+// continues below the anchor's order number.
 std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
-                                 size_t pageSize) const
+                                 size_t pageSize, const std::string& firstDay, const std::string& lastDay) const
 {
     std::vector<std::string> rows;
     for (auto order = account.orders.rbegin(); order != account.orders.rend(); ++order) {
-        if (order->orderType != orderType || (direction != 1 && order->orderNo >= anchor))
+        if (order->orderType != orderType || (direction != 1 && order->orderNo >= anchor) ||
+            !withinDays(order->date, firstDay, lastDay))
             continue;
         rows.push_back(JsonObject()
                            .num("trading_type", 1)
@@ -716,9 +723,9 @@ std::string BankDesk::ordersJson(const BankAccount& account, int orderType, uint
 
 // 4019: direction (1 first, 3 next); page size; client id; list type (4
 // spot, 5 deferred); 0; the order number, date and match number of the last
-// trade sent (first query 0, the begin date, ""); the end date. Newest
-// first.
-std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request) const
+// trade sent (first query 0, the begin date, ""); the end date. The trades
+// from the first query's begin date to the end date, newest first.
+std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request)
 {
     uint8_t direction = 0;
     uint8_t pageSize = 0;
@@ -732,11 +739,14 @@ std::string BankDesk::tradesJson(const BankAccount& account, MsgPacket& request)
     request.readUInt8(direction).readUInt8(pageSize).readInt64(clientId).readUInt8(listType).readInt64(zero);
     request.readInt64(anchorOrderNo).readString(begin).readString(end).readString(anchorMatch);
     const int orderType = listType == 4 ? 2 : 1;
+    std::string& firstDay = m_tradeRangeBegins[{clientId, listType}];
+    if (direction != 3)
+        firstDay = begin;
     std::vector<std::string> rows;
     bool started = direction != 3;
     for (auto trade = account.trades.rbegin(); trade != account.trades.rend(); ++trade) {
         const BankOrder& order = trade->order;
-        if (order.orderType != orderType)
+        if (order.orderType != orderType || !withinDays(order.date, firstDay, end))
             continue;
         if (!started) {
             started = trade->matchNo == anchorMatch;
@@ -1224,7 +1234,11 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         MsgPacket answer;
         answer.resetCmd16(id);
         answer.writeUInt8(listType);
-        answer.writeString(ordersJson(*account, orderType, direction, anchor, pageSize));
+        // The past-order lists (6 and 7) ask for days; the current ones
+        // show every open order whatever its day.
+        const bool past = listType == 6 || listType == 7;
+        answer.writeString(ordersJson(*account, orderType, direction, anchor, pageSize, past ? begin : std::string(),
+                                      past ? end : std::string()));
         out.push_back(answer);
         break;
     }

@@ -246,9 +246,10 @@ private:
     std::string feeFlowJson(const BankAccount& account, MsgPacket& request) const;
     std::string transfersJson(const BankAccount& account, MsgPacket& request) const;
     std::optional<MsgPacket> takeFault(uint16_t id);
+    // Bounds "" leave that side open.
     std::string ordersJson(const BankAccount& account, int orderType, uint8_t direction, int64_t anchor,
-                           size_t pageSize) const;
-    std::string tradesJson(const BankAccount& account, MsgPacket& request) const;
+                           size_t pageSize, const std::string& firstDay, const std::string& lastDay) const;
+    std::string tradesJson(const BankAccount& account, MsgPacket& request);
     // 4003: the statement of the day asked for.
     std::string dailyStatementJson(const BankAccount& account, MsgPacket& request) const;
     void signIn(uint64_t link, BankAccount& account, uint16_t id, Outbox& out);
@@ -282,6 +283,9 @@ private:
     // The customer whose code a link proved, until the new password comes.
     std::map<uint64_t, std::string> m_passwordChanges;
     std::map<uint16_t, std::deque<BankFault>> m_faults;
+    // The first day of the last matched-trade query of each client and list
+    // type: its further pages carry only the end.
+    std::map<std::pair<int64_t, int>, std::string> m_tradeRangeBegins;
     int64_t m_nextTransferNo = 1;
     int64_t m_nextOrderNo = 20240305000001;
     int64_t m_nextMatchNo = 1;

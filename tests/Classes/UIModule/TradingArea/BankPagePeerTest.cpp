@@ -1,8 +1,8 @@
 // The bank trading page against the market peer: the member "trader" signed
 // in to the bank as customer 600100 (client id 880001). The page's poll, the
 // refresh after an order's push, a bought lot of silver whose take-profit
-// and stop-loss go over the side channel, its close after the question, and
-// the sign-out from the account data panel.
+// and stop-loss go over the side channel, its close after the question, the
+// sign-out from the account data panel, and the history popup's queries.
 #include "BankPageFixture.h"
 
 #include "Classes/Common/CCmdPacket.h"
@@ -17,7 +17,12 @@
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "Classes/UIModule/BusinessDeal/BusinessHistoryManager.h"
+#include "Classes/UIModule/GeneralModule/LabelTabControl.h"
+#include "Classes/UIModule/GeneralModule/TimerFilterControl.h"
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
+#include "Classes/UIModule/TradingArea/BusinessHistoryLayer.h"
+#include "Classes/UIModule/TradingArea/BusinessHistoryPanel.h"
 #include "Classes/UIModule/Transaction/BusinessPositionScroll.h"
 #include "Classes/UIModule/Transaction/BusinessTransaction.h"
 #include "engine/core/AutoreleasePool.h"
@@ -31,6 +36,9 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -335,4 +343,153 @@ TEST_F(BankPagePeerTest, ABoughtLotGetsItsStopsOverTheSideChannelThenClosesAndTh
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         return BusinessDataPanel::getInstance() == nullptr;
     }));
+}
+
+namespace {
+
+// The fields of a bank request body as the gateway reads them: bytes,
+// little-endian integers and texts after their 16-bit length.
+class BodyReader {
+public:
+    explicit BodyReader(const std::string& body) : m_body(body) {}
+    int u8() { return m_at < m_body.size() ? uint8_t(m_body[m_at++]) : -1; }
+    BodyReader& skip(size_t bytes)
+    {
+        m_at += bytes;
+        return *this;
+    }
+    std::string text()
+    {
+        if (m_at + 2 > m_body.size())
+            return "<short>";
+        const size_t length = uint8_t(m_body[m_at]) | size_t(uint8_t(m_body[m_at + 1])) << 8;
+        m_at += 2;
+        const std::string value = m_body.substr(m_at, length);
+        m_at += length;
+        return value;
+    }
+
+private:
+    const std::string& m_body;
+    size_t m_at = 0;
+};
+
+// A history query: the list type and its days.
+struct HistoryAsk {
+    int listType = -1;
+    std::string begin;
+    std::string end;
+    bool operator==(const HistoryAsk& other) const
+    {
+        return listType == other.listType && begin == other.begin && end == other.end;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const HistoryAsk& ask)
+{
+    return out << ask.listType << " " << ask.begin << ".." << ask.end;
+}
+
+// 4019: direction, page size, client id, list type, 0, anchor, begin, end.
+HistoryAsk tradeAsk(const std::string& body)
+{
+    BodyReader reader(body);
+    HistoryAsk ask;
+    reader.skip(10);
+    ask.listType = reader.u8();
+    reader.skip(16);
+    ask.begin = reader.text();
+    ask.end = reader.text();
+    return ask;
+}
+
+// 4012: client id, "", 0, begin, end, ... and the list type last.
+HistoryAsk orderAsk(const std::string& body)
+{
+    BodyReader reader(body);
+    HistoryAsk ask;
+    reader.skip(8);
+    reader.text();
+    reader.skip(8);
+    ask.begin = reader.text();
+    ask.end = reader.text();
+    ask.listType = body.empty() ? -1 : uint8_t(body.back());
+    return ask;
+}
+
+}  // namespace
+
+TEST_F(BankPagePeerTest, TheHistoryPopupAsksEachKindsDaysAndACustomRangeShowsOnlyThoseDays)
+{
+    peers::BankAccount customer = peers::demoBankCustomer("trader");
+    peers::addPastTrades(customer, "2024-03-01", 7);
+    peer.bank().addAccount(customer);
+    ASSERT_NO_FATAL_FAILURE(showBankPage());
+    const auto lastAsk = [this](int id) {
+        const std::vector<peers::PeerRequest> asked = peer.script().requests("trade/" + std::to_string(id));
+        return asked.empty() ? HistoryAsk() : id == 4019 ? tradeAsk(asked.back().body) : orderAsk(asked.back().body);
+    };
+    const auto answered = [this](BusinessHistoryLayer* page) {
+        return framesUntil([page] { return !page->isLoading(); });
+    };
+
+    bankPage->onViewHistory(bankPage->getHistoryButton());
+    BusinessHistoryPanel* history = area->bankHistory();
+    ASSERT_NE(history, nullptr);
+    BusinessHistoryLayer* spot = history->getPageMode1();
+    BusinessHistoryLayer* deferred = history->getPageMode0();
+    const HistoryAsk spotTrades{4, spot->getStartText(4), spot->getEndText(4)};
+    ASSERT_FALSE(spotTrades.begin.empty());
+    ASSERT_TRUE(framesUntil([&] { return lastAsk(4019) == spotTrades; })) << lastAsk(4019);
+    ASSERT_TRUE(answered(spot));
+
+    // The deferred tab: its trades' first period, then its past orders'.
+    const size_t tradeAsks = requests(4019);
+    history->onTab(history->getTabs()->getTabs()[1]);
+    ASSERT_EQ(requests(4019), tradeAsks);
+    const HistoryAsk deferredTrades{5, deferred->getStartText(5), deferred->getEndText(5)};
+    ASSERT_TRUE(framesUntil([&] { return requests(4019) == tradeAsks + 1 && lastAsk(4019) == deferredTrades; }))
+        << lastAsk(4019);
+    ASSERT_TRUE(answered(deferred));
+    deferred->onChooserPicked(1);
+    const HistoryAsk deferredOrders{7, deferred->getStartText(7), deferred->getEndText(7)};
+    ASSERT_TRUE(framesUntil([&] { return lastAsk(4012) == deferredOrders; })) << lastAsk(4012);
+    ASSERT_TRUE(answered(deferred));
+
+    // A range of five days picked in the order filter for the deferred
+    // trades.
+    deferred->onChooserPicked(0);
+    ASSERT_TRUE(framesUntil([&] { return requests(4019) == tradeAsks + 2; }));
+    EXPECT_EQ(lastAsk(4019), deferredTrades);
+    ASSERT_TRUE(answered(deferred));
+    TimerFilterControl* filter = deferred->filterOf(5);
+    filter->onButtonClicked(filter->getCustomButton());
+    OrderFilterView* picker = OrderFilterView::getInstance();
+    ASSERT_NE(picker, nullptr);
+    BankFilterDate first{};
+    first[OrderFilterView::kYear] = 2024;
+    first[OrderFilterView::kMonth] = 3;
+    first[OrderFilterView::kDay] = 1;
+    BankFilterDate fifth = first;
+    fifth[OrderFilterView::kDay] = 5;
+    ASSERT_TRUE(picker->setDate(first, OrderFilterView::kBankStartTag));
+    ASSERT_TRUE(picker->setDate(fifth, OrderFilterView::kBankEndTag));
+    picker->onConfirm(picker->getOkButton());
+    const HistoryAsk custom{5, "2024-03-01", "2024-03-05"};
+    ASSERT_TRUE(framesUntil([&] { return lastAsk(4019) == custom; })) << lastAsk(4019);
+    ASSERT_TRUE(answered(deferred));
+    EXPECT_EQ(filter->getRangeLabel()->getString(), "2024/3/1 ~ 2024/3/5");
+
+    std::vector<std::string> days;
+    for (const auto& [key, trade] : BusinessHistoryManager::getInstance5()->trades()) {
+        EXPECT_EQ(trade.contractId, "Au(T+D)") << key;
+        days.push_back(trade.matchDate);
+    }
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days, (std::vector<std::string>{"2024-03-01", "2024-03-02", "2024-03-03", "2024-03-04",
+                                              "2024-03-05"}));
+    // No further page: the five days are the whole range.
+    EXPECT_TRUE(BusinessHistoryManager::getInstance5()->getMoreKey().empty());
+    EXPECT_GT(deferred->listOf(5)->getRecordCount(), 0);
+    history->hidePanel();
 }

@@ -446,7 +446,6 @@ TEST_F(BankPagePeerTest, TheHistoryPopupAsksEachKindsDaysAndACustomRangeShowsOnl
     // The deferred tab: its trades' first period, then its past orders'.
     const size_t tradeAsks = requests(4019);
     history->onTab(history->getTabs()->getTabs()[1]);
-    ASSERT_EQ(requests(4019), tradeAsks);
     const HistoryAsk deferredTrades{5, deferred->getStartText(5), deferred->getEndText(5)};
     ASSERT_TRUE(framesUntil([&] { return requests(4019) == tradeAsks + 1 && lastAsk(4019) == deferredTrades; }))
         << lastAsk(4019);

@@ -45,6 +45,10 @@ public:
     // The kind's filter shows the picked range.
     void showListBase(int kind, int filterType, bool force) override;
     void onFilterDatesPicked(int kind, int filterType, bool force) override;
+    // The bank page alone asks for its current lists again after an order's
+    // push: the history pages have none, and a second ask would only repeat
+    // the first.
+    void onRefreshOrder(engine::EventCustom*) override {}
 
     virtual bool initHistoryPage(const engine::Vec2& origin, const engine::Size& size, int mode);
     // A press of the kind's filter: a period (1 to 3) asks for its range

@@ -101,7 +101,7 @@ public:
     void onBankOrdersUpdated(engine::EventCustom* event);
     // An order's push: the lists of its contract kind again 2 s after the
     // last push that asks for it.
-    void onRefreshOrder(engine::EventCustom* event);
+    virtual void onRefreshOrder(engine::EventCustom* event);
     void refreshListsAfterPush(bool storageSide);
     // The selected history kind's range asked for (it needs both texts).
     void applyDateFilter();

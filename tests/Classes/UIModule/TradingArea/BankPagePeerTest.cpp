@@ -206,6 +206,11 @@ TEST_F(BankPagePeerTest, EveryNinthPollIsTheWholeRefreshAndTheCountStartsAgain)
 TEST_F(BankPagePeerTest, PushedOrdersRefreshTheirListsOnceTwoSecondsAfterTheLastPush)
 {
     ASSERT_NO_FATAL_FAILURE(showBankPage());
+    // The history popup's pages, once made, leave the refresh to the bank
+    // page.
+    bankPage->onViewHistory(bankPage->getHistoryButton());
+    ASSERT_NE(area->bankHistory(), nullptr);
+    area->bankHistory()->hidePanel();
     ASSERT_NO_FATAL_FAILURE(settle());
     const std::vector<size_t> start = refreshCounts();
     BankOrderEvent pushed;

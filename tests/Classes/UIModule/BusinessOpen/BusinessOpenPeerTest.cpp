@@ -243,7 +243,8 @@ TEST_F(BusinessOpenPeerTest, RefusedAndLateUploadsChangeNothing)
 }
 
 // Without a side-channel key in the configuration nothing goes out: the
-// form says at once that the upload failed and takes no loading up.
+// form says at once that the upload failed, and the loading goes once its
+// shortest showing is over, not when the upload's time runs out.
 TEST_F(BusinessOpenPeerTest, WithoutAKeyTheUploadFailsAtOnce)
 {
     BusinessOpenSecondClass* form = filledSecondClass();
@@ -252,9 +253,10 @@ TEST_F(BusinessOpenPeerTest, WithoutAKeyTheUploadFailsAtOnce)
     form->submit();
     ASSERT_FALSE(textNotices().empty());
     EXPECT_EQ(textNotices().back(), FillTextValue(LanguageDataBase::getText("businessOpen_ID_CARD_ERR_4"), "") + " 5.0");
+    const int shortestShowing = int(WaitingView::kMinimumSeconds / 0.02f) + 2;
+    for (int i = 0; i < shortestShowing; ++i)
+        nextFrame();
     EXPECT_FALSE(BusinessManager::isLoadingShown());
     EXPECT_EQ(topForm<BusinessOpenSecondClass>(), form);
-    for (int i = 0; i < 5; ++i)
-        nextFrame();
     EXPECT_TRUE(peer.script().requests("bank/openAndUpload").empty());
 }

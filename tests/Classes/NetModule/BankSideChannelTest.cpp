@@ -126,8 +126,8 @@ TEST_F(BankSideChannelTest, WithoutAUsableKeyNothingIsSealedOpenedOrSent)
         const char* reason;
     } cases[] = {
         {"", "is not configured"},
-        {"k4t9q2vx7m1c8r5", "is not 16 characters"},
-        {"k4t9q2vx7m1c8r5wz", "is not 16 characters"},
+        {"short0key0abcde", "is not 16 characters"},
+        {"long0key0abcdefgh", "is not 16 characters"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.key);

@@ -91,6 +91,11 @@ bool ResourcesMgr::loadExtenData()
     return true;
 }
 
+void ResourcesMgr::closeExtenData()
+{
+    m_extendFile.reset();
+}
+
 const ExtenEntry* ResourcesMgr::findExtenEntry(const std::string& name) const
 {
     return m_extendFile ? m_extendFile->findEntry(name) : nullptr;

@@ -34,6 +34,10 @@ public:
     // nothing, so a later call tries again.
     bool loadExtenData();
 
+    // Lets the open pack go: the entries found in it are gone with it, and
+    // the next loadExtenData reads the pack again.
+    void closeExtenData();
+
     // The entry of exactly that name, or null (also before the pack is open).
     const ExtenEntry* findExtenEntry(const std::string& name) const;
 

@@ -16,7 +16,7 @@ std::string& device()
 
 std::string& sideChannel()
 {
-    static std::string key = "k4t9q2vx7m1c8r5w";
+    static std::string key;
     return key;
 }
 
@@ -33,4 +33,4 @@ const std::string& BuiltInKeys::deviceKey() { return device(); }
 const std::string& BuiltInKeys::sideChannelKey() { return sideChannel(); }
 void BuiltInKeys::setScramblerKey(const std::string& key) { replace(scrambler(), key); }
 void BuiltInKeys::setDeviceKey(const std::string& key) { replace(device(), key); }
-void BuiltInKeys::setSideChannelKey(const std::string& key) { replace(sideChannel(), key); }
+void BuiltInKeys::setSideChannelKey(const std::string& key) { sideChannel() = key; }

@@ -8,17 +8,33 @@ namespace {
 
 // ECB: no chaining block.
 constexpr int kEcb = 0;
+// AES-128: the bank's key is exactly one block of characters.
+constexpr size_t kKeyLength = 16;
+
+// The configured key, or null (logged, without the key) when there is none
+// fit for the bank: a longer one would be cut short without a word.
+const std::string* channelKey(const char* refused)
+{
+    const std::string& key = BuiltInKeys::sideChannelKey();
+    if (key.size() == kKeyLength)
+        return &key;
+    APPLOG(applog::LOG_LEVEL_ERROR, "bank side channel: %s, the setting \"%s\" %s", refused,
+           BuiltInKeys::SideChannelKeySetting, key.empty() ? "is not configured" : "is not 16 characters");
+    return nullptr;
+}
 
 }  // namespace
 
 std::string BankSideChannel::seal(const std::string& documentText)
 {
-    return EncryptionAES(documentText, BuiltInKeys::sideChannelKey(), "", kEcb);
+    const std::string* key = channelKey("nothing sealed");
+    return key != nullptr ? EncryptionAES(documentText, *key, "", kEcb) : std::string();
 }
 
 std::string BankSideChannel::open(const std::string& body)
 {
-    return DecryptionAES(body, BuiltInKeys::sideChannelKey(), "", kEcb);
+    const std::string* key = channelKey("nothing opened");
+    return key != nullptr ? DecryptionAES(body, *key, "", kEcb) : std::string();
 }
 
 NetClient::HttpRequest* BankSideChannel::post(const std::string& url, const std::string& documentText,

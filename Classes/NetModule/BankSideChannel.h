@@ -13,14 +13,16 @@ class BankSideChannel {
 public:
     static constexpr const char* kContentType = "Content-Type: application/json; charset=utf-8";
 
-    // The body that carries the document text.
+    // The body that carries the document text; "" (logged) without a
+    // configured key of 16 characters.
     static std::string seal(const std::string& documentText);
     // The plain text of a sealed body; "" (with "AES ERROR" logged) when it
-    // does not decrypt under the key.
+    // does not decrypt under the key, "" (logged) without a configured key.
     static std::string open(const std::string& body);
     // POSTs the sealed document to the address with the content type and an
     // empty tag; the callback gets the response on the main thread. Null,
-    // logged, when the document could not be sealed or the pool is empty.
+    // logged, when the document could not be sealed (no key) or the pool is
+    // empty: nothing is sent and the callback is never called.
     // A time limit above 0 (seconds) is this request's own.
     static NetClient::HttpRequest* post(const std::string& url, const std::string& documentText,
                                         const NetClient::Callback& callback, int timeLimitSeconds = 0);

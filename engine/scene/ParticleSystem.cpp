@@ -46,11 +46,15 @@ std::string textOf(const ValueMap& map, const char* key)
 }
 
 // The file utilities' pop-up notice stays off while a texture loads.
+// Pictures that were not files (a resource pack's) are cached under their
+// names only.
 Texture2D* loadTextureQuietly(const std::string& name)
 {
     TextureCache* cache = getDirectorServices()->getTextureCache();
     if (!cache)
         return nullptr;
+    if (Texture2D* cached = cache->getTextureForKey(name))
+        return cached;
     FileUtils* files = FileUtils::getInstance();
     const bool notify = files->isPopupNotify();
     files->setPopupNotify(false);
@@ -126,7 +130,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile, const std::strin
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& dirname)
 {
-    if (!initWithTotalParticles(intOf(dictionary, "maxParticles")))
+    // What is no description at all (an empty or foreign map) names no particles.
+    const int particles = intOf(dictionary, "maxParticles");
+    if (particles <= 0) {
+        log("particle system: the description names no particles");
+        return false;
+    }
+    if (!initWithTotalParticles(particles))
         return false;
 
     m_configName = textOf(dictionary, "configName");

@@ -40,6 +40,12 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile, con
     return autoreleasedIf(system, system->initWithFile(plistFile, plistText));
 }
 
+ParticleSystemQuad* ParticleSystemQuad::createWithDictionary(const ValueMap& dictionary, const std::string& dirname)
+{
+    auto* system = new ParticleSystemQuad();
+    return autoreleasedIf(system, system->initWithDictionary(dictionary, dirname));
+}
+
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles)
 {
     auto* system = new ParticleSystemQuad();

@@ -17,6 +17,9 @@ public:
     // The description from its file's name and text; null when it cannot be
     // used.
     static ParticleSystemQuad* create(const std::string& plistFile, const std::string& plistText);
+    // The description as a property map already read; its texture file is
+    // looked for in the folder (ending in '/', or empty).
+    static ParticleSystemQuad* createWithDictionary(const ValueMap& dictionary, const std::string& dirname);
     static ParticleSystemQuad* createWithTotalParticles(int numberOfParticles);
 
     // Also refuses more particles than one quad command draws.

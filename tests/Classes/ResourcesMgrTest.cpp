@@ -51,6 +51,19 @@ TEST_F(ResourcesMgrTest, LoadsThePackOnceAndTriesAgainAfterAFailure)
     EXPECT_EQ(resources.findExtenEntry("res/b"), nullptr);
 }
 
+TEST_F(ResourcesMgrTest, AClosedPackIsReadAgainByTheNextLoad)
+{
+    writePack(packBytes({{"res/a", "first"}}));
+    ASSERT_TRUE(resources.loadExtenData());
+    resources.closeExtenData();
+    EXPECT_EQ(resources.findExtenEntry("res/a"), nullptr);
+
+    writePack(packBytes({{"res/b", "second"}}));
+    ASSERT_TRUE(resources.loadExtenData());
+    EXPECT_EQ(resources.findExtenEntry("res/a"), nullptr);
+    EXPECT_NE(resources.findExtenEntry("res/b"), nullptr);
+}
+
 TEST_F(ResourcesMgrTest, RefusesAnEmptyOrDamagedPack)
 {
     writePack(packBytes({}));

@@ -26,6 +26,7 @@
 #include "engine/core/UserDefault.h"
 #include "engine/network/HttpClient.h"
 #include "os/SystemFacts.h"
+#include "peers/market/SideChannelBody.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -156,17 +157,20 @@ TEST_F(InitConfig, CrashReportsTakeTheOverridesAndTheSignedInUser)
 }
 
 // The keys that scramble the user's files are settings: the configuration
-// replaces them, and without a value there the built-in ones stay.
+// replaces them, and without a value there the built-in ones stay. The bank
+// side channels' key comes from the configuration alone: the shipped one
+// carries the local bank service's, "exconfig.xc" replaces it.
 TEST_F(InitConfig, TheConfigurationMayReplaceTheBuiltInKeys)
 {
     engine::FileUtils::getInstance()->addSearchPath(packFolder());
     const std::string scrambler = BuiltInKeys::scramblerKey();
     const std::string device = BuiltInKeys::deviceKey();
     const std::string sideChannel = BuiltInKeys::sideChannelKey();
+    BuiltInKeys::setSideChannelKey("");
     ASSERT_TRUE(Quorvan::InitConfig());
     EXPECT_EQ(BuiltInKeys::scramblerKey(), scrambler);
     EXPECT_EQ(BuiltInKeys::deviceKey(), device);
-    EXPECT_EQ(BuiltInKeys::sideChannelKey(), sideChannel);
+    EXPECT_EQ(BuiltInKeys::sideChannelKey(), peers::SideChannelBody::kKey);
 
     const std::string writable = writeOverrides({{BuiltInKeys::ScramblerKeySetting, "configured scrambler"},
                                                  {BuiltInKeys::DeviceKeySetting, "configured device"},

@@ -3,14 +3,19 @@
 
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/CExtendFile.h"
+#include "Classes/DebugModule/ILogManager.h"
+#include "Classes/ResourcesMgr.h"
 #include "Classes/UIModule/BusinessDeal/BankPanelKit.h"
 #include "Classes/UIModule/BusinessDeal/BusinessLogin2.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/BusinessOpen/BusinessOpenSelect.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UserDefault.h"
+#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 
@@ -25,6 +30,10 @@ constexpr float kWidth = 400;
 constexpr float kHeight = 580;
 // The picture's centre stands this far above the card's.
 constexpr float kPictureRise = 70;
+// The particle effect's height on the card, above its picture.
+constexpr float kParticleY = 350;
+constexpr int kParticleZOrder = 2;
+constexpr const char* kParticleFolder = "res/particle/";
 
 } // namespace
 
@@ -86,7 +95,30 @@ bool BusinessOpen::init()
     caption->setColor(Color3B::WHITE);
     caption->setPosition(29 * scale, m_reminder->getContentSize().height / 2);
     m_reminder->addChild(caption);
+    addParticle();
     return true;
+}
+
+// The card is whole without its effect: a missing or unreadable description
+// only leaves it out.
+void BusinessOpen::addParticle()
+{
+    const ExtenEntry* entry = ResourcesMgr::getInstance()->findExtenEntry(kParticleEntry);
+    if (entry == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "BusinessOpen: no particle effect, %s is not in the pack", kParticleEntry);
+        return;
+    }
+    const ValueMap description = FileUtils::getInstance()->getValueMapFromData(
+        reinterpret_cast<const char*>(entry->data), int(entry->length));
+    m_particle = ParticleSystemQuad::createWithDictionary(description, kParticleFolder);
+    if (m_particle == nullptr) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "BusinessOpen: no particle effect, %s is no particle description",
+               kParticleEntry);
+        return;
+    }
+    m_particle->setPosition(getContentSize().width / 2, kParticleY * Quorvan::UIScale);
+    addChild(m_particle, kParticleZOrder);
+    m_particle->stopSystem();
 }
 
 PanelButton* BusinessOpen::addPictureButton(const char* frame, int tag)
@@ -102,9 +134,18 @@ PanelButton* BusinessOpen::addPictureButton(const char* frame, int tag)
     return button;
 }
 
+void BusinessOpen::show()
+{
+    BusinessPanelBase::show();
+    if (m_particle != nullptr)
+        m_particle->resetSystem();
+}
+
 void BusinessOpen::hide()
 {
     BusinessPanelBase::hide();
+    if (m_particle != nullptr)
+        m_particle->stopSystem();
     removeNextFrameOnce(this, m_removing);
 }
 

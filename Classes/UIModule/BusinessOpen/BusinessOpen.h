@@ -4,12 +4,14 @@
 #include "Classes/UIModule/PopuPanel/BusinessEventControl.h"
 
 namespace engine {
+class ParticleSystemQuad;
 class Sprite;
 } // namespace engine
 class PanelButton;
 
 // The bank account opening's entry card: a picture with the open and log-in
-// buttons and the reminder check box ("pcShowBusinessLoginNo"). Opened by
+// buttons, the reminder check box ("pcShowBusinessLoginNo") and a particle
+// effect that runs while the card shows. Opened by
 // the trading area on the bank's sign-in offer while no opening is under
 // way; one exists at a time, it goes in the next frame however it is hidden,
 // and the bank's sign-out hides it. Main thread only.
@@ -17,6 +19,9 @@ class BusinessOpen : public BusinessPanelBase, public BusinessEventControl {
 public:
     enum Tag { kOpenTag = 1, kLoginTag = 2, kReminderTag = 3, kCloseTag = 4 };
     static constexpr const char* kReminderKey = "pcShowBusinessLoginNo";
+    // The particle description in the resource pack; its texture is looked
+    // for in the same folder.
+    static constexpr const char* kParticleEntry = "res/particle/open_icbcm.plist";
 
     // Centred on the popup layer and shown unless one exists.
     static void openPanel();
@@ -24,6 +29,9 @@ public:
     static void closePanel();
     static BusinessOpen* getInstance() { return s_instance; }
 
+    // The common show, then the particle effect from its beginning.
+    void show() override;
+    // The common hide, the particle effect stopped, the card gone next frame.
     void hide() override;
     void onButton(PanelButton* button);
     void onBusinessLogout(engine::EventCustom* event) override;
@@ -33,6 +41,8 @@ public:
 
     engine::Sprite* getPicture() const { return m_picture; }
     PanelButton* getReminder() const { return m_reminder; }
+    // Null when the pack has no usable description.
+    engine::ParticleSystemQuad* getParticle() const { return m_particle; }
 
 protected:
     template <class Popup>
@@ -47,8 +57,10 @@ private:
     static BusinessOpen* s_instance;
 
     PanelButton* addPictureButton(const char* frame, int tag);
+    void addParticle();
 
     engine::Sprite* m_picture = nullptr;
     PanelButton* m_reminder = nullptr;
+    engine::ParticleSystemQuad* m_particle = nullptr;
     bool m_removing = false;
 };

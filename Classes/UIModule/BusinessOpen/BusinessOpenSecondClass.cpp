@@ -622,13 +622,17 @@ void BusinessOpenSecondClass::submit()
     const std::string url = ConfigDataBase::getString(
         "businessOpenSecondClass", "https://bank-side.quorvan.invalid:8080/set/account/openAndUpload");
     const std::weak_ptr<int> alive = m_alive;
-    BankSideChannel::post(
+    NetClient::HttpRequest* request = BankSideChannel::post(
         url, m_upload.documentText(),
         [this, alive](NetClient::HttpClient* client, NetClient::HttpResponse* response) {
             if (!alive.expired())
                 HandleIcbcMetalSecondClassData(client, response);
         },
         kUploadSeconds);
+    // Nothing went out (no side-channel key, no connection pool): the upload
+    // fails now instead of leaving the loading up until its time runs out.
+    if (request == nullptr)
+        HandleIcbcMetalSecondClassData(nullptr, nullptr);
 }
 
 void BusinessOpenSecondClass::HandleIcbcMetalSecondClassData(network::HttpClient* /*client*/,

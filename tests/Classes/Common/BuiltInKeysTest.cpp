@@ -23,9 +23,6 @@ TEST(BuiltInKeys, DefaultsAndReplacement)
     const std::string sideChannel = BuiltInKeys::sideChannelKey();
     EXPECT_EQ(scrambler.size(), 18u);
     EXPECT_EQ(device.size(), 25u);
-    // AES-128 takes 16 bytes of key; the bank's service knows only lower-case letters and digits.
-    EXPECT_EQ(sideChannel.size(), 16u);
-    EXPECT_EQ(sideChannel.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
     EXPECT_TRUE(printable(scrambler));
     EXPECT_TRUE(printable(device));
 
@@ -33,13 +30,24 @@ TEST(BuiltInKeys, DefaultsAndReplacement)
     EXPECT_EQ(BuiltInKeys::scramblerKey(), scrambler);
     BuiltInKeys::setScramblerKey("configured");
     BuiltInKeys::setDeviceKey("configured device");
-    BuiltInKeys::setSideChannelKey("0123456789abcdef");
     EXPECT_EQ(BuiltInKeys::scramblerKey(), "configured");
     EXPECT_EQ(BuiltInKeys::deviceKey(), "configured device");
-    EXPECT_EQ(BuiltInKeys::sideChannelKey(), "0123456789abcdef");
     BuiltInKeys::setScramblerKey(scrambler);
     BuiltInKeys::setDeviceKey(device);
-    BuiltInKeys::setSideChannelKey(sideChannel);
+}
+
+// The bank's key is no part of the program: it is what the configuration
+// gives, and nothing when it gives none.
+TEST(BuiltInKeys, TheSideChannelKeyIsOnlyWhatIsConfigured)
+{
+    const std::string before = BuiltInKeys::sideChannelKey();
+    BuiltInKeys::setSideChannelKey("");
+    EXPECT_EQ(BuiltInKeys::sideChannelKey(), "");
+    BuiltInKeys::setSideChannelKey("0123456789abcdef");
+    EXPECT_EQ(BuiltInKeys::sideChannelKey(), "0123456789abcdef");
+    BuiltInKeys::setSideChannelKey("");
+    EXPECT_EQ(BuiltInKeys::sideChannelKey(), "");
+    BuiltInKeys::setSideChannelKey(before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/network/HttpResponse.h"
 #include "peers/market/SideChannelBody.h"
 #include "peers/web/WebPeer.h"
+#include "support/PeerSideChannelKey.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,16 @@ void addRoutes(httplib::Server& server)
     });
 }
 
+// The program's key is the peer's, as the local configuration gives it.
 class BankSideChannelTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        BuiltInKeys::setSideChannelKey(m_key);
         NetClient::release();
         engine::Director::destroyInstance();
     }
 
-    const std::string m_key = BuiltInKeys::sideChannelKey();
+    PeerSideChannelKey m_key;
 };
 
 // AES-128-ECB, PKCS#7, Base64: the figure any implementation of the three
@@ -50,8 +51,8 @@ TEST_F(BankSideChannelTest, SealsAsTheBankReadsAndOpensWhatItSends)
     EXPECT_EQ(SideChannelBody::open(sealed, "0123456789abcdef"), document);
 }
 
-// The built-in key is the one the local bank service uses.
-TEST_F(BankSideChannelTest, TheBuiltInKeyIsTheServicesKey)
+// The configured key is the one the local bank service uses.
+TEST_F(BankSideChannelTest, TheConfiguredKeyIsTheServicesKey)
 {
     for (const std::string& text : {std::string(), std::string("{}"), std::string(16, 'x'),
                                     std::string("{\"name\": \"\u91d1\"}")}) {
@@ -110,6 +111,37 @@ TEST_F(BankSideChannelTest, ATimeLimitIsTheRequestsOwn)
     EXPECT_EQ(NetClient::HttpClient::getTimeoutForConnect(), poolConnect);
     EXPECT_EQ(NetClient::HttpClient::getTimeoutForRead(), poolRead);
     ASSERT_TRUE(runFramesUntil([&] { return answered == 2; }));
+}
+
+// The program carries no key of its own: without one configured, or with
+// one the bank cannot take, nothing is sealed, opened or sent, and the log
+// says why without the key.
+TEST_F(BankSideChannelTest, WithoutAUsableKeyNothingIsSealedOpenedOrSent)
+{
+    peers::WebPeer peer{addRoutes};
+    NetClient::init(2);
+    const std::string sealed = SideChannelBody::seal("{}");
+    const struct {
+        std::string key;
+        const char* reason;
+    } cases[] = {
+        {"", "is not configured"},
+        {"short0key0abcde", "is not 16 characters"},
+        {"long0key0abcdefgh", "is not 16 characters"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.key);
+        BuiltInKeys::setSideChannelKey(testCase.key);
+        AppLogCapture log;
+        EXPECT_EQ(BankSideChannel::seal("{}"), "");
+        EXPECT_EQ(BankSideChannel::open(sealed), "");
+        EXPECT_EQ(BankSideChannel::post(peer.httpAddress("/side"), "{}", [](auto*, auto*) {}), nullptr);
+        // Sealing, opening and the post's sealing each say so.
+        EXPECT_EQ(log.count("\"bankChannelKey\" " + std::string(testCase.reason)), 3u);
+        if (!testCase.key.empty()) {
+            EXPECT_EQ(log.count(testCase.key), 0u);
+        }
+    }
 }
 
 TEST_F(BankSideChannelTest, WithoutAPoolNothingIsSent)

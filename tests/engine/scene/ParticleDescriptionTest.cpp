@@ -2,6 +2,7 @@
 
 #include "engine/core/Base64.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "support/Gzip.h"
@@ -90,6 +91,26 @@ TEST_F(ParticleDescriptionTest, TheTextureFileIsLookedForBesideTheDescription)
     }
     // The pop-up notice is back as it was.
     EXPECT_TRUE(FileUtils::getInstance()->isPopupNotify());
+}
+
+// A resource pack's picture is cached under its name and is no file: a
+// description read from the pack finds it in its folder all the same.
+TEST_F(ParticleDescriptionTest, ATextureCachedUnderItsNameIsTakenFromTheCache)
+{
+    auto* image = new Image();
+    const std::string png = pngFile();
+    ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), ptrdiff_t(png.size())));
+    Texture2D* cached = director->getTextureCache()->addImageObject(image, "res/particle/dot.png");
+    image->release();
+    ASSERT_NE(cached, nullptr);
+
+    const ValueMap description{
+        {"maxParticles", Value(4)}, {"particleLifespan", Value(1)}, {"textureFileName", Value("dot.png")}};
+    ParticleSystemQuad* system = ParticleSystemQuad::createWithDictionary(description, "res/particle/");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getTexture(), cached);
+    EXPECT_EQ(system->getTotalParticles(), 4);
+    EXPECT_EQ(ParticleSystemQuad::createWithDictionary(ValueMap{}, "res/particle/"), nullptr);
 }
 
 }  // namespace

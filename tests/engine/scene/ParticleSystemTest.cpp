@@ -353,10 +353,14 @@ TEST_F(ParticleSystemTest, TheDescriptionFillsTheEmitter)
     EXPECT_EQ(plain->getBlendFunc(), (BlendFunc{1, 771}));
 }
 
-TEST_F(ParticleSystemTest, AnUnknownEmitterTypeOrNoRoomIsRefused)
+TEST_F(ParticleSystemTest, AnUnknownEmitterTypeNoRoomOrNoDescriptionIsRefused)
 {
     EXPECT_EQ(Emitter::createWithText("bad.plist", plist({{"maxParticles", "5"}, {"emitterType", "2"}})), nullptr);
     EXPECT_EQ(Emitter::createWithText("bad.plist", plist({{"maxParticles", "-3"}, {"emitterType", "0"}})), nullptr);
+    // Text that is no property list reads as an empty map: no particles.
+    EXPECT_EQ(Emitter::createWithText("bad.plist", "not a description"), nullptr);
+    EXPECT_EQ(Emitter::createWithText("bad.plist", plist({{"maxParticles", "0"}, {"particleLifespan", "1"}})),
+              nullptr);
 }
 
 }  // namespace

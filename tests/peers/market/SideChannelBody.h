@@ -10,7 +10,8 @@ namespace peers {
 // Base64-encoded.
 namespace SideChannelBody {
 
-// The program's built-in side-channel key.
+// The local bank service's key: res/database/config.txt gives the program
+// the same under "bankChannelKey".
 constexpr const char* kKey = "k4t9q2vx7m1c8r5w";
 
 // The plain text; "" when the body is no Base64, not whole blocks or its

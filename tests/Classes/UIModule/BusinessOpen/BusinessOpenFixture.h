@@ -18,13 +18,15 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
+#include "support/PeerSideChannelKey.h"
 
 #include <string>
 #include <vector>
 
 // The account-opening popups in the bank popups' scene: the bank manager
 // starts and ends without opening flags, texts or risk questions, the
-// reminder setting unset, and every popup of the flow closed.
+// reminder setting unset, and every popup of the flow closed; the side
+// channel has the market peer's key.
 class BusinessOpenTest : public BankPanelTest {
 protected:
     void SetUp() override
@@ -95,4 +97,6 @@ protected:
     }
     std::vector<std::string>& keyNotices() { return fakes.notices.keyNotices; }
     std::vector<std::string>& textNotices() { return fakes.notices.textNotices; }
+
+    PeerSideChannelKey sideChannelKey;
 };

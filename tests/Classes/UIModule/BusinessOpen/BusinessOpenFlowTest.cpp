@@ -3,8 +3,14 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
+#include "Classes/Common/AppLogCapture.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/ParticleSystemQuad.h"
+#include "support/PackBytes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +212,101 @@ TEST_F(BusinessOpenFlowTest, SignOutHidesTheFlow)
     EXPECT_EQ(BusinessOpenAccountPanel::getInstance(), nullptr);
     EXPECT_EQ(BusinessOpenStatus::getInstance(), nullptr);
     EXPECT_FALSE(manager()->isAccountOpening());
+}
+
+namespace {
+
+// The program's resource pack (the one the card reads its effect from) for
+// one case: the built pack or a small one made for the case. Afterwards the
+// program has no pack open and the search paths are as they were.
+class ProgramPack {
+public:
+    ProgramPack() : m_paths(FileUtils::getInstance()->getSearchPaths()) {}
+    ~ProgramPack()
+    {
+        ResourcesMgr::getInstance()->closeExtenData();
+        FileUtils::getInstance()->setSearchPaths(m_paths);
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+    ProgramPack(const ProgramPack&) = delete;
+    ProgramPack& operator=(const ProgramPack&) = delete;
+
+    bool openBuilt() { return reopen(); }
+    bool openMade(const std::string& bytes)
+    {
+        m_folder.write(ResourcesMgr::kPackName, bytes);
+        FileUtils::getInstance()->addSearchPath(m_folder.path(), true);
+        return reopen();
+    }
+
+private:
+    static bool reopen()
+    {
+        FileUtils::getInstance()->purgeCachedEntries();
+        ResourcesMgr::getInstance()->closeExtenData();
+        return ResourcesMgr::getInstance()->loadExtenData();
+    }
+
+    const std::vector<std::string> m_paths;
+    TempFolder m_folder;
+};
+
+} // namespace
+
+// The card's sparkle from the pack runs while the card shows, above its
+// picture, and stops when the card hides.
+TEST_F(BusinessOpenFlowTest, TheParticleEffectRunsWhileTheCardShows)
+{
+    ProgramPack pack;
+    ASSERT_TRUE(pack.openBuilt());
+    // Start-up puts the effect's picture in the texture cache under its name.
+    ASSERT_NE(ResourcesMgr::getInstance()->addImageFormExtenFile("res/particle/flower.png"), nullptr);
+    BusinessOpen::openPanel();
+    BusinessOpen* card = BusinessOpen::getInstance();
+    ASSERT_NE(card, nullptr);
+    ParticleSystemQuad* particle = card->getParticle();
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->getParent(), card);
+    EXPECT_GT(particle->getLocalZOrder(), card->getPicture()->getLocalZOrder());
+    EXPECT_EQ(particle->getPosition(), Vec2(card->getContentSize().width / 2, 350 * Quorvan::UIScale));
+    EXPECT_EQ(particle->getTexture(),
+              engine::TextureCache::getInstance()->getTextureForKey("res/particle/flower.png"));
+    EXPECT_NE(particle->getTexture(), nullptr);
+    EXPECT_TRUE(particle->isActive());
+    for (int frame = 0; frame < 10 && particle->getParticleCount() == 0; ++frame)
+        nextFrame();
+    EXPECT_GT(particle->getParticleCount(), 0);
+
+    card->hide();
+    EXPECT_FALSE(particle->isActive());
+    nextFrame();
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+}
+
+// Without a usable description the card shows all the same, without the
+// effect, and one line names the entry.
+TEST_F(BusinessOpenFlowTest, APackWithoutTheEffectStillShowsTheCard)
+{
+    const struct {
+        const char* name;
+        std::string pack;
+    } cases[] = {
+        {"no entry", packBytes({{"res/other.txt", "x"}})},
+        {"no description", packBytes({{BusinessOpen::kParticleEntry, "not a property list"}})},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ProgramPack pack;
+        ASSERT_TRUE(pack.openMade(testCase.pack));
+        AppLogCapture log;
+        BusinessOpen::openPanel();
+        BusinessOpen* card = BusinessOpen::getInstance();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(card->getParticle(), nullptr);
+        EXPECT_NE(card->getPicture(), nullptr);
+        EXPECT_EQ(log.count(BusinessOpen::kParticleEntry), 1u);
+        closeAll();
+        EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+    }
 }

@@ -1,6 +1,8 @@
 #include "BusinessOpenFixture.h"
 
+#include "Classes/Common/BuiltInKeys.h"
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/FillTextValue.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -238,4 +240,23 @@ TEST_F(BusinessOpenPeerTest, RefusedAndLateUploadsChangeNothing)
         nextFrame();
     EXPECT_TRUE(manager()->getPanelText(BusinessManager::kEventNo).empty());
     EXPECT_TRUE(std::find(keyNotices().begin(), keyNotices().end(), "smsSuccess 5.0") == keyNotices().end());
+}
+
+// Without a side-channel key in the configuration nothing goes out: the
+// form says at once that the upload failed, and the loading goes once its
+// shortest showing is over, not when the upload's time runs out.
+TEST_F(BusinessOpenPeerTest, WithoutAKeyTheUploadFailsAtOnce)
+{
+    BusinessOpenSecondClass* form = filledSecondClass();
+    ASSERT_NE(form, nullptr);
+    BuiltInKeys::setSideChannelKey("");
+    form->submit();
+    ASSERT_FALSE(textNotices().empty());
+    EXPECT_EQ(textNotices().back(), FillTextValue(LanguageDataBase::getText("businessOpen_ID_CARD_ERR_4"), "") + " 5.0");
+    const int shortestShowing = int(WaitingView::kMinimumSeconds / 0.02f) + 2;
+    for (int i = 0; i < shortestShowing; ++i)
+        nextFrame();
+    EXPECT_FALSE(BusinessManager::isLoadingShown());
+    EXPECT_EQ(topForm<BusinessOpenSecondClass>(), form);
+    EXPECT_TRUE(peer.script().requests("bank/openAndUpload").empty());
 }

@@ -33,6 +33,7 @@
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/StopOrderService.h"
+#include "support/PeerSideChannelKey.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,7 @@ protected:
 
     TradeFakes tradeFakes;
     peers::MarketPeer peer;
+    PeerSideChannelKey sideChannelKey;
     ScopedEnv trustPeer{NetClient::kCaFileVariable, peer.caFile().c_str()};
     std::string tradeToken;
     CHandleTransactionMsg* trade = nullptr;

@@ -21,6 +21,7 @@
 #include "peers/market/BankExportService.h"
 #include "peers/market/MarketPeer.h"
 #include "peers/market/SideChannelBody.h"
+#include "support/PeerSideChannelKey.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
 
@@ -151,6 +152,7 @@ protected:
     }
 
     peers::MarketPeer peer;
+    PeerSideChannelKey sideChannelKey;
     ScopedEnv trustPeer{NetClient::kCaFileVariable, peer.caFile().c_str()};
     std::string tradeToken;
     CHandleTransactionMsg* trade = nullptr;

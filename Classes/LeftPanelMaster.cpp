@@ -117,7 +117,7 @@ void LeftPanelMaster::layoutPanels(bool skipMainScene)
         if (MiniWindow::exists())
             MiniWindow::getInstance()->relayout();
     } else if (auto* world = dynamic_cast<WorldScene*>(getParent()); world != nullptr && !skipMainScene) {
-        world->relayoutToWindow();
+        world->relayoutChartArea();
     }
 }
 

@@ -20,7 +20,6 @@
 
 #include <cstring>
 #include <set>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -103,24 +102,7 @@ const ExtenEntry* ResourcesMgr::findExtenEntry(const std::string& name) const
 
 std::unique_ptr<CCmdPacket> ResourcesMgr::openExtenPacket(const std::string& name, uint8_t key) const
 {
-    const ExtenEntry* entry = findExtenEntry(name);
-    if (entry == nullptr)
-        return nullptr;
-    // A record stream counts its bytes in 31 bits.
-    if (entry->length > uint32_t(std::numeric_limits<int32_t>::max())) {
-        APPLOG(applog::LOG_LEVEL_ERROR, "exten entry too large:%s", name.c_str());
-        return nullptr;
-    }
-    // Each caller scrambles its own copy, so that opening an entry twice
-    // gives the same bytes both times.
-    auto* copy = new uint8_t[entry->length > 0 ? entry->length : 1];
-    if (entry->length > 0)
-        std::memcpy(copy, entry->data, entry->length);
-    auto packet = std::make_unique<CCmdPacket>();
-    packet->initWithBuffer(copy, int32_t(entry->length), true);
-    if (key != 0)
-        packet->xorAll(key);
-    return packet;
+    return m_extendFile ? m_extendFile->openPacket(name, key) : nullptr;
 }
 
 engine::Texture2D* ResourcesMgr::addImageFormExtenFile(const std::string& name)

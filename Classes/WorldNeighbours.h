@@ -202,6 +202,8 @@ public:
     virtual void restoreLayout() = 0;
     // The full-screen pane fills the chart area of the window's size.
     virtual void layoutFullScreenWindow(float width, float height, float top) = 0;
+    // The full-screen pane moves to fill the present chart area in the time.
+    virtual void fitFullScreenWindow(float seconds) = 0;
     virtual bool hasShownWindows() const = 0;
 };
 

@@ -326,21 +326,27 @@ void WorldScene::onWindowResized(float width, float height)
     // A dock that the mini window holds is sized by that window.
     if (m_dockMaster != nullptr && m_dockMaster->getParent() == this)
         m_dockMaster->setHostSize(mini ? 0 : m_dockMaster->getContentSize().width, columnHeight);
-    if (m_bottomPaneMaster != nullptr) {
-        m_bottomPaneMaster->setHostSize(width - leftColumnWidth(), m_bottomPaneMaster->getContentSize().height);
-        m_bottomPaneMaster->setPosition(leftColumnWidth(), statusHeight);
-    }
-    if (ChartLayouts* layouts = WorldNeighbours::layouts(); layouts != nullptr && layouts->hasShownWindows()) {
-        if (m_fullScreen)
-            layouts->layoutFullScreenWindow(width, height, m_topBarHeight);
-        else
-            layouts->layoutChartWindows(false, 0, false);
-    }
+    relayoutChartArea();
     if (m_quoteWall != nullptr && !mini)
         m_quoteWall->relayout(width, height);
     hideTips();
     if (PopupLayer::exists())
         PopupLayer::getInstance()->closeLayoutPanels();
+}
+
+void WorldScene::relayoutChartArea()
+{
+    const engine::Size& window = getContentSize();
+    if (m_bottomPaneMaster != nullptr) {
+        m_bottomPaneMaster->setHostSize(window.width - leftColumnWidth(), m_bottomPaneMaster->getContentSize().height);
+        m_bottomPaneMaster->setPosition(leftColumnWidth(), kStatusBarHeight * Quorvan::UIScale);
+    }
+    if (ChartLayouts* layouts = WorldNeighbours::layouts(); layouts != nullptr && layouts->hasShownWindows()) {
+        if (m_fullScreen)
+            layouts->layoutFullScreenWindow(window.width, window.height, m_topBarHeight);
+        else
+            layouts->layoutChartWindows(false, 0, false);
+    }
 }
 
 // ---- input, cursor, serial

@@ -118,6 +118,8 @@ public:
     static constexpr uint32_t COPYDATA_FLOATER_CLOSED = 68;
     // The start requests are looked at this long after the layout is back.
     static constexpr float kStartupTargetsDelay = 1.0f;
+    // The panes follow a dock that appears or goes in this time.
+    static constexpr float kDockFollowSeconds = 0.15f;
 
     // Posted after every advanced quote, with an AdvanceUpdate.
     static constexpr const char* kAdvanceEvent = "updateAdvance";
@@ -154,6 +156,7 @@ public:
     // in its normal form.
     static bool isMiniWindowMode();
     // Toggles a docked panel; with save the setting of its type follows.
+    // A dock that appears or goes moves the panes and stores the layout.
     void switchLeftPanel(int type, bool save);
 
     LeftPanel* getLeftPanel() const { return m_leftColumn; }
@@ -320,6 +323,10 @@ public:
     void enterLayout();
     // onWindowResized at the window's current size.
     void relayoutToWindow();
+    // The bottom panes and the chart panes laid out again in the present
+    // window, as a dock that changed its width leaves it: unlike a resize,
+    // the popups stay where they are.
+    void relayoutChartArea();
     void confirmCloseChartWindow(ChartPane* pane) override;
     void removeChartSymbol(ChartPane* pane, bool save) override;
     ChartPane* getPaneToClose() const { return m_paneToClose; }
@@ -422,6 +429,9 @@ private:
     // does not exist.
     DockedPanel* dockedPanel(int type) const;
     void toggleQuoteWall();
+    // With a pane selected, the panes (or the full-screen pane) move into
+    // the chart area that the dock left, and the layout is stored.
+    void followDock();
     // The popup into the mini window in mini-window mode, else into the
     // node at the z-order; centred in its window.
     void placePopup(PopuPanelBase* popup, engine::Node* parent, int zOrder, bool mainWindow);

@@ -105,11 +105,26 @@ void WorldScene::switchLeftPanel(int type, bool save)
             showLaterScreenNotice();
         return;
     }
+    const bool dockWasShown = m_dockMaster->isPanelShown();
     const bool shown = m_dockMaster->togglePanel(panel->getPanel());
     if (m_leftColumn != nullptr)
         m_leftColumn->setButtonSelected(type, shown);
     if (save)
         setting->set(shown);
+    if (m_dockMaster->isPanelShown() != dockWasShown)
+        followDock();
+}
+
+void WorldScene::followDock()
+{
+    ChartWindows* charts = WorldNeighbours::charts();
+    ChartLayouts* layouts = WorldNeighbours::layouts();
+    if (charts == nullptr || layouts == nullptr || charts->getCurrentChartWindow() == nullptr)
+        return;
+    if (m_fullScreen)
+        layouts->fitFullScreenWindow(kDockFollowSeconds);
+    else
+        layouts->layoutChartWindows(false, kDockFollowSeconds, true);
 }
 
 void WorldScene::toggleQuoteWall()

@@ -1,8 +1,12 @@
 #include "Classes/DataBase/CExtendFile.h"
 
+#include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/core/FileUtils.h"
+
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -130,4 +134,26 @@ void CExtendFile::exportEntries(const std::string& folder) const
         APPLOG(applog::LOG_LEVEL_INFO, "Export file:[%d]%s", index, name.c_str());
         ++index;
     }
+}
+
+std::unique_ptr<CCmdPacket> CExtendFile::openPacket(const std::string& name, uint8_t key) const
+{
+    const ExtenEntry* entry = findEntry(name);
+    if (entry == nullptr)
+        return nullptr;
+    // A record stream counts its bytes in 31 bits.
+    if (entry->length > uint32_t(std::numeric_limits<int32_t>::max())) {
+        APPLOG(applog::LOG_LEVEL_ERROR, "exten entry too large:%s", name.c_str());
+        return nullptr;
+    }
+    // Each caller scrambles its own copy, so that opening an entry twice
+    // gives the same bytes both times.
+    auto* copy = new uint8_t[entry->length > 0 ? entry->length : 1];
+    if (entry->length > 0)
+        std::memcpy(copy, entry->data, entry->length);
+    auto packet = std::make_unique<CCmdPacket>();
+    packet->initWithBuffer(copy, int32_t(entry->length), true);
+    if (key != 0)
+        packet->xorAll(key);
+    return packet;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+class CCmdPacket;
+
 // One entry of the resource pack: its name and its bytes inside the pack's
 // buffer (valid while the pack that made it lives).
 struct ExtenEntry {
@@ -37,6 +39,10 @@ public:
 
     // The entry of exactly that name, or null.
     const ExtenEntry* findEntry(const std::string& name) const;
+    // A packet over a copy of the entry's bytes, each XORed with the key
+    // unless it is 0; null for an unknown entry or one too large for a
+    // packet.
+    std::unique_ptr<CCmdPacket> openPacket(const std::string& name, uint8_t key) const;
     size_t getEntryCount() const { return m_index.size(); }
 
 private:

@@ -7,9 +7,6 @@
 #include "Classes/DataBase/DataBaseFiles.h"
 #include "Classes/DataBase/DataBasePack.h"
 
-#include <cstring>
-#include <limits>
-
 namespace {
 
 CExtendFile& pack()
@@ -20,18 +17,7 @@ CExtendFile& pack()
 
 std::unique_ptr<CCmdPacket> openEntry(const std::string& name, uint8_t key)
 {
-    const ExtenEntry* entry = pack().findEntry(name);
-    if (!entry || entry->length > uint32_t(std::numeric_limits<int32_t>::max()))
-        return nullptr;
-    // The reader scrambles its own copy.
-    auto* copy = new uint8_t[entry->length > 0 ? entry->length : 1];
-    if (entry->length > 0)
-        std::memcpy(copy, entry->data, entry->length);
-    auto packet = std::make_unique<CCmdPacket>();
-    packet->initWithBuffer(copy, int32_t(entry->length), true);
-    if (key != 0)
-        packet->xorAll(key);
-    return packet;
+    return pack().openPacket(name, key);
 }
 
 }  // namespace

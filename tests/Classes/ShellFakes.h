@@ -210,6 +210,7 @@ public:
     void reorderChartWindows(const std::vector<StockButton*>&, ChartPane*) override {}
     void restoreLayout() override { ++restored; }
     void layoutFullScreenWindow(float, float, float) override {}
+    void fitFullScreenWindow(float) override {}
     bool hasShownWindows() const override { return false; }
 
     std::vector<ChartPane*> shown;

@@ -193,6 +193,16 @@ void ChartLayoutBinder::layoutFullScreenWindow(float width, float height, float 
     m_manager->layoutFullScreenWindow(width, height, top);
 }
 
+void ChartLayoutBinder::fitFullScreenWindow(float seconds)
+{
+    WorldScene* world = scene();
+    ChartWindow* pane = m_manager->getSelectedWindow();
+    if (world == nullptr || pane == nullptr || !world->isFullScreen())
+        return;
+    const Rect area = world->getChartArea();
+    pane->animateTo(seconds, area.origin, area.size);
+}
+
 bool ChartLayoutBinder::hasShownWindows() const
 {
     return !m_manager->getShownWindows().empty();

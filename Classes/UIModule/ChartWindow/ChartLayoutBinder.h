@@ -38,6 +38,7 @@ public:
     void reorderChartWindows(const std::vector<StockButton*>& tabs, ChartPane* current) override;
     void restoreLayout() override;
     void layoutFullScreenWindow(float width, float height, float top) override;
+    void fitFullScreenWindow(float seconds) override;
     bool hasShownWindows() const override;
 
     // The saved panes back into the manager; the saved layout id (0 when

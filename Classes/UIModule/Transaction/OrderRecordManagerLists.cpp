@@ -124,10 +124,17 @@ void OrderRecordManager::rebuildHistory()
                          (m_flags.rangeFirstTime <= start && m_flags.rangeLastTime >= end);
 
     if (!m_newlyClosed.empty()) {
+        // A page's tickets mostly lie beyond one end of those kept (a later
+        // page, or an older one): they go in where they start, and only the
+        // kept tickets among their times are merged with them.
         std::sort(m_newlyClosed.begin(), m_newlyClosed.end(), LaterFirst());
-        const size_t before = m_closed.size();
-        m_closed.insert(m_closed.end(), m_newlyClosed.begin(), m_newlyClosed.end());
-        std::inplace_merge(m_closed.begin(), m_closed.begin() + std::ptrdiff_t(before), m_closed.end(), LaterFirst());
+        const auto first = std::lower_bound(m_closed.begin(), m_closed.end(), m_newlyClosed.front(), LaterFirst());
+        const auto last = std::upper_bound(first, m_closed.end(), m_newlyClosed.back(), LaterFirst());
+        const std::ptrdiff_t from = first - m_closed.begin();
+        const std::ptrdiff_t at = last - m_closed.begin();
+        m_closed.insert(last, m_newlyClosed.begin(), m_newlyClosed.end());
+        std::inplace_merge(m_closed.begin() + from, m_closed.begin() + at,
+                           m_closed.begin() + at + std::ptrdiff_t(m_newlyClosed.size()), LaterFirst());
         m_newlyClosed.clear();
     }
     m_historyRows.clear();

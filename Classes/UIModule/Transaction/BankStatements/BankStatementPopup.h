@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Common/LivingInstance.h"
 #include "Classes/ShellServices/ReSizeNode.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 
@@ -31,6 +32,13 @@ public:
     // Places the popup at the window's centre on the popup layer and shows
     // it; false (the popup dropped) without a layer.
     static bool showCentred(BankStatementPopup* popup);
+    // Makes a popup of the kind and shows it centred, unless one lives.
+    template <class Popup>
+    static void openOne()
+    {
+        if (LivingInstance<Popup>::get() == nullptr)
+            showCentred(Popup::create());
+    }
     // "%d-%02d-%02d" of the date, and the date of such a text (false for a
     // text that is none).
     static std::string dayText(int year, int month, int day);

@@ -19,8 +19,6 @@
 using namespace engine;
 using namespace BankPanelKit;
 
-BusinessCrashFlow* BusinessCrashFlow::s_instance = nullptr;
-
 namespace {
 
 constexpr int kFilterZ = 20;
@@ -48,25 +46,13 @@ void BusinessCrashFlow::install()
 
 void BusinessCrashFlow::openPanel()
 {
-    if (s_instance == nullptr)
-        showCentred(create());
+    openOne<BusinessCrashFlow>();
 }
 
 BusinessCrashFlow* BusinessCrashFlow::create()
 {
     auto* page = new BusinessCrashFlow();
     return autoreleasedIf(page, page->init());
-}
-
-BusinessCrashFlow::BusinessCrashFlow()
-{
-    s_instance = this;
-}
-
-BusinessCrashFlow::~BusinessCrashFlow()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 Size BusinessCrashFlow::getPanelSize() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Common/LivingInstance.h"
 #include "Classes/UIModule/Transaction/BankStatements/BankStatementPage.h"
 
 #include <array>
@@ -27,7 +28,7 @@ public:
     static void install();
     // Autoreleased; null when it cannot be made.
     static BusinessCrashFlow* create();
-    static BusinessCrashFlow* getInstance() { return s_instance; }
+    static BusinessCrashFlow* getInstance() { return LivingInstance<BusinessCrashFlow>::get(); }
 
     virtual engine::Size getPanelSize() const;
     virtual void buildDateFilter();
@@ -46,14 +47,12 @@ public:
     const std::string& getPagingKey() const { return m_pagingKey; }
 
 protected:
-    BusinessCrashFlow();
-    ~BusinessCrashFlow() override;
+    BusinessCrashFlow() = default;
 
     virtual bool init();
 
 private:
-    static BusinessCrashFlow* s_instance;
-
+    LivingInstance<BusinessCrashFlow> m_living{this};
     void addFeeRow(const std::string& date, const char* kindKey, int64_t amount, int index);
     void addLoadMoreRow(int index);
     void ask(const std::string& begin, const std::string& end);

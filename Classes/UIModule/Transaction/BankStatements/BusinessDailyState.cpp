@@ -17,8 +17,6 @@
 using namespace engine;
 using namespace BankPanelKit;
 
-BusinessDailyState* BusinessDailyState::s_instance = nullptr;
-
 const char* const BusinessDailyState::kRowKeys[kRowCount] = {
     "DailyStatement_title_0", "DailyStatement_title_1", "DailyStatement_title_2",
     "DailyStatement_title_3", "DailyStatement_title_4", "DailyStatement_title_5",
@@ -40,25 +38,13 @@ constexpr const char* kNoDate = "--/--/--";
 
 void BusinessDailyState::openPanel()
 {
-    if (s_instance == nullptr)
-        showCentred(create());
+    openOne<BusinessDailyState>();
 }
 
 BusinessDailyState* BusinessDailyState::create()
 {
     auto* page = new BusinessDailyState();
     return autoreleasedIf(page, page->init());
-}
-
-BusinessDailyState::BusinessDailyState()
-{
-    s_instance = this;
-}
-
-BusinessDailyState::~BusinessDailyState()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 std::string BusinessDailyState::firstDate(int64_t serverTime)

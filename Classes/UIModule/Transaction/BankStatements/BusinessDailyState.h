@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Common/LivingInstance.h"
 #include "Classes/UIModule/Transaction/BankStatements/BankStatementPage.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     // Opens the page centred on the popup layer; nothing while one exists.
     static void openPanel();
     static BusinessDailyState* create();
-    static BusinessDailyState* getInstance() { return s_instance; }
+    static BusinessDailyState* getInstance() { return LivingInstance<BusinessDailyState>::get(); }
     // The day the page opens on at that server time (seconds since 1970).
     static std::string firstDate(int64_t serverTime);
 
@@ -42,14 +43,12 @@ public:
     PanelButton* getDateButton() const { return m_dateButton; }
 
 protected:
-    BusinessDailyState();
-    ~BusinessDailyState() override;
+    BusinessDailyState() = default;
 
     virtual bool init();
 
 private:
-    static BusinessDailyState* s_instance;
-
+    LivingInstance<BusinessDailyState> m_living{this};
     bool addDateButton();
     void addRow(const std::string& key, const std::string& text);
     void ask(const std::string& date);

@@ -27,7 +27,6 @@
 using namespace engine;
 using namespace BankPanelKit;
 
-BusinessExportHistory* BusinessExportHistory::s_instance = nullptr;
 BusinessExportHistory::FolderChooser BusinessExportHistory::s_folderChooser;
 const std::array<const char*, 2> BusinessExportHistory::kMarketKeys = {"market_id_0", "market_id_1"};
 
@@ -40,8 +39,7 @@ constexpr const char* kDefaultUrl = "https://www.quorvan.example:8080/delegate/e
 
 void BusinessExportHistory::openPanel()
 {
-    if (s_instance == nullptr)
-        showCentred(create());
+    openOne<BusinessExportHistory>();
 }
 
 BusinessExportHistory* BusinessExportHistory::create()
@@ -53,17 +51,6 @@ BusinessExportHistory* BusinessExportHistory::create()
 void BusinessExportHistory::setFolderChooser(const FolderChooser& chooser)
 {
     s_folderChooser = chooser;
-}
-
-BusinessExportHistory::BusinessExportHistory()
-{
-    s_instance = this;
-}
-
-BusinessExportHistory::~BusinessExportHistory()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 bool BusinessExportHistory::init()

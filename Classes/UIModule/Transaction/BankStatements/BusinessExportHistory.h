@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Common/LivingInstance.h"
 #include "Classes/UIModule/Transaction/BankStatements/BankStatementPopup.h"
 
 #include <array>
@@ -35,7 +36,7 @@ public:
     // Opens the popup centred on the popup layer; nothing while one exists.
     static void openPanel();
     static BusinessExportHistory* create();
-    static BusinessExportHistory* getInstance() { return s_instance; }
+    static BusinessExportHistory* getInstance() { return LivingInstance<BusinessExportHistory>::get(); }
     // The desktop's folder chooser unless a test puts another in its place
     // (null: the desktop's again).
     static void setFolderChooser(const FolderChooser& chooser);
@@ -64,13 +65,12 @@ public:
     DropList* getMarketList() const { return m_marketList; }
 
 protected:
-    BusinessExportHistory();
-    ~BusinessExportHistory() override;
+    BusinessExportHistory() = default;
 
     virtual bool init();
 
 private:
-    static BusinessExportHistory* s_instance;
+    LivingInstance<BusinessExportHistory> m_living{this};
     static FolderChooser s_folderChooser;
     static const std::array<const char*, 2> kMarketKeys;
 

@@ -9,11 +9,9 @@
 using namespace engine;
 using namespace BankPanelKit;
 
-CrashFlowFilter* CrashFlowFilter::s_instance = nullptr;
-
 void CrashFlowFilter::openPanel(const std::string& begin, const std::string& end, const Confirm& confirm)
 {
-    if (s_instance != nullptr)
+    if (getInstance() != nullptr)
         return;
     CrashFlowFilter* filter = create();
     if (filter == nullptr)
@@ -27,17 +25,6 @@ CrashFlowFilter* CrashFlowFilter::create()
 {
     auto* filter = new CrashFlowFilter();
     return autoreleasedIf(filter, filter->init());
-}
-
-CrashFlowFilter::CrashFlowFilter()
-{
-    s_instance = this;
-}
-
-CrashFlowFilter::~CrashFlowFilter()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 bool CrashFlowFilter::init()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Common/LivingInstance.h"
 #include "Classes/UIModule/Transaction/BankStatements/BankStatementPopup.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ public:
     // nothing while one exists.
     static void openPanel(const std::string& begin, const std::string& end, const Confirm& confirm);
     static CrashFlowFilter* create();
-    static CrashFlowFilter* getInstance() { return s_instance; }
+    static CrashFlowFilter* getInstance() { return LivingInstance<CrashFlowFilter>::get(); }
 
     // Only when both texts are given: kept and shown.
     void setDates(const std::string& begin, const std::string& end);
@@ -31,14 +32,12 @@ public:
     const std::string& getEnd() const { return m_end; }
 
 protected:
-    CrashFlowFilter();
-    ~CrashFlowFilter() override;
+    CrashFlowFilter() = default;
 
     virtual bool init();
 
 private:
-    static CrashFlowFilter* s_instance;
-
+    LivingInstance<CrashFlowFilter> m_living{this};
     std::string m_begin;
     std::string m_end;
     Confirm m_confirm;

@@ -1,12 +1,15 @@
 #include "ChartFixture.h"
 #include "FloaterWindow.h"
+#include "Classes/WorldFakes.h"
 
 #include "Classes/ChartLayoutTable.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/DataBaseTestSupport.h"
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/LayoutCell.h"
 #include "Classes/LeftPanelMaster.h"
+#include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
 #include "Classes/WorldScene.h"
@@ -344,6 +347,89 @@ TEST_F(ChartLayoutBinderTest, RestoringNinePanesWritesTheFloatersListOnceWithAll
     manager->getShownWindows().front()->setStock(symbol("HSI.INDEX"), false);
     floater.receive(1);
     EXPECT_EQ(floater.received, std::vector<uint32_t>{1033});
+}
+
+// The same scene with a watch-list dock (380 wide, 382 with its gap)
+// beside the left column.
+class ChartDockTest : public ChartLayoutBinderTest {
+protected:
+    void SetUp() override
+    {
+        WorldNeighbours::favoritePanel = [this](const engine::Color3B& colour, const Size& size) -> WatchList* {
+            return FakeWatchList::make<FakeWatchList>(dockLog, colour, size);
+        };
+        ChartLayoutBinderTest::SetUp();
+        ASSERT_NE(world->getFavoritePanel(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        ChartLayoutBinderTest::TearDown();
+        WorldNeighbours::favoritePanel = nullptr;
+    }
+
+    WorldLog dockLog;
+};
+
+// A dock is not a resize: the panes move and the layout is stored, while
+// an open period picker and a popup the user moved aside stay as they are.
+TEST_F(ChartDockTest, ADockThatAppearsOrGoesMovesThePanesAndStoresTheLayoutButLeavesThePopups)
+{
+    world->setLayout(1, true);
+    advance(0.3f);
+    SelectTimePanel* picker = SelectTimePanel::create(SkinDataBase::getCurColor(7), Size(300, 280));
+    ASSERT_NE(picker, nullptr);
+    scene->addChild(picker, 8881);
+    picker->showFor(manager->getSelectedWindow());
+    PopuPanelBase* aside = PopuPanelBase::create(engine::Color3B::WHITE, Size(200, 100), false);
+    ASSERT_NE(aside, nullptr);
+    scene->addChild(aside, 8881);
+    aside->showPanel();
+    aside->setPosition(10, 20);
+    SettingData* settings = SettingData::getInstance();
+
+    const struct {
+        const char* name;
+        Box area;
+        std::vector<Box> panes;
+    } steps[] = {
+        // cw = (557 - 3) / 2.
+        {"shown", {443, 30, 557, 586}, {{443, 30, 277, 586}, {723, 30, 277, 586}}},
+        {"hidden", {61, 30, 939, 586}, {{61, 30, 468, 586}, {532, 30, 468, 586}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        settings->setWindowsChanged(false);
+        settings->layutType.set(5);
+        world->switchLeftPanel(WorldScene::kFavorites, false);
+        EXPECT_EQ(boxOf(world->getChartArea()), step.area);
+        EXPECT_EQ(panes(), step.panes);
+        EXPECT_TRUE(settings->isWindowsChanged());
+        EXPECT_EQ(settings->layutType.get(), 1);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->getTarget(), manager->getSelectedWindow());
+        EXPECT_EQ(aside->getPosition(), Vec2(10, 20));
+    }
+    aside->hidePanel();
+    picker->hidePanel();
+}
+
+TEST_F(ChartDockTest, TheFullScreenPaneFillsTheRoomADockLeaves)
+{
+    world->setLayout(1, true);
+    advance(0.3f);
+    ChartWindow* pane = manager->getSelectedWindow();
+    world->setFullScreenWindow(pane);
+    advance(0.3f);
+    ASSERT_TRUE(world->isFullScreen());
+    EXPECT_EQ(boxOf(pane), Box(61, 30, 939, 586));
+    world->switchLeftPanel(WorldScene::kFavorites, false);
+    advance(0.3f);
+    EXPECT_EQ(boxOf(pane), Box(443, 30, 557, 586));
+    EXPECT_TRUE(world->isFullScreen());
+    world->switchLeftPanel(WorldScene::kFavorites, false);
+    advance(0.3f);
+    EXPECT_EQ(boxOf(pane), Box(61, 30, 939, 586));
 }
 
 }  // namespace

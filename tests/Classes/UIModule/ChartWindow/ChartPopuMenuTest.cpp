@@ -37,6 +37,7 @@ protected:
     {
         menu->removeFromParent();
         SettingData::getInstance()->initItems();
+        SettingData::getInstance()->clearWindowTemplates();
         UserData::getInstance()->setLoginType(0);
         ChartTest::TearDown();
     }

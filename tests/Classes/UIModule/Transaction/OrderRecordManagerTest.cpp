@@ -286,6 +286,32 @@ TEST_F(OrderRecordManagerTest, ClosedTicketsOfEqualOpenTimesAreAllKept)
     EXPECT_EQ(keysOf(store()->getHistoryList(0, false)), (Texts{"2024/3/5", "x", "y", "z", "historyEnd"}));
 }
 
+// Tickets closed after a rebuild join the kept ones in their places: a later
+// page, an older one, some among the kept ones and at their very times, and
+// a page beyond both ends.
+TEST_F(OrderRecordManagerTest, TicketsOfALaterPageJoinTheKeptOnesInTheirPlaces)
+{
+    ZoneGuard local("UTC");
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, int>> tickets;  // id, hour
+        Texts rows;
+    } pages[] = {
+        {"first", {{"d", 8}, {"b", 10}}, {"2024/3/5", "b", "d", "historyEnd"}},
+        {"later", {{"a", 11}}, {"2024/3/5", "a", "b", "d", "historyEnd"}},
+        {"older", {{"e", 7}}, {"2024/3/5", "a", "b", "d", "e", "historyEnd"}},
+        {"among", {{"c", 9}, {"bb", 10}}, {"2024/3/5", "a", "b", "bb", "c", "d", "e", "historyEnd"}},
+        {"both ends", {{"f", 6}, {"z", 12}, {"cc", 8}},
+         {"2024/3/5", "z", "a", "b", "bb", "c", "cc", "d", "e", "f", "historyEnd"}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        for (const auto& [id, hour] : page.tickets)
+            ASSERT_TRUE(take(report(id, '6', utcMs(2024, 3, 5, hour, 0))));
+        EXPECT_EQ(keysOf(store()->getHistoryList(0, true)), page.rows);
+    }
+}
+
 TEST_F(OrderRecordManagerTest, TheDateFilterKeepsTheDaysOfTheRange)
 {
     ASSERT_TRUE(take(report("a", '6', utcMs(2024, 3, 5, 10, 0))));

@@ -377,8 +377,6 @@ void DrawingKLine::resetView()
     m_flingVelocity = 0;
     m_scrollStep = 0;
     m_targetZoom = 10;
-    m_candleHalfWidth = 5;
-    m_wickWidth = 2;
     m_dragging = m_flinging = m_needsRange = m_userMoved = false;
     m_wheelCount = 0;
     m_needsLayout = true;
@@ -386,8 +384,9 @@ void DrawingKLine::resetView()
     m_pinching = false;
     m_decorations->hideLastPrice();
     m_decorations->loadInfoTemplates();
-    // The zoom stays, and so does its bar spacing: both grids step by it.
-    applyZoomSpacing(nullptr);
+    // The zoom stays: the bar spacing and the candle widths are the zoom's
+    // (both grids step by the spacing).
+    applyZoom(nullptr);
 }
 
 // ---- horizontal origin

@@ -684,3 +684,28 @@ TEST_F(MiniWindowTest, ASceneStartedInMiniWindowModeTakesTheDockAndGetsItBackWhe
 }
 
 }  // namespace
+
+// Left and entered again, the mode shows the dock in the mini window's
+// content area: the dock's slide-out at the leave must not carry it away
+// after the entry shows it.
+TEST_F(MiniWindowTest, EnteredAgainTheModeShowsTheDockInTheContentArea)
+{
+    FakeGLView* main = nullptr;
+    MiniWindow* window = openInMiniMode(main);
+    ASSERT_NE(window, nullptr);
+    LeftPanelMaster* dock = window->getLeftPanelMaster();
+    ASSERT_NE(dock, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        advance(1.0f);
+        frame(window);
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_EQ(dock->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(selectedTabs(window), std::vector<int>{MiniWindow::kFavoritesTab});
+        advance(0.55f);
+        window->setMiniMode(false, true);
+        advance(1.0f);
+        frame(window);
+        window->setMiniMode(true, true);
+    }
+}

@@ -174,12 +174,14 @@ void LeftPanelMaster::showPanel()
     leaveShown();
     m_shown = true;
     s_dockWidth = getContentSize().width;
+    // A slide-out still running would carry the dock away and hide it
+    // after this show.
+    stopActionByTag(kSlideTag);
     if (m_miniMode) {
         setPositionX(0);
     } else {
         const float scale = Quorvan::UIScale;
         setPositionX(-getContentSize().width);
-        stopActionByTag(kSlideTag);
         Action* slide = MoveTo::create(kSlideInSeconds, Vec2(float(int(WorldScene::kLeftColumnWidth * scale +
                                                                              kPanelGap * scale)),
                                                              rowY()));

@@ -297,6 +297,10 @@ void MiniWindow::requestClose()
 
 void MiniWindow::minimize()
 {
+    if (standsInForMainWindow()) {
+        iconify();
+        return;
+    }
     m_minimizing = true;
     SubWindow::minimize();
     m_minimizing = false;

@@ -98,7 +98,9 @@ public:
     // Closing the window only hides it.
     void requestClose() override;
     // Minimising takes the window off the screen alone: the panels and
-    // their flags stay for its return.
+    // their flags stay for its return. Standing in for the main window it
+    // goes to the taskbar, as the main window would, and the main window
+    // stays away: restoring brings back this window at its size.
     void minimize() override;
     // The native window hidden, nothing else.
     void hideWindowOnly();
@@ -174,9 +176,11 @@ private:
     void leaveMiniMode(bool withPanel);
     void releaseSwitchGuard(float elapsed);
     // In mini-window mode the main window is off the screen while this
-    // window is on it; whenever this window goes, the main window comes
-    // back, so the program is never left without a window to reach.
+    // window is on it or minimised (then with a taskbar entry of its own);
+    // whenever this window goes otherwise, the main window comes back, so
+    // the program is never left without a window to reach.
     void followMainWindow();
+    bool standsInForMainWindow() const;
     // hide(), and the main window back unless the program is ending.
     void hideWindow(bool mainBack);
     // Null when the window holds no tab of the tag.

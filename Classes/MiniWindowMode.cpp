@@ -10,6 +10,7 @@
 #include "Classes/WorldScene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
+#include "engine/platform/DesktopHelpers.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/GLView.h"
@@ -64,10 +65,17 @@ void MiniWindow::setMiniMode(bool on, bool withPanel)
     followMainWindow();
 }
 
+bool MiniWindow::standsInForMainWindow() const
+{
+    return WorldScene::isMiniWindowMode() && (isSceneVisible() || isMinimized());
+}
+
 void MiniWindow::followMainWindow()
 {
     engine::GLView* main = engine::Director::getInstance()->getOpenGLView();
-    const bool standingIn = WorldScene::isMiniWindowMode() && isSceneVisible();
+    const bool standingIn = standsInForMainWindow();
+    if (engine::GLView* view = getGLView())
+        showInTaskbar(view->getNativeWindow(), standingIn);
     if (main == nullptr)
         return;
     // Read from the view, not only remembered here: another start of the

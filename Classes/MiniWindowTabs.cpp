@@ -81,9 +81,6 @@ void MiniWindow::onTabClicked(LangLabelButton* tab)
     if (tab == nullptr)
         return;
     activate();
-    // Before its first frame the window has no running scene to show by.
-    if (getRunningScene() == nullptr && !m_scene->isVisible())
-        show();
     const bool wasSelected = tab->isChecked();
     bool sync = true;
     SettingData* settings = SettingData::getInstance();

@@ -120,8 +120,8 @@ void SubWindow::hide()
         wndHideWindow(m_glView->getWindow());
         m_glView->getShadow()->hide();
     }
-    if (m_runningScene)
-        m_runningScene->setVisible(false);
+    if (Scene* scene = shownScene())
+        scene->setVisible(false);
 }
 
 void SubWindow::show()
@@ -131,8 +131,8 @@ void SubWindow::show()
         wndShowWindow(m_glView->getWindow());
         wndFocusWindow(m_glView->getWindow());
     }
-    if (m_runningScene)
-        m_runningScene->setVisible(true);
+    if (Scene* scene = shownScene())
+        scene->setVisible(true);
 }
 
 void SubWindow::activate()
@@ -143,7 +143,7 @@ void SubWindow::activate()
         else
             wndFocusWindow(m_glView->getWindow());
     }
-    if (m_runningScene && !m_runningScene->isVisible())
+    if (Scene* scene = shownScene(); scene != nullptr && !scene->isVisible())
         show();
 }
 
@@ -151,6 +151,13 @@ void SubWindow::minimize()
 {
     m_minimized = true;
     hide();
+}
+
+void SubWindow::iconify()
+{
+    m_minimized = true;
+    if (m_glView)
+        wndIconifyWindow(m_glView->getWindow());
 }
 
 void SubWindow::restoreFromMinimize()
@@ -190,7 +197,7 @@ void SubWindow::drawScene()
 {
     if (m_nextScene)
         Director::switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
-    if (!isSceneVisible())
+    if (!isSceneVisible() || m_minimized)
         return;
     const int64_t frameStart = m_director->getCurrentTime();
     m_frameDeltaTime = m_lastFrameStart ? float(frameStart - m_lastFrameStart) / 1e9f : 0;
@@ -287,7 +294,13 @@ void SubWindow::replaceScene(Scene* scene)
     m_nextScene = scene;
 }
 
-bool SubWindow::isSceneVisible() const { return m_runningScene && m_runningScene->isVisible(); }
+Scene* SubWindow::shownScene() const { return m_runningScene ? m_runningScene : m_nextScene; }
+
+bool SubWindow::isSceneVisible() const
+{
+    Scene* scene = shownScene();
+    return scene != nullptr && scene->isVisible();
+}
 
 Size SubWindow::getWinSizeInPixels() const
 {

@@ -33,15 +33,20 @@ public:
     SubWindow();
     ~SubWindow() override;
 
-    // Hides the window and its shadow; the running scene becomes invisible.
+    // Hides the window and its shadow; its scene (the running one, or the
+    // one waiting for the first frame) becomes invisible.
     virtual void hide();
-    // Shows the shadow and the window (raised and focused); the running
-    // scene becomes visible.
+    // Shows the shadow and the window (raised and focused); its scene
+    // becomes visible.
     virtual void show();
-    // Restores a minimised window, else focuses it; a running scene that is
+    // Restores a minimised window, else focuses it; a scene that is
     // invisible is then shown.
     virtual void activate();
+    // Minimised by hiding: for a window without a taskbar entry.
     virtual void minimize();
+    // Minimised by the window manager, which keeps it in the taskbar; no
+    // frames are drawn until it is restored.
+    void iconify();
     virtual void restoreFromMinimize();
     // The window is removed and released at its next tick.
     void requestClose() override;
@@ -99,6 +104,8 @@ public:
     void initMatrixStack() { m_matrixStacks.init(); }
 
 private:
+    // The running scene, or before the first frame the scene waiting for it.
+    Scene* shownScene() const;
     // Brings the statistics labels up to date and draws them.
     void showStats();
     void createStatsLabel();

@@ -13,6 +13,9 @@
 #include "engine/window/GLViewLayer.h"
 #include "engine/window/layer/WindowLayer.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -125,6 +128,25 @@ protected:
             if (button->isChecked())
                 tags.push_back(button->getTag());
         return tags;
+    }
+
+    // Whether the window asks the desktop to leave it out of the taskbar.
+    static bool skipsTaskbar(os::NativeWindow window)
+    {
+        Display* display = wndGetNativeDisplay();
+        const Atom skip = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data);
+        bool found = false;
+        for (unsigned long i = 0; data != nullptr && i < count; ++i)
+            found = found || reinterpret_cast<Atom*>(data)[i] == skip;
+        if (data != nullptr)
+            XFree(data);
+        return found;
     }
 
     SettingData* settings = SettingData::getInstance();
@@ -296,12 +318,11 @@ TEST_F(MiniWindowTest, TheMainWindowLeavesTheScreenWhileTheMiniWindowStandsInFor
     EXPECT_TRUE(window->isSceneVisible());
     EXPECT_EQ(main->windowShown, std::vector<bool>{false});
 
-    // Closed, minimised or hidden by the program, the mini window gives the
-    // screen back; the mode stays, and the mini window's return takes the
-    // main window off again.
+    // Closed or hidden by the program, the mini window gives the screen
+    // back; the mode stays, and the mini window's return takes the main
+    // window off again.
     const std::pair<const char*, std::function<void()>> goings[] = {
         {"close", [&] { window->requestClose(); }},
-        {"minimise", [&] { window->minimize(); }},
         {"hide only", [&] { window->hideWindowOnly(); }},
     };
     for (const auto& [name, going] : goings) {
@@ -324,6 +345,60 @@ TEST_F(MiniWindowTest, TheMainWindowLeavesTheScreenWhileTheMiniWindowStandsInFor
     EXPECT_TRUE(director->isMainViewShown());
     EXPECT_FALSE(window->isSceneVisible());
     EXPECT_EQ(main->windowShown, std::vector<bool>{true});
+}
+
+// Entered before the mini window drew its first frame (the status bar's
+// button at the first use), the mode still takes the main window away.
+TEST_F(MiniWindowTest, EnteredBeforeItsFirstFrameTheModeStillTakesTheMainWindowAway)
+{
+    MiniWindow* window = MiniWindow::getInstance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getRunningScene(), nullptr);
+    FakeGLView* main = mainWindow();
+    settings->miniWindowOpen.set(false);
+    window->setMiniMode(true, true);
+    EXPECT_TRUE(window->isSceneVisible());
+    EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+    frame(window);
+    EXPECT_TRUE(window->isSceneVisible());
+    EXPECT_EQ(main->windowShown, std::vector<bool>{false});
+}
+
+// Standing in for the main window, the mini window minimises as the main
+// window would: into the taskbar, the main window staying away; restored, it
+// comes back alone and at its size.
+TEST_F(MiniWindowTest, MinimisedWhileStandingInItKeepsATaskbarEntryAndComesBackAlone)
+{
+    FakeGLView* main = nullptr;
+    MiniWindow* window = openInMiniMode(main);
+    ASSERT_NE(window, nullptr);
+    engine::GLViewImpl* view = viewOf(window);
+    ASSERT_NE(view, nullptr);
+    const auto inTaskbar = [&] { return !skipsTaskbar(view->getNativeWindow()); };
+    EXPECT_TRUE(pumpUntil(window, inTaskbar));
+    window->resize(Size(640, 700));
+    ASSERT_TRUE(pumpUntil(window, [&] { return window->getWinSize() == Size(640, 700); }));
+
+    window->minimize();
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(main->windowShown.empty());
+    EXPECT_TRUE(settings->miniWindowOpen.get());
+    EXPECT_TRUE(inTaskbar());
+
+    // The window manager's restore.
+    window->restoreFromMinimize();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isSceneVisible());
+    EXPECT_TRUE(main->windowShown.empty());
+    EXPECT_EQ(window->getWinSize(), Size(640, 700));
+
+    // Outside the mode it has no taskbar entry and minimises by hiding.
+    advance(0.55f);
+    window->setMiniMode(false, false);
+    window->show();
+    EXPECT_TRUE(pumpUntil(window, [&] { return !inTaskbar(); }));
+    window->minimize();
+    EXPECT_FALSE(window->isSceneVisible());
 }
 
 // Another start of the program brings the main window forward while the mini
@@ -609,3 +684,28 @@ TEST_F(MiniWindowTest, ASceneStartedInMiniWindowModeTakesTheDockAndGetsItBackWhe
 }
 
 }  // namespace
+
+// Left and entered again, the mode shows the dock in the mini window's
+// content area: the dock's slide-out at the leave must not carry it away
+// after the entry shows it.
+TEST_F(MiniWindowTest, EnteredAgainTheModeShowsTheDockInTheContentArea)
+{
+    FakeGLView* main = nullptr;
+    MiniWindow* window = openInMiniMode(main);
+    ASSERT_NE(window, nullptr);
+    LeftPanelMaster* dock = window->getLeftPanelMaster();
+    ASSERT_NE(dock, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        advance(1.0f);
+        frame(window);
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_EQ(dock->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(selectedTabs(window), std::vector<int>{MiniWindow::kFavoritesTab});
+        advance(0.55f);
+        window->setMiniMode(false, true);
+        advance(1.0f);
+        frame(window);
+        window->setMiniMode(true, true);
+    }
+}

@@ -50,10 +50,8 @@ bool ChartCapturePane::showSymbol(const std::string& code)
 
 void ChartCapturePane::setHorizontalScale(float scale)
 {
-    if (DrawingKLine* view = m_pane->getKLineView()) {
+    if (DrawingKLine* view = m_pane->getKLineView())
         view->setScale(scale, view->getVerticalScale());
-        view->applyZoom(nullptr);
-    }
 }
 
 void ChartCapturePane::changePeriod(int period)

@@ -342,6 +342,11 @@ void DrawingKLine::setScale(float zoom, float verticalScale)
 {
     m_zoom = zoom;
     m_verticalScale = verticalScale;
+    // The bar spacing, the candles and both grids follow the zoom: a stored
+    // zoom set before the bars arrive would otherwise keep the spacing of the
+    // last reset, and the grids' steps (chosen by zoom, measured in spacings)
+    // could grow taller than the pane.
+    applyZoom(nullptr);
 }
 
 void DrawingKLine::setPeriod(int period)
@@ -371,10 +376,7 @@ void DrawingKLine::resetView()
     m_midPrice = 0;
     m_flingVelocity = 0;
     m_scrollStep = 0;
-    m_barSpacing = 35;
     m_targetZoom = 10;
-    m_candleHalfWidth = 5;
-    m_wickWidth = 2;
     m_dragging = m_flinging = m_needsRange = m_userMoved = false;
     m_wheelCount = 0;
     m_needsLayout = true;
@@ -382,6 +384,9 @@ void DrawingKLine::resetView()
     m_pinching = false;
     m_decorations->hideLastPrice();
     m_decorations->loadInfoTemplates();
+    // The zoom stays: the bar spacing and the candle widths are the zoom's
+    // (both grids step by the spacing).
+    applyZoom(nullptr);
 }
 
 // ---- horizontal origin

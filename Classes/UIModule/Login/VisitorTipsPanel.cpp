@@ -124,8 +124,11 @@ void VisitorTipsPanel::placeAndShow()
 
 void VisitorTipsPanel::showPanel()
 {
-    PopuPanelBase::showPanel();
+    // Auto-close before the base shows it, so that it goes on the open
+    // stack: it holds the scene's keys while it shows, and Esc must reach it
+    // as it reaches any popup (else Esc did nothing until a press outside).
     setAutoClose(true);
+    PopuPanelBase::showPanel();
 }
 
 void VisitorTipsPanel::hidePanel()

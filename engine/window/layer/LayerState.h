@@ -157,6 +157,8 @@ struct WndWindow {
     bool ownMaximized = false;  // maximised by the layer itself (no window manager)
     int restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
     int x = 0, y = 0, width = 0, height = 0; // last known client geometry
+    bool placed = false;                     // the program chose where it first shows
+    int placedX = 0, placedY = 0;
     bool knownMaximized = false;             // as the last _NET_WM_STATE change said
     int lastCursorX = 0, lastCursorY = 0;
     int shownHit = 0;                      // hit code whose cursor is shown

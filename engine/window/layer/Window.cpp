@@ -203,6 +203,13 @@ void wndUpdateNormalHints(WndWindow* window, int width, int height)
             }
         }
     }
+    if (window->placed) {
+        // Without these a window manager places a new window by its own
+        // rules and drops the position the program asked for.
+        hints->flags |= PPosition | USPosition;
+        hints->x = window->placedX;
+        hints->y = window->placedY;
+    }
     hints->flags |= PWinGravity;
     hints->win_gravity = StaticGravity;
     XSetWMNormalHints(wnd.display, window->handle, hints);
@@ -351,6 +358,14 @@ void wndSetWindowPos(WndWindow* window, int x, int y)
 {
     if (!wndStarted() || window->monitor)
         return;
+    if (!window->mapped) {
+        window->placed = true;
+        window->placedX = x;
+        window->placedY = y;
+        int width, height;
+        wndGetWindowSize(window, &width, &height);
+        wndUpdateNormalHints(window, width, height);
+    }
     XMoveWindow(wnd.display, window->handle, x, y);
     XFlush(wnd.display);
 }

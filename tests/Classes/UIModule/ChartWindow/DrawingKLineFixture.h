@@ -62,12 +62,8 @@ protected:
         view->scrollToFraction(0.5f);
     }
 
-    // The scale at the zoom, with spacing and widths recomputed.
-    void zoomAt(float zoom)
-    {
-        view->setScale(zoom, view->getVerticalScale());
-        view->applyZoom(nullptr);
-    }
+    // The scale at the zoom (spacing and widths follow it).
+    void zoomAt(float zoom) { view->setScale(zoom, view->getVerticalScale()); }
 
     // Frames of 1/60 s until the condition holds, at most the seconds.
     template <class Condition>

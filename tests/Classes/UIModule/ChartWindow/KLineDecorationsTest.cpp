@@ -162,6 +162,39 @@ TEST_F(KLineDecorationsTest, LabelsLeftOfNinetyPointsAndTheBottomPriceLabelStayH
     EXPECT_FLOAT_EQ(decorations->getPriceAxisWidth(), widest);
 }
 
+// A pane's view gets its zoom from a stored layout before its bars arrive,
+// and a symbol change resets the view: the price scale must still show
+// several labels inside a pane of a 2 x 2 layout, whatever the zoom.
+TEST_F(KLineDecorationsTest, APaneSizedViewShowsItsPriceScaleAtAStoredZoom)
+{
+    view->setViewSize(567, 405);
+    fill(400);
+    for (const float zoom : {1.0f, 3.0f, 6.0f, 10.0f, 20.0f, 30.0f}) {
+        for (const bool resetAfter : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (resetAfter ? ", reset after" : ""));
+            view->setScale(zoom, view->getVerticalScale());
+            if (resetAfter)
+                view->resetView();
+            // The spacing is already the zoom's.
+            const float spacing = view->getBarSpacing();
+            view->applyZoom(nullptr);
+            EXPECT_FLOAT_EQ(view->getBarSpacing(), spacing);
+            view->scrollToFraction(0.8f);
+            ASSERT_NO_FATAL_FAILURE(settle());
+            int inside = 0;
+            for (Label* label : decorations->getPriceLabels()) {
+                if (!label->isVisible())
+                    continue;
+                EXPECT_GT(label->getPositionX(), 500);
+                EXPECT_LE(label->getPositionX(), 567);
+                if (label->getPositionY() >= 0 && label->getPositionY() <= 405)
+                    ++inside;
+            }
+            EXPECT_GE(inside, 2);
+        }
+    }
+}
+
 TEST_F(KLineDecorationsTest, TheLastPriceTakesTheColourOfItsDirection)
 {
     fill(100);

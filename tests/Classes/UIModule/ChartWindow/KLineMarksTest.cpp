@@ -27,6 +27,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -234,7 +235,8 @@ TEST_F(KLineMarksTest, ReleasesOfOneBarShareAMarkAtThatBar)
     const KLineNode* node = pane->findNode(uint32_t(kFirstBar + 57 * bar));
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(marks[0].button->isVisible());
-    EXPECT_FLOAT_EQ(marks[0].button->getPositionX(), node->points[KLineNode::WickTop].x);
+    // Buttons stand on whole points.
+    EXPECT_FLOAT_EQ(marks[0].button->getPositionX(), std::trunc(node->points[KLineNode::WickTop].x));
     EXPECT_FLOAT_EQ(marks[0].button->getPositionY(), 10);
     // The mark of 52 takes the time of its newer release, between two bars:
     // half a spacing right of the earlier one.

@@ -12,6 +12,7 @@
 #include "Classes/UIModule/Login/VisitorTipsPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
+#include "engine/core/EventKeyboard.h"
 #include "engine/core/PoolManager.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/window/GLViewLayer.h"
@@ -105,6 +106,34 @@ TEST_F(VisitorTipsPanelTest, AVisitorSeesTheNoticeOnceAfterTheFirstConnect)
     showVisitorTips();
     advance(0.5f);
     EXPECT_TRUE(notices().empty());
+}
+
+// The notice holds the scene's keys while it shows: Esc, without a press
+// anywhere first, closes it; the next Esc asks to leave.
+TEST_F(VisitorTipsPanelTest, EscClosesItAndTheNextEscAsksToLeave)
+{
+    UserData::getInstance()->setLoginType(1);
+    ASSERT_NO_FATAL_FAILURE(connect());
+    advance(0.5f);
+    ASSERT_EQ(notices().size(), 1u);
+    VisitorTipsPanel* panel = notices()[0];
+    ASSERT_TRUE(panel->isVisible());
+    // As the dispatcher hands the key to the scene and to the notice's own
+    // listener.
+    const auto escape = [&] {
+        const auto key = engine::EventKeyboard::KeyCode::KEY_ESCAPE;
+        m_world->onKeyPressed(key, nullptr);
+        engine::EventKeyboard release(key, false);
+        if (panel->isVisible())
+            panel->onKeyReleased(key, &release);
+        m_world->onKeyReleased(key, nullptr);
+    };
+    escape();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(m_world->isExitDialogOpen());
+    advance(0.1f);
+    escape();
+    EXPECT_TRUE(m_world->isExitDialogOpen());
 }
 
 // While the main window is away in mini-window mode, the notice stands in

@@ -284,3 +284,52 @@ TEST_F(LayerTest, FloatingWindowStaysAboveUntilReleased)
     ASSERT_TRUE(pumpUntil([&] { return !client.hasAtom(handle, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }));
     EXPECT_EQ(wndGetWindowAttrib(window, WND_FLOATING), 0);
 }
+
+// A window manager places a new window by its own rules unless the window
+// says where it goes: a window placed before it first shows (the floater's
+// corner, say) carries that place in its hints, as the program's and the
+// user's choice, fixed size or not; a window placed only once it shows
+// leaves the hints alone.
+TEST_F(LayerTest, AWindowPlacedBeforeItShowsAsksTheWindowManagerForThatPlace)
+{
+    for (const bool resizable : {false, true}) {
+        SCOPED_TRACE(resizable ? "resizable" : "fixed size");
+        wndWindowHint(WND_RESIZABLE, resizable ? 1 : 0);
+        wndWindowHint(WND_VISIBLE, 0);
+        WndWindow* window = plainWindow(320, 73);
+        ASSERT_NE(window, nullptr);
+        wndSetWindowPos(window, 930, 30);
+        XClient client;
+        const auto hints = [&] {
+            XSync(wndGetNativeDisplay(), False);
+            XSizeHints read{};
+            long supplied = 0;
+            XGetWMNormalHints(client.display(), wndGetNativeWindow(window), &read, &supplied);
+            return read;
+        };
+        XSizeHints placed = hints();
+        EXPECT_EQ(placed.flags & (USPosition | PPosition), USPosition | PPosition);
+        EXPECT_EQ(placed.x, 930);
+        EXPECT_EQ(placed.y, 30);
+        if (!resizable) {
+            EXPECT_EQ(placed.min_width, 320);
+            EXPECT_EQ(placed.max_height, 73);
+        }
+        wndShowWindow(window);
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(pumpUntil([&] {
+            client.geometry(wndGetNativeWindow(window), x, y, width, height);
+            return x == 930 && y == 30;
+        })) << x << "," << y;
+        wndDestroyWindow(window);
+    }
+    WndWindow* shown = plainWindow(200, 100);
+    ASSERT_NE(shown, nullptr);
+    wndSetWindowPos(shown, 40, 50);
+    XClient client;
+    XSync(wndGetNativeDisplay(), False);
+    XSizeHints read{};
+    long supplied = 0;
+    XGetWMNormalHints(client.display(), wndGetNativeWindow(shown), &read, &supplied);
+    EXPECT_EQ(read.flags & (USPosition | PPosition), 0);
+}

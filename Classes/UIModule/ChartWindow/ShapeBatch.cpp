@@ -7,10 +7,10 @@ void ShapeBatch::push(const Vec2& point, const Color4F& colour)
     m_points.push_back({point, colour});
 }
 
-void ShapeBatch::add(const std::vector<Vec2>& points, const Color4F& colour)
+void ShapeBatch::add(const Vec2* points, size_t count, const Color4F& colour)
 {
-    for (const Vec2& point : points)
-        push(point, colour);
+    for (size_t i = 0; i < count; ++i)
+        push(points[i], colour);
 }
 
 void ShapeBatch::addLine(const Vec2& from, const Vec2& to, const Color4F& colour)

@@ -19,7 +19,11 @@ public:
     bool empty() const { return m_points.empty(); }
     size_t size() const { return m_points.size(); }
     // Lines: pairs of points; triangles: every three points; in one colour.
-    void add(const std::vector<engine::Vec2>& points, const engine::Color4F& colour);
+    void add(const engine::Vec2* points, size_t count, const engine::Color4F& colour);
+    void add(const std::vector<engine::Vec2>& points, const engine::Color4F& colour)
+    {
+        add(points.data(), points.size(), colour);
+    }
     void addLine(const engine::Vec2& from, const engine::Vec2& to, const engine::Color4F& colour);
     // The segments of an open line through the points (lines only).
     void addPolyline(const engine::Vec2* points, size_t count, const engine::Color4F& colour);

@@ -23,6 +23,8 @@ constexpr float kTwoPi = 6.2831855f;
 struct Module {
     bool initialized = false;
     GLProgram* program = nullptr;
+    // The program that takes the colour from each vertex.
+    GLProgram* coloredProgram = nullptr;
     int colorLocation = -1;
     int pointSizeLocation = -1;
     Color4F color{1, 1, 1, 1};
@@ -37,6 +39,8 @@ void lazyInit()
         return;
     s_module.program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
     s_module.program->retain();
+    s_module.coloredProgram = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+    s_module.coloredProgram->retain();
     s_module.colorLocation = s_module.program->getUniformLocation("u_color");
     s_module.pointSizeLocation = s_module.program->getUniformLocation("u_pointSize");
     s_module.initialized = true;
@@ -53,6 +57,23 @@ void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& co
     s_module.program->setUniformLocationWith4f(s_module.colorLocation, color.r, color.g, color.b, color.a);
     GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, points);
+    glDrawArrays(mode, 0, GLsizei(count));
+    Renderer::countImmediateDraw(count);
+}
+
+void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
+{
+    if (count == 0)
+        return;
+    lazyInit();
+    GLView* view = getCurrentGLView();
+    s_module.coloredProgram->use();
+    s_module.coloredProgram->setUniformsForBuiltins(view);
+    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredPoint),
+                          &points->point);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredPoint),
+                          &points->color);
     glDrawArrays(mode, 0, GLsizei(count));
     Renderer::countImmediateDraw(count);
 }
@@ -157,6 +178,16 @@ void drawTriangles(const Vec2* points, unsigned int numberOfPoints, const Color4
     draw(GL_TRIANGLES, points, numberOfPoints, color);
 }
 
+void drawColoredLines(const ColoredPoint* points, unsigned int numberOfPoints)
+{
+    drawColored(GL_LINES, points, numberOfPoints);
+}
+
+void drawColoredTriangles(const ColoredPoint* points, unsigned int numberOfPoints)
+{
+    drawColored(GL_TRIANGLES, points, numberOfPoints);
+}
+
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
                 float scaleX, float scaleY)
 {
@@ -229,7 +260,10 @@ void free()
 {
     if (s_module.program)
         s_module.program->release();
+    if (s_module.coloredProgram)
+        s_module.coloredProgram->release();
     s_module.program = nullptr;
+    s_module.coloredProgram = nullptr;
     s_module.initialized = false;
 }
 

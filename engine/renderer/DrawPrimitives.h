@@ -13,6 +13,12 @@ namespace engine {
 // current view's renderer.
 namespace DrawPrimitives {
 
+// A point of the shapes whose parts each take a colour of their own.
+struct ColoredPoint {
+    Vec2 point;
+    Color4F color;
+};
+
 void drawPoint(const Vec2& point);
 void drawLine(const Vec2& origin, const Vec2& destination);
 // A dashed line: the 16 bits of the pattern, lowest first and each repeated
@@ -29,6 +35,12 @@ void drawSolidPoly(const Vec2* points, unsigned int numberOfPoints, const Color4
 void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
 // Every three points are one triangle.
 void drawTriangles(const Vec2* points, unsigned int numberOfPoints, const Color4F& color);
+// Many shapes of several colours in one draw call, each vertex in its own
+// colour: pairs of points as lines (in the current line width), every three
+// as one triangle. Later shapes are drawn over earlier ones, as separate
+// calls in that order would draw them.
+void drawColoredLines(const ColoredPoint* points, unsigned int numberOfPoints);
+void drawColoredTriangles(const ColoredPoint* points, unsigned int numberOfPoints);
 // Angles in radians; the segments run around from the angle.
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
                 float scaleX, float scaleY);

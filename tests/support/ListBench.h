@@ -39,7 +39,7 @@ struct BenchWindow {
         director->setOpenGLView(view);
         view->setFrameSize(float(width), float(height));
         director->setWinSizeForView(view, width, height);
-        Camera::setDefaultViewport(view, Viewport{0, 0, width, height});
+        Camera::setDefaultViewport(view, Viewport{0, 0, float(width), float(height)});
         GLProgramState* sprites =
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         sprites->setUniformFloat("u_saturation", 1);

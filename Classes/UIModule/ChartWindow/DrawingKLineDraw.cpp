@@ -6,6 +6,7 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
@@ -141,8 +142,8 @@ void DrawingKLine::drawCandlesOf(const std::vector<KLineNode*>& nodes) const
     }
 }
 
-// Four calls whatever the number of bars: the wicks of each colour as one
-// line list, the bodies of each colour as one triangle list.
+// Two calls whatever the number of bars: the wicks as one line list (the
+// rising ones first), then the bodies as one triangle list over them.
 void DrawingKLine::drawCandles()
 {
     // Narrow candles stay sharp whatever the setting.
@@ -150,30 +151,26 @@ void DrawingKLine::drawCandles()
     if (smooth)
         setLineSmoothing(true);
     DrawPrimitives::setLineWidth(float(m_wickWidth));
-    if (!m_risingLines.empty()) {
-        DrawPrimitives::setDrawColor4F(m_risingColour.r, m_risingColour.g, m_risingColour.b, m_risingColour.a);
-        DrawPrimitives::drawLines(m_risingLines.data(), unsigned(m_risingLines.size()));
-    }
-    if (!m_fallingLines.empty()) {
-        DrawPrimitives::setDrawColor4F(m_fallingColour.r, m_fallingColour.g, m_fallingColour.b, m_fallingColour.a);
-        DrawPrimitives::drawLines(m_fallingLines.data(), unsigned(m_fallingLines.size()));
-    }
-    if (!m_risingTriangles.empty())
-        DrawPrimitives::drawTriangles(m_risingTriangles.data(), unsigned(m_risingTriangles.size()), m_risingColour);
-    if (!m_fallingTriangles.empty())
-        DrawPrimitives::drawTriangles(m_fallingTriangles.data(), unsigned(m_fallingTriangles.size()),
-                                      m_fallingColour);
+    ShapeBatch wicks(ShapeBatch::kLines);
+    wicks.add(m_risingLines, m_risingColour);
+    wicks.add(m_fallingLines, m_fallingColour);
+    wicks.draw();
+    ShapeBatch bodies(ShapeBatch::kTriangles);
+    bodies.add(m_risingTriangles, m_risingColour);
+    bodies.add(m_fallingTriangles, m_fallingColour);
+    bodies.draw();
     if (smooth)
         setLineSmoothing(false);
 }
 
 // Each bar as an open line: the open tick to the left, the high-low line,
-// the close tick to the right.
+// the close tick to the right; all bars in one call.
 void DrawingKLine::drawBars()
 {
     if (m_antiAliased)
         setLineSmoothing(true);
     DrawPrimitives::setLineWidth(m_candleHalfWidth * 0.5f * Quorvan::UIScale);
+    ShapeBatch lines(ShapeBatch::kLines);
     for (const KLineNode* node : m_visibleNodes) {
         const Vec2* p = node->points;
         const float centre = p[KLineNode::WickTop].x;
@@ -183,10 +180,9 @@ void DrawingKLine::drawBars()
                                Vec2(centre, p[KLineNode::WickBottom].y),
                                Vec2(centre, p[KLineNode::BodyBottomRight].y),
                                Vec2(p[KLineNode::BodyBottomRight].x, p[KLineNode::BodyBottomRight].y)};
-        const Color4F& colour = node->rising ? m_risingColour : m_fallingColour;
-        DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
-        DrawPrimitives::drawPoly(shape, 6, false);
+        lines.addPolyline(shape, 6, node->rising ? m_risingColour : m_fallingColour);
     }
+    lines.draw();
     if (m_antiAliased)
         setLineSmoothing(false);
 }

@@ -8,6 +8,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Label.h"
 
@@ -210,17 +211,19 @@ void KLineDecorations::drawGrid()
     const float left = std::max(0.0f, m_view.getPlotOrigin().x);
     DrawPrimitives::setLineWidth(s);
     DrawPrimitives::setAlphaBlending(true);
+    // One call: the time lines, the price lines over them, the axis last.
+    ShapeBatch lines(ShapeBatch::kLines);
     for (const GridLineRecord& line : m_verticalLines) {
         if (line.position >= right)
             continue;
-        DrawPrimitives::setDrawColor4F(line.color.r, line.color.g, line.color.b, line.color.a * g);
-        DrawPrimitives::drawLine(Vec2(line.position, m_timeAxisHeight), Vec2(line.position, size.height));
+        lines.addLine(Vec2(line.position, m_timeAxisHeight), Vec2(line.position, size.height),
+                      Color4F(line.color.r, line.color.g, line.color.b, line.color.a * g));
     }
     for (size_t i = 1; i < m_horizontalLines.size(); ++i) {
         const GridLineRecord& line = m_horizontalLines[i];
-        DrawPrimitives::setDrawColor4F(line.color.r, line.color.g, line.color.b, line.color.a);
-        DrawPrimitives::drawLine(Vec2(left, line.position), Vec2(right, line.position));
+        lines.addLine(Vec2(left, line.position), Vec2(right, line.position), line.color);
     }
-    DrawPrimitives::setDrawColor4F(m_majorColour.r, m_majorColour.g, m_majorColour.b, m_majorColour.a * g);
-    DrawPrimitives::drawLine(Vec2(left, m_timeAxisHeight), Vec2(size.width, m_timeAxisHeight));
+    lines.addLine(Vec2(left, m_timeAxisHeight), Vec2(size.width, m_timeAxisHeight),
+                  Color4F(m_majorColour.r, m_majorColour.g, m_majorColour.b, m_majorColour.a * g));
+    lines.draw();
 }

@@ -21,7 +21,6 @@ const std::array<std::vector<int>, 3> SelectTimePanel::kColumns = {{
 namespace {
 
 constexpr int kNoShowAnimation = 0;
-constexpr int kTextSkinSlot = 5;
 constexpr int kPanelSkinSlot = 7;
 constexpr int kHighlightSkinSlot = 8;
 constexpr int kFrameSkinSlot = 16;

@@ -125,3 +125,40 @@ TEST_F(DrawPrimitivesTest, AStippledLineIsDrawnWhereItsPatternsBitsAreSet)
     DrawPrimitives::drawStippledLine(Vec2(0, 5), Vec2(60, 5), 3, 0);
     EXPECT_EQ(renderer->getDrawnBatches(), 0u) << "nothing to draw";
 }
+
+// Each shape of a coloured call keeps its own colour, later shapes cover
+// earlier ones, all in one draw call; the draw colour stays.
+TEST_F(DrawPrimitivesTest, ColouredShapesDrawInOneCallEachInItsColour)
+{
+    const Color4F red(1, 0, 0, 1);
+    const Color4F green(0, 1, 0, 1);
+    const DrawPrimitives::ColoredPoint lines[] = {
+        {Vec2(0, 10.5f), red}, {Vec2(64, 10.5f), red},
+        {Vec2(0, 20.5f), green}, {Vec2(64, 20.5f), green},
+        // Over the red line at x 30.
+        {Vec2(30.5f, 0), green}, {Vec2(30.5f, 64), green},
+    };
+    DrawPrimitives::drawColoredLines(lines, 6);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(renderer->getDrawnVertices(), 6u);
+    EXPECT_EQ(pixelAt(10, 10), kRed);
+    EXPECT_EQ(pixelAt(10, 20), (Pixel{{0, 255, 0, 255}}));
+    EXPECT_EQ(pixelAt(30, 10), (Pixel{{0, 255, 0, 255}}));
+    EXPECT_EQ(pixelAt(10, 30), kBlack);
+
+    renderer->clearDrawStats();
+    const Color4F blue(0, 0, 1, 1);
+    const DrawPrimitives::ColoredPoint triangles[] = {
+        {Vec2(40, 40), blue}, {Vec2(60, 40), blue}, {Vec2(40, 60), blue},
+        // Over the first one's corner.
+        {Vec2(40, 40), red}, {Vec2(50, 40), red}, {Vec2(40, 50), red},
+    };
+    DrawPrimitives::drawColoredTriangles(triangles, 6);
+    DrawPrimitives::drawColoredTriangles(triangles, 0);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u) << "none for no points";
+    EXPECT_EQ(pixelAt(42, 42), kRed);
+    EXPECT_EQ(pixelAt(54, 42), (Pixel{{0, 0, 255, 255}}));
+
+    DrawPrimitives::drawLine(Vec2(0, 5.5f), Vec2(64, 5.5f));
+    EXPECT_EQ(pixelAt(10, 5), kWhite);
+}

@@ -240,6 +240,8 @@ protected:
     // In the tool's colour, GL line width = line width x UI scale.
     void drawLine(const engine::Vec2& a, const engine::Vec2& b) const;
     void drawPolyline(const engine::Vec2* points, int count, bool closed) const;
+    // Pairs of points, in one call.
+    void drawLines(const engine::Vec2* points, int count) const;
     void drawCircleOutline(const engine::Vec2& centre, float radius, float angle, int segments, bool lineToCentre,
                            float scaleX, float scaleY) const;
     static void fillTriangles(const engine::Vec2* points, int count, const engine::Color4F& colour);

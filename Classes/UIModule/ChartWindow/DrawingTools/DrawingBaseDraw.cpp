@@ -42,6 +42,14 @@ void DrawingBase::drawPolyline(const Vec2* points, int count, bool closed) const
     DrawPrimitives::drawPoly(points, unsigned(count), closed);
 }
 
+void DrawingBase::drawLines(const Vec2* points, int count) const
+{
+    if (points == nullptr || count < 2)
+        return;
+    applyStrokeStyle();
+    DrawPrimitives::drawLines(points, unsigned(count));
+}
+
 void DrawingBase::drawCircleOutline(const Vec2& centre, float radius, float angle, int segments, bool lineToCentre,
                                     float scaleX, float scaleY) const
 {

@@ -5,10 +5,12 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTexts.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace engine;
 
@@ -58,14 +60,20 @@ void DrawingFibRetracement::draw(const Mat4& /*transform*/)
     if (m_points.size() != 2)
         return;
     const float width = paneWidth();
-    beginFill();
+    // The bands in one call, the level lines over them in another: a line
+    // touches only the two bands beside it.
+    ShapeBatch bands(ShapeBatch::kTriangles);
+    std::vector<Vec2> lines;
     for (size_t i = 0; i + 1 < m_levels.size(); ++i) {
         const float y = m_levels[i].first.y;
-        fillRect(Vec2(0, y), Vec2(width, m_levels[i + 1].first.y), DrawingFigures::kBandColours[i]);
-        drawLine(Vec2(0, y), Vec2(width, y));
+        bands.addRect(Vec2(0, y), Vec2(width, m_levels[i + 1].first.y), DrawingFigures::kBandColours[i]);
+        lines.insert(lines.end(), {Vec2(0, y), Vec2(width, y)});
     }
     const float last = m_levels.back().first.y;
-    drawLine(Vec2(width, last), Vec2(0, last));
+    lines.insert(lines.end(), {Vec2(width, last), Vec2(0, last)});
+    beginFill();
+    bands.draw();
+    drawLines(lines.data(), int(lines.size()));
     endFill();
     beginDraw();
     strokeLine(m_points[0].position, m_points[1].position, kTrendColour, 1);

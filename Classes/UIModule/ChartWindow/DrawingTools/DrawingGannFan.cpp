@@ -2,6 +2,7 @@
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
+#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "engine/scene/Label.h"
 
 using namespace engine;
@@ -42,13 +43,20 @@ void DrawingGannFan::draw(const Mat4& /*transform*/)
 {
     if (m_points.size() != 2)
         return;
-    beginFill();
+    // The sectors in one call, the rays over them in another.
+    ShapeBatch sectors(ShapeBatch::kTriangles);
     for (size_t j = 0; j < size_t(kSectors); ++j)
-        fillTriangles(&m_sectors[3 * j], 3, DrawingFigures::kBandColours[j]);
+        sectors.add(&m_sectors[3 * j], 3, DrawingFigures::kBandColours[j]);
+    beginFill();
+    sectors.draw();
     endFill();
+    Vec2 rays[2 * DrawingFigures::kGannRays];
+    for (size_t i = 0; i < m_rayEnds.size(); ++i) {
+        rays[2 * i] = m_points[0].position;
+        rays[2 * i + 1] = m_rayEnds[i];
+    }
     beginDraw();
-    for (const Vec2& end : m_rayEnds)
-        drawLine(m_points[0].position, end);
+    drawLines(rays, int(2 * m_rayEnds.size()));
     endDraw();
 }
 

@@ -4,6 +4,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Ref.h"
 #include "engine/renderer/DrawPrimitives.h"
@@ -51,17 +52,16 @@ void DrawIndicatorGrid::onDraw(const Mat4& transform)
     DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
     DrawPrimitives::setAlphaBlending(true);
 
-    const Color4F top = view.getMajorGridColor();
-    DrawPrimitives::setDrawColor4F(top.r, top.g, top.b, top.a);
-    DrawPrimitives::drawLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1));
-
+    // One call: the top line, then the time lines.
+    ShapeBatch lines(ShapeBatch::kLines);
+    lines.addLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1), view.getMajorGridColor());
     const float fade =
         std::clamp(m_klineView->getZoom() / (kFullAlphaZoom * Quorvan::ChartScale), kLeastAlpha, kMostAlpha);
     const float bottom = m_indicator->getBottomMargin();
-    for (const KLineDecorations::GridLineRecord& line : view.getVerticalLines()) {
-        DrawPrimitives::setDrawColor4F(line.color.r, line.color.g, line.color.b, line.color.a * fade);
-        DrawPrimitives::drawLine(Vec2(line.position, bottom), Vec2(line.position, size.height - 3));
-    }
+    for (const KLineDecorations::GridLineRecord& line : view.getVerticalLines())
+        lines.addLine(Vec2(line.position, bottom), Vec2(line.position, size.height - 3),
+                      Color4F(line.color.r, line.color.g, line.color.b, line.color.a * fade));
+    lines.draw();
     DrawPrimitives::setAlphaBlending(false);
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }

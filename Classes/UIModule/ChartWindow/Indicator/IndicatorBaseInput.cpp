@@ -3,9 +3,10 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineDrawing.h"
+#include "Classes/UIModule/ChartWindow/LineDrawing.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/DirectorServices.h"
@@ -233,18 +234,28 @@ void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vect
     // The level colours are translucent: blended, but sharp.
     DrawPrimitives::setAlphaBlending(true);
     DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
-    for (const LevelLine& level : levels) {
-        DrawPrimitives::setDrawColor4F(level.colour.r, level.colour.g, level.colour.b, level.colour.a);
-        DrawPrimitives::drawLine(Vec2(0, level.y), Vec2(level.endX, level.y));
-    }
+    ShapeBatch levelLines(ShapeBatch::kLines);
+    for (const LevelLine& level : levels)
+        levelLines.addLine(Vec2(0, level.y), Vec2(level.endX, level.y), level.colour);
+    levelLines.draw();
     beginLineDrawing();
+    // Lines of one width in one call, each over the ones before it.
+    ShapeBatch lines(ShapeBatch::kLines);
+    float width = 0;
     for (size_t line = 0; line < points.size() && line < m_lineSettings.size(); ++line) {
         const std::vector<Vec2>& linePoints = points[line];
         if (linePoints.size() < 2)
             continue;
-        applyLineSetting(m_lineSettings[line]);
-        DrawPrimitives::drawPoly(linePoints.data(), unsigned(linePoints.size()), false);
+        const IndicatorLineSetting& setting = m_lineSettings[line];
+        if (lines.empty() || setting.lineWidth != width) {
+            lines.draw();
+            lines.clear();
+            width = setting.lineWidth;
+            DrawPrimitives::setLineWidth(width * Quorvan::UIScale);
+        }
+        lines.addPolyline(linePoints.data(), linePoints.size(), setting.color);
     }
+    lines.draw();
     endLineDrawing();
     // Over the K-line view the view draws the cross-hair itself.
     if (!isOverlay())

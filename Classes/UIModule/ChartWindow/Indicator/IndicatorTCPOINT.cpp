@@ -9,7 +9,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
-#include "Classes/UIModule/ChartWindow/Indicator/IndicatorLineDrawing.h"
+#include "Classes/UIModule/ChartWindow/LineDrawing.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"

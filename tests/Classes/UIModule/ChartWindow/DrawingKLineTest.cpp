@@ -10,6 +10,7 @@
 #include "Classes/UIModule/ChartWindow/AreaChart.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "engine/renderer/Renderer.h"
 
 #include <GL/gl.h>
 
@@ -283,6 +284,45 @@ TEST_F(DrawingKLineTest, CandleListsSplitByDirection)
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_TRUE(view->risingTriangles().empty());
     EXPECT_EQ(view->risingLines().size(), 4u);
+}
+
+// Candles, bars and the grid are a few draw calls however many bars and
+// grid lines the view shows.
+TEST_F(DrawingKLineTest, TheDrawCallsOfTheBarsAndTheGridDoNotGrowWithTheBars)
+{
+    fill(200);
+    for (KLineNode* node : nodes)
+        node->rising = node->index % 3 == 0;
+    decorations->setGridShown(true);
+    Renderer* renderer = director->getRendererForView(mainView);
+    ASSERT_NE(renderer, nullptr);
+    struct Shown {
+        size_t calls;
+        size_t bars;
+        size_t gridLines;
+    };
+    auto shownAt = [&](float zoom) {
+        zoomAt(zoom);
+        view->scrollToFraction(0.8f);
+        settle();
+        director->drawScene();
+        renderer->clearDrawStats();
+        view->onDraw(view->getNodeToWorldTransform(), 0);
+        return Shown{renderer->getDrawnBatches(), view->getVisibleNodes().size(),
+                     decorations->getVerticalLines().size() + decorations->getHorizontalLines().size()};
+    };
+    for (int type : {DrawingKLine::kCandles, DrawingKLine::kBars}) {
+        SCOPED_TRACE(type);
+        view->setChartType(type);
+        const Shown wide = shownAt(32);
+        const Shown narrow = shownAt(4);
+        EXPECT_GT(narrow.bars, wide.bars + 20);
+        EXPECT_NE(narrow.gridLines, wide.gridLines);
+        EXPECT_FALSE(view->fallingTriangles().empty());
+        EXPECT_FALSE(view->risingTriangles().empty());
+        EXPECT_GT(wide.calls, 0u);
+        EXPECT_EQ(narrow.calls, wide.calls);
+    }
 }
 
 TEST_F(DrawingKLineTest, CandlesShowInTheirColours)

@@ -250,24 +250,17 @@ protected:
 
     // The program with the built pack, signing in with the peer's member
     // sealed in the home's data folder, as the program keeps it, against the
-    // market peer on the configuration's own ports, as for scripts/run (the
-    // program's LOCK keeps other cases off them); its window once shown. No
-    // program, with the test failed and the reason given, when the peer
-    // cannot take those ports.
+    // market peer on free ports (the pack's configuration pointed at them:
+    // another run on the machine may hold the configuration's own ports);
+    // its window once shown. No program, with the test failed and the reason
+    // given, when the peer does not come up.
     StoredPairRun startWithStoredPair()
     {
-        usePack(builtPack());
         StoredPairRun started;
-        const std::string authority = home.path("peer-ca.pem");
-        started.peer.program =
-            std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
-        if (!started.peer.program->waitForOutput("account 13800138000")) {
-            ADD_FAILURE() << "the market peer cannot take the configuration's ports (another peer or program "
-                             "holds them?): "
-                          << started.peer.program->output();
+        started.peer = startPeer();
+        if (!started.peer.program)
             return started;
-        }
-        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+        usePack(packForPorts(started.peer.web, started.peer.quote, started.peer.trade));
         engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
         // The settings of an earlier case's folder give way to the run's.
         engine::UserDefault::destroyInstance();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace os {
@@ -40,6 +41,21 @@ void appendOption(DBusMessageIter* options, const char* key, int type, const voi
     dbus_message_iter_append_basic(&variant, type, value);
     dbus_message_iter_close_container(&entry, &variant);
     dbus_message_iter_close_container(options, &entry);
+}
+
+// The session bus that the environment names now. libdbus reads the
+// variable once per process and keeps that bus for the shared connections,
+// so a bus started after the first look (a new session, a test's own bus)
+// would never be reached through them.
+Connection openSessionBus(DBusError* error)
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr || *address == '\0')
+        return Connection(dbus_bus_get_private(DBUS_BUS_SESSION, error));
+    Connection connection(dbus_connection_open_private(address, error));
+    if (connection && !dbus_bus_register(connection.get(), error))
+        connection.reset();
+    return connection;
 }
 
 // The path the portal will give the request made with the token: known before
@@ -129,7 +145,7 @@ std::string chooseWithDesktop(ChooserKind kind, const std::string& title, Native
 {
     DBusError error;
     dbus_error_init(&error);
-    Connection connection(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
+    Connection connection = openSessionBus(&error);
     if (!connection) {
         dbus_error_free(&error);
         return std::string();

@@ -67,6 +67,11 @@ protected:
         NetNeighbours::setScene(nullptr);
         if (m_layer != nullptr)
             m_layer->removeFromParent();
+        // A world scene made here stands outside the running scene: the
+        // actions its connect sequence started (the dock sliding in) would
+        // hold its parts past the case, the dock's width with them.
+        if (WorldScene::exists())
+            WorldScene::getInstance()->cleanup();
         MainScene::destroyInstance();
         // What is still under way ends before the stores go.
         engine::AsyncTaskPool::destroyInstance();

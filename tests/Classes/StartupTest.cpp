@@ -185,10 +185,21 @@ TEST_F(InitConfig, TheConfigurationMayReplaceTheBuiltInKeys)
     BuiltInKeys::setSideChannelKey(sideChannel);
 }
 
+// The services' start. The trade link it makes pumps on the scheduler of
+// this case's Director: it goes with the case, before that Director does.
+class InitServices : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        CHandleTransactionMsg::destroyInstance();
+        SettingData::getInstance()->setRiseColors(nullptr);
+    }
+};
+
 // After the configuration the sign-in finds its trade gateway, its reports
 // and the user-data requests, the bank messages their account, and the
 // settings reach the symbol store's colours of rises and falls.
-TEST(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
+TEST_F(InitServices, PutsWhatTheSignInAndTheStoresLookFor)
 {
     Quorvan::InitServices();
 

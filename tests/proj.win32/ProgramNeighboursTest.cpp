@@ -159,6 +159,9 @@ protected:
         ShellTest::TearDown();
         for (const auto& restore : m_restore)
             restore();
+        // The trade link that the services' start made went with the
+        // case's reset: the slot kept above must not point at it.
+        NetNeighbours::setTrade(nullptr);
     }
 
     // What the running program has once the connecting stage put the world

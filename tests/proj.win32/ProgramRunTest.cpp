@@ -132,13 +132,10 @@ public:
     {
         return countWhere(box, [colour](uint32_t pixel) { return pixel != colour; });
     }
-    bool differs(const Screenshot& other, const Box& box) const
+    bool differs(const Screenshot& other, const Box& box) const { return countDiffering(other, box) > 0; }
+    int countDiffering(const Screenshot& other, const Box& box) const
     {
-        for (int y = box.y; y < box.y + box.height; ++y)
-            for (int x = box.x; x < box.x + box.width; ++x)
-                if (inside(x, y) && pixel(x, y) != other.pixel(x, y))
-                    return true;
-        return false;
+        return countWhereAt(box, [&other](int x, int y, uint32_t pixel) { return pixel != other.pixel(x, y); });
     }
 
 private:
@@ -149,10 +146,15 @@ private:
     template <class Takes>
     int countWhere(const Box& box, Takes takes) const
     {
+        return countWhereAt(box, [&takes](int, int, uint32_t pixel) { return takes(pixel); });
+    }
+    template <class Takes>
+    int countWhereAt(const Box& box, Takes takes) const
+    {
         int found = 0;
         for (int y = box.y; y < box.y + box.height; ++y)
             for (int x = box.x; x < box.x + box.width; ++x)
-                found += inside(x, y) && takes(pixel(x, y)) ? 1 : 0;
+                found += inside(x, y) && takes(x, y, pixel(x, y)) ? 1 : 0;
         return found;
     }
 
@@ -248,24 +250,17 @@ protected:
 
     // The program with the built pack, signing in with the peer's member
     // sealed in the home's data folder, as the program keeps it, against the
-    // market peer on the configuration's own ports, as for scripts/run (the
-    // program's LOCK keeps other cases off them); its window once shown. No
-    // program, with the test failed and the reason given, when the peer
-    // cannot take those ports.
+    // market peer on free ports (the pack's configuration pointed at them:
+    // another run on the machine may hold the configuration's own ports);
+    // its window once shown. No program, with the test failed and the reason
+    // given, when the peer does not come up.
     StoredPairRun startWithStoredPair()
     {
-        usePack(builtPack());
         StoredPairRun started;
-        const std::string authority = home.path("peer-ca.pem");
-        started.peer.program =
-            std::make_unique<SpawnedProgram>(std::vector<std::string>{MARKET_PEER, "--ca-file", authority});
-        if (!started.peer.program->waitForOutput("account 13800138000")) {
-            ADD_FAILURE() << "the market peer cannot take the configuration's ports (another peer or program "
-                             "holds them?): "
-                          << started.peer.program->output();
+        started.peer = startPeer();
+        if (!started.peer.program)
             return started;
-        }
-        setenv("QUORVAN_CA_FILE", authority.c_str(), 1);
+        usePack(packForPorts(started.peer.web, started.peer.quote, started.peer.trade));
         engine::FileUtils::getInstance()->setWritablePath(home.path("data/Quorvan/"));
         // The settings of an earlier case's folder give way to the run's.
         engine::UserDefault::destroyInstance();
@@ -372,7 +367,10 @@ protected:
             ADD_FAILURE() << "no sign-in layer: " << programLog();
             return 0;
         }
-        waitForAnimations();
+        if (!waitUntilStill(window)) {
+            ADD_FAILURE() << "the sign-in layer never held still";
+            return 0;
+        }
         return window;
     }
 
@@ -570,10 +568,67 @@ protected:
         return logged();
     }
 
-    // A popup that has just been opened pops up to its size first, and the
-    // loading overlay that a request showed stays half a second at least
-    // (presses are ignored meanwhile).
-    static void waitForAnimations() { usleep(1500000); }
+    // Waits until the window's picture (in the box) holds still, 30 s at
+    // most: for half a second no two pictures 100 ms apart differ in more
+    // pixels than a text field's blinking caret covers. A popup popping up
+    // to its size, a page coming in and the loading overlay (presses are
+    // ignored while it shows) all change more than that; a loaded machine
+    // only takes longer.
+    bool waitUntilStill(Window window, const Box& box)
+    {
+        constexpr int kCaretPixels = 300;
+        constexpr int kStillPictures = 5;
+        // A small box (a button) holds still to the pixel.
+        const int allowed = std::min(kCaretPixels, box.width * box.height / 100);
+        Screenshot last = pictureOf(window);
+        int still = 0;
+        for (int round = 0; round < 300 && still < kStillPictures; ++round) {
+            usleep(100000);
+            Screenshot next = pictureOf(window);
+            still = next.taken() && next.countDiffering(last, box) <= allowed ? still + 1 : 0;
+            last = std::move(next);
+        }
+        return still >= kStillPictures;
+    }
+    bool waitUntilStill(Window window) { return waitUntilStill(window, wholeOf(window)); }
+
+    // Waits until the window's picture (in the box) has changed from
+    // `before` (what a click started has begun to show) and then holds
+    // still; 30 s at most for each.
+    bool waitForChangeThenStill(Window window, const Screenshot& before, const Box& box)
+    {
+        bool changed = false;
+        for (int round = 0; round < 300 && !changed; ++round) {
+            usleep(100000);
+            changed = pictureOf(window).differs(before, box);
+        }
+        return changed && waitUntilStill(window, box);
+    }
+    bool waitForChangeThenStill(Window window, const Screenshot& before)
+    {
+        return waitForChangeThenStill(window, before, wholeOf(window));
+    }
+
+    // Polls the condition every 100 ms until it holds, 30 s at most.
+    template <class Condition>
+    static bool waitFor(Condition condition)
+    {
+        for (int round = 0; round < 300 && !condition(); ++round)
+            usleep(100000);
+        return condition();
+    }
+
+    Box wholeOf(Window window)
+    {
+        const Geometry shown = geometry(window);
+        return Box{0, 0, shown.width, shown.height};
+    }
+
+    Screenshot pictureOf(Window window)
+    {
+        const Geometry shown = geometry(window);
+        return Screenshot(display, window, shown.width, shown.height);
+    }
 
     // The share of the window's pixels from `top` on that have the colour.
     double shareOfColour(Window window, int width, int height, int top, uint32_t colour)
@@ -694,9 +749,11 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
         auto run = start();
         const Window window = waitForSignInLayer(*run);
         ASSERT_NE(window, 0u);
-        // "quickLogin" at the panel's bottom left, then "yesTrade".
+        // "quickLogin" at the panel's bottom left, then "yesTrade" once its
+        // dialog has popped up.
+        const Screenshot before = pictureOf(window);
         clickAt(window, 580, linkY);
-        waitForAnimations();
+        ASSERT_TRUE(waitForChangeThenStill(window, before)) << "no dialog held still";
         clickAt(window, 875, px(450));
         ASSERT_TRUE(waitForLog(*run, "sign-in: visitor")) << programLog();
         EXPECT_TRUE(waitForLog(*run, "login gateway ok")) << programLog();
@@ -715,18 +772,20 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
     typeRows(window, {"13900139000", "first-pw", "tester", "246810"});
     ASSERT_TRUE(waitForLog(*run, "sign-in: registration")) << programLog();
     ASSERT_TRUE(waitForLog(*run, "sign-in: registered, back to the log-in tab")) << programLog();
-    waitForAnimations();
+    ASSERT_TRUE(waitUntilStill(window)) << "the log-in tab never held still";
 
     // The "Login" tab (410 high again), "forget"; the reset page (520 x 510,
     // centred): phone, code, new password, confirmation, Enter.
     clickAt(window, 713, tabY);
+    ASSERT_TRUE(waitUntilStill(window)) << "the log-in tab never held still";
+    const Screenshot beforeReset = pictureOf(window);
     clickAt(window, 1020, linkY);
     ASSERT_TRUE(waitForLog(*run, "sign-in: reset page")) << programLog();
-    waitForAnimations();
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeReset)) << "the reset page never held still";
     clickAt(window, 700, px(615));
     typeRows(window, {"13900139000", "246810", "second-pw", "second-pw"});
     ASSERT_TRUE(waitForLog(*run, "sign-in: password reset, back to the sign-in panel")) << programLog();
-    waitForAnimations();
+    ASSERT_TRUE(waitUntilStill(window)) << "the sign-in panel never held still";
 
     // The log-in page: phone, the new password, Enter.
     clickAt(window, 700, px(610));
@@ -1178,17 +1237,17 @@ TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart
         const Window window = waitForWindow(*run);
         ASSERT_NE(window, 0u) << run->output();
         ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
-        waitForAnimations();
-        EXPECT_TRUE(maximised(window));
+        EXPECT_TRUE(waitFor([&] { return maximised(window); }));
         // The layout button right of the logo, then the 3 x 3 icon, the last
-        // of the picker's bottom row.
+        // of the picker's bottom row, once the picker has popped up over it.
+        const Box icon{467, 361, 40, 40};
+        const Screenshot beforePicker = pictureOf(window);
         clickAt(window, 190, 55);
-        waitForAnimations();
+        ASSERT_TRUE(waitForChangeThenStill(window, beforePicker, icon)) << "no layout picker held still";
+        const Screenshot beforeLayout = pictureOf(window);
         clickAt(window, 487, 381);
-        for (int round = 0; round < 300 && paneCount() != 9; ++round)
-            usleep(100000);
-        ASSERT_EQ(paneCount(), 9) << readWholeFile(panes);
-        waitForAnimations();
+        ASSERT_TRUE(waitFor([&] { return paneCount() == 9; })) << readWholeFile(panes);
+        ASSERT_TRUE(waitForChangeThenStill(window, beforeLayout, star)) << "the ninth pane's star never showed";
         plainStar = starPicture(window);
         clickAt(window, star.x + star.width / 2, star.y + star.height / 2);
         // The pointer leaves the star: its hover look is not the star's.
@@ -1240,8 +1299,7 @@ TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart
     const Window window = waitForWindow(*run);
     ASSERT_NE(window, 0u) << run->output();
     ASSERT_TRUE(waitForLogAfter(*run, "ConnectingLayer removed", before)) << programLog();
-    waitForAnimations();
-    EXPECT_TRUE(maximised(window));
+    EXPECT_TRUE(waitFor([&] { return maximised(window); }));
     const Geometry shown = geometry(window);
     EXPECT_EQ(shown.width, kScreenWidth);
     EXPECT_EQ(shown.height, kScreenHeight);

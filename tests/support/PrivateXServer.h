@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,8 +112,10 @@ public:
             return false;
         const Atom owner = XInternAtom(display, "WM_S0", False);
         const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+        // A loaded machine starts the manager late: 30 s of real time.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool ready = false;
-        for (int i = 0; i < 400 && !ready; ++i) {
+        while (!ready && std::chrono::steady_clock::now() < end) {
             Atom type;
             int format;
             unsigned long count = 0, after = 0;

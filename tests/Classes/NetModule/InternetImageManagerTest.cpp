@@ -3,6 +3,7 @@
 #include "MainThread.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Image.h"
+#include "engine/core/UserDefault.h"
 #include "peers/web/WebPeer.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
@@ -93,7 +94,9 @@ protected:
         NetClient::release();
         unsetenv(NetClient::kCaFileVariable);
         engine::Director::destroyInstance();
-        // The writable folder goes with the test.
+        // The writable folder goes with the test, and the settings store
+        // that a case's frames may have opened in it.
+        engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
     }
 

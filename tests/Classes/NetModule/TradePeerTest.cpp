@@ -1,3 +1,4 @@
+#include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "TradeFakes.h"
@@ -250,8 +251,20 @@ TEST_F(TradePeerTest, BankSignInOrderAndPositions)
     EXPECT_EQ(fakes.notices.tradeNotices[0].texts[0], "not enough position");
 }
 
-// An unknown trade token is refused with 14; the bank link stays down.
-TEST(TradePeerLogin, ExpiredTokenIsRefused)
+// A refused trade login asks the quote dispatcher to sign in again later: its
+// waiting renewal goes with the case, or a later case's frames would run it.
+class TradePeerLogin : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CHandleTransactionMsg::destroyInstance();
+        CHandleMsg::destroyInstance();
+    }
+};
+
+// An unknown trade token is refused with 14; the bank link stays down and a
+// new sign-in is planned.
+TEST_F(TradePeerLogin, ExpiredTokenIsRefused)
 {
     TradeFakes fakes;
     peers::MarketPeer peer;
@@ -261,7 +274,7 @@ TEST(TradePeerLogin, ExpiredTokenIsRefused)
     trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), "no-such-token");
     ASSERT_TRUE(runFramesUntil([&] { return log.contains("login transaction gateway falid[14]"); }));
     EXPECT_FALSE(HandleIcbcMetalMsg::getInstance()->isConnected());
-    CHandleTransactionMsg::destroyInstance();
+    EXPECT_TRUE(runFramesUntil([&] { return log.contains("trade gateway sign-in again in"); }));
 }
 
 // With a tick interval the peer's quotes move on their own and what they

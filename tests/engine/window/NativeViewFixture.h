@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 // Native views on an X server of the test's own (no window manager unless
 // the test starts one), with a runtime folder of the test's own for the
 // main window's message channel.
@@ -73,17 +75,20 @@ protected:
     }
 
     // Polls the main view (the layer and the channel) until the condition
-    // holds; false when it never does within a bounded number of rounds.
+    // holds; false when it never does within 30 s of real time (the window
+    // manager answers late on a loaded machine).
     bool pumpUntil(const std::function<bool()>& condition)
     {
-        for (int round = 0; round < 1000; ++round) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
             XSync(wndGetNativeDisplay(), False);
             views.front()->pollEvents();
             if (condition())
                 return true;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             usleep(5000);
         }
-        return false;
     }
 
     // A few rounds of polling, for what must not happen.

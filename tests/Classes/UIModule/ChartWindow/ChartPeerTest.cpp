@@ -7,6 +7,7 @@
 #include "Classes/NetModule/QuoteMessages.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
 #include "Classes/NetModule/QuoteRequests.h"
+#include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
@@ -59,6 +60,9 @@ protected:
         QuoteNeighbours::setCharts(nullptr);
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
+        // A drawing request still on its way goes with the request pool: its
+        // channel would wait for its reply in every later case.
+        UserDataNet::getInstance()->dropRequests();
         ChartTest::TearDown();
     }
 

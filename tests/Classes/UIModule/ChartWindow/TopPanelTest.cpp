@@ -6,6 +6,7 @@
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/UserData.h"
+#include "Classes/NetModule/InternetImageManager.h"
 #include "Classes/NetModule/NetClient.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/ChartWindow/FrameNeighbours.h"
@@ -63,6 +64,9 @@ protected:
     {
         UserData::getInstance()->resetUser();
         SettingData::getInstance()->initItems();
+        // The advert's picture may still be on its way: it goes with the
+        // request pool, and the queue behind it would never move again.
+        InternetImageManager::getInstance()->clear();
         ChartTest::TearDown();
     }
 

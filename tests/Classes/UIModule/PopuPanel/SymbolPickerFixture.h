@@ -28,15 +28,13 @@ protected:
         ASSERT_TRUE(registerMainFont());
         // The popup layer over the running scene, as in the main window.
         scene->addChild(PopupLayer::getInstance());
-        static const bool installed = [] {
-            const peers::MarketBoard board;
-            const std::string& list = board.compressedList();
-            return StockData::getInstance()->parseSymbleList(reinterpret_cast<const uint8_t*>(list.data()),
-                                                             list.size(), false) &&
-                   StockData::getInstance()->installParsedList();
-        }();
-        ASSERT_TRUE(installed);
+        // The market peer's list, installed anew for every case: another
+        // fixture of the program may have installed a list of its own.
+        static const std::string list = peers::MarketBoard().compressedList();
         resetFavorites();
+        ASSERT_TRUE(StockData::getInstance()->parseSymbleList(reinterpret_cast<const uint8_t*>(list.data()),
+                                                              list.size(), false));
+        ASSERT_TRUE(StockData::getInstance()->installParsedList());
     }
 
     void TearDown() override

@@ -3,6 +3,7 @@
 
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/UserDataNet.h"
 #include "Classes/NetModule/UserServices.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -45,6 +46,9 @@ protected:
         SettingData::getInstance()->setRequests(nullptr);
         CalendarData::getInstance()->setUsage(nullptr);
         m_signIn.stop();
+        // A favourites request still on its way goes with the request pool:
+        // its channel would wait for its reply in every later case.
+        UserDataNet::getInstance()->dropRequests();
         SymbolPickerTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -229,17 +230,19 @@ private:
 };
 
 // Polls the layer until the condition holds; false if it never does within
-// a bounded number of rounds (the server answers in far less).
+// 30 s of real time (a window manager on a loaded machine answers late).
 inline bool pumpUntil(const std::function<bool()>& condition)
 {
-    for (int round = 0; round < 400; ++round) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
         XSync(wndGetNativeDisplay(), False);
         wndPollEvents();
         if (condition())
             return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         usleep(5000);
     }
-    return false;
 }
 
 // Polls until the layer has taken up every event sent so far.

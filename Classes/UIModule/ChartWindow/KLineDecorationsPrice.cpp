@@ -213,10 +213,10 @@ void KLineDecorations::drawOverBars(const Mat4& /*transform*/)
     if (m_linked >= 0 && size_t(m_linked) < m_marks.size()) {
         const OrderMarkEntry& entry = m_marks[size_t(m_linked)];
         if (entry.openMark != nullptr && entry.closeMark != nullptr) {
-            glEnable(GL_LINE_SMOOTH);
+            DrawPrimitives::setLineSmooth(true);
             DrawPrimitives::setDrawColor4F(0.5f, 0.5f, 0.5f, 0.9f);
             DrawPrimitives::drawLine(entry.openMark->getPosition(), entry.closeMark->getPosition());
-            glDisable(GL_LINE_SMOOTH);
+            DrawPrimitives::setLineSmooth(false);
         }
     }
 }

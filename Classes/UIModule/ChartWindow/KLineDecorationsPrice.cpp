@@ -7,9 +7,12 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/renderer/DrawPrimitives.h"
+#include "engine/scene/FadeTo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/MoveTo.h"
+#include "engine/scene/Repeat.h"
+#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 #include <GL/gl.h>
@@ -22,6 +25,7 @@ using namespace engine;
 namespace {
 
 constexpr float kPointerMoveSeconds = 0.1f;
+constexpr float kPointerFadeSeconds = 0.8f;
 constexpr float kPreviewHeight = 300;
 constexpr uint8_t kPreviewOpacity = 60;
 
@@ -32,6 +36,9 @@ constexpr uint8_t kPreviewOpacity = 60;
 void KLineDecorations::updateLastPrice(float price, bool rising)
 {
     m_rising = rising;
+    if (price != m_lastPrice && m_pointer != nullptr && m_pointer->getActionByTag(kPointerPulseTag) == nullptr)
+        pulsePointer();
+    m_lastPrice = price;
     if (m_lastTagLabel != nullptr) {
         char text[64];
         std::snprintf(text, sizeof text, priceFormat("%g").c_str(), double(price));
@@ -49,9 +56,20 @@ void KLineDecorations::updateLastPrice(float price, bool rising)
     placeLastPricePointer(false);
 }
 
+void KLineDecorations::pulsePointer()
+{
+    FiniteTimeAction* blink = Sequence::createWithTwoActions(FadeTo::create(kPointerFadeSeconds, kPointerLit),
+                                                             FadeTo::create(kPointerFadeSeconds, 0));
+    Action* pulse = Sequence::createWithTwoActions(Repeat::create(blink, kPointerPulses),
+                                                   FadeTo::create(kPointerFadeSeconds, kPointerLit));
+    pulse->setTag(kPointerPulseTag);
+    m_pointer->runAction(pulse);
+}
+
 void KLineDecorations::hideLastPrice()
 {
     m_pointerTarget = Vec2(-1, -1);
+    m_lastPrice = std::numeric_limits<float>::quiet_NaN();
     if (m_pointer != nullptr) {
         m_pointer->stopActionByTag(kPointerMoveTag);
         m_pointer->setPosition(-100, -100);

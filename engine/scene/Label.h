@@ -17,7 +17,6 @@ namespace engine {
 class DrawNode;
 class EventCustom;
 class EventListenerCustom;
-class FrameRecord;
 class GLProgram;
 class Sprite;
 class Texture2D;
@@ -223,8 +222,6 @@ private:
     void setProgramForPage0(const char* programName);
     void drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags);
     void onDraw(GLView* view, const Mat4& transform);
-    // What onDraw would draw, for the frame comparison.
-    void describeDraw(FrameRecord& record, const Mat4& transform);
     void onDrawShadow(GLView* view, GLProgram* program, const Color4F& shadowColor);
     void drawAllQuads();
     void onPurgeFontAtlas(EventCustom* event);

@@ -160,7 +160,7 @@ TEST_F(DirectorGLTest, AWindowOffTheScreenDrawsNothingWhileItsLoopRuns)
         ASSERT_LT(frame, 100);
         clock.now += 100000;
         director->drawScene();
-        EXPECT_EQ(renderer->getVisibilityChecks(), 0u) << "the moving node is not visited";
+        EXPECT_EQ(director->getRendererForView(window)->getVisibilityChecks(), 0u) << "the moving node is not visited";
     }
     EXPECT_GE(updates, 4);
     EXPECT_EQ(node->getPositionX(), 32);

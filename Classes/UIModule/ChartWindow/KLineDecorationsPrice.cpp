@@ -69,7 +69,6 @@ void KLineDecorations::pulsePointer()
 void KLineDecorations::hideLastPrice()
 {
     m_pointerTarget = Vec2(-1, -1);
-    m_lastPrice = std::numeric_limits<float>::quiet_NaN();
     if (m_pointer != nullptr) {
         m_pointer->stopActionByTag(kPointerMoveTag);
         m_pointer->setPosition(-100, -100);

@@ -214,11 +214,11 @@ TEST_F(KLineDecorationsTest, ThePointerBlinksAfterAPriceChangeThenRestsLit)
     // The same price again: nothing moves.
     decorations->updateLastPrice(150, true);
     EXPECT_FALSE(pulsing());
-    // A new price, or the first after the price was taken away, blinks.
-    decorations->updateLastPrice(150.5f, true);
-    EXPECT_TRUE(pulsing());
-    ASSERT_TRUE(framesUntil([&] { return !pulsing(); }, 10));
+    // Nor when the same price comes back after it was taken away (the pane
+    // reloads its bars); a new price blinks.
     decorations->hideLastPrice();
+    decorations->updateLastPrice(150, true);
+    EXPECT_FALSE(pulsing());
     decorations->updateLastPrice(150.5f, true);
     EXPECT_TRUE(pulsing());
 }

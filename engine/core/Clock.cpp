@@ -23,9 +23,9 @@ int64_t Clock::counter()
     return os::performanceCounter();
 }
 
-void Clock::sleepOneMillisecond()
+void Clock::sleepMilliseconds(int milliseconds)
 {
-    os::sleepMilliseconds(1);
+    os::sleepMilliseconds(milliseconds);
 }
 
 int64_t Clock::nanoseconds()

@@ -16,7 +16,7 @@ public:
     // Ticks per second.
     virtual int64_t frequency() const;
     virtual int64_t counter();
-    virtual void sleepOneMillisecond();
+    virtual void sleepMilliseconds(int milliseconds);
 
     // The counter in nanoseconds and in seconds from its origin.
     int64_t nanoseconds();

@@ -77,10 +77,15 @@ int Application::run()
     view->retain();
     while (!view->windowShouldClose()) {
         Clock* clock = Clock::get();
-        if (m_pacer.frameDue(clock->counter()))
+        const int64_t wait = m_pacer.ticksUntilDue(clock->counter());
+        if (wait > 0) {
+            // Asleep until the frame is due: waking every millisecond to
+            // ask costs a resting program more than its frames.
+            const int64_t frequency = clock->frequency();
+            clock->sleepMilliseconds(int((wait * 1000 + frequency - 1) / frequency));
+        } else if (m_pacer.frameDue(clock->counter())) {
             Director::getInstance()->mainLoop();
-        else
-            clock->sleepOneMillisecond();
+        }
     }
     // One last pass purges the Director while the window still exists.
     if (view->isOpenGLReady()) {

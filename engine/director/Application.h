@@ -16,7 +16,8 @@ public:
     static Application* getInstance();
 
     // Paces frames on the clock until the main window is to close: each pass
-    // draws every window once a frame interval has passed, else sleeps 1 ms.
+    // draws every window once a frame interval has passed, else sleeps until
+    // the next frame is due.
     // 1 when the launch fails, else 0.
     int run();
 

@@ -307,7 +307,8 @@ void Director::drawScene()
 
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     if (m_runningScene) {
-        if (m_openGLView)
+        // A minimised or hidden window is not visited: none of it is seen.
+        if (m_openGLView && m_openGLView->isShowingFrames())
             m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
     }

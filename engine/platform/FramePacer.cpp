@@ -16,4 +16,10 @@ bool FramePacer::frameDue(int64_t now)
     return true;
 }
 
+int64_t FramePacer::ticksUntilDue(int64_t now) const
+{
+    const int64_t due = m_last + m_interval + 1;
+    return due > now ? due - now : 0;
+}
+
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
 
     void start(int64_t now) { m_last = now; }
     bool frameDue(int64_t now);
+    // Ticks from now until frameDue would say yes; 0 when it would now.
+    int64_t ticksUntilDue(int64_t now) const;
     int64_t getLastFrame() const { return m_last; }
 
 private:

@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/renderer/DrawPrimitives.h"
 
+#include "engine/renderer/FrameRecord.h"
+
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/GLProgram.h"
@@ -29,6 +31,8 @@ struct Module {
     int pointSizeLocation = -1;
     Color4F color{1, 1, 1, 1};
     float pointSize = 1;
+    // Where the calls are written down instead of drawn; null: drawn.
+    FrameRecord* recording = nullptr;
 };
 
 Module s_module;
@@ -46,10 +50,31 @@ void lazyInit()
     s_module.initialized = true;
 }
 
+// What a draw call would draw: the shape, its points and colours, where.
+void writeDown(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color)
+{
+    FrameRecord& record = *s_module.recording;
+    record.add(mode);
+    record.add(count);
+    record.add(points, size);
+    record.add(color);
+    record.add(s_module.pointSize);
+    record.add(getDirectorServices()->getMatrixForView(getCurrentGLView(), MatrixStackType::MATRIX_STACK_MODELVIEW));
+}
+
+void writeDown(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
+{
+    writeDown(mode, points, sizeof(Vec2) * count, count, color);
+}
+
 // The sequence every shape shares: program and matrices of the current
 // view, the colour, positions from the points, one draw call.
 void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
 {
+    if (s_module.recording != nullptr) {
+        writeDown(mode, points, count, color);
+        return;
+    }
     lazyInit();
     GLView* view = getCurrentGLView();
     s_module.program->use();
@@ -65,6 +90,11 @@ void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
 {
     if (count == 0)
         return;
+    if (s_module.recording != nullptr) {
+        // Each point's colour is among the written bytes.
+        writeDown(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0));
+        return;
+    }
     lazyInit();
     GLView* view = getCurrentGLView();
     s_module.coloredProgram->use();
@@ -93,10 +123,28 @@ std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, un
     return points;
 }
 
+// The GL state the setters change, as written down.
+enum StateKind : uint8_t { kLineWidth = 1, kLineSmooth, kPointSmooth, kAlphaBlending };
+
+// True when the setting was written down instead of made.
+template <typename Value>
+bool recorded(StateKind kind, Value value)
+{
+    if (s_module.recording == nullptr)
+        return false;
+    s_module.recording->add(kind);
+    s_module.recording->add(value);
+    return true;
+}
+
 }  // namespace
 
 void drawPoint(const Vec2& point)
 {
+    if (s_module.recording != nullptr) {
+        writeDown(GL_POINTS, &point, 1, s_module.color);
+        return;
+    }
     lazyInit();
     GLView* view = getCurrentGLView();
     GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
@@ -228,11 +276,15 @@ void setPointSize(float pointSize)
 
 void setLineWidth(float width)
 {
+    if (recorded(kLineWidth, width))
+        return;
     glLineWidth(width);
 }
 
 void setLineSmooth(bool on)
 {
+    if (recorded(kLineSmooth, on))
+        return;
     if (on)
         glEnable(GL_LINE_SMOOTH);
     else
@@ -241,6 +293,8 @@ void setLineSmooth(bool on)
 
 void setPointSmooth(bool on)
 {
+    if (recorded(kPointSmooth, on))
+        return;
     if (on)
         glEnable(GL_POINT_SMOOTH);
     else
@@ -249,11 +303,28 @@ void setPointSmooth(bool on)
 
 void setAlphaBlending(bool on)
 {
+    if (recorded(kAlphaBlending, on))
+        return;
     GLView* view = getCurrentGLView();
     if (on)
         GL::blendFunc(view, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     else
         GL::blendResetToCache(view);
+}
+
+Recording::Recording(FrameRecord& record) : m_previous(s_module.recording)
+{
+    s_module.recording = &record;
+}
+
+Recording::~Recording()
+{
+    s_module.recording = m_previous;
+}
+
+bool isRecording()
+{
+    return s_module.recording != nullptr;
 }
 
 void free()

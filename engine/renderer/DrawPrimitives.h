@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FrameRecord;
+
 // Lines, points and filled shapes in one colour, drawn at once on the
 // current context with the current view's model-view matrix: call them from
 // a custom command's callback. Each call is one draw call, counted in the
@@ -63,6 +65,24 @@ void setAlphaBlending(bool on);
 
 // Lets go of the program; the next drawing takes it up again.
 void free();
+
+// While one lives, the calls above write what they would draw and the state
+// they would set into the record instead of drawing: a custom command's
+// describer runs its drawing code under one, so that a frame whose
+// primitives did not change is not drawn again.
+class Recording {
+public:
+    explicit Recording(FrameRecord& record);
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+private:
+    FrameRecord* m_previous;
+};
+// Whether a Recording lives: drawing code that also talks to GL itself
+// leaves GL alone meanwhile.
+bool isRecording();
 
 }  // namespace DrawPrimitives
 

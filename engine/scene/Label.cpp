@@ -8,6 +8,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/FontDefinition.h"
 #include "engine/core/StringUtils.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
@@ -1207,6 +1208,33 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     } else {
         m_customCommand.initWithTransform(m_globalZOrder, transform, flags, view);
         m_customCommand.func = [this, transform](GLView* target) { onDraw(target, transform); };
+        // What onDraw would draw, for the frame comparison.
+        m_customCommand.describer = [this, transform](FrameRecord& record) {
+            GLProgram* program = getGLProgram();
+            if (!program)
+                return;
+            program->describe(record);
+            record.add(m_blendFunc);
+            record.add(transform);
+            record.add(m_shadowEnabled);
+            if (m_shadowEnabled) {
+                record.add(m_boldEnabled);
+                record.add(m_shadowColor4F);
+                record.add(m_shadowTransform);
+            }
+            record.add(m_currentLabelType);
+            record.add(m_currLabelEffect);
+            record.add(m_textColorF);
+            record.add(m_effectColorF);
+            // The letters' quads as the draw will find them.
+            for (Node* child : m_children)
+                child->updateTransform();
+            for (SpriteBatchNode* batchNode : m_batchNodes) {
+                TextureAtlas* atlas = batchNode->getTextureAtlas();
+                record.addTexture(atlas->getTexture() != nullptr ? atlas->getTexture()->getName() : 0);
+                record.add(atlas->getQuads(), sizeof(*atlas->getQuads()) * size_t(atlas->getTotalQuads()));
+            }
+        };
         renderer->addCommand(&m_customCommand);
     }
 }

@@ -32,7 +32,7 @@ class TenMillionClock : public engine::Clock {
 public:
     int64_t frequency() const override { return 10000000; }
     int64_t counter() override { return now; }
-    void sleepOneMillisecond() override {}
+    void sleepMilliseconds(int) override {}
 
     int64_t now = 0;
 };

@@ -25,6 +25,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/scene/FadeIn.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -57,6 +58,8 @@ ChartWindow::ChartWindow()
     panes().push_back(this);
     m_beginClip.func = [this](GLView*) { onBeginClip(); };
     m_endClip.func = [this](GLView*) { onEndClip(); };
+    m_beginClip.describer = [this](FrameRecord& record) { record.add(screenRect()); };
+    m_endClip.describer = [](FrameRecord&) {};
 }
 
 ChartWindow::~ChartWindow()

@@ -12,12 +12,9 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
-#include "engine/scene/FadeTo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
-#include "engine/scene/RepeatForever.h"
 #include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -161,9 +158,7 @@ void KLineDecorations::buildPointer()
     if (m_pointer != nullptr) {
         m_pointer->setScale(0.6f);
         m_pointer->setPositionX(-100);
-        FiniteTimeAction* dim = FadeTo::create(0.8f, 180);
-        FiniteTimeAction* out = FadeTo::create(0.8f, 0);
-        m_pointer->runAction(RepeatForever::create(Sequence::createWithTwoActions(dim, out)));
+        m_pointer->setOpacity(kPointerLit);
         m_pointerCore = Sprite::createWithSpriteFrameName("pointer_red2.png");
         if (m_pointerCore != nullptr) {
             m_pointerCore->setScale(0.5f / 0.6f);

@@ -7,6 +7,7 @@
 #include "engine/core/Vec2.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,11 @@ struct DemoOrderReport;
 
 // What a K-line view shows around its bars: the time and price grids with
 // their axis labels, the cross-hair with its time box, price box and info
-// line, the high and low tips, the blinking last-price pointer with its tag,
-// the buy and sell previews of the quick order panel, the order, position
-// and data-release marks, the jump line, the four view buttons, the
-// add-alert button and the edge gradients. The view makes one at its init,
+// line, the high and low tips, the last-price pointer with its tag (it
+// blinks a few times when its price changes), the buy and sell previews of
+// the quick order panel, the order, position and data-release marks, the
+// jump line, the four view buttons, the add-alert button and the edge
+// gradients. The view makes one at its init,
 // adds the display children to itself and tells it of each layout pass;
 // the pane, the manager, the capture tool and the quick order panel ask it
 // directly. Without a pane there are no marks, no alerts and no edge
@@ -41,6 +43,11 @@ public:
     static constexpr int kPointerMoveTag = 14345;
     static constexpr int kButtonFadeTag = 98742;
     static constexpr int kMarkLinkTag = 34167;
+    static constexpr int kPointerPulseTag = 14346;
+    // Blinks of the pointer after its price changed; then it stays lit,
+    // so that a pane whose price rests draws no new frames.
+    static constexpr int kPointerPulses = 3;
+    static constexpr uint8_t kPointerLit = 180;
     // The alert-line drawing tool.
     static constexpr int kAlertTool = 28;
     // Times at or beyond this get no time label.
@@ -241,6 +248,8 @@ private:
     void buildPriceBox();
     void buildPreview();
     void buildPointer();
+    // A few blinks from where the pointer's opacity stands, ending lit.
+    void pulsePointer();
     void buildEdges();
     std::string priceFormat(const char* fallback) const;
 
@@ -300,6 +309,8 @@ private:
     engine::Label* m_lastTagLabel = nullptr;
     bool m_pointerVisible = true;
     bool m_rising = true;
+    // The price the pointer shows; NaN before the first.
+    float m_lastPrice = std::numeric_limits<float>::quiet_NaN();
     TipFrameLabel* m_highTip = nullptr;
     TipFrameLabel* m_lowTip = nullptr;
     KLineNode* m_highNode = nullptr;

@@ -7,9 +7,12 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/renderer/DrawPrimitives.h"
+#include "engine/scene/FadeTo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/MoveTo.h"
+#include "engine/scene/Repeat.h"
+#include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 #include <GL/gl.h>
@@ -22,6 +25,7 @@ using namespace engine;
 namespace {
 
 constexpr float kPointerMoveSeconds = 0.1f;
+constexpr float kPointerFadeSeconds = 0.8f;
 constexpr float kPreviewHeight = 300;
 constexpr uint8_t kPreviewOpacity = 60;
 
@@ -32,6 +36,9 @@ constexpr uint8_t kPreviewOpacity = 60;
 void KLineDecorations::updateLastPrice(float price, bool rising)
 {
     m_rising = rising;
+    if (price != m_lastPrice && m_pointer != nullptr && m_pointer->getActionByTag(kPointerPulseTag) == nullptr)
+        pulsePointer();
+    m_lastPrice = price;
     if (m_lastTagLabel != nullptr) {
         char text[64];
         std::snprintf(text, sizeof text, priceFormat("%g").c_str(), double(price));
@@ -47,6 +54,16 @@ void KLineDecorations::updateLastPrice(float price, bool rising)
         m_lastTag->setColor(colour);
     m_lastLineColour = Color4F::fromColor3B(colour, 0.5f);
     placeLastPricePointer(false);
+}
+
+void KLineDecorations::pulsePointer()
+{
+    FiniteTimeAction* blink = Sequence::createWithTwoActions(FadeTo::create(kPointerFadeSeconds, kPointerLit),
+                                                             FadeTo::create(kPointerFadeSeconds, 0));
+    Action* pulse = Sequence::createWithTwoActions(Repeat::create(blink, kPointerPulses),
+                                                   FadeTo::create(kPointerFadeSeconds, kPointerLit));
+    pulse->setTag(kPointerPulseTag);
+    m_pointer->runAction(pulse);
 }
 
 void KLineDecorations::hideLastPrice()
@@ -213,10 +230,10 @@ void KLineDecorations::drawOverBars(const Mat4& /*transform*/)
     if (m_linked >= 0 && size_t(m_linked) < m_marks.size()) {
         const OrderMarkEntry& entry = m_marks[size_t(m_linked)];
         if (entry.openMark != nullptr && entry.closeMark != nullptr) {
-            glEnable(GL_LINE_SMOOTH);
+            DrawPrimitives::setLineSmooth(true);
             DrawPrimitives::setDrawColor4F(0.5f, 0.5f, 0.5f, 0.9f);
             DrawPrimitives::drawLine(entry.openMark->getPosition(), entry.closeMark->getPosition());
-            glDisable(GL_LINE_SMOOTH);
+            DrawPrimitives::setLineSmooth(false);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 
@@ -26,6 +27,11 @@ DrawLineNode::DrawLineNode()
 {
     m_command.func = [this](GLView* view) {
         m_drawView = view;
+        onDraw(m_drawTransform, m_drawFlags);
+    };
+    m_command.describer = [this](FrameRecord& record) {
+        record.add(m_drawTransform);
+        const DrawPrimitives::Recording recording(record);
         onDraw(m_drawTransform, m_drawFlags);
     };
 }
@@ -54,20 +60,26 @@ void DrawLineNode::onDraw(const Mat4& transform, uint32_t /*flags*/)
 {
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
+    // Written down, the blending is the same each time.
+    const bool drawing = !DrawPrimitives::isRecording();
+    if (drawing) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    DrawPrimitives::setPointSmooth(true);
+    DrawPrimitives::setLineSmooth(true);
     for (const PolylineRecord* line : m_lines) {
         if (line->points.size() < 2)
             continue;
-        glLineWidth(line->width);
+        DrawPrimitives::setLineWidth(line->width);
         DrawPrimitives::setDrawColor4F(line->colour.r, line->colour.g, line->colour.b, line->colour.a);
         DrawPrimitives::drawPoly(line->points.data(), unsigned(line->points.size()), false);
     }
-    glDisable(GL_POINT_SMOOTH);
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_BLEND);
-    GL::blendResetToCache(m_drawView);
+    DrawPrimitives::setPointSmooth(false);
+    DrawPrimitives::setLineSmooth(false);
+    if (drawing) {
+        glDisable(GL_BLEND);
+        GL::blendResetToCache(m_drawView);
+    }
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }

@@ -1,6 +1,8 @@
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 
 #include "engine/core/DirectorServices.h"
+#include "engine/renderer/DrawPrimitives.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/ChildrenVisit.h"
 
@@ -19,6 +21,18 @@ DrawingView::DrawingView()
     m_beginClip.func = [this](GLView*) { onBeginClip(); };
     m_endClip.func = [this](GLView*) { onEndClip(); };
     m_drawCommand.func = [this](GLView*) { onDraw(m_drawTransform, m_drawFlags); };
+    // Written down, an unchanged view lets its frame go undrawn.
+    m_beginClip.describer = [this](FrameRecord& record) {
+        record.add(m_clippingEnabled);
+        if (m_clippingEnabled)
+            record.add(screenRectOf(this, getContentSize()));
+    };
+    m_endClip.describer = [this](FrameRecord& record) { record.add(m_clippingEnabled); };
+    m_drawCommand.describer = [this](FrameRecord& record) {
+        record.add(m_drawTransform);
+        const DrawPrimitives::Recording recording(record);
+        onDraw(m_drawTransform, m_drawFlags);
+    };
 }
 
 DrawingView::~DrawingView() = default;

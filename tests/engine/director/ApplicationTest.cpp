@@ -20,15 +20,15 @@ using engine::Application;
 using engine::FramePacer;
 using engine::LanguageType;
 
-// The engine's clock for a run: time passes while the loop sleeps (100,000
-// ticks a sleep) and while a frame is drawn (50,000 ticks), as the frames'
-// polling notes them.
+// The engine's clock for a run: time passes while the loop sleeps (10,000
+// ticks a millisecond) and while a frame is drawn (50,000 ticks), as the
+// frames' polling notes them.
 class SteppingClock : public TenMillionClock {
 public:
-    void sleepOneMillisecond() override
+    void sleepMilliseconds(int milliseconds) override
     {
-        events.push_back("sleep at " + std::to_string(now));
-        now += 100000;
+        events.push_back("sleep " + std::to_string(milliseconds) + " ms at " + std::to_string(now));
+        now += 10000 * milliseconds;
     }
     void frame()
     {
@@ -98,12 +98,12 @@ TEST_F(ApplicationRunTest, FramesFollowTheGridUntilTheMainWindowCloses)
     };
     EXPECT_EQ(application.run(), 0);
     // 333333 ticks a frame: a frame comes once the clock has passed the
-    // next multiple of the interval after the last frame's.
+    // next multiple of the interval after the last frame's, and the loop
+    // sleeps once until then, rounded up to whole milliseconds.
     EXPECT_EQ(clock.events,
-              (std::vector<std::string>{"context attributes", "launch", "sleep at 0", "sleep at 100000",
-                                        "sleep at 200000", "sleep at 300000", "frame at 400000", "sleep at 450000",
-                                        "sleep at 550000", "sleep at 650000", "frame at 750000", "sleep at 800000",
-                                        "sleep at 900000", "frame at 1000000"}));
+              (std::vector<std::string>{"context attributes", "launch", "sleep 34 ms at 0", "frame at 340000",
+                                        "sleep 28 ms at 390000", "frame at 670000", "sleep 28 ms at 720000",
+                                        "frame at 1000000"}));
     // The last pass purged the Director, which ended the main view.
     EXPECT_EQ(view->calls.back(), "end");
     EXPECT_EQ(view->getReferenceCount(), 1u);
@@ -148,6 +148,7 @@ TEST(FramePacer, FramesFallOnAFixedGrid)
 {
     struct Pass {
         int64_t now;
+        int64_t wait;
         bool due;
         int64_t lastFrame;
     };
@@ -159,19 +160,23 @@ TEST(FramePacer, FramesFallOnAFixedGrid)
     };
     const Case cases[] = {
         // Exactly one interval is not enough: one more sleep.
-        {"one interval", 100, 1000, {{1099, false, 1000}, {1100, false, 1000}, {1101, true, 1100}}},
+        {"one interval", 100, 1000, {{1099, 2, false, 1000}, {1100, 1, false, 1000}, {1101, 0, true, 1100}}},
         // Two and a half intervals late: one frame counted from the last grid
         // point, not three to catch up; the next comes at the next point.
-        {"late pass", 100, 1000, {{1250, true, 1200}, {1251, false, 1200}, {1300, false, 1200}, {1301, true, 1300}}},
-        {"grid from zero", 300, 50, {{351, true, 300}, {601, true, 600}}},
+        {"late pass",
+         100,
+         1000,
+         {{1250, 0, true, 1200}, {1251, 50, false, 1200}, {1300, 1, false, 1200}, {1301, 0, true, 1300}}},
+        {"grid from zero", 300, 50, {{351, 0, true, 300}, {601, 0, true, 600}}},
         // Without an interval there is no grid: every new tick draws.
-        {"no interval", 0, 5, {{5, false, 5}, {6, true, 6}, {7, true, 7}}},
+        {"no interval", 0, 5, {{5, 1, false, 5}, {6, 0, true, 6}, {7, 0, true, 7}}},
     };
     for (const Case& c : cases) {
         FramePacer pacer;
         pacer.setInterval(c.interval);
         pacer.start(c.start);
         for (const Pass& pass : c.passes) {
+            EXPECT_EQ(pacer.ticksUntilDue(pass.now), pass.wait) << c.name << " at " << pass.now;
             EXPECT_EQ(pacer.frameDue(pass.now), pass.due) << c.name << " at " << pass.now;
             EXPECT_EQ(pacer.getLastFrame(), pass.lastFrame) << c.name << " at " << pass.now;
         }

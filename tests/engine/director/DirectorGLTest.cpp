@@ -136,9 +136,9 @@ TEST_F(DirectorGLTest, StillFramesReuseTheCullingOfTheMainScene)
     GLProgramCache::destroyInstance();
 }
 
-// A window that is not on the screen (minimised or hidden) draws nothing,
-// while its frame loop runs as before: the scheduler, the actions, the
-// visits. Back on the screen, its next frame is drawn.
+// A window that is not on the screen (minimised or hidden) draws nothing
+// and its scene is not even visited, while its frame loop runs as before:
+// the scheduler, the actions. Back on the screen, its next frame is drawn.
 TEST_F(DirectorGLTest, AWindowOffTheScreenDrawsNothingWhileItsLoopRuns)
 {
     QuadNode* node = nullptr;
@@ -160,6 +160,7 @@ TEST_F(DirectorGLTest, AWindowOffTheScreenDrawsNothingWhileItsLoopRuns)
         ASSERT_LT(frame, 100);
         clock.now += 100000;
         director->drawScene();
+        EXPECT_EQ(director->getRendererForView(window)->getVisibilityChecks(), 0u) << "the moving node is not visited";
     }
     EXPECT_GE(updates, 4);
     EXPECT_EQ(node->getPositionX(), 32);

@@ -1,6 +1,7 @@
 #include "RendererFixture.h"
 
 #include "engine/renderer/DrawPrimitives.h"
+#include "engine/renderer/FrameRecord.h"
 
 using namespace engine;
 
@@ -161,4 +162,114 @@ TEST_F(DrawPrimitivesTest, ColouredShapesDrawInOneCallEachInItsColour)
 
     DrawPrimitives::drawLine(Vec2(0, 5.5f), Vec2(64, 5.5f));
     EXPECT_EQ(pixelAt(10, 5), kWhite);
+}
+
+// Coloured shapes are written down with each point's colour, not drawn, so
+// a batch whose one colour changed is a changed record.
+TEST_F(DrawPrimitivesTest, ARecordingWritesColouredShapesWithTheirColours)
+{
+    const auto recorded = [](const Color4F& second) {
+        const DrawPrimitives::ColoredPoint lines[] = {
+            {Vec2(0, 10.5f), Color4F(1, 0, 0, 1)}, {Vec2(64, 10.5f), Color4F(1, 0, 0, 1)},
+            {Vec2(0, 20.5f), second}, {Vec2(64, 20.5f), second},
+        };
+        FrameRecord record;
+        {
+            const DrawPrimitives::Recording recording(record);
+            DrawPrimitives::drawColoredLines(lines, 4);
+            DrawPrimitives::drawColoredTriangles(lines, 3);
+        }
+        return record;
+    };
+    const FrameRecord green = recorded(Color4F(0, 1, 0, 1));
+    EXPECT_EQ(renderer->getDrawnBatches(), 0u);
+    EXPECT_EQ(pixelAt(10, 10), kBlack);
+    EXPECT_TRUE(recorded(Color4F(0, 1, 0, 1)).sameAs(green));
+    EXPECT_FALSE(recorded(Color4F(0, 0, 1, 1)).sameAs(green));
+}
+
+// Under a recording the shapes and settings are written down, not drawn:
+// the same drawing writes the same record, and each thing that would change
+// the pixels changes the record.
+TEST_F(DrawPrimitivesTest, ARecordingWritesTheShapesDownInsteadOfDrawingThem)
+{
+    struct Scene {
+        Color4F colour{1, 1, 1, 1};
+        Vec2 end{60, 10.5f};
+        float width = 1;
+        bool blending = false;
+        bool smooth = false;
+        float pointSize = 1;
+        float shift = 0;
+    };
+    const auto draw = [&](const Scene& scene) {
+        Mat4 moved;
+        Mat4::createTranslation(scene.shift, 0, 0, &moved);
+        director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, moved);
+        DrawPrimitives::setLineWidth(scene.width);
+        DrawPrimitives::setAlphaBlending(scene.blending);
+        DrawPrimitives::setLineSmooth(scene.smooth);
+        DrawPrimitives::setPointSize(scene.pointSize);
+        DrawPrimitives::setDrawColor4F(scene.colour.r, scene.colour.g, scene.colour.b, scene.colour.a);
+        DrawPrimitives::drawLine(Vec2(0, 10.5f), scene.end);
+        DrawPrimitives::drawPoint(Vec2(3.5f, 3.5f));
+        DrawPrimitives::drawSolidRect(Vec2(20, 20), Vec2(30, 30), Color4F(1, 0, 0, 1));
+        director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    };
+    const auto recorded = [&](const Scene& scene) {
+        FrameRecord record;
+        {
+            const DrawPrimitives::Recording recording(record);
+            EXPECT_TRUE(DrawPrimitives::isRecording());
+            draw(scene);
+        }
+        EXPECT_FALSE(DrawPrimitives::isRecording());
+        return record;
+    };
+
+    const FrameRecord plain = recorded(Scene{});
+    EXPECT_EQ(renderer->getDrawnBatches(), 0u);
+    EXPECT_EQ(pixelAt(30, 10), kBlack);
+    EXPECT_EQ(pixelAt(25, 25), kBlack);
+    EXPECT_TRUE(recorded(Scene{}).sameAs(plain));
+
+    const struct {
+        const char* name;
+        void (*change)(Scene&);
+    } changes[] = {
+        {"colour", [](Scene& s) { s.colour.g = 0.5f; }},
+        {"a point of a line", [](Scene& s) { s.end.x = 59; }},
+        {"line width", [](Scene& s) { s.width = 2; }},
+        {"blending", [](Scene& s) { s.blending = true; }},
+        {"smoothing", [](Scene& s) { s.smooth = true; }},
+        {"point size", [](Scene& s) { s.pointSize = 2; }},
+        {"model-view", [](Scene& s) { s.shift = 1; }},
+    };
+    for (const auto& c : changes) {
+        Scene scene;
+        c.change(scene);
+        EXPECT_FALSE(recorded(scene).sameAs(plain)) << c.name;
+    }
+
+    // Recordings nest: the inner one ends back in the outer.
+    FrameRecord outer, inner;
+    {
+        const DrawPrimitives::Recording outerRecording(outer);
+        {
+            const DrawPrimitives::Recording innerRecording(inner);
+        }
+        draw(Scene{});
+    }
+    EXPECT_TRUE(outer.sameAs(plain));
+    EXPECT_EQ(renderer->getDrawnBatches(), 0u);
+
+    // Afterwards the shapes are drawn again.
+    draw(Scene{});
+    EXPECT_EQ(pixelAt(30, 10), kWhite);
+    EXPECT_EQ(pixelAt(25, 25), kRed);
+    DrawPrimitives::setLineWidth(1);
+    DrawPrimitives::setAlphaBlending(false);
+    DrawPrimitives::setLineSmooth(false);
+    DrawPrimitives::setPointSize(1);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Ref.h"
 #include "engine/renderer/DrawPrimitives.h"
+#include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 
 #include <algorithm>
@@ -32,6 +33,11 @@ DrawIndicatorGrid::DrawIndicatorGrid(DrawingKLine* klineView, IndicatorBase* ind
     : m_klineView(klineView), m_indicator(indicator)
 {
     m_command.func = [this](GLView*) { onDraw(m_transform); };
+    m_command.describer = [this](FrameRecord& record) {
+        record.add(m_transform);
+        const DrawPrimitives::Recording recording(record);
+        onDraw(m_transform);
+    };
 }
 
 void DrawIndicatorGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t)

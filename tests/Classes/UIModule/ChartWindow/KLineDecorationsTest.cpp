@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -218,6 +219,41 @@ TEST_F(KLineDecorationsTest, TheLastPriceTakesTheColourOfItsDirection)
     scheduler()->update(1.0f / 60);
     EXPECT_FLOAT_EQ(decorations->getLastPriceTag()->getPositionY(),
                     decorations->getLastPricePointer()->getPositionY());
+}
+
+// The pointer blinks after its price changed, then stays lit and still: a
+// resting price leaves nothing that changes from frame to frame.
+TEST_F(KLineDecorationsTest, ThePointerBlinksAfterAPriceChangeThenRestsLit)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    Sprite* pointer = decorations->getLastPricePointer();
+    const auto pulsing = [&] { return pointer->getActionByTag(KLineDecorations::kPointerPulseTag) != nullptr; };
+    EXPECT_FALSE(pulsing()) << "no price yet";
+
+    decorations->updateLastPrice(150, true);
+    ASSERT_TRUE(pulsing());
+    int darkest = 255;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            darkest = std::min(darkest, int(pointer->getOpacity()));
+            return !pulsing();
+        },
+        10));
+    EXPECT_LT(darkest, 30) << "it blinked out";
+    EXPECT_EQ(pointer->getOpacity(), KLineDecorations::kPointerLit);
+    EXPECT_EQ(pointer->getNumberOfRunningActions(), 0);
+
+    // The same price again: nothing moves.
+    decorations->updateLastPrice(150, true);
+    EXPECT_FALSE(pulsing());
+    // Nor when the same price comes back after it was taken away (the pane
+    // reloads its bars); a new price blinks.
+    decorations->hideLastPrice();
+    decorations->updateLastPrice(150, true);
+    EXPECT_FALSE(pulsing());
+    decorations->updateLastPrice(150.5f, true);
+    EXPECT_TRUE(pulsing());
 }
 
 TEST_F(KLineDecorationsTest, BuyAndSellPreviewsLieOnEitherSideOfTheirPrice)

@@ -83,6 +83,10 @@ bool LeftPanelMaster::togglePanel(LeftPanelBase* panel)
     } else if (m_shown) {
         hidePanel();
     }
+    // A panel hidden while the window changed size kept its old height: it
+    // takes the dock's height as it comes.
+    if (shown)
+        sizePanels();
     layoutPanels(false);
     return shown;
 }

@@ -128,6 +128,23 @@ TEST_F(LeftPanelMasterTest, TheDockShowsWhileAPanelShowsAndIsAsWideAsItsPanelsWi
     EXPECT_EQ(host->getPosition(), Vec2(-202, 30));
 }
 
+// The window grew while the trading area was hidden: shown again, it is as
+// high as the dock, not as the window was when it was last sized.
+TEST_F(LeftPanelMasterTest, APanelShownAfterTheWindowChangedSizeTakesTheDocksHeight)
+{
+    TestDockPanel* news = dock(300);
+    TestDockPanel* calendar = dock(200);
+    host->togglePanel(news);
+    host->setHostSize(302, 720);
+    EXPECT_EQ(news->sizes.back(), Size(300, 720));
+    EXPECT_TRUE(calendar->sizes.empty()) << "a hidden panel is not sized";
+
+    host->togglePanel(calendar);
+    ASSERT_FALSE(calendar->sizes.empty());
+    EXPECT_EQ(calendar->sizes.back(), Size(200, 720));
+    EXPECT_EQ(calendar->getPositionX(), 302);
+}
+
 TEST_F(LeftPanelMasterTest, HidingAllPanelsLeavesTheDockWithoutRoom)
 {
     TestDockPanel* news = dock(300);

@@ -9,6 +9,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/StateBlock.h"
 #include "support/FakeGLView.h"
+#include "support/GLContextObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,10 @@ protected:
     void TearDown() override
     {
         clearFrame();
+        // A case without a window still fills the program caches (a camera's
+        // depth brush asks for its program); programs made outside the next
+        // case's context would draw nothing there.
+        dropGLContextObjects();
         engine::GL::removeStateCacheForView(mainView);
         engine::RenderState::StateBlock::removeDefaultForView(mainView);
         engine::Director::destroyInstance();

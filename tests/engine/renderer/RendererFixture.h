@@ -134,8 +134,7 @@ protected:
     void TearDown() override
     {
         glDeleteTextures(1, &white);
-        engine::GLProgramStateCache::destroyInstance();
-        engine::GLProgramCache::destroyInstance();
+        dropGLContextObjects();
         director->removeSubWindow(subWindow.get());
         renderer.reset();
         engine::GL::removeStateCacheForView(view);

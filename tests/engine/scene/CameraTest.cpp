@@ -33,6 +33,10 @@ TEST_F(CameraTest, DefaultViewportIsKeptPerView)
     EXPECT_EQ(Camera::getDefaultViewport(fakeView(6)).width, 300);
     EXPECT_EQ(Camera::getDefaultViewport(fakeView(6)).bottom, 20);
     EXPECT_EQ(Camera::getDefaultViewport(fakeView(7)).width, 50);
+    // The viewports are kept for the whole process: a later round starts
+    // from unknown views again.
+    Camera::setDefaultViewport(fakeView(6), Viewport{0, 0, 0, 0});
+    Camera::setDefaultViewport(fakeView(7), Viewport{0, 0, 0, 0});
 }
 
 TEST_F(CameraTest, TwoDimensionalDefaultCameraCoversTheWindow)

@@ -96,8 +96,6 @@ void BusinessHistoryLayer::hidePage()
     TransactionLayer::hidePage();
     if (!wasShown)
         return;
-    for (SimulatedOrderScroll* list : m_lists)
-        list->closeRowMenu();
     // A range confirmed after the page went away would reach no one shown.
     OrderFilterView::closeFilter();
 }

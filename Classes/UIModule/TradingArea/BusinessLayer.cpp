@@ -351,12 +351,7 @@ void BusinessLayer::hidePage()
 {
     bank()->setBankPageShown(false);
     unschedule(scheduleSelector(&BusinessLayer::pollBalance));
-    const bool wasShown = m_shown;
     TransactionLayer::hidePage();
-    if (!wasShown)
-        return;
-    for (SimulatedOrderScroll* list : m_lists)
-        list->closeRowMenu();
 }
 
 void BusinessLayer::pollBalance(float)

@@ -134,16 +134,6 @@ void SimulatedLayer::showPage()
     TransactionLayer::showPage();
 }
 
-void SimulatedLayer::hidePage()
-{
-    const bool wasShown = m_shown;
-    TransactionLayer::hidePage();
-    if (!wasShown)
-        return;
-    for (SimulatedOrderScroll* list : m_lists)
-        list->closeRowMenu();
-}
-
 void SimulatedLayer::onRowHover(int key, ScrollViewItem* row)
 {
     SimulatedOrderScroll* list = listOf(key);

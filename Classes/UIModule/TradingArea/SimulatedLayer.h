@@ -33,7 +33,6 @@ public:
 
     bool initPage(const engine::Vec2& origin, const engine::Size& size) override;
     void showPage() override;
-    void hidePage() override;
     void setControlsEnabled(bool enabled) override;
     bool applyQuote(const std::string& code, const QuoteRecord& quote, const void* entry) override;
     void setPageSize(float width, float height) override;

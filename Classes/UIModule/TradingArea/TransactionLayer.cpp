@@ -114,6 +114,8 @@ void TransactionLayer::hidePage()
     if (!m_shown)
         return;
     m_shown = false;
+    for (SimulatedOrderScroll* list : m_lists)
+        list->closeRowMenu();
     if (WorldScene::exists())
         WorldScene::getInstance()->setAdvSubscription(true);
 }

@@ -939,22 +939,12 @@ void BusinessLayer::closePosition(const BankPosition& position)
     m_pendingClose = position;
     m_pendingDirection = direction;
     m_pendingHands = available;
-    const std::weak_ptr<bool> alive = m_alive;
-    m_closeDialog->setCloseCallback([this, alive] {
-        if (!alive.expired() && *alive.lock())
-            m_closeDialog = nullptr;
-    });
-    TradingAreaKit::placeDialog(m_closeDialog);
-    m_closeDialog->showPanel();
+    TradingAreaKit::showDialog(m_closeDialog, m_alive);
 }
 
 void BusinessLayer::onCloseConfirmed(MessagePanel* dialog, int answer)
 {
-    if (dialog != nullptr) {
-        if (dialog == m_closeDialog)
-            m_closeDialog = nullptr;
-        dialog->closeAndRemove();
-    }
+    TradingAreaKit::closeAnswered(m_closeDialog, dialog);
     const int direction = m_pendingDirection;
     m_pendingDirection = -1;
     if (answer != MessagePanel::kRightTag || direction == -1)

@@ -633,23 +633,13 @@ void SimulatedLayer::confirmCloseOrCancel(const DemoOrderRecord& record)
                                                        });
     if (m_confirmDialog == nullptr)
         return;
-    const std::weak_ptr<bool> alive = m_alive;
-    m_confirmDialog->setCloseCallback([this, alive] {
-        if (!alive.expired() && *alive.lock())
-            m_confirmDialog = nullptr;
-    });
-    TradingAreaKit::placeDialog(m_confirmDialog);
-    m_confirmDialog->showPanel();
+    TradingAreaKit::showDialog(m_confirmDialog, m_alive);
 }
 
 
 void SimulatedLayer::onConfirmAnswer(MessagePanel* dialog, int answer)
 {
-    if (dialog != nullptr) {
-        if (dialog == m_confirmDialog)
-            m_confirmDialog = nullptr;
-        dialog->closeAndRemove();
-    }
+    TradingAreaKit::closeAnswered(m_confirmDialog, dialog);
     const DemoOrderRecord pending = m_pendingAction;
     m_pendingAction = DemoOrderRecord();
     if (answer != MessagePanel::kRightTag || pending.id.empty())

@@ -33,6 +33,8 @@ engine::Sprite* plainRect(const engine::Size& size, const engine::Color3B& colou
     return sprite;
 }
 
+namespace {
+
 void placeDialog(MessagePanel* dialog)
 {
     MiniWindow* mini = MiniWindow::ifMade();
@@ -51,6 +53,28 @@ void placeDialog(MessagePanel* dialog)
         running->addChild(dialog, PopupLayer::kPopupZOrder);
     const engine::Size window = engine::Director::getInstance()->getWinSizeForView(nullptr);
     dialog->centerInWindow(int(window.width), int(window.height));
+}
+
+}  // namespace
+
+void showDialog(MessagePanel*& slot, const std::weak_ptr<bool>& alive)
+{
+    MessagePanel** const page = &slot;
+    slot->setCloseCallback([page, alive] {
+        if (!alive.expired() && *alive.lock())
+            *page = nullptr;
+    });
+    placeDialog(slot);
+    slot->showPanel();
+}
+
+void closeAnswered(MessagePanel*& slot, MessagePanel* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    if (dialog == slot)
+        slot = nullptr;
+    dialog->closeAndRemove();
 }
 
 }  // namespace TradingAreaKit

@@ -2,6 +2,8 @@
 
 #include "engine/core/Vec2.h"
 
+#include <memory>
+
 namespace engine {
 struct Color3B;
 class Size;
@@ -21,9 +23,12 @@ const engine::Color3B& skin(int slot);
 engine::Sprite* plainRect(const engine::Size& size, const engine::Color3B& colour,
                           const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f));
 
-// A page's question dialog where the trading area shows: in the mini window
-// while it is open (no mask), else over the running scene with its mask;
-// centred in that window.
-void placeDialog(MessagePanel* dialog);
+// Shows a page's question dialog where the trading area shows: in the mini
+// window while it is open (no mask), else over the running scene with its
+// mask; centred in that window. `slot` is the page's pointer to it, cleared
+// when the dialog closes while the page (`alive`) lives.
+void showDialog(MessagePanel*& slot, const std::weak_ptr<bool>& alive);
+// Closes an answered dialog; the page's pointer forgets it if it is that one.
+void closeAnswered(MessagePanel*& slot, MessagePanel* dialog);
 
 }  // namespace TradingAreaKit

@@ -132,7 +132,7 @@ BusinessLayer::BusinessLayer()
 BusinessLayer::~BusinessLayer()
 {
     *m_alive = false;
-    BusinessLayer::removeEventListeners();
+    removeEventListeners();
     if (m_closeDialog != nullptr) {
         m_closeDialog->setCloseCallback(nullptr);
         m_closeDialog->closeAndRemove();
@@ -765,28 +765,18 @@ void BusinessLayer::onLanguageChanged()
 
 void BusinessLayer::addEventListeners()
 {
-    if (!m_bankListeners.empty())
+    if (!m_pageListeners.empty())
         return;
     TransactionLayer::addEventListeners();
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     GLView* view = GLView::getCurrentGLView();
-    m_bankListeners = {
+    m_pageListeners = {
         events->addCustomEventListener(view, "updateBOrder", [this](EventCustom* e) { onBankOrdersUpdated(e); }),
         events->addCustomEventListener(view, "updateBusinessBalance", [this](EventCustom*) { updateAccountFigures(); }),
         events->addCustomEventListener(view, "updateProfitAndLoss", [this](EventCustom*) { updateAccountFigures(); }),
         events->addCustomEventListener(view, "setLanguage", [this](EventCustom*) { onLanguageChanged(); }),
         events->addCustomEventListener(view, "onRefreshOrder", [this](EventCustom* e) { onRefreshOrder(e); }),
     };
-}
-
-void BusinessLayer::removeEventListeners()
-{
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    for (EventListenerCustom* listener : m_bankListeners)
-        if (listener != nullptr)
-            events->removeEventListener(listener);
-    m_bankListeners.clear();
-    TransactionLayer::removeEventListeners();
 }
 
 void BusinessLayer::onBankOrdersUpdated(EventCustom* event)

@@ -57,7 +57,6 @@ public:
     bool applyQuote(const std::string& code, const QuoteRecord& quote, const void* entry) override;
     void setPageSize(float width, float height) override;
     void addEventListeners() override;
-    void removeEventListeners() override;
     void selectList(int kind, int filterType, bool force) override;
     void loadList(int kind, int filterType, bool force) override;
     void openFilterPanel(PanelButton* button) override;
@@ -173,7 +172,6 @@ private:
     BankFilterDate m_endDate{};
     std::map<int, std::string> m_startTexts;
     std::map<int, std::string> m_endTexts;
-    std::vector<engine::EventListenerCustom*> m_bankListeners;
     MessagePanel* m_closeDialog = nullptr;
     LangLabelButton* m_exportButton = nullptr;
     // Read by callbacks that may outlive the page.

@@ -86,7 +86,7 @@ SimulatedLayer::SimulatedLayer()
 SimulatedLayer::~SimulatedLayer()
 {
     *m_alive = false;
-    SimulatedLayer::removeEventListeners();
+    removeEventListeners();
     if (m_confirmDialog != nullptr) {
         m_confirmDialog->setCloseCallback(nullptr);
         m_confirmDialog->closeAndRemove();
@@ -526,25 +526,15 @@ bool SimulatedLayer::applyQuote(const std::string& code, const QuoteRecord& quot
 void SimulatedLayer::addEventListeners()
 {
     TransactionLayer::addEventListeners();
-    if (!m_storeListeners.empty())
+    if (!m_pageListeners.empty())
         return;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     GLView* view = GLView::getCurrentGLView();
-    m_storeListeners = {
+    m_pageListeners = {
         events->addCustomEventListener(view, kUpdateOrderEvent, [this](EventCustom* event) { onUpdateOrder(event); }),
         events->addCustomEventListener(view, kTotalDataEvent, [this](EventCustom*) { updateAccountFigures(); }),
         events->addCustomEventListener(view, kHistoryHandleEvent, [this](EventCustom*) { onHistoryHandle(); }),
     };
-}
-
-void SimulatedLayer::removeEventListeners()
-{
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    for (EventListenerCustom* listener : m_storeListeners)
-        if (listener != nullptr)
-            events->removeEventListener(listener);
-    m_storeListeners.clear();
-    TransactionLayer::removeEventListeners();
 }
 
 void SimulatedLayer::onUpdateOrder(EventCustom* event)

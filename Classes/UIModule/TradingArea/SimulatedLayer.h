@@ -37,7 +37,6 @@ public:
     bool applyQuote(const std::string& code, const QuoteRecord& quote, const void* entry) override;
     void setPageSize(float width, float height) override;
     void addEventListeners() override;
-    void removeEventListeners() override;
     void selectList(int key, int filterType, bool force) override;
     void loadList(int key, int filterType, bool force) override;
     void resetOrRefresh() override;
@@ -96,7 +95,6 @@ private:
 
     DemoOrderRecord m_pendingAction;
     MessagePanel* m_confirmDialog = nullptr;
-    std::vector<engine::EventListenerCustom*> m_storeListeners;
     // Row clicks of the ticket list wait while the order entry changes a
     // ticket's stops.
     bool m_rowClicksOn = true;

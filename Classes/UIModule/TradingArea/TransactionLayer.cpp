@@ -322,9 +322,14 @@ void TransactionLayer::addEventListeners()
 
 void TransactionLayer::removeEventListeners()
 {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    for (EventListenerCustom* listener : m_pageListeners)
+        if (listener != nullptr)
+            events->removeEventListener(listener);
+    m_pageListeners.clear();
     if (m_advanceListener == nullptr)
         return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(m_advanceListener);
+    events->removeEventListener(m_advanceListener);
     m_advanceListener = nullptr;
 }
 

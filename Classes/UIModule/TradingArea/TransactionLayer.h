@@ -56,7 +56,8 @@ public:
     virtual void setPageSize(float width, float height);
     void setColorInverted(bool inverted);
     virtual void addEventListeners();
-    virtual void removeEventListeners();
+    // Removes the advanced-quote listener and the page's own.
+    void removeEventListeners();
     virtual void selectList(int /*key*/, int /*filterType*/, bool /*force*/) {}
     virtual void loadList(int /*key*/, int /*filterType*/, bool /*force*/) {}
     virtual void openFilterPanel(PanelButton* /*button*/) {}
@@ -195,6 +196,8 @@ protected:
     engine::Sprite* m_loadingSprite = nullptr;
     engine::Sprite* m_overlay = nullptr;
     engine::EventListenerCustom* m_advanceListener = nullptr;
+    // The listeners a page kind adds for its own events.
+    std::vector<engine::EventListenerCustom*> m_pageListeners;
     TransactionOrderEmpty* m_emptyPlaceholder = nullptr;
     PanelButton* m_card = nullptr;
     PanelButton* m_dataToggle = nullptr;

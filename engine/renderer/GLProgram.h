@@ -91,6 +91,8 @@ public:
     static const char* const SHADER_NAME_POSITION_TEXTURE;
     static const char* const SHADER_NAME_POSITION_TEXTURE_U_COLOR;
     static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR;
+    // The same taking positions in world space, for the renderer's batches.
+    static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP;
     static const char* const SHADER_NAME_POSITION_U_COLOR;
     static const char* const SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR;
     static const char* const SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL;

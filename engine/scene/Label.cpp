@@ -10,6 +10,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
@@ -43,6 +44,13 @@ void giveBack(FontAtlas* atlas)
 {
     if (!FontAtlasCache::releaseFontAtlas(atlas))
         atlas->release();
+}
+
+// Both colours' product, rounded as a draw rounds it into the frame.
+Color4B modulated(Color4B a, Color4B b)
+{
+    auto times = [](uint8_t x, uint8_t y) { return uint8_t((x * y + 127) / 255); };
+    return Color4B(times(a.r, b.r), times(a.g, b.g), times(a.b, b.b), times(a.a, b.a));
 }
 
 Color4B premultiplied(Color4B color, bool opacityModifiesRGB)
@@ -756,6 +764,9 @@ Sprite* Label::getLetter(int letterIndex)
     }
     addChild(letter);
     m_letters[letterIndex] = letter;
+    // The first letter sprite takes the text colour out of the vertices.
+    if (m_letters.size() == 1)
+        updateColor();
     return letter;
 }
 
@@ -1064,12 +1075,31 @@ void Label::setOpacityModifyRGB(bool isOpacityModifyRGB)
     updateColor();
 }
 
+Color4B Label::letterColor() const
+{
+    const Color4B color =
+        premultiplied(Color4B::fromColor3B(m_displayedColor, m_displayedOpacity), m_isOpacityModifyRGB);
+    return drawsColourInVertices() ? modulated(color, m_textColor) : color;
+}
+
+void Label::refreshLetterColor()
+{
+    const Color4B color = letterColor();
+    for (SpriteBatchNode* batchNode : m_batchNodes) {
+        TextureAtlas* atlas = batchNode->getTextureAtlas();
+        if (atlas->getTotalQuads() == 0)
+            continue;
+        if (atlas->getQuads()[0].tl.colors != color)
+            updateColor();
+        return;
+    }
+}
+
 void Label::updateColor()
 {
     if (m_batchNodes.empty())
         return;
-    const Color4B color =
-        premultiplied(Color4B::fromColor3B(m_displayedColor, m_displayedOpacity), m_isOpacityModifyRGB);
+    const Color4B color = letterColor();
     for (SpriteBatchNode* batchNode : m_batchNodes) {
         TextureAtlas* atlas = batchNode->getTextureAtlas();
         const int count = atlas->getTotalQuads();
@@ -1194,6 +1224,13 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     GLView* view = getCurrentGLView();
     if (!isInsideCameraView(m_insideBounds, renderer, view, transform, m_contentSize, flags))
         return;
+    // Letter sprites keep colours of their own.
+    if (m_currentLabelType == LabelType::TTF && m_letters.empty())
+        refreshLetterColor();
+    if (drawsColourInVertices()) {
+        drawLettersInBatch(renderer, transform, flags, view);
+        return;
+    }
 
     if (!m_shadowEnabled &&
         (m_currentLabelType == LabelType::BMFONT || m_currentLabelType == LabelType::CHARMAP)) {
@@ -1236,6 +1273,32 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
             }
         };
         renderer->addCommand(&m_customCommand);
+    }
+}
+
+bool Label::drawsColourInVertices() const
+{
+    if (m_currentLabelType != LabelType::TTF || m_currLabelEffect != LabelEffect::NORMAL || m_shadowEnabled ||
+        m_useDistanceField || !m_useA8Shader || !m_letters.empty() || !m_glProgramState)
+        return false;
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    return cache != nullptr && getGLProgram() == cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_NORMAL);
+}
+
+void Label::drawLettersInBatch(Renderer* renderer, const Mat4& transform, uint32_t flags, GLView* view)
+{
+    GLProgramState* state =
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP);
+    if (!state)
+        return;
+    m_pageCommands.resize(m_batchNodes.size());
+    for (size_t page = 0; page < m_batchNodes.size(); ++page) {
+        TextureAtlas* atlas = m_batchNodes[page]->getTextureAtlas();
+        if (atlas->getTotalQuads() == 0 || !atlas->getTexture())
+            continue;
+        m_pageCommands[page].initWithTexture(m_globalZOrder, atlas->getTexture(), state, m_blendFunc,
+                                             atlas->getQuads(), atlas->getTotalQuads(), transform, flags, view);
+        renderer->addCommand(&m_pageCommands[page]);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/TTFConfig.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -221,6 +222,18 @@ private:
     void releaseSystemFontSprites();
     void setProgramForPage0(const char* programName);
     void drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags);
+    // Plain TrueType text (no outline, glow, shadow or distance field, no
+    // letter sprites, the label's own program) carries its text colour in
+    // its vertex colours and is drawn through the renderer's batch, so that
+    // consecutive such labels of one atlas page share a draw call. Other
+    // labels multiply the text colour in their program.
+    bool drawsColourInVertices() const;
+    // The colour of every letter's vertices.
+    Color4B letterColor() const;
+    // Brings the quads to letterColor when the text colour, an effect or the
+    // letter sprites changed it since they were coloured.
+    void refreshLetterColor();
+    void drawLettersInBatch(Renderer* renderer, const Mat4& transform, uint32_t flags, GLView* view);
     void onDraw(GLView* view, const Mat4& transform);
     void onDrawShadow(GLView* view, GLProgram* program, const Color4F& shadowColor);
     void drawAllQuads();
@@ -248,6 +261,8 @@ private:
     Color4F m_textColorF{1, 1, 1, 1};
 
     QuadCommand m_quadCommand;
+    // One per atlas page while the letters are drawn through the batch.
+    std::vector<QuadCommand> m_pageCommands;
     CustomCommand m_customCommand;
     Mat4 m_shadowTransform;
     int m_uniformEffectColor = -1;

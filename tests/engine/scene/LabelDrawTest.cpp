@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 using engine::Color4B;
@@ -147,6 +148,92 @@ TEST_F(LabelDrawTest, AnOutlineSurroundsTheLetters)
         red = at(x, midY)[0] > 150 && at(x, midY)[1] < 80;
     EXPECT_TRUE(red);
     EXPECT_TRUE(near(at(20 + int(size.width / 2), midY), Pixel{{255, 255, 255, 255}}, 8));
+}
+
+// Plain labels carry their text colour in their vertices; a label with a
+// letter sprite multiplies it in its program. Both must give one picture.
+struct ColourCase {
+    const char* name;
+    Color4B text;
+    engine::Color3B color;
+    uint8_t opacity;
+};
+
+TEST_F(LabelDrawTest, APlainLabelDrawsTheSamePixelsAsThroughTheColourUniform)
+{
+    const ColourCase cases[] = {
+        {"white", Color4B(255, 255, 255, 255), engine::Color3B(255, 255, 255), 255},
+        {"coloured text", Color4B(200, 100, 50, 255), engine::Color3B(255, 255, 255), 255},
+        {"translucent text", Color4B(30, 160, 240, 128), engine::Color3B(255, 255, 255), 255},
+        {"tinted label", Color4B(255, 255, 255, 255), engine::Color3B(90, 200, 10), 255},
+        {"faded label", Color4B(200, 100, 50, 255), engine::Color3B(255, 255, 255), 180},
+        {"tinted and faded", Color4B(255, 255, 255, 255), engine::Color3B(90, 200, 10), 100},
+    };
+    for (const ColourCase& c : cases) {
+        auto drawn = [&](bool letterSprite) {
+            Label* label = placed(Label::createWithTTF("AB", kBlockFont, 10), 10, 10);
+            label->setTextColor(c.text);
+            label->setColor(c.color);
+            label->setOpacity(c.opacity);
+            // A letter sprite takes the label's tint as a colour of its own.
+            if (letterSprite)
+                label->getLetter(0)->setColor(c.color);
+            renderer->clear();
+            draw(label);
+            return frame;
+        };
+        const std::vector<unsigned char> plain = drawn(false);
+        EXPECT_TRUE(plain == drawn(true)) << c.name;
+        EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [](unsigned char b) { return b > 0; })) << c.name;
+    }
+}
+
+TEST_F(LabelDrawTest, PlainLabelsOfOneFontShareADrawCallEachInItsOwnColour)
+{
+    engine::Node* parent = engine::Node::create();
+    const Color4B colours[] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255)};
+    for (int i = 0; i < 3; ++i) {
+        Label* label = placed(Label::createWithTTF("A", kBlockFont, 10), 5 + 20 * float(i), 10);
+        label->setTextColor(colours[i]);
+        parent->addChild(label);
+    }
+    renderer->clearDrawStats();
+    draw(parent);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        const Color4B& c = colours[i];
+        EXPECT_EQ(at(10 + 20 * i, 15), (Pixel{{c.r, c.g, c.b, 255}})) << i;
+    }
+}
+
+// The vertices follow the text colour and the label's effects after the
+// label has been drawn: no colour is applied twice.
+TEST_F(LabelDrawTest, ColourAndEffectChangesAfterADrawShowInTheNextDraw)
+{
+    Label* label = placed(Label::createWithTTF("A", kBlockFont, 10), 20, 20);
+    label->retain();
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    draw(label);
+    ASSERT_EQ(at(25, 25), (Pixel{{255, 0, 0, 255}}));
+
+    label->setTextColor(Color4B(200, 100, 50, 255));
+    renderer->clear();
+    draw(label);
+    EXPECT_EQ(at(25, 25), (Pixel{{200, 100, 50, 255}}));
+
+    label->enableOutline(Color4B(0, 0, 255, 255), 2);
+    renderer->clear();
+    draw(label);
+    EXPECT_TRUE(near(at(20 + int(label->getContentSize().width / 2), 20 + int(label->getContentSize().height / 2)),
+                     Pixel{{200, 100, 50, 255}}, 8));
+
+    label->disableEffect(engine::LabelEffect::OUTLINE);
+    label->getLetter(0);
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    renderer->clear();
+    draw(label);
+    EXPECT_EQ(at(25, 25), (Pixel{{0, 255, 0, 255}}));
+    label->release();
 }
 
 TEST_F(LabelDrawTest, ClampingDropsTheLettersPastAFixedWidth)

@@ -11,6 +11,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/Label.h"
 
 #include <GL/gl.h>
 
@@ -323,6 +324,36 @@ TEST_F(DrawingKLineTest, TheDrawCallsOfTheBarsAndTheGridDoNotGrowWithTheBars)
         EXPECT_GT(wide.calls, 0u);
         EXPECT_EQ(narrow.calls, wide.calls);
     }
+}
+
+// The axis labels are plain text of one font: the frame takes the same
+// draw calls however many of them show.
+TEST_F(DrawingKLineTest, TheAxisLabelsTakeTheSameDrawCallsHoweverManyShow)
+{
+    fill(200);
+    decorations->setGridShown(true);
+    Renderer* renderer = director->getRendererForView(mainView);
+    ASSERT_NE(renderer, nullptr);
+    auto shown = [](const std::vector<engine::Label*>& labels) {
+        return std::count_if(labels.begin(), labels.end(), [](engine::Label* label) { return label->isVisible(); });
+    };
+    struct Frame {
+        size_t calls;
+        long labels;
+    };
+    auto frameAt = [&](float zoom) {
+        zoomAt(zoom);
+        view->scrollToFraction(0.8f);
+        settle();
+        director->drawScene();
+        return Frame{renderer->getDrawnBatches(),
+                     long(shown(decorations->getTimeLabels()) + shown(decorations->getPriceLabels()))};
+    };
+    const Frame wide = frameAt(32);
+    const Frame narrow = frameAt(4);
+    EXPECT_NE(narrow.labels, wide.labels);
+    EXPECT_GT(wide.calls, 0u);
+    EXPECT_EQ(narrow.calls, wide.calls);
 }
 
 TEST_F(DrawingKLineTest, CandlesShowInTheirColours)

@@ -29,11 +29,13 @@ endfunction()
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
-# Renders an SVG to a PNG at a zoom factor.
+# Renders an SVG to a PNG at a zoom factor. The folder is made here, once:
+# a second program started for each of the build's pictures cost a third of
+# their time.
 function(res_render svg zoom png)
   get_filename_component(folder ${png} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
     DEPENDS ${svg}
     VERBATIM)

@@ -67,11 +67,9 @@ function(quorvan_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  # The test framework and the standard library's headers that a third or
-  # more of the test sources parse.
+  # The test framework and the standard library's most used headers.
   quorvan_shared_headers(quorvan_test_headers LIBS GTest::gtest HEADERS
-    <gtest/gtest.h> <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <fstream> <functional>
-    <map> <memory> <mutex> <set> <string> <thread> <unordered_map> <unordered_set> <vector>)
+    <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
   quorvan_test_leftovers()
   target_link_libraries(${target} PRIVATE quorvan_test_leftovers)

@@ -29,9 +29,10 @@ endfunction()
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
-# Renders an SVG to a PNG at a zoom factor. The folder is made here, once:
-# a second program started for each of the build's pictures cost a third of
-# their time.
+# Renders an SVG to a PNG at a zoom factor. The folder is made here, when the
+# build is configured (Ninja also makes an output's folder itself): a second
+# program started in each of the build's many picture steps cost about as
+# much CPU as the rendering.
 function(res_render svg zoom png)
   get_filename_component(folder ${png} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})

@@ -11,21 +11,27 @@ function(quorvan_library target)
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads)
+  # The standard library's headers are four fifths of what a source of ours
+  # parses: most of them are compiled once for all libraries.
+  quorvan_shared_headers(quorvan_library_headers HEADERS
+    <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <string> <unordered_map> <vector>)
+  target_precompile_headers(${target} REUSE_FROM quorvan_library_headers)
 endfunction()
 
-# The headers that every test source parses (the test framework and the
-# standard library's most used ones), compiled once for all test programs.
-# Only outside headers: a change of our own code never rebuilds it.
-function(quorvan_test_headers)
-  if(TARGET quorvan_test_headers)
+# quorvan_shared_headers(<target> [LIBS <targets...>] HEADERS <headers...>)
+# An object library whose precompiled headers many targets reuse
+# (target_precompile_headers REUSE_FROM), made once. Only outside headers: a
+# change of our own code never rebuilds them.
+function(quorvan_shared_headers target)
+  if(TARGET ${target})
     return()
   endif()
-  set(source ${PROJECT_BINARY_DIR}/quorvan_test_headers.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers of the test programs are made with this file.\n")
-  add_library(quorvan_test_headers OBJECT ${source})
-  target_link_libraries(quorvan_test_headers PRIVATE GTest::gtest Threads::Threads)
-  target_precompile_headers(quorvan_test_headers PRIVATE
-    <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  set(source ${PROJECT_BINARY_DIR}/${target}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers of ${target} are made with this file.\n")
+  add_library(${target} OBJECT ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} Threads::Threads)
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
 endfunction()
 
 # The check that fails a case when an earlier one left process-wide state
@@ -61,7 +67,9 @@ function(quorvan_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  quorvan_test_headers()
+  # The test framework and the standard library's most used headers.
+  quorvan_shared_headers(quorvan_test_headers LIBS GTest::gtest HEADERS
+    <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
   target_precompile_headers(${target} REUSE_FROM quorvan_test_headers)
   quorvan_test_leftovers()
   target_link_libraries(${target} PRIVATE quorvan_test_leftovers)

@@ -29,11 +29,14 @@ endfunction()
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
-# Renders an SVG to a PNG at a zoom factor.
+# Renders an SVG to a PNG at a zoom factor. The folder is made here, when the
+# build is configured (Ninja also makes an output's folder itself): a second
+# program started in each of the build's many picture steps cost about as
+# much CPU as the rendering.
 function(res_render svg zoom png)
   get_filename_component(folder ${png} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
     DEPENDS ${svg}
     VERBATIM)

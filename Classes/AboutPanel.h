@@ -44,6 +44,7 @@ public:
 
 private:
     AboutPanel() = default;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size);
     // The column of language texts from the top edge y down.
     bool addColumn(float y, float width);

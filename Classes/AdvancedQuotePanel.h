@@ -20,7 +20,7 @@ class ScrollViewItem;
 class ShowTipsNode;
 class StockScrollView;
 struct StockGroup;
-struct StockInfo;
+class StockInfo;
 
 // The wide quote table: twelve column titles over a scrolling list of
 // symbol rows with their live quotes, a favourite star per row, an edit mode
@@ -54,6 +54,7 @@ public:
 
     // Hidden; autoreleased; null when it cannot be made.
     static AdvancedQuotePanel* create(const engine::Color3B& colour, float width, float height);
+    using engine::Sprite::init;
     virtual bool init(const engine::Color3B& colour, float width, float height);
 
     // Forgets the hovered row; a panel that is not visible hides.

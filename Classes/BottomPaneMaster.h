@@ -26,6 +26,7 @@ public:
     static constexpr float kGuideHeight = 8;
 
     static BottomPaneMaster* create(const engine::Color3B& colour, float width, float height);
+    using FrameHost::init;
     virtual bool init(const engine::Color3B& colour, float width, float height);
 
     // The pane goes on top of the others; nothing for null or one already

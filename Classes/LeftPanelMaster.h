@@ -30,6 +30,7 @@ public:
     static constexpr float kRightMargin = 100;
 
     static LeftPanelMaster* create(const engine::Color3B& colour, float width, float height);
+    using FrameHost::init;
     virtual bool init(const engine::Color3B& colour, float width, float height);
 
     // The dock's width while it shows, 0 while hidden or in mini-window mode.

@@ -8,7 +8,7 @@
 struct ChartLayoutTemplate;
 
 namespace engine {
-class Color4F;
+struct Color4F;
 }
 
 // The JSON form of the chart layout records inside the settings document.

@@ -12,7 +12,7 @@
 namespace engine {
 class Node;
 class SpriteFrame;
-struct Size;
+class Size;
 }
 class ShowStockNodeEx;
 class StockInfo;

@@ -24,7 +24,7 @@ public:
     // animation.
     void update(float delta) override;
 
-    const std::string& getName() const { return m_name; }
+    const std::string& getName() const override { return m_name; }
 
 protected:
     GifBase() = default;

@@ -17,6 +17,7 @@ public:
     static InstantGif* create(const std::string& path);
 
     // The file is closed either way.
+    using GifBase::initWithFile;
     virtual bool initWithFile(std::FILE* file, const std::string& name);
     bool initWithFile(const std::string& path) override;
 

@@ -65,6 +65,7 @@ protected:
     BusinessLogin2();
     ~BusinessLogin2() override;
 
+    using BusinessPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
     // The text-message button waits: off, in the waiting look, counting down

@@ -17,7 +17,7 @@ class Label;
 class LangLabelButton;
 class MyNumberInputBox;
 class PanelButton;
-struct StockInfo;
+class StockInfo;
 
 // The take-profit and stop-loss of one side of a bank position: hands, a
 // stop-loss and a take-profit price, each with steppers, and the bank's
@@ -84,6 +84,7 @@ public:
 protected:
     BusinessOrderModify();
     ~BusinessOrderModify() override;
+    using BusinessPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size, const std::string& positionKey, bool hasStop);
 
 private:

@@ -43,6 +43,7 @@ protected:
     BusinessOpenAccountPanel() = default;
     ~BusinessOpenAccountPanel() override;
 
+    using BusinessPanelBase::initPanel;
     bool initPanel(uint8_t firstClass);
 
 private:

@@ -44,6 +44,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static BusinessOpenFirstClass* create(const engine::Color3B& colour, const engine::Size& size, uint8_t mode);
 
+    using BusinessPanelBase::initPanel;
     virtual bool initPanel(const engine::Color3B& colour, const engine::Size& size, uint8_t mode);
     void show() override;
     void hide() override;

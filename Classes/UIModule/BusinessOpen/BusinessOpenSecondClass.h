@@ -37,6 +37,7 @@ public:
     // The occupation keys ("Occupation_title_0" to 12), made once.
     static const std::vector<std::string>& occupationKeys();
 
+    using BusinessOpenFirstClass::initPanel;
     virtual bool initPanel(const engine::Color3B& colour, const engine::Size& size);
     void show() override;
     void hide() override;

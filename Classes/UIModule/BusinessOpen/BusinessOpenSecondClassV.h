@@ -19,6 +19,7 @@ public:
 
     static BusinessOpenSecondClassV* create(const engine::Color3B& colour, const engine::Size& size);
 
+    using BusinessOpenFirstClass::initPanel;
     virtual bool initPanel(const engine::Color3B& colour, const engine::Size& size);
     void show() override;
     // The second-class form goes too.

@@ -49,6 +49,7 @@ public:
     void setDate(int64_t time);
     void jumpToLeft();
     void jumpToRight();
+    using MyScrollView::setViewSize;
     void setViewSize(int width, int height);
     void scrollToIndex(int index);
     void onDateClicked(ScrollViewItem* tile);

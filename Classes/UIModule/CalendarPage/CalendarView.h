@@ -54,6 +54,7 @@ public:
     // The scenes make their calendar pages with this page.
     static void install();
 
+    using NewsPanel::initPanel;
     virtual bool initPanel(const engine::Color3B& colour, int width, int height, bool limitWidth);
 
     void refreshDataItem(int id) override;

@@ -41,6 +41,7 @@ public:
 
 protected:
     ChartBottomPanel() = default;
+    using engine::Node::init;
     bool init(ChartWindow* pane, float width);
 
 private:

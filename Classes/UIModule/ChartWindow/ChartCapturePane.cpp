@@ -51,7 +51,7 @@ bool ChartCapturePane::showSymbol(const std::string& code)
 void ChartCapturePane::setHorizontalScale(float scale)
 {
     if (DrawingKLine* view = m_pane->getKLineView())
-        view->setScale(scale, view->getVerticalScale());
+        view->setZoom(scale, view->getVerticalScale());
 }
 
 void ChartCapturePane::changePeriod(int period)

@@ -53,6 +53,7 @@ public:
 
 protected:
     ChartLeftPanel() = default;
+    using engine::Node::init;
     bool init(ChartWindow* pane, float height);
 
 private:

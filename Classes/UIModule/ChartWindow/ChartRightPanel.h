@@ -63,6 +63,7 @@ public:
 protected:
     ChartRightPanel() = default;
     ~ChartRightPanel() override;
+    using engine::Node::init;
     bool init(ChartWindow* pane);
 
 private:

@@ -95,6 +95,7 @@ public:
 protected:
     ChartTopPanel() = default;
     ~ChartTopPanel() override;
+    using engine::Node::init;
     bool init(ChartWindow* pane);
 
 private:

@@ -90,6 +90,7 @@ public:
 protected:
     ChartTradePanel() = default;
     ~ChartTradePanel() override;
+    using engine::Node::init;
     bool init(ChartWindow* pane);
 
 private:

@@ -322,6 +322,7 @@ public:
 protected:
     ChartWindow();
     ~ChartWindow() override;
+    using engine::Sprite::init;
     bool init(const std::string& code, const engine::Size& size);
     // A pane made without side panels, gauge, background or overlays of
     // its own shows its bars in a view of its choice (made for this pane).

@@ -45,7 +45,7 @@ void ChartWindow::applyLayoutTemplate(const ChartLayoutTemplate& record, bool ap
     setChartType(record.chartT);
     removeAllIndicators();
     if (m_klineView != nullptr)
-        m_klineView->setScale(record.scaleX, m_klineView->getVerticalScale());
+        m_klineView->setZoom(record.scaleX, m_klineView->getVerticalScale());
     for (const TemplateIndicator& indicator : record.indicators)
         addIndicator(indicator.type, indicator.lines, indicator.hPercent);
     if (m_klineView != nullptr) {

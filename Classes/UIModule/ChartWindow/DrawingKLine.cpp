@@ -338,7 +338,7 @@ bool DrawingKLine::isZoomAnimating() const
     return !m_tween.done;
 }
 
-void DrawingKLine::setScale(float zoom, float verticalScale)
+void DrawingKLine::setZoom(float zoom, float verticalScale)
 {
     m_zoom = zoom;
     m_verticalScale = verticalScale;

@@ -87,7 +87,8 @@ public:
     void setAntiAliased(bool antiAliased) { m_antiAliased = antiAliased; }
     float getZoom() const { return m_zoom; }
     float getVerticalScale() const { return m_verticalScale; }
-    virtual void setScale(float zoom, float verticalScale);
+    // The bar zoom and the price axis stretch; not the node's own scale.
+    void setZoom(float zoom, float verticalScale);
 
     void setNodes(std::vector<KLineNode*>* nodes);
     void setPeriod(int period);

@@ -60,7 +60,7 @@ public:
 protected:
     JumpToTimePanel() = default;
     ~JumpToTimePanel() override;
-    bool init();
+    bool init() override;
 
 private:
     ChartWindow* m_pane = nullptr;

@@ -23,6 +23,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static SelectChartTypePanel* create(const engine::Color3B& colour, const engine::Size& size);
 
+    using ChartOptionPanel::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
     // Shown for the window, its type marked and its tip shown.
     virtual void showFor(ChartWindow* window);

@@ -25,6 +25,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static SelectDrawingToolPanel* create(const engine::Color3B& colour, const engine::Size& size);
 
+    using ChartOptionPanel::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
     // Shows the popup for the pane, the commands showing its drawings' state.
     virtual void showFor(ChartWindow* window);

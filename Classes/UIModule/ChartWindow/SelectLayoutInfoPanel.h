@@ -27,6 +27,7 @@ public:
 
 protected:
     SelectLayoutInfoPanel() = default;
+    using LayoutTemplatePanel::init;
     bool init(const engine::Color3B& colour, const engine::Size& size);
     void onRowClicked(ScrollViewItem* row) override;
 

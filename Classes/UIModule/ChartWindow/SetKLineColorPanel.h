@@ -85,7 +85,7 @@ public:
 
 protected:
     SetKLineColorPanel() = default;
-    bool init();
+    bool init() override;
 
 private:
     bool addRows();

@@ -41,6 +41,7 @@ public:
     // The strip of the process; null when none lives.
     static StockButtonPanel* getInstance();
 
+    using EventBaseNode::init;
     virtual bool init(const engine::Size& size);
 
     virtual bool isPressInside() const { return m_pressInside; }

@@ -39,6 +39,7 @@ public:
 
 protected:
     StockLayoutInfoPanel() = default;
+    using LayoutTemplatePanel::init;
     bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

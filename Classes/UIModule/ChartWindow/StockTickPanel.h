@@ -77,6 +77,7 @@ public:
 protected:
     StockTickPanel() = default;
     ~StockTickPanel() override;
+    using CPanelBase::init;
     bool init(ChartWindow* pane, const engine::Color3B& colour, float width, float height);
 
 private:

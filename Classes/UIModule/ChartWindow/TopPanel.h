@@ -41,6 +41,7 @@ public:
     // Registers the maker with the main scene.
     static void install();
 
+    using CPanelBase::init;
     virtual bool init(const engine::Color3B& colour, float width, float height);
     void setPanelSize(float width, float height) override;
     void onButtonClick(PanelButton* button) override;

@@ -49,6 +49,7 @@ public:
     static AddEarlyWarnPanel* create(const engine::Color3B& colour, const engine::Size& size,
                                      const std::string& stockCode);
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size, const std::string& stockCode);
     // The close button, the symbol button and the four fields together.
     virtual void setEnabledAll(bool enabled);

@@ -40,6 +40,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static EarlyWarningPanel* create(const engine::Color3B& colour, const engine::Size& size);
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
     void showPanel() override;
     void hidePanel() override;

@@ -28,6 +28,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static FavoriteGroupPanel* create(FavoritePanel* owner, const engine::Size& size);
 
+    using PopuPanelBase::init;
     bool init(FavoritePanel* owner, const engine::Size& size);
     // Opens with the current list marked; the callback gets a chosen list.
     void show(const std::string& currentName, const SelectCallback& callback);

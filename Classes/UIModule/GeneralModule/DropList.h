@@ -51,6 +51,7 @@ public:
     void setEventsEnabled(bool enabled) override;
     virtual bool initWithOwner(const engine::Color3B& panelColour, const engine::Size& size, int extraValue,
                                const IndexExCallback& onSelectEx);
+    using PanelButton::init;
     virtual bool init(const engine::Color3B& panelColour, const engine::Size& size, const IndexCallback& onSelect);
     virtual bool initFull(const engine::Color3B& panelColour, const engine::Size& size, const engine::Size& itemSize,
                           bool skinned, const IndexCallback& onSelect, const IndexCallback& onRemove);

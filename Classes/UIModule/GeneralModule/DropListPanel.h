@@ -32,6 +32,7 @@ public:
 
     // An unframed popup of one item's size, without the dark mask, with the
     // shadow frame; re-coloured by the skin when skinned.
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, int itemWidth, int itemHeight, bool skinned);
     virtual bool isShowSeparators() const { return m_showSeparators; }
     // Takes effect for the rows added afterwards.

@@ -25,6 +25,7 @@ public:
     // Autoreleased; null when the stencil's frame is missing.
     static ToolsBar* create(const engine::Size& size, int orientation);
 
+    using engine::ClippingNode::init;
     virtual bool init(const engine::Size& size, int orientation);
     virtual int getOrientation() const { return m_orientation; }
     // Takes effect at the next layout; other values than row and column

@@ -61,6 +61,7 @@ public:
 protected:
     InformationPanel();
     ~InformationPanel() override;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour);
 
 private:

@@ -28,6 +28,7 @@ public:
 protected:
     LoginShowModify() = default;
 
+    using LoginPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

@@ -47,6 +47,7 @@ protected:
     LoginShowPanel() = default;
     ~LoginShowPanel() override = default;
 
+    using LoginPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

@@ -20,5 +20,6 @@ public:
 protected:
     LoginShowRegister() = default;
 
+    using LoginPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 };

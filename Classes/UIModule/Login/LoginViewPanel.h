@@ -68,6 +68,7 @@ protected:
     LoginViewPanel();
     ~LoginViewPanel() override;
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

@@ -21,6 +21,7 @@ public:
 
 protected:
     SelectGenderPanel() = default;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size, const MyScrollView::RowCallback& callback);
 
 private:

@@ -34,6 +34,7 @@ public:
     // The main scene's news pictures open in this panel.
     static void install();
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Size& window);
     virtual const std::string& getLinkUrl() const { return m_link; }
     void setLinkUrl(const std::string& link) override { m_link = link; }

@@ -25,6 +25,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static NewsNetImage* create(const std::string& url, const engine::Size& size, int sizeMode);
 
+    using NetImgButton::init;
     virtual bool init(const std::string& url, const engine::Size& size, int sizeMode);
     virtual bool isLoading() const { return m_loading; }
     virtual void setLoading(bool loading) { m_loading = loading; }

@@ -38,6 +38,7 @@ public:
     virtual MyScrollView* getTypeList() const { return m_typeList; }
     virtual MyScrollView* getSubTypeList() const { return m_subTypeList; }
 
+    using CPanelBase::init;
     bool init(QuoteWallLayer* wall);
     // The type items again from the symbol store; none is chosen after.
     void buildTypeList();

@@ -24,6 +24,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static QuoteWallSearchPanel* create(const engine::Size& size);
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Size& size);
     void showPanel() override;
     void hidePanel() override;

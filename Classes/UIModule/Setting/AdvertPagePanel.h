@@ -39,6 +39,7 @@ public:
 
 protected:
     AdvertPagePanel() = default;
+    using CPanelBase::init;
     bool init(const engine::Color3B& colour, float width, float height, const Callback& callback);
 
 private:

@@ -28,6 +28,7 @@ public:
 
 protected:
     SelectLanguagePanel() = default;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size, const MyScrollView::RowCallback& callback);
 
 private:

@@ -37,6 +37,7 @@ public:
 
 protected:
     SettingLeftBtnPl() = default;
+    using engine::Node::init;
     bool init(SettingPanel* owner, const engine::Size& size);
 
 private:

@@ -147,6 +147,7 @@ public:
 protected:
     SettingPanel() = default;
     ~SettingPanel() override;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

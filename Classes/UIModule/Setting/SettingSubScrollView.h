@@ -25,6 +25,7 @@ public:
 
 protected:
     SettingSubScrollView() = default;
+    using MyScrollView::init;
     bool init(const engine::Size& viewSize, float pageWidth, const ButtonCallback& callback);
 
 private:

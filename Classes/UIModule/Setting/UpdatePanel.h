@@ -71,6 +71,7 @@ public:
 protected:
     UpdatePanel();
     ~UpdatePanel() override;
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const std::vector<std::string>& notes,
                       const std::string& packageUrl, int fileSize, bool forced);
 

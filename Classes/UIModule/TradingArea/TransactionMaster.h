@@ -39,6 +39,7 @@ public:
     // The scenes make their trading areas with this panel.
     static void install();
 
+    using LeftPanelBase::init;
     bool init(const engine::Color3B& colour, float width, float height);
     void setPanelSize(float width, float height) override;
     void onButtonClick(PanelButton* button) override;

@@ -143,6 +143,7 @@ protected:
     BusinessTransaction() = default;
     ~BusinessTransaction() override;
 
+    using PopuPanelBase::init;
     bool init(const engine::Size& size, bool flag);
 
 private:

@@ -92,6 +92,7 @@ public:
 protected:
     OrderFilterView();
     ~OrderFilterView() override;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size, const Callback& sideCallback,
               const Callback& confirmCallback);
 

@@ -67,6 +67,7 @@ public:
 
 protected:
     OrderUserPanel();
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour);
 
 private:

@@ -30,6 +30,7 @@ public:
     void hidePanel() override;
     // A drop-down hides rather than centre itself.
     void centerInWindow(int width, int height) override;
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size, const RowCallback& callback);
     // Fills the rows (the list is empty before).
     virtual void buildList();

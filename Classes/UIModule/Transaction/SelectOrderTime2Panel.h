@@ -40,6 +40,7 @@ public:
     void showPanel() override;
     // The calendar and an open list go too; then the closed callback.
     void hidePanel() override;
+    using PopuPanelBase::init;
     virtual bool init(bool showTime);
     virtual const std::function<void()>& getClosedCallback() const { return m_closedCallback; }
     virtual void setClosedCallback(const std::function<void()>& callback) { m_closedCallback = callback; }

@@ -29,6 +29,7 @@ protected:
     SelectTransctionPanel();
     ~SelectTransctionPanel() override;
 
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size, const RowCallback& callback);
     // A vertical list of the size with rows of the height at (x, y), z 1.
     MyScrollView* addList(MyScrollView* list, const engine::Vec2& position, float rowHeight);

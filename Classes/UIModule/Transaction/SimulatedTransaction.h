@@ -141,6 +141,7 @@ protected:
     SimulatedTransaction() = default;
     ~SimulatedTransaction() override;
 
+    using BusinessPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size, int mode, const std::string& key);
 
 private:

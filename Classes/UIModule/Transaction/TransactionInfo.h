@@ -75,6 +75,7 @@ public:
 protected:
     TransactionInfo() = default;
     ~TransactionInfo() override;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

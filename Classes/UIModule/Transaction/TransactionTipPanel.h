@@ -23,6 +23,7 @@ public:
 
 protected:
     TransactionTipPanel() = default;
+    using PopuPanelBase::init;
     bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

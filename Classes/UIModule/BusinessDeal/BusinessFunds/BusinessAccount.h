@@ -78,6 +78,7 @@ protected:
     BusinessAccount() = default;
     ~BusinessAccount() override;
 
+    using BusinessPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

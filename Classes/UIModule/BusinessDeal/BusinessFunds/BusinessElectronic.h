@@ -37,6 +37,7 @@ protected:
     BusinessElectronic() = default;
     ~BusinessElectronic() override;
 
+    using ElectronicPopup::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

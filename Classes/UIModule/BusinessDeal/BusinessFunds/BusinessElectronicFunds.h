@@ -52,6 +52,7 @@ protected:
     explicit BusinessElectronicFunds(int direction) : m_direction(direction) {}
     ~BusinessElectronicFunds() override;
 
+    using ElectronicPopup::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

@@ -97,6 +97,7 @@ protected:
     BusinessMoney();
     ~BusinessMoney() override;
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

@@ -75,6 +75,7 @@ protected:
     explicit BusinessTransferPanel(const Kind& kind);
     ~BusinessTransferPanel() override;
 
+    using BusinessPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

@@ -19,6 +19,7 @@ public:
 protected:
     MoneyHelp() = default;
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
 
 private:

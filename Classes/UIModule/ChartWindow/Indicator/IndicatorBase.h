@@ -86,19 +86,20 @@ public:
     // ---- own operations
 
     // Run once by the factory: type, name, furniture, axis labels, lines.
+    using DrawingView::init;
     virtual bool init(DrawingKLine* klineView, int width, int height,
                       const std::vector<IndicatorLineSetting>& settings) = 0;
     virtual bool buildPane(DrawingKLine* klineView, int width, int height, bool overlay);
     // Copies the settings into the pane; their number.
     virtual int initSetting(const std::vector<IndicatorLineSetting>& settings);
-    virtual void getLineSettings(std::vector<IndicatorLineSetting>& out) const;
+    void getLineSettings(std::vector<IndicatorLineSetting>& out) const override;
     // Mirrors the K-line view's time-axis labels along the bottom margin.
-    virtual void updateTimeLabels(const std::vector<KLineTimeLabel>& labels);
-    virtual void setVisibleNodes(const std::vector<KLineNode*>* nodes) { m_visibleNodes = nodes; }
+    void updateTimeLabels(const std::vector<KLineTimeLabel>& labels) override;
+    void setVisibleNodes(const std::vector<KLineNode*>* nodes) override { m_visibleNodes = nodes; }
     // Per indicator: the vertical scale over the visible bars.
     virtual void computeScale(float barZoom, float halfWidth);
     // Per indicator: the screen points of every line.
-    virtual void computePoints(int mode, float progress) = 0;
+    void computePoints(int mode, float progress) override = 0;
     virtual void setTitle(const std::string& text);
     void resetScale() override;
     virtual void showPane();
@@ -107,8 +108,8 @@ public:
     // Per indicator: the value box at the cursor height.
     virtual void formatValue(float y);
     // Per indicator: the values of the bar under the cursor.
-    virtual void updateValueLabels(KLineNode* node);
-    virtual int getType() const { return m_type; }
+    void updateValueLabels(KLineNode* node) override;
+    int getType() const override { return m_type; }
     virtual float getLastBarZoom() const { return m_lastBarZoom; }
     virtual void setLastBarZoom(float value) { m_lastBarZoom = value; }
     virtual float getLastHalfWidth() const { return m_lastHalfWidth; }
@@ -116,17 +117,17 @@ public:
     virtual int getCycle() const { return m_cycle; }
     virtual void setCycle(int cycle) { m_cycle = cycle; }
     virtual int getIndex() const { return m_index; }
-    virtual void setIndex(int index) { m_index = index; }
+    void setIndex(int index) override { m_index = index; }
     virtual DrawingKLine* getKLineView() const { return m_klineView; }
     virtual std::vector<KLineNode*>* getNodes() const { return m_nodes; }
     virtual float getBottomMargin() const { return m_bottomMargin; }
     virtual float getDrawHeight() const { return m_drawHeight; }
     // Keeps the chart pane's bar vector and empties the values.
-    virtual void setNodes(std::vector<KLineNode*>* nodes);
+    void setNodes(std::vector<KLineNode*>* nodes) override;
     // Per indicator: the values of one bar, the newest, live.
-    virtual void computeBar(KLineNode* node);
+    void computeBar(KLineNode* node) override;
     // Per indicator: every bar again.
-    virtual void computeAll();
+    void computeAll() override;
     // Per indicator: no values.
     virtual void clearValues();
     // Covers the pane left of x and uncovers it from right to left.

@@ -32,6 +32,7 @@ public:
     // Autoreleased; null when it cannot be made.
     static SelectIndicatorPanel* create(const engine::Color3B& colour, const engine::Size& size);
 
+    using PopuPanelBase::init;
     virtual bool init(const engine::Color3B& colour, const engine::Size& size);
     // Shows the popup for the pane with a row for each of its indicators.
     virtual void showFor(ChartWindow* window);

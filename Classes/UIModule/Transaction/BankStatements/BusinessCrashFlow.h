@@ -49,7 +49,7 @@ public:
 protected:
     BusinessCrashFlow() = default;
 
-    virtual bool init();
+    bool init() override;
 
 private:
     LivingInstance<BusinessCrashFlow> m_living{this};

@@ -45,7 +45,7 @@ public:
 protected:
     BusinessDailyState() = default;
 
-    virtual bool init();
+    bool init() override;
 
 private:
     LivingInstance<BusinessDailyState> m_living{this};

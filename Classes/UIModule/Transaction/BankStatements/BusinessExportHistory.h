@@ -67,7 +67,7 @@ public:
 protected:
     BusinessExportHistory() = default;
 
-    virtual bool init();
+    bool init() override;
 
 private:
     LivingInstance<BusinessExportHistory> m_living{this};

@@ -34,7 +34,7 @@ public:
 protected:
     CrashFlowFilter() = default;
 
-    virtual bool init();
+    bool init() override;
 
 private:
     LivingInstance<CrashFlowFilter> m_living{this};

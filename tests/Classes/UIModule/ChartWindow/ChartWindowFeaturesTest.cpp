@@ -362,7 +362,7 @@ TEST_F(ChartWindowFeaturesTest, ATemplateFilledFromOnePaneSetsUpAnother)
     source->setInfoAnchor(42, 50);
     std::vector<IndicatorLineSetting> lines{IndicatorLineSetting(1, 5)};
     ASSERT_NE(source->addIndicator(kMACD, lines, 0.25f), nullptr);
-    source->getKLineView()->setScale(9, source->getKLineView()->getVerticalScale());
+    source->getKLineView()->setZoom(9, source->getKLineView()->getVerticalScale());
     source->getKLineView()->setCandleColor(engine::Color3B(10, 20, 30), 0);
     ChartLayoutTemplate record;
     source->fillLayoutTemplate(record);

@@ -362,7 +362,7 @@ TEST_F(ChartWindowTest, TheViewAsksItsDrawingToolsAndTellsTheIndicators)
         bars.push_back(owned.back().get());
     }
     view->setNodes(&bars);
-    view->setScale(6, 1);
+    view->setZoom(6, 1);
     view->applyZoom(nullptr);
     const float width = view->getContentSize().width;
 

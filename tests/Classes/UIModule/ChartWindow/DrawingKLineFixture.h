@@ -63,7 +63,7 @@ protected:
     }
 
     // The scale at the zoom (spacing and widths follow it).
-    void zoomAt(float zoom) { view->setScale(zoom, view->getVerticalScale()); }
+    void zoomAt(float zoom) { view->setZoom(zoom, view->getVerticalScale()); }
 
     // Frames of 1/60 s until the condition holds, at most the seconds.
     template <class Condition>

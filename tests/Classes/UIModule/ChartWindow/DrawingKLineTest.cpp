@@ -44,6 +44,30 @@ TEST_F(DrawingKLineTest, ZoomGivesSpacingAndWidths)
     EXPECT_FLOAT_EQ(view->getZoom(), 0.995f);
 }
 
+// The node's own scale, as any engine code sets it on a node, stays the
+// node's: it neither zooms the bars nor stretches the price axis, and the
+// zoom leaves the node's scale alone.
+TEST_F(DrawingKLineTest, TheNodeScaleAndTheZoomAreApart)
+{
+    fill(10);
+    zoomAt(6);
+    const float spacing = view->getBarSpacing();
+    const float verticalScale = view->getVerticalScale();
+    engine::Node* node = view;
+    node->setScale(2, 3);
+    EXPECT_FLOAT_EQ(view->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(view->getScaleY(), 3);
+    EXPECT_FLOAT_EQ(view->getZoom(), 6);
+    EXPECT_FLOAT_EQ(view->getVerticalScale(), verticalScale);
+    EXPECT_FLOAT_EQ(view->getBarSpacing(), spacing);
+    node->setScale(1.5f);
+    EXPECT_FLOAT_EQ(view->getScaleY(), 1.5f);
+    view->setZoom(14, verticalScale);
+    EXPECT_FLOAT_EQ(view->getScaleX(), 1.5f);
+    EXPECT_NEAR(view->getBarSpacing(), 35, 1e-4);
+    node->setScale(1);
+}
+
 TEST_F(DrawingKLineTest, WheelNotchesAddTheSquareOfTheirCountTimesAQuarter)
 {
     fill(200);

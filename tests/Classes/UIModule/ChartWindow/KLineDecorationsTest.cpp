@@ -173,7 +173,7 @@ TEST_F(KLineDecorationsTest, APaneSizedViewShowsItsPriceScaleAtAStoredZoom)
     for (const float zoom : {1.0f, 3.0f, 6.0f, 10.0f, 20.0f, 30.0f}) {
         for (const bool resetAfter : {false, true}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << (resetAfter ? ", reset after" : ""));
-            view->setScale(zoom, view->getVerticalScale());
+            view->setZoom(zoom, view->getVerticalScale());
             if (resetAfter)
                 view->resetView();
             // The spacing is already the zoom's.

@@ -201,7 +201,7 @@ TEST_F(SuperimCharWindowTest, ZoomingTheHostRescalesTheOverlayInTheSameFrameWith
 
     // Beyond either end the host's clamp holds for both.
     for (float asked : {100.0f, 0.01f}) {
-        hostView->setScale(asked, hostView->getVerticalScale());
+        hostView->setZoom(asked, hostView->getVerticalScale());
         hostView->applyZoom(nullptr);
         scheduler()->update(kFrame);
         EXPECT_FLOAT_EQ(ownView->getZoom(), hostView->getZoom()) << asked;

@@ -86,7 +86,7 @@ struct Setup {
         view->setViewSize(kWidth, kHeight);
         view->setMinutesPerBar(kMinutes);
         view->setNodes(&pointers);
-        view->setScale(6, 1);
+        view->setZoom(6, 1);
         view->applyZoom(nullptr);
         view->onBarsAdded(kBars, false);
         view->showView();
@@ -196,7 +196,7 @@ void layoutAfterZoom(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         zoom = zoom == 6 ? 7 : 6;
-        s.view->setScale(zoom, s.view->getVerticalScale());
+        s.view->setZoom(zoom, s.view->getVerticalScale());
         s.view->applyZoom(nullptr);
         state.ResumeTiming();
         s.tools->updateToolsX(s.view->getPlotOrigin().x, s.view->getBarSpacing());

@@ -72,7 +72,7 @@ protected:
         lineView->setNodes(&nodes);
         lineView->setViewSize(1000, 500);
         lineView->showView();
-        lineView->setScale(6, lineView->getVerticalScale());
+        lineView->setZoom(6, lineView->getVerticalScale());
         lineView->applyZoom(nullptr);
         lineView->scrollToFraction(0.5f);
         lineView->setNeedsRedraw();

@@ -118,7 +118,7 @@ protected:
         paneView->showView();
         paneView->setMinutesPerBar(kMinutes);
         paneView->setNodes(&nodes);
-        paneView->setScale(6, paneView->getVerticalScale());
+        paneView->setZoom(6, paneView->getVerticalScale());
         paneView->applyZoom(nullptr);
         paneView->scrollToFraction(0.5f);
         paneView->setNeedsRedraw();

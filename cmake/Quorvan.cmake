@@ -46,11 +46,11 @@ function(quorvan_test_leftovers)
 endfunction()
 
 # quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
-# One GoogleTest executable per tested folder. By default every test case is
-# a CTest test of its own, so that ctest -j spreads them over the cores. With
-# QUORVAN_WHOLE_PROGRAMS each program is one CTest test instead: the whole
-# program in one process, in shuffled order and twice, so that state one case
-# leaves behind shows up in the next (cmake/RunTestProgram.sh). Tests run with
+# One GoogleTest executable per tested folder. With QUORVAN_WHOLE_PROGRAMS (the
+# default) each program is one CTest test: the whole program in one process,
+# in shuffled order and twice, so that state one case leaves behind shows up
+# in the next (cmake/RunTestProgram.sh), and ctest -j spreads the programs over
+# the cores. Without it every test case is a CTest test of its own. Tests run with
 # the test folder's fixtures directory in QUORVAN_TEST_DATA. Files named
 # *Bench.cpp are benchmarks and are left out. Tests of a LOCK never run at the
 # same time (they share something fixed, such as the configuration's ports).

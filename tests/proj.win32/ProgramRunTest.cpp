@@ -49,6 +49,12 @@ constexpr int kScreenHeight = 1000;
 constexpr int kCaptionBand = 25;
 // The start screen's background, (28, 37, 56).
 constexpr uint32_t kStartScreenColour = 0x1C2538;
+// The green of a panel's main button, (38, 186, 110).
+constexpr uint32_t kButtonColour = 0x26BA6E;
+// The left column of the world scene, at interface scale 1: its width and
+// the top bar's bottom edge, where its buttons start.
+constexpr int kLeftColumnWidth = 61;
+constexpr int kTopBarBottom = kCaptionBand + 85;
 
 std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -315,13 +321,22 @@ protected:
         return count() >= times;
     }
 
-    // The signed-in program's world scene in place and its animations ended.
+    // The signed-in program's world scene in place: the start screen gone
+    // and the left column drawn and holding still. The rest of the window
+    // never does: the prices tick, the status bar's ticker and clock move.
     void waitForWorld(const StoredPairRun& signedIn)
     {
         ASSERT_TRUE(signedIn.run);
-        ASSERT_NE(signedIn.window, 0u) << signedIn.run->output();
+        const Window window = signedIn.window;
+        ASSERT_NE(window, 0u) << signedIn.run->output();
         ASSERT_TRUE(waitForLog(*signedIn.run, "ConnectingLayer removed")) << programLog();
-        usleep(1500000);
+        ASSERT_TRUE(waitFor([&] {
+            const Geometry shown = geometry(window);
+            return shareOfColour(window, shown.width, shown.height, kCaptionBand, kStartScreenColour) < 0.3;
+        })) << "the start screen never went";
+        const Geometry shown = geometry(window);
+        ASSERT_TRUE(waitUntilStill(window, Box{0, kTopBarBottom, kLeftColumnWidth, shown.height - 30 - kTopBarBottom}))
+            << "the left column never held still";
     }
 
     // Waits up to 30 seconds for the line in the program's log.
@@ -618,6 +633,39 @@ protected:
         return condition();
     }
 
+    // Polls the measure every 100 ms until it has moved more than
+    // `tolerance` away from `from` and then stays within `tolerance` for half
+    // a second; 30 s at most for each. For a part of the picture that
+    // changes a little all the time (candles under a panel that goes).
+    template <class Measure>
+    static bool waitForSettledChange(Measure measure, int from, int tolerance)
+    {
+        int last = from;
+        if (!waitFor([&] { return std::abs((last = measure()) - from) > tolerance; }))
+            return false;
+        int settled = 0;
+        for (int round = 0; round < 300 && settled < 5; ++round) {
+            usleep(100000);
+            const int next = measure();
+            settled = std::abs(next - last) <= tolerance ? settled + 1 : 0;
+            last = next;
+        }
+        return settled >= 5;
+    }
+
+    // A left click at the point, then until the window's picture in the box
+    // has changed in more than a twentieth of its pixels (a price tick under
+    // it changes a few) and holds still: what the click opened or closed is
+    // in place.
+    bool clickThenStill(Window window, int x, int y, const Box& box)
+    {
+        const Screenshot before = pictureOf(window);
+        clickAt(window, x, y);
+        const int changed = box.width * box.height / 20;
+        return waitFor([&] { return pictureOf(window).countDiffering(before, box) > changed; }) &&
+               waitUntilStill(window, box);
+    }
+
     Box wholeOf(Window window)
     {
         const Geometry shown = geometry(window);
@@ -823,7 +871,7 @@ TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
     // The chart area of the 2 x 2 layout: below the caption band and the top
     // bar, above the status bar, right of the left column.
     const Geometry shown = geometry(window);
-    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const int top = kTopBarBottom, bottom = shown.height - 30, left = kLeftColumnWidth;
     const int middleX = (left + shown.width) / 2, middleY = (top + bottom) / 2;
     const std::vector<Box> panes = {{left, top, middleX - left, middleY - top},
                                     {middleX, top, shown.width - middleX, middleY - top},
@@ -883,7 +931,7 @@ TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpen
     const Window window = signedIn.window;
 
     const Geometry shown = geometry(window);
-    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const int top = kTopBarBottom, bottom = shown.height - 30, left = kLeftColumnWidth;
     const Box charts{left, top, shown.width - left, bottom - top};
     const int area = charts.width * charts.height;
     const auto picture = [&] { return Screenshot(display, window, shown.width, shown.height); };
@@ -901,9 +949,12 @@ TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpen
         return shot.count(charts, shot.pixel(left + 1240 + 200, top + 400));
     };
     // The news column opens beside the charts at start; closed, the charts
-    // reach the left column again.
+    // reach the left column again, and the board's colour covers more of the
+    // area (the candles change a few pixels of it all the time).
+    const int withNews = boardShare(picture());
     clickAt(window, 30, top + 90);
-    usleep(1000000);
+    ASSERT_TRUE(waitForSettledChange([&] { return boardShare(picture()); }, withNews, area / 100))
+        << "the news column never went";
     const int chartsShare = boardShare(picture());
     const auto wallShown = [&](const Screenshot& shot) { return boardShare(shot) > chartsShare + area / 10; };
     const auto openWall = [&] {
@@ -945,8 +996,8 @@ TEST_F(ProgramRunTest, TheQuoteWallShowsLiveTilesTheListAndTheSearchAndATileOpen
 
     // The band opens the type bar, whose search box takes the keys.
     ASSERT_TRUE(openWall()) << programLog();
-    clickAt(window, centre, bottom - 15);
-    usleep(300000);
+    // The band rises over the type bar.
+    ASSERT_TRUE(clickThenStill(window, centre, bottom - 15, Box{centre - 100, bottom - 30, 200, 30}));
     for (const char* key : {"e", "u", "r"})
         pressKey(window, key);
     EXPECT_TRUE(waitFor(tilesCovered)) << "the results over the board";
@@ -964,7 +1015,7 @@ TEST_F(ProgramRunTest, TheTradingButtonShowsTheDemoTradingPage)
     const Window window = signedIn.window;
 
     const Geometry shown = geometry(window);
-    const int top = kCaptionBand + 85, bottom = shown.height - 30, left = 61;
+    const int top = kTopBarBottom, bottom = shown.height - 30, left = kLeftColumnWidth;
     const Box dock{left, top, 400, bottom - top};
     const Screenshot before(display, window, shown.width, shown.height);
     const size_t logged = programLog().size();
@@ -993,7 +1044,7 @@ TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
     const Geometry shown = geometry(window);
     // The menu hangs from the button's foot (the top bar's bottom edge), its
     // right edge under the button's middle, 40 points from the window's.
-    const int buttonX = shown.width - 40, barBottom = kCaptionBand + 85;
+    const int buttonX = shown.width - 40, barBottom = kTopBarBottom;
     const Box menu{buttonX - 598, barBottom, 598, 360};
     const Screenshot before(display, window, shown.width, shown.height);
     const size_t logged = programLog().size();
@@ -1076,17 +1127,22 @@ TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
     ASSERT_NE(window, 0u) << run->output();
     ASSERT_TRUE(waitForLog(*run, "ConnectingLayer removed")) << programLog();
     const Geometry shown = geometry(window);
-    // The member's bulletin pops up after the sign-in: its "Close" goes first.
-    usleep(800000);
+    // The member's bulletin pops up after the sign-in: its green "Close"
+    // goes first; then the settings button at the status bar's right.
+    const Box close{940, 600, 60, 25};
+    ASSERT_TRUE(waitFor([&] { return pictureOf(window).count(close, kButtonColour) > close.width * close.height / 2; }))
+        << "no bulletin";
     clickAt(window, 970, 612);
-    usleep(300000);
-    clickAt(window, shown.width - 25, shown.height - 13);
-    usleep(800000);
+    ASSERT_TRUE(waitFor([&] { return pictureOf(window).count(close, kButtonColour) < close.width * close.height / 10; }))
+        << "the bulletin stayed";
     // The list's left edge stands at 626; a row of the general section
     // (460 points high, at the list's top) at its height above the
-    // section's bottom.
+    // section's bottom. The section's clock row, above the language row,
+    // moves every second: the boxes waited on keep below it.
     const int list = 626;
     const auto row = [](int sectionY) { return 580 - sectionY; };
+    const Box languageButton{list + 20, row(284) - 15, 200, 30};
+    ASSERT_TRUE(clickThenStill(window, shown.width - 25, shown.height - 13, languageButton)) << "no settings";
     const std::string favorites = home.path("data/Quorvan/favorite.json");
     struct Pick {
         const char* logged;
@@ -1094,24 +1150,28 @@ TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
         int below;
     };
     // The picker hangs under the language button: Chinese, then English.
+    const Box picker{list + 20, row(284) + 20, 200, 90};
     for (const Pick& pick : {Pick{"set language:0", "\"language\": 1", 40}, Pick{"set language:1", "\"language\": 0", 85}}) {
-        clickAt(window, list + 120, row(284));
-        usleep(500000);
-        clickAt(window, list + 120, row(284) + pick.below);
+        ASSERT_TRUE(clickThenStill(window, list + 120, row(284), picker)) << "no language picker";
+        // The section is written anew in the language picked.
+        ASSERT_TRUE(clickThenStill(window, list + 120, row(284) + pick.below,
+                                   Box{list + 20, row(284) - 15, 200, 125}));
         EXPECT_TRUE(waitForLog(*run, pick.logged)) << programLog();
-        usleep(300000);
-        EXPECT_NE(readWholeFile(favorites).find(pick.floater), std::string::npos) << readWholeFile(favorites);
+        EXPECT_TRUE(waitFor([&] { return readWholeFile(favorites).find(pick.floater) != std::string::npos; }))
+            << readWholeFile(favorites);
     }
     EXPECT_FALSE(utf8Property(window, "_NET_WM_NAME").empty());
 
-    // 150 %: the scale list's second row; then "reload" and the question's
+    // 150 %: the scale list's second row (the list's texts on the section's
+    // own background); then "reload" above the scale and the question's
     // "reload" on its right.
-    clickAt(window, list + 235, row(124));
-    usleep(500000);
-    clickAt(window, list + 235, row(124) + 72);
-    usleep(500000);
-    clickAt(window, list + 372, row(159));
-    usleep(800000);
+    ASSERT_TRUE(clickThenStill(window, list + 235, row(124), Box{list + 210, row(124) + 30, 50, 90}))
+        << "no scale list";
+    ASSERT_TRUE(clickThenStill(window, list + 235, row(124) + 72, Box{list + 342, row(159) - 12, 60, 24}))
+        << "no reload button";
+    ASSERT_TRUE(clickThenStill(window, list + 372, row(159),
+                               Box{shown.width / 2 + 45, shown.height / 2 + 38, 60, 24}))
+        << "no question";
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int round = 0;
     for (int wait = 0; wait < 3 && !run->finished(); ++wait)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/window/layer/WindowLayer.h"
+#include "support/GLContextObjects.h"
 #include "support/KeepGLDriver.h"
 
 #include <GL/gl.h>
@@ -40,6 +41,10 @@ protected:
 
     void TearDown() override
     {
+        // What the engine compiled in this case's contexts (a render
+        // target's texture takes a program) goes with them.
+        if (!m_windows.empty())
+            dropGLContextObjects();
         wndMakeContextCurrent(nullptr);
         for (WndWindow* window : m_windows)
             wndDestroyWindow(window);

@@ -243,7 +243,9 @@ TEST_F(FloaterTrayTest, ARightClickOpensTheMenuWhoseItemStopsThePopupsEscapeAndA
     pressInMenu(middleOf("4005"));
     ASSERT_TRUE(runUntil([this] { return !frame->trayMenu()->isOpen(); }));
     EXPECT_TRUE(QuorvanData::getInstance()->isNewsPopupEnabled());
-    EXPECT_EQ(peer.news().pushNews(item("3")), 1);
+    // The news link may have been renewed meanwhile (its times run twenty
+    // times faster): pushed once it is there.
+    ASSERT_TRUE(runUntil([&] { return peer.news().pushNews(item("3")) > 0; }));
     ASSERT_TRUE(runUntil([this] { return frame->newsPopup() != nullptr; }));
     EXPECT_EQ(frame->newsPopup()->getNewsId(), "3");
 

@@ -110,8 +110,8 @@ void addRoutes(httplib::Server& server, std::atomic<int>& requests)
     server.Get("/slow", slow);
 }
 
-// One peer for the whole program, trusted through QUORVAN_CA_FILE, and one
-// whose authority nobody trusts.
+// A peer trusted through QUORVAN_CA_FILE and one whose authority nobody
+// trusts; a case's own, so that none listens after it.
 struct Peers {
     std::atomic<int> trustedRequests{0};
     std::atomic<int> strangerRequests{0};
@@ -119,15 +119,9 @@ struct Peers {
     peers::WebPeer stranger{[this](httplib::Server& server) { addRoutes(server, strangerRequests); }};
 };
 
-Peers& peersOfTheProgram()
-{
-    static Peers* peers = new Peers();
-    return *peers;
-}
-
 class HttpClientTest : public testing::Test {
 protected:
-    HttpClientTest() : m_caFile("QUORVAN_CA_FILE", peersOfTheProgram().trusted.caFile().c_str())
+    HttpClientTest() : m_caFile("QUORVAN_CA_FILE", m_peers.trusted.caFile().c_str())
     {
         m_receiver = new Receiver(deliveries, receiverDestroyed);
     }
@@ -139,7 +133,7 @@ protected:
         m_receiver->release();
     }
 
-    Peers& peers() { return peersOfTheProgram(); }
+    Peers& peers() { return m_peers; }
 
     HttpRequest* makeRequest(Type type, const std::string& url, const std::string& tag)
     {
@@ -182,6 +176,7 @@ protected:
     bool receiverDestroyed = false;
 
 private:
+    Peers m_peers;
     ScopedEnv m_caFile;
     Receiver* m_receiver;
 };

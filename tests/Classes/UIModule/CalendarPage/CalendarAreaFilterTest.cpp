@@ -233,12 +233,14 @@ TEST_F(CalendarAreaFilterTest, ClosingStoresTheFilterAndTheListFollowsIt)
     ASSERT_NE(popup, nullptr);
     tap(popup->findButton(301));
     ASSERT_EQ(calendar->filter.country, "China|");
-    // The list still shows every release until the popup closes.
+    // The list still shows every release until the popup closes. A row
+    // that the list's pop-in hides until its turn (the service's answer to
+    // the new filter may come at once) counts as shown.
     auto chinaOnly = [&] {
         int shown = 0;
         for (ScrollViewItem* row : page->getDataList()->getItems()) {
             const CalendarDataItem* item = calendar->findDataItem(row->getTag());
-            if (!row->isVisible() || item == nullptr)
+            if ((!row->isVisible() && row->getNumberOfRunningActions() == 0) || item == nullptr)
                 continue;
             ++shown;
             if (item->areaFilter.find("China") == std::string::npos)

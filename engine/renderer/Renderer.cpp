@@ -51,6 +51,10 @@ Renderer::~Renderer()
     // Group commands may outlive the renderer and still give their ids back.
     m_groupCommandManager->forgetRenderer();
     m_groupCommandManager->release();
+    // The kept picture goes with the renderer: the window's default frame
+    // buffer is the window's own again.
+    if (m_glView)
+        experimental::FrameBuffer::setWindowSurface(m_glView, 0);
     if (m_buffersVBO[0])
         glDeleteBuffers(2, m_buffersVBO);
 }
@@ -226,8 +230,10 @@ bool Renderer::submitChanges()
     m_drawnBoxes = boxes;
     m_keptHoldsLast = true;
     // What changed lies outside the window: the picture stays as it is.
-    if (boxes.empty())
+    if (boxes.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return false;
+    }
     if (boxes.size() == 1 && boxes[0] == window) {
         submitHeld();
     } else {

@@ -1,7 +1,7 @@
 #include "engine/director/SubWindow.h"
 
-#include "engine/core/CurrentGLView.h"
 #include "engine/core/Configuration.h"
+#include "engine/core/CurrentGLView.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/StringUtils.h"

@@ -30,6 +30,7 @@ bool KeptFrame::bind(int width, int height)
     if (m_unusable || width <= 0 || height <= 0)
         return false;
     m_fresh = false;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previousBinding);
     if (m_frameBuffer == 0 || width != m_width || height != m_height) {
         if (m_frameBuffer == 0 && !hasFrameBufferObjects()) {
             m_unusable = true;
@@ -53,7 +54,7 @@ bool KeptFrame::bind(int width, int height)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             log("renderer: no off-screen picture of %d x %d; frames are drawn whole", width, height);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            unbind();
             release();
             m_unusable = true;
             return false;
@@ -76,9 +77,14 @@ void KeptFrame::show()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    unbind();
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
+}
+
+void KeptFrame::unbind()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_previousBinding));
 }
 
 }  // namespace engine

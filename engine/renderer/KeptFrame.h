@@ -18,9 +18,10 @@ public:
     // it holds nothing). False when frame buffer objects cannot be used or
     // the picture cannot be made: nothing is bound then.
     bool bind(int width, int height);
-    // Copies the whole picture into the window's frame buffer and binds
-    // that for drawing again.
+    // Copies the whole picture into the window's frame buffer, then unbinds.
     void show();
+    // Binds again what was bound before bind.
+    void unbind();
     // Whether bind made the picture anew (its content is undefined).
     bool isFresh() const { return m_fresh; }
     unsigned int getName() const { return m_frameBuffer; }
@@ -33,6 +34,7 @@ private:
     unsigned int m_depthStencil = 0;
     int m_width = 0;
     int m_height = 0;
+    int m_previousBinding = 0;
     bool m_fresh = true;
     // Frame buffer objects were found missing or broken: never tried again.
     bool m_unusable = false;

@@ -231,7 +231,7 @@ bool Renderer::submitChanges()
     m_keptHoldsLast = true;
     // What changed lies outside the window: the picture stays as it is.
     if (boxes.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_kept.unbind();
         return false;
     }
     if (boxes.size() == 1 && boxes[0] == window) {

@@ -1,7 +1,6 @@
 #include "engine/director/SubWindow.h"
 
 #include "engine/core/Configuration.h"
-#include "engine/core/CurrentGLView.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/StringUtils.h"
@@ -54,14 +53,7 @@ SubWindow::~SubWindow()
         GL::removeStateCacheForView(m_glView);
         RenderState::StateBlock::removeDefaultForView(m_glView);
     }
-    // The renderer's frame buffer and picture are names of this window's
-    // context: deleted in another one they would take that one's own.
-    GLView* previous = getCurrentGLView();
-    if (m_glView)
-        m_director->makeViewCurrent(m_glView);
     m_renderer.reset();
-    if (previous && previous != m_glView)
-        m_director->makeViewCurrent(previous);
     m_statsLabels.clear();
     if (m_runningScene) {
         m_runningScene->onExit();

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-KeptFrame::~KeptFrame()
-{
-    release();
-}
-
 void KeptFrame::release()
 {
     if (m_frameBuffer)

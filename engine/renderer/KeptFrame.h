@@ -10,7 +10,10 @@ namespace engine {
 class KeptFrame {
 public:
     KeptFrame() = default;
-    ~KeptFrame();
+    // Its GL names go with their context: when the renderer goes, another
+    // window's context may be current, in which the same names are that
+    // window's own.
+    ~KeptFrame() = default;
     KeptFrame(const KeptFrame&) = delete;
     KeptFrame& operator=(const KeptFrame&) = delete;
 

@@ -336,6 +336,9 @@ bool Director::endFrame(GLView* view, Renderer* renderer)
     }
     if (view->takeRedrawRequest())
         renderer->forgetLastFrame();
+    const Size& frame = view->getFrameSize();
+    const float pixels = float(view->getRetinaFactor()) * view->getFrameZoomFactor();
+    renderer->setSurfaceSize(int(std::lround(frame.width * pixels)), int(std::lround(frame.height * pixels)));
     return renderer->endFrame();
 }
 

@@ -7,6 +7,8 @@
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/Vertex.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void BatchCommand::init(GLView* view, float globalZOrder, GLProgram* program, BlendFunc blend,
@@ -34,6 +36,7 @@ bool BatchCommand::describe(FrameRecord& record) const
     record.add(quads);
     if (quads > 0)
         record.add(m_textureAtlas->getQuads(), sizeof(Quad) * size_t(quads));
+    record.touch(m_modelView, m_textureAtlas->getQuads(), size_t(std::max(0, quads)) * 4, sizeof(Vertex), 3, 1);
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace DrawPrimitives {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
+constexpr float kUnknownLineWidth = 8;
 
 struct Module {
     bool initialized = false;
@@ -59,7 +61,13 @@ void writeDown(GLenum mode, const void* points, size_t size, unsigned int count,
     record.add(points, size);
     record.add(color);
     record.add(s_module.pointSize);
-    record.add(getDirectorServices()->getMatrixForView(getCurrentGLView(), MatrixStackType::MATRIX_STACK_MODELVIEW));
+    const Mat4& modelView = getDirectorServices()->getMatrixForView(getCurrentGLView(), MatrixStackType::MATRIX_STACK_MODELVIEW);
+    record.add(modelView);
+    record.addLasting();
+    const float lineWidth = record.getLasting(FrameRecord::Lasting::LINE_WIDTH);
+    // Lines of a width not set in this frame: a wide margin all the same.
+    const float spread = std::max(std::isnan(lineWidth) ? kUnknownLineWidth : lineWidth, s_module.pointSize);
+    record.touch(modelView, points, count, size / std::max(1u, count), 2, spread + 2);
 }
 
 void writeDown(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
@@ -126,14 +134,33 @@ std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, un
 // The GL state the setters change, as written down.
 enum StateKind : uint8_t { kLineWidth = 1, kLineSmooth, kPointSmooth, kAlphaBlending };
 
+FrameRecord::Lasting lasting(StateKind kind)
+{
+    switch (kind) {
+    case kLineWidth:
+        return FrameRecord::Lasting::LINE_WIDTH;
+    case kLineSmooth:
+        return FrameRecord::Lasting::LINE_SMOOTH;
+    case kPointSmooth:
+        return FrameRecord::Lasting::POINT_SMOOTH;
+    case kAlphaBlending:
+        break;
+    }
+    return FrameRecord::Lasting::ALPHA_BLENDING;
+}
+
 // True when the setting was written down instead of made.
 template <typename Value>
 bool recorded(StateKind kind, Value value)
 {
     if (s_module.recording == nullptr)
         return false;
-    s_module.recording->add(kind);
-    s_module.recording->add(value);
+    FrameRecord& record = *s_module.recording;
+    record.add(kind);
+    record.add(value);
+    // Later drawing, perhaps of other commands, draws with it.
+    record.keepState();
+    record.setLasting(lasting(kind), float(value));
     return true;
 }
 

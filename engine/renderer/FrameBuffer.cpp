@@ -49,6 +49,17 @@ FrameBuffer* FrameBuffer::getOrCreateDefaultFBO(GLView* view)
     return frameBuffer;
 }
 
+void FrameBuffer::setWindowSurface(GLView* view, unsigned int name)
+{
+    auto found = frameBuffersOfViews().find(view);
+    if (found == frameBuffersOfViews().end())
+        return;
+    for (FrameBuffer* frameBuffer : found->second) {
+        if (frameBuffer->m_isDefault)
+            frameBuffer->m_fbo = name;
+    }
+}
+
 FrameBuffer* FrameBuffer::create(GLView* view, unsigned int width, unsigned int height)
 {
     if (!view || width == 0 || height == 0)

@@ -32,6 +32,9 @@ public:
     // from the frame buffer bound at that moment; null for a null view. The
     // caller keeps a reference.
     static FrameBuffer* getOrCreateDefaultFBO(GLView* view);
+    // The frame buffer the view's default one stands for from now on: the
+    // window's own (0) or a picture the renderer keeps for it.
+    static void setWindowSurface(GLView* view, unsigned int name);
     // Clears every frame buffer of the view; the binding current before the
     // call is back afterwards.
     static void clearAllFBOs(GLView* view);

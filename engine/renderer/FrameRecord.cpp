@@ -2,7 +2,11 @@
 
 #include "engine/renderer/TextureVersions.h"
 
+#include <xxhash.h>
+
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -11,6 +15,13 @@ void FrameRecord::clear()
 {
     m_bytes.clear();
     m_comparable = true;
+    m_pieces.clear();
+    m_inPiece = false;
+    m_viewports.clear();
+    m_frameBox = PixelBox();
+    m_projection = Mat4::IDENTITY;
+    m_lasting.fill(std::numeric_limits<float>::quiet_NaN());
+    m_pieceAnywhere = false;
 }
 
 void FrameRecord::add(const void* bytes, size_t size)
@@ -37,6 +48,148 @@ void FrameRecord::swap(FrameRecord& other)
 {
     std::swap(m_bytes, other.m_bytes);
     std::swap(m_comparable, other.m_comparable);
+    std::swap(m_pieces, other.m_pieces);
+    std::swap(m_inPiece, other.m_inPiece);
+    std::swap(m_pieceAnywhere, other.m_pieceAnywhere);
+    std::swap(m_piece, other.m_piece);
+    std::swap(m_projection, other.m_projection);
+    std::swap(m_viewports, other.m_viewports);
+    std::swap(m_frameBox, other.m_frameBox);
+    std::swap(m_lasting, other.m_lasting);
+}
+
+void FrameRecord::pushViewport(const int viewport[4])
+{
+    const PixelBox box{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]};
+    if (m_viewports.empty() && m_pieces.empty())
+        m_frameBox = box;
+    m_viewports.push_back(box);
+}
+
+void FrameRecord::popViewport()
+{
+    if (!m_viewports.empty())
+        m_viewports.pop_back();
+}
+
+void FrameRecord::beginPiece()
+{
+    m_piece = Piece();
+    m_piece.begin = m_bytes.size();
+    m_inPiece = true;
+    m_pieceAnywhere = false;
+}
+
+void FrameRecord::endPiece()
+{
+    if (!m_inPiece)
+        return;
+    m_inPiece = false;
+    m_piece.end = m_bytes.size();
+    if (m_pieceAnywhere) {
+        m_piece.areaKnown = false;
+        m_piece.area = PixelBox();
+    }
+    m_piece.hash = XXH64(m_bytes.data() + m_piece.begin, m_piece.end - m_piece.begin, 0);
+    m_pieces.push_back(m_piece);
+}
+
+void FrameRecord::touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
+                        float margin)
+{
+    if (!m_inPiece)
+        return;
+    if (m_viewports.empty()) {
+        // Without a viewport the pixels are unknown: the whole window.
+        m_pieceAnywhere = true;
+        return;
+    }
+    if (count == 0) {
+        touchNothing();
+        return;
+    }
+    Mat4 transform;
+    Mat4::multiply(m_projection, modelView, &transform);
+    float minX = std::numeric_limits<float>::max();
+    float minY = minX;
+    float maxX = -minX;
+    float maxY = -minX;
+    const auto* bytes = static_cast<const unsigned char*>(points);
+    for (size_t i = 0; i < count; ++i) {
+        float point[3] = {0, 0, 0};
+        std::memcpy(point, bytes + i * stride, sizeof(float) * size_t(dimensions == 3 ? 3 : 2));
+        const float* m = transform.m;
+        const float x = m[0] * point[0] + m[4] * point[1] + m[8] * point[2] + m[12];
+        const float y = m[1] * point[0] + m[5] * point[1] + m[9] * point[2] + m[13];
+        const float w = m[3] * point[0] + m[7] * point[1] + m[11] * point[2] + m[15];
+        // A point behind the eye or beyond measure: anywhere.
+        if (!(w > 1e-6f) || !std::isfinite(x / w) || !std::isfinite(y / w)) {
+            m_pieceAnywhere = true;
+            return;
+        }
+        minX = std::min(minX, x / w);
+        maxX = std::max(maxX, x / w);
+        minY = std::min(minY, y / w);
+        maxY = std::max(maxY, y / w);
+    }
+    const PixelBox& viewport = m_viewports.back();
+    const float width = float(viewport.x1 - viewport.x0);
+    const float height = float(viewport.y1 - viewport.y0);
+    const auto toPixel = [](float value) {
+        return int(std::max(-1e8f, std::min(1e8f, value)));
+    };
+    const PixelBox box{toPixel(std::floor(float(viewport.x0) + (minX + 1) * 0.5f * width - margin)),
+                       toPixel(std::floor(float(viewport.y0) + (minY + 1) * 0.5f * height - margin)),
+                       toPixel(std::ceil(float(viewport.x0) + (maxX + 1) * 0.5f * width + margin)) + 1,
+                       toPixel(std::ceil(float(viewport.y0) + (maxY + 1) * 0.5f * height + margin)) + 1};
+    touchPixels(box);
+}
+
+void FrameRecord::touchPixels(const PixelBox& box)
+{
+    if (!m_inPiece)
+        return;
+    m_piece.area = m_piece.area.unitedWith(box);
+    m_piece.areaKnown = true;
+}
+
+void FrameRecord::touchNothing()
+{
+    if (m_inPiece)
+        m_piece.areaKnown = true;
+}
+
+void FrameRecord::keepState()
+{
+    if (m_inPiece)
+        m_piece.keepsState = true;
+}
+
+bool FrameRecord::samePiece(size_t index, const FrameRecord& other, size_t otherIndex) const
+{
+    const Piece& mine = m_pieces[index];
+    const Piece& theirs = other.m_pieces[otherIndex];
+    const size_t size = mine.end - mine.begin;
+    return mine.hash == theirs.hash && size == theirs.end - theirs.begin && mine.area == theirs.area &&
+           mine.areaKnown == theirs.areaKnown && mine.keepsState == theirs.keepsState &&
+           std::memcmp(m_bytes.data() + mine.begin, other.m_bytes.data() + theirs.begin, size) == 0;
+}
+
+std::vector<unsigned char> FrameRecord::settingsBytes() const
+{
+    std::vector<unsigned char> bytes;
+    size_t from = 0;
+    for (const Piece& piece : m_pieces) {
+        bytes.insert(bytes.end(), m_bytes.begin() + long(from), m_bytes.begin() + long(piece.begin));
+        from = piece.end;
+    }
+    bytes.insert(bytes.end(), m_bytes.begin() + long(from), m_bytes.end());
+    return bytes;
+}
+
+bool FrameRecord::sameSettings(const FrameRecord& other) const
+{
+    return m_frameBox == other.m_frameBox && settingsBytes() == other.settingsBytes();
 }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/Mat4.h"
+#include "engine/renderer/PixelBox.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -14,8 +18,28 @@ namespace engine {
 // second need not be submitted again. Drawing that cannot be written down
 // (a callback of unknown effect) makes the record incomparable: such a frame
 // equals no other.
+//
+// Each command and step is a piece of the record, with the window pixels it
+// can touch, worked out from the points it draws through the model-view it
+// draws with and the projection and viewport in force. A piece that tells
+// nothing of its pixels may touch the whole window. Comparing the pieces of
+// two frames tells which pixels differ; the bytes outside the pieces (the
+// clears, the viewport, the draw state of the lists) concern every pixel.
 class FrameRecord {
 public:
+    struct Piece {
+        size_t begin = 0;
+        size_t end = 0;
+        uint64_t hash = 0;
+        PixelBox area;
+        bool areaKnown = false;
+        // It leaves GL state that later pieces draw with: it must run
+        // whenever any of the frame is drawn again.
+        bool keepsState = false;
+    };
+
+    FrameRecord() { clear(); }
+
     // Empty and comparable again.
     void clear();
 
@@ -36,9 +60,58 @@ public:
 
     void swap(FrameRecord& other);
 
+    // The projection and the viewport (x, y, width, height in pixels) that
+    // the pieces from now on draw with.
+    void setProjection(const Mat4& projection) { m_projection = projection; }
+    void pushViewport(const int viewport[4]);
+    void popViewport();
+
+    // What is added from beginPiece to endPiece is one piece.
+    void beginPiece();
+    void endPiece();
+    // The piece draws these points (count of them, stride bytes apart, two
+    // or three floats each) through the model-view, spreading at most
+    // margin pixels past them (line width, smoothing).
+    void touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
+               float margin);
+    // The piece draws inside this box of window pixels.
+    void touchPixels(const PixelBox& box);
+    // The piece draws nothing itself (it may still keep state).
+    void touchNothing();
+    void keepState();
+
+    // GL state that a piece leaves set for the pieces after it, as the
+    // frame has set it so far (NaN: not set in this frame). A piece that
+    // draws with it writes it down, so that it differs when the state it
+    // inherits does.
+    enum class Lasting { LINE_WIDTH, LINE_SMOOTH, POINT_SMOOTH, ALPHA_BLENDING, COUNT };
+    void setLasting(Lasting kind, float value) { m_lasting[size_t(kind)] = value; }
+    float getLasting(Lasting kind) const { return m_lasting[size_t(kind)]; }
+    void addLasting() { add(m_lasting); }
+
+    const std::vector<Piece>& pieces() const { return m_pieces; }
+    // Whether the two pieces draw the same: same bytes, same pixels.
+    bool samePiece(size_t index, const FrameRecord& other, size_t otherIndex) const;
+    // Whether the bytes outside the pieces are the same.
+    bool sameSettings(const FrameRecord& other) const;
+    // The viewport the record began with (the first one pushed).
+    PixelBox frameBox() const { return m_frameBox; }
+
 private:
+    // The bytes outside the pieces, in their order.
+    std::vector<unsigned char> settingsBytes() const;
+
     std::vector<unsigned char> m_bytes;
     bool m_comparable = true;
+    std::vector<Piece> m_pieces;
+    bool m_inPiece = false;
+    // The piece met a point whose pixel is unknown.
+    bool m_pieceAnywhere = false;
+    Piece m_piece;
+    Mat4 m_projection;
+    std::vector<PixelBox> m_viewports;
+    PixelBox m_frameBox;
+    std::array<float, size_t(Lasting::COUNT)> m_lasting;
 };
 
 }  // namespace engine

@@ -37,6 +37,15 @@ bool hasExtension(const char* extensions, const char* name)
 
 }  // namespace
 
+bool hasFrameBufferObjects()
+{
+    int major = 0;
+    int minor = 0;
+    glVersion(&major, &minor);
+    return major >= 3 ||
+           hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_ARB_framebuffer_object");
+}
+
 bool checkGLEntryPoints()
 {
     int major = 0;
@@ -54,7 +63,7 @@ bool checkGLEntryPoints()
     if (major >= 3)
         return true;
     log("OpenGL: glGenFramebuffers is nullptr, try to detect an extension");
-    if (hasExtension(extensions, "GL_ARB_framebuffer_object")) {
+    if (hasFrameBufferObjects()) {
         log("OpenGL: ARB_framebuffer_object is supported");
         return true;
     }

@@ -8,5 +8,7 @@ namespace engine {
 // answers whether frame buffer objects can be used: through GL 3.0 or
 // ARB_framebuffer_object, whose entry points carry the core names.
 bool checkGLEntryPoints();
+// The same answer without a word in the log (a context must be current).
+bool hasFrameBufferObjects();
 
 }  // namespace engine

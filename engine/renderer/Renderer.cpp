@@ -7,10 +7,12 @@
 #include "engine/renderer/BatchCommand.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/FrameDamage.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
+#include "engine/renderer/ScissorLimit.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/Vertex.h"
@@ -49,6 +51,10 @@ Renderer::~Renderer()
     // Group commands may outlive the renderer and still give their ids back.
     m_groupCommandManager->forgetRenderer();
     m_groupCommandManager->release();
+    // The kept picture goes with the renderer: the window's default frame
+    // buffer is the window's own again.
+    if (m_glView)
+        experimental::FrameBuffer::setWindowSurface(m_glView, 0);
     if (m_buffersVBO[0])
         glDeleteBuffers(2, m_buffersVBO);
 }
@@ -134,6 +140,7 @@ void Renderer::beginFrame(bool held)
     glGetIntegerv(GL_VIEWPORT, m_frameViewport);
     if (m_holding && !held) {
         m_holding = false;
+        drawIntoWindow();
         submitHeld();
     }
     if (!m_holding)
@@ -147,7 +154,9 @@ void Renderer::beginCameraPass()
     if (m_cameraPassHeld) {
         // From here on the frame goes to GL as it comes: it equals no other.
         m_holding = false;
+        drawIntoWindow();
         submitHeld();
+        m_held.clear();
         forgetLastFrame();
     }
     m_cameraPassHeld = true;
@@ -179,10 +188,70 @@ bool Renderer::endFrame()
         m_held.clear();
         return false;
     }
-    submitHeld();
+    const bool drawn = submitChanges();
+    m_held.clear();
     m_lastDrawn.swap(m_frameRecord);
     m_lastDrawnShown = true;
+    return drawn;
+}
+
+void Renderer::setSurfaceSize(int width, int height)
+{
+    m_surfaceSize[0] = width;
+    m_surfaceSize[1] = height;
+}
+
+PixelBox Renderer::surfaceBox() const
+{
+    if (m_surfaceSize[0] > 0 && m_surfaceSize[1] > 0)
+        return {0, 0, m_surfaceSize[0], m_surfaceSize[1]};
+    return {0, 0, m_frameViewport[0] + m_frameViewport[2], m_frameViewport[1] + m_frameViewport[3]};
+}
+
+void Renderer::drawIntoWindow()
+{
+    experimental::FrameBuffer::setWindowSurface(m_glView, 0);
+    m_keptHoldsLast = false;
+    m_drawnBoxes.assign(1, surfaceBox());
+}
+
+bool Renderer::submitChanges()
+{
+    const PixelBox window = surfaceBox();
+    if (!m_kept.bind(window.x1, window.y1)) {
+        drawIntoWindow();
+        submitHeld();
+        return true;
+    }
+    experimental::FrameBuffer::setWindowSurface(m_glView, m_kept.getName());
+    std::vector<PixelBox> boxes{window};
+    if (m_keptHoldsLast && m_lastDrawnShown && !m_kept.isFresh())
+        boxes = FrameDamage::between(m_lastDrawn, m_frameRecord, window);
+    m_drawnBoxes = boxes;
+    m_keptHoldsLast = true;
+    // What changed lies outside the window: the picture stays as it is.
+    if (boxes.empty()) {
+        m_kept.unbind();
+        return false;
+    }
+    if (boxes.size() == 1 && boxes[0] == window) {
+        submitHeld();
+    } else {
+        clearDrawStats();
+        for (const PixelBox& box : boxes)
+            submitHeld(&box);
+    }
+    m_kept.show();
     return true;
+}
+
+bool Renderer::drawsNextPiece()
+{
+    const size_t index = m_nextPiece++;
+    if (m_passBox == nullptr || index >= m_frameRecord.pieces().size())
+        return true;
+    const FrameRecord::Piece& piece = m_frameRecord.pieces()[index];
+    return !piece.areaKnown || piece.keepsState || piece.area.meets(*m_passBox);
 }
 
 void Renderer::dropFrame()
@@ -203,15 +272,19 @@ void Renderer::describeHeld(FrameRecord& record)
     record.add(m_clearColor);
     experimental::FrameBuffer::describeClears(m_glView, record);
     record.add(m_frameViewport);
+    record.pushViewport(m_frameViewport);
     record.add(m_isDepthTestFor2D);
     std::vector<int> visiting;
     for (const HeldPiece& piece : m_held) {
         if (piece.step != nullptr) {
+            record.beginPiece();
             if (!piece.step->describe(record))
                 record.markIncomparable();
+            record.endPiece();
             continue;
         }
         record.add(piece.projections);
+        record.setProjection(piece.projections[0]);
         describeQueue(piece.queues, 0, visiting, record);
     }
 }
@@ -230,8 +303,10 @@ void Renderer::describeQueue(const std::vector<RenderQueue>& queues, int id, std
             continue;
         record.add(list.second);
         for (const RenderCommand* command : commands) {
+            record.beginPiece();
             if (!command->describe(record))
                 record.markIncomparable();
+            record.endPiece();
             if (command->getType() == RenderCommand::Type::GROUP_COMMAND)
                 describeQueue(queues, static_cast<const GroupCommand*>(command)->getRenderQueueID(), visiting,
                               record);
@@ -240,18 +315,32 @@ void Renderer::describeQueue(const std::vector<RenderQueue>& queues, int id, std
     visiting.pop_back();
 }
 
-void Renderer::submitHeld()
+void Renderer::submitHeld(const PixelBox* box)
 {
-    clearDrawStats();
+    if (box == nullptr) {
+        clearDrawStats();
+    } else {
+        ScissorLimit::set(*box);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0);
+    }
+    m_passBox = box;
+    m_nextPiece = 0;
     clear();
     experimental::FrameBuffer::clearAllFBOs(m_glView);
     std::vector<HeldPiece> held;
     held.swap(m_held);
     for (HeldPiece& piece : held) {
-        if (piece.step != nullptr)
-            piece.step->execute();
-        else
+        if (piece.step == nullptr)
             submitPass(piece);
+        else if (drawsNextPiece())
+            piece.step->execute();
+    }
+    held.swap(m_held);
+    m_passBox = nullptr;
+    if (box != nullptr) {
+        glDisable(GL_SCISSOR_TEST);
+        ScissorLimit::lift();
     }
 }
 
@@ -417,6 +506,9 @@ void Renderer::visitRenderQueue(RenderQueue& queue)
 
 void Renderer::processRenderCommand(RenderCommand* command)
 {
+    // A group's own queue is visited whatever the box: its pieces follow.
+    if (!drawsNextPiece() && command->getType() != RenderCommand::Type::GROUP_COMMAND)
+        return;
     switch (command->getType()) {
     case RenderCommand::Type::TRIANGLES_COMMAND: {
         auto* triangles = static_cast<TrianglesCommand*>(command);

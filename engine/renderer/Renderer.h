@@ -4,6 +4,8 @@
 #include "engine/core/Mat4.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/KeptFrame.h"
+#include "engine/renderer/PixelBox.h"
 #include "engine/renderer/RenderQueue.h"
 
 #include <array>
@@ -33,8 +35,13 @@ struct Vertex;
 // to GL: the clear, the steps and the passes that render ends are held in
 // their order, and endFrame writes down what they would draw (FrameRecord).
 // A frame that would draw exactly what the last drawn frame drew is not
-// submitted again; the window keeps showing that one. Outside a frame,
-// render draws at once.
+// submitted again; the window keeps showing that one. A frame is drawn
+// into a picture kept off the screen, then copied to the window; the next
+// frame draws again only the boxes in which it differs from the last drawn
+// one (FrameDamage), each under a scissor, with the commands that can touch
+// that box, and keeps the rest of the picture. Where frame buffer objects
+// cannot be used, frames are drawn whole straight into the window. Outside
+// a frame, render draws at once.
 class Renderer {
 public:
     // Capacity of the shared stores.
@@ -88,6 +95,12 @@ public:
     // The window no longer shows the last drawn frame (exposed, resized,
     // shown again, or read back): the next frame is drawn whatever it holds.
     void forgetLastFrame();
+    // The size in pixels of the window the renderer draws into; until it
+    // is told, the extent of the viewport a frame begins with.
+    void setSurfaceSize(int width, int height);
+    // The boxes the last submitted frame drew: the whole window when it was
+    // drawn whole.
+    const std::vector<PixelBox>& getDrawnBoxes() const { return m_drawnBoxes; }
     // Empties every queue and the pending batch.
     void clean();
     // Clears colour and depth with the clear colour.
@@ -154,8 +167,19 @@ private:
     void describeHeld(FrameRecord& record);
     void describeQueue(const std::vector<RenderQueue>& queues, int id, std::vector<int>& visiting,
                        FrameRecord& record);
-    // Draws the held frame: the clear, then every piece in its order.
-    void submitHeld();
+    // Draws the held frame: the clear, then every piece in its order; inside
+    // the box only the pieces of the frame's record that can touch it.
+    void submitHeld(const PixelBox* box = nullptr);
+    // Draws the held frame into the kept picture (only the boxes that
+    // changed since the last drawn frame, when that is still there) and
+    // shows it; else whole into the window.
+    bool submitChanges();
+    PixelBox surfaceBox() const;
+    // The frame goes straight into the window: the kept picture no longer
+    // follows it.
+    void drawIntoWindow();
+    // Whether the next command or step is drawn in the current pass.
+    bool drawsNextPiece();
     void submitPass(HeldPiece& pass);
     void processRenderCommand(RenderCommand* command);
     void drawBatchedTriangles();
@@ -194,6 +218,15 @@ private:
     FrameRecord m_frameRecord;
     FrameRecord m_lastDrawn;
     bool m_lastDrawnShown = false;
+    KeptFrame m_kept;
+    // The kept picture holds the last drawn frame.
+    bool m_keptHoldsLast = false;
+    int m_surfaceSize[2] = {0, 0};
+    std::vector<PixelBox> m_drawnBoxes;
+    // While a pass draws only inside a box: that box, and the index of the
+    // record's next piece.
+    const PixelBox* m_passBox = nullptr;
+    size_t m_nextPiece = 0;
     GroupCommandManager* m_groupCommandManager;
     GLView* m_glView = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <xxhash.h>
 
 #include <cstring>
+#include <algorithm>
 
 namespace engine {
 
@@ -63,6 +64,7 @@ bool TrianglesCommand::describe(FrameRecord& record) const
     record.add(m_triangles.indexCount);
     if (m_triangles.vertCount > 0)
         record.add(m_triangles.verts, sizeof(Vertex) * size_t(m_triangles.vertCount));
+    record.touch(m_modelView, m_triangles.verts, size_t(std::max(0, m_triangles.vertCount)), sizeof(Vertex), 3, 1);
     if (m_triangles.indexCount > 0)
         record.add(m_triangles.indices, sizeof(unsigned short) * size_t(m_triangles.indexCount));
     return true;

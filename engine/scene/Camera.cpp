@@ -73,7 +73,12 @@ Camera::Camera()
         glViewport(GLint(m_passViewport.left), GLint(m_passViewport.bottom), GLsizei(m_passViewport.width),
                    GLsizei(m_passViewport.height));
     };
-    m_viewportStep.describer = [this](FrameRecord& record) { record.add(m_passViewport); };
+    m_viewportStep.describer = [this](FrameRecord& record) {
+        record.add(m_passViewport);
+        const int viewport[4] = {int(m_passViewport.left), int(m_passViewport.bottom), int(m_passViewport.width),
+                                 int(m_passViewport.height)};
+        record.pushViewport(viewport);
+    };
     m_backgroundStep.func = [this](GLView*) { clearBackground(); };
     m_backgroundStep.describer = [this](FrameRecord& record) {
         if (m_clearBrush)
@@ -83,7 +88,7 @@ Camera::Camera()
     m_restoreStep.func = [this](GLView*) {
         glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
     };
-    m_restoreStep.describer = [](FrameRecord&) {};
+    m_restoreStep.describer = [](FrameRecord& record) { record.popViewport(); };
 }
 
 Camera::~Camera()

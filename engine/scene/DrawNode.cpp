@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstddef>
 #include <vector>
+#include <algorithm>
 
 namespace engine {
 
@@ -44,6 +45,7 @@ DrawNode::DrawNode(float defaultLineWidth) : m_lineWidth(defaultLineWidth), m_de
         if (m_glProgramState) {
             m_glProgramState->describe(record);
             describeStore(record, m_triangles, nullptr);
+            touchStore(record, m_triangles, 1);
         }
     };
     m_customCommandGLPoint.describer = [this](FrameRecord& record) {
@@ -54,6 +56,10 @@ DrawNode::DrawNode(float defaultLineWidth) : m_lineWidth(defaultLineWidth), m_de
         record.add(m_lineWidth);
         GLProgramCache* programs = GLProgramCache::getInstance();
         describeStore(record, m_lines, programs->getGLProgram(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
+        // The line width stays set for whatever draws next.
+        record.keepState();
+        record.setLasting(FrameRecord::Lasting::LINE_WIDTH, m_lineWidth);
+        touchStore(record, m_lines, m_lineWidth + 1);
     };
 }
 
@@ -66,6 +72,12 @@ void DrawNode::describeStore(FrameRecord& record, const DrawVertexStore& store, 
     record.add(store.getCount());
     if (store.getCount() > 0)
         record.add(store.getVertices(), sizeof(DrawVertex) * size_t(store.getCount()));
+}
+
+void DrawNode::touchStore(FrameRecord& record, const DrawVertexStore& store, float margin) const
+{
+    record.touch(m_drawTransform, store.getVertices(), size_t(std::max(0, store.getCount())), sizeof(DrawVertex), 2,
+                 margin);
 }
 
 DrawNode* DrawNode::create(float defaultLineWidth)

@@ -63,6 +63,8 @@ protected:
     virtual void onDrawGLLine(GLView* view);
     virtual void onDrawGLPoint(GLView* view);
     void describeStore(FrameRecord& record, const DrawVertexStore& store, const GLProgram* program) const;
+    // The window pixels the store's vertices cover, spread by margin.
+    void touchStore(FrameRecord& record, const DrawVertexStore& store, float margin) const;
 
     DrawVertexStore m_triangles;
     DrawVertexStore m_points;

@@ -33,6 +33,8 @@ namespace engine {
 namespace {
 
 constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
+// Pixels a letter's drawing may spread past its quad (outline, smoothing).
+constexpr float kLetterMargin = 4;
 // Added as a child above every letter sprite.
 constexpr int kUnderlineZOrder = 100000;
 
@@ -1270,6 +1272,10 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
                 TextureAtlas* atlas = batchNode->getTextureAtlas();
                 record.addTexture(atlas->getTexture() != nullptr ? atlas->getTexture()->getName() : 0);
                 record.add(atlas->getQuads(), sizeof(*atlas->getQuads()) * size_t(atlas->getTotalQuads()));
+                const size_t corners = size_t(std::max(0, atlas->getTotalQuads())) * 4;
+                record.touch(transform, atlas->getQuads(), corners, sizeof(Vertex), 3, kLetterMargin);
+                if (m_shadowEnabled)
+                    record.touch(m_shadowTransform, atlas->getQuads(), corners, sizeof(Vertex), 3, kLetterMargin);
             }
         };
         renderer->addCommand(&m_customCommand);

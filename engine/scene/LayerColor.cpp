@@ -96,6 +96,7 @@ void LayerColor::describeDraw(FrameRecord& record) const
     m_glProgramState->getGLProgram()->describe(record);
     record.add(m_drawTransform);
     record.add(m_noMVPVertices);
+    record.touch(Mat4::IDENTITY, m_noMVPVertices, 4, sizeof(Vec3), 3, 1);
     record.add(m_squareColors);
     record.add(m_blendFunc);
 }

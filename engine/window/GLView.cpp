@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Touch.h"
+#include "engine/renderer/ScissorLimit.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "os/MessageBox.h"
@@ -207,9 +208,11 @@ void GLView::setScissorInPoints(float x, float y, float w, float h)
 
 void GLView::setScissorInPoints(float x, float y, float w, float h, float factor)
 {
-    glScissor(static_cast<GLint>((x * m_scaleX + m_viewPortRect.origin.x) * factor),
-              static_cast<GLint>((y * m_scaleY + m_viewPortRect.origin.y) * factor),
-              static_cast<GLsizei>(w * m_scaleX * factor), static_cast<GLsizei>(h * m_scaleY * factor));
+    const int left = static_cast<GLint>((x * m_scaleX + m_viewPortRect.origin.x) * factor);
+    const int bottom = static_cast<GLint>((y * m_scaleY + m_viewPortRect.origin.y) * factor);
+    const PixelBox box = ScissorLimit::apply({left, bottom, left + static_cast<GLsizei>(w * m_scaleX * factor),
+                                              bottom + static_cast<GLsizei>(h * m_scaleY * factor)});
+    glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
 }
 
 bool GLView::isScissorEnabled()

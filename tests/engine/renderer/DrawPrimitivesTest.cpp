@@ -273,3 +273,45 @@ TEST_F(DrawPrimitivesTest, ARecordingWritesTheShapesDownInsteadOfDrawingThem)
     DrawPrimitives::setLineSmooth(false);
     DrawPrimitives::setPointSize(1);
 }
+
+// Written down in pieces, each shape tells the pixels it can touch; one that
+// sets a line width stays drawn whenever any of the frame is, and a later
+// one that draws with that width differs when the width does.
+TEST_F(DrawPrimitivesTest, ARecordedPieceKnowsItsPixelsAndTheWidthItInherits)
+{
+    const auto recorded = [this](float width) {
+        FrameRecord record;
+        const int viewport[4] = {0, 0, kWidth, kHeight};
+        record.pushViewport(viewport);
+        Mat4 projection;
+        Mat4::createOrthographicOffCenter(0, kWidth, 0, kHeight, -1024, 1024, &projection);
+        record.setProjection(projection);
+        const DrawPrimitives::Recording recording(record);
+        record.beginPiece();
+        DrawPrimitives::setLineWidth(width);
+        DrawPrimitives::drawSolidRect(Vec2(10, 10), Vec2(20, 20), Color4F(1, 0, 0, 1));
+        record.endPiece();
+        record.beginPiece();
+        DrawPrimitives::drawLine(Vec2(40, 40.5f), Vec2(50, 40.5f));
+        record.endPiece();
+        return record;
+    };
+    const FrameRecord thin = recorded(1);
+    ASSERT_EQ(thin.pieces().size(), 2u);
+    const FrameRecord::Piece& setter = thin.pieces()[0];
+    EXPECT_TRUE(setter.keepsState);
+    EXPECT_TRUE(setter.areaKnown);
+    EXPECT_LE(setter.area.x0, 10);
+    EXPECT_GE(setter.area.x1, 20);
+    EXPECT_GT(setter.area.x0, 0) << "not the whole window";
+    const FrameRecord::Piece& line = thin.pieces()[1];
+    EXPECT_FALSE(line.keepsState);
+    EXPECT_TRUE(line.areaKnown);
+    EXPECT_LE(line.area.y0, 40);
+    EXPECT_GE(line.area.y1, 41);
+    EXPECT_GT(line.area.x0, 20) << "apart from the rectangle";
+
+    EXPECT_TRUE(recorded(1).samePiece(1, thin, 1));
+    EXPECT_FALSE(recorded(3).samePiece(1, thin, 1)) << "the inherited width changed";
+    DrawPrimitives::setLineWidth(1);
+}

@@ -2,6 +2,7 @@
 #include "support/GLWindows.h"
 
 #include "support/FakeGLView.h"
+#include "support/GLContextObjects.h"
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/PoolManager.h"
@@ -70,6 +71,9 @@ protected:
         for (FrameBuffer* frameBuffer : held)
             frameBuffer->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        // A render target's texture takes up the texture program in this
+        // case's context.
+        dropGLContextObjects();
         GLWindowsTest::TearDown();
     }
 

@@ -1,0 +1,171 @@
+#include "engine/renderer/FrameDamage.h"
+
+#include "engine/renderer/FrameRecord.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Beyond this many unmatched pieces the frame is drawn whole: comparing
+// further would cost more than it saves.
+constexpr int kMaxEdits = 512;
+// Boxes closer than this many pixels are drawn as one.
+constexpr int kJoinDistance = 8;
+// Damage over this share of the window draws the window whole.
+constexpr double kWholeShare = 0.6;
+
+struct Diff {
+    bool tooMany = false;
+    std::vector<size_t> goneOld;
+    std::vector<size_t> cameNew;
+};
+
+// The pieces of each record outside the longest common run of alike
+// pieces (shortest edit script, greedy over diagonals).
+Diff diffPieces(const FrameRecord& last, const FrameRecord& next)
+{
+    Diff diff;
+    size_t begin = 0;
+    size_t oldEnd = last.pieces().size();
+    size_t newEnd = next.pieces().size();
+    while (begin < oldEnd && begin < newEnd && last.samePiece(begin, next, begin))
+        ++begin;
+    while (oldEnd > begin && newEnd > begin && last.samePiece(oldEnd - 1, next, newEnd - 1)) {
+        --oldEnd;
+        --newEnd;
+    }
+    const int n = int(oldEnd - begin);
+    const int m = int(newEnd - begin);
+    const auto alike = [&](int x, int y) { return last.samePiece(begin + size_t(x), next, begin + size_t(y)); };
+    const int limit = std::min(n + m, kMaxEdits);
+    const int offset = limit + 1;
+    std::vector<int> furthest(size_t(2 * limit + 3), 0);
+    std::vector<std::vector<int>> trace;
+    int found = -1;
+    for (int d = 0; d <= limit && found < 0; ++d) {
+        trace.push_back(furthest);
+        for (int k = -d; k <= d; k += 2) {
+            int x = (k == -d || (k != d && furthest[size_t(k - 1 + offset)] < furthest[size_t(k + 1 + offset)]))
+                        ? furthest[size_t(k + 1 + offset)]
+                        : furthest[size_t(k - 1 + offset)] + 1;
+            int y = x - k;
+            while (x < n && y < m && alike(x, y)) {
+                ++x;
+                ++y;
+            }
+            furthest[size_t(k + offset)] = x;
+            if (x >= n && y >= m) {
+                found = d;
+                break;
+            }
+        }
+    }
+    if (found < 0) {
+        diff.tooMany = true;
+        return diff;
+    }
+    int x = n;
+    int y = m;
+    for (int d = found; d > 0; --d) {
+        const std::vector<int>& before = trace[size_t(d)];
+        const int k = x - y;
+        const bool cameDown =
+            k == -d || (k != d && before[size_t(k - 1 + offset)] < before[size_t(k + 1 + offset)]);
+        const int previousK = cameDown ? k + 1 : k - 1;
+        const int previousX = before[size_t(previousK + offset)];
+        const int previousY = previousX - previousK;
+        if (cameDown)
+            diff.cameNew.push_back(begin + size_t(previousY));
+        else
+            diff.goneOld.push_back(begin + size_t(previousX));
+        x = previousX;
+        y = previousY;
+    }
+    return diff;
+}
+
+bool near(const PixelBox& a, const PixelBox& b)
+{
+    return a.x0 <= b.x1 + kJoinDistance && b.x0 <= a.x1 + kJoinDistance && a.y0 <= b.y1 + kJoinDistance &&
+           b.y0 <= a.y1 + kJoinDistance;
+}
+
+// Joins near boxes, then the pair that grows least, until few are left.
+std::vector<PixelBox> joined(std::vector<PixelBox> boxes)
+{
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                if (near(boxes[i], boxes[j])) {
+                    boxes[i] = boxes[i].unitedWith(boxes[j]);
+                    boxes.erase(boxes.begin() + long(j));
+                    merged = true;
+                }
+            }
+        }
+    }
+    while (boxes.size() > FrameDamage::MAX_BOXES) {
+        size_t bestI = 0;
+        size_t bestJ = 1;
+        long long bestGrowth = std::numeric_limits<long long>::max();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const long long growth =
+                    boxes[i].unitedWith(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        }
+        boxes[bestI] = boxes[bestI].unitedWith(boxes[bestJ]);
+        boxes.erase(boxes.begin() + long(bestJ));
+    }
+    return boxes;
+}
+
+}  // namespace
+
+std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window)
+{
+    const std::vector<PixelBox> whole{window};
+    if (window.empty())
+        return {};
+    if (!last.isComparable() || !next.isComparable() || !last.sameSettings(next))
+        return whole;
+    const Diff diff = diffPieces(last, next);
+    if (diff.tooMany)
+        return whole;
+    std::vector<PixelBox> boxes;
+    const auto damage = [&](const FrameRecord::Piece& piece) {
+        if (!piece.areaKnown)
+            return false;
+        const PixelBox box = piece.area.clippedTo(window);
+        if (!box.empty())
+            boxes.push_back(box);
+        return true;
+    };
+    for (size_t index : diff.goneOld) {
+        if (!damage(last.pieces()[index]))
+            return whole;
+    }
+    for (size_t index : diff.cameNew) {
+        if (!damage(next.pieces()[index]))
+            return whole;
+    }
+    boxes = joined(std::move(boxes));
+    long long damaged = 0;
+    for (const PixelBox& box : boxes)
+        damaged += box.area();
+    if (double(damaged) > kWholeShare * double(window.area()))
+        return whole;
+    return boxes;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/renderer/PixelBox.h"
+
+#include <vector>
+
+namespace engine {
+
+class FrameRecord;
+
+// The window pixels in which the next frame differs from the last drawn
+// one, as a few boxes. The pieces of both frames are matched in their order
+// (the longest run of pieces that both draw alike); every other piece
+// damages its pixels: an old one where it was, a new one where it is. A
+// piece of unknown pixels, a change of the frame's own settings or an
+// incomparable frame damages the whole window, which is then the one box;
+// no boxes: nothing changed.
+class FrameDamage {
+public:
+    // At most this many boxes; nearby ones are joined first.
+    static constexpr size_t MAX_BOXES = 8;
+
+    static std::vector<PixelBox> between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window);
+};
+
+}  // namespace engine

@@ -21,9 +21,9 @@ class ResourcesMgrTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // Names an earlier case looked up (the built pack, say) would still
-        // be found where they were found then.
-        engine::FileUtils::getInstance()->purgeCachedEntries();
+        // A fresh file finder: the names an earlier case looked up (the built
+        // pack, say) and the search paths it added would still be found.
+        engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->addSearchPath(temp.path("program/"), true);
     }
     void TearDown() override { engine::FileUtils::destroyInstance(); }

@@ -58,9 +58,16 @@ PopuMenu* PopuMenu::create(const Size& itemSize)
 
 std::vector<PopuMenu*> PopuMenu::s_openMenus;
 
+void PopuMenu::forgetOpenMenu(PopuMenu* menu)
+{
+    s_openMenus.erase(std::remove(s_openMenus.begin(), s_openMenus.end(), menu), s_openMenus.end());
+    if (s_openMenus.empty())
+        s_lastHover = {};
+}
+
 PopuMenu::~PopuMenu()
 {
-    s_openMenus.erase(std::remove(s_openMenus.begin(), s_openMenus.end(), this), s_openMenus.end());
+    forgetOpenMenu(this);
     for (PopuMenuItem* item : m_items)
         delete item;
 }
@@ -286,7 +293,7 @@ void PopuMenu::hideMenu(bool animated)
             item->getSubMenu()->hideMenu(true);
     }
     setEventsEnabled(false);
-    s_openMenus.erase(std::remove(s_openMenus.begin(), s_openMenus.end(), this), s_openMenus.end());
+    forgetOpenMenu(this);
     if (animated) {
         for (Node* child : getChildren()) {
             Action* fade = FadeTo::create(kFadeSeconds, 0);
@@ -321,7 +328,7 @@ bool PopuMenu::closeOpenMenu()
             menu->hideMenu(false);
             return true;
         }
-        s_openMenus.pop_back();
+        forgetOpenMenu(menu);
     }
     return false;
 }

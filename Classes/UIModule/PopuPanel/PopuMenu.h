@@ -117,4 +117,8 @@ private:
 
     // The shown top-level menus, the last shown at the back.
     static std::vector<PopuMenu*> s_openMenus;
+    // Takes the menu off the shown ones; when none is left, the pointer's
+    // last place is forgotten, so that the next menu's first move counts
+    // even at that place.
+    static void forgetOpenMenu(PopuMenu* menu);
 };

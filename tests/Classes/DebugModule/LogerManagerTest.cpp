@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -383,21 +385,34 @@ TEST_F(LoggerTest, SettersRefuseUnknownIdsAndEmptyTexts)
     EXPECT_TRUE(m_manager.isLogEnabled(0, LOG_LEVEL_WARN));
 }
 
+// In a fresh process, as the program starts: the other cases make managers
+// of their own, and the newest manager is the network core's sink.
 TEST(LogManager, GetLogManagerIsTheNetworkCoresSink)
 {
-    TempFolder folder;
-    ILogManager* manager = getLogManager();
-    ASSERT_EQ(manager, getLogManager());
-    const std::string logs = folder.path() + "log";
-    manager->initMainLogger(logs.c_str(), LOG_LEVEL_INFO);
-    unified_out::error_out("from the network core");
-    APPLOG(LOG_LEVEL_INFO, "from %s", "the application");
-    manager->stopWriter();
-    const std::vector<std::string> files = filesBelow(logs);
-    ASSERT_EQ(files.size(), 1u);
-    const std::string text = readWholeFile(logs + "/" + files[0]);
-    EXPECT_NE(text.find("[E] from the network core ->"), std::string::npos);
-    EXPECT_NE(text.find("[I] from the application ->LogerManagerTest.cpp<TestBody>:"), std::string::npos);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                TempFolder folder;
+                ILogManager* manager = getLogManager();
+                EXPECT_EQ(manager, getLogManager());
+                const std::string logs = folder.path() + "log";
+                manager->initMainLogger(logs.c_str(), LOG_LEVEL_INFO);
+                unified_out::error_out("from the network core");
+                APPLOG(LOG_LEVEL_INFO, "from %s", "the application");
+                manager->stopWriter();
+                const std::vector<std::string> files = filesBelow(logs);
+                EXPECT_EQ(files.size(), 1u);
+                const std::string text = files.empty() ? "" : readWholeFile(logs + "/" + files[0]);
+                EXPECT_NE(text.find("[E] from the network core ->"), std::string::npos);
+                EXPECT_NE(text.find("[I] from the application ->LogerManagerTest.cpp<TestBody>:"), std::string::npos);
+            }
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 

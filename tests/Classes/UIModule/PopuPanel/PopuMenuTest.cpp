@@ -117,6 +117,20 @@ TEST_F(PopuMenuTest, ClickingAnItemRunsItAndClosesTheMenu)
     EXPECT_EQ(choices, std::vector<int>{3});
 }
 
+TEST_F(PopuMenuTest, AMenuShownAgainTakesThePointerWhereTheLastOneLeftIt)
+{
+    showAt(Vec2(100, 100));
+    hoverRow(menu, 1);
+    ASSERT_EQ(menu->getHoverIndex(), 1);
+    menu->hideMenu(false);
+    showAt(Vec2(100, 100));
+    EXPECT_EQ(menu->getHoverIndex(), -1);
+    // The pointer moves to where it last was: for this menu it is a move.
+    hoverRow(menu, 1);
+    EXPECT_EQ(menu->getHoverIndex(), 1);
+    EXPECT_TRUE(menu->getHighlight()->isVisible());
+}
+
 TEST_F(PopuMenuTest, ADisabledItemNeitherRunsNorClosesTheMenu)
 {
     menu->setItemEnabled("addToOptional", false);

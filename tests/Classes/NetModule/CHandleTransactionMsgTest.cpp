@@ -1,5 +1,6 @@
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "TradeLinkFixture.h"
 #include "netcore/PacketMgrBase.h"
@@ -54,7 +55,12 @@ protected:
         // A timer's first step only starts its clock.
         runOneFrame();
     }
-    void TearDown() override { CHandleTransactionMsg::destroyInstance(); }
+    void TearDown() override
+    {
+        CHandleTransactionMsg::destroyInstance();
+        // The login replies reach the quote gateway's handler, which they make.
+        CHandleMsg::destroyInstance();
+    }
     void deliver(const std::string& bytes)
     {
         MsgPacket message = receivedMessage(bytes);

@@ -104,7 +104,12 @@ protected:
         m_peer.script().addMember(kAccount, kPassword);
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());
         loadLoginTexts();
-        // A pool an earlier case left would trust that case's peer only.
+        // A handler an earlier case left (program paths make it on first
+        // use) runs its frames on the scheduler of the director it was made
+        // under; once that director has been replaced nothing would ever
+        // read its link. Its destruction also empties the pool, which an
+        // earlier case's peer alone would be trusted by.
+        CHandleMsg::destroyInstance();
         NetClient::release();
         NetClient::init(3);
         CHandleMsg::setLinkSettings(fastLink());

@@ -180,4 +180,53 @@ TEST_F(DirectorGLTest, AWindowOffTheScreenDrawsNothingWhileItsLoopRuns)
     GLProgramCache::destroyInstance();
 }
 
+// Minimised and restored, a window has lost its picture: its first frame
+// back is drawn whole, and from then on only what changes is drawn again,
+// nothing at all while the scene stands still.
+TEST_F(DirectorGLTest, ARestoredWindowIsDrawnWholeOnceThenOnlyWhereItChanges)
+{
+    QuadNode* node = nullptr;
+    const GLuint texture = pushWhiteSquareScene(director, mainView, &node);
+    Renderer* renderer = director->getRendererForView(mainView);
+    director->drawScene();
+    director->drawScene();
+
+    FakeGLView* window = fakeView(0);
+    window->showing = false;
+    director->drawScene();
+    // Back on the screen: shown again, the window asks to be drawn.
+    window->showing = true;
+    window->redrawRequested = true;
+    window->calls.clear();
+    director->drawScene();
+    EXPECT_EQ(std::count(window->calls.begin(), window->calls.end(), "swap"), 1);
+    const PixelBox whole{0, 0, 64, 64};
+    ASSERT_EQ(renderer->getDrawnBoxes(), std::vector<PixelBox>{whole});
+
+    node->setPositionX(20);
+    window->calls.clear();
+    director->drawScene();
+    EXPECT_EQ(std::count(window->calls.begin(), window->calls.end(), "swap"), 1);
+    const std::vector<PixelBox>& boxes = renderer->getDrawnBoxes();
+    ASSERT_FALSE(boxes.empty());
+    // The square's old and new places (with the pixel or two a smoothed
+    // edge may touch), not the window.
+    const PixelBox moved{14, 14, 54, 50};
+    for (const PixelBox& box : boxes) {
+        EXPECT_NE(box, whole);
+        EXPECT_EQ(box.clippedTo(moved), box);
+    }
+    Pixel pixel{};
+    glReadPixels(50, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    EXPECT_EQ(pixel, (Pixel{255, 255, 255, 255}));
+
+    window->calls.clear();
+    for (int still = 0; still < 3; ++still)
+        director->drawScene();
+    EXPECT_EQ(std::count(window->calls.begin(), window->calls.end(), "swap"), 0);
+    glDeleteTextures(1, &texture);
+    GLProgramStateCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+}
+
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(SubWindowTest, ClosingTakesEffectAtTheNextFrame)
     ASSERT_NE(window, nullptr);
     window->show();
     client->protocol(window->getGLView()->getNativeWindow(), "WM_DELETE_WINDOW");
-    pump();
+    ASSERT_TRUE(pumpUntil([&] { return window->getGLView()->windowShouldClose(); }));
     // Asked, not yet closed.
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(director->getAllViews().size(), 2u);

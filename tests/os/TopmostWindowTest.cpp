@@ -3,6 +3,7 @@
 
 #include "os/DesktopDisplay.h"
 #include "os/TopmostWindow.h"
+#include "support/PrivateXServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,9 +15,13 @@
 namespace {
 
 // Top-level windows of other programs on the server that the platform layer
-// talks to (the test program's, without a window manager).
+// talks to (the test program's, without a window manager). A server of the
+// test's own: on the shared one, the windows of other test programs (a
+// shown "Quorvan" window, say) would be found.
 class TopmostWindowTest : public testing::Test {
 protected:
+    PrivateXServer server_;
+
     void SetUp() override
     {
         Display* desktop = os::desktopDisplay();

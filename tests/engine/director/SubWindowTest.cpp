@@ -30,11 +30,20 @@ Pixel pixelAt(int x, int y)
     return pixel;
 }
 
-// A further window that says when it is destroyed.
+// A further window that says when it is asked to close and when it is
+// destroyed.
 class ProbeWindow : public SubWindow {
 public:
     explicit ProbeWindow(bool* destroyed) : m_destroyed(destroyed) {}
     ~ProbeWindow() override { *m_destroyed = true; }
+
+    void requestClose() override
+    {
+        closeRequested = true;
+        SubWindow::requestClose();
+    }
+
+    bool closeRequested = false;
 
 private:
     bool* m_destroyed;
@@ -225,7 +234,7 @@ TEST_F(SubWindowTest, ClosingTakesEffectAtTheNextFrame)
     ASSERT_NE(window, nullptr);
     window->show();
     client->protocol(window->getGLView()->getNativeWindow(), "WM_DELETE_WINDOW");
-    ASSERT_TRUE(pumpUntil([&] { return window->getGLView()->windowShouldClose(); }));
+    ASSERT_TRUE(pumpUntil([&] { return window->closeRequested; }));
     // Asked, not yet closed.
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(director->getAllViews().size(), 2u);

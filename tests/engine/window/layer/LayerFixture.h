@@ -85,6 +85,17 @@ public:
 
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
+    // The window's size hints as the window manager reads them, once what the
+    // layer sent has reached the server.
+    XSizeHints normalHints(Window window)
+    {
+        XSync(wndGetNativeDisplay(), False);
+        XSizeHints hints{};
+        long supplied = 0;
+        XGetWMNormalHints(display_, window, &hints, &supplied);
+        return hints;
+    }
+
     int keycode(const char* name)
     {
         XkbDescPtr desc = XkbGetMap(display_, 0, XkbUseCoreKbd);

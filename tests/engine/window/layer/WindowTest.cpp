@@ -130,10 +130,7 @@ TEST_F(LayerTest, SizeLimitsAreCheckedAndReachTheWindowManagerHints)
         recorded.errors.clear();
         wndSetWindowSizeLimits(window, 300, 200, 900, 700); // a known state
         wndSetWindowSizeLimits(window, c.minW, c.minH, c.maxW, c.maxH);
-        XSizeHints hints{};
-        long supplied = 0;
-        XSync(wndGetNativeDisplay(), False);
-        XGetWMNormalHints(client.display(), wndGetNativeWindow(window), &hints, &supplied);
+        const XSizeHints hints = client.normalHints(wndGetNativeWindow(window));
         if (c.error) {
             ASSERT_EQ(recorded.errors.size(), 1u) << c.error;
             EXPECT_EQ(recorded.errors[0].second, c.error);
@@ -161,10 +158,7 @@ TEST_F(LayerTest, FixedSizeWindowKeepsItsSizeInTheHints)
     WndWindow* window = plainWindow(320, 240);
     wndSetWindowSize(window, 500, 400);
     XClient client;
-    XSync(wndGetNativeDisplay(), False);
-    XSizeHints hints{};
-    long supplied = 0;
-    XGetWMNormalHints(client.display(), wndGetNativeWindow(window), &hints, &supplied);
+    const XSizeHints hints = client.normalHints(wndGetNativeWindow(window));
     EXPECT_EQ(hints.min_width, 500);
     EXPECT_EQ(hints.max_width, 500);
     EXPECT_EQ(hints.min_height, 400);
@@ -300,13 +294,7 @@ TEST_F(LayerTest, AWindowPlacedBeforeItShowsAsksTheWindowManagerForThatPlace)
         ASSERT_NE(window, nullptr);
         wndSetWindowPos(window, 930, 30);
         XClient client;
-        const auto hints = [&] {
-            XSync(wndGetNativeDisplay(), False);
-            XSizeHints read{};
-            long supplied = 0;
-            XGetWMNormalHints(client.display(), wndGetNativeWindow(window), &read, &supplied);
-            return read;
-        };
+        const auto hints = [&] { return client.normalHints(wndGetNativeWindow(window)); };
         XSizeHints placed = hints();
         EXPECT_EQ(placed.flags & (USPosition | PPosition), USPosition | PPosition);
         EXPECT_EQ(placed.x, 930);
@@ -327,9 +315,6 @@ TEST_F(LayerTest, AWindowPlacedBeforeItShowsAsksTheWindowManagerForThatPlace)
     ASSERT_NE(shown, nullptr);
     wndSetWindowPos(shown, 40, 50);
     XClient client;
-    XSync(wndGetNativeDisplay(), False);
-    XSizeHints read{};
-    long supplied = 0;
-    XGetWMNormalHints(client.display(), wndGetNativeWindow(shown), &read, &supplied);
+    const XSizeHints read = client.normalHints(wndGetNativeWindow(shown));
     EXPECT_EQ(read.flags & (USPosition | PPosition), 0);
 }

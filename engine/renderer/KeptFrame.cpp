@@ -63,7 +63,7 @@ bool KeptFrame::bind(int width, int height)
     return true;
 }
 
-void KeptFrame::show()
+void KeptFrame::show(const std::vector<PixelBox>& boxes)
 {
     if (m_frameBuffer == 0)
         return;
@@ -71,7 +71,12 @@ void KeptFrame::show()
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const PixelBox& box : boxes) {
+        const PixelBox part = box.clippedTo({0, 0, m_width, m_height});
+        if (!part.empty())
+            glBlitFramebuffer(part.x0, part.y0, part.x1, part.y1, part.x0, part.y0, part.x1, part.y1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     unbind();
     if (scissor)
         glEnable(GL_SCISSOR_TEST);

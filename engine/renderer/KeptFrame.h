@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/renderer/PixelBox.h"
+
+#include <vector>
+
 namespace engine {
 
 // A window's picture kept off the screen: a colour buffer with depth and
@@ -21,8 +25,9 @@ public:
     // it holds nothing). False when frame buffer objects cannot be used or
     // the picture cannot be made: nothing is bound then.
     bool bind(int width, int height);
-    // Copies the whole picture into the window's frame buffer, then unbinds.
-    void show();
+    // Copies the boxes of the picture into the window's frame buffer, then
+    // unbinds.
+    void show(const std::vector<PixelBox>& boxes);
     // Binds again what was bound before bind.
     void unbind();
     // Whether bind made the picture anew (its content is undefined).

@@ -241,7 +241,7 @@ bool Renderer::submitChanges()
         for (const PixelBox& box : boxes)
             submitHeld(&box);
     }
-    m_kept.show();
+    m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return true;
 }
 

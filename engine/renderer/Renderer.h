@@ -39,9 +39,11 @@ struct Vertex;
 // into a picture kept off the screen, then copied to the window; the next
 // frame draws again only the boxes in which it differs from the last drawn
 // one (FrameDamage), each under a scissor, with the commands that can touch
-// that box, and keeps the rest of the picture. Where frame buffer objects
-// cannot be used, frames are drawn whole straight into the window. Outside
-// a frame, render draws at once.
+// that box, and keeps the rest of the picture. Only those boxes are copied
+// to the window when its back buffer keeps what it was given (the window
+// shows its frames without swapping buffers); else the whole picture is.
+// Where frame buffer objects cannot be used, frames are drawn whole
+// straight into the window. Outside a frame, render draws at once.
 class Renderer {
 public:
     // Capacity of the shared stores.
@@ -99,8 +101,12 @@ public:
     // is told, the extent of the viewport a frame begins with.
     void setSurfaceSize(int width, int height);
     // The boxes the last submitted frame drew: the whole window when it was
-    // drawn whole.
+    // drawn whole. The window's picture changed only there.
     const std::vector<PixelBox>& getDrawnBoxes() const { return m_drawnBoxes; }
+    // Whether the window's back buffer keeps the frame copied into it until
+    // the next one: then a frame copies only the boxes it drew. The window's
+    // view says so whenever it shows a frame; false until then.
+    void setWindowKeepsFrames(bool keeps) { m_windowKeepsFrames = keeps; }
     // Empties every queue and the pending batch.
     void clean();
     // Clears colour and depth with the clear colour.
@@ -221,6 +227,7 @@ private:
     KeptFrame m_kept;
     // The kept picture holds the last drawn frame.
     bool m_keptHoldsLast = false;
+    bool m_windowKeepsFrames = false;
     int m_surfaceSize[2] = {0, 0};
     std::vector<PixelBox> m_drawnBoxes;
     // While a pass draws only inside a box: that box, and the index of the

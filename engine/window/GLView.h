@@ -45,6 +45,7 @@ public:
     virtual void setCursorShape(int shape);
     virtual void end() = 0;
     virtual bool isOpenGLReady() = 0;
+    // Shows the frame drawn into the window's back buffer.
     virtual void swapBuffers() = 0;
     virtual void setIMEKeyboardState(bool open) = 0;
     virtual bool windowShouldClose();

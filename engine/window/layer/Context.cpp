@@ -63,6 +63,11 @@ bool wndInitGLX()
             glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
         wnd.ARB_create_context = wnd.CreateContextAttribsARB != nullptr;
     }
+    wnd.CopySubBufferMESA = nullptr;
+    if (inList(extensions, "GLX_MESA_copy_sub_buffer")) {
+        wnd.CopySubBufferMESA = reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
     return true;
 }
 
@@ -329,6 +334,22 @@ void wndSwapBuffers(WndWindow* window)
         return;
     }
     glXSwapBuffers(wnd.display, window->context.drawable);
+}
+
+bool wndCanShowBackBufferPart(WndWindow* window)
+{
+    return wndStarted() && window && window->context.handle && wnd.CopySubBufferMESA;
+}
+
+void wndShowBackBufferPart(WndWindow* window, int x, int y, int width, int height)
+{
+    if (!wndCanShowBackBufferPart(window)) {
+        wndReportError(WND_API_UNAVAILABLE, "GLX: Cannot show a part of the window's back buffer");
+        return;
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    wnd.CopySubBufferMESA(wnd.display, window->context.drawable, x, y, width, height);
 }
 
 bool wndExtensionSupported(const char* name)

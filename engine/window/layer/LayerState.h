@@ -225,6 +225,9 @@ struct WndLibrary {
     bool ARB_multisample = false;
     bool ARB_framebuffer_sRGB = false;
     PFNGLXCREATECONTEXTATTRIBSARBPROC CreateContextAttribsARB = nullptr;
+    // Null where the server or the driver cannot copy a part of a window's
+    // back buffer to the screen.
+    PFNGLXCOPYSUBBUFFERMESAPROC CopySubBufferMESA = nullptr;
 };
 
 extern WndLibrary wnd;

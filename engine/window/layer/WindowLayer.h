@@ -314,6 +314,12 @@ void wndHideLayeredWindow(os::NativeWindow window);
 void wndMakeContextCurrent(WndWindow* window);
 WndWindow* wndGetCurrentContext();
 void wndSwapBuffers(WndWindow* window);
+// Whether the window can show a part of its back buffer without a swap.
+bool wndCanShowBackBufferPart(WndWindow* window);
+// Copies the rectangle of the window's back buffer (GL pixels, x and y from
+// the lower left) to the screen after the context's drawing so far; the back
+// buffer keeps what it holds. The window's context must be current.
+void wndShowBackBufferPart(WndWindow* window, int x, int y, int width, int height);
 bool wndExtensionSupported(const char* name);
 
 // Input and cursors.

@@ -11,6 +11,7 @@
 #include "engine/renderer/GroupCommand.h"
 #include "engine/window/GLView.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -172,6 +173,44 @@ TEST_F(RendererDamageTest, TheWindowShowsTheWholePictureAfterAFrameDrawnInPart)
     EXPECT_GT(differing, 0u);
     EXPECT_LE(differing, size_t(12 * 12 * 4));
     EXPECT_FALSE(frame(scene));
+}
+
+// A window whose back buffer keeps its frames is given only the boxes that
+// changed: outside them it keeps what it held, inside it gets the new frame.
+// A window that swaps its buffers is given the whole picture.
+TEST_F(RendererDamageTest, OnlyAWindowThatKeepsItsFramesIsGivenJustTheChangedBoxes)
+{
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "keeps its frames" : "swaps");
+        renderer->setWindowKeepsFrames(keeps);
+        renderer->forgetLastFrame();
+        Scene scene;
+        ASSERT_TRUE(frame(scene));
+        scene.green = makeQuad(44, 30, 12, 12, Color4B(0, 255, 0, 128));
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(frame(scene));
+        const std::vector<PixelBox> boxes = renderer->getDrawnBoxes();
+        ASSERT_LT(drawnArea(boxes), kWidth * kHeight / 2);
+        const std::vector<unsigned char> given = window();
+
+        renderer->forgetLastFrame();
+        ASSERT_TRUE(frame(scene));
+        const std::vector<unsigned char> whole = window();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& box) {
+                    return box.meets({x, y, x + 1, y + 1});
+                });
+                const size_t at = size_t(y * kWidth + x) * 4;
+                const std::vector<unsigned char> pixel(given.begin() + long(at), given.begin() + long(at) + 4);
+                const std::vector<unsigned char> expected =
+                    keeps && !inside ? std::vector<unsigned char>{255, 0, 0, 255}
+                                     : std::vector<unsigned char>(whole.begin() + long(at), whole.begin() + long(at) + 4);
+                ASSERT_EQ(pixel, expected) << "at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 // A forgotten frame (exposed, resized, read back) and a change of the clear

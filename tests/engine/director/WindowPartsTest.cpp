@@ -1,0 +1,153 @@
+// A window whose frames change in a few places gets only those places
+// copied to the screen; what the screen shows, read back from the X server,
+// must then equal the same frame drawn and shown whole.
+#include "engine/window/NativeViewFixture.h"
+
+#include "engine/core/Color4F.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramStateCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using engine::Color3B;
+using engine::Color4B;
+using engine::LayerColor;
+using engine::PixelBox;
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+
+// A grey window with squares placed off its middle lines, so that a box
+// copied to a mirrored place shows.
+class WindowPartsTest : public NativeViewTest {
+protected:
+    void SetUp() override
+    {
+        NativeViewTest::SetUp();
+        ASSERT_NE(view = createView(kWidth, kHeight), nullptr);
+        director->setClearColor(engine::Color4F(0, 0, 0, 1));
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(LayerColor::create(Color4B(60, 60, 60, 255), kWidth, kHeight));
+        const float places[][2] = {{4, 6}, {70, 40}, {30, 44}};
+        for (const auto& place : places) {
+            LayerColor* square = LayerColor::create(Color4B(200, 40, 40, 255), 10, 10);
+            square->setPosition(place[0], place[1]);
+            scene->addChild(square);
+            squares.push_back(square);
+        }
+        director->pushScene(scene);
+    }
+
+    void TearDown() override
+    {
+        engine::GLProgramStateCache::destroyInstance();
+        engine::GLProgramCache::destroyInstance();
+        NativeViewTest::TearDown();
+    }
+
+    // The first frame, and again once the server said the window shows.
+    void showFirstFrame()
+    {
+        director->mainLoop();
+        ASSERT_EQ(drawnArea(), kWidth * kHeight) << "the first frame is drawn whole";
+        pump();
+        director->mainLoop();
+    }
+
+    engine::Renderer* renderer() const { return director->getRendererForView(view); }
+
+    long long drawnArea() const
+    {
+        long long area = 0;
+        for (const PixelBox& box : renderer()->getDrawnBoxes())
+            area += box.area();
+        return area;
+    }
+
+    // The window's pixels as the X server shows them, rows from the top.
+    std::vector<unsigned long> shown()
+    {
+        XSync(wndGetNativeDisplay(), False);
+        std::vector<unsigned long> pixels;
+        XImage* image = XGetImage(client->display(), view->getNativeWindow(), 0, 0, kWidth, kHeight, AllPlanes,
+                                  ZPixmap);
+        if (!image) {
+            ADD_FAILURE() << "the window cannot be read back";
+            return pixels;
+        }
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+        }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // Draws the frame as it stands again, whole, and shows it.
+    std::vector<unsigned long> shownWhole()
+    {
+        renderer()->forgetLastFrame();
+        director->mainLoop();
+        EXPECT_EQ(drawnArea(), kWidth * kHeight);
+        return shown();
+    }
+
+    engine::GLViewImpl* view = nullptr;
+    std::vector<LayerColor*> squares;
+};
+
+TEST_F(WindowPartsTest, AfterFramesChangedInPartTheScreenShowsTheWholeFrame)
+{
+    showFirstFrame();
+    const std::vector<std::function<void()>> changes = {
+        [this] { squares[0]->setPosition(12, 20); },
+        [this] { squares[1]->setColor(Color3B(40, 200, 40)); },
+        [this] { squares[2]->setVisible(false); },
+        [this] { squares[0]->setPosition(80, 2); },
+        [this] { squares[2]->setVisible(true); },
+        [this] { squares[1]->setPosition(50, 10); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        director->mainLoop();
+        EXPECT_GT(drawnArea(), 0);
+        EXPECT_LT(drawnArea(), kWidth * kHeight / 2) << "drawn and shown in part";
+    }
+    const std::vector<unsigned long> partly = shown();
+    EXPECT_TRUE(partly == shownWhole());
+}
+
+// Another window over part of this one, then gone: the screen lost that
+// part, and the next frame, though it changes elsewhere, shows it again.
+TEST_F(WindowPartsTest, AnUncoveredWindowIsShownWholeAgain)
+{
+    showFirstFrame();
+    Display* display = client->display();
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0x00ffff;
+    attributes.override_redirect = True;
+    const std::vector<int> place = geometry(view->getNativeWindow());
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), place[0] + 20, place[1] + 10, 50, 40, 0,
+                                       CopyFromParent,
+                                       InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XSync(wndGetNativeDisplay(), False);
+
+    squares[1]->setColor(Color3B(40, 40, 200));
+    director->mainLoop();
+    const std::vector<unsigned long> afterCover = shown();
+    EXPECT_TRUE(afterCover == shownWhole());
+    EXPECT_EQ(std::count(afterCover.begin(), afterCover.end(), 0x00ffffUL), 0);
+}
+
+}  // namespace

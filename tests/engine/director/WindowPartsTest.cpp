@@ -42,6 +42,12 @@ protected:
             squares.push_back(square);
         }
         director->pushScene(scene);
+        // The server reads back only a window that shows on the screen.
+        ASSERT_TRUE(pumpUntil([this] {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display(), view->getNativeWindow(), &attributes);
+            return attributes.map_state == IsViewable;
+        }));
     }
 
     void TearDown() override
@@ -60,6 +66,10 @@ protected:
         director->mainLoop();
     }
 
+    // The window layer's own connection: its server is the one the window
+    // is on, whichever the layer was started with.
+    static Display* display() { return wndGetNativeDisplay(); }
+
     engine::Renderer* renderer() const { return director->getRendererForView(view); }
 
     long long drawnArea() const
@@ -75,8 +85,7 @@ protected:
     {
         XSync(wndGetNativeDisplay(), False);
         std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(client->display(), view->getNativeWindow(), 0, 0, kWidth, kHeight, AllPlanes,
-                                  ZPixmap);
+        XImage* image = XGetImage(display(), view->getNativeWindow(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
         if (!image) {
             ADD_FAILURE() << "the window cannot be read back";
             return pixels;
@@ -129,19 +138,20 @@ TEST_F(WindowPartsTest, AfterFramesChangedInPartTheScreenShowsTheWholeFrame)
 TEST_F(WindowPartsTest, AnUncoveredWindowIsShownWholeAgain)
 {
     showFirstFrame();
-    Display* display = client->display();
+    Display* display = WindowPartsTest::display();
     XSetWindowAttributes attributes{};
     attributes.background_pixel = 0x00ffff;
     attributes.override_redirect = True;
-    const std::vector<int> place = geometry(view->getNativeWindow());
-    const Window cover = XCreateWindow(display, DefaultRootWindow(display), place[0] + 20, place[1] + 10, 50, 40, 0,
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, view->getNativeWindow(), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), x + 20, y + 10, 50, 40, 0,
                                        CopyFromParent,
                                        InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
     XDestroyWindow(display, cover);
     XSync(display, False);
-    XSync(wndGetNativeDisplay(), False);
 
     squares[1]->setColor(Color3B(40, 40, 200));
     director->mainLoop();

@@ -4,7 +4,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Utils.h"
 #include "engine/renderer/GLEntryPoints.h"
-#include "engine/renderer/Renderer.h"
 #include "engine/window/GLViewImplCallbacks.h"
 #include "engine/window/GLViewLayer.h"
 #include "engine/window/GLViewRegistry.h"
@@ -166,24 +165,8 @@ bool GLViewImpl::isOpenGLReady()
 
 void GLViewImpl::swapBuffers()
 {
-    if (!m_window)
-        return;
-    DirectorServices* director = getDirectorServices();
-    Renderer* renderer = director ? director->getRendererForView(this) : nullptr;
-    // Where the window system can copy parts of the back buffer to the
-    // screen, the buffers never swap: the back buffer keeps the last frame,
-    // the next frame changes it only where it drew, and only there is it
-    // copied. The screen keeps the rest: whatever takes that from it
-    // (exposed, resized, shown again) asks for a frame drawn whole.
-    const bool showParts = renderer && wndCanShowBackBufferPart(m_window);
-    if (showParts) {
-        for (const PixelBox& box : renderer->getDrawnBoxes())
-            wndShowBackBufferPart(m_window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    } else {
+    if (m_window)
         wndSwapBuffers(m_window);
-    }
-    if (renderer)
-        renderer->setWindowKeepsFrames(showParts);
 }
 
 void GLViewImpl::setIMEKeyboardState(bool) {}

@@ -350,6 +350,9 @@ void wndShowBackBufferPart(WndWindow* window, int x, int y, int width, int heigh
     if (width <= 0 || height <= 0)
         return;
     wnd.CopySubBufferMESA(wnd.display, window->context.drawable, x, y, width, height);
+    // The copy may wait in the connection's buffer, which a swap would have
+    // sent: the screen shows it now.
+    XFlush(wnd.display);
 }
 
 bool wndExtensionSupported(const char* name)

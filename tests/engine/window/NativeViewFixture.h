@@ -27,6 +27,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.running());
+        // A layer an earlier case left connected would make the windows on
+        // that case's server, not on this one.
+        wndTerminate();
         ASSERT_EQ(chmod(runtimeFolder.path().c_str(), 0700), 0);
         director = engine::Director::getInstance();
     }

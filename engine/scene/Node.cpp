@@ -2,6 +2,7 @@
 
 #include "engine/scene/ChildrenVisit.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,7 @@ std::string Node::getDescription() const
 
 void Node::setLocalZOrder(int localZOrder)
 {
+    ChangeMark::mark();
     if (m_localZOrder == localZOrder)
         return;
     updateLocalZOrderKey(localZOrder);
@@ -111,6 +113,7 @@ void Node::setLocalZOrder(int localZOrder)
 
 void Node::setGlobalZOrder(float globalZOrder)
 {
+    ChangeMark::mark();
     if (m_globalZOrder == globalZOrder)
         return;
     m_globalZOrder = globalZOrder;
@@ -132,6 +135,7 @@ void Node::setScale(float scaleX, float scaleY)
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setScale(float scale)
@@ -140,6 +144,7 @@ void Node::setScale(float scale)
         return;
     m_scaleX = m_scaleY = m_scaleZ = scale;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setPosition(float x, float y)
@@ -148,6 +153,7 @@ void Node::setPosition(float x, float y)
         return;
     m_position.set(x, y);
     markTransformDirty();
+    ChangeMark::mark();
     m_usingNormalizedPosition = false;
 }
 
@@ -159,6 +165,7 @@ void Node::setPositionNormalized(const Vec2& position)
     m_usingNormalizedPosition = true;
     m_normalizedPositionDirty = true;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::getPosition(float* x, float* y) const
@@ -186,6 +193,7 @@ void Node::setAnchorPoint(const Vec2& anchorPoint)
     m_anchorPointInPoints.set(m_contentSize.width * anchorPoint.x, m_contentSize.height * anchorPoint.y);
     m_anchorPoint = anchorPoint;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setContentSize(const Size& contentSize)
@@ -196,15 +204,18 @@ void Node::setContentSize(const Size& contentSize)
     m_anchorPointInPoints.set(m_contentSize.width * m_anchorPoint.x, m_contentSize.height * m_anchorPoint.y);
     m_contentSizeDirty = true;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setVisible(bool visible)
 {
+    ChangeMark::mark();
     if (visible == m_visible)
         return;
     m_visible = visible;
     if (m_visible)
         markTransformDirty();
+        ChangeMark::mark();
 }
 
 void Node::setRotation(float rotation)
@@ -213,6 +224,7 @@ void Node::setRotation(float rotation)
         return;
     m_rotationZ_X = m_rotationZ_Y = rotation;
     markTransformDirty();
+    ChangeMark::mark();
     updateRotationQuat();
 }
 
@@ -221,6 +233,7 @@ void Node::setRotation3D(const Vec3& rotation)
     if (m_rotationX == rotation.x && m_rotationY == rotation.y && m_rotationZ_X == rotation.z)
         return;
     markTransformDirty();
+    ChangeMark::mark();
     m_rotationX = rotation.x;
     m_rotationY = rotation.y;
     m_rotationZ_X = m_rotationZ_Y = rotation.z;
@@ -232,6 +245,7 @@ void Node::setRotationQuat(const Quaternion& quat)
     m_rotationQuat = quat;
     updateRotation3D();
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setRotationSkewX(float rotationX)
@@ -350,6 +364,7 @@ void Node::enterChild(Node* child)
 
 void Node::insertChild(Node* child, int z)
 {
+    ChangeMark::mark();
     m_transformUpdated = true;
     m_reorderChildDirty = true;
     m_children.pushBack(child);
@@ -445,6 +460,7 @@ void Node::setParent(Node* parent)
 {
     m_parent = parent;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)
@@ -486,6 +502,7 @@ void Node::detachAll(Vector<Node*>& children, bool cleanup)
 
 void Node::detachChild(Vector<Node*>& children, Node* child, bool cleanup)
 {
+    ChangeMark::mark();
     leaveChild(child, cleanup);
     // The exit notifications may have changed the list; the child is found
     // again rather than by an index taken before them.
@@ -546,6 +563,7 @@ void Node::setGLProgram(GLProgram* program)
 
 void Node::setGLProgramState(GLProgramState* state)
 {
+    ChangeMark::mark();
     if (state == m_glProgramState)
         return;
     if (state)
@@ -722,6 +740,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
         const Size& parentSize = m_parent->getContentSize();
         m_position.set(m_normalizedPosition.x * parentSize.width, m_normalizedPosition.y * parentSize.height);
         markTransformDirty();
+        ChangeMark::mark();
         m_normalizedPositionDirty = false;
     }
 
@@ -976,6 +995,7 @@ void Node::setNodeToParentTransform(const Mat4& transform)
     m_transform = transform;
     m_transformDirty = false;
     m_transformUpdated = true;
+    ChangeMark::mark();
     // The stored inverse belongs to the old matrix.
     m_inverseDirty = true;
     if (m_additionalTransform)
@@ -1037,6 +1057,7 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform)
     }
     m_transformUpdated = true;
     m_inverseDirty = true;
+    ChangeMark::mark();
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
@@ -1067,6 +1088,7 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 
 void Node::setOpacity(uint8_t opacity)
 {
+    ChangeMark::mark();
     m_displayedOpacity = m_realOpacity = opacity;
     updateCascadeOpacity();
 }
@@ -1108,6 +1130,7 @@ void Node::disableCascadeOpacity()
 
 void Node::setColor(const Color3B& color)
 {
+    ChangeMark::mark();
     m_displayedColor = m_realColor = color;
     updateCascadeColor();
 }
@@ -1150,6 +1173,7 @@ void Node::disableCascadeColor()
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren)
 {
+    ChangeMark::mark();
     m_cameraMask = mask;
     if (applyChildren) {
         for (size_t i = 0; i < m_children.size(); ++i)

@@ -550,9 +550,10 @@ void Label::enableWrap(bool enable)
 
 void Label::setTextColor(const Color4B& color)
 {
+    if (color != m_textColor)
+        ChangeMark::mark();
     if (m_currentLabelType == LabelType::STRING_TEXTURE && color != m_textColor)
         m_contentDirty = true;
-        ChangeMark::mark();
     m_textColor = color;
     m_textColorF = Color4F::fromColor4B(color);
 }
@@ -1083,9 +1084,10 @@ void Label::updateDisplayedColor(const Color3B& parentColor)
     for (auto& entry : m_letters)
         entry.second->updateDisplayedColor(m_displayedColor);
     // The underline is drawn in the label's colour.
-    if (m_underlineNode && before != m_displayedColor)
+    if (m_underlineNode && before != m_displayedColor) {
         m_contentDirty = true;
         ChangeMark::mark();
+    }
 }
 
 void Label::setOpacityModifyRGB(bool isOpacityModifyRGB)

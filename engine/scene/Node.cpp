@@ -102,9 +102,9 @@ std::string Node::getDescription() const
 
 void Node::setLocalZOrder(int localZOrder)
 {
-    ChangeMark::mark();
     if (m_localZOrder == localZOrder)
         return;
+    ChangeMark::mark();
     updateLocalZOrderKey(localZOrder);
     if (m_parent)
         m_parent->reorderChild(this, localZOrder);
@@ -113,20 +113,32 @@ void Node::setLocalZOrder(int localZOrder)
 
 void Node::setGlobalZOrder(float globalZOrder)
 {
-    ChangeMark::mark();
     if (m_globalZOrder == globalZOrder)
         return;
+    ChangeMark::mark();
     m_globalZOrder = globalZOrder;
     m_eventDispatcher->setDirtyForNode(this);
 }
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setScaleX(float scaleX) { setTransformValue(m_scaleX, scaleX); }
+void Node::setScaleX(float scaleX)
+{
+    if (setTransformValue(m_scaleX, scaleX))
+        ChangeMark::mark();
+}
 
-void Node::setScaleY(float scaleY) { setTransformValue(m_scaleY, scaleY); }
+void Node::setScaleY(float scaleY)
+{
+    if (setTransformValue(m_scaleY, scaleY))
+        ChangeMark::mark();
+}
 
-void Node::setScaleZ(float scaleZ) { setTransformValue(m_scaleZ, scaleZ); }
+void Node::setScaleZ(float scaleZ)
+{
+    if (setTransformValue(m_scaleZ, scaleZ))
+        ChangeMark::mark();
+}
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -180,11 +192,23 @@ void Node::setPosition3D(const Vec3& position)
     setPosition(position.x, position.y);
 }
 
-void Node::setPositionZ(float z) { setTransformValue(m_positionZ, z); }
+void Node::setPositionZ(float z)
+{
+    if (setTransformValue(m_positionZ, z))
+        ChangeMark::mark();
+}
 
-void Node::setSkewX(float skewX) { setTransformValue(m_skewX, skewX); }
+void Node::setSkewX(float skewX)
+{
+    if (setTransformValue(m_skewX, skewX))
+        ChangeMark::mark();
+}
 
-void Node::setSkewY(float skewY) { setTransformValue(m_skewY, skewY); }
+void Node::setSkewY(float skewY)
+{
+    if (setTransformValue(m_skewY, skewY))
+        ChangeMark::mark();
+}
 
 void Node::setAnchorPoint(const Vec2& anchorPoint)
 {
@@ -209,13 +233,12 @@ void Node::setContentSize(const Size& contentSize)
 
 void Node::setVisible(bool visible)
 {
-    ChangeMark::mark();
     if (visible == m_visible)
         return;
     m_visible = visible;
+    ChangeMark::mark();
     if (m_visible)
         markTransformDirty();
-        ChangeMark::mark();
 }
 
 void Node::setRotation(float rotation)
@@ -250,14 +273,18 @@ void Node::setRotationQuat(const Quaternion& quat)
 
 void Node::setRotationSkewX(float rotationX)
 {
-    if (setTransformValue(m_rotationZ_X, rotationX))
+    if (setTransformValue(m_rotationZ_X, rotationX)) {
+        ChangeMark::mark();
         updateRotationQuat();
+    }
 }
 
 void Node::setRotationSkewY(float rotationY)
 {
-    if (setTransformValue(m_rotationZ_Y, rotationY))
+    if (setTransformValue(m_rotationZ_Y, rotationY)) {
+        ChangeMark::mark();
         updateRotationQuat();
+    }
 }
 
 void Node::updateRotationQuat()
@@ -285,7 +312,11 @@ void Node::updateRotation3D()
     m_rotationZ_X = m_rotationZ_Y = -rotationZ;
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { setTransformValue(m_ignoreAnchorPointForPosition, ignore); }
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    if (setTransformValue(m_ignoreAnchorPointForPosition, ignore))
+        ChangeMark::mark();
+}
 
 bool Node::isAncestorsVisible()
 {
@@ -495,6 +526,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 
 void Node::detachAll(Vector<Node*>& children, bool cleanup)
 {
+    if (!children.empty())
+        ChangeMark::mark();
     for (size_t i = 0; i < children.size(); ++i)
         leaveChild(children.at(i), cleanup);
     children.clear();
@@ -563,9 +596,9 @@ void Node::setGLProgram(GLProgram* program)
 
 void Node::setGLProgramState(GLProgramState* state)
 {
-    ChangeMark::mark();
     if (state == m_glProgramState)
         return;
+    ChangeMark::mark();
     if (state)
         state->retain();
     releaseGLProgramState();
@@ -1088,7 +1121,8 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 
 void Node::setOpacity(uint8_t opacity)
 {
-    ChangeMark::mark();
+    if (opacity != m_realOpacity)
+        ChangeMark::mark();
     m_displayedOpacity = m_realOpacity = opacity;
     updateCascadeOpacity();
 }
@@ -1130,7 +1164,8 @@ void Node::disableCascadeOpacity()
 
 void Node::setColor(const Color3B& color)
 {
-    ChangeMark::mark();
+    if (color != m_realColor)
+        ChangeMark::mark();
     m_displayedColor = m_realColor = color;
     updateCascadeColor();
 }
@@ -1173,7 +1208,8 @@ void Node::disableCascadeColor()
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren)
 {
-    ChangeMark::mark();
+    if (mask != m_cameraMask)
+        ChangeMark::mark();
     m_cameraMask = mask;
     if (applyChildren) {
         for (size_t i = 0; i < m_children.size(); ++i)

@@ -3,6 +3,8 @@
 #include "support/QuadNode.h"
 #include "support/TestApplication.h"
 
+#include "engine/core/ChangeMark.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Scheduler.h"
@@ -143,40 +145,40 @@ TEST_F(DirectorAtRestTest, AChangeFromEverySourceReachesTheWindowWithinTwoFrames
 {
     struct Source {
         const char* name;
-        std::function<void(DirectorAtRestTest&, const std::function<void()>&)> arrange;
+        std::function<void(const std::function<void()>&)> arrange;
     };
     const Source sources[] = {
         {"timer",
-         [](DirectorAtRestTest& test, const std::function<void()>& change) {
-             test.callbacks.onFire = change;
-             test.director->getScheduler()->schedule(scheduleSelector(&Callbacks::onTimer), &test.callbacks, 0.03f,
+         [this](const std::function<void()>& change) {
+             callbacks.onFire = change;
+             director->getScheduler()->schedule(scheduleSelector(&Callbacks::onTimer), &callbacks, 0.03f,
                                                      0, 0, false);
          }},
         {"poll",
-         [](DirectorAtRestTest& test, const std::function<void()>& change) {
-             test.callbacks.onFire = change;
-             test.callbacks.ready = true;
-             test.director->getScheduler()->schedulePoll(scheduleSelector(&Callbacks::onPoll), &test.callbacks, 0,
+         [this](const std::function<void()>& change) {
+             callbacks.onFire = change;
+             callbacks.ready = true;
+             director->getScheduler()->schedulePoll(scheduleSelector(&Callbacks::onPoll), &callbacks, 0,
                                                          false);
          }},
         {"action after a delay",
-         [](DirectorAtRestTest& test, const std::function<void()>& change) {
-             test.square->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create(change), nullptr));
+         [this](const std::function<void()>& change) {
+             square->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create(change), nullptr));
          }},
         {"key press",
-         [](DirectorAtRestTest& test, const std::function<void()>& change) {
-             auto* listener = EventListenerKeyboard::create(test.mainView);
+         [this](const std::function<void()>& change) {
+             auto* listener = EventListenerKeyboard::create(mainView);
              listener->onKeyPressed = [change](EventKeyboard::KeyCode, Event*) { change(); };
-             test.director->getEventDispatcher()->addEventListenerWithFixedPriority(test.mainView, listener, 1);
-             test.window->onPoll = [&test] {
-                 test.window->onPoll = nullptr;
+             director->getEventDispatcher()->addEventListenerWithFixedPriority(mainView, listener, 1);
+             window->onPoll = [this] {
+                 window->onPoll = nullptr;
                  EventKeyboard press(EventKeyboard::KeyCode::KEY_A, true);
-                 test.director->getEventDispatcher()->dispatchEvent(&press, test.mainView);
+                 director->getEventDispatcher()->dispatchEvent(&press, mainView);
              };
          }},
         {"function from another thread",
-         [](DirectorAtRestTest& test, const std::function<void()>& change) {
-             Scheduler* scheduler = test.director->getScheduler();
+         [this](const std::function<void()>& change) {
+             Scheduler* scheduler = director->getScheduler();
              std::thread([scheduler, change] { scheduler->performFunctionInEngineThread(change); }).join();
          }},
     };
@@ -191,7 +193,7 @@ TEST_F(DirectorAtRestTest, AChangeFromEverySourceReachesTheWindowWithinTwoFrames
 
         bool changed = false;
         QuadNode* node = square;
-        source.arrange(*this, [node, &changed] {
+        source.arrange([node, &changed] {
             node->tint(kRed);
             changed = true;
         });
@@ -206,7 +208,7 @@ TEST_F(DirectorAtRestTest, AChangeFromEverySourceReachesTheWindowWithinTwoFrames
         EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
         EXPECT_GE(swaps(), 1);
         director->getScheduler()->unscheduleAllForTarget(&callbacks);
-        director->getEventDispatcher()->removeEventListenersForType(mainView, EventListener::Type::KEYBOARD);
+        director->getEventDispatcher()->removeEventListenersForListenerID(mainView, EventListenerKeyboard::LISTENER_ID);
         window->onPoll = nullptr;
     }
 }

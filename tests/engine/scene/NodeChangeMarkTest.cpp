@@ -1,6 +1,7 @@
 #include "engine/director/EngineFixture.h"
 
 #include "engine/core/ChangeMark.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/DrawNode.h"

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ChildrenVisit.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,7 @@ void Node::setLocalZOrder(int localZOrder)
 {
     if (m_localZOrder == localZOrder)
         return;
+    ChangeMark::mark();
     updateLocalZOrderKey(localZOrder);
     if (m_parent)
         m_parent->reorderChild(this, localZOrder);
@@ -113,17 +115,30 @@ void Node::setGlobalZOrder(float globalZOrder)
 {
     if (m_globalZOrder == globalZOrder)
         return;
+    ChangeMark::mark();
     m_globalZOrder = globalZOrder;
     m_eventDispatcher->setDirtyForNode(this);
 }
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setScaleX(float scaleX) { setTransformValue(m_scaleX, scaleX); }
+void Node::setScaleX(float scaleX)
+{
+    if (setTransformValue(m_scaleX, scaleX))
+        ChangeMark::mark();
+}
 
-void Node::setScaleY(float scaleY) { setTransformValue(m_scaleY, scaleY); }
+void Node::setScaleY(float scaleY)
+{
+    if (setTransformValue(m_scaleY, scaleY))
+        ChangeMark::mark();
+}
 
-void Node::setScaleZ(float scaleZ) { setTransformValue(m_scaleZ, scaleZ); }
+void Node::setScaleZ(float scaleZ)
+{
+    if (setTransformValue(m_scaleZ, scaleZ))
+        ChangeMark::mark();
+}
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -132,6 +147,7 @@ void Node::setScale(float scaleX, float scaleY)
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setScale(float scale)
@@ -140,6 +156,7 @@ void Node::setScale(float scale)
         return;
     m_scaleX = m_scaleY = m_scaleZ = scale;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setPosition(float x, float y)
@@ -148,6 +165,7 @@ void Node::setPosition(float x, float y)
         return;
     m_position.set(x, y);
     markTransformDirty();
+    ChangeMark::mark();
     m_usingNormalizedPosition = false;
 }
 
@@ -159,6 +177,7 @@ void Node::setPositionNormalized(const Vec2& position)
     m_usingNormalizedPosition = true;
     m_normalizedPositionDirty = true;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::getPosition(float* x, float* y) const
@@ -173,11 +192,23 @@ void Node::setPosition3D(const Vec3& position)
     setPosition(position.x, position.y);
 }
 
-void Node::setPositionZ(float z) { setTransformValue(m_positionZ, z); }
+void Node::setPositionZ(float z)
+{
+    if (setTransformValue(m_positionZ, z))
+        ChangeMark::mark();
+}
 
-void Node::setSkewX(float skewX) { setTransformValue(m_skewX, skewX); }
+void Node::setSkewX(float skewX)
+{
+    if (setTransformValue(m_skewX, skewX))
+        ChangeMark::mark();
+}
 
-void Node::setSkewY(float skewY) { setTransformValue(m_skewY, skewY); }
+void Node::setSkewY(float skewY)
+{
+    if (setTransformValue(m_skewY, skewY))
+        ChangeMark::mark();
+}
 
 void Node::setAnchorPoint(const Vec2& anchorPoint)
 {
@@ -186,6 +217,7 @@ void Node::setAnchorPoint(const Vec2& anchorPoint)
     m_anchorPointInPoints.set(m_contentSize.width * anchorPoint.x, m_contentSize.height * anchorPoint.y);
     m_anchorPoint = anchorPoint;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setContentSize(const Size& contentSize)
@@ -196,6 +228,7 @@ void Node::setContentSize(const Size& contentSize)
     m_anchorPointInPoints.set(m_contentSize.width * m_anchorPoint.x, m_contentSize.height * m_anchorPoint.y);
     m_contentSizeDirty = true;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setVisible(bool visible)
@@ -203,6 +236,7 @@ void Node::setVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    ChangeMark::mark();
     if (m_visible)
         markTransformDirty();
 }
@@ -213,6 +247,7 @@ void Node::setRotation(float rotation)
         return;
     m_rotationZ_X = m_rotationZ_Y = rotation;
     markTransformDirty();
+    ChangeMark::mark();
     updateRotationQuat();
 }
 
@@ -221,6 +256,7 @@ void Node::setRotation3D(const Vec3& rotation)
     if (m_rotationX == rotation.x && m_rotationY == rotation.y && m_rotationZ_X == rotation.z)
         return;
     markTransformDirty();
+    ChangeMark::mark();
     m_rotationX = rotation.x;
     m_rotationY = rotation.y;
     m_rotationZ_X = m_rotationZ_Y = rotation.z;
@@ -232,18 +268,23 @@ void Node::setRotationQuat(const Quaternion& quat)
     m_rotationQuat = quat;
     updateRotation3D();
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::setRotationSkewX(float rotationX)
 {
-    if (setTransformValue(m_rotationZ_X, rotationX))
+    if (setTransformValue(m_rotationZ_X, rotationX)) {
+        ChangeMark::mark();
         updateRotationQuat();
+    }
 }
 
 void Node::setRotationSkewY(float rotationY)
 {
-    if (setTransformValue(m_rotationZ_Y, rotationY))
+    if (setTransformValue(m_rotationZ_Y, rotationY)) {
+        ChangeMark::mark();
         updateRotationQuat();
+    }
 }
 
 void Node::updateRotationQuat()
@@ -271,7 +312,11 @@ void Node::updateRotation3D()
     m_rotationZ_X = m_rotationZ_Y = -rotationZ;
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { setTransformValue(m_ignoreAnchorPointForPosition, ignore); }
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    if (setTransformValue(m_ignoreAnchorPointForPosition, ignore))
+        ChangeMark::mark();
+}
 
 bool Node::isAncestorsVisible()
 {
@@ -350,6 +395,7 @@ void Node::enterChild(Node* child)
 
 void Node::insertChild(Node* child, int z)
 {
+    ChangeMark::mark();
     m_transformUpdated = true;
     m_reorderChildDirty = true;
     m_children.pushBack(child);
@@ -445,6 +491,7 @@ void Node::setParent(Node* parent)
 {
     m_parent = parent;
     markTransformDirty();
+    ChangeMark::mark();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)
@@ -479,6 +526,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 
 void Node::detachAll(Vector<Node*>& children, bool cleanup)
 {
+    if (!children.empty())
+        ChangeMark::mark();
     for (size_t i = 0; i < children.size(); ++i)
         leaveChild(children.at(i), cleanup);
     children.clear();
@@ -486,6 +535,7 @@ void Node::detachAll(Vector<Node*>& children, bool cleanup)
 
 void Node::detachChild(Vector<Node*>& children, Node* child, bool cleanup)
 {
+    ChangeMark::mark();
     leaveChild(child, cleanup);
     // The exit notifications may have changed the list; the child is found
     // again rather than by an index taken before them.
@@ -548,6 +598,7 @@ void Node::setGLProgramState(GLProgramState* state)
 {
     if (state == m_glProgramState)
         return;
+    ChangeMark::mark();
     if (state)
         state->retain();
     releaseGLProgramState();
@@ -722,6 +773,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
         const Size& parentSize = m_parent->getContentSize();
         m_position.set(m_normalizedPosition.x * parentSize.width, m_normalizedPosition.y * parentSize.height);
         markTransformDirty();
+        ChangeMark::mark();
         m_normalizedPositionDirty = false;
     }
 
@@ -976,6 +1028,7 @@ void Node::setNodeToParentTransform(const Mat4& transform)
     m_transform = transform;
     m_transformDirty = false;
     m_transformUpdated = true;
+    ChangeMark::mark();
     // The stored inverse belongs to the old matrix.
     m_inverseDirty = true;
     if (m_additionalTransform)
@@ -1037,6 +1090,7 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform)
     }
     m_transformUpdated = true;
     m_inverseDirty = true;
+    ChangeMark::mark();
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
@@ -1067,6 +1121,8 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 
 void Node::setOpacity(uint8_t opacity)
 {
+    if (opacity != m_realOpacity)
+        ChangeMark::mark();
     m_displayedOpacity = m_realOpacity = opacity;
     updateCascadeOpacity();
 }
@@ -1108,6 +1164,8 @@ void Node::disableCascadeOpacity()
 
 void Node::setColor(const Color3B& color)
 {
+    if (color != m_realColor)
+        ChangeMark::mark();
     m_displayedColor = m_realColor = color;
     updateCascadeColor();
 }
@@ -1150,6 +1208,8 @@ void Node::disableCascadeColor()
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren)
 {
+    if (mask != m_cameraMask)
+        ChangeMark::mark();
     m_cameraMask = mask;
     if (applyChildren) {
         for (size_t i = 0; i < m_children.size(); ++i)

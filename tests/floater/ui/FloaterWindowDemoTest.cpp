@@ -268,7 +268,8 @@ TEST_F(FloaterWindowDemoTest, TheMainWindowDragsToTheLeftEdgeAndHidesIntoAStripI
     for (const auto& [value, property] : {std::pair{40, 0x66666666u}, {100, 0xFFFFFFFFu}, {41, 0x68686868u}}) {
         slider->setValue(value);
         manager.sendNotify(slider, "valuechanged", value);
-        EXPECT_TRUE(pumpUntil([&] { return opacity() == property; })) << value;
+        const unsigned wanted = property; // a lambda cannot capture a structured binding before C++20
+        EXPECT_TRUE(pumpUntil([&] { return opacity() == wanted; })) << value;
     }
     manager.sendNotify(manager.findControl("returnbtn"), "click");
 

@@ -105,7 +105,7 @@ FavoritesData* FavoritesData::getInstance()
     // The symbol store tells the store when its records are replaced.
     static FavoritesData* instance = [] {
         auto* made = new FavoritesData();
-        StockData::getInstance()->setFavoriteLists(made);
+        StockData::setFavoriteLists(made);
         return made;
     }();
     return instance;

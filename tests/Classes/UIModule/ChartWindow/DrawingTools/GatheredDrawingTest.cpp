@@ -3,6 +3,7 @@
 // every line and fill drawn on its own in its turn, and drawings apart from
 // each other share their calls however many there are.
 
+#include "PlaceTool.h"
 #include "ShapeToolsFixture.h"
 #include "ToolCanvas.h"
 
@@ -87,22 +88,10 @@ protected:
         ToolDrawingTest::TearDown();
     }
 
-    // A tool of the type placed by presses at the points, the pointer moving
-    // to each before its press, as a user places it.
+    // A tool placed as a user places it, then left unselected.
     DrawingBase* place(int type, const std::vector<Vec2>& points)
     {
-        if (!tools->startDrawing(type))
-            return nullptr;
-        DrawingBase* tool = tools->getCurrentTool();
-        for (const Vec2& point : points) {
-            if (tools->getState() == DrawingToolManager::kIdle)
-                break;
-            tools->onHover(point);
-            tools->onMouseDown(point);
-            tools->onMouseUp(point);
-        }
-        if (tools->getState() != DrawingToolManager::kIdle)
-            tools->onTipConfirm();
+        DrawingBase* tool = placeTool(*tools, type, points);
         tools->selectTool(nullptr, false);
         return tool;
     }

@@ -124,20 +124,17 @@ void Node::setGlobalZOrder(float globalZOrder)
 
 void Node::setScaleX(float scaleX)
 {
-    if (setTransformValue(m_scaleX, scaleX))
-        ChangeMark::mark();
+    setTransformValue(m_scaleX, scaleX);
 }
 
 void Node::setScaleY(float scaleY)
 {
-    if (setTransformValue(m_scaleY, scaleY))
-        ChangeMark::mark();
+    setTransformValue(m_scaleY, scaleY);
 }
 
 void Node::setScaleZ(float scaleZ)
 {
-    if (setTransformValue(m_scaleZ, scaleZ))
-        ChangeMark::mark();
+    setTransformValue(m_scaleZ, scaleZ);
 }
 
 void Node::setScale(float scaleX, float scaleY)
@@ -147,7 +144,6 @@ void Node::setScale(float scaleX, float scaleY)
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::setScale(float scale)
@@ -156,7 +152,6 @@ void Node::setScale(float scale)
         return;
     m_scaleX = m_scaleY = m_scaleZ = scale;
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::setPosition(float x, float y)
@@ -165,7 +160,6 @@ void Node::setPosition(float x, float y)
         return;
     m_position.set(x, y);
     markTransformDirty();
-    ChangeMark::mark();
     m_usingNormalizedPosition = false;
 }
 
@@ -177,7 +171,6 @@ void Node::setPositionNormalized(const Vec2& position)
     m_usingNormalizedPosition = true;
     m_normalizedPositionDirty = true;
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::getPosition(float* x, float* y) const
@@ -194,20 +187,17 @@ void Node::setPosition3D(const Vec3& position)
 
 void Node::setPositionZ(float z)
 {
-    if (setTransformValue(m_positionZ, z))
-        ChangeMark::mark();
+    setTransformValue(m_positionZ, z);
 }
 
 void Node::setSkewX(float skewX)
 {
-    if (setTransformValue(m_skewX, skewX))
-        ChangeMark::mark();
+    setTransformValue(m_skewX, skewX);
 }
 
 void Node::setSkewY(float skewY)
 {
-    if (setTransformValue(m_skewY, skewY))
-        ChangeMark::mark();
+    setTransformValue(m_skewY, skewY);
 }
 
 void Node::setAnchorPoint(const Vec2& anchorPoint)
@@ -217,7 +207,6 @@ void Node::setAnchorPoint(const Vec2& anchorPoint)
     m_anchorPointInPoints.set(m_contentSize.width * anchorPoint.x, m_contentSize.height * anchorPoint.y);
     m_anchorPoint = anchorPoint;
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::setContentSize(const Size& contentSize)
@@ -228,7 +217,6 @@ void Node::setContentSize(const Size& contentSize)
     m_anchorPointInPoints.set(m_contentSize.width * m_anchorPoint.x, m_contentSize.height * m_anchorPoint.y);
     m_contentSizeDirty = true;
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::setVisible(bool visible)
@@ -247,7 +235,6 @@ void Node::setRotation(float rotation)
         return;
     m_rotationZ_X = m_rotationZ_Y = rotation;
     markTransformDirty();
-    ChangeMark::mark();
     updateRotationQuat();
 }
 
@@ -256,7 +243,6 @@ void Node::setRotation3D(const Vec3& rotation)
     if (m_rotationX == rotation.x && m_rotationY == rotation.y && m_rotationZ_X == rotation.z)
         return;
     markTransformDirty();
-    ChangeMark::mark();
     m_rotationX = rotation.x;
     m_rotationY = rotation.y;
     m_rotationZ_X = m_rotationZ_Y = rotation.z;
@@ -268,23 +254,18 @@ void Node::setRotationQuat(const Quaternion& quat)
     m_rotationQuat = quat;
     updateRotation3D();
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::setRotationSkewX(float rotationX)
 {
-    if (setTransformValue(m_rotationZ_X, rotationX)) {
-        ChangeMark::mark();
+    if (setTransformValue(m_rotationZ_X, rotationX))
         updateRotationQuat();
-    }
 }
 
 void Node::setRotationSkewY(float rotationY)
 {
-    if (setTransformValue(m_rotationZ_Y, rotationY)) {
-        ChangeMark::mark();
+    if (setTransformValue(m_rotationZ_Y, rotationY))
         updateRotationQuat();
-    }
 }
 
 void Node::updateRotationQuat()
@@ -314,8 +295,7 @@ void Node::updateRotation3D()
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
-    if (setTransformValue(m_ignoreAnchorPointForPosition, ignore))
-        ChangeMark::mark();
+    setTransformValue(m_ignoreAnchorPointForPosition, ignore);
 }
 
 bool Node::isAncestorsVisible()
@@ -491,7 +471,6 @@ void Node::setParent(Node* parent)
 {
     m_parent = parent;
     markTransformDirty();
-    ChangeMark::mark();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)
@@ -773,7 +752,6 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
         const Size& parentSize = m_parent->getContentSize();
         m_position.set(m_normalizedPosition.x * parentSize.width, m_normalizedPosition.y * parentSize.height);
         markTransformDirty();
-        ChangeMark::mark();
         m_normalizedPositionDirty = false;
     }
 

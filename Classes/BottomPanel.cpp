@@ -23,9 +23,11 @@
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldNeighbours.h"
 #include "Classes/WorldScene.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
@@ -168,7 +170,9 @@ void BottomPanel::initContent()
 
     setTimeZone(SettingData::getInstance()->tZone.get());
     tickClock(0);
-    schedule(scheduleSelector(&BottomPanel::tickClock), kClockSeconds);
+    // Half-second ticks keep the shown second close to the real one; only a
+    // tick that changes the text changes what shows.
+    getScheduler()->schedulePoll(scheduleSelector(&BottomPanel::tickClock), this, kClockSeconds, !isRunning());
     updateSoundIcon();
     listenForSymbols();
     applySkin();
@@ -406,12 +410,17 @@ void BottomPanel::tickClock(float /*elapsed*/)
     struct tm fields {};
     if (gmtime_r(&seconds, &fields) == nullptr)
         return;
-    if (m_clock != nullptr)
-        m_clock->setString(formatToStaticBuffer("%d-%02d-%02d %02d:%02d:%02d", fields.tm_year + 1900,
-                                                fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                                                fields.tm_sec));
-    if (m_picker != nullptr && m_picker->isVisible())
+    const std::string text = formatToStaticBuffer("%d-%02d-%02d %02d:%02d:%02d", fields.tm_year + 1900,
+                                                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                                                  fields.tm_sec);
+    if (m_clock != nullptr && m_clock->getString() != text) {
+        ChangeMark::mark();
+        m_clock->setString(text);
+    }
+    if (m_picker != nullptr && m_picker->isVisible()) {
+        ChangeMark::mark();
         m_picker->refresh();
+    }
     if (fields.tm_yday != m_lastDay) {
         m_lastDay = fields.tm_yday;
         Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, kNewDayEvent, &fields);

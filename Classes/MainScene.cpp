@@ -15,8 +15,10 @@
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
 #include "Classes/UIModule/PopuPanel/RemindManagerPanel.h"
 #include "Classes/WorldScene.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -73,7 +75,9 @@ MainScene::MainScene()
     listen(mainView, "glview_window_focused", &MainScene::onFocusedMain);
     listen(mainView, "glview_window_unfocused", &MainScene::onUnFocusedMain);
     listen(mainView, "glview_window_onClose", &MainScene::onWindowClose);
-    schedule(engine::scheduleSelector(&MainScene::tick), kTickInterval);
+    // The server clock ticks on; what shows changes only at a daylight-saving
+    // switch or the morning's phase reset, which mark it.
+    getScheduler()->schedulePoll(engine::scheduleSelector(&MainScene::tick), this, kTickInterval, !isRunning());
 }
 
 MainScene::~MainScene()
@@ -201,6 +205,7 @@ void MainScene::tick(float /*elapsed*/)
         return;
     if (!m_phaseCleared && time.hour == 9 && time.minute == 29) {
         m_phaseCleared = true;
+        engine::ChangeMark::mark();
         StockData::getInstance()->clearPhaseState(now);
     } else if (m_phaseCleared && time.hour == 9 && time.minute == 30) {
         m_phaseCleared = false;

@@ -27,6 +27,7 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Touch.h"
 #include "engine/director/Director.h"
@@ -135,9 +136,13 @@ bool WorldScene::init()
         charts->createWindowPool(this);
     buildTips();
 
-    schedule(engine::scheduleSelector(&WorldScene::onSettingsUploadTimer), kSettingsUploadInterval);
+    // Both look for work that is mostly not there; a reminder that comes due
+    // marks its notice itself.
+    getScheduler()->schedulePoll(engine::scheduleSelector(&WorldScene::onSettingsUploadTimer), this,
+                                 kSettingsUploadInterval, !isRunning());
     scheduleOnce(engine::scheduleSelector(&WorldScene::requestStartupCalendar), kStartupCalendarDelay);
-    schedule(engine::scheduleSelector(&WorldScene::onCalendarReminderTimer), kReminderInterval);
+    getScheduler()->schedulePoll(engine::scheduleSelector(&WorldScene::onCalendarReminderTimer), this, kReminderInterval,
+                                 !isRunning());
     addEventListeners();
 
     engine::GLView* view = m_director->getOpenGLView();
@@ -150,7 +155,8 @@ bool WorldScene::init()
     m_eventDispatcher->addEventListenerWithFixedPriority(view, m_touchListener, kTouchPriority);
 
     setKeyboardEnabled(true);
-    scheduleUpdate();
+    // It acts only while a key is held.
+    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
     onWindowResized(window.width, window.height);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/WorldNeighbours.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/director/Director.h"
 #include "engine/window/GLViewImpl.h"
 
@@ -116,8 +117,10 @@ void WorldScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Even
 
 void WorldScene::update(float /*delta*/)
 {
-    if (m_inputEnabled && m_heldKey != kNoKey)
-        onHeldKey(m_heldKey);
+    if (!m_inputEnabled || m_heldKey == kNoKey)
+        return;
+    engine::ChangeMark::mark();
+    onHeldKey(m_heldKey);
 }
 
 void WorldScene::onHeldKey(int key)

@@ -45,6 +45,11 @@ function(quorvan_test_leftovers)
   target_link_libraries(quorvan_test_leftovers PRIVATE GTest::gtest)
 endfunction()
 
+# The includes that bring in Xlib: its own headers and GLX, ours that include
+# them, and the test fixtures that do.
+set(QUORVAN_XLIB_INCLUDES
+    "#include [<\"](X11/|GL/glx\\.h|os/NetWm\\.h|os/DesktopDisplay\\.h|engine/window/layer/LayerState\\.h|(.*/)?(PrivateXServer|PressEnter|LayerFixture|NativeViewFixture|TwoWindowFixture|ControlFixture|SetupFixture)\\.h)")
+
 # quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
 # One GoogleTest executable per tested folder. With QUORVAN_WHOLE_PROGRAMS (the
 # default) each program is one CTest test: the whole program in one process,
@@ -67,6 +72,28 @@ function(quorvan_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  # A test source parses its fixture headers (tens of thousands of lines for
+  # the widget kit's) for a few cases of its own: compiled in batches, a
+  # program parses them once per batch.
+  if(QUORVAN_TEST_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVAN_TEST_BATCH})
+    # A batch includes its sources, so the compiler takes each test's
+    # file-local fixtures for a header's, which would be one type in many
+    # units: here each is still in one unit only.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # The GL fixtures call GL's extension functions by name; in a batch the
+    # first source to include GL's header decides whether they are declared.
+    target_compile_definitions(${target} PRIVATE GL_GLEXT_PROTOTYPES=)
+    # Sources that reach Xlib compile alone: its global names (Font, Window,
+    # Display) meet the engine's under another source's using-directive, and
+    # its macros (None, Bool, Status) would reach the sources after it.
+    foreach(source IN LISTS ARG_SOURCES)
+      file(STRINGS ${source} xlib REGEX "${QUORVAN_XLIB_INCLUDES}")
+      if(xlib)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   # The test framework and the standard library's most used headers.
   quorvan_shared_headers(quorvan_test_headers LIBS GTest::gtest HEADERS
     <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)

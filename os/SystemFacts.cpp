@@ -116,7 +116,8 @@ std::string processorBrand()
 {
 #if defined(__x86_64__) || defined(__i386__)
     unsigned words[12] = {};
-    if (__get_cpuid_max(0x80000000, nullptr) < 0x80000004)
+    // One compiler's header gives the highest leaf as int, the other's as unsigned.
+    if (unsigned(__get_cpuid_max(0x80000000, nullptr)) < 0x80000004u)
         return std::string();
     for (unsigned leaf = 0; leaf < 3; ++leaf)
         __get_cpuid(0x80000002 + leaf, &words[leaf * 4], &words[leaf * 4 + 1], &words[leaf * 4 + 2],

@@ -1,5 +1,6 @@
 #include "Classes/Actions/EXDelayCall.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/scene/Node.h"
 
 EXDelayCall::~EXDelayCall()
@@ -18,8 +19,10 @@ void EXDelayCall::stop()
     m_receiver = nullptr;
 
     engine::Ref* callee = receiver ? receiver : m_target;
-    if (callee && call)
+    if (callee && call) {
+        engine::ChangeMark::mark();
         call(callee);
+    }
     if (receiver)
         receiver->release();
     ActionInterval::stop();

@@ -1,6 +1,7 @@
 #include "Classes/Actions/ExScaleKLine.h"
 
 #include "Classes/Actions/KLineScaleTween.h"
+#include "engine/core/ChangeMark.h"
 
 ExScaleKLine* ExScaleKLine::create(KLineScaleTween* tween, const Callback& callback)
 {
@@ -16,6 +17,8 @@ ExScaleKLine* ExScaleKLine::create(KLineScaleTween* tween, const Callback& callb
 
 void ExScaleKLine::update(float time)
 {
+    // What it changes is the node's own drawing data.
+    engine::ChangeMark::mark();
     if (!m_target)
         return;
     m_tween->update(time);

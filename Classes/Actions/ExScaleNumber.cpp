@@ -1,5 +1,6 @@
 #include "Classes/Actions/ExScaleNumber.h"
 
+#include "engine/core/ChangeMark.h"
 ExScaleNumber* ExScaleNumber::create(float duration, float from, float to, const Callback& callback)
 {
     if (!callback)
@@ -15,6 +16,8 @@ ExScaleNumber* ExScaleNumber::create(float duration, float from, float to, const
 
 void ExScaleNumber::update(float time)
 {
+    // What it changes is the node's own drawing data.
+    engine::ChangeMark::mark();
     if (m_target)
         m_callback(m_from + m_span * time, time);
 }

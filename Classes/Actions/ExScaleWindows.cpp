@@ -1,5 +1,6 @@
 #include "Classes/Actions/ExScaleWindows.h"
 
+#include "engine/core/ChangeMark.h"
 ExScaleWindows* ExScaleWindows::create(float duration, const engine::Vec2& positionFrom,
                                        const engine::Vec2& positionTo, const engine::Size& sizeFrom,
                                        const engine::Size& sizeTo, const Callback& callback)
@@ -19,6 +20,8 @@ ExScaleWindows* ExScaleWindows::create(float duration, const engine::Vec2& posit
 
 void ExScaleWindows::update(float time)
 {
+    // What it changes is the node's own drawing data.
+    engine::ChangeMark::mark();
     if (!m_target)
         return;
     const engine::Vec2 position(m_positionFrom.x + (m_positionTo.x - m_positionFrom.x) * time,

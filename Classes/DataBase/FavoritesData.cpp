@@ -9,6 +9,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
+#include "engine/core/ChangeMark.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -104,7 +105,7 @@ FavoritesData* FavoritesData::getInstance()
     // The symbol store tells the store when its records are replaced.
     static FavoritesData* instance = [] {
         auto* made = new FavoritesData();
-        StockData::getInstance()->setFavoriteLists(made);
+        StockData::setFavoriteLists(made);
         return made;
     }();
     return instance;
@@ -806,6 +807,7 @@ void FavoritesData::checkCalenderWarrings()
 {
     const std::string format = LanguageDataBase::getText("willPublish");
     for (const CalendarReminder& reminder : m_reminders.takeDue(getServerTime())) {
+        engine::ChangeMark::mark();
         if (m_notices != nullptr)
             m_notices->showTextNotice(CalendarReminders::noticeText(reminder, format), kNoticeSeconds, false);
         if (CalendarData::getInstance()->setDataRemindTime(int(reminder.eventId), 0) && m_calendarRows != nullptr)

@@ -77,8 +77,14 @@ std::vector<std::string> configuredCodes(const char* key)
 namespace {
 
 StockData* s_instance = nullptr;
+FavoriteSymbolLists* s_favoriteLists = nullptr;
 
 }  // namespace
+
+void StockData::setFavoriteLists(FavoriteSymbolLists* lists)
+{
+    s_favoriteLists = lists;
+}
 
 StockData* StockData::getInstance()
 {
@@ -89,6 +95,9 @@ StockData* StockData::getInstance()
 
 void StockData::destroyInstance()
 {
+    // The records go with the store: lists that point at them forget them.
+    if (s_instance != nullptr && s_favoriteLists != nullptr)
+        s_favoriteLists->dropSymbolReferences();
     SearchHistory::destroyInstance();
     delete s_instance;
     s_instance = nullptr;
@@ -127,8 +136,8 @@ bool StockData::installParsedList()
     }
     if (!fresh)
         return false;
-    if (m_favoriteLists != nullptr)
-        m_favoriteLists->dropSymbolReferences();
+    if (s_favoriteLists != nullptr)
+        s_favoriteLists->dropSymbolReferences();
 
     m_historyTypeName = LanguageDataBase::getText("stock_history");
     m_favoriteTypeName = LanguageDataBase::getText("stock_favorite");
@@ -257,13 +266,13 @@ bool StockData::getGroupSymbols(const std::string& typeName, const std::string& 
         return true;
     }
     if (showName == m_historyTypeName) {
-        if (m_favoriteLists != nullptr)
-            symbols = m_favoriteLists->getHistoryList();
+        if (s_favoriteLists != nullptr)
+            symbols = s_favoriteLists->getHistoryList();
         return true;
     }
     if (showName == m_favoriteTypeName) {
-        if (m_favoriteLists != nullptr)
-            symbols = m_favoriteLists->getFavoriteList();
+        if (s_favoriteLists != nullptr)
+            symbols = s_favoriteLists->getFavoriteList();
         std::stable_sort(symbols.begin(), symbols.end(),
                          [](const StockInfo* a, const StockInfo* b) { return a->favoriteIndex < b->favoriteIndex; });
         return true;
@@ -279,9 +288,9 @@ bool StockData::getGroupSymbols(const std::string& typeName, const std::string& 
 size_t StockData::getGroupSymbolCount(const StockGroup& group) const
 {
     if (group.showName == m_historyTypeName)
-        return m_favoriteLists != nullptr ? m_favoriteLists->getHistoryList().size() : 0;
+        return s_favoriteLists != nullptr ? s_favoriteLists->getHistoryList().size() : 0;
     if (group.showName == m_favoriteTypeName)
-        return m_favoriteLists != nullptr ? m_favoriteLists->getFavoriteList().size() : 0;
+        return s_favoriteLists != nullptr ? s_favoriteLists->getFavoriteList().size() : 0;
     return group.symbols.size();
 }
 

@@ -81,7 +81,9 @@ public:
     bool installParsedList();
 
     // The favourites store registers itself; null unregisters.
-    void setFavoriteLists(FavoriteSymbolLists* lists) { m_favoriteLists = lists; }
+    // The lists outlive any one store: each store made later tells them
+    // when its records go.
+    static void setFavoriteLists(FavoriteSymbolLists* lists);
 
     StockInfo* getStockInfo(const std::string& fullKey) const;
     ExchangeInfo* getExchangeOf(const std::string& fullKey) const;
@@ -163,7 +165,6 @@ private:
     uint8_t m_spareFlag = 0;
     uint64_t m_phaseTime = 0;
     std::vector<DataNewsItem> m_dataNews;
-    FavoriteSymbolLists* m_favoriteLists = nullptr;
 
     // The installed list; null until the first install.
     std::unique_ptr<SymbolList> m_list;

@@ -3,6 +3,7 @@
 #include "Classes/Common/DateTimeText.h"
 #include "Classes/DataBase/ExchangeTime.h"
 #include "Classes/DataBase/SettingData.h"
+#include "engine/core/ChangeMark.h"
 #include "Classes/DebugModule/ILogManager.h"
 
 #include <algorithm>
@@ -160,6 +161,8 @@ void applyDaylightSaving(uint64_t now)
     }
     // A switch that passes while the program runs moves the displayed times
     // with it, not only at the next choice of a zone.
-    if (int64_t(getTimeZoneHours(zones.selected)) * 3600 != zones.diff)
+    if (int64_t(getTimeZoneHours(zones.selected)) * 3600 != zones.diff) {
+        engine::ChangeMark::mark();
         settings->setTimeZone(zones.selected);
+    }
 }

@@ -18,7 +18,9 @@
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/NetModule/SignInBody.h"
 #include "engine/director/Director.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "netcore/MD5.h"
 #include "netcore/NetCoreMgr.h"
@@ -113,7 +115,7 @@ void CHandleMsg::setLinkSettings(const LinkSettings& settings) { linkSettings() 
 CHandleMsg::CHandleMsg() : m_packets(&NetCoreMgr::CreatePacketMgr())
 {
     onEnter();
-    schedule(engine::scheduleSelector(&CHandleMsg::pumpPackets));
+    getScheduler()->schedulePoll(engine::scheduleSelector(&CHandleMsg::pumpPackets), this, 0, !isRunning());
     registerHandlers();
 }
 
@@ -220,6 +222,7 @@ void CHandleMsg::pumpPackets(float)
         MsgPacket* message = m_packets->popRecvPacket();
         if (message == nullptr)
             return;
+        engine::ChangeMark::mark();
         HandleMessage(*message);
         m_packets->freePacket(message);
     }

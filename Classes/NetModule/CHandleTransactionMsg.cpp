@@ -9,6 +9,7 @@
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeOpcodes.h"
 #include "engine/director/Director.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Scheduler.h"
 #include "netcore/NetCoreMgr.h"
 
@@ -60,7 +61,7 @@ CHandleTransactionMsg::CHandleTransactionMsg()
 {
     registerHandlers();
     NetNeighbours::setTrade(this);
-    m_scheduler->scheduleForever(engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets), this, 0, false);
+    m_scheduler->schedulePoll(engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets), this, 0, false);
 }
 
 CHandleTransactionMsg::~CHandleTransactionMsg()
@@ -141,6 +142,7 @@ void CHandleTransactionMsg::sendPacket(const MsgPacket& message)
 void CHandleTransactionMsg::pumpPackets(float)
 {
     while (MsgPacket* message = m_packets->popRecvPacket()) {
+        engine::ChangeMark::mark();
         HandleMessage(*message);
         m_packets->freePacket(message);
     }

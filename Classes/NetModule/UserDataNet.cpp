@@ -178,7 +178,7 @@ UserDataNet* UserDataNet::getInstance()
 void UserDataNet::scheduleUpdates()
 {
     if (engine::DirectorServices* director = engine::getDirectorServices())
-        director->getScheduler()->schedulePerFrame([this](float seconds) { update(seconds); }, this, 0, false);
+        director->getScheduler()->scheduleQuietPerFrame([this](float seconds) { update(seconds); }, this, 0, false);
 }
 
 UserDataNet::UserDataNet(UserDataPoster* poster) : m_queue(poster) {}

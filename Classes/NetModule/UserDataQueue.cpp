@@ -2,6 +2,7 @@
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/UserDataPoster.h"
+#include "engine/core/ChangeMark.h"
 
 #include <algorithm>
 
@@ -108,6 +109,9 @@ void UserDataQueue::update(float seconds)
         if (channel.retryAt >= 0 && m_clock >= channel.retryAt)
             due.push_back(name);
     }
+    // A retry may answer at once (no link): its handler may show something.
+    if (!due.empty())
+        engine::ChangeMark::mark();
     for (const std::string& name : due) {
         m_channels[name].retryAt = -1;
         sendFirst(name);

@@ -1,5 +1,6 @@
 #include "engine/core/EventDispatcher.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventListenerAcceleration.h"
@@ -566,6 +567,10 @@ void EventDispatcher::dispatchEvent(Event* event, GLView* view)
     updateDirtyFlagForSceneGraph();
     DispatchGuard guard(m_inDispatch);
 
+    // Input may change what the windows show; a custom event only when a
+    // listener takes it (the frame loop's own events mostly have none).
+    if (event->getType() != Event::Type::CUSTOM)
+        ChangeMark::mark();
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouchEvent(static_cast<EventTouch*>(event), view);
         return;
@@ -575,6 +580,7 @@ void EventDispatcher::dispatchEvent(Event* event, GLView* view)
     sortEventListeners(view, listenerID);
     if (EventListenerVector* listeners = getListeners(view, listenerID)) {
         auto onEvent = [event](EventListener* listener) {
+            ChangeMark::mark();
             event->setCurrentTarget(listener->getAssociatedNode());
             listener->m_onEvent(event);
             return event->isStopped();

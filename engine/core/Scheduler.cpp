@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/TimerTargetSelector.h"
 #include "engine/core/ccArray.h"
 
@@ -65,6 +66,19 @@ void Scheduler::schedule(ScheduleSelector selector, Ref* target, float interval,
 void Scheduler::scheduleForever(ScheduleSelector selector, Ref* target, float interval, bool paused)
 {
     schedule(selector, target, interval, kRepeatForever, 0, paused);
+}
+
+void Scheduler::schedulePoll(ScheduleSelector selector, Ref* target, float interval, bool paused)
+{
+    scheduleForever(selector, target, interval, paused);
+    TimerEntry* entry = findTimerEntry(target);
+    if (!entry || !entry->timers)
+        return;
+    for (int i = 0; i < entry->timers->num; ++i) {
+        auto* timer = static_cast<TimerTargetSelector*>(entry->timers->arr[i]);
+        if (timer->getSelector() == selector)
+            timer->setQuiet(true);
+    }
 }
 
 void Scheduler::removeTimerEntry(void* target)
@@ -143,23 +157,36 @@ void Scheduler::unscheduleAllForTarget(void* target)
     unscheduleUpdate(target);
 }
 
-void Scheduler::appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused)
+void Scheduler::appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused,
+                         bool quiet)
 {
-    list.push_back(UpdateEntry{callback, target, 0, paused, false});
+    list.push_back(UpdateEntry{callback, target, 0, paused, false, quiet});
     m_hashForUpdates[target] = UpdateRecord{&list, std::prev(list.end())};
 }
 
 void Scheduler::priorityIn(UpdateList& list, const std::function<void(float)>& callback, void* target, int priority,
-                           bool paused)
+                           bool paused, bool quiet)
 {
     auto place = list.begin();
     while (place != list.end() && place->priority <= priority)
         ++place;
-    auto entry = list.insert(place, UpdateEntry{callback, target, priority, paused, false});
+    auto entry = list.insert(place, UpdateEntry{callback, target, priority, paused, false, quiet});
     m_hashForUpdates[target] = UpdateRecord{&list, entry};
 }
 
 void Scheduler::schedulePerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused)
+{
+    addPerFrame(callback, target, priority, paused, false);
+}
+
+void Scheduler::scheduleQuietPerFrame(const std::function<void(float)>& callback, void* target, int priority,
+                                      bool paused)
+{
+    addPerFrame(callback, target, priority, paused, true);
+}
+
+void Scheduler::addPerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused,
+                            bool quiet)
 {
     auto found = m_hashForUpdates.find(target);
     if (found != m_hashForUpdates.end()) {
@@ -168,17 +195,18 @@ void Scheduler::schedulePerFrame(const std::function<void(float)>& callback, voi
         if (found->second.list->front().priority == priority || m_updateHashLocked) {
             found->second.entry->markedForDeletion = false;
             found->second.entry->paused = paused;
+            found->second.entry->quiet = quiet;
             return;
         }
         unscheduleUpdate(target);
     }
 
     if (priority == 0)
-        appendIn(m_updates0List, callback, target, paused);
+        appendIn(m_updates0List, callback, target, paused, quiet);
     else if (priority < 0)
-        priorityIn(m_updatesNegList, callback, target, priority, paused);
+        priorityIn(m_updatesNegList, callback, target, priority, paused, quiet);
     else
-        priorityIn(m_updatesPosList, callback, target, priority, paused);
+        priorityIn(m_updatesPosList, callback, target, priority, paused, quiet);
 }
 
 void Scheduler::removeUpdateFromHash(void* target)
@@ -266,8 +294,11 @@ void Scheduler::update(float dt)
     for (UpdateList* list : {&m_updatesNegList, &m_updates0List, &m_updatesPosList}) {
         for (auto entry = list->begin(); entry != list->end();) {
             auto next = std::next(entry);
-            if (!entry->paused && !entry->markedForDeletion)
+            if (!entry->paused && !entry->markedForDeletion) {
+                if (!entry->quiet)
+                    ChangeMark::mark();
                 entry->callback(dt);
+            }
             entry = next;
         }
     }
@@ -313,6 +344,8 @@ void Scheduler::update(float dt)
         functions.swap(m_functionsToPerform);
         m_functionsToPerform.reserve(kFunctionsReserved);
     }
+    if (!functions.empty())
+        ChangeMark::mark();
     for (const auto& function : functions)
         function();
 }

@@ -40,10 +40,21 @@ public:
     void schedule(ScheduleSelector selector, Ref* target, float interval, unsigned int repeat, float delay,
                   bool paused);
     void scheduleForever(ScheduleSelector selector, Ref* target, float interval, bool paused);
+    // A timer (every interval seconds, every step for 0) that looks for
+    // work that mostly is not there (a queue another thread fills, a clock
+    // text that may not have changed): its firing is no change of what the
+    // windows show; the callback calls ChangeMark::mark() when it changes
+    // something. Every other timer, per-frame update and handed-over
+    // function marks a change each time it runs.
+    void schedulePoll(ScheduleSelector selector, Ref* target, float interval, bool paused);
 
     // The target's one per-frame update; lower priorities run first, equal
     // ones in order of registration.
     void schedulePerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused);
+    // A per-frame update that mostly finds nothing to do (an animation at
+    // rest, a queue to look at): quiet like schedulePoll's timers.
+    void scheduleQuietPerFrame(const std::function<void(float)>& callback, void* target, int priority,
+                               bool paused);
     // A per-frame update that calls target->update(dt).
     template <class T>
     void scheduleUpdate(T* target, int priority, bool paused)
@@ -82,6 +93,7 @@ private:
         int priority;
         bool paused;
         bool markedForDeletion;
+        bool quiet;
     };
     using UpdateList = std::list<UpdateEntry>;
     struct UpdateRecord {
@@ -106,9 +118,11 @@ private:
     // Removes the entry, or leaves it to the step when it is being processed.
     void removeTimerEntryUnlessProcessed(TimerEntry& entry);
 
-    void appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused);
+    void addPerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused, bool quiet);
+    void appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused,
+                  bool quiet);
     void priorityIn(UpdateList& list, const std::function<void(float)>& callback, void* target, int priority,
-                    bool paused);
+                    bool paused, bool quiet);
     void removeUpdateFromHash(void* target);
     void unscheduleUpdatesWithMinPriority(UpdateList& list, int minPriority);
 

@@ -1,5 +1,7 @@
 #include "engine/core/Timer.h"
 
+#include "engine/core/ChangeMark.h"
+
 namespace engine {
 
 void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
@@ -10,6 +12,13 @@ void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float del
     m_useDelay = delay > 0;
     m_repeat = repeat;
     m_runForever = repeat == kRepeatForever;
+}
+
+void Timer::fire(float dt)
+{
+    if (!m_quiet)
+        ChangeMark::mark();
+    trigger(dt);
 }
 
 bool Timer::countExecution()
@@ -31,7 +40,7 @@ void Timer::update(float dt)
     if (m_useDelay) {
         if (m_elapsed < m_delay)
             return;
-        trigger(m_delay);
+        fire(m_delay);
         if (m_aborted)
             return;
         m_elapsed -= m_delay;
@@ -45,7 +54,7 @@ void Timer::update(float dt)
     // An interval of 0 fires once per step with everything that has passed.
     const float interval = m_interval > 0 ? m_interval : m_elapsed;
     while (m_elapsed >= interval) {
-        trigger(interval);
+        fire(interval);
         if (m_aborted)
             return;
         m_elapsed -= interval;

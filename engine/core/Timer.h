@@ -27,6 +27,11 @@ public:
     float getInterval() const { return m_interval; }
     void setInterval(float interval) { m_interval = interval; }
 
+    // A quiet timer's firing alone does not count as a change of what the
+    // windows show (ChangeMark): its callback marks one when it makes one.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    bool isQuiet() const { return m_quiet; }
+
     // Set by the scheduler when it drops the timer, so that a timer removed
     // from its own callback fires no more in the step that removed it.
     void setAborted() { m_aborted = true; }
@@ -40,11 +45,13 @@ protected:
 private:
     // Counts one firing; true when the timer has fired as often as asked.
     bool countExecution();
+    void fire(float dt);
 
     float m_elapsed = -1;
     bool m_runForever = false;
     bool m_useDelay = false;
     bool m_aborted = false;
+    bool m_quiet = false;
     unsigned int m_timesExecuted = 0;
     unsigned int m_repeat = 0;
     float m_delay = 0;

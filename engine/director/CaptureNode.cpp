@@ -1,6 +1,7 @@
 #include "engine/director/CaptureNode.h"
 
 #include "engine/core/AsyncTaskPool.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
@@ -157,6 +158,7 @@ void captureNode(Node* node, float scale, const CaptureCallback& afterCaptured, 
     // drawn, even when it repeats the one the window shows.
     if (Renderer* renderer = director->getRendererForView(view))
         renderer->forgetLastFrame();
+    ChangeMark::mark();
     state.command.init(FLT_MAX, view);
     state.command.func = [scale, afterCaptured, fileName](GLView*) {
         CaptureState& state = captureState();

@@ -2,6 +2,7 @@
 
 #include "engine/core/AsyncTaskPool.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/CurrentGLView.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Vec4.h"
 #include "engine/director/Application.h"
 #include "engine/director/Console.h"
+#include "engine/director/FrameGate.h"
 #include "engine/director/SubWindowBase.h"
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -95,8 +97,11 @@ Director::Director()
       m_textureCache(new TextureCache())
 {
     m_eventDispatcher->setSceneGraph(EventSceneGraphImpl::getInstance());
-    // Actions step once a frame, ahead of every other per-frame callback.
-    m_scheduler->scheduleUpdate(m_actionManager, Scheduler::kPrioritySystem, false);
+    // Actions step once a frame, ahead of every other per-frame callback;
+    // the manager marks a change only for steps that do more than wait.
+    ActionManager* actions = m_actionManager;
+    m_scheduler->scheduleQuietPerFrame([actions](float dt) { actions->update(dt); }, actions,
+                                       Scheduler::kPrioritySystem, false);
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
     m_lastUpdate = nowNanoseconds();
@@ -125,8 +130,10 @@ Director::~Director()
     if (m_defaultFBO)
         m_defaultFBO->release();
     delete m_renderer;
-    if (m_openGLView)
+    if (m_openGLView) {
+        FrameGate::forget(m_openGLView);
         m_openGLView->release();
+    }
     m_eventDispatcher->release();
     Configuration::destroyInstance();
     if (s_sharedDirector == this)
@@ -220,6 +227,7 @@ void Director::setOpenGLView(GLView* view)
     view->retain();
     if (m_openGLView) {
         m_allViews.erase(std::find(m_allViews.begin(), m_allViews.end(), m_openGLView));
+        FrameGate::forget(m_openGLView);
         m_openGLView->release();
     }
     m_openGLView = view;
@@ -249,6 +257,7 @@ void Director::setGLDefaultValues()
 
 void Director::setClearColor(const Color4F& color)
 {
+    ChangeMark::mark();
     m_renderer->setClearColor(color);
     if (experimental::FrameBuffer* frameBuffer = experimental::FrameBuffer::getOrCreateDefaultFBO(m_openGLView))
         frameBuffer->setClearColor(color);
@@ -300,16 +309,19 @@ void Director::drawScene()
         dispatchToMainView("director_after_update", this);
     }
 
-    m_renderer->beginFrame(!m_displayStats);
-
     if (m_nextScene)
         setNextScene();
+    ++m_totalFrames;
+    // A window off the screen, or one where nothing ran that could change
+    // it, is neither visited nor drawn.
+    FrameGate& gate = FrameGate::of(m_openGLView);
+    if (!gate.opens(m_openGLView, true, m_renderer, m_displayStats))
+        return;
 
+    m_renderer->beginFrame(!m_displayStats);
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     if (m_runningScene) {
-        // A minimised or hidden window is not visited: none of it is seen.
-        if (m_openGLView && m_openGLView->isShowingFrames())
-            m_openGLView->renderScene(m_runningScene, m_renderer);
+        m_openGLView->renderScene(m_runningScene, m_renderer);
         dispatchToMainView("director_after_visit", this);
     }
     if (!m_invalid) {
@@ -320,22 +332,16 @@ void Director::drawScene()
     const bool drawn = endFrame(m_openGLView, m_renderer);
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    ++m_totalFrames;
 
     if (drawn)
         m_openGLView->swapBuffers();
+    gate.drawn();
     if (m_displayStats)
         m_secondsPerFrame = float(nowNanoseconds() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
 }
 
 bool Director::endFrame(GLView* view, Renderer* renderer)
 {
-    if (view == nullptr || !view->isShowingFrames()) {
-        renderer->dropFrame();
-        return false;
-    }
-    if (view->takeRedrawRequest())
-        renderer->forgetLastFrame();
     const Size& frame = view->getFrameSize();
     const float pixels = float(view->getRetinaFactor()) * view->getFrameZoomFactor();
     renderer->setSurfaceSize(int(std::lround(frame.width * pixels)), int(std::lround(frame.height * pixels)));
@@ -476,6 +482,7 @@ void Director::purgeDirector()
     m_subWindows.clear();
     if (m_openGLView) {
         // Ending the view gives up the Director's reference.
+        FrameGate::forget(m_openGLView);
         m_openGLView->end();
         m_openGLView = nullptr;
     }
@@ -561,6 +568,7 @@ void Director::removeSubWindow(SubWindowBase* subWindow)
     if (window != m_subWindows.end())
         m_subWindows.erase(window);
     GLView* view = subWindow->getGLView();
+    FrameGate::forget(view);
     auto listed = std::find(m_allViews.begin(), m_allViews.end(), view);
     if (listed != m_allViews.end())
         m_allViews.erase(listed);
@@ -621,6 +629,7 @@ void Director::switchToNextScene(Scene*& running, Scene*& next, bool cleanupRunn
     running = next;
     running->retain();
     next = nullptr;
+    ChangeMark::mark();
     running->onEnter();
     running->onEnterTransitionDidFinish();
 }
@@ -690,6 +699,7 @@ void Director::setProjection(GLView* view, Projection projection)
         loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     }
     m_projection = projection;
+    ChangeMark::mark();
     GL::invalidateProgram(view);
     dispatchToMainView("director_projection_changed", this);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/StringUtils.h"
+#include "engine/director/FrameGate.h"
 #include "engine/platform/DesktopHelpers.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLStateCache.h"
@@ -197,7 +198,8 @@ void SubWindow::drawScene()
 {
     if (m_nextScene)
         Director::switchToNextScene(m_runningScene, m_nextScene, m_sendCleanupToScene);
-    if (!isSceneVisible() || m_minimized)
+    FrameGate& gate = FrameGate::of(m_glView);
+    if (!gate.opens(m_glView, isSceneVisible() && !m_minimized, m_renderer.get(), m_displayStats))
         return;
     const int64_t frameStart = m_director->getCurrentTime();
     m_frameDeltaTime = m_lastFrameStart ? float(frameStart - m_lastFrameStart) / 1e9f : 0;
@@ -214,6 +216,7 @@ void SubWindow::drawScene()
     m_matrixStacks.popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     if (drawn)
         m_glView->swapBuffers();
+    gate.drawn();
     if (m_displayStats) {
         const float drawSeconds = float(m_director->getCurrentTime() - frameStart) / 1e9f;
         m_secondsPerFrame = drawSeconds * 0.1f + m_secondsPerFrame * 0.9f;

@@ -116,21 +116,6 @@ void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
     Renderer::countImmediateDraw(count);
 }
 
-// Points around the ellipse from the angle, the first repeated at the end,
-// then the centre.
-std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
-                               float scaleY)
-{
-    std::vector<Vec2> points(segments + 2);
-    const float coef = kTwoPi / float(segments);
-    for (unsigned int i = 0; i <= segments; ++i) {
-        const float a = float(i) * coef + angle;
-        points[i] = Vec2(radius * std::cos(a) * scaleX + center.x, radius * std::sin(a) * scaleY + center.y);
-    }
-    points[segments + 1] = center;
-    return points;
-}
-
 // The GL state the setters change, as written down.
 enum StateKind : uint8_t { kLineWidth = 1, kLineSmooth, kPointSmooth, kAlphaBlending };
 
@@ -165,6 +150,19 @@ bool recorded(StateKind kind, Value value)
 }
 
 }  // namespace
+
+std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
+                               float scaleY)
+{
+    std::vector<Vec2> points(segments + 2);
+    const float coef = kTwoPi / float(segments);
+    for (unsigned int i = 0; i <= segments; ++i) {
+        const float a = float(i) * coef + angle;
+        points[i] = Vec2(radius * std::cos(a) * scaleX + center.x, radius * std::sin(a) * scaleY + center.y);
+    }
+    points[segments + 1] = center;
+    return points;
+}
 
 void drawPoint(const Vec2& point)
 {

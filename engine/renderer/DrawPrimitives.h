@@ -4,6 +4,7 @@
 #include "engine/core/Vec2.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +47,10 @@ void drawColoredTriangles(const ColoredPoint* points, unsigned int numberOfPoint
 // Angles in radians; the segments run around from the angle.
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
                 float scaleX, float scaleY);
+// The points drawCircle and drawSolidCircle draw through: around the
+// ellipse from the angle, the first repeated at the end, then the centre.
+std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
+                               float scaleY);
 void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                      float scaleY);
 void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments);

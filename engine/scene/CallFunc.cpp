@@ -1,5 +1,7 @@
 #include "engine/scene/CallFunc.h"
 
+#include "engine/core/ChangeMark.h"
+
 namespace engine {
 
 CallFunc* CallFunc::create(const std::function<void()>& callable)
@@ -28,6 +30,8 @@ void CallFunc::initWithTarget(Ref* selectorTarget)
 
 void CallFunc::execute()
 {
+    // The call may change anything on the screen.
+    ChangeMark::mark();
     if (m_callFunc)
         (m_selectorTarget->*m_callFunc)();
     else if (m_function)

@@ -1,5 +1,7 @@
 #include "engine/scene/CallFuncN.h"
 
+#include "engine/core/ChangeMark.h"
+
 namespace engine {
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& callable)
@@ -17,6 +19,8 @@ CallFuncN* CallFuncN::createWithSelector(Ref* selectorTarget, SEL_CallFuncN memb
 
 void CallFuncN::execute()
 {
+    // The call may change anything on the screen.
+    ChangeMark::mark();
     if (m_callFuncN)
         (m_selectorTarget->*m_callFuncN)(m_target);
     else if (m_functionN)

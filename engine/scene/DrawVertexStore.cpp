@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "engine/scene/DrawVertexStore.h"
 
+#include "engine/core/ChangeMark.h"
+
 #include <GL/gl.h>
 
 #include <climits>
@@ -38,6 +40,7 @@ bool DrawVertexStore::ensureCapacity(int n)
 
 DrawVertex* DrawVertexStore::append(int n)
 {
+    ChangeMark::mark();
     if (!ensureCapacity(n))
         return nullptr;
     DrawVertex* first = m_vertices + m_count;
@@ -48,6 +51,7 @@ DrawVertex* DrawVertexStore::append(int n)
 
 void DrawVertexStore::clear()
 {
+    ChangeMark::mark();
     m_count = 0;
     m_dirty = true;
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventCustom.h"
@@ -285,6 +286,7 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
     setFontAtlas(atlas);
     // The same file at another size keeps its atlas but not its letters.
     m_contentDirty = true;
+    ChangeMark::mark();
     return true;
 }
 
@@ -338,6 +340,7 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
     if (m_fontAtlas) {
         m_lineHeight = m_fontAtlas->getLineHeight();
         m_contentDirty = true;
+        ChangeMark::mark();
     }
     m_useDistanceField = distanceFieldEnabled;
     m_useA8Shader = useA8Shader;
@@ -356,6 +359,7 @@ void Label::setSystemFontName(const std::string& font)
     m_systemFont = font;
     m_currentLabelType = LabelType::STRING_TEXTURE;
     m_systemFontDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::setSystemFontSize(float fontSize)
@@ -366,6 +370,7 @@ void Label::setSystemFontSize(float fontSize)
     m_originalFontSize = fontSize;
     m_currentLabelType = LabelType::STRING_TEXTURE;
     m_systemFontDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::setFontDefinition(const FontDefinition& textDefinition)
@@ -471,6 +476,7 @@ void Label::setString(const std::string& text)
     if (StringUtils::UTF8ToUTF16(m_utf8Text, utf16))
         m_utf16Text = utf16;
     m_contentDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
@@ -480,6 +486,7 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
     m_hAlignment = hAlignment;
     m_vAlignment = vAlignment;
     m_contentDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::setLineHeight(float height) { setLayoutValue(m_lineHeight, height); }
@@ -510,6 +517,7 @@ void Label::setDimensions(float width, float height)
     m_labelDimensions = Size(width, height);
     m_maxLineWidth = width;
     m_contentDirty = true;
+    ChangeMark::mark();
     if (m_overflow == Overflow::SHRINK && m_originalFontSize > 0)
         restoreFontSize();
 }
@@ -527,6 +535,7 @@ void Label::setOverflow(Overflow overflow)
     m_overflow = overflow;
     rescaleWithOriginalFontSize();
     m_contentDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::enableWrap(bool enable)
@@ -536,10 +545,13 @@ void Label::enableWrap(bool enable)
     m_enableWrap = enable;
     rescaleWithOriginalFontSize();
     m_contentDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::setTextColor(const Color4B& color)
 {
+    if (color != m_textColor)
+        ChangeMark::mark();
     if (m_currentLabelType == LabelType::STRING_TEXTURE && color != m_textColor)
         m_contentDirty = true;
     m_textColor = color;
@@ -550,6 +562,7 @@ void Label::setBlendFunc(const BlendFunc& blendFunc)
 {
     m_blendFunc = blendFunc;
     m_blendFuncDirty = true;
+    ChangeMark::mark();
     if (m_textSprite)
         m_textSprite->setBlendFunc(blendFunc);
     if (m_shadowNode)
@@ -809,6 +822,7 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int)
 {
     m_shadowEnabled = true;
     m_shadowDirty = true;
+    ChangeMark::mark();
     m_shadowOffset = offset;
     m_shadowColor3B = Color3B(shadowColor.r, shadowColor.g, shadowColor.b);
     m_shadowOpacity = shadowColor.a;
@@ -850,6 +864,7 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize)
         m_effectColorF = color;
         m_currLabelEffect = LabelEffect::OUTLINE;
         m_contentDirty = true;
+        ChangeMark::mark();
     }
     m_outlineSize = float(outlineSize);
 }
@@ -864,6 +879,7 @@ void Label::enableGlow(const Color4B& glowColor)
         config.distanceFieldEnabled = true;
         setTTFConfigInternal(config);
         m_contentDirty = true;
+        ChangeMark::mark();
     }
     m_currLabelEffect = LabelEffect::GLOW;
     m_effectColorF = Color4F::fromColor4B(glowColor);
@@ -888,6 +904,7 @@ void Label::enableUnderline()
     m_underlineNode = DrawNode::create(2);
     addChild(m_underlineNode, kUnderlineZOrder);
     m_contentDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::enableStrikethrough()
@@ -897,6 +914,7 @@ void Label::enableStrikethrough()
     enableUnderline();
     m_strikethroughEnabled = true;
     m_contentDirty = true;
+    ChangeMark::mark();
 }
 
 void Label::disableEffect(LabelEffect effect)
@@ -913,6 +931,7 @@ void Label::disableEffect(LabelEffect effect)
             }
             m_currLabelEffect = LabelEffect::NORMAL;
             m_contentDirty = true;
+            ChangeMark::mark();
         }
         break;
     case LabelEffect::SHADOW:
@@ -1065,8 +1084,10 @@ void Label::updateDisplayedColor(const Color3B& parentColor)
     for (auto& entry : m_letters)
         entry.second->updateDisplayedColor(m_displayedColor);
     // The underline is drawn in the label's colour.
-    if (m_underlineNode && before != m_displayedColor)
+    if (m_underlineNode && before != m_displayedColor) {
         m_contentDirty = true;
+        ChangeMark::mark();
+    }
 }
 
 void Label::setOpacityModifyRGB(bool isOpacityModifyRGB)

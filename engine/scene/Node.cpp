@@ -2,6 +2,7 @@
 
 #include "engine/scene/ChildrenVisit.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,7 @@ void Node::setLocalZOrder(int localZOrder)
 {
     if (m_localZOrder == localZOrder)
         return;
+    ChangeMark::mark();
     updateLocalZOrderKey(localZOrder);
     if (m_parent)
         m_parent->reorderChild(this, localZOrder);
@@ -113,17 +115,27 @@ void Node::setGlobalZOrder(float globalZOrder)
 {
     if (m_globalZOrder == globalZOrder)
         return;
+    ChangeMark::mark();
     m_globalZOrder = globalZOrder;
     m_eventDispatcher->setDirtyForNode(this);
 }
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setScaleX(float scaleX) { setTransformValue(m_scaleX, scaleX); }
+void Node::setScaleX(float scaleX)
+{
+    setTransformValue(m_scaleX, scaleX);
+}
 
-void Node::setScaleY(float scaleY) { setTransformValue(m_scaleY, scaleY); }
+void Node::setScaleY(float scaleY)
+{
+    setTransformValue(m_scaleY, scaleY);
+}
 
-void Node::setScaleZ(float scaleZ) { setTransformValue(m_scaleZ, scaleZ); }
+void Node::setScaleZ(float scaleZ)
+{
+    setTransformValue(m_scaleZ, scaleZ);
+}
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -173,11 +185,20 @@ void Node::setPosition3D(const Vec3& position)
     setPosition(position.x, position.y);
 }
 
-void Node::setPositionZ(float z) { setTransformValue(m_positionZ, z); }
+void Node::setPositionZ(float z)
+{
+    setTransformValue(m_positionZ, z);
+}
 
-void Node::setSkewX(float skewX) { setTransformValue(m_skewX, skewX); }
+void Node::setSkewX(float skewX)
+{
+    setTransformValue(m_skewX, skewX);
+}
 
-void Node::setSkewY(float skewY) { setTransformValue(m_skewY, skewY); }
+void Node::setSkewY(float skewY)
+{
+    setTransformValue(m_skewY, skewY);
+}
 
 void Node::setAnchorPoint(const Vec2& anchorPoint)
 {
@@ -203,6 +224,7 @@ void Node::setVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    ChangeMark::mark();
     if (m_visible)
         markTransformDirty();
 }
@@ -271,7 +293,10 @@ void Node::updateRotation3D()
     m_rotationZ_X = m_rotationZ_Y = -rotationZ;
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { setTransformValue(m_ignoreAnchorPointForPosition, ignore); }
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    setTransformValue(m_ignoreAnchorPointForPosition, ignore);
+}
 
 bool Node::isAncestorsVisible()
 {
@@ -350,6 +375,7 @@ void Node::enterChild(Node* child)
 
 void Node::insertChild(Node* child, int z)
 {
+    ChangeMark::mark();
     m_transformUpdated = true;
     m_reorderChildDirty = true;
     m_children.pushBack(child);
@@ -479,6 +505,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 
 void Node::detachAll(Vector<Node*>& children, bool cleanup)
 {
+    if (!children.empty())
+        ChangeMark::mark();
     for (size_t i = 0; i < children.size(); ++i)
         leaveChild(children.at(i), cleanup);
     children.clear();
@@ -486,6 +514,7 @@ void Node::detachAll(Vector<Node*>& children, bool cleanup)
 
 void Node::detachChild(Vector<Node*>& children, Node* child, bool cleanup)
 {
+    ChangeMark::mark();
     leaveChild(child, cleanup);
     // The exit notifications may have changed the list; the child is found
     // again rather than by an index taken before them.
@@ -548,6 +577,7 @@ void Node::setGLProgramState(GLProgramState* state)
 {
     if (state == m_glProgramState)
         return;
+    ChangeMark::mark();
     if (state)
         state->retain();
     releaseGLProgramState();
@@ -976,6 +1006,7 @@ void Node::setNodeToParentTransform(const Mat4& transform)
     m_transform = transform;
     m_transformDirty = false;
     m_transformUpdated = true;
+    ChangeMark::mark();
     // The stored inverse belongs to the old matrix.
     m_inverseDirty = true;
     if (m_additionalTransform)
@@ -1037,6 +1068,7 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform)
     }
     m_transformUpdated = true;
     m_inverseDirty = true;
+    ChangeMark::mark();
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
@@ -1067,6 +1099,8 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 
 void Node::setOpacity(uint8_t opacity)
 {
+    if (opacity != m_realOpacity)
+        ChangeMark::mark();
     m_displayedOpacity = m_realOpacity = opacity;
     updateCascadeOpacity();
 }
@@ -1108,6 +1142,8 @@ void Node::disableCascadeOpacity()
 
 void Node::setColor(const Color3B& color)
 {
+    if (color != m_realColor)
+        ChangeMark::mark();
     m_displayedColor = m_realColor = color;
     updateCascadeColor();
 }
@@ -1150,6 +1186,8 @@ void Node::disableCascadeColor()
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren)
 {
+    if (mask != m_cameraMask)
+        ChangeMark::mark();
     m_cameraMask = mask;
     if (applyChildren) {
         for (size_t i = 0; i < m_children.size(); ++i)

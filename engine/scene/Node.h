@@ -2,6 +2,7 @@
 
 #include "engine/core/AffineTransform.h"
 #include "engine/core/AssignIfChanged.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Quaternion.h"
@@ -376,8 +377,13 @@ protected:
     void detachAll(Vector<Node*>& children, bool cleanup);
     void updateRotationQuat();
     void updateRotation3D();
-    // A change of position, rotation, scale, skew or anchor.
-    void markTransformDirty() { m_transformUpdated = m_transformDirty = m_inverseDirty = true; }
+    // A change of position, rotation, scale, skew or anchor: one of what
+    // the windows show.
+    void markTransformDirty()
+    {
+        m_transformUpdated = m_transformDirty = m_inverseDirty = true;
+        ChangeMark::mark();
+    }
     // Takes a value that shapes the transform; true, with the transform marked
     // dirty, when it changed.
     template <typename T>

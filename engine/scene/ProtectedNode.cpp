@@ -1,5 +1,6 @@
 #include "engine/scene/ProtectedNode.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/scene/ChildrenVisit.h"
 
@@ -55,6 +56,7 @@ Node* ProtectedNode::getProtectedChildByTag(int tag)
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
 {
+    ChangeMark::mark();
     if (m_protectedChildren.empty() || !m_protectedChildren.contains(child))
         return;
     detachChild(m_protectedChildren, child, cleanup);

@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/CurrentGLView.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Image.h"
@@ -210,6 +211,7 @@ void Sprite::setTexture(const std::string& filename)
 
 void Sprite::setTexture(Texture2D* texture)
 {
+    ChangeMark::mark();
     // Every new texture brings back the normal shading.
     setGLProgramState(
         GLProgramState::getOrCreateWithGLProgramNameForTexture(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP, texture));
@@ -255,6 +257,7 @@ void Sprite::setTextureRect(const Rect& rect)
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
 {
+    ChangeMark::mark();
     m_rectRotated = rotated;
     Node::setContentSize(untrimmedSize);
     m_originalContentSize = untrimmedSize;
@@ -424,6 +427,7 @@ void Sprite::setVertexCoords(const Rect& rect, Quad* outQuad)
 
 void Sprite::setCenterRectNormalized(const Rect& rectTopLeft)
 {
+    ChangeMark::mark();
     if (m_renderMode != RenderMode::QUAD && m_renderMode != RenderMode::SLICE9)
         return;
     const Rect rect(rectTopLeft.origin.x, 1 - rectTopLeft.origin.y - rectTopLeft.size.height, rectTopLeft.size.width,
@@ -477,6 +481,7 @@ Rect Sprite::getCenterRect() const
 
 void Sprite::setStretchEnabled(bool enabled)
 {
+    ChangeMark::mark();
     if (m_stretchEnabled == enabled)
         return;
     m_stretchEnabled = enabled;
@@ -488,6 +493,7 @@ void Sprite::setStretchEnabled(bool enabled)
 
 void Sprite::setFlippedY(bool flippedY)
 {
+    ChangeMark::mark();
     if (m_flippedY == flippedY)
         return;
     m_flippedY = flippedY;
@@ -518,6 +524,7 @@ void Sprite::setSpriteFrame(const std::string& spriteFrameName)
 
 void Sprite::setSpriteFrame(SpriteFrame* spriteFrame)
 {
+    ChangeMark::mark();
     if (!spriteFrame)
         return;
     replaceRetained(m_spriteFrame, spriteFrame);
@@ -831,6 +838,7 @@ void Sprite::setOpacityModifyRGB(bool modify)
 
 void Sprite::updateColor()
 {
+    ChangeMark::mark();
     Color4B color(m_displayedColor.r, m_displayedColor.g, m_displayedColor.b, m_displayedOpacity);
     if (m_opacityModifyRGB) {
         color.r = uint8_t(color.r * m_displayedOpacity / 255.0f);

@@ -1,7 +1,9 @@
 #include "engine/scene/TextFieldTTF.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/StringUTF8.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/Sprite.h"
@@ -164,7 +166,8 @@ void TextFieldTTF::setCursorEnabled(bool enabled)
     m_cursorEnabled = enabled;
     if (enabled) {
         m_cursorPosition = m_charCount;
-        scheduleUpdate();
+        // The caret changes what shows only when it blinks.
+        getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
     } else {
         m_cursorPosition = 0;
         unscheduleUpdate();
@@ -184,9 +187,12 @@ void TextFieldTTF::update(float delta)
     Label::update(delta);
     if (m_inputText.empty() || !m_cursorEnabled || !m_isAttachWithIME)
         return;
+    const bool shownBefore = m_cursorShowingTime >= 0;
     m_cursorShowingTime -= delta;
     if (m_cursorShowingTime < -kCursorBlinkTime)
         m_cursorShowingTime = kCursorBlinkTime;
+    if ((m_cursorShowingTime >= 0) != shownBefore)
+        ChangeMark::mark();
     // The cursor is the letter behind its no-advance mark.
     Sprite* cursor = getLetter(m_cursorPosition + 1);
     if (!cursor)

@@ -241,7 +241,7 @@ TEST_F(BackgroundLayerTest, TheListIsParsedAwayFromTheMainThreadAndInstalledOnIt
     const std::vector<uint8_t> cached = compressed(symbolListJson(generatedSymbols(3)));
     writeFile(StockData::getCacheFilePath(), std::string(cached.begin(), cached.end()));
     InstallProbe probe;
-    StockData::getInstance()->setFavoriteLists(&probe);
+    StockData::setFavoriteLists(&probe);
     EventProbe parsed(BackgroundLayer::kParsedEvent);
     m_layer = BackgroundLayer::getInstance();
     MainScene::getInstance()->addChild(m_layer);
@@ -253,7 +253,7 @@ TEST_F(BackgroundLayerTest, TheListIsParsedAwayFromTheMainThreadAndInstalledOnIt
     }
     ASSERT_TRUE(framesUntil([&] { return parsed.count == 1; }));
     EXPECT_EQ(probe.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
-    StockData::getInstance()->setFavoriteLists(nullptr);
+    StockData::setFavoriteLists(nullptr);
 }
 
 class ScreenshotTest : public BackgroundLayerTest {

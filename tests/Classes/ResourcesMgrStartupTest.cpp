@@ -22,6 +22,7 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/PackFolder.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,6 @@ std::map<std::string, std::vector<std::string>> expectedFrames()
     return frames;
 }
 
-std::string packFolder() { return std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/"; }
 
 // The language table of the manager's pack, loaded as start-up loads it.
 void loadLanguageTable(ResourcesMgr& resources)

@@ -27,6 +27,7 @@
 #include "engine/network/HttpClient.h"
 #include "os/SystemFacts.h"
 #include "peers/market/SideChannelBody.h"
+#include "support/PackFolder.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string packFolder() { return std::filesystem::path(QUORVAN_PACK_FILE).parent_path().string() + "/"; }
 
 struct ScaleCase {
     int stored;

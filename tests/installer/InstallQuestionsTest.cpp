@@ -17,7 +17,7 @@ using namespace installer;
 
 namespace {
 
-const std::string kUnusable = "所选目录无法安装，请选择其他目录";
+const std::string kUnusableFolder = "所选目录无法安装，请选择其他目录";
 const std::string kReplace = "已经安装了其他版本，必须先卸载才能继续安装当前版本？";
 const std::string kRunning = "检测到Quorvan正在运行，请先关闭后重试，或者点击\"取消\"退出!";
 
@@ -59,7 +59,7 @@ TEST_F(InstallQuestionsTest, AnUnusableFolderIsRefusedBeforeAnythingElse)
         SCOPED_TRACE(folder);
         m_shown.clear();
         EXPECT_FALSE(checkBeforeInstall(folder, &m_job, answering({MessageAnswer::Ok}), m_proc.path()));
-        EXPECT_EQ(m_shown, std::vector<std::string>{kUnusable});
+        EXPECT_EQ(m_shown, std::vector<std::string>{kUnusableFolder});
         EXPECT_FALSE(m_job.removeOld);
     }
 }

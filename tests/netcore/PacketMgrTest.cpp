@@ -1,4 +1,4 @@
-#include "netcore/NetCoreMgr.h"
+#include "netcore/PacketManager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<PacketMgrBase<MsgPacket>> makeManager()
-{
-    return std::unique_ptr<PacketMgrBase<MsgPacket>>(&NetCoreMgr::CreatePacketMgr());
-}
 
 TEST(PacketMgr, EmptyQueue)
 {

@@ -1,7 +1,7 @@
 #include "netcore/PacketSink.h"
 
 #include "netcore/LogCapture.h"
-#include "netcore/NetCoreMgr.h"
+#include "netcore/PacketManager.h"
 #include "netcore/Scramble.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<PacketMgrBase<MsgPacket>> makeManager()
-{
-    return std::unique_ptr<PacketMgrBase<MsgPacket>>(&NetCoreMgr::CreatePacketMgr());
-}
 
 // A body as it comes over a link scrambled with `key`.
 std::string wireBody(uint16_t command, const std::string& rest, const KeyStream& key)

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr const char* kGold = "XAUUSD.GOODS";
 constexpr const char* kSilver = "XAGUSD.GOODS";
 constexpr uint32_t kUser = 1000;
 constexpr int64_t kUnset = WarnInfo::kPriceUnset;

@@ -45,6 +45,13 @@ public:
         renderer->addCommand(&m_command);
     }
 
+    // Colours the quad: drawing data of the node's own, which no setter of
+    // the node notes as a change.
+    void tint(const engine::Color4B& colour)
+    {
+        m_quad.tl.colors = m_quad.bl.colors = m_quad.tr.colors = m_quad.br.colors = colour;
+    }
+
 private:
     GLuint m_texture = 0;
     engine::Quad m_quad;

@@ -56,7 +56,6 @@ using namespace BankPanelKit;
 
 namespace {
 
-constexpr float kFrameHeight = 42;
 constexpr float kPictureHeight = 144;
 constexpr float kPictureTitleRowHeight = 120;
 constexpr float kExternalPictureDelay = 0.2f;

@@ -18,6 +18,8 @@
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/ChartWindow/StockButtonPanel.h"
 #include "Classes/UIModule/GeneralModule/StockButton.h"
+#include "engine/core/ChangeMark.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Label.h"
@@ -301,7 +303,9 @@ void ChartWindow::armTimer()
     if (m_timerArmed)
         return;
     m_timerArmed = true;
-    schedule(scheduleSelector(&ChartWindow::onTimer), kTimerSeconds);
+    // Mostly it finds neither a gap to fill nor a jump to finish; the gap
+    // check marks a change itself.
+    getScheduler()->schedulePoll(scheduleSelector(&ChartWindow::onTimer), this, kTimerSeconds, !isRunning());
 }
 
 void ChartWindow::stopTimer()
@@ -316,6 +320,8 @@ void ChartWindow::onTimer(float /*elapsed*/)
 {
     if (m_klineView == nullptr)
         return;
+    if (m_jumpTarget != 0)
+        ChangeMark::mark();
     m_history.checkHistoryGaps(m_klineView->getVisibleNodes());
     KLineDecorations* decorations = getViewDecorations();
     if (m_jumpTarget != 0 && decorations != nullptr && decorations->jumpToTime(m_jumpTarget) != nullptr &&

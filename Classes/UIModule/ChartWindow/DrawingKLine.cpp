@@ -12,7 +12,9 @@
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Hide.h"
 #include "engine/scene/MoveTo.h"
@@ -115,7 +117,9 @@ void DrawingKLine::showView()
     if (m_shown)
         return;
     m_shown = true;
-    scheduleUpdate();
+    // Its steps mostly find nothing to do; those that move or lay out the
+    // view mark the change.
+    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
     setVisible(true);
     setEventsEnabled(true);
     if (m_tools != nullptr)
@@ -457,6 +461,10 @@ void DrawingKLine::scrollToFraction(float fraction)
 
 void DrawingKLine::update(float dt)
 {
+    // A step that moves the view or lays it out changes what shows.
+    const bool animating = m_pane != nullptr && m_pane->isAnimating();
+    if (m_flinging || m_scrollStep != 0 || (!animating && (m_needsLayout || m_needsRange)))
+        ChangeMark::mark();
     stepFling(kFlingDecay, kFlingStop);
     stepScroll();
     if (m_pane == nullptr || !m_pane->isAnimating())

@@ -7,6 +7,7 @@
 #include "Classes/UIModule/ChartWindow/HistoryFileClient.h"
 #include "Classes/UIModule/ChartWindow/HistoryFileReader.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Data.h"
 #include "engine/core/FileUtils.h"
 #include "engine/network/HttpRequest.h"
@@ -195,6 +196,8 @@ void HistoryFileLoader::checkHistoryGaps(const std::vector<KLineNode*>& visibleN
     if (!m_gapCheckArmed)
         return;
     m_gapCheckArmed = false;
+    // What a request brings may change what the pane shows.
+    engine::ChangeMark::mark();
     for (size_t i = 1; i < visibleNodes.size(); ++i) {
         const KLineNode* left = visibleNodes[i - 1];
         const KLineNode* right = visibleNodes[i];

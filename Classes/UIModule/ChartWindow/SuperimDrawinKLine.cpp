@@ -5,6 +5,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/HistoryFileLoader.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
 
@@ -39,6 +40,8 @@ void SuperimDrawinKLine::update(float dt)
     ChartWindow* overlay = getChartWindow();
     if (overlay != nullptr && overlay->isAnimating())
         return;
+    if (m_needsLayout || m_needsRange)
+        ChangeMark::mark();
     runPendingLayout();
     m_decorations->update(dt);
 }

@@ -292,7 +292,7 @@ void NewsScrollView::addNetImgButton(ScrollViewItem* row, const std::string& new
     button->setAnchorPoint(Vec2(0, 0));
     button->setTouchEnabled(true);
     button->setShownCallback([this, row](NetImgButton*) { relayAfterImage(row); });
-    button->setClickCallback([this, row, newsId, pic](NetImgButton*) {
+    button->setClickCallback([row, newsId, pic](NetImgButton*) {
         SessionMgr::getInstance()->addNewsEvent5(newsId, pic);
         if (WorldScene::exists())
             WorldScene::getInstance()->showNewsImage(row->getText(), pic);

@@ -7,6 +7,8 @@
 #include "Classes/UIModule/PopuPanel/RemindMessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindTextPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindTransactionFailed.h"
+#include "engine/core/ChangeMark.h"
+#include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/FadeTo.h"
@@ -52,7 +54,9 @@ bool RemindManagerPanel::init()
 {
     if (!Layer::init())
         return false;
-    scheduleUpdate();
+    // It counts the shown notices' seconds; only one that goes changes what
+    // shows.
+    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
     return true;
 }
 
@@ -147,6 +151,8 @@ void RemindManagerPanel::update(float delta)
         if (m_seconds[i] <= 0 || remind->isExpired())
             done.push_back(remind);
     }
+    if (!done.empty())
+        ChangeMark::mark();
     for (RemindPanel* remind : done)
         removeRemind(remind);
 }

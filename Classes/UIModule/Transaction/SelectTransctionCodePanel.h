@@ -58,7 +58,6 @@ private:
     TransactionCodeView* m_codeList = nullptr;
     MyScrollView* m_exchangeList = nullptr;
     const StockGroup* m_exchange = nullptr;
-    const StockGroup* m_savedExchange = nullptr;
     RowCallback m_codeCallback;
     engine::Node* m_searchBox = nullptr;
     CCCursorTextField* m_field = nullptr;

@@ -13,9 +13,9 @@
 
 namespace {
 
-using Bytes = std::string;
+using PackImage = std::string;
 
-uint32_t open(CExtendFile& file, const Bytes& bytes)
+uint32_t open(CExtendFile& file, const PackImage& bytes)
 {
     auto copy = std::make_unique<uint8_t[]>(bytes.size() + 1);
     if (!bytes.empty())
@@ -33,7 +33,7 @@ std::string dataOf(const CExtendFile& file, const std::string& name)
 
 TEST(CExtendFile, OpensTheSmallestPack)
 {
-    const Bytes bytes("\x01\x00\x00\x00\x03\x00\x62\x61\x60\x02\x00\x00\x00\x68\x69", 15);
+    const PackImage bytes("\x01\x00\x00\x00\x03\x00\x62\x61\x60\x02\x00\x00\x00\x68\x69", 15);
     CExtendFile file;
     EXPECT_EQ(open(file, bytes), 1u);
     EXPECT_EQ(dataOf(file, "abc"), "hi");
@@ -50,7 +50,7 @@ TEST(CExtendFile, NamesAreScrambledWithTheLowByteOfTheirLength)
     const std::string name255 = "res/" + std::string(251, 'a');
     const std::string name256 = "res/" + std::string(252, 'b');
     const std::string name512 = "res/" + std::string(508, 'c');
-    const Bytes bytes = packBytes({{name1, "1"}, {name255, "255"}, {name256, "256"}, {name512, "512"}});
+    const PackImage bytes = packBytes({{name1, "1"}, {name255, "255"}, {name256, "256"}, {name512, "512"}});
     // A 256- or 512-byte name is stored as it is; a 1-byte name XORed with 1.
     const std::string& stored = bytes;
     EXPECT_NE(stored.find(name256), std::string::npos);
@@ -91,39 +91,39 @@ TEST(CExtendFile, EmptyEntriesAndAnEmptyPack)
 // before it is dropped.
 TEST(CExtendFile, RefusesPacksThatRunPastTheirEnd)
 {
-    const Bytes good = packBytes({{"res/a.xc", "alpha"}, {"res/b.png", "bravo!"}});
+    const PackImage good = packBytes({{"res/a.xc", "alpha"}, {"res/b.png", "bravo!"}});
     struct Case {
         const char* what;
-        Bytes bytes;
+        PackImage bytes;
     };
     std::vector<Case> cases;
     for (size_t length = 0; length < good.size(); ++length)
         cases.push_back({"cut short", good.substr(0, length)});
 
-    Bytes countTooHigh = good;
+    PackImage countTooHigh = good;
     countTooHigh[0] = 3;
     cases.push_back({"count one too high", countTooHigh});
-    Bytes countHuge = good;
+    PackImage countHuge = good;
     countHuge.replace(0, 4, "\xFF\xFF\xFF\xFF");
     cases.push_back({"count 0xFFFFFFFF", countHuge});
 
-    Bytes nameTooLong;
+    PackImage nameTooLong;
     putPackNumber(nameTooLong, 1, 4);
     putPackEntry(nameTooLong, "res/a", "data", 0xFFFF);
     cases.push_back({"name length past the end", nameTooLong});
 
-    Bytes dataOneTooLong;
+    PackImage dataOneTooLong;
     putPackNumber(dataOneTooLong, 1, 4);
     putPackEntry(dataOneTooLong, "res/a", "data", -1, 5);
     cases.push_back({"data length one past the end", dataOneTooLong});
 
-    Bytes dataHuge;
+    PackImage dataHuge;
     putPackNumber(dataHuge, 2, 4);
     putPackEntry(dataHuge, "res/a", "data", -1, 0xFFFFFFFF);
     putPackEntry(dataHuge, "res/b", "more data");
     cases.push_back({"data length 0xFFFFFFFF", dataHuge});
 
-    Bytes lengthWithoutData;
+    PackImage lengthWithoutData;
     putPackNumber(lengthWithoutData, 1, 4);
     putPackEntry(lengthWithoutData, "res/a", "");
     lengthWithoutData.resize(lengthWithoutData.size() - 2);
@@ -137,8 +137,8 @@ TEST(CExtendFile, RefusesPacksThatRunPastTheirEnd)
         EXPECT_EQ(file.findEntry("res/a.xc"), nullptr) << test.what;
     }
 
-    // Bytes after the last entry do not harm the entries before them.
-    Bytes trailing = good;
+    // PackImage after the last entry do not harm the entries before them.
+    PackImage trailing = good;
     trailing.push_back('\x7F');
     CExtendFile file;
     EXPECT_EQ(open(file, trailing), 2u);
@@ -150,7 +150,7 @@ protected:
     void SetUp() override { engine::FileUtils::getInstance()->addSearchPath(temp.path("pack/"), true); }
     void TearDown() override { engine::FileUtils::destroyInstance(); }
 
-    void writePack(const std::string& name, const Bytes& bytes)
+    void writePack(const std::string& name, const PackImage& bytes)
     {
         temp.write("pack/" + name, bytes);
     }

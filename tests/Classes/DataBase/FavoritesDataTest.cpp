@@ -622,13 +622,13 @@ TEST_F(FavoritesDataTest, AlertsAreKeptBySymbolAndId)
 
 // ---- calendar reminders ----
 
-constexpr uint32_t kRelease = 1772713800; // 2026-03-05 12:30:00 on the calendar's clock
+constexpr uint32_t kReminderRelease = 1772713800; // 2026-03-05 12:30:00 on the calendar's clock
 
 TEST_F(FavoritesDataTest, AReminderTravelsAsKindThree)
 {
-    store->addCalenderWarring(4711, kRelease, 900, "CPI");
+    store->addCalenderWarring(4711, kReminderRelease, 900, "CPI");
     ASSERT_EQ(requests.lines(), std::vector<std::string>{"add 3 4711"});
-    EXPECT_EQ(requests.requests[0].bytes, u32(4711) + u32(kRelease - 900) + std::string("\x03\x00", 2) + "CPI");
+    EXPECT_EQ(requests.requests[0].bytes, u32(4711) + u32(kReminderRelease - 900) + std::string("\x03\x00", 2) + "CPI");
     EXPECT_EQ(store->getCalenderWarringTime(4711), "12:15");
 
     store->uploadFavoritesByType(FavoritesData::KindReminders);
@@ -649,16 +649,16 @@ TEST_F(FavoritesDataTest, ADueReminderIsShownClearedAndDeleted)
     day[0].dataId = 4711;
     day[0].title = "CPI";
     CalendarData::getInstance()->setDataOfDay("2026-03-05", day);
-    CalendarData::getInstance()->setDataRemindTime(4711, kRelease - 600);
-    store->addCalenderWarring(4711, kRelease, 600, "CPI");
-    store->addCalenderWarring(4800, kRelease + 3600, 600, "GDP");
+    CalendarData::getInstance()->setDataRemindTime(4711, kReminderRelease - 600);
+    store->addCalenderWarring(4711, kReminderRelease, 600, "CPI");
+    store->addCalenderWarring(4800, kReminderRelease + 3600, 600, "GDP");
     clearCalls();
 
-    setServerTime(int64_t(kRelease - 600 - CalendarReminders::kClockOffset) - 2);
+    setServerTime(int64_t(kReminderRelease - 600 - CalendarReminders::kClockOffset) - 2);
     store->checkCalenderWarrings();
     EXPECT_TRUE(notices.shown.empty());
 
-    setServerTime(int64_t(kRelease - 600 - CalendarReminders::kClockOffset) - 1);
+    setServerTime(int64_t(kReminderRelease - 600 - CalendarReminders::kClockOffset) - 1);
     store->checkCalenderWarrings();
     EXPECT_EQ(notices.shown, std::vector<std::string>{"text CPI\nReleased at 03/05 12:30:00 5"});
     EXPECT_EQ(rows.refreshed, std::vector<int>{4711});
@@ -676,10 +676,10 @@ TEST_F(FavoritesDataTest, DownloadedRemindersMarkTheCalendar)
     CCmdPacket record;
     CalendarReminder reminder;
     reminder.eventId = 31;
-    reminder.time = kRelease;
+    reminder.time = kReminderRelease;
     reminder.text = "PMI";
     CalendarReminders::writeRecord(record, reminder);
-    setServerTime(int64_t(kRelease) - 101);
+    setServerTime(int64_t(kReminderRelease) - 101);
     store->applyDownload(FavoritesData::KindReminders,
                          {{"31", std::string(reinterpret_cast<const char*>(record.getData()),
                                              size_t(record.getLength()))}});

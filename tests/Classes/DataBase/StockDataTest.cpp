@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(installSymbolList(kList));
         store = StockData::getInstance();
     }
-    void TearDown() override { store->setFavoriteLists(nullptr); }
+    void TearDown() override { StockData::setFavoriteLists(nullptr); }
 
     std::vector<std::string> keysOf(const std::vector<StockInfo*>& symbols)
     {
@@ -146,7 +146,7 @@ TEST_F(StockDataTest, TypesGroupsAndSubclasses)
 TEST_F(StockDataTest, GroupSymbolsRankedFirst)
 {
     FakeFavorites favorites;
-    store->setFavoriteLists(&favorites);
+    StockData::setFavoriteLists(&favorites);
     std::vector<StockInfo*> symbols;
     ASSERT_TRUE(store->getGroupSymbols("goods", "Everything", "", symbols));
     EXPECT_EQ(keysOf(symbols), (std::vector<std::string>{"XAUUSD.GOODS", "XAGUSD.GOODS", "600000.SH",
@@ -422,10 +422,26 @@ TEST_F(StockDataTest, AWorkerParsesWhileTheMainThreadReadsTheOldList)
     EXPECT_NE(store->getStockInfo("600199.SH"), nullptr);
 }
 
+TEST_F(StockDataTest, ListsForgetTheRecordsOfAStoreThatGoesAndHearFromTheNextOne)
+{
+    FakeFavorites favorites;
+    StockData::setFavoriteLists(&favorites);
+    favorites.history = {store->getStockInfo("XAUUSD.GOODS")};
+    StockData::destroyInstance();
+    EXPECT_EQ(favorites.drops, 1);
+    EXPECT_TRUE(favorites.history.empty()) << "the record went with its store";
+
+    ASSERT_TRUE(installSymbolList(kList));
+    store = StockData::getInstance();
+    favorites.history = {store->getStockInfo("XAUUSD.GOODS")};
+    ASSERT_TRUE(installSymbolList(kList));
+    EXPECT_TRUE(favorites.history.empty()) << "the next store replaced its records";
+}
+
 TEST_F(StockDataTest, ANewListWhileLabelsAreBound)
 {
     FakeFavorites favorites;
-    store->setFavoriteLists(&favorites);
+    StockData::setFavoriteLists(&favorites);
     StockInfo* old = store->getStockInfo("XAUUSD.GOODS");
     favorites.favorites = {old};
 

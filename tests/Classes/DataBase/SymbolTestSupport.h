@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+// Gold as the demo exchange and as the bank quote it, the symbols most tests
+// trade and chart.
+inline constexpr const char* kGold = "XAUUSD.GOODS";
+inline constexpr const char* kBankGold = "Au(T+D).ICBCM";
+inline constexpr const char* kEuro = "EURUSD.FXCM";
+
 // The real language table, configuration and skins. They are built once but
 // loaded on every call: another fixture of the same test program may have
 // put a table of its own in their place.

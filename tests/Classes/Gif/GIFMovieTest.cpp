@@ -10,11 +10,6 @@
 
 namespace {
 
-const GifColor kBlack{0, 0, 0};
-const GifColor kRed{255, 0, 0};
-const GifColor kGreen{0, 255, 0};
-const GifColor kBlue{0, 0, 255};
-
 constexpr uint32_t kTransparent = 0;
 const uint32_t kRedPixel = Bitmap::pixel(255, 0, 0, 255);
 const uint32_t kGreenPixel = Bitmap::pixel(0, 255, 0, 255);

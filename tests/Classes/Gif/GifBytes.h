@@ -12,6 +12,11 @@ struct GifColor {
     uint8_t r, g, b;
 };
 
+inline const GifColor kBlack{0, 0, 0};
+inline const GifColor kRed{255, 0, 0};
+inline const GifColor kGreen{0, 255, 0};
+inline const GifColor kBlue{0, 0, 255};
+
 struct GifFrameSpec {
     int left = 0;
     int top = 0;

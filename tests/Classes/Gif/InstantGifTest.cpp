@@ -16,10 +16,6 @@ namespace {
 
 using engine::Texture2D;
 
-const GifColor kRed{255, 0, 0};
-const GifColor kGreen{0, 255, 0};
-const GifColor kBlue{0, 0, 255};
-
 // Two frames of 100 ms on a 3 x 2 screen: red, then a green left column.
 GifSpec twoFrames()
 {

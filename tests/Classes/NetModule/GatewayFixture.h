@@ -11,6 +11,7 @@
 #include "Classes/NetModule/Opcodes.h"
 #include "MainThread.h"
 #include "NetFakes.h"
+#include "PacketText.h"
 #include "engine/core/UserDefault.h"
 #include "engine/director/Director.h"
 #include "netcore/MsgPacket.h"
@@ -39,11 +40,6 @@ inline peers::MarketPeer::Options fastPeer()
     peers::MarketPeer::Options options;
     options.linkSettings = fastLink();
     return options;
-}
-
-inline std::string bytesOf(const MsgPacket& packet)
-{
-    return std::string(reinterpret_cast<const char*>(packet.data()), packet.length());
 }
 
 // Language texts "T<code>" for the result codes, except 22 (a key without

@@ -11,7 +11,7 @@ namespace {
 using Codes = std::vector<std::string>;
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytesOf(const MsgPacket& message) { return Bytes(message.data(), message.data() + message.length()); }
+Bytes packetBytes(const MsgPacket& message) { return Bytes(message.data(), message.data() + message.length()); }
 
 // The message as the handler gets it: parsed, read position after the opcode.
 MsgPacket received(const MsgPacket& sent)
@@ -46,7 +46,7 @@ TEST(QuoteMessages, TickSubscriptionBytes)
     Bytes expected = {0x74, 0x27, 0xB8, 0x0B, 0x00, 0x00, 0x01, 0x00, 0x0C, 0x00};
     const std::string code = "XAUUSD.GOODS";
     expected.insert(expected.end(), code.begin(), code.end());
-    EXPECT_EQ(bytesOf(message), expected);
+    EXPECT_EQ(packetBytes(message), expected);
 }
 
 TEST(QuoteMessages, PushIntervalIsAtLeastTwoSeconds)
@@ -98,12 +98,12 @@ TEST(QuoteMessages, RequestLayouts)
 
     MsgPacket change;
     QuoteMessages::writeChangeKLine(change, 500, "", 0, "XAUUSD.GOODS", 3);
-    EXPECT_EQ(bytesOf(change), (Bytes{0x1D, 0x27, 0xF4, 0x01, 0, 0, 0, 0, 0, 0, 12, 0, 'X', 'A', 'U', 'U', 'S',
+    EXPECT_EQ(packetBytes(change), (Bytes{0x1D, 0x27, 0xF4, 0x01, 0, 0, 0, 0, 0, 0, 12, 0, 'X', 'A', 'U', 'U', 'S',
                                       'D', '.', 'G', 'O', 'O', 'D', 'S', 3, 0}));
 
     MsgPacket history;
     QuoteMessages::writeHistoryFileQuery(history, "A.B", 7, QuoteMessages::kNewestFileTime, 513, 255);
-    EXPECT_EQ(bytesOf(history), (Bytes{0x16, 0x27, 3, 0, 'A', '.', 'B', 7, 0x00, 0x99, 0x28, 0xBB, 0, 0, 0, 0, 0x01,
+    EXPECT_EQ(packetBytes(history), (Bytes{0x16, 0x27, 3, 0, 'A', '.', 'B', 7, 0x00, 0x99, 0x28, 0xBB, 0, 0, 0, 0, 0x01,
                                        0x02, 0xFF}));
 }
 

@@ -31,7 +31,7 @@ std::vector<ReadEvent> readBatch(MsgPacket message)
     return events;
 }
 
-MsgPacket received(const MsgPacket& sent)
+MsgPacket asReceived(const MsgPacket& sent)
 {
     MsgPacket copy;
     copy.parseCmd16(sent.data(), sent.length());
@@ -64,7 +64,7 @@ TEST_F(SessionMgrTest, TheFifthEventSendsOneBatchOfFiveAndEmptiesTheQueue)
     session.addFavoriteEvent("XAUUSD.GOODS", true);
 
     ASSERT_EQ(client.sent.size(), 1u);
-    std::vector<ReadEvent> events = readBatch(received(client.sent[0]));
+    std::vector<ReadEvent> events = readBatch(asReceived(client.sent[0]));
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].type, 2);
     EXPECT_EQ(events[0].json, R"({"func": "f1"})");
@@ -93,7 +93,7 @@ TEST_F(SessionMgrTest, EventsMadeWithoutALinkWaitForTheNextBatch)
     client.connected = true;
     addFuncEvents(1);
     ASSERT_EQ(client.sent.size(), 1u);
-    std::vector<ReadEvent> events = readBatch(received(client.sent[0]));
+    std::vector<ReadEvent> events = readBatch(asReceived(client.sent[0]));
     ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events.front().json, R"({"func": "f1"})");
     EXPECT_EQ(events.back().json, R"({"func": "f7"})");
@@ -106,7 +106,7 @@ TEST_F(SessionMgrTest, FlushSendsWhatIsQueuedAndKeepsIt)
     addFuncEvents(2);
     EXPECT_EQ(session.flushEvents(), 2u);
     ASSERT_EQ(client.sent.size(), 1u);
-    EXPECT_EQ(readBatch(received(client.sent[0])).size(), 2u);
+    EXPECT_EQ(readBatch(asReceived(client.sent[0])).size(), 2u);
     EXPECT_EQ(session.queuedEvents().size(), 2u);
 
     session.clearEvents();
@@ -133,7 +133,7 @@ TEST_F(SessionMgrTest, ABacklogLongerThanOneMessageGoesInSeveral)
     ASSERT_GT(client.sent.size(), 1u);
     size_t delivered = 0;
     for (const MsgPacket& message : client.sent) {
-        std::vector<ReadEvent> events = readBatch(received(message));
+        std::vector<ReadEvent> events = readBatch(asReceived(message));
         EXPECT_FALSE(events.empty());
         for (const ReadEvent& event : events)
             EXPECT_EQ(event.json.size(), longText.size() + 12);
@@ -149,7 +149,7 @@ TEST_F(SessionMgrTest, AnEventTooLongForAnyMessageDoesNotHoldUpTheRest)
     session.addNewsEvent(std::string(70000, 'n'));
     addFuncEvents(4);
     ASSERT_EQ(client.sent.size(), 1u);
-    std::vector<ReadEvent> events = readBatch(received(client.sent[0]));
+    std::vector<ReadEvent> events = readBatch(asReceived(client.sent[0]));
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].json, R"({"func": "f1"})");
     EXPECT_TRUE(session.queuedEvents().empty());
@@ -206,7 +206,7 @@ TEST_F(SessionMgrTest, TheSessionReportCarriesTheListedMembersOnly)
     session.setClient(&client);
     session.sendUserSessionInfo(0x100000000ULL, "homepage", "PC", "Linux 6.1", "138****0000");
     ASSERT_EQ(client.sent.size(), 1u);
-    MsgPacket message = received(client.sent[0]);
+    MsgPacket message = asReceived(client.sent[0]);
     EXPECT_EQ(message.getCmd(), 12000u);
     std::string text;
     message.readString(text);

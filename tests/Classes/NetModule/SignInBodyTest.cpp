@@ -1,3 +1,5 @@
+#include "PacketText.h"
+
 #include "Classes/NetModule/SignInBody.h"
 #include "netcore/MD5.h"
 #include "netcore/MsgPacket.h"
@@ -7,16 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string bytesOf(const MsgPacket& packet)
-{
-    return std::string(reinterpret_cast<const char*>(packet.data()), packet.length());
-}
-
-std::string text16(const std::string& text)
-{
-    return std::string{char(text.size() & 0xFF), char(text.size() >> 8)} + text;
-}
 
 TEST(SignInBody, LoginBodyLaysOutItsFields)
 {

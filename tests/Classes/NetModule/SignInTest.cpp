@@ -8,11 +8,6 @@ namespace {
 
 using peers::ScriptedAnswer;
 
-std::string text16(const std::string& text)
-{
-    return std::string{char(text.size() & 0xFF), char(text.size() >> 8)} + text;
-}
-
 class SignInTest : public GatewayTest {
 protected:
     size_t signIns() { return m_peer.script().requests("account/login").size(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MainThread.h"
+
 #include "Classes/DebugModule/ILogManager.h"
 #include "engine/director/Director.h"
 #include "engine/core/Scheduler.h"
@@ -102,22 +104,6 @@ inline int countOccurrences(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-// Runs the main thread's frames until `done` holds; false when it does not
-// within 20 s of real time, which is a failed test, never a wait the test
-// relies on.
-template <class Done> bool runFramesUntil(Done done)
-{
-    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        scheduler->update(0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 inline void runOneFrame()

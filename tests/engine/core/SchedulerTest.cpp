@@ -1,6 +1,10 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/ChangeMark.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <atomic>
 #include <string>
@@ -28,6 +32,16 @@ public:
     std::vector<float> tocks;
     Scheduler* scheduler = nullptr;
     unsigned int countDuringCallback = 0;
+};
+
+// Its tock finds something to hand over: it marks a change.
+class MarkingClock : public Clock {
+public:
+    void tock(float dt)
+    {
+        engine::ChangeMark::mark();
+        Clock::tock(dt);
+    }
 };
 
 class SchedulerTest : public ::testing::Test {
@@ -319,6 +333,57 @@ TEST_F(SchedulerTest, FunctionQueuedByAQueuedFunctionWaitsForTheNextStep)
     EXPECT_EQ(order, (std::vector<std::string>{"update", "first"}));
     scheduler.update(0);
     EXPECT_EQ(order, (std::vector<std::string>{"update", "first", "update", "second"}));
+}
+
+// Which runs count as a change of what the windows show: every timer,
+// per-frame update and handed-over function, but a poll or a quiet update
+// only when its callback marks one. Each case runs three steps of 0.1 s.
+TEST_F(SchedulerTest, OnlyRunsThatMayChangeTheScreenMarkAChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scheduler&, MarkingClock&)> arrange;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"timer that fires",
+         [](Scheduler& s, MarkingClock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 0.1f, false); }, true},
+        {"timer not yet due",
+         [](Scheduler& s, MarkingClock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 5, false); }, false},
+        {"paused timer",
+         [](Scheduler& s, MarkingClock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 0, true); }, false},
+        {"per-frame update", [](Scheduler& s, MarkingClock& c) { s.schedulePerFrame([](float) {}, &c, 0, false); }, true},
+        {"poll finding nothing",
+         [](Scheduler& s, MarkingClock& c) { s.schedulePoll(scheduleSelector(&Clock::tick), &c, 0, false); }, false},
+        {"poll finding something",
+         [](Scheduler& s, MarkingClock& c) { s.schedulePoll(scheduleSelector(&MarkingClock::tock), &c, 0, false); }, true},
+        {"quiet update finding nothing",
+         [](Scheduler& s, MarkingClock& c) { s.scheduleQuietPerFrame([](float) {}, &c, 0, false); }, false},
+        {"quiet update finding something",
+         [](Scheduler& s, MarkingClock& c) {
+             s.scheduleQuietPerFrame([](float) { engine::ChangeMark::mark(); }, &c, 0, false);
+         },
+         true},
+        {"quiet update scheduled again as a plain one",
+         [](Scheduler& s, MarkingClock& c) {
+             s.scheduleQuietPerFrame([](float) {}, &c, 0, false);
+             s.schedulePerFrame([](float) {}, &c, 0, false);
+         },
+         true},
+        {"function from another thread",
+         [](Scheduler& s, MarkingClock&) { std::thread([&s] { s.performFunctionInEngineThread([] {}); }).join(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scheduler scheduler;
+        MarkingClock target;
+        c.arrange(scheduler, target);
+        const uint64_t before = engine::ChangeMark::count();
+        for (int step = 0; step < 3; ++step)
+            scheduler.update(0.1f);
+        EXPECT_EQ(engine::ChangeMark::count() != before, c.marks);
+        scheduler.unscheduleAll();
+    }
 }
 
 }  // namespace

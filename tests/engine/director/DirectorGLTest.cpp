@@ -3,6 +3,7 @@
 #include "support/QuadNode.h"
 #include "support/TestApplication.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Color4F.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Scheduler.h"
@@ -120,6 +121,8 @@ TEST_F(DirectorGLTest, StillFramesReuseTheCullingOfTheMainScene)
     director->drawScene();
     EXPECT_EQ(renderer->getVisibilityChecks(), 2u);
     for (int still = 0; still < 2; ++still) {
+        // Something else may have changed: the scene is visited again.
+        ChangeMark::mark();
         director->drawScene();
         EXPECT_EQ(renderer->getVisibilityChecks(), 0u);
         // The sprite away from the window stays left out.

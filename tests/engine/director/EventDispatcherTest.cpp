@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 class EventDispatcherTest : public EngineTest {
 protected:
@@ -79,7 +79,7 @@ protected:
     }
 
     EventDispatcher* dispatcher = nullptr;
-    Log log;
+    CallLog log;
 };
 
 TEST_F(EventDispatcherTest, CustomEventReachesOnlyTheViewItNames)
@@ -90,7 +90,7 @@ TEST_F(EventDispatcherTest, CustomEventReachesOnlyTheViewItNames)
     addLogger(sub.view, "tick", "sub");
 
     dispatcher->dispatchCustomEvent(sub.view, "tick");
-    EXPECT_EQ(log, (Log{"sub"}));
+    EXPECT_EQ(log, (CallLog{"sub"}));
     director->removeSubWindow(&sub);
 }
 
@@ -104,13 +104,13 @@ TEST_F(EventDispatcherTest, CustomEventWithoutViewReachesEveryViewMainFirst)
     addLogger(mainView, "tick", "main");
 
     dispatcher->dispatchCustomEvent(nullptr, "tick");
-    EXPECT_EQ(log, (Log{"main", "first", "second"}));
+    EXPECT_EQ(log, (CallLog{"main", "first", "second"}));
     director->removeSubWindow(&first);
     director->removeSubWindow(&second);
 
     log.clear();
     dispatcher->dispatchCustomEvent(nullptr, "tick");
-    EXPECT_EQ(log, (Log{"main"}));
+    EXPECT_EQ(log, (CallLog{"main"}));
 }
 
 TEST_F(EventDispatcherTest, StoppedEventLeavesLaterViewsTheirFirstListenerOnly)
@@ -127,7 +127,7 @@ TEST_F(EventDispatcherTest, StoppedEventLeavesLaterViewsTheirFirstListenerOnly)
     addLogger(sub.view, "tick", "sub second", 2);
 
     dispatcher->dispatchCustomEvent(nullptr, "tick");
-    EXPECT_EQ(log, (Log{"stopper", "sub first"}));
+    EXPECT_EQ(log, (CallLog{"stopper", "sub first"}));
     director->removeSubWindow(&sub);
 }
 
@@ -147,7 +147,7 @@ TEST_F(EventDispatcherTest, FixedPrioritiesRunInAscendingOrder)
     addLogger(mainView, "tick", "p1", 1);
     addLogger(mainView, "tick", "n9", -9);
     dispatcher->dispatchCustomEvent(mainView, "tick");
-    EXPECT_EQ(log, (Log{"n9", "n2", "p1", "p5"}));
+    EXPECT_EQ(log, (CallLog{"n9", "n2", "p1", "p5"}));
 }
 
 TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchWaitsForTheNextOne)
@@ -161,9 +161,9 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchWaitsForTheNextOne)
         }
     });
     dispatcher->dispatchCustomEvent(mainView, "tick");
-    EXPECT_EQ(log, (Log{"adder"}));
+    EXPECT_EQ(log, (CallLog{"adder"}));
     dispatcher->dispatchCustomEvent(mainView, "tick");
-    EXPECT_EQ(log, (Log{"adder", "adder", "late"}));
+    EXPECT_EQ(log, (CallLog{"adder", "adder", "late"}));
 }
 
 TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledAndFreedAtTheEnd)
@@ -181,7 +181,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledAndFreedAtTh
     EXPECT_EQ(victim->getReferenceCount(), 2u);
 
     dispatcher->dispatchCustomEvent(mainView, "tick");
-    EXPECT_EQ(log, (Log{"remover"}));
+    EXPECT_EQ(log, (CallLog{"remover"}));
     EXPECT_EQ(victim->getReferenceCount(), 1u);
     EXPECT_FALSE(victim->isRegistered());
     victim->release();
@@ -199,7 +199,7 @@ TEST_F(EventDispatcherTest, ListenerRemovingItselfDuringNestedDispatchIsCalledOn
     addLogger(mainView, "inner", "inner");
     dispatcher->dispatchCustomEvent(mainView, "outer");
     dispatcher->dispatchCustomEvent(mainView, "outer");
-    EXPECT_EQ(log, (Log{"outer", "inner"}));
+    EXPECT_EQ(log, (CallLog{"outer", "inner"}));
 }
 
 TEST_F(EventDispatcherTest, ListenerRemovedWhileQueuedForANewViewIsNeverAdded)
@@ -229,7 +229,7 @@ TEST_F(EventDispatcherTest, RemovingAnIdInOneViewKeepsTheOtherViewAndDropsQueued
     dispatcher->dispatchCustomEvent(mainView, "queue");
 
     dispatcher->dispatchCustomEvent(nullptr, "tick");
-    EXPECT_EQ(log, (Log{"sub"}));
+    EXPECT_EQ(log, (CallLog{"sub"}));
     director->removeSubWindow(&sub);
 }
 
@@ -241,7 +241,7 @@ TEST_F(EventDispatcherTest, RemoveAllKeepsTheEngineOwnEvents)
     dispatcher->removeAllEventListeners();
     for (const char* name : {"event_come_to_foreground", "event_renderer_recreated", "tick"})
         dispatcher->dispatchCustomEvent(mainView, name);
-    EXPECT_EQ(log, (Log{"foreground", "renderer"}));
+    EXPECT_EQ(log, (CallLog{"foreground", "renderer"}));
 }
 
 TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothing)
@@ -251,7 +251,7 @@ TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothing)
     dispatcher->dispatchCustomEvent(mainView, "tick");
     dispatcher->setEnabled(true);
     dispatcher->dispatchCustomEvent(mainView, "tick");
-    EXPECT_EQ(log, (Log{"tick"}));
+    EXPECT_EQ(log, (CallLog{"tick"}));
 }
 
 TEST_F(EventDispatcherTest, RegistrationRefusesWhatCannotTakeEvents)
@@ -295,7 +295,7 @@ TEST_F(EventDispatcherTest, KeyboardListenerHearsPressAndRelease)
     EventKeyboard release(EventKeyboard::KeyCode::KEY_ENTER, false);
     dispatcher->dispatchEvent(&press, mainView);
     dispatcher->dispatchEvent(&release, nullptr);
-    EXPECT_EQ(log, (Log{"down 124", "up 164"}));
+    EXPECT_EQ(log, (CallLog{"down 124", "up 164"}));
 }
 
 TEST_F(EventDispatcherTest, MouseEventKindPicksTheCallback)
@@ -318,7 +318,7 @@ TEST_F(EventDispatcherTest, MouseEventKindPicksTheCallback)
             event.setMouseButton(EventMouse::kButtonLeft);
         dispatcher->dispatchEvent(&event, mainView);
     }
-    EXPECT_EQ(log, (Log{"down", "move", "up", "scroll", "double 0"}));
+    EXPECT_EQ(log, (CallLog{"down", "move", "up", "scroll", "double 0"}));
 }
 
 TEST_F(EventDispatcherTest, MouseCursorKeepsStartPreviousAndCurrentPoints)
@@ -349,19 +349,19 @@ TEST_F(EventDispatcherTest, SceneGraphListenersFollowDrawingOrderLatestFirst)
     Touch touch(mainView);
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&touch});
     // "back" (z -1) is drawn before the scene itself.
-    EXPECT_EQ(log, (Log{"front", "child", "middle", "scene", "back"}));
+    EXPECT_EQ(log, (CallLog{"front", "child", "middle", "scene", "back"}));
 
     // A new z order is honoured at the next dispatch.
     log.clear();
     back->setLocalZOrder(5);
     dispatchTouches(mainView, EventTouch::EventCode::ENDED, {&touch});
-    EXPECT_EQ(log, (Log{"back ended", "front ended", "child ended", "middle ended", "scene ended"}));
+    EXPECT_EQ(log, (CallLog{"back ended", "front ended", "child ended", "middle ended", "scene ended"}));
 
     // Global z order outranks the tree.
     log.clear();
     middle->setGlobalZOrder(10);
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&touch});
-    EXPECT_EQ(log, (Log{"middle", "back", "front", "child", "scene"}));
+    EXPECT_EQ(log, (CallLog{"middle", "back", "front", "child", "scene"}));
 }
 
 TEST_F(EventDispatcherTest, FixedListenersSurroundTheSceneGraphOnes)
@@ -378,7 +378,7 @@ TEST_F(EventDispatcherTest, FixedListenersSurroundTheSceneGraphOnes)
     }
     EventMouse event(EventMouse::MouseEventType::MOUSE_DOWN, mainView);
     dispatcher->dispatchEvent(&event, mainView);
-    EXPECT_EQ(log, (Log{"-3", "graph", "3"}));
+    EXPECT_EQ(log, (CallLog{"-3", "graph", "3"}));
 }
 
 TEST_F(EventDispatcherTest, SwallowedTouchGoesNoFurther)
@@ -396,7 +396,7 @@ TEST_F(EventDispatcherTest, SwallowedTouchGoesNoFurther)
     Touch first(mainView), second(mainView);
     // "above" swallows both; the group listener then gets none at all.
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&first, &second});
-    EXPECT_EQ(log, (Log{"above", "above"}));
+    EXPECT_EQ(log, (CallLog{"above", "above"}));
     EXPECT_TRUE(allAtOnceSaw.empty());
 }
 
@@ -434,7 +434,7 @@ TEST_F(EventDispatcherTest, OnlyClaimedTouchesAreFollowed)
     dispatchTouches(mainView, EventTouch::EventCode::ENDED, {&claimed, &ignored});
     // Once ended the touch is no longer claimed.
     dispatchTouches(mainView, EventTouch::EventCode::MOVED, {&claimed});
-    EXPECT_EQ(log, (Log{"moved", "ended"}));
+    EXPECT_EQ(log, (CallLog{"moved", "ended"}));
 }
 
 TEST_F(EventDispatcherTest, ListenerOfANodeOutsideTheRunningSceneIsNeverCalled)
@@ -461,7 +461,7 @@ TEST_F(EventDispatcherTest, WithoutRunningSceneOnlyFixedListenersHearTheMouse)
 
     EventMouse event(EventMouse::MouseEventType::MOUSE_DOWN, mainView);
     dispatcher->dispatchEvent(&event, mainView);
-    EXPECT_EQ(log, (Log{"fixed"}));
+    EXPECT_EQ(log, (CallLog{"fixed"}));
     scene->onExit();
 }
 
@@ -482,7 +482,7 @@ TEST_F(EventDispatcherTest, ListenersRemovedByAnEarlierCallbackAreSkipped)
 
     EventMouse event(EventMouse::MouseEventType::MOUSE_DOWN, mainView);
     dispatcher->dispatchEvent(&event, mainView);
-    EXPECT_EQ(log, (Log{"front"}));
+    EXPECT_EQ(log, (CallLog{"front"}));
 }
 
 TEST_F(EventDispatcherTest, TouchesReachOnlyNodesThatTheCameraSees)
@@ -502,7 +502,7 @@ TEST_F(EventDispatcherTest, TouchesReachOnlyNodesThatTheCameraSees)
 
     Touch touch(mainView);
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&touch});
-    EXPECT_EQ(log, (Log{"seen"}));
+    EXPECT_EQ(log, (CallLog{"seen"}));
     EXPECT_EQ(visiting, scene->getDefaultCamera());
     EXPECT_EQ(Camera::getVisitingCamera(mainView), nullptr);
 }
@@ -524,7 +524,7 @@ TEST_F(EventDispatcherTest, SceneGraphListenersOfAFurtherWindowUseItsScene)
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&touch});
     EXPECT_TRUE(log.empty());
     dispatchTouches(sub.view, EventTouch::EventCode::BEGAN, {&touch});
-    EXPECT_EQ(log, (Log{"sub node"}));
+    EXPECT_EQ(log, (CallLog{"sub node"}));
 
     scene->onExit();
     scene->release();
@@ -542,7 +542,7 @@ TEST_F(EventDispatcherTest, PausedNodeListenersWaitForResume)
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&touch});
     dispatcher->resumeEventListenersForTarget(node);
     dispatchTouches(mainView, EventTouch::EventCode::BEGAN, {&touch});
-    EXPECT_EQ(log, (Log{"node"}));
+    EXPECT_EQ(log, (CallLog{"node"}));
 }
 
 TEST_F(EventDispatcherTest, RemovingANodeTreeRemovesItsListeners)

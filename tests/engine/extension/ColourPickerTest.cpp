@@ -41,13 +41,13 @@ bool sameComponent(double actual, double expected)
     return (std::isnan(actual) && std::isnan(expected)) || std::fabs(actual - expected) < 1e-9;
 }
 
-using Log = std::vector<int>;
+using ValueLog = std::vector<int>;
 
 // Notes every event a control sends it.
 class Listener : public Ref {
 public:
     void changed(Ref*, int event) { log.push_back(event); }
-    Log log;
+    ValueLog log;
 };
 
 class ProbeHuePicker : public ControlHuePicker {
@@ -250,7 +250,7 @@ TEST_F(ColourPickerTest, TheRingTakesTouchesStrictlyBetweenItsRadiiAtEveryScale)
         EXPECT_TRUE(ring->checkSliderPosition(Vec2(-10 * k, -61 * k))) << at;
         EXPECT_NEAR(ring->getHue(), 90, 1e-3f) << at;
         expectAt(ring->getSlider()->getPosition(), Vec2(-10 * k, -70 * k), at);
-        EXPECT_EQ(listener.log, (Log{256, 256})) << at;
+        EXPECT_EQ(listener.log, (ValueLog{256, 256})) << at;
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(ColourPickerTest, TheSquareRunsFromFullSaturationAtTheLeftAndFromDarkAtTh
     EXPECT_FALSE(square->checkSliderPosition(Vec2(200, 70)));
     EXPECT_TRUE(square->checkSliderPosition(Vec2(140, 70)));
     EXPECT_TRUE(square->checkSliderPosition(Vec2(70, 70)));
-    EXPECT_EQ(listener.log, (Log{256, 256}));
+    EXPECT_EQ(listener.log, (ValueLog{256, 256}));
 }
 
 TEST_F(ColourPickerTest, SettingAColourMovesBothKnobsAndSendsNothing)
@@ -345,7 +345,7 @@ TEST_F(ColourPickerTest, MovingEitherKnobSendsOneValueChangedWithTheNewColour)
 
     // The ring right of its middle (128 - 10 + 70, 128): cyan.
     EXPECT_TRUE(picker->getHuePicker()->onTouchBegan(touchAt(Vec2(188, 128)), nullptr));
-    EXPECT_EQ(listener.log, Log{256});
+    EXPECT_EQ(listener.log, ValueLog{256});
     for (const Color3B& shown : {picker->getColor(), picker->getColourPicker()->getBackground()->getColor()}) {
         EXPECT_EQ(shown.r, 0);
         EXPECT_NEAR(shown.g, 255, 1);
@@ -354,7 +354,7 @@ TEST_F(ColourPickerTest, MovingEitherKnobSendsOneValueChangedWithTheNewColour)
 
     // The square's middle: half saturated, half bright.
     EXPECT_TRUE(picker->getColourPicker()->onTouchBegan(touchAt(Vec2(128, 138)), nullptr));
-    EXPECT_EQ(listener.log, (Log{256, 256}));
+    EXPECT_EQ(listener.log, (ValueLog{256, 256}));
     const Color3B colour = picker->getColor();
     EXPECT_NEAR(colour.r, 63, 1);
     EXPECT_NEAR(colour.g, 127, 1);

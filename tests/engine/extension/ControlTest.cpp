@@ -17,13 +17,13 @@ using engine::extension::controlHandler;
 
 namespace {
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 // A target whose handlers write "name event" into a shared log and may run
 // something more.
 class Recorder : public Ref {
 public:
-    Recorder(const std::string& name, Log* log) : m_name(name), m_log(log) {}
+    Recorder(const std::string& name, CallLog* log) : m_name(name), m_log(log) {}
 
     void first(Ref*, int event) { note("first", event); }
     void second(Ref*, int event) { note("second", event); }
@@ -39,7 +39,7 @@ private:
     }
 
     std::string m_name;
-    Log* m_log;
+    CallLog* m_log;
 };
 
 class ControlTest : public EngineTest {
@@ -51,7 +51,7 @@ protected:
         GLProgramCache::destroyInstance();
     }
 
-    Log log;
+    CallLog log;
     Recorder a{"a", &log};
     Recorder b{"b", &log};
 };
@@ -88,7 +88,7 @@ TEST_F(ControlTest, EventsReachTheirTargetsBitByBitInTheOrderOfRegistration)
     control->addTargetWithActionForControlEvents(&a, controlHandler(&Recorder::second), 1 << 0);
 
     control->sendActionsForControlEvents((1 << 8) | (1 << 2) | (1 << 0) | (1 << 5));
-    EXPECT_EQ(log, (Log{"a.second 1", "a.first 4", "b.first 256", "a.first 256"}));
+    EXPECT_EQ(log, (CallLog{"a.second 1", "a.first 4", "b.first 256", "a.first 256"}));
 }
 
 TEST_F(ControlTest, RemovingMatchesByTargetByHandlerOrClearsTheBit)
@@ -97,7 +97,7 @@ TEST_F(ControlTest, RemovingMatchesByTargetByHandlerOrClearsTheBit)
         const char* name;
         Recorder* target;
         bool byHandler;
-        Log left;
+        CallLog left;
     };
     const Case cases[] = {
         {"target a", &a, false, {"b.first 256"}},
@@ -119,7 +119,7 @@ TEST_F(ControlTest, RemovingMatchesByTargetByHandlerOrClearsTheBit)
         // Other bits keep their registrations.
         log.clear();
         control->sendActionsForControlEvents(1 << 1);
-        EXPECT_EQ(log, Log{"a.first 2"}) << test.name;
+        EXPECT_EQ(log, CallLog{"a.first 2"}) << test.name;
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(ControlTest, AHandlerMayChangeTheRegistrationsOrLetTheControlGo)
     };
     control->sendActionsForControlEvents(1 << 8);
     // Those registered when the event went out all hear it.
-    EXPECT_EQ(log, (Log{"a.first 256", "b.first 256"}));
+    EXPECT_EQ(log, (CallLog{"a.first 256", "b.first 256"}));
 }
 
 TEST_F(ControlTest, TouchesAreLocatedInTheControlAndItsBox)

@@ -23,11 +23,11 @@ using engine::experimental::FrameBuffer;
 using engine::experimental::RenderTarget;
 using engine::experimental::RenderTargetDepthStencil;
 using engine::experimental::RenderTargetRenderBuffer;
-using Pixel = std::array<unsigned char, 4>;
+using RgbaBytes = std::array<unsigned char, 4>;
 
-Pixel pixelAt(int x, int y)
+RgbaBytes pixelAt(int x, int y)
 {
-    Pixel pixel{};
+    RgbaBytes pixel{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return pixel;
 }
@@ -114,15 +114,15 @@ TEST_F(FrameBufferTest, ClearingAllReachesTheWindowAndRestoresTheBinding)
     clearTo(0, 0, 1);
     FrameBuffer::clearAllFBOs(fakeView(0));
     EXPECT_EQ(boundFrameBuffer(), offscreen.frameBuffer);
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{0, 0, 255, 255}));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_EQ(pixelAt(10, 10), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(10, 10), (RgbaBytes{0, 255, 0, 255}));
 
     // A view without frame buffers clears nothing.
     clearTo(1, 0, 0);
     FrameBuffer::clearAllFBOs(fakeView(1));
-    EXPECT_EQ(pixelAt(10, 10), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(10, 10), (RgbaBytes{255, 0, 0, 255}));
 }
 
 TEST_F(FrameBufferTest, DepthAndStencilAreClearedToTheirValues)
@@ -156,9 +156,9 @@ TEST_F(FrameBufferTest, DefaultMadeWhileAnObjectIsBoundStandsForIt)
     clearTo(0, 0, 1);
     FrameBuffer::clearAllFBOs(fakeView(0));
     EXPECT_EQ(boundFrameBuffer(), 0u);
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{0, 0, 255, 255}));
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen.frameBuffer);
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{255, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{255, 255, 0, 255}));
 }
 
 TEST_F(FrameBufferTest, DestroyedFrameBufferLeavesItsView)
@@ -171,12 +171,12 @@ TEST_F(FrameBufferTest, DestroyedFrameBufferLeavesItsView)
 
     clearTo(1, 0, 0);
     FrameBuffer::clearAllFBOs(fakeView(0));
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{255, 0, 0, 255}));
 
     FrameBuffer* second = holdDefault(fakeView(0));
     EXPECT_EQ(second->getClearColor(), Color4F(0, 0, 0, 1));
     FrameBuffer::clearAllFBOs(fakeView(0));
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{0, 0, 0, 255}));
 }
 
 GLuint attachedName(GLenum attachment)
@@ -205,14 +205,14 @@ TEST_F(FrameBufferTest, AFrameBufferOfItsOwnIsClearedIntoItsTargets)
     clearTo(0, 1, 0);
     frameBuffer->clearFBO();
     EXPECT_EQ(boundFrameBuffer(), 0u);
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{0, 255, 0, 255}));
 
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->getFBO());
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     EXPECT_EQ(attachedName(GL_COLOR_ATTACHMENT0), frameBuffer->getRenderTarget()->getBuffer());
     EXPECT_EQ(attachedName(GL_DEPTH_ATTACHMENT), frameBuffer->getDepthStencilTarget()->getBuffer());
     EXPECT_EQ(attachedName(GL_STENCIL_ATTACHMENT), frameBuffer->getDepthStencilTarget()->getBuffer());
-    EXPECT_EQ(pixelAt(4, 4), (Pixel{255, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(4, 4), (RgbaBytes{255, 0, 255, 255}));
     float depth = 0;
     glReadPixels(3, 3, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_NEAR(depth, 0.25f, 1e-4);
@@ -244,7 +244,7 @@ TEST_F(FrameBufferTest, AChangedTargetIsAttachedAtTheNextBindingOnly)
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->getFBO());
     EXPECT_EQ(attachedName(GL_COLOR_ATTACHMENT0), second->getTexture()->getName());
     // What was cleared is in the texture.
-    EXPECT_EQ(pixelAt(1, 1), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(1, 1), (RgbaBytes{0, 0, 255, 255}));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -290,7 +290,7 @@ TEST_F(FrameBufferTest, AFrameBufferOfItsOwnGivesUpWhatItHeldWhenItGoes)
     // No longer among the view's frame buffers.
     clearTo(0, 1, 0);
     FrameBuffer::clearAllFBOs(fakeView(0));
-    EXPECT_EQ(pixelAt(2, 2), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(2, 2), (RgbaBytes{0, 255, 0, 255}));
     colour->release();
 }
 

@@ -1,9 +1,8 @@
 #include "engine/core/Configuration.h"
 #include "RendererFixture.h"
 
+#include "DriverFunction.h"
 #include "engine/core/EventDispatcher.h"
-
-#include <dlfcn.h>
 
 #include <cmath>
 
@@ -17,12 +16,6 @@ using namespace engine;
 namespace {
 int s_uniform4fCalls = 0;
 int s_uniform4fvCalls = 0;
-
-template <class Function>
-Function driverFunction(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
 }  // namespace
 
 extern "C" void glUniform4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d)

@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "support/GLWindows.h"
 
+#include "DriverFunction.h"
 #include "support/FakeGLView.h"
 
 #include "engine/director/Director.h"
@@ -8,7 +9,6 @@
 #include "engine/renderer/StateBlock.h"
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <iterator>
@@ -19,12 +19,6 @@
 // recorded, then passed on to the driver.
 namespace {
 std::vector<std::string> g_attribCalls;
-
-template <class Function>
-Function driverFunction(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
 }  // namespace
 
 extern "C" void glEnableVertexAttribArray(GLuint index)

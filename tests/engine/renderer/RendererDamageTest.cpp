@@ -22,7 +22,7 @@ using namespace engine;
 // Translucent shapes over an opaque background that covers the window, so
 // that every redrawn box blends over what lies under it; the second one
 // inside a group, the last ones inside a clip of the whole window.
-struct Scene {
+struct DamageScene {
     Quad background = makeQuad(0, 0, 64, 64, Color4B(40, 40, 40, 255));
     Quad red = makeQuad(4, 4, 12, 12, Color4B(255, 0, 0, 128));
     Quad green = makeQuad(40, 40, 12, 12, Color4B(0, 255, 0, 128));
@@ -36,7 +36,7 @@ struct Scene {
 
 class RendererDamageTest : public RendererTest {
 protected:
-    void queue(Scene& scene)
+    void queue(DamageScene& scene)
     {
         initQuad(background, scene.background);
         initQuad(red, scene.red);
@@ -81,7 +81,7 @@ protected:
         renderer->addCommand(&endClip);
     }
 
-    bool frame(Scene& scene)
+    bool frame(DamageScene& scene)
     {
         renderer->beginFrame(true);
         queue(scene);
@@ -120,24 +120,24 @@ protected:
 
 struct Change {
     const char* name;
-    std::function<void(Scene&)> apply;
+    std::function<void(DamageScene&)> apply;
 };
 
 TEST_F(RendererDamageTest, APartlyRedrawnFrameEqualsTheWholeFrame)
 {
     const Change changes[] = {
-        {"a shape moved", [](Scene& s) { s.green = makeQuad(44, 30, 12, 12, Color4B(0, 255, 0, 128)); }},
+        {"a shape moved", [](DamageScene& s) { s.green = makeQuad(44, 30, 12, 12, Color4B(0, 255, 0, 128)); }},
         {"a shape inside a group changed colour",
-         [](Scene& s) { s.green = makeQuad(40, 40, 12, 12, Color4B(0, 0, 255, 200)); }},
-        {"an overlapping shape went", [](Scene& s) { s.withBlue = false; }},
-        {"an overlapping shape went under the background", [](Scene& s) { s.blueFirst = true; }},
-        {"a shape under the clip changed", [](Scene& s) { s.red = makeQuad(4, 4, 12, 12, Color4B(9, 9, 9, 90)); }},
-        {"a clipped shape moved", [](Scene& s) { s.clipped = makeQuad(20, 20, 6, 6, Color4B(255, 255, 0, 200)); }},
+         [](DamageScene& s) { s.green = makeQuad(40, 40, 12, 12, Color4B(0, 0, 255, 200)); }},
+        {"an overlapping shape went", [](DamageScene& s) { s.withBlue = false; }},
+        {"an overlapping shape went under the background", [](DamageScene& s) { s.blueFirst = true; }},
+        {"a shape under the clip changed", [](DamageScene& s) { s.red = makeQuad(4, 4, 12, 12, Color4B(9, 9, 9, 90)); }},
+        {"a clipped shape moved", [](DamageScene& s) { s.clipped = makeQuad(20, 20, 6, 6, Color4B(255, 255, 0, 200)); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         renderer->forgetLastFrame();
-        Scene scene;
+        DamageScene scene;
         ASSERT_TRUE(frame(scene));
         change.apply(scene);
         glClearColor(1, 0, 0, 1);
@@ -159,7 +159,7 @@ TEST_F(RendererDamageTest, APartlyRedrawnFrameEqualsTheWholeFrame)
 // that did not change leaves the window's picture as it was.
 TEST_F(RendererDamageTest, TheWindowShowsTheWholePictureAfterAFrameDrawnInPart)
 {
-    Scene scene;
+    DamageScene scene;
     ASSERT_TRUE(frame(scene));
     const std::vector<unsigned char> first = window();
     scene.red = makeQuad(4, 4, 12, 12, Color4B(255, 0, 0, 129));
@@ -217,15 +217,15 @@ TEST_F(RendererDamageTest, OnlyAWindowThatKeepsItsFramesIsGivenJustTheChangedBox
 // colour are drawn whole.
 TEST_F(RendererDamageTest, AForgottenFrameOrANewClearColourIsDrawnWhole)
 {
-    const std::vector<std::function<void(Scene&)>> wholeChanges = {
-        [this](Scene&) { renderer->forgetLastFrame(); },
-        [this](Scene&) { renderer->setClearColor(Color4F(0, 0, 1, 1)); },
+    const std::vector<std::function<void(DamageScene&)>> wholeChanges = {
+        [this](DamageScene&) { renderer->forgetLastFrame(); },
+        [this](DamageScene&) { renderer->setClearColor(Color4F(0, 0, 1, 1)); },
     };
     for (size_t i = 0; i < wholeChanges.size(); ++i) {
         SCOPED_TRACE(i);
         renderer->setClearColor(Color4F(0, 0, 0, 1));
         renderer->forgetLastFrame();
-        Scene scene;
+        DamageScene scene;
         ASSERT_TRUE(frame(scene));
         wholeChanges[i](scene);
         ASSERT_TRUE(frame(scene));

@@ -71,7 +71,7 @@ protected:
     }
 };
 
-struct Change {
+struct FrameChange {
     const char* name;
     std::function<void(Content&, Renderer&)> apply;
     bool drawn;
@@ -82,7 +82,7 @@ struct Change {
 TEST_F(RendererFrameTest, OnlyAFrameThatDiffersFromTheLastDrawnOneIsSubmitted)
 {
     const unsigned char grey[4] = {128, 128, 128, 255};
-    const Change changes[] = {
+    const FrameChange changes[] = {
         {"nothing", [](Content&, Renderer&) {}, false},
         {"a vertex colour", [](Content& c, Renderer&) { c.right.tl.colors = Color4B(255, 255, 254, 255); }, true},
         {"a vertex position", [](Content& c, Renderer&) { c.right.br.vertices.x = 63; }, true},
@@ -95,7 +95,7 @@ TEST_F(RendererFrameTest, OnlyAFrameThatDiffersFromTheLastDrawnOneIsSubmitted)
         {"the transform", [](Content& c, Renderer&) { c.transform.m[12] = 1; }, true},
         {"the clear colour", [](Content&, Renderer& r) { r.setClearColor(Color4F(0, 0, 0.5f, 1)); }, true},
     };
-    for (const Change& change : changes) {
+    for (const FrameChange& change : changes) {
         SCOPED_TRACE(change.name);
         Content content;
         content.texture->setAntiAliasTexParameters();

@@ -19,11 +19,11 @@ using engine::ClippingNode;
 using engine::Color4B;
 using engine::Color4F;
 using engine::Vec2;
-using Pixel = std::array<unsigned char, 4>;
+using RgbaBytes = std::array<unsigned char, 4>;
 
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
+const RgbaBytes kBlack{0, 0, 0, 255};
+const RgbaBytes kRed{255, 0, 0, 255};
+const RgbaBytes kBlue{0, 0, 255, 255};
 
 engine::DrawNode* stencilRect(float x, float y, float right, float top)
 {
@@ -47,9 +47,9 @@ engine::Scene* nestedClipping(engine::GLView* view, engine::DrawNode* outerStenc
     return scene;
 }
 
-Pixel pixelAt(int x, int y)
+RgbaBytes pixelAt(int x, int y)
 {
-    Pixel pixel{};
+    RgbaBytes pixel{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return pixel;
 }
@@ -69,7 +69,7 @@ protected:
 
     // The quarters of the view's finished frame, read before it is shown:
     // upper left, upper right, lower left, lower right.
-    void readQuarters(engine::GLView* view, std::vector<Pixel>* quarters)
+    void readQuarters(engine::GLView* view, std::vector<RgbaBytes>* quarters)
     {
         director->getEventDispatcher()->addCustomEventListener(
             view, "director_after_draw", [quarters](engine::EventCustom*) {
@@ -95,14 +95,14 @@ TEST_F(ClippingNodeWindowsTest, EachWindowClipsInItsOwnStencilBuffer)
         nestedClipping(further->getGLView(), stencilRect(0, 32, 64, 64), stencilRect(32, 0, 64, 64), true));
     // Only a window on the screen draws.
     further->show();
-    std::vector<Pixel> mainQuarters, furtherQuarters;
+    std::vector<RgbaBytes> mainQuarters, furtherQuarters;
     readQuarters(mainView, &mainQuarters);
     readQuarters(further->getGLView(), &furtherQuarters);
 
     for (int frame = 0; frame < 2; ++frame) {
         director->mainLoop();
-        EXPECT_EQ(mainQuarters, (std::vector<Pixel>{kRed, kBlack, kBlue, kBlack})) << frame;
-        EXPECT_EQ(furtherQuarters, (std::vector<Pixel>{kBlack, kBlack, kBlue, kRed})) << frame;
+        EXPECT_EQ(mainQuarters, (std::vector<RgbaBytes>{kRed, kBlack, kBlue, kBlack})) << frame;
+        EXPECT_EQ(furtherQuarters, (std::vector<RgbaBytes>{kBlack, kBlack, kBlue, kRed})) << frame;
     }
 }
 

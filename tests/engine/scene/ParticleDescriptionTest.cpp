@@ -1,3 +1,4 @@
+#include "PropertyList.h"
 #include "engine/renderer/TextureFixture.h"
 
 #include "engine/core/Base64.h"
@@ -16,14 +17,6 @@ using namespace engine;
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
-
-std::string plist(const Entries& entries)
-{
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
-    for (const auto& [key, value] : entries)
-        text += "<key>" + key + "</key><string>" + value + "</string>";
-    return text + "</dict></plist>";
-}
 
 // A 2 x 1 PNG: green, then blue.
 std::string pngFile()

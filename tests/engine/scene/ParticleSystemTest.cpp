@@ -1,3 +1,4 @@
+#include "PropertyList.h"
 #include "engine/director/EngineFixture.h"
 
 #include "engine/scene/ParticleSystem.h"
@@ -35,15 +36,6 @@ public:
         return emitter;
     }
 };
-
-// A property list of the pairs; numbers and texts as <string> or <real>.
-std::string plist(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
-    for (const auto& [key, value] : entries)
-        text += "<key>" + key + "</key><string>" + value + "</string>";
-    return text + "</dict></plist>";
-}
 
 class ParticleSystemTest : public EngineTest {
 protected:

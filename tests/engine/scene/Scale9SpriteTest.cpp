@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-void expectRect(const Rect& actual, float x, float y, float width, float height)
+void expectRectNear(const Rect& actual, float x, float y, float width, float height)
 {
     EXPECT_NEAR(actual.origin.x, x, 1e-4);
     EXPECT_NEAR(actual.origin.y, y, 1e-4);
@@ -46,7 +46,7 @@ protected:
 TEST_F(Scale9SpriteTest, ZeroInsetsLeaveAThirdOfEachSide)
 {
     Scale9Sprite* sprite = ninePatch(Rect(0, 0, 30, 30), Rect::ZERO);
-    expectRect(sprite->getCenterRect(), 10, 10, 10, 10);
+    expectRectNear(sprite->getCenterRect(), 10, 10, 10, 10);
     EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
     EXPECT_FLOAT_EQ(sprite->getInsetLeft(), 10);
     EXPECT_FLOAT_EQ(sprite->getInsetBottom(), 10);
@@ -56,13 +56,13 @@ TEST_F(Scale9SpriteTest, ZeroInsetsLeaveAThirdOfEachSide)
 TEST_F(Scale9SpriteTest, InsetsBeyondTheFrameAreReset)
 {
     Scale9Sprite* sprite = ninePatch(Rect(0, 0, 30, 30), Rect(5, 5, 100, 100));
-    expectRect(sprite->getCapInsets(), 5, 5, 1, 1);
-    expectRect(sprite->getCenterRect(), 5, 5, 1, 1);
+    expectRectNear(sprite->getCapInsets(), 5, 5, 1, 1);
+    expectRectNear(sprite->getCenterRect(), 5, 5, 1, 1);
     EXPECT_FLOAT_EQ(sprite->getInsetRight(), 24);
     EXPECT_FLOAT_EQ(sprite->getInsetBottom(), 24);
 
     sprite->setCapInsets(Rect(40, 50, 10, 10));
-    expectRect(sprite->getCapInsets(), 0, 0, 10, 10);
+    expectRectNear(sprite->getCapInsets(), 0, 0, 10, 10);
 }
 
 TEST_F(Scale9SpriteTest, PreferredSizeStretchesTheMiddleOnly)
@@ -85,7 +85,7 @@ TEST_F(Scale9SpriteTest, SimpleRenderingAndBackKeepTheBorderWidths)
     EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
     sprite->setScale9Enabled(Scale9Sprite::RenderingType::SLICE);
     EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
-    expectRect(sprite->getCenterRect(), 4, 6, 20, 15);
+    expectRectNear(sprite->getCenterRect(), 4, 6, 20, 15);
 
     // Without slicing nothing stretches: the picture keeps its size.
     sprite->setNineSliceMode(false);
@@ -93,7 +93,7 @@ TEST_F(Scale9SpriteTest, SimpleRenderingAndBackKeepTheBorderWidths)
     EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
     EXPECT_NEAR(sprite->getQuad().bl.vertices.x, 15, 1e-4);
     sprite->setNineSliceMode(true);
-    expectRect(sprite->getCenterRect(), 4, 6, 20, 15);
+    expectRectNear(sprite->getCenterRect(), 4, 6, 20, 15);
 }
 
 TEST_F(Scale9SpriteTest, TrimmedFramesKeepTheCornersOfTheUntrimmedPicture)
@@ -101,10 +101,10 @@ TEST_F(Scale9SpriteTest, TrimmedFramesKeepTheCornersOfTheUntrimmedPicture)
     // 20 x 20 cut from a 30 x 30 picture, 2 right of and 1 above its centre:
     // the texture rectangle starts 7 from the left and 4 from the top.
     Scale9Sprite* sprite = ninePatch(Rect(0, 0, 20, 20), Rect(10, 10, 10, 10), Vec2(2, 1), Size(30, 30));
-    expectRect(sprite->getCenterRect(), 3, 6, 10, 10);
+    expectRectNear(sprite->getCenterRect(), 3, 6, 10, 10);
     // Insets reaching outside the texture rectangle are cut at its edges.
     sprite->setCapInsets(Rect(2, 2, 26, 26));
-    expectRect(sprite->getCenterRect(), 0, 0, 20, 20);
+    expectRectNear(sprite->getCenterRect(), 0, 0, 20, 20);
     EXPECT_FLOAT_EQ(sprite->getInsetLeft(), 2);
     EXPECT_FLOAT_EQ(sprite->getInsetRight(), 2);
 }
@@ -135,8 +135,8 @@ TEST_F(Scale9SpriteTest, ATexturesOwnNinePatchInsetsWin)
     Scale9Sprite* sprite = ninePatch(Rect(0, 0, 12, 12), Rect(1, 1, 1, 1));
     EXPECT_TRUE(sprite->isPatch9());
     // The marker border is left out of the picture.
-    expectRect(sprite->getTextureRect(), 1.3f, 1.3f, 10, 10);
-    expectRect(sprite->getCapInsets(), 3, 3, 4, 4);
+    expectRectNear(sprite->getTextureRect(), 1.3f, 1.3f, 10, 10);
+    expectRectNear(sprite->getCapInsets(), 3, 3, 4, 4);
 }
 
 TEST_F(Scale9SpriteTest, AnUnknownFrameNameGivesNullAndALogLine)
@@ -157,7 +157,7 @@ TEST_F(Scale9SpriteTest, ACopyLooksTheSame)
     Scale9Sprite* copy = Scale9Sprite::create();
     original->copyTo(copy);
     EXPECT_EQ(copy->getSpriteFrame(), frame);
-    expectRect(copy->getCenterRect(), 4, 6, 20, 15);
+    expectRectNear(copy->getCenterRect(), 4, 6, 20, 15);
     EXPECT_EQ(copy->getContentSize(), Size(80, 50));
     EXPECT_EQ(copy->getPosition(), Vec2(7, 9));
     EXPECT_EQ(copy->getColor(), Color3B(10, 20, 30));

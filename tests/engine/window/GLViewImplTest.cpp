@@ -31,6 +31,28 @@ std::string describe(const char* what, int button, float x, float y)
 
 } // namespace
 
+// A case of another fixture (GL windows on the program's shared X server)
+// can leave the window layer connected there.
+TEST(NativeViewFixtureTest, TheViewsGoOnTheTestsOwnServerWhereverTheLayerWasLeft)
+{
+    ASSERT_TRUE(wndInit());
+    struct Case : NativeViewTest {
+        void TestBody() override
+        {
+            ASSERT_NE(createView(64, 64), nullptr);
+            EXPECT_STREQ(DisplayString(wndGetNativeDisplay()), server.display().c_str());
+        }
+        void run()
+        {
+            SetUp();
+            if (!HasFatalFailure())
+                TestBody();
+            TearDown();
+        }
+    } fixture;
+    fixture.run();
+}
+
 TEST_F(NativeViewTest, HitTestMakesCaptionBandAndResizeBorders)
 {
     GLViewImpl* view = createView(1000, 700);

@@ -12,6 +12,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/window/GLViewImpl.h"
+#include "engine/window/GLViewLayer.h"
 #include "support/GLContextObjects.h"
 #include "support/TempHome.h"
 
@@ -31,6 +32,10 @@ protected:
         // that case's server, not on this one.
         wndTerminate();
         ASSERT_EQ(chmod(runtimeFolder.path().c_str(), 0700), 0);
+        // The views' layer connects afresh, to this server: a case of
+        // another fixture may have left it connected to the program's
+        // shared one, where the test's client would not find the windows.
+        engine::GLViewLayer::stop();
         director = engine::Director::getInstance();
     }
 

@@ -1,20 +1,10 @@
+#include "CountingDelegate.h"
 #include "FakeKitWindow.h"
 #include "FloaterUiFixture.h"
 
-#include "floater/ui/BorderDelegate.h"
 #include "floater/ui/BorderDialog.h"
 
 using namespace floater::kit;
-
-namespace {
-
-class CountingDelegate : public BorderDelegate {
-public:
-    void onBorderHovered() override { ++hovered; }
-    int hovered = 0;
-};
-
-}  // namespace
 
 TEST_F(FloaterUiTest, TheStripSticksTwoPixelsOutOfTheEdgeOfItsSide)
 {

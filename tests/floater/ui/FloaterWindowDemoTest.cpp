@@ -1,8 +1,9 @@
 // GoogleTest and the fixtures before Xlib, whose macros clash with them.
+#include "CountingDelegate.h"
 #include "FloaterUiFixture.h"
+#include "QuoteListFactory.h"
 
 #include "engine/window/layer/LayerFixture.h"
-#include "floater/ui/BorderDelegate.h"
 #include "floater/ui/BorderDialog.h"
 #include "floater/ui/CQuotesUI.h"
 #include "floater/ui/MainFrame.h"
@@ -16,24 +17,6 @@
 using namespace floater::kit;
 
 namespace {
-
-class QuoteListFactory : public ControlFactory {
-public:
-    explicit QuoteListFactory(PaintManager* manager) : m_manager(manager) {}
-    Control* createControl(const std::string& tag) override
-    {
-        return tag == "QuoteList" ? new CQuotesUI(m_manager) : nullptr;
-    }
-
-private:
-    PaintManager* m_manager;
-};
-
-class CountingDelegate : public BorderDelegate {
-public:
-    void onBorderHovered() override { ++hovered; }
-    int hovered = 0;
-};
 
 // The floater's windows on an X server of the test's own, 1920 pixels wide,
 // without a window manager.
@@ -268,7 +251,8 @@ TEST_F(FloaterWindowDemoTest, TheMainWindowDragsToTheLeftEdgeAndHidesIntoAStripI
     for (const auto& [value, property] : {std::pair{40, 0x66666666u}, {100, 0xFFFFFFFFu}, {41, 0x68686868u}}) {
         slider->setValue(value);
         manager.sendNotify(slider, "valuechanged", value);
-        EXPECT_TRUE(pumpUntil([&] { return opacity() == property; })) << value;
+        const unsigned wanted = property; // a lambda cannot capture a structured binding before C++20
+        EXPECT_TRUE(pumpUntil([&] { return opacity() == wanted; })) << value;
     }
     manager.sendNotify(manager.findControl("returnbtn"), "click");
 

@@ -1,4 +1,5 @@
 #include "FloaterUiFixture.h"
+#include "QuoteListFactory.h"
 
 #include "floater/ui/ButtonUI.h"
 #include "floater/ui/CQuotesUI.h"
@@ -10,19 +11,6 @@
 using namespace floater::kit;
 
 namespace {
-
-// Makes the floater's list for the tag "QuoteList", as the main window does.
-class QuoteListFactory : public ControlFactory {
-public:
-    explicit QuoteListFactory(PaintManager* manager) : m_manager(manager) {}
-    Control* createControl(const std::string& tag) override
-    {
-        return tag == "QuoteList" ? new CQuotesUI(m_manager) : nullptr;
-    }
-
-private:
-    PaintManager* m_manager;
-};
 
 // What the kit notified, "type name" per line.
 class Recorder : public NotifyReceiver {

@@ -15,6 +15,7 @@ class Mat4;
 class Sprite;
 }  // namespace engine
 class CCmdPacket;
+class ShapeGathering;
 class DrawingKLine;
 struct DrawingToolRecord;
 
@@ -47,6 +48,20 @@ public:
     virtual bool init() { return true; }
     // GL drawing inside the view's draw pass; each tool draws itself.
     virtual void draw(const engine::Mat4& /*transform*/) {}
+
+    // While one lives, the tools' lines and fills gather and are drawn
+    // together when it goes (a view's draw pass of its tools); without one
+    // each is drawn at once.
+    class GatheredPass {
+    public:
+        GatheredPass();
+        ~GatheredPass();
+        GatheredPass(const GatheredPass&) = delete;
+        GatheredPass& operator=(const GatheredPass&) = delete;
+
+    private:
+        ShapeGathering* m_outer;
+    };
 
     // ---- points and placing
 
@@ -253,6 +268,11 @@ protected:
     static void endFill();
     // A line in a colour and GL width of its own.
     static void strokeLine(const engine::Vec2& a, const engine::Vec2& b, const engine::Color4F& colour, float width);
+    static void strokePolyline(const engine::Vec2* points, int count, bool closed, const engine::Color4F& colour,
+                               float width);
+    // Draws the lines and fills gathered so far and sets the GL state the
+    // tool asked for: before a tool draws through DrawPrimitives itself.
+    static void drawDirectly();
 
     std::vector<DrawingCtrlPoint> m_points;
     // Index into m_points, -1 for none.
@@ -265,7 +285,7 @@ private:
     // and a tool that is not selected lets go of its point. Whether one was
     // grabbed.
     bool grabPoint(int index);
-    void applyStrokeStyle() const;
+    float strokeWidth() const;
     // Every point's sprite in the frame, shown with the handle unless
     // locked.
     void showPoints(const char* frameName);

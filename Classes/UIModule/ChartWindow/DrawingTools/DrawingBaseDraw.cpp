@@ -1,7 +1,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingBase.h"
 
 #include "Classes/Common/UIScale.h"
-#include "Classes/UIModule/ChartWindow/LineDrawing.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "engine/renderer/DrawPrimitives.h"
 
 using namespace engine;
@@ -10,44 +10,101 @@ namespace {
 
 constexpr unsigned int kFilledCircleSegments = 50;
 
+// The gathering of the pass under way, if any; outside a pass each shape
+// and state goes through the immediate one and is drawn at once.
+ShapeGathering* s_pass = nullptr;
+
+ShapeGathering& immediate()
+{
+    static ShapeGathering gathering;
+    return gathering;
+}
+
+ShapeGathering& shapes()
+{
+    return s_pass != nullptr ? *s_pass : immediate();
+}
+
+void drawnUnlessGathered()
+{
+    if (s_pass == nullptr)
+        immediate().flush();
+}
+
 }  // namespace
+
+DrawingBase::GatheredPass::GatheredPass() : m_outer(s_pass)
+{
+    if (m_outer != nullptr)
+        m_outer->flush();
+    s_pass = new ShapeGathering;
+}
+
+DrawingBase::GatheredPass::~GatheredPass()
+{
+    s_pass->flush();
+    delete s_pass;
+    s_pass = m_outer;
+}
+
+void DrawingBase::drawDirectly()
+{
+    shapes().flush();
+}
 
 void DrawingBase::beginDraw()
 {
-    beginLineDrawing();
+    ShapeGathering& gathering = shapes();
+    gathering.setBlending(true);
+    gathering.setPointSmooth(true);
+    gathering.setLineSmooth(true);
+    drawnUnlessGathered();
 }
 
 void DrawingBase::endDraw()
 {
-    endLineDrawing();
+    ShapeGathering& gathering = shapes();
+    gathering.setPointSmooth(false);
+    gathering.setLineSmooth(false);
+    gathering.setBlending(false);
+    drawnUnlessGathered();
 }
 
-void DrawingBase::applyStrokeStyle() const
+void DrawingBase::beginFill()
 {
-    DrawPrimitives::setDrawColor4F(m_colour.r, m_colour.g, m_colour.b, m_colour.a);
-    DrawPrimitives::setLineWidth(m_lineWidth * Quorvan::UIScale);
+    shapes().setBlending(true);
+    drawnUnlessGathered();
+}
+
+void DrawingBase::endFill()
+{
+    shapes().setBlending(false);
+    drawnUnlessGathered();
+}
+
+float DrawingBase::strokeWidth() const
+{
+    return m_lineWidth * Quorvan::UIScale;
 }
 
 void DrawingBase::drawLine(const Vec2& a, const Vec2& b) const
 {
-    applyStrokeStyle();
-    DrawPrimitives::drawLine(a, b);
+    strokeLine(a, b, m_colour, strokeWidth());
 }
 
 void DrawingBase::drawPolyline(const Vec2* points, int count, bool closed) const
 {
-    if (points == nullptr || count < 2)
-        return;
-    applyStrokeStyle();
-    DrawPrimitives::drawPoly(points, unsigned(count), closed);
+    strokePolyline(points, count, closed, m_colour, strokeWidth());
 }
 
 void DrawingBase::drawLines(const Vec2* points, int count) const
 {
     if (points == nullptr || count < 2)
         return;
-    applyStrokeStyle();
-    DrawPrimitives::drawLines(points, unsigned(count));
+    ShapeGathering& gathering = shapes();
+    gathering.setLineWidth(strokeWidth());
+    gathering.addLines(points, size_t(count), m_colour);
+    drawnUnlessGathered();
 }
 
 void DrawingBase::drawCircleOutline(const Vec2& centre, float radius, float angle, int segments, bool lineToCentre,
@@ -55,46 +112,54 @@ void DrawingBase::drawCircleOutline(const Vec2& centre, float radius, float angl
 {
     if (segments <= 0)
         return;
-    applyStrokeStyle();
-    DrawPrimitives::drawCircle(centre, radius, angle, unsigned(segments), lineToCentre, scaleX, scaleY);
+    const std::vector<Vec2> points =
+        DrawPrimitives::circlePoints(centre, radius, angle, unsigned(segments), scaleX, scaleY);
+    strokePolyline(points.data(), lineToCentre ? segments + 2 : segments + 1, false, m_colour, strokeWidth());
 }
 
 void DrawingBase::fillTriangles(const Vec2* points, int count, const Color4F& colour)
 {
-    if (points != nullptr && count >= 3)
-        DrawPrimitives::drawTriangles(points, unsigned(count), colour);
+    if (points == nullptr || count < 3)
+        return;
+    shapes().addTriangles(points, size_t(count), colour);
+    drawnUnlessGathered();
 }
 
 void DrawingBase::fillPolygon(const Vec2* points, int count, const Color4F& colour)
 {
-    if (points != nullptr && count >= 3)
-        DrawPrimitives::drawSolidPoly(points, unsigned(count), colour);
+    if (points == nullptr || count < 3)
+        return;
+    shapes().addFan(points, size_t(count), colour);
+    drawnUnlessGathered();
 }
 
 void DrawingBase::fillRect(const Vec2& a, const Vec2& b, const Color4F& colour)
 {
-    DrawPrimitives::drawSolidRect(a, b, colour);
+    const Vec2 corners[] = {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)};
+    fillPolygon(corners, 4, colour);
 }
 
 void DrawingBase::fillCircle(const Vec2& centre, float radius, const Color4F& colour)
 {
-    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
-    DrawPrimitives::drawSolidCircle(centre, radius, 0, kFilledCircleSegments, 1, 1);
-}
-
-void DrawingBase::beginFill()
-{
-    DrawPrimitives::setAlphaBlending(true);
-}
-
-void DrawingBase::endFill()
-{
-    DrawPrimitives::setAlphaBlending(false);
+    const std::vector<Vec2> points = DrawPrimitives::circlePoints(centre, radius, 0, kFilledCircleSegments, 1, 1);
+    fillPolygon(points.data(), int(kFilledCircleSegments + 1), colour);
 }
 
 void DrawingBase::strokeLine(const Vec2& a, const Vec2& b, const Color4F& colour, float width)
 {
-    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
-    DrawPrimitives::setLineWidth(width);
-    DrawPrimitives::drawLine(a, b);
+    const Vec2 points[] = {a, b};
+    ShapeGathering& gathering = shapes();
+    gathering.setLineWidth(width);
+    gathering.addLines(points, 2, colour);
+    drawnUnlessGathered();
+}
+
+void DrawingBase::strokePolyline(const Vec2* points, int count, bool closed, const Color4F& colour, float width)
+{
+    if (points == nullptr || count < 2)
+        return;
+    ShapeGathering& gathering = shapes();
+    gathering.setLineWidth(width);
+    gathering.addPolyline(points, size_t(count), closed, colour);
+    drawnUnlessGathered();
 }

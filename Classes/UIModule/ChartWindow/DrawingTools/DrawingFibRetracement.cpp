@@ -5,7 +5,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingTexts.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
-#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -60,19 +59,16 @@ void DrawingFibRetracement::draw(const Mat4& /*transform*/)
     if (m_points.size() != 2)
         return;
     const float width = paneWidth();
-    // The bands in one call, the level lines over them in another: a line
-    // touches only the two bands beside it.
-    ShapeBatch bands(ShapeBatch::kTriangles);
+    // The bands, then the level lines over them.
     std::vector<Vec2> lines;
+    beginFill();
     for (size_t i = 0; i + 1 < m_levels.size(); ++i) {
         const float y = m_levels[i].first.y;
-        bands.addRect(Vec2(0, y), Vec2(width, m_levels[i + 1].first.y), DrawingFigures::kBandColours[i]);
+        fillRect(Vec2(0, y), Vec2(width, m_levels[i + 1].first.y), DrawingFigures::kBandColours[i]);
         lines.insert(lines.end(), {Vec2(0, y), Vec2(width, y)});
     }
     const float last = m_levels.back().first.y;
     lines.insert(lines.end(), {Vec2(width, last), Vec2(0, last)});
-    beginFill();
-    bands.draw();
     drawLines(lines.data(), int(lines.size()));
     endFill();
     beginDraw();

@@ -2,7 +2,6 @@
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
-#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "engine/scene/Label.h"
 
 using namespace engine;
@@ -43,12 +42,10 @@ void DrawingGannFan::draw(const Mat4& /*transform*/)
 {
     if (m_points.size() != 2)
         return;
-    // The sectors in one call, the rays over them in another.
-    ShapeBatch sectors(ShapeBatch::kTriangles);
-    for (size_t j = 0; j < size_t(kSectors); ++j)
-        sectors.add(&m_sectors[3 * j], 3, DrawingFigures::kBandColours[j]);
+    // The sectors, then the rays over them.
     beginFill();
-    sectors.draw();
+    for (size_t j = 0; j < size_t(kSectors); ++j)
+        fillTriangles(&m_sectors[3 * j], 3, DrawingFigures::kBandColours[j]);
     endFill();
     Vec2 rays[2 * DrawingFigures::kGannRays];
     for (size_t i = 0; i < m_rayEnds.size(); ++i) {

@@ -94,11 +94,13 @@ void DrawingHighlighter::draw(const Mat4& /*transform*/)
     const float width = getLineWidth() * kWidthFactor * Quorvan::UIScale;
     const Color4F& colour = getColor();
     beginDraw();
+    drawDirectly();
     DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
     DrawPrimitives::setLineWidth(width);
     for (size_t i = 0; i + 2 < n; i += 2)
         DrawPrimitives::drawQuadBezier(m_vertices[i], m_vertices[i + 1], m_vertices[i + 2], kCurveSegments);
     endDraw();
+    drawDirectly();
     DrawPrimitives::setPointSize(width);
     DrawPrimitives::drawPoint(m_vertices.front());
     DrawPrimitives::drawPoint(m_vertices.back());

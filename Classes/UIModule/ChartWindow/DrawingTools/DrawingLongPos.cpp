@@ -10,7 +10,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolRecord.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/GeneralModule/FrameLabel.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Label.h"
 
 #include <algorithm>
@@ -358,10 +357,7 @@ void DrawingLongPos::drawPosition()
     fillRect(m_points[kEnd].position, m_points[kLower].position, m_lowerColour);
     if (m_hasResult) {
         fillRect(m_resultStart, m_resultEnd, m_resultColour);
-        DrawPrimitives::setDrawColor4F(kResultLineColour.r, kResultLineColour.g, kResultLineColour.b,
-                                       kResultLineColour.a);
-        DrawPrimitives::setLineWidth(Quorvan::UIScale);
-        DrawPrimitives::drawLine(m_resultStart, m_resultEnd);
+        strokeLine(m_resultStart, m_resultEnd, kResultLineColour, Quorvan::UIScale);
     }
     drawLine(m_points[kEntry].position, m_points[kEnd].position);
 }

@@ -3,7 +3,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingGeometry.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -63,9 +62,8 @@ void DrawingParallelLine::draw(const Mat4& /*transform*/)
         drawLine(m_band[3], m_band[2]);
     }
     const Color4F& colour = getColor();
-    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a / 2);
-    DrawPrimitives::setLineWidth(Quorvan::UIScale);
-    DrawPrimitives::drawLine(m_points[0].position, m_points[1].position);
+    strokeLine(m_points[0].position, m_points[1].position, Color4F(colour.r, colour.g, colour.b, colour.a / 2),
+               Quorvan::UIScale);
     endDraw();
 }
 

@@ -429,6 +429,7 @@ void DrawingToolManager::rebindToBars(int addedCount)
 
 void DrawingToolManager::drawTools(const Mat4& transform, uint32_t /*flags*/)
 {
+    const DrawingBase::GatheredPass pass;
     for (DrawingBase* tool : m_tools)
         if (tool->isVisible())
             tool->draw(transform);

@@ -197,6 +197,7 @@ void DrawingWarning::draw(const Mat4& /*transform*/)
         return;
     const Color4F& colour = getColor();
     beginDraw();
+    drawDirectly();
     DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, kLineAlpha);
     DrawPrimitives::setLineWidth(getLineWidth() * Quorvan::UIScale);
     DrawPrimitives::drawStippledLine(m_lineStart, m_lineEnd, kStippleFactor, kStipplePattern);

@@ -8,7 +8,6 @@
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolTypes.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/ForecastBars.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -395,18 +394,17 @@ void ForecastTool::showSelectedLook(bool on, bool pressed)
 
 void ForecastTool::draw(const Mat4& /*transform*/)
 {
-    if (getView() != nullptr && !m_visibleBars.empty())
+    if (getView() != nullptr && !m_visibleBars.empty()) {
+        drawDirectly();
         getView()->drawCandlesOf(m_visibleBars);
+    }
     beginDraw();
     if (m_phase != kDone && m_sketch.size() >= 2) {
         std::vector<Vec2> line;
         line.reserve(m_sketch.size());
         for (const DrawingCtrlPoint& point : m_sketch)
             line.push_back(point.position);
-        const Color4F& colour = getColor();
-        DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
-        DrawPrimitives::setLineWidth(kSketchLineWidth);
-        DrawPrimitives::drawPoly(line.data(), unsigned(line.size()), false);
+        strokePolyline(line.data(), int(line.size()), false, getColor(), kSketchLineWidth);
     }
     if (m_phase != kPlacing && hasBox())
         drawPosition();

@@ -46,7 +46,7 @@ struct IndicatorSettingLayout {
     float height;
     std::vector<SettingLine> lines;
     std::vector<float> separators;
-    std::vector<SettingLabel> labels;
+    std::vector<SettingLabel> labels = {}; // most popups have none
     // The line that a shared cycle input shows and so writes back unchanged
     // when it serves that line: the one whose cycle the indicator reads;
     // -1 for the last line the input serves.

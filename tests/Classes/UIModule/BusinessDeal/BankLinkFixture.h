@@ -30,6 +30,9 @@ inline std::vector<std::string> takeBankRequests(GatewayPeer& peer, size_t& seen
     return messages;
 }
 
+// The bank client the link signs in as.
+inline constexpr int64_t kClient = 880001;
+
 // The bank account manager on a trade link to a gateway peer that records
 // what it is sent; the fakes stand in for the rest of the program. The order
 // and trade lists start and end empty.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kClient = 880001;
-
 class CountingMarkers : public BankOrderMarkers {
 public:
     void refreshBankOrderMarkers() override { ++refreshes; }

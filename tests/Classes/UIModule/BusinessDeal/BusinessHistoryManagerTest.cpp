@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int64_t kClient = 880001;
-
 class BusinessHistoryManagerTest : public BankLinkTest {
 protected:
     void SetUp() override

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int64_t kClient = 880001;
-
 // The bytes of a hex dump ("81 6d 0d ...").
 std::string fromHexDump(const std::string& dump)
 {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int64_t kClient = 880001;
 const char* const kCard = "6222020200112233445";
 const char* const kMedium = "6212880012345678";
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::string kGold = "XAUUSD.GOODS";
 constexpr uint32_t kBarTime = 1700000040;
 
 class ChartCapturePaneTest : public ChartTest {

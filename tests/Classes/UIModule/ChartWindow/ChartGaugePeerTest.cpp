@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kGold = "XAUUSD.GOODS";
-
 class ChartGaugePeerTest : public TradePeerTest {
 protected:
     void SetUp() override

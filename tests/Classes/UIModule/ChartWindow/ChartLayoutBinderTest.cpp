@@ -31,8 +31,6 @@ using engine::Size;
 using engine::Vec2;
 using Box = std::tuple<int, int, int, int>;
 
-const std::string kGold = "XAUUSD.GOODS";
-const std::string kEuro = "EURUSD.FXCM";
 
 // The world scene of a 1000 x 700 window with its pool of nine panes, the
 // layouts registered; no favourites, so layouts fill from the default

@@ -29,8 +29,6 @@
 
 namespace {
 
-const std::string kGold = "XAUUSD.GOODS";
-const std::string kEuro = "EURUSD.FXCM";
 
 // Panes whose requests reach the market peer over a signed-in quote link
 // and its web side; the manager hands the replies back to them.

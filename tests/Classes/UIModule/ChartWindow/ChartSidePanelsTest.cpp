@@ -25,8 +25,6 @@ using engine::Vec2;
 
 namespace {
 
-const std::string kGold = "XAUUSD.GOODS";
-
 // The bottom, left and right panels of a pane in use, 800 x 500.
 class ChartSidePanelsTest : public ChartTest {
 protected:

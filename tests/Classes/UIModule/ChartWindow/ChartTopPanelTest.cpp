@@ -35,7 +35,6 @@ using engine::Color3B;
 
 namespace {
 
-const std::string kGold = "XAUUSD.GOODS";
 const std::string kBank = "Au(T+D).ICBCM";
 const std::string kFutures = "SHFF1.SHF";
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kGold = "XAUUSD.GOODS";
-
 // The quick order panel, whose demo orders go over the trade link of the
 // member "trader" to the market peer.
 class ChartTradePanelPeerTest : public TradePeerTest {

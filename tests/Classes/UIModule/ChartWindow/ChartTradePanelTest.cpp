@@ -17,9 +17,6 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-constexpr const char* kGold = "XAUUSD.GOODS";
-constexpr const char* kEuro = "EURUSD.FXCM";
-constexpr const char* kBankGold = "Au(T+D).ICBCM";
 constexpr const char* kBankSilver = "Ag(T+D).ICBCM";
 constexpr const char* kShanghai = "000001.SH";
 constexpr const char* kShenzhen = "399001.SZ";

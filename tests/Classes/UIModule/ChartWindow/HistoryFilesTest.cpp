@@ -1,5 +1,6 @@
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/DataBaseTestSupport.h"
+#include "Classes/DataBase/SymbolTestSupport.h"
 #include "Classes/NetModule/GatewayFixture.h"
 #include "Classes/NetModule/QuoteMessages.h"
 #include "Classes/NetModule/QuoteNeighbours.h"
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-const std::string kGold = "Au(T+D).ICBCM";
 
 // The chart-window manager's part: history replies go to the pane of their
 // id.
@@ -64,7 +63,7 @@ protected:
         TestPane& pane = *m_panes.back();
         m_router.panes[id] = &pane;
         pane.store.setAllHours(true);
-        pane.open(kGold, 1);
+        pane.open(kBankGold, 1);
         return pane;
     }
 
@@ -92,7 +91,7 @@ protected:
     static std::string queryBody(uint64_t time, uint16_t paneId, uint8_t direction)
     {
         MsgPacket message;
-        QuoteMessages::writeHistoryFileQuery(message, kGold, 1, time, paneId, direction);
+        QuoteMessages::writeHistoryFileQuery(message, kBankGold, 1, time, paneId, direction);
         return bytesOf(message).substr(2);
     }
 
@@ -249,7 +248,7 @@ TEST_F(HistoryFilesTest, ABrokenCachedFileIsDownloadedOnceAndReplaced)
     TestPane& pane = newPane();
     HistoryFileInfo info;
     ASSERT_TRUE(HistoryFileInfo::fromName(name, info));
-    info.buildUrl(kGold, 1, false);
+    info.buildUrl(kBankGold, 1, false);
     const std::string path = pane.history.cachePath(info);
     const std::string broken = "\x1f\x8b\x08 not a history file";
     ASSERT_TRUE(BinaryReader::SaveFile(path, reinterpret_cast<const uint8_t*>(broken.data()), broken.size()));

@@ -9,6 +9,8 @@
 // count the draw calls of one pane. Run by hand under an X server:
 //   DISPLAY=... scripts/bench Classes_UIModule_ChartWindow_view_bench
 
+#include "DrawingTools/PlaceTool.h"
+
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CExtendFile.h"
@@ -107,17 +109,7 @@ void drawTen(DrawingToolManager& tools, float width, float height)
     for (int type : types) {
         const Vec2 from(width * (0.1f + 0.07f * float(n)), height * (0.3f + 0.04f * float(n % 5)));
         ++n;
-        if (!tools.startDrawing(type))
-            continue;
-        for (const Vec2& point : {from, from + Vec2(90, 40), from + Vec2(40, 80)}) {
-            if (tools.getState() == DrawingToolManager::kIdle)
-                break;
-            tools.onHover(point);
-            tools.onMouseDown(point);
-            tools.onMouseUp(point);
-        }
-        if (tools.getState() != DrawingToolManager::kIdle)
-            tools.onTipConfirm();
+        placeTool(tools, type, {from, from + Vec2(90, 40), from + Vec2(40, 80)});
     }
     tools.selectTool(nullptr, false);
 }

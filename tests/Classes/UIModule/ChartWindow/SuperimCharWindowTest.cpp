@@ -26,8 +26,6 @@ using engine::Vec2;
 
 namespace {
 
-const std::string kGold = "XAUUSD.GOODS";
-const std::string kEuro = "EURUSD.FXCM";
 const std::string kDollar = "DXY.NYF";
 // A minute's start.
 constexpr uint32_t kFirstTime = 1700000040;
@@ -295,8 +293,8 @@ TEST_F(SuperimCharWindowTest, AnOverlayHeldRightOfItsEdgeAsksForHistoryOnlyWhenS
             }
             log = capture.text();
         }
-        EXPECT_EQ(countOf(log, "findHistoryFile:" + kEuro), c.fewBars ? 1 : 3) << c.name;
-        EXPECT_EQ(countOf(log, kEuro + " history K line["), 0) << c.name << ": no repeat reaches the loader";
+        EXPECT_EQ(countOf(log, "findHistoryFile:" + std::string(kEuro)), c.fewBars ? 1 : 3) << c.name;
+        EXPECT_EQ(countOf(log, std::string(kEuro) + " history K line["), 0) << c.name << ": no repeat reaches the loader";
         host->removeFromParent();
     }
 }

@@ -263,7 +263,7 @@ protected:
         DropList* list = DropList::createFull(
             Color3B(1, 2, 3), Size(120, 30), Size(200, 24), skinned,
             [this](int index) { log.push_back("select " + std::to_string(index)); },
-            [this, skinned](int index) {
+            [this](int index) {
                 log.push_back("remove " + std::to_string(index));
                 // The owner rebuilds the rows from inside the callback.
                 if (rebuild) {

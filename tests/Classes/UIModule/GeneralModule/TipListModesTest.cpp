@@ -198,7 +198,7 @@ TEST_F(TipListModesTest, NothingToListLeavesTheTextTooltip)
     EXPECT_EQ(tip->getLabel(), nullptr);
 }
 
-struct PointCase {
+struct ModePointCase {
     Vec2 point;
     int records;
     int side;
@@ -209,7 +209,7 @@ TEST_F(TipListModesTest, RecordsLieOnTheSideOfThePointWithMoreRoom)
 {
     // Position and order rows without a transaction time are 110 high; with
     // the gap a row takes 115.
-    const PointCase cases[] = {
+    const ModePointCase cases[] = {
         {Vec2(400, 100), 2, 2, 345},   // 500 above: three rows
         {Vec2(400, 500), 2, 4, 345},   // 500 below
         {Vec2(400, 300), 2, 2, 275},   // 300 either way: above, 300 - 25
@@ -218,7 +218,7 @@ TEST_F(TipListModesTest, RecordsLieOnTheSideOfThePointWithMoreRoom)
     };
     OrderRecordRow order;
     order.orderNumber = 42;
-    for (const PointCase& c : cases) {
+    for (const ModePointCase& c : cases) {
         SCOPED_TRACE(c.point.y);
         std::vector<PositionRecordRow> positions(size_t(c.records), position("C1.EX", "p"));
         std::vector<TradingRecordPair> records;

@@ -44,7 +44,7 @@ protected:
     }
 };
 
-struct Check {
+struct BindCheck {
     const char* name;
     std::string phone;
     std::string nick;
@@ -52,13 +52,13 @@ struct Check {
     const char* bindTip;
     const char* codeTip;
 };
-void PrintTo(const Check& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BindCheck& c, std::ostream* out) { *out << c.name; }
 
-class BindChecks : public BindAccountPanelTest, public testing::WithParamInterface<Check> {};
+class BindChecks : public BindAccountPanelTest, public testing::WithParamInterface<BindCheck> {};
 
 TEST_P(BindChecks, BothButtonsRefuseWithATipAndSendNothing)
 {
-    const Check& c = GetParam();
+    const BindCheck& c = GetParam();
     BindAccountPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     fill(panel, c.phone, "pw123456", "246810", c.nick);
@@ -73,10 +73,10 @@ TEST_P(BindChecks, BothButtonsRefuseWithATipAndSendNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BindChecks,
-                         testing::Values(Check{"startsWithTwo", "23912345678", "Li", "errPhoneL", "errPhoneL"},
-                                         Check{"tenDigits", "1391234567", "Li", "errPhoneL", "errPhoneL"},
-                                         Check{"noPhone", "", "Li", "inputErr", "inputPhone"}),
-                         [](const testing::TestParamInfo<Check>& info) { return std::string(info.param.name); });
+                         testing::Values(BindCheck{"startsWithTwo", "23912345678", "Li", "errPhoneL", "errPhoneL"},
+                                         BindCheck{"tenDigits", "1391234567", "Li", "errPhoneL", "errPhoneL"},
+                                         BindCheck{"noPhone", "", "Li", "inputErr", "inputPhone"}),
+                         [](const testing::TestParamInfo<BindCheck>& info) { return std::string(info.param.name); });
 
 TEST_F(BindAccountPanelTest, AnEmptyFieldOrALongNickNameIsRefusedAndTenCharactersPass)
 {

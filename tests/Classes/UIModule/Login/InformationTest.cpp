@@ -137,20 +137,20 @@ TEST_F(InformationTest, TheSaveMessageHoldsTheFieldsInOrderWithTheBirthdayAsOneN
     EXPECT_EQ(message.peekUInt32(2 + 4 + 11 + 1), 705u);
 }
 
-struct Check {
+struct InformationCheck {
     const char* name;
     std::string userName;
     std::string email;
     // Null: the form saves.
     const char* tip;
 };
-void PrintTo(const Check& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const InformationCheck& c, std::ostream* out) { *out << c.name; }
 
-class FormChecks : public InformationTest, public testing::WithParamInterface<Check> {};
+class FormChecks : public InformationTest, public testing::WithParamInterface<InformationCheck> {};
 
 TEST_P(FormChecks, AFailedCheckTipsAndStaysInEditMode)
 {
-    const Check& c = GetParam();
+    const InformationCheck& c = GetParam();
     InformationPanel* panel = openInformation();
     ASSERT_NE(panel, nullptr);
     press(panel->getInfoNode()->getEditButton());
@@ -171,14 +171,14 @@ TEST_P(FormChecks, AFailedCheckTipsAndStaysInEditMode)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormChecks,
-    testing::Values(Check{"emptyName", "", "", "errNameNil"},
-                    Check{"elevenChineseCharacters", chinese(11), "bob@mail.com", "errNameL"},
-                    Check{"tenChineseCharactersPass", chinese(10), "bob@mail.com", nullptr},
-                    Check{"capitalsAfterTheAt", "Bob", "bob@Mail.com", "errEmail"},
-                    Check{"emptyEmail", "Bob", "", "errEmail"},
-                    Check{"threeNamesAfterTheAt", "Bob", "bob@mail.co.com", "errEmail"},
-                    Check{"countryPartPasses", "Bob", "bob@mail.com.cn", nullptr}),
-    [](const testing::TestParamInfo<Check>& info) { return std::string(info.param.name); });
+    testing::Values(InformationCheck{"emptyName", "", "", "errNameNil"},
+                    InformationCheck{"elevenChineseCharacters", chinese(11), "bob@mail.com", "errNameL"},
+                    InformationCheck{"tenChineseCharactersPass", chinese(10), "bob@mail.com", nullptr},
+                    InformationCheck{"capitalsAfterTheAt", "Bob", "bob@Mail.com", "errEmail"},
+                    InformationCheck{"emptyEmail", "Bob", "", "errEmail"},
+                    InformationCheck{"threeNamesAfterTheAt", "Bob", "bob@mail.co.com", "errEmail"},
+                    InformationCheck{"countryPartPasses", "Bob", "bob@mail.com.cn", nullptr}),
+    [](const testing::TestParamInfo<InformationCheck>& info) { return std::string(info.param.name); });
 
 TEST_F(InformationTest, EditModeOpensTheFieldsButPhoneAndCountryAndCancelShowsTheStoreAgain)
 {

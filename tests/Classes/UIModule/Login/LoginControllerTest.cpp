@@ -25,20 +25,20 @@ protected:
     engine::Node* m_owner = nullptr;
 };
 
-struct Check {
+struct SignInCheck {
     const char* name;
     const char* phone;
     const char* password;
     // The toast's key; null: the request goes.
     const char* refusal;
 };
-void PrintTo(const Check& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SignInCheck& c, std::ostream* out) { *out << c.name; }
 
-class LogInChecks : public LoginControllerTest, public testing::WithParamInterface<Check> {};
+class LogInChecks : public LoginControllerTest, public testing::WithParamInterface<SignInCheck> {};
 
 TEST_P(LogInChecks, RefuseWithOneToastAndSendNothingOrSignIn)
 {
-    const Check& c = GetParam();
+    const SignInCheck& c = GetParam();
     UserData::getInstance()->setAccount("before");
     controller()->login(c.phone, c.password);
     settle();
@@ -59,15 +59,15 @@ TEST_P(LogInChecks, RefuseWithOneToastAndSendNothingOrSignIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogInChecks,
-    testing::Values(Check{"member", "13800138000", "demo1234", nullptr},
-                    Check{"prefix147", "14712345678", "x", nullptr},
-                    Check{"prefix120", "12012345678", "x", "phoneError"},
-                    Check{"tenDigits", "1380013800", "x", "phoneError"},
-                    Check{"twelveDigits", "138001380001", "x", "phoneError"},
-                    Check{"startsWith2", "23800138000", "x", "phoneError"},
-                    Check{"emptyPhoneNotInputErr", "", "", "phoneError"},
-                    Check{"noPassword", "13800138000", "", "passwordNilErr"}),
-    [](const testing::TestParamInfo<Check>& info) { return std::string(info.param.name); });
+    testing::Values(SignInCheck{"member", "13800138000", "demo1234", nullptr},
+                    SignInCheck{"prefix147", "14712345678", "x", nullptr},
+                    SignInCheck{"prefix120", "12012345678", "x", "phoneError"},
+                    SignInCheck{"tenDigits", "1380013800", "x", "phoneError"},
+                    SignInCheck{"twelveDigits", "138001380001", "x", "phoneError"},
+                    SignInCheck{"startsWith2", "23800138000", "x", "phoneError"},
+                    SignInCheck{"emptyPhoneNotInputErr", "", "", "phoneError"},
+                    SignInCheck{"noPassword", "13800138000", "", "passwordNilErr"}),
+    [](const testing::TestParamInfo<SignInCheck>& info) { return std::string(info.param.name); });
 
 TEST_F(LoginControllerTest, ASignInShowsTheOverlayAndTheGatewayAcceptsTheMember)
 {

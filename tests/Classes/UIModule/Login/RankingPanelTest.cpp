@@ -23,7 +23,7 @@ namespace {
 
 RankingStore* store() { return RankingStore::getInstance(); }
 
-RankingRecord record(const std::string& rank, const std::string& name)
+RankingRecord shownRecord(const std::string& rank, const std::string& name)
 {
     RankingRecord made;
     made.texts = {rank, name, "0.5", "0.25", "10.00"};
@@ -158,8 +158,8 @@ TEST_F(RankingPanelTest, TabsAskOnlyForAnEmptyPeriodAndNotWhileLoading)
 
 TEST_F(RankingPanelTest, OnlyAListOfTheShownPeriodRedrawsIt)
 {
-    store()->setRankingList("1", record("1", "li"), 'a', false);
-    store()->setRankingList("9", record("9", "me"), 'a', true);
+    store()->setRankingList("1", shownRecord("1", "li"), 'a', false);
+    store()->setRankingList("9", shownRecord("9", "me"), 'a', true);
     panel->showPanel();
     EXPECT_FALSE(panel->isLoading());
     EXPECT_EQ(panel->getList()->rowCount(), 1);
@@ -169,13 +169,13 @@ TEST_F(RankingPanelTest, OnlyAListOfTheShownPeriodRedrawsIt)
         int rows;
     } cases[] = {{'w', 1}, {'x', 1}, {'a', 3}};
     for (const auto& c : cases) {
-        store()->setRankingList("2", record("2", "wang"), c.period, false);
-        store()->setRankingList("3", record("3", "zhao"), c.period, false);
+        store()->setRankingList("2", shownRecord("2", "wang"), c.period, false);
+        store()->setRankingList("3", shownRecord("3", "zhao"), c.period, false);
         postUpdate(c.period);
         EXPECT_EQ(panel->getList()->getItems().size(), size_t(c.rows)) << c.period;
     }
     // A second list updates a known rank in place.
-    store()->setRankingList("2", record("2", "sun"), 'a', false);
+    store()->setRankingList("2", shownRecord("2", "sun"), 'a', false);
     postUpdate('a');
     auto* name = static_cast<engine::Label*>(
         panel->getList()->getItems()[1]->getChildByTag(RankingScrollView::kFirstLabelTag + 1));

@@ -14,13 +14,6 @@
 
 namespace {
 
-rapidjson::Document parse(const std::string& json)
-{
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    return document;
-}
-
 // A live item of one action.
 std::string liveItem(const std::string& id, int action, const std::string& channels, const std::string& content,
                      int important = 0)

@@ -30,8 +30,18 @@
 #include "peers/market/NewsService.h"
 #include "support/TempHome.h"
 
+#include <rapidjson/document.h>
+
 #include <string>
 #include <vector>
+
+// A JSON text as a document.
+inline rapidjson::Document parse(const std::string& json)
+{
+    rapidjson::Document document;
+    document.Parse(json.c_str());
+    return document;
+}
 
 class NewsTest : public ShellTest {
 protected:

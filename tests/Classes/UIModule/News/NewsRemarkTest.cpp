@@ -12,13 +12,6 @@
 
 namespace {
 
-rapidjson::Document parse(const std::string& json)
-{
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    return document;
-}
-
 // The texts of every label under the node.
 void collectTexts(engine::Node* node, std::vector<std::string>& texts)
 {

@@ -17,8 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kGold = "XAUUSD.GOODS";
-constexpr const char* kBankGold = "Au(T+D).ICBCM";
 constexpr const char* kBankSilver = "Ag(T+D).ICBCM";
 
 // Confirmations of the made-up symbols, placed at (400, 300): the cancel

@@ -13,6 +13,16 @@
 
 #include <string>
 
+// A day as the bank lists' date filter holds it.
+inline BankFilterDate dayOf(int year, int month, int day)
+{
+    BankFilterDate date{};
+    date[OrderFilterView::kYear] = year;
+    date[OrderFilterView::kMonth] = month;
+    date[OrderFilterView::kDay] = day;
+    return date;
+}
+
 // The main scene's trading area with the bank account ready for trading
 // and its page shown; the bank's state, the shared poll count and the bank
 // lists' date bounds start and end empty.

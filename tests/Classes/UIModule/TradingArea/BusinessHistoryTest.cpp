@@ -28,15 +28,6 @@ namespace {
 // 2024-03-06 16:00 in UTC+8.
 constexpr int64_t kServerNow = 1709712000;
 
-BankFilterDate dayOf(int year, int month, int day)
-{
-    BankFilterDate date{};
-    date[OrderFilterView::kYear] = year;
-    date[OrderFilterView::kMonth] = month;
-    date[OrderFilterView::kDay] = day;
-    return date;
-}
-
 class BusinessHistoryTest : public BankPageTest {
 protected:
     void SetUp() override

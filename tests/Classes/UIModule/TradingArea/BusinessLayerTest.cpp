@@ -25,15 +25,6 @@ protected:
     std::vector<int> listKinds() const override { return {kTradesD, kTrades, kPastOrdersD, kPastOrdersS}; }
 };
 
-BankFilterDate dayOf(int year, int month, int day)
-{
-    BankFilterDate date{};
-    date[OrderFilterView::kYear] = year;
-    date[OrderFilterView::kMonth] = month;
-    date[OrderFilterView::kDay] = day;
-    return date;
-}
-
 std::string contractList(bool withPriceUnit)
 {
     // One gram a lot: a lot's profit is its price difference.

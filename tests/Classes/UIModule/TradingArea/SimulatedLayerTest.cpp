@@ -18,18 +18,6 @@
 
 namespace {
 
-// The page as the history shows it: the history list alone.
-class HistoryOnlyPage : public SimulatedLayer {
-public:
-    static HistoryOnlyPage* create(const engine::Size& size)
-    {
-        return createPage(new HistoryOnlyPage(), {0, 0}, size);
-    }
-
-protected:
-    std::vector<int> listKeys() const override { return {kHistoryList}; }
-};
-
 class SimulatedLayerTest : public TradingAreaTest {
 protected:
     static bool shows(const LangLabelTTF* label, const std::string& key)

@@ -19,6 +19,18 @@
 #include <string>
 #include <vector>
 
+// The page as the history shows it: the history list alone.
+class HistoryOnlyPage : public SimulatedLayer {
+public:
+    static HistoryOnlyPage* create(const engine::Size& size)
+    {
+        return createPage(new HistoryOnlyPage(), {0, 0}, size);
+    }
+
+protected:
+    std::vector<int> listKeys() const override { return {kHistoryList}; }
+};
+
 // The trading area in the running main scene: the main scene's dock makes
 // it (as the program registers it), the store takes the demo messages, the
 // usage events and the bank's state start empty.

@@ -24,18 +24,6 @@
 
 namespace {
 
-// A page that shows only the history list, as the history does.
-class HistoryOnlyPage : public SimulatedLayer {
-public:
-    static HistoryOnlyPage* create(const engine::Size& size)
-    {
-        return createPage(new HistoryOnlyPage(), {0, 0}, size);
-    }
-
-protected:
-    std::vector<int> listKeys() const override { return {kHistoryList}; }
-};
-
 // A text as the gateway carries it: its 16-bit length, then its bytes.
 std::string wireText(const std::string& text)
 {

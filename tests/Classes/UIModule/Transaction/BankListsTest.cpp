@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-constexpr unsigned kRowHeight = 50;
 
 rapidjson::Document parsed(const std::string& text)
 {

@@ -11,7 +11,6 @@ using namespace engine;
 
 namespace {
 
-constexpr unsigned kRowHeight = 50;
 constexpr int64_t kDay = 86400000;
 // 2024/03/05 09:31:02 UTC, in milliseconds.
 constexpr int64_t kOpenTime = 1709631062000;

@@ -13,7 +13,6 @@ using namespace engine;
 namespace {
 
 constexpr float kViewHeight = 400;
-constexpr unsigned kRowHeight = 50;
 // 2024/03/05 09:31:02 UTC, in milliseconds.
 constexpr int64_t kOpenTime = 1709631062000;
 

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// The height of a row of the trading lists, in points.
+inline constexpr unsigned kRowHeight = 50;
+
 // The demo account's store and rules over the main window's event
 // dispatcher, with the real texts and skins, the notices recorded, a member
 // signed in and no symbol list; times in UTC unless a test says otherwise.

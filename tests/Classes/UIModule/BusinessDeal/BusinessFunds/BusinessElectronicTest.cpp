@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kMedium = "6212880012345678";
-constexpr const char* kCard = "6222020200112233445";
 constexpr const char* kSecondCard = "6222020200998877665";
 
 class BusinessElectronicTest : public FundsPanelTest {

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr const char* kMedium = "6212880012345678";
-constexpr const char* kCard = "6222020200112233445";
-
 class BusinessMoneyTest : public FundsPanelTest {
 protected:
     BusinessMoney* open()

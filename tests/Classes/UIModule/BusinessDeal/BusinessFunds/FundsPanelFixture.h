@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+// A bank medium (the account's number at the exchange) and a card bound to it.
+inline constexpr const char* kMedium = "6212880012345678";
+inline constexpr const char* kCard = "6222020200112233445";
+
 class FakeDatePicker : public engine::Node, public BankDatePicker {
 public:
     engine::Node* getNode() override { return this; }

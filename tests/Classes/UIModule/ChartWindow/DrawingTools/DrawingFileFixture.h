@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kGold = "XAUUSD.GOODS";
 
 // A local file: period key, version, then (id, stored form) entries.
 inline std::string localFile(int key, uint32_t version, const std::vector<std::pair<uint32_t, std::string>>& entries)

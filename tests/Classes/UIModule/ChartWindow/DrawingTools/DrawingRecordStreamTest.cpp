@@ -11,8 +11,8 @@
 namespace {
 
 // A stream over a copy of the bytes.
-struct Bytes {
-    explicit Bytes(const std::string& bytes) : copy(bytes.begin(), bytes.end())
+struct StoredStream {
+    explicit StoredStream(const std::string& bytes) : copy(bytes.begin(), bytes.end())
     {
         stream.initWithBuffer(copy.data(), int32_t(copy.size()), false);
     }
@@ -90,7 +90,7 @@ TEST(DrawingRecordStreamTest, ARecordWithoutPointsWritesNothing)
 TEST(DrawingRecordStreamTest, WhatIsWrittenReadsBackTheSame)
 {
     for (const Case& c : cases()) {
-        Bytes bytes(stored(c.record));
+        StoredStream bytes(stored(c.record));
         DrawingToolRecord read;
         ASSERT_TRUE(DrawingRecordStream::read(bytes.stream, read)) << c.what;
         expectSame(read, c.record, c.what);
@@ -106,7 +106,7 @@ TEST(DrawingRecordStreamTest, DrawingsOneAfterAnotherAreEachReadWhole)
     const std::vector<Case> list = cases();
     for (const Case& c : list)
         all += stored(c.record);
-    Bytes bytes(all);
+    StoredStream bytes(all);
     for (const Case& c : list) {
         DrawingToolRecord read;
         ASSERT_TRUE(DrawingRecordStream::read(bytes.stream, read)) << c.what;
@@ -122,13 +122,13 @@ TEST(DrawingRecordStreamTest, ADrawingCutShortIsNotRead)
         // The ellipse without its last byte still reads, with the byte 0.
         const size_t shortest = c.record.type == 8 ? whole.size() - 1 : whole.size();
         for (size_t length = 0; length < shortest; ++length) {
-            Bytes bytes(whole.substr(0, length));
+            StoredStream bytes(whole.substr(0, length));
             DrawingToolRecord read;
             EXPECT_FALSE(DrawingRecordStream::read(bytes.stream, read)) << c.what << " cut to " << length;
         }
     }
     const std::vector<Case> list = cases();
-    Bytes bytes(stored(list[2].record).substr(0, stored(list[2].record).size() - 1));
+    StoredStream bytes(stored(list[2].record).substr(0, stored(list[2].record).size() - 1));
     DrawingToolRecord read;
     ASSERT_TRUE(DrawingRecordStream::read(bytes.stream, read));
     EXPECT_FALSE(read.extra);

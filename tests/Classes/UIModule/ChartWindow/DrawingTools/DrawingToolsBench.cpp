@@ -10,6 +10,8 @@
 // under an X server:
 //   DISPLAY=... scripts/bench Classes_UIModule_ChartWindow_DrawingTools_bench
 
+#include "PlaceTool.h"
+
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/CExtendFile.h"
@@ -109,26 +111,9 @@ struct Setup {
             const float x = 40.0f + float(n * 17 % 800);
             const float y = 120.0f + float(n * 13 % 260);
             for (int type : types)
-                place(type, {Vec2(x, y), Vec2(x + 90, y + 60), Vec2(x + 40, y + 90)});
+                placeTool(*tools, type, {Vec2(x, y), Vec2(x + 90, y + 60), Vec2(x + 40, y + 90)});
             stroke(Vec2(x, y));
         }
-    }
-
-    // Presses at the points until the tool is complete; the polygon ends
-    // through the drawing tip's confirm.
-    void place(int type, const std::vector<Vec2>& points)
-    {
-        if (!tools->startDrawing(type))
-            return;
-        for (const Vec2& point : points) {
-            if (tools->getState() == DrawingToolManager::kIdle)
-                break;
-            tools->onHover(point);
-            tools->onMouseDown(point);
-            tools->onMouseUp(point);
-        }
-        if (tools->getState() != DrawingToolManager::kIdle)
-            tools->onTipConfirm();
     }
 
     // A highlighter stroke of twenty drag steps, then the mode ends.

@@ -25,7 +25,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kGold = "XAUUSD.GOODS";
 constexpr int64_t kUnset = WarnInfo::kPriceUnset;
 
 // An alert operation as sent: the operation and the record, or the ids of

@@ -9,6 +9,7 @@
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/scene/Camera.h"
 
@@ -54,8 +55,11 @@ protected:
         DrawingToolsTest::TearDown();
     }
 
+    // Cases change what a pass draws by hand, past every node setter: the
+    // frame is marked as changed so that the director draws it.
     void drawFrame()
     {
+        engine::ChangeMark::mark();
         director->drawScene();
         glFinish();
     }

@@ -18,7 +18,7 @@ using indicator_test::liveUpdatesMatchRecomputation;
 
 // Bars closing at 1 + their index, their high one above and their low one
 // below.
-BarSeries risingByOne(int count)
+BarSeries risingWithARange(int count)
 {
     BarSeries series(0);
     for (int i = 0; i < count; ++i) {
@@ -30,7 +30,7 @@ BarSeries risingByOne(int count)
 
 TEST(PriceOverlayCalculatorsTest, BollingerBandsStartAfterBarNWithTwicePopulationDeviation)
 {
-    BarSeries series = risingByOne(30);
+    BarSeries series = risingWithARange(30);
     BOLLCalculator bands;
     bands.setCycle(20);
     bands.computeAll(series.bars);
@@ -58,7 +58,7 @@ TEST(PriceOverlayCalculatorsTest, BollingerBandsStartAfterBarNWithTwicePopulatio
 
 TEST(PriceOverlayCalculatorsTest, WaterfallLineAveragesItsThreeMeansFromBar4nMinus1)
 {
-    BarSeries series = risingByOne(20);
+    BarSeries series = risingWithARange(20);
     PBXCalculator lines;
     lines.setCycles({4, 1, 2, 3, 5, 6});
     lines.computeAll(series.bars);
@@ -95,7 +95,7 @@ TEST(PriceOverlayCalculatorsTest, RailAveragesCloseHighAndLowFromBarNMinus1)
 
 TEST(PriceOverlayCalculatorsTest, SmoothedAveragesTakeTheShiftedCloseAndBarZeroBeforeTheFirst)
 {
-    BarSeries series = risingByOne(12);
+    BarSeries series = risingWithARange(12);
     SMMACalculator averages;
     averages.setCycles({4, 2, 3, 10});
     averages.computeAll(series.bars);

@@ -9,16 +9,16 @@ namespace {
 
 using indicator_test::BarSeries;
 
-struct Bar {
+struct HighLowClose {
     float high;
     float low;
     float close;
 };
 
-BarSeries barsOf(std::initializer_list<Bar> bars)
+BarSeries barsOf(std::initializer_list<HighLowClose> bars)
 {
     BarSeries series(0);
-    for (const Bar& bar : bars)
+    for (const HighLowClose& bar : bars)
         series.add(bar.close, bar.high, bar.low, bar.close, 1);
     return series;
 }
@@ -39,7 +39,7 @@ TEST(SARCalculatorTest, FewerThanNBarsStepFromTheInitialState)
     EXPECT_EQ(sar.getState(0).sar, 0);
     EXPECT_TRUE(sar.getState(0).up);
     EXPECT_EQ(sar.getState(0).factor, 0.02f);
-    // Bar 0 reads nothing; bar 1 rises from 0 at 0.04 (a higher high).
+    // HighLowClose 0 reads nothing; bar 1 rises from 0 at 0.04 (a higher high).
     EXPECT_EQ(sar.getValue(SARCalculator::VALUE, 0), 0);
     EXPECT_EQ(sar.getValue(SARCalculator::TREND, 0), 0);
     EXPECT_FLOAT_EQ(sar.getValue(SARCalculator::VALUE, 1), 10 * 0.04f);
@@ -49,11 +49,11 @@ TEST(SARCalculatorTest, FewerThanNBarsStepFromTheInitialState)
 TEST(SARCalculatorTest, TheStartTakesTheExtremesOfTheFirstNBars)
 {
     const struct {
-        std::initializer_list<Bar> bars;
+        std::initializer_list<HighLowClose> bars;
         bool up;
         float sar;
     } cases[] = {
-        // Bar 0 closes below bar N - 1: up from the lowest low.
+        // HighLowClose 0 closes below bar N - 1: up from the lowest low.
         {{{10, 8, 9}, {12, 7, 10}, {11, 9, 11}, {13, 10, 12}}, true, 7},
         // Above it: down from the highest high.
         {{{10, 8, 12}, {14, 7, 10}, {11, 9, 11}, {13, 10, 12}}, false, 14},
@@ -118,7 +118,7 @@ TEST(SARCalculatorTest, AReversalBeforeAWholeWindowFallsToZero)
     BarSeries series = barsOf({{100, 90, 95}, {100, 0.5f, 1}, {3, 1, 2}});
     SARCalculator sar = sarOf(10);
     sar.computeAll(series.bars);
-    // Bar 1: 100 x 0.02 = 2 above the close of 1 reverses with no window.
+    // HighLowClose 1: 100 x 0.02 = 2 above the close of 1 reverses with no window.
     EXPECT_FLOAT_EQ(sar.getValue(SARCalculator::VALUE, 1), 2);
     EXPECT_FALSE(sar.getState(1).up);
     EXPECT_EQ(sar.getState(1).sar, 0);

@@ -10,11 +10,11 @@ namespace {
 
 using indicator_test::BarSeries;
 
-struct Bar {
+struct OpenHighLowClose {
     float open, high, low, close;
 };
 
-BarSeries pairOf(const Bar& previous, const Bar& bar)
+BarSeries pairOf(const OpenHighLowClose& previous, const OpenHighLowClose& bar)
 {
     BarSeries series(0);
     series.add(previous.open, previous.high, previous.low, previous.close, 1);
@@ -28,7 +28,7 @@ TEST(SwingCalculatorsTest, EachRangeRuleGivesItsValue)
     // d = |close(p) - open(p)|.
     const struct {
         const char* what;
-        Bar previous, bar;
+        OpenHighLowClose previous, bar;
         float si, asi;
     } cases[] = {
         // a 2, b 0.5, c 4, d 1: r = c + d / 4 = 4.25 for both; x = 3.25.

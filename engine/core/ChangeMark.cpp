@@ -1,0 +1,7 @@
+#include "engine/core/ChangeMark.h"
+
+namespace engine {
+
+uint64_t ChangeMark::s_count = 0;
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#define GL_GLEXT_PROTOTYPES
+#include "DirectorGLFixture.h"
+#include "support/QuadNode.h"
+#include "support/TestApplication.h"
+
+#include "engine/core/ChangeMark.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/Scheduler.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramStateCache.h"
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sequence.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace engine;
+using Pixel = std::array<unsigned char, 4>;
+
+const Color4B kRed(255, 0, 0, 255);
+
+// Counts the passes in which the scene was visited.
+class VisitCounter : public Node {
+public:
+    static VisitCounter* create()
+    {
+        auto* counter = new VisitCounter();
+        counter->autorelease();
+        return counter;
+    }
+    void draw(Renderer*, const Mat4&, uint32_t) override { ++visits; }
+    int visits = 0;
+};
+
+// Does what a test asks of it from a timer or a poll.
+class Callbacks : public Ref {
+public:
+    void onTimer(float) { onFire(); }
+    void onPoll(float)
+    {
+        if (!ready)
+            return;
+        ready = false;
+        ChangeMark::mark();
+        onFire();
+    }
+    std::function<void()> onFire;
+    bool ready = false;
+};
+
+// A window of one white square at rest, with 10 ms frames on a clock of the
+// test's own.
+class DirectorAtRestTest : public DirectorGLTest {
+protected:
+    void SetUp() override
+    {
+        DirectorGLTest::SetUp();
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        Camera::setDefaultViewport(mainView, Viewport{0, 0, 64, 64});
+        Scene* scene = Scene::create();
+        square = QuadNode::create(m_texture, Size(32, 32));
+        square->setPosition(16, 16);
+        scene->addChild(square);
+        counter = VisitCounter::create();
+        scene->addChild(counter);
+        director->pushScene(scene);
+        m_installed = std::make_unique<InstalledClock>(m_clock);
+        pass();
+        pass();
+        window->calls.clear();
+    }
+    void TearDown() override
+    {
+        director->getScheduler()->unscheduleAllForTarget(&callbacks);
+        m_installed.reset();
+        glDeleteTextures(1, &m_texture);
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        DirectorGLTest::TearDown();
+    }
+
+    void pass()
+    {
+        m_clock.now += 100000;
+        director->drawScene();
+    }
+    int swaps() const { return int(std::count(window->calls.begin(), window->calls.end(), "swap")); }
+    Pixel squarePixel() const
+    {
+        Pixel pixel{};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    }
+
+    FakeGLView* const window = fakeView(0);
+    QuadNode* square = nullptr;
+    VisitCounter* counter = nullptr;
+    Callbacks callbacks;
+
+private:
+    GLuint m_texture = 0;
+    TenMillionClock m_clock;
+    std::unique_ptr<InstalledClock> m_installed;
+};
+
+// Polls that find nothing and actions that only wait leave the window
+// alone: no visit, no frame.
+TEST_F(DirectorAtRestTest, NothingIsVisitedOrDrawnWhileNothingChanges)
+{
+    Scheduler* scheduler = director->getScheduler();
+    scheduler->schedulePoll(scheduleSelector(&Callbacks::onPoll), &callbacks, 0, false);
+    square->runAction(Sequence::create(DelayTime::create(10), CallFunc::create([] {}), nullptr));
+    pass();
+    const int visits = counter->visits;
+    window->calls.clear();
+    for (int i = 0; i < 20; ++i)
+        pass();
+    EXPECT_EQ(counter->visits, visits);
+    EXPECT_EQ(swaps(), 0);
+    EXPECT_EQ(squarePixel(), (Pixel{255, 255, 255, 255}));
+}
+
+// Whatever way a change comes (a timer, a poll that finds something, an
+// action, input, a function handed over by another thread), it reaches the
+// window within two frames. The change is to the square's own drawing data,
+// which no node setter notes: the source of the change must mark it.
+TEST_F(DirectorAtRestTest, AChangeFromEverySourceReachesTheWindowWithinTwoFrames)
+{
+    struct Source {
+        const char* name;
+        std::function<void(const std::function<void()>&)> arrange;
+    };
+    const Source sources[] = {
+        {"timer",
+         [this](const std::function<void()>& change) {
+             callbacks.onFire = change;
+             director->getScheduler()->schedule(scheduleSelector(&Callbacks::onTimer), &callbacks, 0.03f,
+                                                     0, 0, false);
+         }},
+        {"poll",
+         [this](const std::function<void()>& change) {
+             callbacks.onFire = change;
+             callbacks.ready = true;
+             director->getScheduler()->schedulePoll(scheduleSelector(&Callbacks::onPoll), &callbacks, 0,
+                                                         false);
+         }},
+        {"action after a delay",
+         [this](const std::function<void()>& change) {
+             square->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create(change), nullptr));
+         }},
+        {"key press",
+         [this](const std::function<void()>& change) {
+             auto* listener = EventListenerKeyboard::create(mainView);
+             listener->onKeyPressed = [change](EventKeyboard::KeyCode, Event*) { change(); };
+             director->getEventDispatcher()->addEventListenerWithFixedPriority(mainView, listener, 1);
+             window->onPoll = [this] {
+                 window->onPoll = nullptr;
+                 EventKeyboard press(EventKeyboard::KeyCode::KEY_A, true);
+                 director->getEventDispatcher()->dispatchEvent(&press, mainView);
+             };
+         }},
+        {"function from another thread",
+         [this](const std::function<void()>& change) {
+             Scheduler* scheduler = director->getScheduler();
+             std::thread([scheduler, change] { scheduler->performFunctionInEngineThread(change); }).join();
+         }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        square->tint(Color4B(255, 255, 255, 255));
+        ChangeMark::mark();
+        pass();
+        ASSERT_EQ(squarePixel(), (Pixel{255, 255, 255, 255}));
+        pass();
+        window->calls.clear();
+
+        bool changed = false;
+        QuadNode* node = square;
+        source.arrange([node, &changed] {
+            node->tint(kRed);
+            changed = true;
+        });
+        int frames = 0;
+        while (!changed && frames < 100) {
+            pass();
+            ++frames;
+        }
+        ASSERT_TRUE(changed);
+        if (squarePixel() != Pixel{255, 0, 0, 255})
+            pass();
+        EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
+        EXPECT_GE(swaps(), 1);
+        director->getScheduler()->unscheduleAllForTarget(&callbacks);
+        director->getEventDispatcher()->removeEventListenersForListenerID(mainView, EventListenerKeyboard::LISTENER_ID);
+        window->onPoll = nullptr;
+    }
+}
+
+// A window that was exposed asks for a whole frame: it is drawn even though
+// nothing in the scene changed, and only once.
+TEST_F(DirectorAtRestTest, AnExposedWindowIsDrawnOnceWithoutAChange)
+{
+    window->redrawRequested = true;
+    pass();
+    EXPECT_EQ(swaps(), 1);
+    pass();
+    pass();
+    EXPECT_EQ(swaps(), 1);
+}
+
+// Minimised, the window is never visited, whatever changes; back on the
+// screen it shows what changed meanwhile.
+TEST_F(DirectorAtRestTest, AMinimisedWindowIsNotVisitedAndShowsTheChangeWhenBack)
+{
+    window->showing = false;
+    const int visits = counter->visits;
+    square->tint(kRed);
+    ChangeMark::mark();
+    for (int i = 0; i < 5; ++i)
+        pass();
+    EXPECT_EQ(counter->visits, visits);
+    EXPECT_EQ(swaps(), 0);
+    window->showing = true;
+    pass();
+    EXPECT_EQ(counter->visits, visits + 1);
+    EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
+}
+
+}  // namespace

@@ -103,9 +103,12 @@ public:
     // The boxes the last submitted frame drew: the whole window when it was
     // drawn whole. The window's picture changed only there.
     const std::vector<PixelBox>& getDrawnBoxes() const { return m_drawnBoxes; }
+    // Whether the last submitted frame was drawn whole.
+    bool isDrawnWhole() const { return m_drawnBoxes.size() == 1 && m_drawnBoxes[0] == surfaceBox(); }
     // Whether the window's back buffer keeps the frame copied into it until
-    // the next one: then a frame copies only the boxes it drew. The window's
-    // view says so whenever it shows a frame; false until then.
+    // the next one (it was shown by copying parts, not swapped): then a frame
+    // copies only the boxes it drew into it. The window's view says so
+    // whenever it shows a frame; false until then.
     void setWindowKeepsFrames(bool keeps) { m_windowKeepsFrames = keeps; }
     // Empties every queue and the pending batch.
     void clean();

@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Utils.h"
 #include "engine/renderer/GLEntryPoints.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/window/GLViewImplCallbacks.h"
 #include "engine/window/GLViewLayer.h"
 #include "engine/window/GLViewRegistry.h"
@@ -165,8 +166,25 @@ bool GLViewImpl::isOpenGLReady()
 
 void GLViewImpl::swapBuffers()
 {
-    if (m_window)
+    if (!m_window)
+        return;
+    DirectorServices* director = getDirectorServices();
+    Renderer* renderer = director ? director->getRendererForView(this) : nullptr;
+    // A frame drawn in part goes to the screen only where it changed, and
+    // the back buffer, never swapped then, keeps the frame for the next one
+    // to change. A frame drawn whole (the first, after an expose, a resize,
+    // a show or a read-back) is swapped: the back buffer takes the window's
+    // size at a swap, and its content is lost, so the next frame copies the
+    // whole picture into it.
+    const bool inPart = renderer && !renderer->isDrawnWhole() && wndCanShowBackBufferPart(m_window);
+    if (inPart) {
+        for (const PixelBox& box : renderer->getDrawnBoxes())
+            wndShowBackBufferPart(m_window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    } else {
         wndSwapBuffers(m_window);
+    }
+    if (renderer)
+        renderer->setWindowKeepsFrames(inPart);
 }
 
 void GLViewImpl::setIMEKeyboardState(bool) {}

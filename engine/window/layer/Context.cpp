@@ -284,6 +284,8 @@ bool wndRefreshContextAttribs(WndWindow* window, const WndContextConfig& c)
     }
     glClear(GL_COLOR_BUFFER_BIT);
     glXSwapBuffers(wnd.display, ctx.drawable);
+    window->swappedWidth = window->width;
+    window->swappedHeight = window->height;
     return true;
 }
 
@@ -334,11 +336,17 @@ void wndSwapBuffers(WndWindow* window)
         return;
     }
     glXSwapBuffers(wnd.display, window->context.drawable);
+    if (window->width != window->swappedWidth || window->height != window->swappedHeight) {
+        window->damaged = true;
+        window->swappedWidth = window->width;
+        window->swappedHeight = window->height;
+    }
 }
 
 bool wndCanShowBackBufferPart(WndWindow* window)
 {
-    return wndStarted() && window && window->context.handle && wnd.CopySubBufferMESA;
+    return wndStarted() && window && window->context.handle && wnd.CopySubBufferMESA &&
+           window->width == window->swappedWidth && window->height == window->swappedHeight;
 }
 
 void wndShowBackBufferPart(WndWindow* window, int x, int y, int width, int height)

@@ -157,6 +157,10 @@ struct WndWindow {
     bool ownMaximized = false;  // maximised by the layer itself (no window manager)
     int restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
     int x = 0, y = 0, width = 0, height = 0; // last known client geometry
+    // The size at the last buffer swap. The driver may size the back buffer
+    // only at a swap: the frame of a swap after a resize can have been drawn
+    // at the old size.
+    int swappedWidth = 0, swappedHeight = 0;
     bool placed = false;                     // the program chose where it first shows
     int placedX = 0, placedY = 0;
     bool knownMaximized = false;             // as the last _NET_WM_STATE change said

@@ -313,12 +313,18 @@ void wndHideLayeredWindow(os::NativeWindow window);
 // Contexts.
 void wndMakeContextCurrent(WndWindow* window);
 WndWindow* wndGetCurrentContext();
+// Shows the back buffer, whose content is undefined afterwards. A swap at a
+// size other than the last swap's marks the window damaged: its back buffer
+// may have had the old size, and the next frame, drawn whole, has the new.
 void wndSwapBuffers(WndWindow* window);
-// Whether the window can show a part of its back buffer without a swap.
+// Whether the window can show a part of its back buffer without a swap: the
+// window system can, and the window kept its size since its last swap.
 bool wndCanShowBackBufferPart(WndWindow* window);
 // Copies the rectangle of the window's back buffer (GL pixels, x and y from
 // the lower left) to the screen after the context's drawing so far; the back
-// buffer keeps what it holds. The window's context must be current.
+// buffer keeps what it holds. The back buffer takes a new window size only
+// at a swap: after a resize a frame must be swapped before parts are copied.
+// The window's context must be current.
 void wndShowBackBufferPart(WndWindow* window, int x, int y, int width, int height);
 bool wndExtensionSupported(const char* name);
 

@@ -3,6 +3,7 @@
 // must then equal the same frame drawn and shown whole.
 #include "engine/window/NativeViewFixture.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Color4F.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
@@ -10,6 +11,10 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -33,7 +38,8 @@ protected:
         ASSERT_NE(view = createView(kWidth, kHeight), nullptr);
         director->setClearColor(engine::Color4F(0, 0, 0, 1));
         engine::Scene* scene = engine::Scene::create();
-        scene->addChild(LayerColor::create(Color4B(60, 60, 60, 255), kWidth, kHeight));
+        background = LayerColor::create(Color4B(60, 60, 60, 255), kWidth, kHeight);
+        scene->addChild(background);
         const float places[][2] = {{4, 6}, {70, 40}, {30, 44}};
         for (const auto& place : places) {
             LayerColor* square = LayerColor::create(Color4B(200, 40, 40, 255), 10, 10);
@@ -57,13 +63,33 @@ protected:
         NativeViewTest::TearDown();
     }
 
-    // The first frame, and again once the server said the window shows.
+    // The first frame, and again once the server said the window shows
+    // (the director's first frame differs from the next in its settings).
     void showFirstFrame()
     {
         director->mainLoop();
-        ASSERT_EQ(drawnArea(), kWidth * kHeight) << "the first frame is drawn whole";
+        ASSERT_EQ(drawnArea(), windowArea()) << "the first frame is drawn whole";
         pump();
+        engine::ChangeMark::mark();
         director->mainLoop();
+    }
+
+    // Frames that each change a little, each drawn and shown in part.
+    void changeInPart(const std::vector<std::function<void()>>& changes)
+    {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            SCOPED_TRACE(i);
+            changes[i]();
+            director->mainLoop();
+            EXPECT_GT(drawnArea(), 0);
+            EXPECT_LT(drawnArea(), windowArea() / 2) << "drawn and shown in part";
+        }
+    }
+
+    long long windowArea() const
+    {
+        const engine::Size size = view->getFrameSize();
+        return (long long)(size.width) * (long long)(size.height);
     }
 
     // The window layer's own connection: its server is the one the window
@@ -85,13 +111,16 @@ protected:
     {
         XSync(wndGetNativeDisplay(), False);
         std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(display(), view->getNativeWindow(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        const int width = int(view->getFrameSize().width);
+        const int height = int(view->getFrameSize().height);
+        XImage* image = XGetImage(display(), view->getNativeWindow(), 0, 0, unsigned(width), unsigned(height),
+                                  AllPlanes, ZPixmap);
         if (!image) {
             ADD_FAILURE() << "the window cannot be read back";
             return pixels;
         }
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
                 pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
         }
         XDestroyImage(image);
@@ -102,33 +131,60 @@ protected:
     std::vector<unsigned long> shownWhole()
     {
         renderer()->forgetLastFrame();
+        engine::ChangeMark::mark();
         director->mainLoop();
-        EXPECT_EQ(drawnArea(), kWidth * kHeight);
+        EXPECT_EQ(drawnArea(), windowArea());
         return shown();
     }
 
     engine::GLViewImpl* view = nullptr;
+    LayerColor* background = nullptr;
     std::vector<LayerColor*> squares;
 };
 
 TEST_F(WindowPartsTest, AfterFramesChangedInPartTheScreenShowsTheWholeFrame)
 {
     showFirstFrame();
-    const std::vector<std::function<void()>> changes = {
+    changeInPart({
         [this] { squares[0]->setPosition(12, 20); },
         [this] { squares[1]->setColor(Color3B(40, 200, 40)); },
         [this] { squares[2]->setVisible(false); },
         [this] { squares[0]->setPosition(80, 2); },
         [this] { squares[2]->setVisible(true); },
         [this] { squares[1]->setPosition(50, 10); },
-    };
-    for (size_t i = 0; i < changes.size(); ++i) {
-        SCOPED_TRACE(i);
-        changes[i]();
-        director->mainLoop();
-        EXPECT_GT(drawnArea(), 0);
-        EXPECT_LT(drawnArea(), kWidth * kHeight / 2) << "drawn and shown in part";
-    }
+    });
+    const std::vector<unsigned long> partly = shown();
+    EXPECT_TRUE(partly == shownWhole());
+}
+
+// The driver gives a window's back buffer the window's size at its first
+// use after a swap and keeps it until the next swap. A window that grows
+// in between (as the program's does when it opens maximised) has its next
+// frame drawn at the old size: the frames after it must still show the
+// window whole, then its changes.
+TEST_F(WindowPartsTest, AWindowThatGrewAfterItsBackBufferWasSizedShowsItsFramesWhole)
+{
+    showFirstFrame();
+    // The back buffer is used at the first size, then the window grows.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    const int width = kWidth * 2, height = kHeight * 2;
+    XResizeWindow(display(), view->getNativeWindow(), unsigned(width), unsigned(height));
+    ASSERT_TRUE(pumpUntil([&] { return view->getFrameSize().equals(engine::Size(width, height)); }));
+    background->setContentSize(engine::Size(width, height));
+    squares[1]->setPosition(150, 100);
+    director->mainLoop();
+    ASSERT_EQ(drawnArea(), windowArea()) << "a grown window is drawn whole";
+    // That frame may have gone to a back buffer of the old size: the window
+    // may ask for one more.
+    director->mainLoop();
+
+    changeInPart({
+        [this] { squares[0]->setPosition(12, 20); },
+        [this] { squares[1]->setColor(Color3B(40, 200, 40)); },
+        [this] { squares[1]->setPosition(170, 80); },
+    });
     const std::vector<unsigned long> partly = shown();
     EXPECT_TRUE(partly == shownWhole());
 }

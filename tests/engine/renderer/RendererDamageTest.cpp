@@ -184,7 +184,7 @@ TEST_F(RendererDamageTest, OnlyAWindowThatKeepsItsFramesIsGivenJustTheChangedBox
         SCOPED_TRACE(keeps ? "keeps its frames" : "swaps");
         renderer->setWindowKeepsFrames(keeps);
         renderer->forgetLastFrame();
-        Scene scene;
+        DamageScene scene;
         ASSERT_TRUE(frame(scene));
         scene.green = makeQuad(44, 30, 12, 12, Color4B(0, 255, 0, 128));
         glClearColor(1, 0, 0, 1);

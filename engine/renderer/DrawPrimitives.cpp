@@ -35,6 +35,8 @@ struct Module {
     float pointSize = 1;
     // Where the calls are written down instead of drawn; null: drawn.
     FrameRecord* recording = nullptr;
+    // Where they are kept to be drawn again, while recording; may be null.
+    CallList* calls = nullptr;
 };
 
 Module s_module;
@@ -70,39 +72,51 @@ void writeDown(GLenum mode, const void* points, size_t size, unsigned int count,
     record.touch(modelView, points, count, size / std::max(1u, count), 2, spread + 2);
 }
 
+// Kept to be drawn again, when a list is kept.
+void keep(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color, bool colored)
+{
+    if (s_module.calls != nullptr) {
+        const Mat4& modelView =
+            getDirectorServices()->getMatrixForView(getCurrentGLView(), MatrixStackType::MATRIX_STACK_MODELVIEW);
+        s_module.calls->addShape(mode, points, size, count, color, s_module.pointSize, colored, modelView);
+    }
+}
+
 void writeDown(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
 {
     writeDown(mode, points, sizeof(Vec2) * count, count, color);
 }
 
 // The sequence every shape shares: program and matrices of the current
-// view, the colour, positions from the points, one draw call.
-void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
+// view, the colour, positions from the points, one draw call; points take
+// the point size.
+void drawNow(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color, float pointSize)
 {
-    if (s_module.recording != nullptr) {
-        writeDown(mode, points, count, color);
-        return;
-    }
     lazyInit();
     GLView* view = getCurrentGLView();
     s_module.program->use();
     s_module.program->setUniformsForBuiltins(view);
     s_module.program->setUniformLocationWith4f(s_module.colorLocation, color.r, color.g, color.b, color.a);
+    if (mode == GL_POINTS)
+        s_module.program->setUniformLocationWith1f(s_module.pointSizeLocation, pointSize);
     GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, points);
     glDrawArrays(mode, 0, GLsizei(count));
     Renderer::countImmediateDraw(count);
 }
 
-void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
+void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
 {
-    if (count == 0)
-        return;
     if (s_module.recording != nullptr) {
-        // Each point's colour is among the written bytes.
-        writeDown(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0));
+        writeDown(mode, points, count, color);
+        keep(mode, points, sizeof(Vec2) * count, count, color, false);
         return;
     }
+    drawNow(mode, points, count, color, s_module.pointSize);
+}
+
+void drawColoredNow(GLenum mode, const ColoredPoint* points, unsigned int count)
+{
     lazyInit();
     GLView* view = getCurrentGLView();
     s_module.coloredProgram->use();
@@ -114,6 +128,19 @@ void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
                           &points->color);
     glDrawArrays(mode, 0, GLsizei(count));
     Renderer::countImmediateDraw(count);
+}
+
+void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
+{
+    if (count == 0)
+        return;
+    if (s_module.recording != nullptr) {
+        // Each point's colour is among the written bytes.
+        writeDown(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0));
+        keep(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0), true);
+        return;
+    }
+    drawColoredNow(mode, points, count);
 }
 
 // The GL state the setters change, as written down.
@@ -146,6 +173,8 @@ bool recorded(StateKind kind, Value value)
     // Later drawing, perhaps of other commands, draws with it.
     record.keepState();
     record.setLasting(lasting(kind), float(value));
+    if (s_module.calls != nullptr)
+        s_module.calls->addState(kind, float(value));
     return true;
 }
 
@@ -166,21 +195,7 @@ std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, un
 
 void drawPoint(const Vec2& point)
 {
-    if (s_module.recording != nullptr) {
-        writeDown(GL_POINTS, &point, 1, s_module.color);
-        return;
-    }
-    lazyInit();
-    GLView* view = getCurrentGLView();
-    GL::enableVertexAttribs(view, GL::VERTEX_ATTRIB_FLAG_POSITION);
-    s_module.program->use();
-    s_module.program->setUniformsForBuiltins(view);
-    const Color4F& color = s_module.color;
-    s_module.program->setUniformLocationWith4f(s_module.colorLocation, color.r, color.g, color.b, color.a);
-    s_module.program->setUniformLocationWith1f(s_module.pointSizeLocation, s_module.pointSize);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, &point);
-    glDrawArrays(GL_POINTS, 0, 1);
-    Renderer::countImmediateDraw(1);
+    draw(GL_POINTS, &point, 1, s_module.color);
 }
 
 void drawLine(const Vec2& origin, const Vec2& destination)
@@ -337,14 +352,78 @@ void setAlphaBlending(bool on)
         GL::blendResetToCache(view);
 }
 
-Recording::Recording(FrameRecord& record) : m_previous(s_module.recording)
+Recording::Recording(FrameRecord& record, CallList* calls)
+    : m_previous(s_module.recording), m_previousCalls(s_module.calls)
 {
     s_module.recording = &record;
+    s_module.calls = calls;
 }
 
 Recording::~Recording()
 {
     s_module.recording = m_previous;
+    s_module.calls = m_previousCalls;
+}
+
+void CallList::clear()
+{
+    m_calls.clear();
+    m_points.clear();
+}
+
+void CallList::addShape(unsigned int mode, const void* points, size_t size, unsigned int count,
+                        const Color4F& color, float pointSize, bool colored, const Mat4& modelView)
+{
+    Call call;
+    call.mode = mode;
+    call.colored = colored;
+    call.pointsAt = m_points.size();
+    call.count = count;
+    call.color = color;
+    call.pointSize = pointSize;
+    call.modelView = modelView;
+    const auto* bytes = static_cast<const unsigned char*>(points);
+    m_points.insert(m_points.end(), bytes, bytes + size);
+    m_calls.push_back(call);
+}
+
+void CallList::addState(uint8_t kind, float value)
+{
+    Call call;
+    call.state = kind;
+    call.value = value;
+    m_calls.push_back(call);
+}
+
+void CallList::draw() const
+{
+    DirectorServices* director = getDirectorServices();
+    for (const Call& call : m_calls) {
+        switch (call.state) {
+        case kLineWidth:
+            setLineWidth(call.value);
+            continue;
+        case kLineSmooth:
+            setLineSmooth(call.value != 0);
+            continue;
+        case kPointSmooth:
+            setPointSmooth(call.value != 0);
+            continue;
+        case kAlphaBlending:
+            setAlphaBlending(call.value != 0);
+            continue;
+        default:
+            break;
+        }
+        director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, call.modelView);
+        const unsigned char* points = m_points.data() + call.pointsAt;
+        if (call.colored)
+            drawColoredNow(call.mode, reinterpret_cast<const ColoredPoint*>(points), call.count);
+        else
+            drawNow(call.mode, reinterpret_cast<const Vec2*>(points), call.count, call.color, call.pointSize);
+        director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    }
 }
 
 bool isRecording()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/Color4F.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Vec2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -71,19 +73,54 @@ void setAlphaBlending(bool on);
 // Lets go of the program; the next drawing takes it up again.
 void free();
 
+// The calls a Recording kept, to be drawn again as they were made without
+// running the code that made them: a view whose shapes take work to make
+// makes them once a frame, however many boxes of the window the frame draws
+// again.
+class CallList {
+public:
+    void clear();
+    bool empty() const { return m_calls.empty(); }
+    // Makes the calls again in their order, each shape with the model-view
+    // it was made with.
+    void draw() const;
+
+    // For the drawing calls themselves.
+    void addShape(unsigned int mode, const void* points, size_t size, unsigned int count, const Color4F& color,
+                  float pointSize, bool colored, const Mat4& modelView);
+    void addState(uint8_t kind, float value);
+
+private:
+    struct Call {
+        // A state set (kind above 0) or a shape.
+        uint8_t state = 0;
+        float value = 0;
+        unsigned int mode = 0;
+        bool colored = false;
+        size_t pointsAt = 0;
+        unsigned int count = 0;
+        Color4F color;
+        float pointSize = 1;
+        Mat4 modelView;
+    };
+    std::vector<Call> m_calls;
+    std::vector<unsigned char> m_points;
+};
+
 // While one lives, the calls above write what they would draw and the state
-// they would set into the record instead of drawing: a custom command's
-// describer runs its drawing code under one, so that a frame whose
-// primitives did not change is not drawn again.
+// they would set into the record instead of drawing, and into the list when
+// one is given: a custom command's describer runs its drawing code under
+// one, so that a frame whose primitives did not change is not drawn again.
 class Recording {
 public:
-    explicit Recording(FrameRecord& record);
+    explicit Recording(FrameRecord& record, CallList* calls = nullptr);
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
 private:
     FrameRecord* m_previous;
+    CallList* m_previousCalls;
 };
 // Whether a Recording lives: drawing code that also talks to GL itself
 // leaves GL alone meanwhile.

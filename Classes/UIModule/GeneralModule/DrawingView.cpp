@@ -1,7 +1,6 @@
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 
 #include "engine/core/DirectorServices.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/ChildrenVisit.h"
@@ -17,10 +16,11 @@ DrawingView* DrawingView::create()
 }
 
 DrawingView::DrawingView()
+    : m_drawCommand([this] { onDraw(m_drawTransform, m_drawFlags); },
+                    [this](FrameRecord& record) { record.add(m_drawTransform); })
 {
     m_beginClip.func = [this](GLView*) { onBeginClip(); };
     m_endClip.func = [this](GLView*) { onEndClip(); };
-    m_drawCommand.func = [this](GLView*) { onDraw(m_drawTransform, m_drawFlags); };
     // Written down, an unchanged view lets its frame go undrawn.
     m_beginClip.describer = [this](FrameRecord& record) {
         record.add(m_clippingEnabled);
@@ -28,11 +28,6 @@ DrawingView::DrawingView()
             record.add(screenRectOf(this, getContentSize()));
     };
     m_endClip.describer = [this](FrameRecord& record) { record.add(m_clippingEnabled); };
-    m_drawCommand.describer = [this](FrameRecord& record) {
-        record.add(m_drawTransform);
-        const DrawPrimitives::Recording recording(record);
-        onDraw(m_drawTransform, m_drawFlags);
-    };
 }
 
 DrawingView::~DrawingView() = default;
@@ -68,10 +63,9 @@ void DrawingView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_
 
 void DrawingView::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    m_drawCommand.init(getGlobalZOrder(), getGLView());
     m_drawTransform = transform;
     m_drawFlags = flags;
-    renderer->addCommand(&m_drawCommand);
+    m_drawCommand.queue(renderer, getGlobalZOrder(), getGLView());
 }
 
 void DrawingView::onBeginClip()

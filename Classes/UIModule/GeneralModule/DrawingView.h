@@ -3,6 +3,7 @@
 #include "Classes/UIModule/GeneralModule/EventBaseNode.h"
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/PrimitiveCommand.h"
 #include "engine/window/ScissorClip.h"
 
 // The base node of every chart view drawn with GL primitives, and a plain
@@ -60,7 +61,7 @@ private:
     DrawingView* m_upperPane = nullptr;
     DrawingView* m_lowerPane = nullptr;
     float m_heightRatio = 1.0f;
-    engine::CustomCommand m_drawCommand;
     engine::Mat4 m_drawTransform;
     uint32_t m_drawFlags = 0;
+    engine::PrimitiveCommand m_drawCommand;
 };

@@ -315,3 +315,66 @@ TEST_F(DrawPrimitivesTest, ARecordedPieceKnowsItsPixelsAndTheWidthItInherits)
     EXPECT_FALSE(recorded(3).samePiece(1, thin, 1)) << "the inherited width changed";
     DrawPrimitives::setLineWidth(1);
 }
+
+// Calls kept under a recording draw, later and elsewhere in the drawing
+// code's state, what the drawing drew: each shape with its own model-view,
+// colour and point size, the settings in their place among the shapes.
+TEST_F(DrawPrimitivesTest, KeptCallsDrawWhatTheDrawingDrew)
+{
+    const auto drawing = [&] {
+        Mat4 moved;
+        Mat4::createTranslation(4, 2, 0, &moved);
+        director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, moved);
+        DrawPrimitives::setDrawColor4F(0, 1, 0, 1);
+        DrawPrimitives::setLineWidth(3);
+        DrawPrimitives::drawLine(Vec2(0, 10.5f), Vec2(50, 10.5f));
+        DrawPrimitives::setLineWidth(1);
+        DrawPrimitives::setPointSize(4);
+        DrawPrimitives::drawPoint(Vec2(40.5f, 40.5f));
+        director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        DrawPrimitives::setAlphaBlending(true);
+        DrawPrimitives::drawSolidRect(Vec2(20, 20), Vec2(30, 30), Color4F(1, 0, 0, 0.5f));
+        DrawPrimitives::setAlphaBlending(false);
+        const DrawPrimitives::ColoredPoint lines[] = {
+            {Vec2(0, 50.5f), Color4F(0, 0, 1, 1)}, {Vec2(60, 50.5f), Color4F(0, 0, 1, 1)}};
+        DrawPrimitives::drawColoredLines(lines, 2);
+        DrawPrimitives::setPointSize(1);
+    };
+    const auto window = [] {
+        glFinish();
+        std::vector<unsigned char> pixels(size_t(kWidth * kHeight * 4));
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    drawing();
+    const size_t calls = renderer->getDrawnBatches();
+    const std::vector<unsigned char> drawn = window();
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer->clearDrawStats();
+    FrameRecord record;
+    DrawPrimitives::CallList kept;
+    {
+        const DrawPrimitives::Recording recording(record, &kept);
+        drawing();
+    }
+    EXPECT_EQ(renderer->getDrawnBatches(), 0u);
+    // Elsewhere: another model-view, colour, width and point size in force.
+    Mat4 elsewhere;
+    Mat4::createTranslation(-7, 5, 0, &elsewhere);
+    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, elsewhere);
+    DrawPrimitives::setDrawColor4F(1, 1, 1, 1);
+    DrawPrimitives::setLineWidth(5);
+    DrawPrimitives::setPointSize(9);
+    kept.draw();
+    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    EXPECT_EQ(renderer->getDrawnBatches(), calls);
+    EXPECT_TRUE(window() == drawn);
+
+    kept.clear();
+    EXPECT_TRUE(kept.empty());
+    DrawPrimitives::setLineWidth(1);
+    DrawPrimitives::setPointSize(1);
+}

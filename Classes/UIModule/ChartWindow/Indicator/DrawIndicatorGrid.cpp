@@ -30,21 +30,16 @@ DrawIndicatorGrid* DrawIndicatorGrid::create(DrawingKLine* klineView, IndicatorB
 }
 
 DrawIndicatorGrid::DrawIndicatorGrid(DrawingKLine* klineView, IndicatorBase* indicator)
-    : m_klineView(klineView), m_indicator(indicator)
+    : m_klineView(klineView),
+      m_indicator(indicator),
+      m_command([this] { onDraw(m_transform); }, [this](FrameRecord& record) { record.add(m_transform); })
 {
-    m_command.func = [this](GLView*) { onDraw(m_transform); };
-    m_command.describer = [this](FrameRecord& record) {
-        record.add(m_transform);
-        const DrawPrimitives::Recording recording(record);
-        onDraw(m_transform);
-    };
 }
 
 void DrawIndicatorGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t)
 {
-    m_command.init(getGlobalZOrder(), getGLView());
     m_transform = transform;
-    renderer->addCommand(&m_command);
+    m_command.queue(renderer, getGlobalZOrder(), getGLView());
 }
 
 void DrawIndicatorGrid::onDraw(const Mat4& transform)

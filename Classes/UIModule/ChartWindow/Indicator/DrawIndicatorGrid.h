@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/PrimitiveCommand.h"
 #include "engine/scene/Node.h"
 
 class DrawingKLine;
@@ -23,6 +23,6 @@ private:
 
     DrawingKLine* m_klineView;
     IndicatorBase* m_indicator;
-    engine::CustomCommand m_command;
+    engine::PrimitiveCommand m_command;
     engine::Mat4 m_transform;
 };

@@ -22,8 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -31,7 +32,6 @@ namespace {
 
 constexpr size_t kQueuedTrianglesReserved = 64;
 constexpr size_t kBatchesReserved = 500;
-constexpr float kBatchGrowth = 1.4f;
 
 }  // namespace
 
@@ -550,26 +550,36 @@ void Renderer::processRenderCommand(RenderCommand* command)
     }
 }
 
-void Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
+BatchOrder::Box Renderer::fillVertices(const TrianglesCommand* command)
 {
     const int vertexCount = command->getVertexCount();
     Vertex* vertices = &m_verts[size_t(m_filledVertex)];
     std::memcpy(vertices, command->getVertices(), sizeof(Vertex) * size_t(vertexCount));
     // Positions are stored in world space.
     const Mat4& modelView = command->getModelView();
+    const float far = std::numeric_limits<float>::infinity();
+    BatchOrder::Box box{far, far, -far, -far};
+    bool flat = true;
     for (int i = 0; i < vertexCount; ++i) {
         Vec3& position = vertices[i].vertices;
         modelView.transformVector(position.x, position.y, position.z, 1, &position);
+        box = {std::min(box.x0, position.x), std::min(box.y0, position.y), std::max(box.x1, position.x),
+               std::max(box.y1, position.y)};
+        flat = flat && position.z == 0;
     }
+    m_filledVertex += vertexCount;
+    // Off the plane the camera's perspective moves what a box covers.
+    return flat ? box : BatchOrder::kEverywhere;
+}
 
+void Renderer::fillIndices(const TrianglesCommand* command, int vertexBase)
+{
     const int indexCount = command->getIndexCount();
     const unsigned short* source = command->getIndices();
     unsigned short* indices = &m_indices[size_t(m_filledIndex)];
-    const auto base = static_cast<unsigned short>(m_filledVertex);
+    const auto base = static_cast<unsigned short>(vertexBase);
     for (int i = 0; i < indexCount; ++i)
         indices[i] = static_cast<unsigned short>(base + source[i]);
-
-    m_filledVertex += vertexCount;
     m_filledIndex += indexCount;
 }
 
@@ -580,32 +590,25 @@ void Renderer::drawBatchedTriangles()
 
     m_filledVertex = 0;
     m_filledIndex = 0;
-    m_batches[0] = Batch();
-    size_t batch = 0;
-    long long previousMaterialID = -1;
-    bool first = true;
+    m_batchOrder.clear();
+    m_vertexBases.clear();
     for (const TrianglesCommand* command : m_queuedTriangleCommands) {
-        fillVerticesAndIndices(command);
-        const bool batchable = !command->isSkipBatching();
-        long long materialID = command->getMaterialID();
-        if (batchable && (materialID == previousMaterialID || first)) {
-            m_batches[batch].indicesToDraw += command->getIndexCount();
-            m_batches[batch].command = command;
-        } else {
-            if (!first) {
-                ++batch;
-                m_batches[batch].offset = m_batches[batch - 1].offset + m_batches[batch - 1].indicesToDraw;
-            }
-            m_batches[batch].command = command;
-            m_batches[batch].indicesToDraw = command->getIndexCount();
-            // The command after one that skips batching starts a new call.
-            if (!batchable)
-                materialID = -1;
+        m_vertexBases.push_back(m_filledVertex);
+        m_batchOrder.add(command->getMaterialID(), !command->isSkipBatching(), fillVertices(command));
+    }
+    const std::vector<std::vector<size_t>>& runs = m_batchOrder.runs();
+    if (m_batches.size() < runs.size())
+        m_batches.resize(runs.size());
+    for (size_t run = 0; run < runs.size(); ++run) {
+        Batch& entry = m_batches[run];
+        entry = Batch();
+        entry.offset = m_filledIndex;
+        for (size_t index : runs[run]) {
+            const TrianglesCommand* command = m_queuedTriangleCommands[index];
+            fillIndices(command, m_vertexBases[index]);
+            entry.command = command;
+            entry.indicesToDraw += command->getIndexCount();
         }
-        if (batch + 1 >= m_batches.size())
-            m_batches.resize(size_t(float(m_batches.size()) * kBatchGrowth));
-        previousMaterialID = materialID;
-        first = false;
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
@@ -617,7 +620,7 @@ void Renderer::drawBatchedTriangles()
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short) * size_t(m_filledIndex)),
                  m_indices.data(), GL_STATIC_DRAW);
 
-    for (size_t i = 0; i <= batch; ++i) {
+    for (size_t i = 0; i < runs.size(); ++i) {
         const Batch& entry = m_batches[i];
         entry.command->useMaterial();
         glDrawElements(GL_TRIANGLES, entry.indicesToDraw, GL_UNSIGNED_SHORT,

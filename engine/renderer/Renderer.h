@@ -2,6 +2,7 @@
 
 #include "engine/core/Color4F.h"
 #include "engine/core/Mat4.h"
+#include "engine/renderer/BatchOrder.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/KeptFrame.h"
@@ -25,8 +26,9 @@ struct Vertex;
 
 // Draws one window's render commands. While a scene is visited its nodes
 // queue commands; render then sorts them by global z order and draws them.
-// Consecutive triangle and quad commands of one material share one draw
-// call from one vertex and index store, which is drawn and emptied whenever
+// Triangle and quad commands that follow each other share one draw call per
+// material where nothing of another material drawn between them meets them
+// (BatchOrder), from one vertex and index store, which is drawn and emptied whenever
 // the next command would not fit, whenever another kind of command comes
 // and at the end of every list. One renderer per window, bound to that
 // window's view; it draws only while that view's context is current.
@@ -192,7 +194,11 @@ private:
     void submitPass(HeldPiece& pass);
     void processRenderCommand(RenderCommand* command);
     void drawBatchedTriangles();
-    void fillVerticesAndIndices(const TrianglesCommand* command);
+    // The command's vertices into the store, in world space; the box they
+    // cover there.
+    BatchOrder::Box fillVertices(const TrianglesCommand* command);
+    // The command's indices into the store, for its vertices from the base.
+    void fillIndices(const TrianglesCommand* command, int vertexBase);
     // The queue the id names, made when the id is new to this renderer.
     RenderQueue& queueFor(int renderQueueID);
 
@@ -207,6 +213,10 @@ private:
     std::vector<unsigned short> m_indices;
     unsigned int m_buffersVBO[2] = {0, 0};
     std::vector<Batch> m_batches;
+    // Which queued commands share a call, and where each one's vertices
+    // start in the store.
+    BatchOrder m_batchOrder;
+    std::vector<int> m_vertexBases;
     int m_filledVertex = 0;
     int m_filledIndex = 0;
     bool m_glViewAssigned = false;

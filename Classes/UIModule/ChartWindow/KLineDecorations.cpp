@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/EdgeFade.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
@@ -183,8 +184,8 @@ void KLineDecorations::buildPointer()
 void KLineDecorations::buildEdges()
 {
     const Color3B& c = skin(7);
-    m_leftEdge = LayerGradient::create(Color4B(c.r, c.g, c.b, 255), Color4B(c.r, c.g, c.b, 0), Vec2(1, 0));
-    m_topEdge = LayerGradient::create(Color4B(c.r, c.g, c.b, 255), Color4B(c.r, c.g, c.b, 0), Vec2(0, -1));
+    m_leftEdge = EdgeFade::create(EdgeFade::Side::kLeft, c);
+    m_topEdge = EdgeFade::create(EdgeFade::Side::kTop, c);
     m_view.addChild(m_leftEdge, 50);
     m_view.addChild(m_topEdge, 50);
 }
@@ -222,12 +223,9 @@ void KLineDecorations::applySkin()
     m_crossColour = Color4F::fromColor3B(skin(3), 0.8f);
     m_majorColour = Color4F::fromColor3B(skin(3), 0.5f);
     m_minorColour = Color4F::fromColor3B(skin(3), 0.3f);
-    for (LayerGradient* edge : {m_leftEdge, m_topEdge}) {
-        if (edge != nullptr) {
-            edge->setStartColor(skin(7));
-            edge->setEndColor(skin(7));
-        }
-    }
+    for (EdgeFade* edge : {m_leftEdge, m_topEdge})
+        if (edge != nullptr)
+            edge->setColor(skin(7));
     m_view.setNeedsRedraw();
 }
 

@@ -20,6 +20,7 @@ class Sprite;
 }  // namespace engine
 class ChartWindow;
 class DrawingKLine;
+class EdgeFade;
 class KLineNode;
 class PanelButton;
 class TipFrameLabel;
@@ -317,8 +318,8 @@ private:
     KLineNode* m_lowNode = nullptr;
     engine::Label* m_infoLabel = nullptr;
     uint32_t m_infoTime = 0;
-    engine::LayerGradient* m_leftEdge = nullptr;
-    engine::LayerGradient* m_topEdge = nullptr;
+    EdgeFade* m_leftEdge = nullptr;
+    EdgeFade* m_topEdge = nullptr;
 
     bool m_selected = false;
     bool m_buttonsHidden = false;

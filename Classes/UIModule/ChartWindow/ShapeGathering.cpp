@@ -45,6 +45,66 @@ float pointsPerPixel()
     return 1 / finer;
 }
 
+float cross(const Vec2& o, const Vec2& a, const Vec2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b)
+{
+    const Vec2 ab = b - a;
+    const float length = ab.x * ab.x + ab.y * ab.y;
+    const float t = length > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length, 0.0f, 1.0f) : 0;
+    return p.distance(a + ab * t);
+}
+
+bool segmentsCross(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d)
+{
+    const float abc = cross(a, b, c);
+    const float abd = cross(a, b, d);
+    const float cda = cross(c, d, a);
+    const float cdb = cross(c, d, b);
+    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+}
+
+float segmentDistance(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d)
+{
+    if (segmentsCross(a, b, c, d))
+        return 0;
+    return std::min(std::min(distanceToSegment(a, c, d), distanceToSegment(b, c, d)),
+                    std::min(distanceToSegment(c, a, b), distanceToSegment(d, a, b)));
+}
+
+// Inside or on the edge of a triangle of either winding; never inside a
+// triangle without area (its edges answer for it).
+bool insideTriangle(const Vec2& p, const Vec2* t)
+{
+    const float d0 = cross(t[0], t[1], p);
+    const float d1 = cross(t[1], t[2], p);
+    const float d2 = cross(t[2], t[0], p);
+    const bool negative = d0 < 0 || d1 < 0 || d2 < 0;
+    const bool positive = d0 > 0 || d1 > 0 || d2 > 0;
+    return !(negative && positive) && cross(t[0], t[1], t[2]) != 0;
+}
+
+// A line (two points) or a triangle (three) within margin of another.
+bool primitivesNear(const Vec2* a, size_t aCount, const Vec2* b, size_t bCount, float margin)
+{
+    for (size_t i = 0; i < aCount; ++i)
+        if (bCount == 3 && insideTriangle(a[i], b))
+            return true;
+    for (size_t i = 0; i < bCount; ++i)
+        if (aCount == 3 && insideTriangle(b[i], a))
+            return true;
+    const size_t aEdges = aCount == 2 ? 1 : 3;
+    const size_t bEdges = bCount == 2 ? 1 : 3;
+    for (size_t i = 0; i < aEdges; ++i)
+        for (size_t j = 0; j < bEdges; ++j)
+            if (segmentDistance(a[i], a[(i + 1) % aCount], b[j], b[(j + 1) % bCount]) <= margin)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 struct ShapeGathering::Run {
@@ -62,9 +122,19 @@ bool ShapeGathering::Box::meets(const Box& other, float margin) const
            other.y0 <= y1 + margin;
 }
 
+ShapeGathering::Box ShapeGathering::boxOf(const Vec2* points, size_t count)
+{
+    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (size_t i = 1; i < count; ++i)
+        box = {std::min(box.x0, points[i].x), std::min(box.y0, points[i].y), std::max(box.x1, points[i].x),
+               std::max(box.y1, points[i].y)};
+    return box;
+}
+
 void ShapeGathering::push(const Vec2& point, const Color4F& colour)
 {
     m_points.push_back({point, colour});
+    m_positions.push_back(point);
     Box& box = m_shapes.back().box;
     box = {std::min(box.x0, point.x), std::min(box.y0, point.y), std::max(box.x1, point.x),
            std::max(box.y1, point.y)};
@@ -73,7 +143,8 @@ void ShapeGathering::push(const Vec2& point, const Color4F& colour)
 void ShapeGathering::add(bool lines, const Vec2* points, size_t count, const Color4F& colour)
 {
     const size_t whole = lines ? count / 2 * 2 : count / 3 * 3;
-    if (points == nullptr || whole == 0)
+    // Blended in, a shape without any opacity leaves every pixel as it was.
+    if (points == nullptr || whole == 0 || (m_state.blending && colour.a <= 0))
         return;
     const bool opaque = colour.a >= 1;
     const float far = std::numeric_limits<float>::max();
@@ -129,6 +200,29 @@ bool ShapeGathering::joins(const Run& run, const Shape& shape)
     return !shape.lines || (run.lineSmooth == shape.state.lineSmooth && sameWidth);
 }
 
+bool ShapeGathering::comesNear(const Shape& a, const Shape& b, float margin) const
+{
+    if (!a.box.meets(b.box, margin))
+        return false;
+    // Unknown reach: the boxes are all that can be told.
+    if (std::isinf(margin))
+        return true;
+    const size_t aStep = a.lines ? 2 : 3;
+    const size_t bStep = b.lines ? 2 : 3;
+    const Vec2* aPoints = &m_positions[a.first];
+    const Vec2* bPoints = &m_positions[b.first];
+    for (size_t i = 0; i < a.count; i += aStep) {
+        const Box aBox = boxOf(aPoints + i, aStep);
+        if (!aBox.meets(b.box, margin))
+            continue;
+        for (size_t j = 0; j < b.count; j += bStep)
+            if (aBox.meets(boxOf(bPoints + j, bStep), margin) &&
+                primitivesNear(aPoints + i, aStep, bPoints + j, bStep, margin))
+                return true;
+    }
+    return false;
+}
+
 float ShapeGathering::reach(const Shape& shape, float pointsPerPixel) const
 {
     if (std::isinf(pointsPerPixel))
@@ -154,7 +248,7 @@ std::vector<ShapeGathering::Run> ShapeGathering::gather(float pointsPerPixel) co
             }
             const bool near = std::any_of(runs[r].shapes.begin(), runs[r].shapes.end(), [&](size_t other) {
                 const Shape& drawn = m_shapes[other];
-                return drawn.box.meets(shape.box, shapeReach + reach(drawn, pointsPerPixel));
+                return comesNear(drawn, shape, shapeReach + reach(drawn, pointsPerPixel));
             });
             if (near)
                 break;
@@ -195,6 +289,7 @@ void ShapeGathering::flush()
     }
     m_shapes.clear();
     m_points.clear();
+    m_positions.clear();
     DrawPrimitives::setAlphaBlending(m_state.blending);
     DrawPrimitives::setLineSmooth(m_state.lineSmooth);
     DrawPrimitives::setPointSmooth(m_state.pointSmooth);

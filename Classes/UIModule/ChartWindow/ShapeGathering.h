@@ -50,6 +50,7 @@ private:
         float x0, y0, x1, y1;
         bool meets(const Box& other, float margin) const;
     };
+    static Box boxOf(const engine::Vec2* points, size_t count);
     struct Shape {
         bool lines;
         State state;
@@ -61,6 +62,10 @@ private:
     };
     struct Run;
 
+    // Whether any pixel of one shape can lie within margin points of the
+    // other's: their lines and triangles taken one by one, so that shapes
+    // whose boxes meet but whose lines and triangles stay apart do not.
+    bool comesNear(const Shape& a, const Shape& b, float margin) const;
     void add(bool lines, const engine::Vec2* points, size_t count, const engine::Color4F& colour);
     void push(const engine::Vec2& point, const engine::Color4F& colour);
     static bool joins(const Run& run, const Shape& shape);
@@ -72,4 +77,6 @@ private:
     State m_state;
     std::vector<Shape> m_shapes;
     std::vector<engine::DrawPrimitives::ColoredPoint> m_points;
+    // The points' positions alone, for telling which shapes come near.
+    std::vector<engine::Vec2> m_positions;
 };

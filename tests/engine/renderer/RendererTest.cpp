@@ -113,6 +113,66 @@ TEST_F(BatchingTest, MaterialsAndSkippedBatchingDecideTheDrawCalls)
     glDeleteTextures(1, &red);
 }
 
+// A quad of another material between two of one material lets the later
+// one share the first one's call only where it does not meet it; every
+// pixel shows the quad drawn last there in the queued order.
+TEST_F(BatchingTest, AQuadJoinsAnEarlierCallOfItsMaterialPastWhatItDoesNotMeet)
+{
+    const GLuint red = makeTexture(255, 0, 0, 255);
+    const GLuint green = makeTexture(0, 255, 0, 255);
+    struct Placed {
+        GLuint texture;
+        float x, y, z;
+    };
+    const struct {
+        const char* name;
+        std::vector<Placed> quads;
+        size_t drawCalls;
+    } cases[] = {
+        {"red between whites, apart", {{white, 0, 0, 0}, {red, 20, 0, 0}, {white, 40, 0, 0}}, 2},
+        {"the last white clear of the red over the first", {{white, 0, 0, 0}, {red, 10, 0, 0}, {white, 40, 40, 0}}, 2},
+        {"the last white over the red", {{white, 0, 0, 0}, {red, 10, 0, 0}, {white, 20, 10, 0}}, 3},
+        {"edges touching", {{white, 0, 0, 0}, {red, 16, 0, 0}, {white, 32, 0, 0}}, 3},
+        {"two materials, each back to its own call",
+         {{white, 0, 0, 0}, {red, 20, 0, 0}, {white, 40, 0, 0}, {red, 0, 40, 0}, {white, 40, 40, 0}},
+         2},
+        {"a third material met on the way back",
+         {{white, 0, 0, 0}, {red, 20, 20, 0}, {green, 40, 40, 0}, {white, 44, 44, 0}},
+         4},
+        {"off the plane nothing moves past it", {{white, 0, 0, 0}, {red, 20, 0, 1}, {white, 40, 0, 0}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->clear();
+        std::vector<Quad> quads;
+        for (const Placed& placed : c.quads) {
+            quads.push_back(makeQuad(placed.x, placed.y, 16, 16));
+            for (Vertex* corner : {&quads.back().tl, &quads.back().bl, &quads.back().tr, &quads.back().br})
+                corner->vertices.z = placed.z;
+        }
+        std::vector<QuadCommand> commands(quads.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            initQuad(commands[i], quads[i], 0, nullptr, c.quads[i].texture);
+            renderer->addCommand(&commands[i]);
+        }
+        renderer->clearDrawStats();
+        renderer->render();
+        EXPECT_EQ(renderer->getDrawnBatches(), c.drawCalls);
+        for (int y = 1; y < kHeight; y += 4)
+            for (int x = 1; x < kWidth; x += 4) {
+                Pixel expected{{0, 0, 0, 255}};
+                for (const Placed& placed : c.quads)
+                    if (x >= placed.x && x < placed.x + 16 && y >= placed.y && y < placed.y + 16)
+                        expected = placed.texture == white ? Pixel{{255, 255, 255, 255}}
+                                   : placed.texture == red ? Pixel{{255, 0, 0, 255}}
+                                                           : Pixel{{0, 255, 0, 255}};
+                ASSERT_EQ(pixelAt(x, y), expected) << x << ", " << y;
+            }
+    }
+    glDeleteTextures(1, &red);
+    glDeleteTextures(1, &green);
+}
+
 TEST_F(BatchingTest, GlobalZOrderDecidesTheDrawingOrder)
 {
     renderer->addCommand(logger("1", 1));

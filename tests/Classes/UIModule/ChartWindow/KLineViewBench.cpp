@@ -29,7 +29,12 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/ListBench.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -163,6 +168,25 @@ struct Setup {
     bool ready = false;
 };
 
+// With QUORVAN_BENCH_FRAME set, the last frame of each benchmark is read
+// back whole into "<that prefix><benchmark>.ppm", so that two builds can be
+// compared pixel for pixel.
+void writeFrame(const char* name)
+{
+    const char* prefix = std::getenv("QUORVAN_BENCH_FRAME");
+    if (prefix == nullptr)
+        return;
+    std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    if (FILE* file = std::fopen((std::string(prefix) + name + ".ppm").c_str(), "wb")) {
+        std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
+        std::fwrite(pixels.data(), 1, pixels.size(), file);
+        std::fclose(file);
+    }
+}
+
 Setup& setup()
 {
     static Setup instance;
@@ -171,7 +195,7 @@ Setup& setup()
 
 // Frames of the grid, each after move() and the per-frame update.
 template <class Move>
-void frames(benchmark::State& state, Move move)
+void frames(benchmark::State& state, const char* name, Move move)
 {
     Setup& s = setup();
     if (!s.ready) {
@@ -185,18 +209,19 @@ void frames(benchmark::State& state, Move move)
     state.counters["drawCallsPerPane"] = state.counters["drawCalls"] / kPanes;
     state.counters["visibleBarsPerPane"] = double(s.panes.front()->getKLineView()->getVisibleNodes().size());
     state.counters["drawingsPerPane"] = double(s.drawings);
+    writeFrame(name);
 }
 
 void atRest(benchmark::State& state)
 {
-    frames(state, [](Setup&) {});
+    frames(state, "atRest", [](Setup&) {});
 }
 
 // One bar to the left each frame, back to the newest bars after 200.
 void scrolling(benchmark::State& state)
 {
     int step = 0;
-    frames(state, [&step](Setup& s) {
+    frames(state, "scrolling", [&step](Setup& s) {
         const bool back = ++step % 200 == 0;
         for (ChartWindow* pane : s.panes) {
             DrawingKLine* view = pane->getKLineView();

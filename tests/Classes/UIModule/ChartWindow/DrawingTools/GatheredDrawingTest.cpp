@@ -235,6 +235,10 @@ TEST_F(GatheredDrawingTest, AGatheringDrawsWhatItsShapesDrawOneByOne)
     const std::vector<Vec2> farBox{Vec2(600, 100), Vec2(900, 100), Vec2(900, 400), Vec2(600, 100),
                                    Vec2(900, 400), Vec2(600, 400)};
     const std::vector<Vec2> nearLine{Vec2(120, 120), Vec2(380, 380)};
+    // Inside the box of the glass's lower right half, away from its slant.
+    const std::vector<Vec2> halfBox{Vec2(100, 100), Vec2(400, 100), Vec2(400, 400)};
+    const std::vector<Vec2> besideSlant{Vec2(110, 260), Vec2(230, 380)};
+    const Color4F clear(0, 0, 1, 0);
     const std::vector<Vec2> farLine{Vec2(620, 120), Vec2(880, 380)};
     struct Case {
         const char* name;
@@ -254,6 +258,14 @@ TEST_F(GatheredDrawingTest, AGatheringDrawsWhatItsShapesDrawOneByOne)
                                                 {true, true, true, 1, red, nearLine},
                                                 {false, true, false, 0, glass, farBox}},
          2},
+        {"a line beside a glass's slant joins the line before the glass", {{true, true, true, 1, red, across},
+                                                                          {false, true, false, 0, glass, halfBox},
+                                                                          {true, true, true, 1, red, besideSlant}},
+         2},
+        {"a clear glass blended in is no shape", {{true, true, true, 1, red, across},
+                                                 {false, true, false, 0, clear, box},
+                                                 {true, true, true, 1, red, nearLine}},
+         1},
         {"lines of two widths", {{true, true, true, 1, red, nearLine}, {true, true, true, 3, red, farLine}}, 2},
         {"smooth and sharp lines", {{true, true, true, 1, red, nearLine}, {true, true, false, 1, red, farLine}}, 2},
         {"opaque sharp lines with and without blending",

@@ -16,6 +16,99 @@ function(quorvan_library target)
   quorvan_shared_headers(quorvan_library_headers HEADERS
     <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <string> <unordered_map> <vector>)
   target_precompile_headers(${target} REUSE_FROM quorvan_library_headers)
+  quorvan_batch(${target} ${QUORVAN_LIB_BATCH} "${ARG_SOURCES}" APART)
+endfunction()
+
+# quorvan_batch(<target> <size> <sources> [APART])
+# Compiles the target's sources in batches of up to <size> (CMake's unity
+# build; 1: each alone): a batch starts the compiler, reads the precompiled
+# headers and parses the headers its sources share once instead of once per
+# source. A batch is one translation unit, so two sources' file-local names
+# (unnamed namespaces, statics) meet in it: with APART, sources that define
+# a name at file scope that another defines too go into different batches
+# (quorvan_file_scope_names); without it, clashes are renamed by hand.
+function(quorvan_batch target size sources)
+  if(NOT size GREATER 1)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "APART" "" "" ${ARGN})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  if(ARG_APART)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  endif()
+  # A batch includes its sources, so the compiler takes a class of one source
+  # holding another's file-local type for a header's, which would be one type
+  # in many units: here each is still in one unit only.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # In a batch the first source to include GL's header decides whether its
+  # extension functions are declared.
+  target_compile_definitions(${target} PRIVATE GL_GLEXT_PROTOTYPES=)
+  set(batches 0)
+  foreach(source IN LISTS sources)
+    # Sources that reach Xlib compile alone: its global names (Font, Window,
+    # Display) meet the engine's under another source's using-directive, and
+    # its macros (None, Bool, Status) would reach the sources after it.
+    file(STRINGS ${source} xlib REGEX "${QUORVAN_XLIB_INCLUDES}")
+    if(xlib)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    if(NOT ARG_APART)
+      continue()
+    endif()
+    # The first batch with room that holds none of the source's names.
+    quorvan_file_scope_names(names ${source})
+    set(chosen ${batches})
+    foreach(batch RANGE ${batches})
+      if(batch EQUAL batches OR NOT batch_${batch}_count LESS size)
+        continue()
+      endif()
+      set(chosen ${batch})
+      foreach(name IN LISTS names)
+        if(name IN_LIST batch_${batch}_names)
+          set(chosen ${batches})
+          break()
+        endif()
+      endforeach()
+      if(NOT chosen EQUAL batches)
+        break()
+      endif()
+    endforeach()
+    if(chosen EQUAL batches)
+      math(EXPR batches "${batches} + 1")
+      set(batch_${chosen}_count 0)
+    endif()
+    math(EXPR batch_${chosen}_count "${batch_${chosen}_count} + 1")
+    list(APPEND batch_${chosen}_names ${names})
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_${chosen})
+  endforeach()
+endfunction()
+
+# quorvan_file_scope_names(<out> <source>)
+# The names a source defines at file scope, read from the lines that start
+# in the first column (the code's style: namespaces are not indented): types,
+# aliases, variables and functions, not the members defined out of their
+# class (Class::name). More names than the true ones only make batches
+# smaller.
+function(quorvan_file_scope_names out source)
+  set(word "[A-Za-z_][A-Za-z0-9_]*")
+  file(STRINGS ${source} lines REGEX "^[A-Za-z_}]")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(namespace|using namespace|template|extern|public|private|protected|static_assert)([^A-Za-z0-9_]|$)")
+      continue()
+    elseif(line MATCHES "^(struct|class|union|enum|enum class|enum struct) +(${word})")
+      list(APPEND names ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^using +(${word}) *=")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^} *(${word}) *[[=;{]")
+      # The variable of an unnamed struct: } kRows[] = {...};
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^([^(=[{;]*[^A-Za-z0-9_:(=[{;])?(${word}) *[(=[{;]")
+      list(APPEND names ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
 # quorvan_shared_headers(<target> [LIBS <targets...>] HEADERS <headers...>)
@@ -75,25 +168,7 @@ function(quorvan_test target)
   # A test source parses its fixture headers (tens of thousands of lines for
   # the widget kit's) for a few cases of its own: compiled in batches, a
   # program parses them once per batch.
-  if(QUORVAN_TEST_BATCH GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVAN_TEST_BATCH})
-    # A batch includes its sources, so the compiler takes each test's
-    # file-local fixtures for a header's, which would be one type in many
-    # units: here each is still in one unit only.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    # The GL fixtures call GL's extension functions by name; in a batch the
-    # first source to include GL's header decides whether they are declared.
-    target_compile_definitions(${target} PRIVATE GL_GLEXT_PROTOTYPES=)
-    # Sources that reach Xlib compile alone: its global names (Font, Window,
-    # Display) meet the engine's under another source's using-directive, and
-    # its macros (None, Bool, Status) would reach the sources after it.
-    foreach(source IN LISTS ARG_SOURCES)
-      file(STRINGS ${source} xlib REGEX "${QUORVAN_XLIB_INCLUDES}")
-      if(xlib)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
-  endif()
+  quorvan_batch(${target} ${QUORVAN_TEST_BATCH} "${ARG_SOURCES}")
   # The test framework and the standard library's most used headers.
   quorvan_shared_headers(quorvan_test_headers LIBS GTest::gtest HEADERS
     <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)

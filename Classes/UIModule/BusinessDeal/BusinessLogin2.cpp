@@ -22,6 +22,7 @@
 #include <cstdio>
 
 using namespace engine;
+using BankPanelKit::notice;
 
 BusinessLogin2* BusinessLogin2::s_instance = nullptr;
 
@@ -36,19 +37,12 @@ constexpr float kRowShift = 55;
 constexpr int kAccountLength = 32;
 constexpr int kCodeLength = 8;
 constexpr int kAnyInput = 4;
-constexpr float kNoticeSeconds = 5.0f;
 constexpr float kIconSize = 47;
 constexpr const char* kSmsKey = "GetVerification";
 
 const SkinColorRecord& skin()
 {
     return SkinDataBase::getInstance()->getCurSkinColor();
-}
-
-// The key notice of the main window's stack, for 5 seconds.
-void notice(const char* key)
-{
-    BusinessManager::showKeyNotice(key, kNoticeSeconds);
 }
 
 } // namespace

@@ -43,20 +43,15 @@
 #include <cstdlib>
 
 using namespace engine;
+using BankPanelKit::notice;
 using BankPanelKit::skinColour;
 
 BusinessOrderModify* BusinessOrderModify::s_instance = nullptr;
 
 namespace {
 
-constexpr float kNoticeSeconds = 5;
 constexpr float kRowY[] = {174, 251, 328};
 constexpr const char* kRowCaptions[] = {"ordersNumber", "businessModify_title_5", "businessModify_title_6"};
-
-void notice(const std::string& key)
-{
-    BusinessManager::showKeyNotice(key, kNoticeSeconds);
-}
 
 std::string symbolOf(const std::string& contractId)
 {

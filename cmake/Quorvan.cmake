@@ -79,8 +79,8 @@ function(quorvan_test target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVAN_TEST_BATCH})
     # A batch includes its sources, so the compiler takes each test's
     # file-local fixtures for a header's, which would be one type in many
-    # units: here each is still in one unit only.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # units: here each is still in one unit only. Only GCC has this warning.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     # The GL fixtures call GL's extension functions by name; in a batch the
     # first source to include GL's header decides whether they are declared.
     target_compile_definitions(${target} PRIVATE GL_GLEXT_PROTOTYPES=)

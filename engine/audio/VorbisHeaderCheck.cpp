@@ -219,8 +219,7 @@ std::string readResidue(BitReader& bits, const std::vector<Codebook>& books)
 {
     if (bits.read(16) > 2)
         return "a residue has an unknown type";
-    bits.skip(48);  // where the residue begins and ends
-    bits.read(24);
+    bits.skip(3 * 24);  // where the residue begins and ends, its partition size
     const uint32_t classifications = bits.read(6) + 1;
     if (bits.read(8) >= books.size())
         return "a residue names a codebook that does not exist";

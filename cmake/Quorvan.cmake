@@ -38,8 +38,9 @@ function(quorvan_batch target size sources)
   endif()
   # A batch includes its sources, so the compiler takes a class of one source
   # holding another's file-local type for a header's, which would be one type
-  # in many units: here each is still in one unit only.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # in many units: here each is still in one unit only. Only GCC has this
+  # warning.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # In a batch the first source to include GL's header decides whether its
   # extension functions are declared.
   target_compile_definitions(${target} PRIVATE GL_GLEXT_PROTOTYPES=)

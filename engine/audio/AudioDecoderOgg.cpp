@@ -1,6 +1,8 @@
 #include "engine/audio/AudioDecoderOgg.h"
 
+#include "engine/audio/VorbisHeaderCheck.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 #include <cstring>
 
@@ -20,6 +22,13 @@ AudioDecoderOgg::~AudioDecoderOgg()
 bool AudioDecoderOgg::open(const char* path)
 {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    // The system's decoder trusts the stream's headers: damaged ones can
+    // crash it, so they are checked before it sees them.
+    const std::string fault = VorbisHeaderCheck::checkFile(fullPath);
+    if (!fault.empty()) {
+        logToDebugger("E/AudioDecoderOgg: %s is not played: %s", path, fault.c_str());
+        return false;
+    }
     if (ov_fopen(fullPath.c_str(), &m_file) != 0)
         return false;
 

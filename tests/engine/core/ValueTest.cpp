@@ -105,7 +105,8 @@ TEST(Value, CopiesAreDeepAndMovesLeaveNone)
 
     target = original;
     EXPECT_EQ(target.asValueMap().at("list").asValueVector().at(1).asString(), "two");
-    target = target;
+    const Value& itself = target;
+    target = itself;
     EXPECT_EQ(target.asValueMap().size(), 1u);
 }
 

@@ -279,7 +279,7 @@ TEST_F(DrawPrimitivesTest, ARecordingWritesTheShapesDownInsteadOfDrawingThem)
 // one that draws with that width differs when the width does.
 TEST_F(DrawPrimitivesTest, ARecordedPieceKnowsItsPixelsAndTheWidthItInherits)
 {
-    const auto recorded = [this](float width) {
+    const auto recorded = [](float width) {
         FrameRecord record;
         const int viewport[4] = {0, 0, kWidth, kHeight};
         record.pushViewport(viewport);

@@ -71,9 +71,9 @@ protected:
         if (!scheduler()->isScheduled(pump, trade))
             scheduler()->scheduleForever(pump, trade, 0, false);
         trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
-        ASSERT_TRUE(framesUntil([this] { return bank()->getClientId() == 880001; }));
+        ASSERT_TRUE(framesUntil([] { return bank()->getClientId() == 880001; }));
         bank()->sendLogin("600100", "bank1234", 1);
-        ASSERT_TRUE(framesUntil([this] { return bank()->isLogin() && bank()->getHandUnit("Ag(T+D)") > 0; }));
+        ASSERT_TRUE(framesUntil([] { return bank()->isLogin() && bank()->getHandUnit("Ag(T+D)") > 0; }));
         silver = StockData::getInstance()->getStockInfo("Ag(T+D).ICBCM");
         ASSERT_NE(silver, nullptr);
         silver->quote.last = 5322;
@@ -287,7 +287,7 @@ TEST_F(BankPagePeerTest, ABoughtLotGetsItsStopsOverTheSideChannelThenClosesAndTh
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         return BusinessOrderModify::getInstance() == nullptr;
     }));
-    ASSERT_TRUE(framesUntil([this] { return bank()->getPositions().at("Ag(T+D)_0").stopId != 0; }));
+    ASSERT_TRUE(framesUntil([] { return bank()->getPositions().at("Ag(T+D)_0").stopId != 0; }));
     EXPECT_EQ(bank()->getPositions().at("Ag(T+D)_0").stopLossPrice, 500000);
 
     // Its menu now changes the order; the popup opens filled.
@@ -305,7 +305,7 @@ TEST_F(BankPagePeerTest, ABoughtLotGetsItsStopsOverTheSideChannelThenClosesAndTh
     // Cancelling sends zeros whatever the boxes hold.
     const int64_t stopId = bank()->getPositions().at("Ag(T+D)_0").stopId;
     popup->menuCallback(popup->getCancelStopButton());
-    ASSERT_TRUE(framesUntil([this] { return bank()->getPositions().at("Ag(T+D)_0").stopId == 0; }));
+    ASSERT_TRUE(framesUntil([] { return bank()->getPositions().at("Ag(T+D)_0").stopId == 0; }));
     EXPECT_EQ(lastStopDocument(), "{\"clientId\": 880001, \"contractId\": \"Ag(T+D)\", \"entrustNumber\": 0, \"id\": " +
                                       std::to_string(stopId) +
                                       ", \"stopLossPrice\": 0, \"stopProfitPrice\": 0, \"tessalId\": 10086, "
@@ -326,7 +326,7 @@ TEST_F(BankPagePeerTest, ABoughtLotGetsItsStopsOverTheSideChannelThenClosesAndTh
     EXPECT_EQ(bankPage->getPendingDirection(), 2);
     bankPage->onCloseConfirmed(bankPage->getCloseDialog(), MessagePanel::kRightTag);
     bankPage->onCloseConfirmed(nullptr, MessagePanel::kRightTag);
-    ASSERT_TRUE(framesUntil([this] { return bank()->getPositions().count("Ag(T+D)_0") == 0; }))
+    ASSERT_TRUE(framesUntil([] { return bank()->getPositions().count("Ag(T+D)_0") == 0; }))
         << ::testing::PrintToString(notices.keyNotices) << requests(4502) - orders;
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_EQ(requests(4502), orders + 1);

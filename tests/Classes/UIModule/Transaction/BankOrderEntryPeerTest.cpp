@@ -43,9 +43,9 @@ protected:
         if (!scheduler()->isScheduled(pump, trade))
             scheduler()->scheduleForever(pump, trade, 0, false);
         trade->connectTransactionGateway("127.0.0.1", peer.tradePort(), tradeToken);
-        ASSERT_TRUE(framesUntil([this] { return bank()->getClientId() == 880001; }));
+        ASSERT_TRUE(framesUntil([] { return bank()->getClientId() == 880001; }));
         bank()->sendLogin(kCustomer, "bank1234", 1);
-        ASSERT_TRUE(framesUntil([this] {
+        ASSERT_TRUE(framesUntil([] {
             return bank()->isLogin() && bank()->getMarginRates().count("Au(T+D)") == 1 &&
                    bank()->getHandUnit("Au(T+D)") > 0 && bank()->getBalance().transactionBalance > 0;
         }));

@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -102,10 +103,19 @@ inline void loadPackImage(const char* name, engine::Texture2D** loaded = nullptr
     ASSERT_NE(pack, nullptr) << QUORVAN_PACK_FILE;
     const ExtenEntry* picture = pack->findEntry(name);
     ASSERT_NE(picture, nullptr) << name;
-    auto* image = new engine::Image;
-    ASSERT_TRUE(image->initWithImageData(picture->data, picture->length));
+    // Decoded once for the test program: each case's texture cache makes its
+    // own texture of the same pixels, which the texture leaves as they are.
+    static std::map<std::string, engine::Image*> decoded;
+    engine::Image*& image = decoded[name];
+    if (image == nullptr) {
+        auto* fresh = new engine::Image;
+        if (!fresh->initWithImageData(picture->data, picture->length)) {
+            fresh->release();
+            FAIL() << name << " does not decode";
+        }
+        image = fresh;
+    }
     engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImageObject(image, name);
-    image->release();
     if (loaded != nullptr)
         *loaded = texture;
 }

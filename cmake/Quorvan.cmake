@@ -194,14 +194,29 @@ function(quorvan_test target)
                    ${PROJECT_BINARY_DIR}/Testing/programs/${target}.log)
   # A whole program on a loaded two-core machine, twice: generous, and above
   # the runner's own limit so that the runner reports the case that hung.
-  # Until CTest has timed a program, its number of sources stands for its
-  # length, so that the longest start first.
-  list(LENGTH ARG_SOURCES cost)
+  # Until CTest has timed a program, the seconds of an earlier run stand for
+  # its length, so that the longest start first.
+  quorvan_test_cost(${target} "${ARG_SOURCES}" cost)
   set_tests_properties(${target} PROPERTIES
     TIMEOUT 1800
     COST ${cost}
     ENVIRONMENT "QUORVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QUORVAN_HEADLESS=1"
     ${lock})
+endfunction()
+
+# The seconds a test program took in an earlier whole run
+# (tests/TestProgramCosts.txt, written by scripts/test-costs); a program not
+# listed counts its number of sources.
+function(quorvan_test_cost target sources out)
+  set(list ${PROJECT_SOURCE_DIR}/tests/TestProgramCosts.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} listed REGEX "^${target} [0-9]+$")
+  if(listed)
+    string(REGEX REPLACE "^.* " "" cost "${listed}")
+  else()
+    list(LENGTH sources cost)
+  endif()
+  set(${out} ${cost} PARENT_SCOPE)
 endfunction()
 
 # quorvan_benchmark(<target> [LIBS <targets...>] [SOURCES <files...>])

@@ -27,17 +27,58 @@ function(quorvan_pack_depend_on_generators)
   endif()
 endfunction()
 
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+# Renders an SVG to a PNG at a zoom factor. The pictures are made by our
+# svgrender (tools/svgrender), many in one process: started once per picture,
+# a converter spent most of its time starting. A folder's pictures are queued
+# here and, once the folder is read, rendered in steps of at most
+# QUORVAN_RENDER_BATCH pictures that share an output folder, so an edited SVG
+# renders its step's pictures again, not the folder's hundreds. The output
+# folders are made when the build is configured.
+set(QUORVAN_RENDER_BATCH 32 CACHE STRING "Pictures rendered by one build step")
 
-# Renders an SVG to a PNG at a zoom factor. The folder is made here, when the
-# build is configured (Ninja also makes an output's folder itself): a second
-# program started in each of the build's many picture steps cost about as
-# much CPU as the rendering.
 function(res_render svg zoom png)
   get_filename_component(folder ${png} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
-    DEPENDS ${svg}
-    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY QUORVAN_RENDER_FOLDERS ${folder})
+  set_property(DIRECTORY APPEND PROPERTY QUORVAN_RENDER_JOBS_${folder} ${zoom} ${svg} ${png})
+  get_property(queued DIRECTORY PROPERTY QUORVAN_RENDER_QUEUED)
+  if(NOT queued)
+    set_property(DIRECTORY PROPERTY QUORVAN_RENDER_QUEUED TRUE)
+    cmake_language(DEFER CALL res_render_queued)
+  endif()
+endfunction()
+
+# Adds the steps of the pictures queued in this folder: per output folder,
+# in the order they were asked for, QUORVAN_RENDER_BATCH to a step.
+function(res_render_queued)
+  get_property(folders DIRECTORY PROPERTY QUORVAN_RENDER_FOLDERS)
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder IN LISTS folders)
+    get_property(jobs DIRECTORY PROPERTY QUORVAN_RENDER_JOBS_${folder})
+    list(LENGTH jobs words)
+    math(EXPR last "${words} - 3")
+    set(step_words "")
+    set(step_svgs "")
+    set(step_pngs "")
+    foreach(i RANGE 0 ${last} 3)
+      math(EXPR s "${i} + 1")
+      math(EXPR p "${i} + 2")
+      list(GET jobs ${i} zoom)
+      list(GET jobs ${s} svg)
+      list(GET jobs ${p} png)
+      list(APPEND step_words ${zoom} ${svg} ${png})
+      list(APPEND step_svgs ${svg})
+      list(APPEND step_pngs ${png})
+      list(LENGTH step_pngs count)
+      if(count EQUAL QUORVAN_RENDER_BATCH OR i EQUAL last)
+        add_custom_command(OUTPUT ${step_pngs}
+          COMMAND svgrender ${step_words}
+          DEPENDS svgrender ${step_svgs}
+          VERBATIM)
+        set(step_words "")
+        set(step_svgs "")
+        set(step_pngs "")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -83,18 +84,38 @@ inline void loadShellTexts()
     });
 }
 
+// The built pack, read once for the test program: it does not change while
+// the tests run, and reading its megabytes again for each picture and face
+// of each case was most of what these programs spent. Null when it cannot be
+// read.
+inline const CExtendFile* builtPack()
+{
+    static CExtendFile pack;
+    static const bool opened = pack.openExtenFile(QUORVAN_PACK_FILE, "") > 0;
+    return opened ? &pack : nullptr;
+}
+
 // A picture of the built pack into the Director's texture cache under its
 // entry name, where sprites made from that name find it.
 inline void loadPackImage(const char* name, engine::Texture2D** loaded = nullptr)
 {
-    CExtendFile pack;
-    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
-    const ExtenEntry* picture = pack.findEntry(name);
+    const CExtendFile* pack = builtPack();
+    ASSERT_NE(pack, nullptr) << QUORVAN_PACK_FILE;
+    const ExtenEntry* picture = pack->findEntry(name);
     ASSERT_NE(picture, nullptr) << name;
-    auto* image = new engine::Image;
-    ASSERT_TRUE(image->initWithImageData(picture->data, picture->length));
+    // Decoded once for the test program: each case's texture cache makes its
+    // own texture of the same pixels, which the texture leaves as they are.
+    static std::map<std::string, engine::Image*> decoded;
+    engine::Image*& image = decoded[name];
+    if (image == nullptr) {
+        auto* fresh = new engine::Image;
+        if (!fresh->initWithImageData(picture->data, picture->length)) {
+            fresh->release();
+            FAIL() << name << " does not decode";
+        }
+        image = fresh;
+    }
     engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImageObject(image, name);
-    image->release();
     if (loaded != nullptr)
         *loaded = texture;
 }
@@ -106,9 +127,9 @@ inline void loadSheet(const std::string& name)
     engine::Texture2D* texture = nullptr;
     const std::string picture = "res/plist/" + name + ".png";
     ASSERT_NO_FATAL_FAILURE(loadPackImage(picture.c_str(), &texture));
-    CExtendFile pack;
-    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
-    const ExtenEntry* sheet = pack.findEntry("res/plist/" + name + ".plist");
+    const CExtendFile* pack = builtPack();
+    ASSERT_NE(pack, nullptr) << QUORVAN_PACK_FILE;
+    const ExtenEntry* sheet = pack->findEntry("res/plist/" + name + ".plist");
     ASSERT_TRUE(sheet != nullptr);
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileContent(
         std::string(reinterpret_cast<const char*>(sheet->data), sheet->length), texture));
@@ -122,9 +143,9 @@ inline void loadImageSheet()
 // A face of the pack, as start-up registers it.
 inline void loadPackFont(const char* kFont)
 {
-    CExtendFile pack;
-    ASSERT_GT(pack.openExtenFile(QUORVAN_PACK_FILE, ""), 0u);
-    const ExtenEntry* font = pack.findEntry(kFont);
+    const CExtendFile* pack = builtPack();
+    ASSERT_NE(pack, nullptr) << QUORVAN_PACK_FILE;
+    const ExtenEntry* font = pack->findEntry(kFont);
     ASSERT_NE(font, nullptr);
     engine::FileUtils::addVirtualFile(kFont);
     engine::FontFreeType::addFontData(kFont, font->data, font->length);

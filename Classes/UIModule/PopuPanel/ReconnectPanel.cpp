@@ -96,8 +96,10 @@ void ReconnectPanel::startWaiting()
     showLinking(gatewayLinking());
     if (m_linkListener == nullptr) {
         if (DirectorServices* director = getDirectorServices()) {
+            // The gateway tells every window; the notice hears its own.
+            GLView* view = getGLView() != nullptr ? getGLView() : director->getOpenGLView();
             m_linkListener = director->getEventDispatcher()->addCustomEventListener(
-                nullptr, CHandleMsg::kLinkStateEvent, [this](EventCustom*) { showLinking(gatewayLinking()); });
+                view, CHandleMsg::kLinkStateEvent, [this](EventCustom*) { showLinking(gatewayLinking()); });
             m_linkListener->retain();
         }
     }

@@ -414,7 +414,10 @@ TEST_P(SchedulerDueTest, TheNextDueStepFollowsWhatIsScheduled)
     const DueCase& c = GetParam();
     c.arrange(scheduler, clock);
     run(c.steps);
-    EXPECT_NEAR(scheduler.secondsUntilDue(), c.due, 1e-4f);
+    if (c.due == kForever)
+        EXPECT_EQ(scheduler.secondsUntilDue(), kForever);
+    else
+        EXPECT_NEAR(scheduler.secondsUntilDue(), c.due, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/TimerFilterControl.h"
+#include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Transaction/BankStatements/BusinessCrashFlow.h"
 #include "Classes/UIModule/Transaction/BankStatements/BusinessDailyState.h"
 #include "Classes/UIModule/Transaction/BankStatements/BusinessExportHistory.h"
@@ -185,6 +186,9 @@ TEST_F(StatementPeerTest, ExportSavesTheSheetInTheChosenFolder)
     const std::string notice = LanguageDataBase::getText("export_data_err_0");
     EXPECT_EQ(fakes.notices.textNotices[0], notice.substr(0, notice.find("%s")) + path +
                                                 notice.substr(notice.find("%s") + 2) + " 5.0");
+    // A quick reply leaves the overlay up for its shortest showing.
+    for (int i = 0; i <= int(WaitingView::kMinimumSeconds / 0.05f) + 1; ++i)
+        director->getScheduler()->update(0.05f);
     EXPECT_FALSE(BusinessManager::isLoadingShown());
     EXPECT_FALSE(log.contains("beginDate"));
     EXPECT_FALSE(log.contains(peers::SideChannelBody::seal(document)));

@@ -482,6 +482,22 @@ void BottomPanel::buildTicker()
 
 void BottomPanel::stepTicker(float /*elapsed*/)
 {
+    GLView* view = getGLView();
+    if (view != nullptr && !view->isShowingFrames())
+        return;
+    std::string texts;
+    for (PanelButton* item : m_tickerItems) {
+        for (int tag = 0; tag < 3; ++tag) {
+            if (const auto* label = dynamic_cast<const Label*>(item->getChildByTag(tag)))
+                texts += label->getString() + '\n';
+        }
+    }
+    m_stepsWithoutNews = texts == m_tickerTexts ? m_stepsWithoutNews + 1 : 0;
+    m_tickerTexts = texts;
+    // Every row has been shown since the last change: nothing new to show.
+    const int rows = (int(m_tickerItems.size()) + kPerRow - 1) / kPerRow;
+    if (m_stepsWithoutNews >= rows)
+        return;
     const float scale = Quorvan::UIScale;
     for (PanelButton* item : m_tickerItems) {
         Vec2 at = item->getPosition();

@@ -17,7 +17,8 @@ class TimeZoomPanel;
 
 // The status bar along the bottom of the main window: on the left a ticker
 // of nine market indices that shows one row of three at a time and moves on
-// every 4 seconds; on the right the network state icon, the display time
+// every 4 seconds while the window shows and something in it changed within
+// the last full round (at rest it stands still, costing no frames); on the right the network state icon, the display time
 // zone's city flag and clock, and the buttons of the mini window, screen
 // capture, sound and settings. The clock shows the chosen zone's time every
 // 0.5 s and announces a new day ("on_new_day"). Main thread only.
@@ -63,7 +64,8 @@ public:
     void onTickerItemClicked(PanelButton* item);
     // One clock tick: the chosen zone's time; a new day announced.
     void tickClock(float elapsed);
-    // The ticker moves on by a row.
+    // The ticker moves on by a row, unless the window does not show or a
+    // whole round brought nothing new.
     void stepTicker(float elapsed);
     // The ticker's items, once the symbol list is there.
     void buildTicker();
@@ -104,6 +106,10 @@ private:
     TimeZoomPanel* m_picker = nullptr;
     DrawingView* m_ticker = nullptr;
     std::vector<PanelButton*> m_tickerItems;
+    // Every text of the ticker at its last step, and the steps since one
+    // of them changed.
+    std::string m_tickerTexts;
+    int m_stepsWithoutNews = 0;
     std::vector<engine::EventListenerCustom*> m_listeners;
     std::string m_netImage;
     std::string m_netTip;

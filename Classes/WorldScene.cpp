@@ -37,6 +37,7 @@
 #include "engine/window/GLView.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -156,7 +157,9 @@ bool WorldScene::init()
 
     setKeyboardEnabled(true);
     // It acts only while a key is held.
-    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
+    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning(), [this] {
+        return m_inputEnabled && m_heldKey != kNoKey ? 0.0f : std::numeric_limits<float>::infinity();
+    });
     onWindowResized(window.width, window.height);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "netcore/PacketRing.h"
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 
 // The packet manager: a receive queue and a pool, each behind its own mutex,
@@ -77,9 +78,17 @@ public:
 
     void pushRecvPackets(Packet* const* packets, int count) override
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.push(packets, counted(count));
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_queue.push(packets, counted(count));
+        }
+        if (count > 0 && m_onArrival)
+            m_onArrival();
     }
+
+    // Called on the link's thread after packets were queued (the queue's
+    // reader sleeps until something comes); set before any link fills it.
+    void setArrivalHook(std::function<void()> hook) override { m_onArrival = std::move(hook); }
 
     int getRecvCount() override
     {
@@ -101,4 +110,5 @@ private:
     std::mutex m_queueMutex;
     PacketRing<Packet> m_pool;
     std::mutex m_poolMutex;
+    std::function<void()> m_onArrival;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The queue of received messages and the pool of spent ones that a link's
 // worker thread fills and the application drains on its own thread.
 template <typename Packet>
@@ -15,6 +17,9 @@ public:
     virtual void pushRecvPacket(Packet* packet) = 0;
     virtual int getRecvCount() = 0;
     virtual int getFreeCount() = 0;
+    // Called on the thread that queued, after it queued received packets;
+    // set before any link fills the manager.
+    virtual void setArrivalHook(std::function<void()> hook) = 0;
 
     // The same for many packets at once, as the single operations one after
     // another would: the links take and queue what one read brought in one

@@ -198,6 +198,15 @@ void MessageChannel::close()
     m_path.clear();
 }
 
+void MessageChannel::addDescriptors(std::vector<int>& descriptors) const
+{
+    if (m_listener < 0)
+        return;
+    descriptors.push_back(m_listener);
+    for (const Pending& pending : m_pending)
+        descriptors.push_back(pending.fd);
+}
+
 void MessageChannel::poll()
 {
     if (m_listener < 0)

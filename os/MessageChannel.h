@@ -57,6 +57,9 @@ public:
     bool isOpen() const { return m_listener >= 0; }
     // The listening socket, for a loop that waits on it; -1 when closed.
     int fd() const { return m_listener; }
+    // Every socket poll() reads: the listening one and the senders' whose
+    // messages have not all come; nothing when closed.
+    void addDescriptors(std::vector<int>& descriptors) const;
 
     // Takes in the senders that wait and hands every message that has
     // arrived whole to the handler, answering its sender.

@@ -22,6 +22,8 @@ public:
     void stop() override;
     engine::ActionInterval* reverse() const override { return nullptr; }
     engine::ActionInterval* clone() const override { return nullptr; }
+    // It only waits until its end, where the call comes.
+    float restFrom(float elapsed) const override { return elapsed < m_duration ? m_duration - elapsed : 0; }
 
 protected:
     // The call takes the object it is made on.

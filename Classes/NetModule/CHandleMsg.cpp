@@ -25,6 +25,7 @@
 #include "netcore/MD5.h"
 #include "netcore/NetCoreMgr.h"
 #include "os/SystemFacts.h"
+#include "os/WakeSignal.h"
 
 #include <rapidjson/document.h>
 
@@ -96,6 +97,11 @@ CHandleMsg* CHandleMsg::getInstance()
     return s_instance;
 }
 
+bool CHandleMsg::exists()
+{
+    return s_instance != nullptr;
+}
+
 void CHandleMsg::destroyInstance()
 {
     if (s_instance == nullptr)
@@ -115,7 +121,9 @@ void CHandleMsg::setLinkSettings(const LinkSettings& settings) { linkSettings() 
 CHandleMsg::CHandleMsg() : m_packets(&NetCoreMgr::CreatePacketMgr())
 {
     onEnter();
-    getScheduler()->schedulePoll(engine::scheduleSelector(&CHandleMsg::pumpPackets), this, 0, !isRunning());
+    // The link's thread wakes the frame loop for what it queues.
+    m_packets->setArrivalHook([] { os::WakeSignal::ofMainLoop().raise(); });
+    getScheduler()->scheduleWatch(engine::scheduleSelector(&CHandleMsg::pumpPackets), this, !isRunning());
     registerHandlers();
 }
 
@@ -169,7 +177,7 @@ void CHandleMsg::connectGateway()
 {
     APPLOG(applog::LOG_LEVEL_INFO, "connecting gateway........................");
     dropClient();
-    m_connState = kConnecting;
+    setConnState(kConnecting);
     APPLOG(applog::LOG_LEVEL_DEBUG, "connecting gateway %s:%u", m_gatewayHost.c_str(), unsigned(m_gatewayPort));
     m_client = NetCoreMgr::CreateClinetSocket(m_gatewayHost, m_gatewayPort, CMD_QUOTE_SOCKET_EVENT, m_packets, true,
                                              false, linkSettings());
@@ -181,7 +189,7 @@ void CHandleMsg::closeGateway()
 {
     stopAllActions();
     dropClient();
-    m_connState = kClosed;
+    setConnState(kClosed);
 }
 
 void CHandleMsg::dropClient()
@@ -226,6 +234,8 @@ void CHandleMsg::pumpPackets(float)
         HandleMessage(*message);
         m_packets->freePacket(message);
     }
+    // More than a frame's share came: the rest waits for the next frame.
+    os::WakeSignal::ofMainLoop().raise();
 }
 
 void CHandleMsg::HandleMessage(MsgPacket& message)
@@ -241,6 +251,14 @@ void CHandleMsg::HandleMessage(MsgPacket& message)
     APPLOG(applog::LOG_LEVEL_WARN, "failed handle function(opcode:%u):%s", unsigned(opcode), text.c_str());
 }
 
+void CHandleMsg::setConnState(int state)
+{
+    if (state == m_connState)
+        return;
+    m_connState = state;
+    dispatchEvent(kLinkStateEvent);
+}
+
 void CHandleMsg::HandleQuoteSocketEvent(MsgPacket& message)
 {
     uint16_t status = 0;
@@ -250,7 +268,7 @@ void CHandleMsg::HandleQuoteSocketEvent(MsgPacket& message)
     GatewayScene* scene = NetNeighbours::scene();
     switch (status) {
     case LINK_KEY_RECEIVED:
-        m_connState = kConnected;
+        setConnState(kConnected);
         m_advancedCodes.clear();
         m_tickCodes.clear();
         if (scene != nullptr)
@@ -259,7 +277,7 @@ void CHandleMsg::HandleQuoteSocketEvent(MsgPacket& message)
         dispatchEvent("netConnectSuccess");
         break;
     case LINK_CLOSED:
-        m_connState = kClosed;
+        setConnState(kClosed);
         m_advancedCodes.clear();
         m_tickCodes.clear();
         dispatchEvent("netDisconnect");

@@ -62,6 +62,8 @@ public:
     static constexpr int kClosed = 0;
     static constexpr int kConnecting = 1;
     static constexpr int kConnected = 2;
+    // Dispatched (custom, every view) whenever the link state changes.
+    static constexpr const char* kLinkStateEvent = "netLinkState";
     // The build number that the gateway login carries.
     static constexpr uint32_t kBuildNumber = 1117;
     // Visitor re-registrations in a row after sign-in results 2 and 7.
@@ -73,6 +75,8 @@ public:
     static constexpr float kMaxRetryDelay = 300.0f;
 
     static CHandleMsg* getInstance();
+    // Whether the instance was made; makes nothing.
+    static bool exists();
     // Stops the node, releases the HTTP client pool and deletes the instance.
     static void destroyInstance();
     // How the links made from now on run (tests speed their clocks up).
@@ -193,6 +197,8 @@ private:
     void onRegisterRefused(const char* name, uint16_t result, MsgPacket& reply);
     // The stored visitor account matches the one a reply refuses.
     bool isStoredVisitor(const std::string& account) const;
+    // Changes the state and tells whoever listens.
+    void setConnState(int state);
 
     bool m_exitPending = false;
     int m_connState = kClosed;

@@ -12,6 +12,7 @@
 #include "engine/core/ChangeMark.h"
 #include "engine/core/Scheduler.h"
 #include "netcore/NetCoreMgr.h"
+#include "os/WakeSignal.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ CHandleTransactionMsg::CHandleTransactionMsg()
 {
     registerHandlers();
     NetNeighbours::setTrade(this);
-    m_scheduler->schedulePoll(engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets), this, 0, false);
+    // The link's thread wakes the frame loop for what it queues.
+    m_packets->setArrivalHook([] { os::WakeSignal::ofMainLoop().raise(); });
+    m_scheduler->scheduleWatch(engine::scheduleSelector(&CHandleTransactionMsg::pumpPackets), this, false);
 }
 
 CHandleTransactionMsg::~CHandleTransactionMsg()

@@ -178,7 +178,8 @@ UserDataNet* UserDataNet::getInstance()
 void UserDataNet::scheduleUpdates()
 {
     if (engine::DirectorServices* director = engine::getDirectorServices())
-        director->getScheduler()->scheduleQuietPerFrame([this](float seconds) { update(seconds); }, this, 0, false);
+        director->getScheduler()->scheduleQuietPerFrame([this](float seconds) { update(seconds); }, this, 0, false,
+                                                        [this] { return m_queue.secondsUntilRetry(); });
 }
 
 UserDataNet::UserDataNet(UserDataPoster* poster) : m_queue(poster) {}

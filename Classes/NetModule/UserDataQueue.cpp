@@ -5,6 +5,7 @@
 #include "engine/core/ChangeMark.h"
 
 #include <algorithm>
+#include <limits>
 
 void UserDataQueue::submit(Request request)
 {
@@ -116,6 +117,16 @@ void UserDataQueue::update(float seconds)
         m_channels[name].retryAt = -1;
         sendFirst(name);
     }
+}
+
+float UserDataQueue::secondsUntilRetry() const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_channels) {
+        if (entry.second.retryAt >= 0)
+            soonest = std::min(soonest, std::max(0.0, entry.second.retryAt - m_clock));
+    }
+    return float(soonest);
 }
 
 size_t UserDataQueue::pending(const std::string& channel) const

@@ -49,6 +49,8 @@ public:
     void submit(Request request);
     // Moves the clock on and sends the retries that are due.
     void update(float seconds);
+    // Seconds until the next retry is due; infinity while none waits.
+    float secondsUntilRetry() const;
     // Requests of the channel not yet done with (the one on its way included).
     size_t pending(const std::string& channel) const;
     // Drops every request, also those on their way, whose replies are then

@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include "os/DescriptorWait.h"
 #include "os/PerformanceCounter.h"
 
 #include <atomic>
@@ -26,6 +27,11 @@ int64_t Clock::counter()
 void Clock::sleepMilliseconds(int milliseconds)
 {
     os::sleepMilliseconds(milliseconds);
+}
+
+bool Clock::waitForInput(const std::vector<int>& descriptors, int milliseconds)
+{
+    return os::waitForDescriptors(descriptors, milliseconds);
 }
 
 int64_t Clock::nanoseconds()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ public:
     virtual int64_t frequency() const;
     virtual int64_t counter();
     virtual void sleepMilliseconds(int milliseconds);
+    // Sleeps until one of the descriptors can be read or the milliseconds
+    // have passed (a negative time: no limit); true when one is ready. The
+    // frame loop waits here while nothing is due.
+    virtual bool waitForInput(const std::vector<int>& descriptors, int milliseconds);
 
     // The counter in nanoseconds and in seconds from its origin.
     int64_t nanoseconds();

@@ -3,8 +3,11 @@
 #include "engine/core/ChangeMark.h"
 #include "engine/core/TimerTargetSelector.h"
 #include "engine/core/ccArray.h"
+#include "os/WakeSignal.h"
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -71,13 +74,26 @@ void Scheduler::scheduleForever(ScheduleSelector selector, Ref* target, float in
 void Scheduler::schedulePoll(ScheduleSelector selector, Ref* target, float interval, bool paused)
 {
     scheduleForever(selector, target, interval, paused);
+    setTimerKind(selector, target, false);
+}
+
+void Scheduler::scheduleWatch(ScheduleSelector selector, Ref* target, bool paused)
+{
+    scheduleForever(selector, target, 0, paused);
+    setTimerKind(selector, target, true);
+}
+
+void Scheduler::setTimerKind(ScheduleSelector selector, Ref* target, bool watch)
+{
     TimerEntry* entry = findTimerEntry(target);
     if (!entry || !entry->timers)
         return;
     for (int i = 0; i < entry->timers->num; ++i) {
         auto* timer = static_cast<TimerTargetSelector*>(entry->timers->arr[i]);
-        if (timer->getSelector() == selector)
+        if (timer->getSelector() == selector) {
             timer->setQuiet(true);
+            timer->setWatch(watch);
+        }
     }
 }
 
@@ -157,56 +173,43 @@ void Scheduler::unscheduleAllForTarget(void* target)
     unscheduleUpdate(target);
 }
 
-void Scheduler::appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused,
-                         bool quiet)
-{
-    list.push_back(UpdateEntry{callback, target, 0, paused, false, quiet});
-    m_hashForUpdates[target] = UpdateRecord{&list, std::prev(list.end())};
-}
-
-void Scheduler::priorityIn(UpdateList& list, const std::function<void(float)>& callback, void* target, int priority,
-                           bool paused, bool quiet)
-{
-    auto place = list.begin();
-    while (place != list.end() && place->priority <= priority)
-        ++place;
-    auto entry = list.insert(place, UpdateEntry{callback, target, priority, paused, false, quiet});
-    m_hashForUpdates[target] = UpdateRecord{&list, entry};
-}
-
 void Scheduler::schedulePerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused)
 {
-    addPerFrame(callback, target, priority, paused, false);
+    addPerFrame(UpdateEntry{callback, target, priority, paused, false, false, nullptr});
 }
 
 void Scheduler::scheduleQuietPerFrame(const std::function<void(float)>& callback, void* target, int priority,
-                                      bool paused)
+                                      bool paused, const std::function<float()>& secondsUntilWork)
 {
-    addPerFrame(callback, target, priority, paused, true);
+    addPerFrame(UpdateEntry{callback, target, priority, paused, false, true, secondsUntilWork});
 }
 
-void Scheduler::addPerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused,
-                            bool quiet)
+void Scheduler::addPerFrame(const UpdateEntry& update)
 {
-    auto found = m_hashForUpdates.find(target);
+    auto found = m_hashForUpdates.find(update.target);
     if (found != m_hashForUpdates.end()) {
         // The comparison is with the head of the entry's list, so a target
         // whose priority is not the list's lowest is registered anew.
-        if (found->second.list->front().priority == priority || m_updateHashLocked) {
-            found->second.entry->markedForDeletion = false;
-            found->second.entry->paused = paused;
-            found->second.entry->quiet = quiet;
+        if (found->second.list->front().priority == update.priority || m_updateHashLocked) {
+            UpdateEntry& entry = *found->second.entry;
+            entry.markedForDeletion = false;
+            entry.paused = update.paused;
+            entry.quiet = update.quiet;
+            entry.secondsUntilWork = update.secondsUntilWork;
             return;
         }
-        unscheduleUpdate(target);
+        unscheduleUpdate(update.target);
     }
 
-    if (priority == 0)
-        appendIn(m_updates0List, callback, target, paused, quiet);
-    else if (priority < 0)
-        priorityIn(m_updatesNegList, callback, target, priority, paused, quiet);
-    else
-        priorityIn(m_updatesPosList, callback, target, priority, paused, quiet);
+    UpdateList& list = update.priority == 0 ? m_updates0List
+                       : update.priority < 0 ? m_updatesNegList
+                                             : m_updatesPosList;
+    // Equal priorities run in order of registration.
+    auto place = list.begin();
+    while (place != list.end() && place->priority <= update.priority)
+        ++place;
+    auto entry = list.insert(place, update);
+    m_hashForUpdates[update.target] = UpdateRecord{&list, entry};
 }
 
 void Scheduler::removeUpdateFromHash(void* target)
@@ -279,8 +282,39 @@ void Scheduler::resumeTarget(void* target)
 
 void Scheduler::performFunctionInEngineThread(const std::function<void()>& function)
 {
-    std::lock_guard<std::mutex> lock(m_performMutex);
-    m_functionsToPerform.push_back(function);
+    {
+        std::lock_guard<std::mutex> lock(m_performMutex);
+        m_functionsToPerform.push_back(function);
+    }
+    os::WakeSignal::ofMainLoop().raise();
+}
+
+float Scheduler::secondsUntilDue()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_performMutex);
+        if (!m_functionsToPerform.empty())
+            return 0;
+    }
+    float due = std::numeric_limits<float>::infinity();
+    for (const UpdateList* list : {&m_updatesNegList, &m_updates0List, &m_updatesPosList}) {
+        for (const UpdateEntry& entry : *list) {
+            if (entry.paused || entry.markedForDeletion)
+                continue;
+            if (!entry.secondsUntilWork)
+                return 0;
+            due = std::min(due, entry.secondsUntilWork());
+        }
+    }
+    // Timers count the scheduler's time, which runs timeScale times as fast.
+    const float scale = m_timeScale > 0 ? m_timeScale : 1.0f;
+    for (const TimerEntry& entry : m_timers) {
+        if (entry.paused || !entry.timers)
+            continue;
+        for (int i = 0; i < entry.timers->num; ++i)
+            due = std::min(due, static_cast<Timer*>(entry.timers->arr[i])->secondsUntilDue() / scale);
+    }
+    return std::max(0.0f, due);
 }
 
 void Scheduler::update(float dt)

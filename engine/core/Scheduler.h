@@ -47,14 +47,23 @@ public:
     // something. Every other timer, per-frame update and handed-over
     // function marks a change each time it runs.
     void schedulePoll(ScheduleSelector selector, Ref* target, float interval, bool paused);
+    // A quiet poll that runs at every step the frame loop takes but never
+    // makes the loop take one: it looks at a queue that another thread
+    // fills, and that thread wakes the loop (os::WakeSignal::ofMainLoop)
+    // when it adds to it.
+    void scheduleWatch(ScheduleSelector selector, Ref* target, bool paused);
 
     // The target's one per-frame update; lower priorities run first, equal
     // ones in order of registration.
     void schedulePerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused);
     // A per-frame update that mostly finds nothing to do (an animation at
-    // rest, a queue to look at): quiet like schedulePoll's timers.
+    // rest, a queue to look at): quiet like schedulePoll's timers. Given
+    // secondsUntilWork, the frame loop asks it how long the update will
+    // find nothing to do (infinity: until something else gives it work, a
+    // step the loop takes for another reason) and sleeps meanwhile; without
+    // it the update wants every frame.
     void scheduleQuietPerFrame(const std::function<void(float)>& callback, void* target, int priority,
-                               bool paused);
+                               bool paused, const std::function<float()>& secondsUntilWork = nullptr);
     // A per-frame update that calls target->update(dt).
     template <class T>
     void scheduleUpdate(T* target, int priority, bool paused)
@@ -86,6 +95,12 @@ public:
     // One step of dt seconds; main thread only.
     void update(float dt);
 
+    // Real seconds until a step has something to do: 0 when the next frame
+    // should step (a per-frame update that wants every frame, a timer whose
+    // clock has not started, a handed-over function), infinity when only
+    // outside input or another thread can give it work.
+    float secondsUntilDue();
+
 private:
     struct UpdateEntry {
         std::function<void(float)> callback;
@@ -94,6 +109,7 @@ private:
         bool paused;
         bool markedForDeletion;
         bool quiet;
+        std::function<float()> secondsUntilWork;
     };
     using UpdateList = std::list<UpdateEntry>;
     struct UpdateRecord {
@@ -118,11 +134,8 @@ private:
     // Removes the entry, or leaves it to the step when it is being processed.
     void removeTimerEntryUnlessProcessed(TimerEntry& entry);
 
-    void addPerFrame(const std::function<void(float)>& callback, void* target, int priority, bool paused, bool quiet);
-    void appendIn(UpdateList& list, const std::function<void(float)>& callback, void* target, bool paused,
-                  bool quiet);
-    void priorityIn(UpdateList& list, const std::function<void(float)>& callback, void* target, int priority,
-                    bool paused, bool quiet);
+    void addPerFrame(const UpdateEntry& update);
+    void setTimerKind(ScheduleSelector selector, Ref* target, bool watch);
     void removeUpdateFromHash(void* target);
     void unscheduleUpdatesWithMinPriority(UpdateList& list, int minPriority);
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/ChangeMark.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 
 void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
@@ -19,6 +22,16 @@ void Timer::fire(float dt)
     if (!m_quiet)
         ChangeMark::mark();
     trigger(dt);
+}
+
+float Timer::secondsUntilDue() const
+{
+    if (m_watch)
+        return std::numeric_limits<float>::infinity();
+    if (m_elapsed == -1)
+        return 0;
+    const float wait = m_useDelay ? m_delay : m_interval;
+    return std::max(0.0f, wait - m_elapsed);
 }
 
 bool Timer::countExecution()

@@ -32,6 +32,15 @@ public:
     void setQuiet(bool quiet) { m_quiet = quiet; }
     bool isQuiet() const { return m_quiet; }
 
+    // A watch fires at every step the frame loop takes but never asks for
+    // one: what fills the thing it watches wakes the loop.
+    void setWatch(bool watch) { m_watch = watch; }
+
+    // Seconds of the scheduler's time until the next update would fire it:
+    // 0 when the next one would (its clock not yet started, an interval of
+    // 0), infinity for a watch.
+    float secondsUntilDue() const;
+
     // Set by the scheduler when it drops the timer, so that a timer removed
     // from its own callback fires no more in the step that removed it.
     void setAborted() { m_aborted = true; }
@@ -52,6 +61,7 @@ private:
     bool m_useDelay = false;
     bool m_aborted = false;
     bool m_quiet = false;
+    bool m_watch = false;
     unsigned int m_timesExecuted = 0;
     unsigned int m_repeat = 0;
     float m_delay = 0;

@@ -6,9 +6,12 @@
 #include "engine/window/GLView.h"
 #include "os/Browser.h"
 #include "os/Locale.h"
+#include "os/WakeSignal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -62,6 +65,12 @@ Application* Application::getInstance()
     return s_sharedApplication;
 }
 
+int Application::millisecondsOf(int64_t ticks, int64_t frequency)
+{
+    const int64_t milliseconds = (ticks * 1000 + frequency - 1) / frequency;
+    return int(std::min<int64_t>(milliseconds, std::numeric_limits<int>::max()));
+}
+
 int Application::run()
 {
     m_pacer.start(Clock::get()->counter());
@@ -75,16 +84,38 @@ int Application::run()
         return 1;
     }
     view->retain();
+    bool inputCame = false;
     while (!view->windowShouldClose()) {
         Clock* clock = Clock::get();
-        const int64_t wait = m_pacer.ticksUntilDue(clock->counter());
-        if (wait > 0) {
-            // Asleep until the frame is due: waking every millisecond to
-            // ask costs a resting program more than its frames.
-            const int64_t frequency = clock->frequency();
-            clock->sleepMilliseconds(int((wait * 1000 + frequency - 1) / frequency));
-        } else if (m_pacer.frameDue(clock->counter())) {
-            Director::getInstance()->mainLoop();
+        Director* director = Director::getInstance();
+        // Raised for what is already queued: the due time below sees it.
+        os::WakeSignal::ofMainLoop().drain();
+        const float due = inputCame || director->eventsWaiting() ? 0 : director->secondsUntilDue();
+        const int64_t frequency = clock->frequency();
+        const int64_t frameWait = m_pacer.ticksUntilDue(clock->counter());
+        if (due == 0) {
+            // Something to do in the next frame: asleep until it is due, as
+            // waking every millisecond to ask would cost more than frames.
+            if (frameWait > 0) {
+                clock->sleepMilliseconds(millisecondsOf(frameWait, frequency));
+                continue;
+            }
+        } else {
+            // Nothing to do until then: asleep until input comes, another
+            // thread hands over work, or the time is up; never earlier than
+            // the next frame would be.
+            const int64_t dueTicks = int64_t(double(due) * double(frequency));
+            const bool forever = due == std::numeric_limits<float>::infinity();
+            ++m_waits;
+            inputCame = clock->waitForInput(director->eventDescriptors(),
+                                            forever ? -1 : millisecondsOf(std::max(dueTicks, frameWait), frequency));
+            if (inputCame && m_pacer.ticksUntilDue(clock->counter()) > 0)
+                continue;
+        }
+        if (m_pacer.frameDue(clock->counter())) {
+            inputCame = false;
+            ++m_passes;
+            director->mainLoop();
         }
     }
     // One last pass purges the Director while the window still exists.

@@ -15,11 +15,16 @@ public:
 
     static Application* getInstance();
 
-    // Paces frames on the clock until the main window is to close: each pass
-    // draws every window once a frame interval has passed, else sleeps until
-    // the next frame is due.
+    // Runs passes until the main window is to close: at most one a frame
+    // interval, and only while the Director has something to do
+    // (Director::secondsUntilDue); meanwhile it sleeps until that is due,
+    // input comes or another thread hands over work.
     // 1 when the launch fails, else 0.
     int run();
+    // How often run has slept waiting for input or work, and how many
+    // passes it ran.
+    int64_t getWaits() const { return m_waits; }
+    int64_t getPasses() const { return m_passes; }
 
     // The frame interval in ticks of the clock.
     void setAnimationInterval(float seconds) override;
@@ -40,7 +45,12 @@ public:
     virtual void applicationScreenSizeChanged(int width, int height);
 
 private:
+    // Ticks to whole milliseconds, rounded up.
+    static int millisecondsOf(int64_t ticks, int64_t frequency);
+
     FramePacer m_pacer;
+    int64_t m_waits = 0;
+    int64_t m_passes = 0;
 };
 
 }  // namespace engine

@@ -40,12 +40,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/window/GLView.h"
+#include "os/WakeSignal.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -101,7 +103,8 @@ Director::Director()
     // the manager marks a change only for steps that do more than wait.
     ActionManager* actions = m_actionManager;
     m_scheduler->scheduleQuietPerFrame([actions](float dt) { actions->update(dt); }, actions,
-                                       Scheduler::kPrioritySystem, false);
+                                       Scheduler::kPrioritySystem, false,
+                                       [actions] { return actions->secondsOfRest(); });
     setDefaultValues();
     m_scenesStack.reserve(kScenesReserved);
     m_lastUpdate = nowNanoseconds();
@@ -294,6 +297,30 @@ void Director::mainLoop()
         stepped.push_back(window);
         window->tick();
     }
+}
+
+float Director::secondsUntilDue()
+{
+    if (m_purgeDirectorInNextLoop || m_nextScene || m_displayStats || FrameGate::of(m_openGLView).wantsFrame())
+        return 0;
+    for (SubWindowBase* window : m_subWindows) {
+        if (window->wantsTick())
+            return 0;
+    }
+    return m_paused ? std::numeric_limits<float>::infinity() : m_scheduler->secondsUntilDue();
+}
+
+std::vector<int> Director::eventDescriptors()
+{
+    std::vector<int> descriptors{os::WakeSignal::ofMainLoop().descriptor()};
+    if (m_openGLView)
+        m_openGLView->addEventDescriptors(descriptors);
+    return descriptors;
+}
+
+bool Director::eventsWaiting()
+{
+    return m_openGLView && m_openGLView->eventsWaiting();
 }
 
 void Director::drawScene()

@@ -67,6 +67,18 @@ public:
     // main window's frame, the end of the frame's autoreleased objects and
     // one step of every further window.
     void mainLoop();
+    // Real seconds until a pass has something to do: 0 for the next frame
+    // (a purge, a scene to switch to, a window with an undrawn change, the
+    // statistics shown, a scheduler step due), infinity when only input or
+    // another thread can bring work. The run loop sleeps meanwhile, waking
+    // early for input (eventDescriptors, eventsWaiting) or a handed-over
+    // function (os::WakeSignal::ofMainLoop).
+    float secondsUntilDue();
+    // The descriptors of the main window's input (the X connection, the
+    // message channel) and of the main loop's wake-up signal.
+    std::vector<int> eventDescriptors();
+    // Whether input already waits where no descriptor shows it.
+    bool eventsWaiting();
     // The main window's frame: its events, the scheduler (unless paused),
     // the scene's visit and the renderer's frame. What the frame would draw
     // is submitted, and the window's buffers swapped, only while the window

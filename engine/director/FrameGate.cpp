@@ -46,6 +46,11 @@ bool FrameGate::opens(GLView* view, bool onScreen, Renderer* renderer, bool alwa
     return open;
 }
 
+bool FrameGate::wantsFrame() const
+{
+    return m_onScreen && ChangeMark::count() != m_drawnAt;
+}
+
 void FrameGate::drawn()
 {
     m_drawnAt = ChangeMark::count();

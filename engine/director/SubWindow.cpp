@@ -188,6 +188,11 @@ void SubWindow::tick()
     drawScene();
 }
 
+bool SubWindow::wantsTick() const
+{
+    return m_closeRequested || m_nextScene || m_displayStats || FrameGate::of(m_glView).wantsFrame();
+}
+
 void SubWindow::close()
 {
     m_director->removeSubWindow(this);

@@ -60,6 +60,7 @@ public:
 
     // One frame: a requested close takes effect here, else the window draws.
     void tick() override;
+    bool wantsTick() const override;
     // Leaves the Director's list and releases the window.
     void close() override;
     // Draws the running scene and shows it; a window without a visible

@@ -27,6 +27,9 @@ public:
     // window; a window whose close was requested leaves the Director's list
     // here instead.
     virtual void tick() = 0;
+    // Whether its next tick has something to do (a close, a scene to switch
+    // to, a change not yet drawn); a window that cannot tell wants every one.
+    virtual bool wantsTick() const { return true; }
     virtual void requestClose() = 0;
     // Leaves the Director's list and gives up the window at once (the
     // Director's purge, after which no pass follows).

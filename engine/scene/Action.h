@@ -29,6 +29,10 @@ public:
     virtual void step(float /*dt*/) {}
     // Progress from 0 to 1.
     virtual void update(float /*time*/) {}
+    // Seconds from now during which its steps only wait and change nothing,
+    // so the frame loop may sleep; 0 when the next step may change
+    // something.
+    virtual float secondsOfRest() const { return 0; }
     // A fresh, autoreleased action with the same parameters; null for the
     // base classes.
     Action* clone() const override { return nullptr; }

@@ -21,6 +21,8 @@ public:
     bool isDone() const override { return m_elapsed >= m_duration; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    // Its first step starts its time: until then it has to be stepped.
+    float secondsOfRest() const override { return m_firstTick ? 0 : restFrom(m_elapsed); }
     // An action that undoes this one, or null; an interval action as a
     // rule, an instant one where this one plays one backwards.
     FiniteTimeAction* reverse() const override { return nullptr; }

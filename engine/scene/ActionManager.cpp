@@ -7,6 +7,8 @@
 
 #include <uthash.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -195,6 +197,22 @@ void ActionManager::resumeTarget(Node* target)
 {
     if (ActionTargetEntry* entry = findEntry(target))
         entry->paused = false;
+}
+
+float ActionManager::secondsOfRest() const
+{
+    float rest = std::numeric_limits<float>::infinity();
+    for (const ActionTargetEntry* entry = m_targets; entry; entry = nextEntry(entry)) {
+        if (entry->paused)
+            continue;
+        for (int i = 0; i < entry->actions->num; ++i) {
+            if (const auto* action = static_cast<const Action*>(entry->actions->arr[i]))
+                rest = std::min(rest, action->secondsOfRest());
+            if (rest == 0)
+                return 0;
+        }
+    }
+    return rest;
 }
 
 void ActionManager::update(float dt)

@@ -43,6 +43,9 @@ public:
 
     // Steps every running action once, with the frame's seconds.
     void update(float dt);
+    // Seconds during which every action of a node that is not paused only
+    // waits: 0 while one moves something, infinity when there is none.
+    float secondsOfRest() const;
 
 private:
     ActionTargetEntry* findEntry(const Node* target) const;

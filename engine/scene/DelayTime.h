@@ -11,6 +11,7 @@ public:
 
     DelayTime* reverse() const override { return create(m_duration); }
     DelayTime* clone() const override { return create(m_duration); }
+    float restFrom(float elapsed) const override { return elapsed < m_duration ? m_duration - elapsed : 0; }
 
 protected:
     DelayTime() = default;

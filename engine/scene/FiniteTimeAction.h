@@ -12,6 +12,10 @@ public:
     FiniteTimeAction* reverse() const override { return nullptr; }
     FiniteTimeAction* clone() const override { return nullptr; }
 
+    // Seconds from the given point of its run (seconds since its start)
+    // during which it only waits; 0 when it acts there.
+    virtual float restFrom(float /*elapsed*/) const { return 0; }
+
 protected:
     FiniteTimeAction() = default;
 

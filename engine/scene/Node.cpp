@@ -888,6 +888,11 @@ void Node::scheduleUpdateWithPriority(int priority)
     m_scheduler->scheduleUpdate(this, priority, !m_running);
 }
 
+void Node::scheduleQuietUpdate(const std::function<float()>& secondsUntilWork)
+{
+    m_scheduler->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !m_running, secondsUntilWork);
+}
+
 void Node::unschedule(ScheduleSelector selector)
 {
     if (selector)

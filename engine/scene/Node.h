@@ -340,6 +340,10 @@ public:
     void scheduleOnce(ScheduleSelector selector, float delay);
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
+    // An update that mostly has nothing to do: it marks the changes it makes
+    // itself, and the frame loop sleeps for as long as secondsUntilWork says
+    // (Scheduler::scheduleQuietPerFrame).
+    void scheduleQuietUpdate(const std::function<float()>& secondsUntilWork);
     void unschedule(ScheduleSelector selector);
     void unscheduleAllCallbacks();
     void unscheduleUpdate();

@@ -19,6 +19,7 @@ public:
     bool isDone() const override { return false; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    float secondsOfRest() const override { return m_innerAction->secondsOfRest(); }
     RepeatForever* reverse() const override;
     RepeatForever* clone() const override;
 

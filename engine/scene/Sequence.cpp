@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ActionFold.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
@@ -59,6 +61,14 @@ void Sequence::stop()
     if (m_last != -1 && m_actions[m_last])
         m_actions[m_last]->stop();
     ActionInterval::stop();
+}
+
+float Sequence::restFrom(float elapsed) const
+{
+    const float first = m_actions[0]->getDuration();
+    if (elapsed < first)
+        return m_last == 0 ? std::min(m_actions[0]->restFrom(elapsed), first - elapsed) : 0;
+    return m_last == 1 ? m_actions[1]->restFrom(elapsed - first) : 0;
 }
 
 void Sequence::update(float time)

@@ -30,6 +30,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    // The part at that point rests; a part not yet entered must be stepped.
+    float restFrom(float elapsed) const override;
     Sequence* reverse() const override;
     Sequence* clone() const override;
 

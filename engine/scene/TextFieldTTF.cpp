@@ -9,6 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextFieldDelegate.h"
 
+#include <limits>
+
 namespace engine {
 
 namespace {
@@ -167,7 +169,8 @@ void TextFieldTTF::setCursorEnabled(bool enabled)
     if (enabled) {
         m_cursorPosition = m_charCount;
         // The caret changes what shows only when it blinks.
-        getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
+        getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning(),
+                                              [this] { return secondsUntilBlink(); });
     } else {
         m_cursorPosition = 0;
         unscheduleUpdate();
@@ -180,6 +183,14 @@ void TextFieldTTF::setCursorPosition(int cursorPosition)
         return;
     m_cursorPosition = cursorPosition;
     m_cursorShowingTime = kCursorShowTime;
+}
+
+float TextFieldTTF::secondsUntilBlink() const
+{
+    if (m_inputText.empty() || !m_cursorEnabled || !m_isAttachWithIME)
+        return std::numeric_limits<float>::infinity();
+    // Shown down to 0, hidden down to minus the blink time.
+    return m_cursorShowingTime >= 0 ? m_cursorShowingTime : m_cursorShowingTime + kCursorBlinkTime;
 }
 
 void TextFieldTTF::update(float delta)

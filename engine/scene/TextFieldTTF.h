@@ -51,6 +51,8 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     // Blinks the cursor.
     void update(float delta) override;
+    // Seconds until the cursor next blinks; infinity while it does not.
+    float secondsUntilBlink() const;
 
     // TrueType fields only.
     void setCursorEnabled(bool enabled);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::ui {
 
@@ -78,7 +79,9 @@ std::string ScrollView::getDescription() const { return "ScrollView"; }
 void ScrollView::onEnter()
 {
     Layout::onEnter();
-    scheduleUpdate();
+    // Only an automatic scroll moves anything (through node setters).
+    scheduleQuietUpdate(
+        [this] { return m_autoScrolling ? 0.0f : std::numeric_limits<float>::infinity(); });
 }
 
 void ScrollView::update(float delta)

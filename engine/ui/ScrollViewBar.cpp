@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::ui {
 
@@ -69,7 +70,11 @@ bool ScrollViewBar::init()
 void ScrollViewBar::onEnter()
 {
     ProtectedNode::onEnter();
-    scheduleUpdate();
+    // Only a fade changes anything (its opacity setter marks it).
+    scheduleQuietUpdate([this] {
+        const bool fading = m_autoHideEnabled && m_autoHideRemainingTime > 0 && !m_touching;
+        return fading ? 0.0f : std::numeric_limits<float>::infinity();
+    });
 }
 
 void ScrollViewBar::setPositionFromCorner(const Vec2& positionFromCorner)

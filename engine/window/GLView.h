@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -57,6 +58,11 @@ public:
     virtual bool takeRedrawRequest() { return false; }
     virtual void pollInputEvents();
     virtual void pollEvents();
+    // The descriptors pollEvents reads, for a frame loop that sleeps until
+    // input comes, and whether input already waits where no descriptor
+    // shows it (read ahead into a queue).
+    virtual void addEventDescriptors(std::vector<int>& /*descriptors*/) {}
+    virtual bool eventsWaiting() { return false; }
 
     virtual const Size& getFrameSize() const;
     // Frame and design size both become the size; the design resolution is

@@ -217,6 +217,18 @@ void GLViewImpl::pollEvents()
         m_channel->poll();
 }
 
+void GLViewImpl::addEventDescriptors(std::vector<int>& descriptors)
+{
+    wndAddEventDescriptors(descriptors);
+    if (m_channel)
+        m_channel->addDescriptors(descriptors);
+}
+
+bool GLViewImpl::eventsWaiting()
+{
+    return wndEventsWaiting();
+}
+
 void GLViewImpl::setFrameSize(float width, float height)
 {
     GLView::setFrameSize(width, height);

@@ -47,6 +47,8 @@ public:
     bool isShowingFrames() override;
     bool takeRedrawRequest() override;
     void pollEvents() override;
+    void addEventDescriptors(std::vector<int>& descriptors) override;
+    bool eventsWaiting() override;
     void setFrameSize(float width, float height) override;
     void setFrameZoomFactor(float zoomFactor) override;
     float getFrameZoomFactor() const override;

@@ -239,4 +239,44 @@ TEST_F(BottomPanelTest, TheTickerShowsARowOfThreeAtATimeAndCutOffItemsTakeNoClic
     EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{std::string("addStock ") + BottomPanel::kTickerSymbols[6]});
 }
 
+// With nothing new in a whole round (the exchange stopped) the ticker stands
+// still and costs no frames; a changed text sets it going again; while the
+// window does not show it never moves.
+TEST_F(BottomPanelTest, TheTickerStandsStillAfterARoundWithoutNewsAndWhileTheWindowIsHidden)
+{
+    const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+    ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
+                StockData::getInstance()->installParsedList());
+    BottomPanel* bar = makeBar(1000);
+    const std::vector<PanelButton*>& items = bar->getTickerItems();
+    ASSERT_EQ(items.size(), 9u);
+    auto step = [&] {
+        const Vec2 before = items[0]->getPosition();
+        bar->stepTicker(4);
+        scheduler()->update(0);
+        scheduler()->update(0.6f);
+        return items[0]->getPosition() != before;
+    };
+    auto news = [&](const char* text) {
+        auto* price = dynamic_cast<engine::Label*>(items[4]->getChildByTag(1));
+        ASSERT_NE(price, nullptr);
+        price->setString(text);
+    };
+    // Three rows: the round shows each once.
+    EXPECT_TRUE(step());
+    EXPECT_TRUE(step());
+    EXPECT_TRUE(step());
+    EXPECT_FALSE(step());
+    EXPECT_FALSE(step());
+    EXPECT_EQ(items[0]->getNumberOfRunningActions(), 0);
+    news("1.2345");
+    EXPECT_TRUE(step());
+
+    fakeView(0)->showing = false;
+    news("1.2346");
+    EXPECT_FALSE(step());
+    fakeView(0)->showing = true;
+    EXPECT_TRUE(step());
+}
+
 }  // namespace

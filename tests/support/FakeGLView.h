@@ -35,6 +35,11 @@ public:
         if (onPoll)
             onPoll();
     }
+    void addEventDescriptors(std::vector<int>& descriptors) override
+    {
+        descriptors.insert(descriptors.end(), inputDescriptors.begin(), inputDescriptors.end());
+    }
+    bool eventsWaiting() override { return eventsQueued; }
     os::NativeWindow getNativeWindow() override { return ended ? 0 : m_window; }
     void makeContextCurrent() override { calls.push_back("current"); }
     void setCursorShape(int shape) override { cursors.push_back(shape); }
@@ -58,6 +63,8 @@ public:
         redrawRequested = false;
         imeOpen = false;
         onPoll = nullptr;
+        inputDescriptors.clear();
+        eventsQueued = false;
         m_screenSize = m_designResolutionSize = engine::Size::ZERO;
     }
 
@@ -77,6 +84,10 @@ public:
     // The input-method state last asked for.
     bool imeOpen = false;
     std::function<void()> onPoll;
+    // What the frame loop waits on for this window's input, and whether
+    // input waits already where no descriptor shows it.
+    std::vector<int> inputDescriptors;
+    bool eventsQueued = false;
 
 private:
     os::NativeWindow m_window;

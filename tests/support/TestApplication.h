@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/director/Application.h"
+#include "os/DescriptorWait.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     int64_t frequency() const override { return 10000000; }
     int64_t counter() override { return now; }
     void sleepMilliseconds(int) override {}
+    // Whether a descriptor is ready now.
+    bool waitForInput(const std::vector<int>& descriptors, int) override
+    {
+        return os::waitForDescriptors(descriptors, 0);
+    }
 
     int64_t now = 0;
 };

@@ -93,6 +93,9 @@ public:
     virtual void rebindToBars(int addedCount) = 0;
     virtual void drawTools(const engine::Mat4& transform, uint32_t flags) = 0;
     virtual void update(float dt) = 0;
+    // Seconds until update has something to send; infinity while nothing
+    // waits to go.
+    virtual float secondsUntilWork() const = 0;
     virtual void resize(int width, int height) = 0;
     // The forecast drawing: its bars beyond the store and its price range;
     // 0 and false without one.

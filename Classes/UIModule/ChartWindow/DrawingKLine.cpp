@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -119,7 +120,8 @@ void DrawingKLine::showView()
     m_shown = true;
     // Its steps mostly find nothing to do; those that move or lay out the
     // view mark the change.
-    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
+    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning(),
+                                          [this] { return secondsUntilWork(); });
     setVisible(true);
     setEventsEnabled(true);
     if (m_tools != nullptr)
@@ -472,6 +474,15 @@ void DrawingKLine::update(float dt)
     if (m_tools != nullptr)
         m_tools->update(dt);
     m_decorations->update(dt);
+}
+
+float DrawingKLine::secondsUntilWork() const
+{
+    const bool animating = m_pane != nullptr && m_pane->isAnimating();
+    if (m_flinging || m_scrollStep != 0 || (!animating && (m_needsLayout || m_needsRange)) ||
+        m_decorations->hasPendingMove())
+        return 0;
+    return m_tools != nullptr ? m_tools->secondsUntilWork() : std::numeric_limits<float>::infinity();
 }
 
 void DrawingKLine::runPendingLayout()

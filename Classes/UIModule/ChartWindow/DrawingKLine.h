@@ -75,6 +75,9 @@ public:
 
     void setViewSize(int width, int height) override;
     void update(float dt) override;
+    // Seconds until update has something to do: 0 while the view moves or
+    // waits to be laid out, else until its drawings are due to go out.
+    float secondsUntilWork() const;
     virtual void applyZoom(KLineScaleTween* tween);
     virtual void applyVerticalScale(float scale, float factor);
     virtual void updatePriceRange();

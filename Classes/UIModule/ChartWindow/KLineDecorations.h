@@ -106,6 +106,8 @@ public:
     // The bars moved sideways: the last-price pointer jumps to its place.
     void onOriginMoved();
     void update(float dt);
+    // Whether update has a pointer move to start.
+    bool hasPendingMove() const { return m_pointerTarget.x != -1 || m_pointerTarget.y != -1; }
     // Drawn before the bars (the grid) and after them (cross-hair, link,
     // price lines), in the view's coordinates.
     void drawUnderBars(const engine::Mat4& transform);

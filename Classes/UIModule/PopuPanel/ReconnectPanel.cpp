@@ -8,7 +8,11 @@
 #include "Classes/NetModule/NetNeighbours.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/OwnListeners.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/core/DirectorServices.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RepeatForever.h"
@@ -22,6 +26,12 @@ namespace {
 constexpr float kFontSize = 14;
 constexpr float kHeaderHeight = 30;
 constexpr int kCaptionZ = 10;
+
+// Whether the quote gateway's link is being made; asks without making it.
+bool gatewayLinking()
+{
+    return CHandleMsg::exists() && CHandleMsg::getInstance()->getConnState() == CHandleMsg::kConnecting;
+}
 
 }  // namespace
 
@@ -74,12 +84,25 @@ bool ReconnectPanel::initReconnect(const Color3B& colour, const Size& size)
     return true;
 }
 
+ReconnectPanel::~ReconnectPanel()
+{
+    if (DirectorServices* director = getDirectorServices())
+        removeOwnListener(director->getEventDispatcher(), m_linkListener);
+}
+
 void ReconnectPanel::startWaiting()
 {
     setVisible(true);
-    m_icon->stopAllActions();
-    m_icon->setRotation(0);
-    m_icon->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.5f), RotateBy::create(0.6f, 360.0f))));
+    showLinking(gatewayLinking());
+    if (m_linkListener == nullptr) {
+        if (DirectorServices* director = getDirectorServices()) {
+            // The gateway tells every window; the notice hears its own.
+            GLView* view = getGLView() != nullptr ? getGLView() : director->getOpenGLView();
+            m_linkListener = director->getEventDispatcher()->addCustomEventListener(
+                view, CHandleMsg::kLinkStateEvent, [this](EventCustom*) { showLinking(gatewayLinking()); });
+            m_linkListener->retain();
+        }
+    }
     m_button->stopAllActions();
     m_button->setEventsEnabled(false);
     m_button->setVisible(false);
@@ -89,10 +112,23 @@ void ReconnectPanel::startWaiting()
                                          })));
 }
 
+void ReconnectPanel::showLinking(bool linking)
+{
+    const bool turning = m_icon->getNumberOfRunningActions() > 0;
+    m_icon->setVisible(linking);
+    if (linking == turning)
+        return;
+    m_icon->stopAllActions();
+    m_icon->setRotation(0);
+    if (linking)
+        m_icon->runAction(
+            RepeatForever::create(Sequence::create(DelayTime::create(1.5f), RotateBy::create(0.6f, 360.0f))));
+}
+
 void ReconnectPanel::stopWaiting()
 {
     setVisible(false);
-    m_icon->stopAllActions();
+    showLinking(false);
     m_button->stopAllActions();
     m_button->setEventsEnabled(false);
 }

@@ -20,6 +20,7 @@
 #include "engine/scene/Spawn.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace engine;
 
@@ -56,7 +57,8 @@ bool RemindManagerPanel::init()
         return false;
     // It counts the shown notices' seconds; only one that goes changes what
     // shows.
-    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning());
+    getScheduler()->scheduleQuietPerFrame([this](float dt) { update(dt); }, this, 0, !isRunning(),
+                                          [this] { return secondsUntilWork(); });
     return true;
 }
 
@@ -155,6 +157,20 @@ void RemindManagerPanel::update(float delta)
         ChangeMark::mark();
     for (RemindPanel* remind : done)
         removeRemind(remind);
+}
+
+float RemindManagerPanel::secondsUntilWork() const
+{
+    float soonest = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < m_reminds.size(); ++i) {
+        const RemindPanel* remind = m_reminds[i];
+        if (!remind->isPlaced() || remind->isKeep())
+            continue;
+        if (remind->isExpired())
+            return 0;
+        soonest = std::min(soonest, std::max(0.0f, m_seconds[i]));
+    }
+    return soonest;
 }
 
 void RemindManagerPanel::removeRemind(RemindPanel* remind)

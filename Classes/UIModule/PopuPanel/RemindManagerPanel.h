@@ -73,6 +73,9 @@ public:
     // Counts down the placed notifications that are not kept and removes
     // those whose time is up or that were closed.
     void update(float delta) override;
+    // Seconds until update has one to remove: the soonest count-down's end;
+    // infinity while none counts down.
+    float secondsUntilWork() const;
 
 protected:
     RemindManagerPanel() = default;

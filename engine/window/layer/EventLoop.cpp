@@ -1,6 +1,7 @@
 #include "engine/window/layer/LayerState.h"
 
 #include "os/Clipboard.h"
+#include "os/DesktopDisplay.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -346,4 +347,20 @@ void wndPollEvents()
     }
     XFlush(wnd.display);
     os::serveClipboard();
+}
+
+void wndAddEventDescriptors(std::vector<int>& descriptors)
+{
+    if (wndStarted())
+        descriptors.push_back(ConnectionNumber(wnd.display));
+    if (Display* desktop = os::openedDesktopDisplay())
+        descriptors.push_back(ConnectionNumber(desktop));
+}
+
+bool wndEventsWaiting()
+{
+    if (wndStarted() && XEventsQueued(wnd.display, QueuedAfterFlush) > 0)
+        return true;
+    Display* desktop = os::openedDesktopDisplay();
+    return desktop != nullptr && XEventsQueued(desktop, QueuedAfterFlush) > 0;
 }

@@ -7,6 +7,8 @@
 
 #include "os/NativeWindow.h"
 
+#include <vector>
+
 struct _XDisplay;
 
 struct WndWindow;
@@ -261,6 +263,13 @@ os::NativeWindow wndGetNativeWindow(WndWindow* window);
 // on it (their events then reach the paint callback through wndPollEvents).
 _XDisplay* wndGetNativeDisplay();
 void wndPollEvents();
+// What wndPollEvents reads: the descriptors of the layer's X connection and
+// of the desktop helpers' one (the clipboard's requests), for a loop that
+// sleeps until input comes.
+void wndAddEventDescriptors(std::vector<int>& descriptors);
+// Whether events wait on those connections already (read from the socket
+// into a queue, where no descriptor shows them); flushes the requests.
+bool wndEventsWaiting();
 // Hands a copy-data message (data word and bytes) to the window's copy-data
 // callback, as the message channel between programs receives it.
 void wndDeliverCopyData(WndWindow* window, unsigned long dataWord, unsigned int size,

@@ -1,12 +1,15 @@
 #include "engine/core/Scheduler.h"
 
 #include "engine/core/ChangeMark.h"
+#include "os/DescriptorWait.h"
+#include "os/WakeSignal.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -387,3 +390,117 @@ TEST_F(SchedulerTest, OnlyRunsThatMayChangeTheScreenMarkAChange)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr float kForever = std::numeric_limits<float>::infinity();
+
+struct DueCase {
+    const char* name;
+    // Schedules on the clock; the steps then run before the question.
+    std::function<void(Scheduler&, Clock&)> arrange;
+    std::vector<float> steps;
+    float due;
+};
+
+class SchedulerDueTest : public SchedulerTest, public ::testing::WithParamInterface<DueCase> {};
+
+}  // namespace
+
+// When the frame loop must step next: what is scheduled decides, and the
+// loop sleeps through the rest.
+TEST_P(SchedulerDueTest, TheNextDueStepFollowsWhatIsScheduled)
+{
+    const DueCase& c = GetParam();
+    c.arrange(scheduler, clock);
+    run(c.steps);
+    if (c.due == kForever)
+        EXPECT_EQ(scheduler.secondsUntilDue(), kForever);
+    else
+        EXPECT_NEAR(scheduler.secondsUntilDue(), c.due, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchedulerDueTest,
+    ::testing::Values(
+        DueCase{"NothingScheduled", [](Scheduler&, Clock&) {}, {}, kForever},
+        DueCase{"ATimerWhoseClockHasNotStarted",
+                [](Scheduler& s, Clock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 2, false); },
+                {},
+                0},
+        DueCase{"ATimerPartWayThroughItsInterval",
+                [](Scheduler& s, Clock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 2, false); },
+                {0, 0.5f},
+                1.5f},
+        DueCase{"ATimerHeldBackByItsDelay",
+                [](Scheduler& s, Clock& c) { s.schedule(scheduleSelector(&Clock::tick), &c, 1, 3, 4, false); },
+                {0, 1},
+                3},
+        DueCase{"ATimerInTimeRunningTwiceAsFast",
+                [](Scheduler& s, Clock& c) {
+                    s.scheduleForever(scheduleSelector(&Clock::tick), &c, 2, false);
+                    s.setTimeScale(2);
+                },
+                {0},
+                1},
+        DueCase{"ATimerOfAPausedTarget",
+                [](Scheduler& s, Clock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 2, true); },
+                {},
+                kForever},
+        DueCase{"ATimerOfEveryStep",
+                [](Scheduler& s, Clock& c) { s.scheduleForever(scheduleSelector(&Clock::tick), &c, 0, false); },
+                {0, 1},
+                0},
+        DueCase{"APollCountsLikeATimer",
+                [](Scheduler& s, Clock& c) { s.schedulePoll(scheduleSelector(&Clock::tick), &c, 1, false); },
+                {0, 0.25f},
+                0.75f},
+        DueCase{"AWatchNeverAsksForAStep",
+                [](Scheduler& s, Clock& c) { s.scheduleWatch(scheduleSelector(&Clock::tick), &c, false); },
+                {0, 1},
+                kForever},
+        DueCase{"APerFrameUpdate",
+                [](Scheduler& s, Clock& c) { s.schedulePerFrame([](float) {}, &c, 0, false); },
+                {0},
+                0},
+        DueCase{"AQuietUpdateThatCannotTell",
+                [](Scheduler& s, Clock& c) { s.scheduleQuietPerFrame([](float) {}, &c, 0, false); },
+                {0},
+                0},
+        DueCase{"AQuietUpdateWithWorkLater",
+                [](Scheduler& s, Clock& c) {
+                    s.scheduleQuietPerFrame([](float) {}, &c, 0, false, [] { return 5.0f; });
+                    s.scheduleForever(scheduleSelector(&Clock::tick), &c, 7, false);
+                },
+                {0},
+                5},
+        DueCase{"AQuietUpdateWithoutWorkLeavesTheTimer",
+                [](Scheduler& s, Clock& c) {
+                    s.scheduleQuietPerFrame([](float) {}, &c, 0, false, [] { return kForever; });
+                    s.scheduleForever(scheduleSelector(&Clock::tick), &c, 7, false);
+                },
+                {0},
+                7},
+        DueCase{"APausedUpdate",
+                [](Scheduler& s, Clock& c) { s.schedulePerFrame([](float) {}, &c, 0, true); },
+                {0},
+                kForever},
+        DueCase{"AHandedOverFunction",
+                [](Scheduler& s, Clock&) { s.performFunctionInEngineThread([] {}); },
+                {},
+                0}),
+    [](const ::testing::TestParamInfo<DueCase>& info) { return info.param.name; });
+
+// A function handed over from another thread wakes the main loop's wait.
+TEST_F(SchedulerTest, AFunctionFromAnotherThreadRaisesTheMainLoopsSignal)
+{
+    os::WakeSignal& signal = os::WakeSignal::ofMainLoop();
+    signal.drain();
+    ASSERT_FALSE(os::waitForDescriptors({signal.descriptor()}, 0));
+    std::thread([this] { scheduler.performFunctionInEngineThread([] {}); }).join();
+    EXPECT_TRUE(os::waitForDescriptors({signal.descriptor()}, -1));
+    EXPECT_TRUE(signal.drain());
+    EXPECT_FALSE(os::waitForDescriptors({signal.descriptor()}, 0));
+    scheduler.update(0);
+    EXPECT_EQ(scheduler.secondsUntilDue(), kForever);
+}

@@ -1,17 +1,25 @@
+#include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/director/Application.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/StateBlock.h"
 #include "engine/scene/Scene.h"
+#include "os/DescriptorWait.h"
+#include "os/WakeSignal.h"
 #include "support/FakeGLView.h"
 #include "support/TempHome.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,9 +28,10 @@ using engine::Application;
 using engine::FramePacer;
 using engine::LanguageType;
 
-// The engine's clock for a run: time passes while the loop sleeps (10,000
-// ticks a millisecond) and while a frame is drawn (50,000 ticks), as the
-// frames' polling notes them.
+// The engine's clock for a run: time passes while the loop sleeps or waits
+// (10,000 ticks a millisecond) and while a frame is drawn (50,000 ticks), as
+// the frames' polling notes them. A wait without a time limit asks the test
+// what comes (onWait); without an answer the window closes.
 class SteppingClock : public TenMillionClock {
 public:
     void sleepMilliseconds(int milliseconds) override
@@ -30,20 +39,40 @@ public:
         events.push_back("sleep " + std::to_string(milliseconds) + " ms at " + std::to_string(now));
         now += 10000 * milliseconds;
     }
+    bool waitForInput(const std::vector<int>& descriptors, int milliseconds) override
+    {
+        events.push_back((milliseconds < 0 ? std::string("wait") : "wait " + std::to_string(milliseconds) + " ms") +
+                         " at " + std::to_string(now));
+        ++waits;
+        if (milliseconds >= 0) {
+            now += 10000 * milliseconds;
+            return false;
+        }
+        if (onWait)
+            onWait();
+        // What the test did shows on the descriptors the loop waits on.
+        return os::waitForDescriptors(descriptors, 0);
+    }
     void frame()
     {
         events.push_back("frame at " + std::to_string(now));
+        ++frames;
         now += 50000;
     }
 
     std::vector<std::string> events;
+    std::function<void()> onWait;
+    int waits = 0;
+    int frames = 0;
 };
 
-// Launches the way the program does: main view, 1/30 s, first scene.
+// Launches the way the program does: main view, 1/30 s, first scene; then
+// the test's own set-up.
 class LaunchingApplication : public Application {
 public:
-    LaunchingApplication(SteppingClock& clock, FakeGLView* view, bool launches)
-        : m_clock(clock), m_installed(clock), m_view(view), m_launches(launches)
+    LaunchingApplication(SteppingClock& clock, FakeGLView* view, bool launches,
+                         std::function<void()> afterLaunch = nullptr)
+        : m_clock(clock), m_installed(clock), m_view(view), m_launches(launches), m_afterLaunch(std::move(afterLaunch))
     {
     }
 
@@ -58,6 +87,8 @@ public:
         m_view->setFrameSize(64, 64);
         director->setAnimationInterval(1 / 30.0f);
         director->runWithScene(engine::Scene::create());
+        if (m_afterLaunch)
+            m_afterLaunch();
         return true;
     }
     void applicationDidEnterBackground() override {}
@@ -68,6 +99,15 @@ private:
     InstalledClock m_installed;
     FakeGLView* m_view;
     bool m_launches;
+    std::function<void()> m_afterLaunch;
+};
+
+// Counts the firings of a timer.
+class Ticker : public engine::Ref {
+public:
+    void tick(float) { onTick(++ticks); }
+    std::function<void(int)> onTick;
+    int ticks = 0;
 };
 
 class ApplicationRunTest : public ::testing::Test {
@@ -76,25 +116,34 @@ protected:
     {
         view->reset();
         view->onPoll = [this] { clock.frame(); };
+        clock.onWait = [this] { view->shouldClose = true; };
+        os::WakeSignal::ofMainLoop().drain();
     }
     void TearDown() override
     {
+        if (engine::Director* director = engine::Director::getInstance())
+            director->getScheduler()->unscheduleAllForTarget(&ticker);
         engine::GL::removeStateCacheForView(view);
         engine::RenderState::StateBlock::removeDefaultForView(view);
         engine::Director::destroyInstance();
+        os::WakeSignal::ofMainLoop().drain();
     }
+    engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
     SteppingClock clock;
     FakeGLView* const view = fakeView(0);
+    Ticker ticker;
 };
 
-TEST_F(ApplicationRunTest, FramesFollowTheGridUntilTheMainWindowCloses)
+// While a per-frame update wants every frame, passes come on the frame
+// grid, with one sleep until each.
+TEST_F(ApplicationRunTest, FramesFollowTheGridWhileSomethingWantsEveryFrame)
 {
-    LaunchingApplication application(clock, view, true);
-    int frames = 0;
+    LaunchingApplication application(clock, view, true,
+                                     [this] { scheduler()->schedulePerFrame([](float) {}, &ticker, 0, false); });
     view->onPoll = [&] {
         clock.frame();
-        view->shouldClose = ++frames == 3;
+        view->shouldClose = clock.frames == 3;
     };
     EXPECT_EQ(application.run(), 0);
     // 333333 ticks a frame: a frame comes once the clock has passed the
@@ -110,9 +159,119 @@ TEST_F(ApplicationRunTest, FramesFollowTheGridUntilTheMainWindowCloses)
     EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
 }
 
-TEST_F(ApplicationRunTest, EndingTheDirectorEndsTheRun)
+// With nothing scheduled the loop takes the first scene's pass and then
+// waits for input without a time limit: no further pass, no periodic wake.
+TEST_F(ApplicationRunTest, WithNothingDueTheLoopWaitsWithoutATimeLimit)
 {
     LaunchingApplication application(clock, view, true);
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(clock.waits, 1);
+    EXPECT_EQ(clock.events.back().rfind("wait at ", 0), 0u) << clock.events.back();
+    EXPECT_EQ(application.getWaits(), 1);
+    EXPECT_LE(application.getPasses(), 2);
+}
+
+// A timer every second over ten seconds: the loop sleeps a second at a
+// time and takes a pass for each firing, not thirty a second.
+TEST_F(ApplicationRunTest, ATimerWakesTheLoopOnlyWhenItIsDue)
+{
+    LaunchingApplication application(clock, view, true, [this] {
+        scheduler()->scheduleForever(engine::scheduleSelector(&Ticker::tick), &ticker, 1, false);
+    });
+    ticker.onTick = [this](int ticks) { view->shouldClose = ticks == 10; };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(ticker.ticks, 10);
+    EXPECT_LE(clock.frames, ticker.ticks + 3);
+    EXPECT_LE(clock.waits, ticker.ticks + 2);
+    EXPECT_GE(clock.now, 10 * 10000000LL);
+}
+
+// Whatever ends a wait (another thread's handed-over function, bytes on the
+// window's input descriptor, input already queued) is taken in the next
+// pass, and the pass sees it.
+enum class Arrival { kFunctionFromAnotherThread, kBytesOnTheInputDescriptor, kInputAlreadyQueued };
+
+class ApplicationWakeTest : public ApplicationRunTest, public ::testing::WithParamInterface<Arrival> {
+protected:
+    void SetUp() override
+    {
+        ApplicationRunTest::SetUp();
+        ASSERT_EQ(pipe2(m_fds, O_NONBLOCK), 0);
+        view->inputDescriptors = {m_fds[0]};
+    }
+    void TearDown() override
+    {
+        close(m_fds[0]);
+        close(m_fds[1]);
+        ApplicationRunTest::TearDown();
+    }
+
+    void arrive()
+    {
+        switch (GetParam()) {
+        case Arrival::kFunctionFromAnotherThread: {
+            engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+            std::thread([scheduler, this] { scheduler->performFunctionInEngineThread([this] { handled = true; }); })
+                .join();
+            break;
+        }
+        case Arrival::kBytesOnTheInputDescriptor: ASSERT_EQ(write(m_fds[1], "k", 1), 1); break;
+        case Arrival::kInputAlreadyQueued: view->eventsQueued = true; break;
+        }
+    }
+    // What the window's event poll finds.
+    void takeInput()
+    {
+        char byte;
+        if (read(m_fds[0], &byte, 1) == 1 || view->eventsQueued) {
+            view->eventsQueued = false;
+            handled = true;
+        }
+    }
+
+    bool handled = false;
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+TEST_P(ApplicationWakeTest, InputAndHandedOverWorkEndTheWaitAndReachTheNextPass)
+{
+    const bool queued = GetParam() == Arrival::kInputAlreadyQueued;
+    bool waited = false;
+    LaunchingApplication application(clock, view, true, [&] {
+        if (queued)
+            arrive();
+    });
+    clock.onWait = [&] {
+        if (waited || queued) {
+            view->shouldClose = true;
+            return;
+        }
+        waited = true;
+        arrive();
+    };
+    int passesAfterWait = 0;
+    view->onPoll = [&] {
+        clock.frame();
+        if (waited && !handled)
+            ++passesAfterWait;
+        takeInput();
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(handled);
+    EXPECT_LE(passesAfterWait, 1) << "the work is taken in the first pass after the wait";
+    EXPECT_EQ(application.getWaits(), queued ? 1 : 2) << "the wait the input ended, then the last";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ApplicationWakeTest,
+                         ::testing::Values(Arrival::kFunctionFromAnotherThread, Arrival::kBytesOnTheInputDescriptor,
+                                           Arrival::kInputAlreadyQueued));
+
+TEST_F(ApplicationRunTest, EndingTheDirectorEndsTheRun)
+{
+    LaunchingApplication application(clock, view, true,
+                                     [this] { scheduler()->schedulePerFrame([](float) {}, &ticker, 0, false); });
     int frames = 0;
     view->onPoll = [&] {
         if (++frames == 2)

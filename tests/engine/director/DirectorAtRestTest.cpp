@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -241,6 +242,34 @@ TEST_F(DirectorAtRestTest, AMinimisedWindowIsNotVisitedAndShowsTheChangeWhenBack
     pass();
     EXPECT_EQ(counter->visits, visits + 1);
     EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
+}
+
+// What the run loop sleeps for: an undrawn change of a window on the screen
+// wants the next frame; a window off the screen and an action that only
+// waits leave it asleep (until the wait is over).
+TEST_F(DirectorAtRestTest, AnUndrawnChangeWantsAFrameUnlessTheWindowIsOffTheScreen)
+{
+    const float forever = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(director->secondsUntilDue(), forever);
+    ChangeMark::mark();
+    EXPECT_EQ(director->secondsUntilDue(), 0);
+    pass();
+    EXPECT_EQ(director->secondsUntilDue(), forever);
+
+    square->runAction(Sequence::create(DelayTime::create(10), CallFunc::create([] {}), nullptr));
+    EXPECT_EQ(director->secondsUntilDue(), 0) << "a new action takes its first step";
+    pass();
+    pass();
+    EXPECT_NEAR(director->secondsUntilDue(), 9.99f, 1e-3f);
+
+    window->showing = false;
+    pass();
+    square->tint(kRed);
+    ChangeMark::mark();
+    EXPECT_NEAR(director->secondsUntilDue(), 9.98f, 1e-3f) << "a minimised window wakes nothing";
+    window->showing = true;
+    square->stopAllActions();
+    EXPECT_EQ(director->secondsUntilDue(), forever);
 }
 
 }  // namespace

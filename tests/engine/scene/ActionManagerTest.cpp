@@ -1,5 +1,13 @@
 #include "engine/scene/ActionProbe.h"
 
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/RepeatForever.h"
+#include "engine/scene/RotateBy.h"
+#include "engine/scene/Sequence.h"
+
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -294,4 +302,70 @@ TEST_F(ActionTest, DestroyingTheManagerReleasesEverythingWithoutStopping)
     endFrame();
     own->release();
     EXPECT_EQ(log, (ActionLog{"a start", "a freed", "node freed"}));
+}
+
+namespace {
+
+struct RestCase {
+    const char* name;
+    std::function<engine::Action*()> make;
+    Frames frames;
+    float rest;
+};
+
+class ActionRest : public ActionTest, public ::testing::WithParamInterface<RestCase> {};
+
+engine::Sequence* delayThenTurn()
+{
+    return engine::Sequence::create(engine::DelayTime::create(1.5f), engine::RotateBy::create(0.6f, 360.0f), nullptr);
+}
+
+}  // namespace
+
+// How long the frame loop may sleep for a node's actions: only through
+// stretches where every step merely waits.
+TEST_P(ActionRest, SecondsOfRestFollowWhatTheActionDoesNext)
+{
+    const RestCase& c = GetParam();
+    manager->addAction(c.make(), node(), false);
+    for (float dt : c.frames)
+        frame(dt);
+    EXPECT_NEAR(manager->secondsOfRest(), c.rest, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActionRest,
+    ::testing::Values(
+        RestCase{"NotYetSteppedWantsItsFirstStep", [] { return engine::DelayTime::create(5); }, {}, 0},
+        RestCase{"ADelayRestsUntilItsEnd", [] { return engine::DelayTime::create(5); }, {0.1f, 1}, 4},
+        RestCase{"AMoveNeverRests", [] { return engine::RotateBy::create(2, 90); }, {0.1f, 1}, 0},
+        RestCase{"ASequenceRestsThroughItsDelay", [] { return delayThenTurn(); }, {0.1f, 0.5f}, 1},
+        RestCase{"ASequenceRestsNotWhileItTurns", [] { return delayThenTurn(); }, {0.1f, 1.7f}, 0},
+        RestCase{"ARepeatRestsThroughEachRoundsDelay",
+                 [] { return engine::RepeatForever::create(delayThenTurn()); },
+                 {0.1f, 1, 1, 0.5f},
+                 1.1f},
+        RestCase{"ACallAfterADelayRestsUntilTheCall",
+                 [] {
+                     return engine::Sequence::create(engine::DelayTime::create(3), engine::CallFunc::create([] {}),
+                                                     nullptr);
+                 },
+                 {0.1f, 2},
+                 1}),
+    [](const ::testing::TestParamInfo<RestCase>& info) { return info.param.name; });
+
+TEST_F(ActionTest, NoActionOrOnlyPausedOnesLeaveNothingToWakeFor)
+{
+    EXPECT_EQ(manager->secondsOfRest(), std::numeric_limits<float>::infinity());
+    Node* paused = node();
+    manager->addAction(engine::RotateBy::create(2, 90), paused, true);
+    EXPECT_EQ(manager->secondsOfRest(), std::numeric_limits<float>::infinity());
+    manager->resumeTarget(paused);
+    EXPECT_EQ(manager->secondsOfRest(), 0);
+    // The soonest of several nodes counts.
+    manager->removeAllActionsFromTarget(paused);
+    manager->addAction(engine::DelayTime::create(9), node(), false);
+    manager->addAction(engine::DelayTime::create(2), node(), false);
+    frame(0.1f);
+    EXPECT_NEAR(manager->secondsOfRest(), 2, 1e-4f);
 }

@@ -159,6 +159,7 @@ public:
     static constexpr int kMaxSavedDrawings = 50;
     // Adds the frame time; every 30 s the pending lists go out.
     void update(float dt) override;
+    float secondsUntilWork() const override;
     // The complete tools of both pending lists to the service.
     void uploadPending();
     // A tool changed outside the pointer's steps (its text was edited): the

@@ -12,6 +12,7 @@
 #include "engine/core/FileUtils.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -65,6 +66,13 @@ void DrawingToolManager::update(float dt)
         return;
     m_elapsed = 0;
     uploadPending();
+}
+
+float DrawingToolManager::secondsUntilWork() const
+{
+    if (m_pendingUploads.empty() && m_pendingModifications.empty())
+        return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, kUploadInterval - m_elapsed);
 }
 
 void DrawingToolManager::uploadPending()

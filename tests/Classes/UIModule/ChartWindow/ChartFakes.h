@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -96,6 +97,7 @@ public:
     void rebindToBars(int addedCount) override { rebound += addedCount; }
     void drawTools(const engine::Mat4&, uint32_t) override {}
     void update(float) override {}
+    float secondsUntilWork() const override { return std::numeric_limits<float>::infinity(); }
     void resize(int, int) override {}
     int getForecastBarCount() const override { return forecastBars; }
     bool getForecastRange(float& high, float& low) const override

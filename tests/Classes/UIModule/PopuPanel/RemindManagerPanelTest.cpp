@@ -315,8 +315,9 @@ TEST_F(RemindTest, ShowingTheReconnectNoticeTwiceKeepsOneAndItsDelay)
     advance(5.5f, 0.5f);
     EXPECT_TRUE(notice->getButton()->isVisible());
     EXPECT_TRUE(notice->getButton()->isTouchListening());
-    // The icon turns now and then.
-    EXPECT_GT(notice->getIcon()->getNumberOfRunningActions(), 0);
+    // No link is being made: the icon is hidden and still.
+    EXPECT_FALSE(notice->getIcon()->isVisible());
+    EXPECT_EQ(notice->getIcon()->getNumberOfRunningActions(), 0);
 
     stack()->hideReconnect();
     EXPECT_EQ(stack()->getReconnectPanel(), nullptr);
@@ -400,3 +401,23 @@ TEST_F(ReconnectSignInTest, AMembersReconnectButtonSignsInAgainWithTheSavedAccou
 }
 
 }  // namespace
+
+// The icon shows and turns only while a link is being made, as the
+// gateway's link state tells; otherwise it leaves nothing to animate.
+TEST_F(RemindTest, TheReconnectIconTurnsOnlyWhileALinkIsBeingMade)
+{
+    ReconnectPanel* notice = stack()->showReconnect();
+    ASSERT_NE(notice, nullptr);
+    Sprite* icon = notice->getIcon();
+    EXPECT_FALSE(icon->isVisible());
+    notice->showLinking(true);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->getNumberOfRunningActions(), 1);
+    notice->showLinking(true);
+    EXPECT_EQ(icon->getNumberOfRunningActions(), 1) << "a second report keeps the one turn";
+    // The gateway reports its state (closed here): the icon follows it.
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, CHandleMsg::kLinkStateEvent);
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_EQ(icon->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(icon->getRotation(), 0);
+}

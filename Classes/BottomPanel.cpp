@@ -170,8 +170,8 @@ void BottomPanel::initContent()
 
     setTimeZone(SettingData::getInstance()->tZone.get());
     tickClock(0);
-    // Half-second ticks keep the shown second close to the real one; only a
-    // tick that changes the text changes what shows.
+    // Half-second ticks keep the shown second close to the real one; the
+    // label marks a change only when its text changes.
     getScheduler()->schedulePoll(scheduleSelector(&BottomPanel::tickClock), this, kClockSeconds, !isRunning());
     updateSoundIcon();
     listenForSymbols();
@@ -413,10 +413,8 @@ void BottomPanel::tickClock(float /*elapsed*/)
     const std::string text = formatToStaticBuffer("%d-%02d-%02d %02d:%02d:%02d", fields.tm_year + 1900,
                                                   fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
                                                   fields.tm_sec);
-    if (m_clock != nullptr && m_clock->getString() != text) {
-        ChangeMark::mark();
+    if (m_clock != nullptr)
         m_clock->setString(text);
-    }
     if (m_picker != nullptr && m_picker->isVisible()) {
         ChangeMark::mark();
         m_picker->refresh();

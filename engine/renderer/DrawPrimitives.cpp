@@ -266,11 +266,6 @@ void drawTriangles(const Vec2* points, unsigned int numberOfPoints, const Color4
     draw(GL_TRIANGLES, points, numberOfPoints, color);
 }
 
-void drawColoredLines(const ColoredPoint* points, unsigned int numberOfPoints)
-{
-    drawColored(GL_LINES, points, numberOfPoints);
-}
-
 void drawColoredTriangles(const ColoredPoint* points, unsigned int numberOfPoints)
 {
     drawColored(GL_TRIANGLES, points, numberOfPoints);

@@ -40,11 +40,10 @@ void drawSolidPoly(const Vec2* points, unsigned int numberOfPoints, const Color4
 void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
 // Every three points are one triangle.
 void drawTriangles(const Vec2* points, unsigned int numberOfPoints, const Color4F& color);
-// Many shapes of several colours in one draw call, each vertex in its own
-// colour: pairs of points as lines (in the current line width), every three
-// as one triangle. Later shapes are drawn over earlier ones, as separate
-// calls in that order would draw them.
-void drawColoredLines(const ColoredPoint* points, unsigned int numberOfPoints);
+// Many triangles of several colours in one draw call, every three points
+// one triangle, each vertex in its own colour (lines among them as
+// LineQuads makes them). Later triangles are drawn over earlier ones, as
+// separate calls in that order would draw them.
 void drawColoredTriangles(const ColoredPoint* points, unsigned int numberOfPoints);
 // Angles in radians; the segments run around from the angle.
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,

@@ -17,6 +17,7 @@ struct Color4F;
 class ChartWindow;
 class DrawingKLine;
 class KLineNode;
+class ShapeGathering;
 struct IndicatorLineSetting;
 struct DemoOrderReport;
 struct KLineTimeLabel;
@@ -91,7 +92,9 @@ public:
     virtual void updateToolsY(float scale, float originY, float basePrice) = 0;
     // Bars were put in front of the store: every drawing moves with its bars.
     virtual void rebindToBars(int addedCount) = 0;
-    virtual void drawTools(const engine::Mat4& transform, uint32_t flags) = 0;
+    // The drawings' lines and fills go into shapes, which the view draws
+    // among its own.
+    virtual void drawTools(const engine::Mat4& transform, uint32_t flags, ShapeGathering& shapes) = 0;
     virtual void update(float dt) = 0;
     // Seconds until update has something to send; infinity while nothing
     // waits to go.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Actions/KLineScaleTween.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Color4F.h"
@@ -329,6 +330,9 @@ private:
     engine::EventListenerMouse* m_rightClick = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDrawingTools> m_tools;
+    // The grid, bars, drawings and price lines of a draw pass, drawn
+    // together at its end.
+    ShapeGathering m_shapes;
     engine::Sprite* m_historySlide = nullptr;
 
     engine::Color4F m_risingColour;

@@ -6,7 +6,6 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "Classes/UIModule/GeneralModule/DrawLineNode.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/renderer/DrawPrimitives.h"
@@ -14,17 +13,6 @@
 #include <algorithm>
 
 using namespace engine;
-
-namespace {
-
-// Smoothed lines need alpha blending; off, the view's blend function is back.
-void setLineSmoothing(bool on)
-{
-    DrawPrimitives::setAlphaBlending(on);
-    DrawPrimitives::setLineSmooth(on);
-}
-
-}  // namespace
 
 void DrawingKLine::setCandleColor(const Color3B& colour, int index)
 {
@@ -82,7 +70,7 @@ void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
 {
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    m_decorations->drawUnderBars(transform);
+    m_decorations->drawUnderBars(m_shapes);
     if (hasNodes() && !m_visibleNodes.empty()) {
         if (m_chartType == kCandles)
             drawCandles();
@@ -90,8 +78,9 @@ void DrawingKLine::onDraw(const Mat4& transform, uint32_t flags)
             drawBars();
     }
     if (m_tools != nullptr)
-        m_tools->drawTools(transform, flags);
-    m_decorations->drawOverBars(transform);
+        m_tools->drawTools(transform, flags, m_shapes);
+    m_decorations->drawOverBars(m_shapes);
+    m_shapes.flush();
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
@@ -142,35 +131,31 @@ void DrawingKLine::drawCandlesOf(const std::vector<KLineNode*>& nodes) const
     }
 }
 
-// Two calls whatever the number of bars: the wicks as one line list (the
-// rising ones first), then the bodies as one triangle list over them.
+// The wicks (the rising ones first), then the bodies over them, among the
+// view's shapes whatever the number of bars.
 void DrawingKLine::drawCandles()
 {
-    // Narrow candles stay sharp whatever the setting.
+    // Narrow candles stay sharp whatever the setting; smoothed lines are
+    // blended, and so are the bodies drawn with them.
     const bool smooth = m_antiAliased && m_candleHalfWidth >= 1.5f * Quorvan::UIScale;
-    if (smooth)
-        setLineSmoothing(true);
-    DrawPrimitives::setLineWidth(float(m_wickWidth));
-    ShapeBatch wicks(ShapeBatch::kLines);
-    wicks.add(m_risingLines, m_risingColour);
-    wicks.add(m_fallingLines, m_fallingColour);
-    wicks.draw();
-    ShapeBatch bodies(ShapeBatch::kTriangles);
-    bodies.add(m_risingTriangles, m_risingColour);
-    bodies.add(m_fallingTriangles, m_fallingColour);
-    bodies.draw();
-    if (smooth)
-        setLineSmoothing(false);
+    m_shapes.setBlending(smooth);
+    m_shapes.setLineSmooth(smooth);
+    m_shapes.setLineWidth(float(m_wickWidth));
+    m_shapes.addLines(m_risingLines.data(), m_risingLines.size(), m_risingColour);
+    m_shapes.addLines(m_fallingLines.data(), m_fallingLines.size(), m_fallingColour);
+    m_shapes.addTriangles(m_risingTriangles.data(), m_risingTriangles.size(), m_risingColour);
+    m_shapes.addTriangles(m_fallingTriangles.data(), m_fallingTriangles.size(), m_fallingColour);
+    m_shapes.setLineSmooth(false);
+    m_shapes.setBlending(false);
 }
 
 // Each bar as an open line: the open tick to the left, the high-low line,
-// the close tick to the right; all bars in one call.
+// the close tick to the right; among the view's shapes.
 void DrawingKLine::drawBars()
 {
-    if (m_antiAliased)
-        setLineSmoothing(true);
-    DrawPrimitives::setLineWidth(m_candleHalfWidth * 0.5f * Quorvan::UIScale);
-    ShapeBatch lines(ShapeBatch::kLines);
+    m_shapes.setBlending(m_antiAliased);
+    m_shapes.setLineSmooth(m_antiAliased);
+    m_shapes.setLineWidth(m_candleHalfWidth * 0.5f * Quorvan::UIScale);
     for (const KLineNode* node : m_visibleNodes) {
         const Vec2* p = node->points;
         const float centre = p[KLineNode::WickTop].x;
@@ -180,9 +165,8 @@ void DrawingKLine::drawBars()
                                Vec2(centre, p[KLineNode::WickBottom].y),
                                Vec2(centre, p[KLineNode::BodyBottomRight].y),
                                Vec2(p[KLineNode::BodyBottomRight].x, p[KLineNode::BodyBottomRight].y)};
-        lines.addPolyline(shape, 6, node->rising ? m_risingColour : m_fallingColour);
+        m_shapes.addPolyline(shape, 6, false, node->rising ? m_risingColour : m_fallingColour);
     }
-    lines.draw();
-    if (m_antiAliased)
-        setLineSmoothing(false);
+    m_shapes.setLineSmooth(false);
+    m_shapes.setBlending(false);
 }

@@ -23,6 +23,7 @@ class DrawingKLine;
 class EdgeFade;
 class KLineNode;
 class PanelButton;
+class ShapeGathering;
 class TipFrameLabel;
 struct DataNewsItem;
 struct DemoOrderReport;
@@ -109,9 +110,9 @@ public:
     // Whether update has a pointer move to start.
     bool hasPendingMove() const { return m_pointerTarget.x != -1 || m_pointerTarget.y != -1; }
     // Drawn before the bars (the grid) and after them (cross-hair, link,
-    // price lines), in the view's coordinates.
-    void drawUnderBars(const engine::Mat4& transform);
-    void drawOverBars(const engine::Mat4& transform);
+    // price lines), in the view's coordinates, among the view's shapes.
+    void drawUnderBars(ShapeGathering& shapes);
+    void drawOverBars(ShapeGathering& shapes);
     void onBarsAdded();
     void onBarUpdated();
     // The pointer moved over the window, in view coordinates; inside tells
@@ -261,7 +262,7 @@ private:
     void buildPriceGrid();
     void placeTimeLabel(size_t index, uint32_t time, float x, int& lastDay);
     float placePriceLabel(size_t index, float price, float y);
-    void drawGrid();
+    void drawGrid(ShapeGathering& shapes);
 
     // Cross-hair and info line.
     void setInfoText(KLineNode* node);
@@ -273,7 +274,7 @@ private:
     void placeLastPricePointer(bool now);
     void showPreview(const std::string& priceText, bool buy);
     void hidePreview(bool buy);
-    void drawPriceLine(float y, float tagWidth, const engine::Color4F& colour);
+    void drawPriceLine(ShapeGathering& shapes, float y, float tagWidth, const engine::Color4F& colour);
 
     // Order, position and release marks.
     void removeOrderMarks();

@@ -8,8 +8,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
-#include "engine/renderer/DrawPrimitives.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "engine/scene/Label.h"
 
 #include <algorithm>
@@ -202,28 +201,28 @@ float KLineDecorations::placePriceLabel(size_t index, float price, float y)
     return label->getContentSize().width;
 }
 
-void KLineDecorations::drawGrid()
+void KLineDecorations::drawGrid(ShapeGathering& shapes)
 {
     const float s = Quorvan::UIScale;
     const Size& size = m_view.getContentSize();
     const float g = std::clamp(m_view.getZoom() / (32 * Quorvan::ChartScale), 0.5f, 1.0f);
     const float right = size.width - m_priceAxisWidth - 15 * s;
     const float left = std::max(0.0f, m_view.getPlotOrigin().x);
-    DrawPrimitives::setLineWidth(s);
-    DrawPrimitives::setAlphaBlending(true);
-    // One call: the time lines, the price lines over them, the axis last.
-    ShapeBatch lines(ShapeBatch::kLines);
+    shapes.setLineWidth(s);
+    shapes.setLineSmooth(false);
+    shapes.setBlending(true);
+    // The time lines, the price lines over them, the axis last.
     for (const GridLineRecord& line : m_verticalLines) {
         if (line.position >= right)
             continue;
-        lines.addLine(Vec2(line.position, m_timeAxisHeight), Vec2(line.position, size.height),
+        shapes.addLine(Vec2(line.position, m_timeAxisHeight), Vec2(line.position, size.height),
                       Color4F(line.color.r, line.color.g, line.color.b, line.color.a * g));
     }
     for (size_t i = 1; i < m_horizontalLines.size(); ++i) {
         const GridLineRecord& line = m_horizontalLines[i];
-        lines.addLine(Vec2(left, line.position), Vec2(right, line.position), line.color);
+        shapes.addLine(Vec2(left, line.position), Vec2(right, line.position), line.color);
     }
-    lines.addLine(Vec2(left, m_timeAxisHeight), Vec2(size.width, m_timeAxisHeight),
+    shapes.addLine(Vec2(left, m_timeAxisHeight), Vec2(size.width, m_timeAxisHeight),
                   Color4F(m_majorColour.r, m_majorColour.g, m_majorColour.b, m_majorColour.a * g));
-    lines.draw();
+    shapes.setBlending(false);
 }

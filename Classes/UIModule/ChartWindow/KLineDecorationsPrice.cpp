@@ -6,7 +6,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
-#include "engine/renderer/DrawPrimitives.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "engine/scene/FadeTo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
@@ -196,46 +196,46 @@ void KLineDecorations::hidePreview(bool buy)
 
 // ---- drawing around the bars
 
-void KLineDecorations::drawUnderBars(const Mat4& /*transform*/)
+void KLineDecorations::drawUnderBars(ShapeGathering& shapes)
 {
     if (m_gridShown && !m_view.isSuperimposed())
-        drawGrid();
+        drawGrid(shapes);
 }
 
-void KLineDecorations::drawPriceLine(float y, float tagWidth, const Color4F& colour)
+void KLineDecorations::drawPriceLine(ShapeGathering& shapes, float y, float tagWidth, const Color4F& colour)
 {
     const float s = Quorvan::UIScale;
-    DrawPrimitives::setDrawColor4F(colour.r, colour.g, colour.b, colour.a);
-    DrawPrimitives::drawLine(Vec2(0, y), Vec2(m_view.getContentSize().width - tagWidth + 10 * s, y));
+    shapes.addLine(Vec2(0, y), Vec2(m_view.getContentSize().width - tagWidth + 10 * s, y), colour);
 }
 
-void KLineDecorations::drawOverBars(const Mat4& /*transform*/)
+void KLineDecorations::drawOverBars(ShapeGathering& shapes)
 {
     const float s = Quorvan::UIScale;
     const Size& size = m_view.getContentSize();
-    DrawPrimitives::setLineWidth(s);
-    DrawPrimitives::setAlphaBlending(true);
+    shapes.setLineWidth(s);
+    shapes.setLineSmooth(false);
+    shapes.setBlending(true);
     if (m_crosshairEnabled && m_cursorInside) {
-        DrawPrimitives::setDrawColor4F(m_crossColour.r, m_crossColour.g, m_crossColour.b, m_crossColour.a);
-        DrawPrimitives::drawLine(Vec2(m_cursorX, 0), Vec2(m_cursorX, size.height));
+        shapes.addLine(Vec2(m_cursorX, 0), Vec2(m_cursorX, size.height), m_crossColour);
         if (m_view.isHovered())
-            DrawPrimitives::drawLine(Vec2(0, m_cursorY),
-                                     Vec2(size.width - m_priceBox->getContentSize().width, m_cursorY));
+            shapes.addLine(Vec2(0, m_cursorY), Vec2(size.width - m_priceBox->getContentSize().width, m_cursorY),
+                           m_crossColour);
     }
     if (m_lastPriceLineShown && m_pointer != nullptr && m_lastTag != nullptr && m_pointerVisible)
-        drawPriceLine(m_pointer->getPositionY(), m_lastTag->getContentSize().width, m_lastLineColour);
+        drawPriceLine(shapes, m_pointer->getPositionY(), m_lastTag->getContentSize().width, m_lastLineColour);
     if (m_tradeTag != nullptr && m_tradeTag->isVisible())
-        drawPriceLine(m_tradeTag->getPositionY(), m_tradeTag->getContentSize().width,
+        drawPriceLine(shapes, m_tradeTag->getPositionY(), m_tradeTag->getContentSize().width,
                       Color4F::fromColor3B(m_tradeColour, 1.0f));
     if (m_linked >= 0 && size_t(m_linked) < m_marks.size()) {
         const OrderMarkEntry& entry = m_marks[size_t(m_linked)];
         if (entry.openMark != nullptr && entry.closeMark != nullptr) {
-            DrawPrimitives::setLineSmooth(true);
-            DrawPrimitives::setDrawColor4F(0.5f, 0.5f, 0.5f, 0.9f);
-            DrawPrimitives::drawLine(entry.openMark->getPosition(), entry.closeMark->getPosition());
-            DrawPrimitives::setLineSmooth(false);
+            shapes.setLineSmooth(true);
+            shapes.addLine(entry.openMark->getPosition(), entry.closeMark->getPosition(),
+                           Color4F(0.5f, 0.5f, 0.5f, 0.9f));
+            shapes.setLineSmooth(false);
         }
     }
+    shapes.setBlending(false);
 }
 
 // ---- the overlays' rows of values

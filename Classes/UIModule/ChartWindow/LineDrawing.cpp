@@ -1,19 +1,17 @@
 #include "Classes/UIModule/ChartWindow/LineDrawing.h"
 
-#include "engine/renderer/DrawPrimitives.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 
-using namespace engine;
-
-void beginLineDrawing()
+void beginLineDrawing(ShapeGathering& shapes)
 {
-    DrawPrimitives::setAlphaBlending(true);
-    DrawPrimitives::setPointSmooth(true);
-    DrawPrimitives::setLineSmooth(true);
+    shapes.setBlending(true);
+    shapes.setPointSmooth(true);
+    shapes.setLineSmooth(true);
 }
 
-void endLineDrawing()
+void endLineDrawing(ShapeGathering& shapes)
 {
-    DrawPrimitives::setPointSmooth(false);
-    DrawPrimitives::setLineSmooth(false);
-    DrawPrimitives::setAlphaBlending(false);
+    shapes.setPointSmooth(false);
+    shapes.setLineSmooth(false);
+    shapes.setBlending(false);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The GL state of the smooth lines that indicators and drawing tools draw
-// in a K-line view's draw pass, set from a render command's callback.
-// Alpha blending and smooth points and lines.
-void beginLineDrawing();
-// Smoothing and blending off, the renderer's blend function back.
-void endLineDrawing();
+class ShapeGathering;
+
+// The state of the smooth lines that indicators draw in a view's draw
+// pass: blended, smooth points and lines.
+void beginLineDrawing(ShapeGathering& shapes);
+// Smoothing and blending off.
+void endLineDrawing(ShapeGathering& shapes);

@@ -1,9 +1,6 @@
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 
-#include "engine/core/CurrentGLView.h"
-#include "engine/core/DirectorServices.h"
-#include "engine/core/Mat4.h"
-#include "engine/scene/Camera.h"
+#include "engine/renderer/LineQuads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,37 +10,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kUnknown = std::numeric_limits<float>::infinity();
-// Pixels past its points that a shape may colour besides a line's half
-// width: the rounding of its edges and a smoothed line's soft fringe.
+// Pixels past its triangles that a shape may colour: the rounding of
+// their edges.
 constexpr float kSlackPixels = 2;
-
-// Points of the pass per window pixel along the finer of the two axes;
-// infinite when the window or its matrices do not say.
-float pointsPerPixel()
-{
-    GLView* view = getCurrentGLView();
-    const DirectorServices* director = getDirectorServices();
-    if (view == nullptr || director == nullptr)
-        return kUnknown;
-    const Viewport& viewport = Camera::getDefaultViewport(view);
-    if (viewport.width <= 1 || viewport.height <= 1)
-        return kUnknown;
-    Mat4 transform;
-    Mat4::multiply(director->getMatrixForView(view, MatrixStackType::MATRIX_STACK_PROJECTION),
-                   director->getMatrixForView(view, MatrixStackType::MATRIX_STACK_MODELVIEW), &transform);
-    const float* m = transform.m;
-    // The pass is flat: w at its origin holds across it.
-    const float w = m[15];
-    const float halfWidth = viewport.width / 2;
-    const float halfHeight = viewport.height / 2;
-    const float alongX = std::hypot(m[0] * halfWidth, m[1] * halfHeight) / std::fabs(w);
-    const float alongY = std::hypot(m[4] * halfWidth, m[5] * halfHeight) / std::fabs(w);
-    const float finer = std::min(alongX, alongY);
-    if (!std::isfinite(finer) || finer <= 0 || m[3] != 0 || m[7] != 0)
-        return kUnknown;
-    return 1 / finer;
-}
 
 float cross(const Vec2& o, const Vec2& a, const Vec2& b)
 {
@@ -87,20 +56,15 @@ bool insideTriangle(const Vec2& p, const Vec2* t)
     return !(negative && positive) && cross(t[0], t[1], t[2]) != 0;
 }
 
-// A line (two points) or a triangle (three) within margin of another.
-bool primitivesNear(const Vec2* a, size_t aCount, const Vec2* b, size_t bCount, float margin)
+// A triangle within margin of another.
+bool trianglesNear(const Vec2* a, const Vec2* b, float margin)
 {
-    for (size_t i = 0; i < aCount; ++i)
-        if (bCount == 3 && insideTriangle(a[i], b))
+    for (int i = 0; i < 3; ++i)
+        if (insideTriangle(a[i], b) || insideTriangle(b[i], a))
             return true;
-    for (size_t i = 0; i < bCount; ++i)
-        if (aCount == 3 && insideTriangle(b[i], a))
-            return true;
-    const size_t aEdges = aCount == 2 ? 1 : 3;
-    const size_t bEdges = bCount == 2 ? 1 : 3;
-    for (size_t i = 0; i < aEdges; ++i)
-        for (size_t j = 0; j < bEdges; ++j)
-            if (segmentDistance(a[i], a[(i + 1) % aCount], b[j], b[(j + 1) % bCount]) <= margin)
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (segmentDistance(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]) <= margin)
                 return true;
     return false;
 }
@@ -108,11 +72,8 @@ bool primitivesNear(const Vec2* a, size_t aCount, const Vec2* b, size_t bCount, 
 }  // namespace
 
 struct ShapeGathering::Run {
-    bool lines;
     // -1 while every shape of the run draws the same either way.
     int blending;
-    bool lineSmooth;
-    float lineWidth;
     std::vector<size_t> shapes;
 };
 
@@ -131,32 +92,35 @@ ShapeGathering::Box ShapeGathering::boxOf(const Vec2* points, size_t count)
     return box;
 }
 
-void ShapeGathering::push(const Vec2& point, const Color4F& colour)
+// A soft-edged line fades through its vertices' opacity, which only
+// blending shows; an opaque sharp shape is the same pixels either way.
+void ShapeGathering::addShape(size_t first, bool soft, const Color4F& colour)
 {
-    m_points.push_back({point, colour});
-    m_positions.push_back(point);
-    Box& box = m_shapes.back().box;
-    box = {std::min(box.x0, point.x), std::min(box.y0, point.y), std::max(box.x1, point.x),
-           std::max(box.y1, point.y)};
-}
-
-void ShapeGathering::add(bool lines, const Vec2* points, size_t count, const Color4F& colour)
-{
-    const size_t whole = lines ? count / 2 * 2 : count / 3 * 3;
-    // Blended in, a shape without any opacity leaves every pixel as it was.
-    if (points == nullptr || whole == 0 || (m_state.blending && colour.a <= 0))
+    if (m_points.size() == first)
         return;
-    const bool opaque = colour.a >= 1;
-    const float far = std::numeric_limits<float>::max();
-    m_shapes.push_back({lines, m_state, opaque && !(lines && m_state.lineSmooth), m_points.size(), whole,
-                        {far, far, -far, -far}});
-    for (size_t i = 0; i < whole; ++i)
-        push(points[i], colour);
+    const bool blending = m_state.blending || soft;
+    const size_t count = m_points.size() - first;
+    for (size_t i = first; i < m_points.size(); ++i)
+        m_positions.push_back(m_points[i].point);
+    m_shapes.push_back({blending, colour.a >= 1 && !soft, first, count, boxOf(&m_positions[first], count)});
 }
 
 void ShapeGathering::addLines(const Vec2* points, size_t count, const Color4F& colour)
 {
-    add(true, points, count, colour);
+    // Blended in, a shape without any opacity leaves every pixel as it was.
+    if (points == nullptr || count < 2 || (m_state.blending && colour.a <= 0))
+        return;
+    const size_t first = m_points.size();
+    const LineQuads quads(m_state.lineWidth, m_state.lineSmooth);
+    for (size_t i = 0; i + 1 < count; i += 2)
+        quads.append(points[i], points[i + 1], colour, m_points);
+    addShape(first, m_state.lineSmooth, colour);
+}
+
+void ShapeGathering::addLine(const Vec2& from, const Vec2& to, const Color4F& colour)
+{
+    const Vec2 points[] = {from, to};
+    addLines(points, 2, colour);
 }
 
 void ShapeGathering::addPolyline(const Vec2* points, size_t count, bool closed, const Color4F& colour)
@@ -169,12 +133,18 @@ void ShapeGathering::addPolyline(const Vec2* points, size_t count, bool closed, 
         segments.insert(segments.end(), {points[i - 1], points[i]});
     if (closed)
         segments.insert(segments.end(), {points[count - 1], points[0]});
-    add(true, segments.data(), segments.size(), colour);
+    addLines(segments.data(), segments.size(), colour);
 }
 
 void ShapeGathering::addTriangles(const Vec2* points, size_t count, const Color4F& colour)
 {
-    add(false, points, count, colour);
+    const size_t whole = count / 3 * 3;
+    if (points == nullptr || whole == 0 || (m_state.blending && colour.a <= 0))
+        return;
+    const size_t first = m_points.size();
+    for (size_t i = 0; i < whole; ++i)
+        m_points.push_back({points[i], colour});
+    addShape(first, false, colour);
 }
 
 // The fan's triangles as GL makes them: the first point, each next pair.
@@ -186,18 +156,18 @@ void ShapeGathering::addFan(const Vec2* points, size_t count, const Color4F& col
     triangles.reserve(3 * (count - 2));
     for (size_t i = 1; i + 1 < count; ++i)
         triangles.insert(triangles.end(), {points[0], points[i], points[i + 1]});
-    add(false, triangles.data(), triangles.size(), colour);
+    addTriangles(triangles.data(), triangles.size(), colour);
+}
+
+void ShapeGathering::addRect(const Vec2& corner, const Vec2& opposite, const Color4F& colour)
+{
+    const Vec2 corners[] = {corner, Vec2(opposite.x, corner.y), opposite, Vec2(corner.x, opposite.y)};
+    addFan(corners, 4, colour);
 }
 
 bool ShapeGathering::joins(const Run& run, const Shape& shape)
 {
-    if (run.lines != shape.lines)
-        return false;
-    if (!shape.anyBlending && run.blending >= 0 && run.blending != int(shape.state.blending))
-        return false;
-    const float width = shape.state.lineWidth;
-    const bool sameWidth = run.lineWidth == width || (std::isnan(run.lineWidth) && std::isnan(width));
-    return !shape.lines || (run.lineSmooth == shape.state.lineSmooth && sameWidth);
+    return shape.anyBlending || run.blending < 0 || run.blending == int(shape.blending);
 }
 
 bool ShapeGathering::comesNear(const Shape& a, const Shape& b, float margin) const
@@ -207,58 +177,44 @@ bool ShapeGathering::comesNear(const Shape& a, const Shape& b, float margin) con
     // Unknown reach: the boxes are all that can be told.
     if (std::isinf(margin))
         return true;
-    const size_t aStep = a.lines ? 2 : 3;
-    const size_t bStep = b.lines ? 2 : 3;
     const Vec2* aPoints = &m_positions[a.first];
     const Vec2* bPoints = &m_positions[b.first];
-    for (size_t i = 0; i < a.count; i += aStep) {
-        const Box aBox = boxOf(aPoints + i, aStep);
+    for (size_t i = 0; i < a.count; i += 3) {
+        const Box aBox = boxOf(aPoints + i, 3);
         if (!aBox.meets(b.box, margin))
             continue;
-        for (size_t j = 0; j < b.count; j += bStep)
-            if (aBox.meets(boxOf(bPoints + j, bStep), margin) &&
-                primitivesNear(aPoints + i, aStep, bPoints + j, bStep, margin))
+        for (size_t j = 0; j < b.count; j += 3)
+            if (aBox.meets(boxOf(bPoints + j, 3), margin) && trianglesNear(aPoints + i, bPoints + j, margin))
                 return true;
     }
     return false;
 }
 
-float ShapeGathering::reach(const Shape& shape, float pointsPerPixel) const
-{
-    if (std::isinf(pointsPerPixel))
-        return kUnknown;
-    const float width = std::isnan(shape.state.lineWidth) ? kUnknown : shape.state.lineWidth;
-    return (kSlackPixels + (shape.lines ? width / 2 : 0)) * pointsPerPixel;
-}
-
 // Each shape goes into the latest run it can join that no shape of a later
-// run comes near: drawn there, it covers and is covered by what it was
-// before. Otherwise it starts a run of its own at the end.
-std::vector<ShapeGathering::Run> ShapeGathering::gather(float pointsPerPixel) const
+// run comes within margin of: drawn there, it covers and is covered by what
+// it was before. Otherwise it starts a run of its own at the end.
+std::vector<ShapeGathering::Run> ShapeGathering::gather(float margin) const
 {
     std::vector<Run> runs;
     for (size_t index = 0; index < m_shapes.size(); ++index) {
         const Shape& shape = m_shapes[index];
-        const float shapeReach = reach(shape, pointsPerPixel);
         Run* target = nullptr;
-        for (size_t r = runs.size(); r-- > 0 && target == nullptr;) {
+        for (size_t r = runs.size(); r-- > 0;) {
             if (joins(runs[r], shape)) {
                 target = &runs[r];
                 break;
             }
-            const bool near = std::any_of(runs[r].shapes.begin(), runs[r].shapes.end(), [&](size_t other) {
-                const Shape& drawn = m_shapes[other];
-                return comesNear(drawn, shape, shapeReach + reach(drawn, pointsPerPixel));
-            });
+            const bool near = std::any_of(runs[r].shapes.begin(), runs[r].shapes.end(),
+                                          [&](size_t other) { return comesNear(m_shapes[other], shape, margin); });
             if (near)
                 break;
         }
         if (target == nullptr) {
-            runs.push_back({shape.lines, -1, shape.state.lineSmooth, shape.state.lineWidth, {}});
+            runs.push_back({-1, {}});
             target = &runs.back();
         }
         if (!shape.anyBlending)
-            target->blending = int(shape.state.blending);
+            target->blending = int(shape.blending);
         target->shapes.push_back(index);
     }
     return runs;
@@ -266,7 +222,10 @@ std::vector<ShapeGathering::Run> ShapeGathering::gather(float pointsPerPixel) co
 
 void ShapeGathering::flush()
 {
-    const std::vector<Run> runs = gather(pointsPerPixel());
+    const float pointsPerPixel = LineQuads(1, false).pointsPerPixel();
+    const float margin =
+        pointsPerPixel > 0 ? 2 * kSlackPixels * pointsPerPixel : std::numeric_limits<float>::infinity();
+    const std::vector<Run> runs = gather(margin);
     std::vector<DrawPrimitives::ColoredPoint> points;
     for (const Run& run : runs) {
         points.clear();
@@ -276,16 +235,10 @@ void ShapeGathering::flush()
                           m_points.begin() + long(shape.first + shape.count));
         }
         // GL's state before the flush is not known here: each run sets its
-        // own, blending off for a run that draws the same either way.
-        DrawPrimitives::setAlphaBlending(run.blending == 1);
-        if (run.lines) {
-            DrawPrimitives::setLineSmooth(run.lineSmooth);
-            if (!std::isnan(run.lineWidth))
-                DrawPrimitives::setLineWidth(run.lineWidth);
-            DrawPrimitives::drawColoredLines(points.data(), unsigned(points.size()));
-        } else {
-            DrawPrimitives::drawColoredTriangles(points.data(), unsigned(points.size()));
-        }
+        // own, blending on for a run that draws the same either way, the
+        // one state every soft edge shares.
+        DrawPrimitives::setAlphaBlending(run.blending != 0);
+        DrawPrimitives::drawColoredTriangles(points.data(), unsigned(points.size()));
     }
     m_shapes.clear();
     m_points.clear();
@@ -293,6 +246,5 @@ void ShapeGathering::flush()
     DrawPrimitives::setAlphaBlending(m_state.blending);
     DrawPrimitives::setLineSmooth(m_state.lineSmooth);
     DrawPrimitives::setPointSmooth(m_state.pointSmooth);
-    if (!std::isnan(m_state.lineWidth))
-        DrawPrimitives::setLineWidth(m_state.lineWidth);
+    DrawPrimitives::setLineWidth(m_state.lineWidth);
 }

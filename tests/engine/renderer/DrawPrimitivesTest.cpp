@@ -2,6 +2,9 @@
 
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/FrameRecord.h"
+#include "engine/renderer/LineQuads.h"
+
+#include <vector>
 
 using namespace engine;
 
@@ -133,15 +136,15 @@ TEST_F(DrawPrimitivesTest, ColouredShapesDrawInOneCallEachInItsColour)
 {
     const Color4F red(1, 0, 0, 1);
     const Color4F green(0, 1, 0, 1);
-    const DrawPrimitives::ColoredPoint lines[] = {
-        {Vec2(0, 10.5f), red}, {Vec2(64, 10.5f), red},
-        {Vec2(0, 20.5f), green}, {Vec2(64, 20.5f), green},
-        // Over the red line at x 30.
-        {Vec2(30.5f, 0), green}, {Vec2(30.5f, 64), green},
-    };
-    DrawPrimitives::drawColoredLines(lines, 6);
+    std::vector<DrawPrimitives::ColoredPoint> lines;
+    const LineQuads quads(1, false);
+    quads.append(Vec2(0, 10.5f), Vec2(64, 10.5f), red, lines);
+    quads.append(Vec2(0, 20.5f), Vec2(64, 20.5f), green, lines);
+    // Over the red line at x 30.
+    quads.append(Vec2(30.5f, 0), Vec2(30.5f, 64), green, lines);
+    DrawPrimitives::drawColoredTriangles(lines.data(), unsigned(lines.size()));
     EXPECT_EQ(renderer->getDrawnBatches(), 1u);
-    EXPECT_EQ(renderer->getDrawnVertices(), 6u);
+    EXPECT_EQ(renderer->getDrawnVertices(), 18u) << "two triangles a line";
     EXPECT_EQ(pixelAt(10, 10), kRed);
     EXPECT_EQ(pixelAt(10, 20), (Pixel{{0, 255, 0, 255}}));
     EXPECT_EQ(pixelAt(30, 10), (Pixel{{0, 255, 0, 255}}));
@@ -169,15 +172,12 @@ TEST_F(DrawPrimitivesTest, ColouredShapesDrawInOneCallEachInItsColour)
 TEST_F(DrawPrimitivesTest, ARecordingWritesColouredShapesWithTheirColours)
 {
     const auto recorded = [](const Color4F& second) {
-        const DrawPrimitives::ColoredPoint lines[] = {
-            {Vec2(0, 10.5f), Color4F(1, 0, 0, 1)}, {Vec2(64, 10.5f), Color4F(1, 0, 0, 1)},
-            {Vec2(0, 20.5f), second}, {Vec2(64, 20.5f), second},
-        };
+        const DrawPrimitives::ColoredPoint triangle[] = {
+            {Vec2(0, 10.5f), Color4F(1, 0, 0, 1)}, {Vec2(64, 10.5f), Color4F(1, 0, 0, 1)}, {Vec2(0, 20.5f), second}};
         FrameRecord record;
         {
             const DrawPrimitives::Recording recording(record);
-            DrawPrimitives::drawColoredLines(lines, 4);
-            DrawPrimitives::drawColoredTriangles(lines, 3);
+            DrawPrimitives::drawColoredTriangles(triangle, 3);
         }
         return record;
     };
@@ -336,9 +336,9 @@ TEST_F(DrawPrimitivesTest, KeptCallsDrawWhatTheDrawingDrew)
         DrawPrimitives::setAlphaBlending(true);
         DrawPrimitives::drawSolidRect(Vec2(20, 20), Vec2(30, 30), Color4F(1, 0, 0, 0.5f));
         DrawPrimitives::setAlphaBlending(false);
-        const DrawPrimitives::ColoredPoint lines[] = {
-            {Vec2(0, 50.5f), Color4F(0, 0, 1, 1)}, {Vec2(60, 50.5f), Color4F(0, 0, 1, 1)}};
-        DrawPrimitives::drawColoredLines(lines, 2);
+        std::vector<DrawPrimitives::ColoredPoint> line;
+        LineQuads(1, false).append(Vec2(0, 50.5f), Vec2(60, 50.5f), Color4F(0, 0, 1, 1), line);
+        DrawPrimitives::drawColoredTriangles(line.data(), unsigned(line.size()));
         DrawPrimitives::setPointSize(1);
     };
     const auto window = [] {

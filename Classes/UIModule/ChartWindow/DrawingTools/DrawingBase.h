@@ -49,12 +49,12 @@ public:
     // GL drawing inside the view's draw pass; each tool draws itself.
     virtual void draw(const engine::Mat4& /*transform*/) {}
 
-    // While one lives, the tools' lines and fills gather and are drawn
-    // together when it goes (a view's draw pass of its tools); without one
-    // each is drawn at once.
+    // While one lives, the tools' lines and fills gather into the view's
+    // shapes, which the view draws with its own (a view's draw pass of its
+    // tools); without one each is drawn at once.
     class GatheredPass {
     public:
-        GatheredPass();
+        explicit GatheredPass(ShapeGathering& shapes);
         ~GatheredPass();
         GatheredPass(const GatheredPass&) = delete;
         GatheredPass& operator=(const GatheredPass&) = delete;

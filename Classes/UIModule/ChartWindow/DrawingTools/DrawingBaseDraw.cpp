@@ -33,17 +33,15 @@ void drawnUnlessGathered()
 
 }  // namespace
 
-DrawingBase::GatheredPass::GatheredPass() : m_outer(s_pass)
+DrawingBase::GatheredPass::GatheredPass(ShapeGathering& shapes) : m_outer(s_pass)
 {
-    if (m_outer != nullptr)
+    if (m_outer != nullptr && m_outer != &shapes)
         m_outer->flush();
-    s_pass = new ShapeGathering;
+    s_pass = &shapes;
 }
 
 DrawingBase::GatheredPass::~GatheredPass()
 {
-    s_pass->flush();
-    delete s_pass;
     s_pass = m_outer;
 }
 

@@ -427,9 +427,9 @@ void DrawingToolManager::rebindToBars(int addedCount)
         tool->onBarsReloaded(addedCount != 0);
 }
 
-void DrawingToolManager::drawTools(const Mat4& transform, uint32_t /*flags*/)
+void DrawingToolManager::drawTools(const Mat4& transform, uint32_t /*flags*/, ShapeGathering& shapes)
 {
-    const DrawingBase::GatheredPass pass;
+    const DrawingBase::GatheredPass pass(shapes);
     for (DrawingBase* tool : m_tools)
         if (tool->isVisible())
             tool->draw(transform);

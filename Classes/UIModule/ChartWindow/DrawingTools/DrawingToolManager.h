@@ -146,7 +146,7 @@ public:
     void updateToolsX(float originX, float barWidth) override;
     void updateToolsY(float scale, float originY, float centrePrice) override;
     void rebindToBars(int addedCount) override;
-    void drawTools(const engine::Mat4& transform, uint32_t flags) override;
+    void drawTools(const engine::Mat4& transform, uint32_t flags, ShapeGathering& shapes) override;
     void resize(int width, int height) override;
     // The forecast's bars, and the highest and lowest price of those inside
     // the view.

@@ -4,6 +4,7 @@
 #include <vector>
 
 class DrawingKLine;
+class ShapeGathering;
 
 // A solid bar of an indicator pane in one of the K-line view's candle
 // colours: 0 rising, 1 falling, 2 the third (forecast) colour; 255 marks a
@@ -19,6 +20,5 @@ struct CandleRect {
 };
 
 // Fills every bar of a colour below 3 in the view's colour of that index,
-// with alpha blending; inside a render command with the pane's transform
-// loaded.
-void drawCandleRects(const DrawingKLine& view, const std::vector<CandleRect>& rects);
+// with alpha blending, among the shapes of the pane's draw pass.
+void addCandleRects(const DrawingKLine& view, const std::vector<CandleRect>& rects, ShapeGathering& shapes);

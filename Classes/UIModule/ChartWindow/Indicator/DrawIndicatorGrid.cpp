@@ -4,10 +4,9 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
-#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Ref.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/Renderer.h"
 
@@ -50,11 +49,10 @@ void DrawIndicatorGrid::onDraw(const Mat4& transform)
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     const Size& size = m_indicator->getContentSize();
-    DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
-    DrawPrimitives::setAlphaBlending(true);
-
     // One call: the top line, then the time lines.
-    ShapeBatch lines(ShapeBatch::kLines);
+    ShapeGathering lines;
+    lines.setLineWidth(1 * Quorvan::UIScale);
+    lines.setBlending(true);
     lines.addLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1), view.getMajorGridColor());
     const float fade =
         std::clamp(m_klineView->getZoom() / (kFullAlphaZoom * Quorvan::ChartScale), kLeastAlpha, kMostAlpha);
@@ -62,7 +60,7 @@ void DrawIndicatorGrid::onDraw(const Mat4& transform)
     for (const KLineDecorations::GridLineRecord& line : view.getVerticalLines())
         lines.addLine(Vec2(line.position, bottom), Vec2(line.position, size.height - 3),
                       Color4F(line.color.r, line.color.g, line.color.b, line.color.a * fade));
-    lines.draw();
-    DrawPrimitives::setAlphaBlending(false);
+    lines.setBlending(false);
+    lines.flush();
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }

@@ -3,6 +3,7 @@
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/DataBase/IndicatorLineSetting.h"
 #include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 
 #include <functional>
@@ -104,6 +105,7 @@ public:
     void resetScale() override;
     virtual void showPane();
     virtual void hidePane();
+    // Into the pass's shapes.
     virtual void drawCursorLines();
     // Per indicator: the value box at the cursor height.
     virtual void formatValue(float y);
@@ -229,7 +231,9 @@ protected:
     // title hides.
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
     // The common drawing: every line of two points or more in its setting,
-    // then a sub-pane's cursor lines; nothing without visible bars.
+    // then a sub-pane's cursor lines, after what the pass gathered before
+    // (an indicator's bars), all drawn together; nothing without visible
+    // bars.
     void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points,
                    const std::vector<LevelLine>& levels = {});
     // Axis labels 0 and 1 moved beside the lower and the upper level line;
@@ -278,6 +282,8 @@ protected:
     int m_neighbourStartHeight = 0;
     int m_combinedHeight = 0;
     engine::Color4F m_cursorColor;
+    // The bars and lines of a draw pass, drawn together at its end.
+    ShapeGathering m_shapes;
 
 private:
     // An overlay's value row is on the K-line view's decorations.

@@ -6,12 +6,10 @@
 #include "Classes/UIModule/ChartWindow/LineDrawing.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
-#include "Classes/UIModule/ChartWindow/ShapeBatch.h"
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/DirectorServices.h"
 #include "engine/core/Touch.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -232,34 +230,26 @@ void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vect
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     // The level colours are translucent: blended, but sharp.
-    DrawPrimitives::setAlphaBlending(true);
-    DrawPrimitives::setLineWidth(1 * Quorvan::UIScale);
-    ShapeBatch levelLines(ShapeBatch::kLines);
+    m_shapes.setBlending(true);
+    m_shapes.setLineSmooth(false);
+    m_shapes.setLineWidth(1 * Quorvan::UIScale);
     for (const LevelLine& level : levels)
-        levelLines.addLine(Vec2(0, level.y), Vec2(level.endX, level.y), level.colour);
-    levelLines.draw();
-    beginLineDrawing();
-    // Lines of one width in one call, each over the ones before it.
-    ShapeBatch lines(ShapeBatch::kLines);
-    float width = 0;
+        m_shapes.addLine(Vec2(0, level.y), Vec2(level.endX, level.y), level.colour);
+    beginLineDrawing(m_shapes);
+    // Each line over the ones before it.
     for (size_t line = 0; line < points.size() && line < m_lineSettings.size(); ++line) {
         const std::vector<Vec2>& linePoints = points[line];
         if (linePoints.size() < 2)
             continue;
         const IndicatorLineSetting& setting = m_lineSettings[line];
-        if (lines.empty() || setting.lineWidth != width) {
-            lines.draw();
-            lines.clear();
-            width = setting.lineWidth;
-            DrawPrimitives::setLineWidth(width * Quorvan::UIScale);
-        }
-        lines.addPolyline(linePoints.data(), linePoints.size(), setting.color);
+        m_shapes.setLineWidth(setting.lineWidth * Quorvan::UIScale);
+        m_shapes.addPolyline(linePoints.data(), linePoints.size(), false, setting.color);
     }
-    lines.draw();
-    endLineDrawing();
+    endLineDrawing(m_shapes);
     // Over the K-line view the view draws the cross-hair itself.
     if (!isOverlay())
         drawCursorLines();
+    m_shapes.flush();
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
@@ -269,14 +259,15 @@ void IndicatorBase::drawCursorLines()
         return;
     const float s = Quorvan::UIScale;
     const Size& size = getContentSize();
-    DrawPrimitives::setAlphaBlending(true);
-    DrawPrimitives::setLineWidth(1 * s);
-    DrawPrimitives::setDrawColor4F(m_cursorColor.r, m_cursorColor.g, m_cursorColor.b, m_cursorColor.a);
+    m_shapes.setBlending(true);
+    m_shapes.setLineSmooth(false);
+    m_shapes.setLineWidth(1 * s);
     const float x = m_klineView->getDecorations().getCursorX();
-    DrawPrimitives::drawLine(Vec2(x, 0), Vec2(x, size.height));
+    m_shapes.addLine(Vec2(x, 0), Vec2(x, size.height), m_cursorColor);
     if (isHovered()) {
         const float boxWidth = m_valueBox != nullptr ? m_valueBox->getContentSize().width : 0;
-        DrawPrimitives::drawLine(Vec2(0, m_cursorPoint.y), Vec2(size.width - boxWidth + 10 * s, m_cursorPoint.y));
+        m_shapes.addLine(Vec2(0, m_cursorPoint.y), Vec2(size.width - boxWidth + 10 * s, m_cursorPoint.y),
+                         m_cursorColor);
     }
-    DrawPrimitives::setAlphaBlending(false);
+    m_shapes.setBlending(false);
 }

@@ -125,11 +125,8 @@ void IndicatorMACD::onDraw(const Mat4& transform, uint32_t)
 {
     if (!hasVisibleNodes() || !hasAllValues() || m_klineView == nullptr)
         return;
-    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    drawCandleRects(*m_klineView, m_histogram);
-    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     // The lines over the bars, then the cursor lines.
+    addCandleRects(*m_klineView, m_histogram, m_shapes);
     drawLines(transform, m_points);
 }
 

@@ -16,7 +16,6 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/WorldScene.h"
 #include "engine/core/DirectorServices.h"
-#include "engine/renderer/DrawPrimitives.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -262,26 +261,22 @@ void IndicatorTCPOINT::onDraw(const Mat4& transform, uint32_t)
     const float s = Quorvan::UIScale;
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    beginLineDrawing();
+    beginLineDrawing(m_shapes);
     const float end = getContentSize().width - 70 * s + 4 * s;
     for (int i = 0; i < kLines; ++i) {
         if (!drawsLine(i))
             continue;
         const TcLevelLine& line = m_lines[size_t(i)];
-        DrawPrimitives::setDrawColor4F(line.colour.r, line.colour.g, line.colour.b, line.colour.a);
-        DrawPrimitives::setLineWidth(line.width * s);
-        DrawPrimitives::drawLine(Vec2(0, line.y), Vec2(end, line.y));
+        m_shapes.setLineWidth(line.width * s);
+        m_shapes.addLine(Vec2(0, line.y), Vec2(end, line.y), line.colour);
     }
     const bool swapped = m_klineView != nullptr && m_klineView->getDecorations().isColourSwapped();
-    if (isUp() && !swapped)
-        DrawPrimitives::setDrawColor4F(1, 0, 0, 0.9f);
-    else
-        DrawPrimitives::setDrawColor4F(0, 1, 0, 0.9f);
-    DrawPrimitives::setLineWidth(1.5f * s);
-    DrawPrimitives::drawLine(m_arrow[0], m_arrow[1]);
-    DrawPrimitives::drawLine(m_arrow[2], m_arrow[1]);
-    DrawPrimitives::drawLine(m_arrow[3], m_arrow[1]);
-    endLineDrawing();
+    const Color4F arrow = isUp() && !swapped ? Color4F(1, 0, 0, 0.9f) : Color4F(0, 1, 0, 0.9f);
+    m_shapes.setLineWidth(1.5f * s);
+    for (int from : {0, 2, 3})
+        m_shapes.addLine(m_arrow[from], m_arrow[1], arrow);
+    endLineDrawing(m_shapes);
+    m_shapes.flush();
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

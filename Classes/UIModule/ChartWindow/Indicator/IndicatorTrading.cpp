@@ -84,8 +84,9 @@ void IndicatorTrading::onDraw(const Mat4& transform, uint32_t)
         return;
     m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-    drawCandleRects(*m_klineView, m_bars.getBars());
+    addCandleRects(*m_klineView, m_bars.getBars(), m_shapes);
     drawCursorLines();
+    m_shapes.flush();
     m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 

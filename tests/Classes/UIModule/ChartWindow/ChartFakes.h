@@ -95,7 +95,7 @@ public:
     }
     void updateToolsY(float, float, float) override {}
     void rebindToBars(int addedCount) override { rebound += addedCount; }
-    void drawTools(const engine::Mat4&, uint32_t) override {}
+    void drawTools(const engine::Mat4&, uint32_t, ShapeGathering&) override {}
     void update(float) override {}
     float secondsUntilWork() const override { return std::numeric_limits<float>::infinity(); }
     void resize(int, int) override {}

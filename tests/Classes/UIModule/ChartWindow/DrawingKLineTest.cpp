@@ -311,8 +311,8 @@ TEST_F(DrawingKLineTest, CandleListsSplitByDirection)
     EXPECT_EQ(view->risingLines().size(), 4u);
 }
 
-// Candles, bars and the grid are a few draw calls however many bars and
-// grid lines the view shows.
+// Candles, bars, the grid and the price line are one draw call however
+// many bars and grid lines the view shows.
 TEST_F(DrawingKLineTest, TheDrawCallsOfTheBarsAndTheGridDoNotGrowWithTheBars)
 {
     fill(200);
@@ -345,7 +345,7 @@ TEST_F(DrawingKLineTest, TheDrawCallsOfTheBarsAndTheGridDoNotGrowWithTheBars)
         EXPECT_NE(narrow.gridLines, wide.gridLines);
         EXPECT_FALSE(view->fallingTriangles().empty());
         EXPECT_FALSE(view->risingTriangles().empty());
-        EXPECT_GT(wide.calls, 0u);
+        EXPECT_EQ(wide.calls, 1u);
         EXPECT_EQ(narrow.calls, wide.calls);
     }
 }

@@ -158,7 +158,9 @@ void drawPass(benchmark::State& state)
             drawn.push_back(tool);
     for (auto _ : state) {
         if (type == 0) {
-            s.tools->drawTools(Mat4::IDENTITY, 0);
+            ShapeGathering shapes;
+            s.tools->drawTools(Mat4::IDENTITY, 0, shapes);
+            shapes.flush();
         } else {
             for (DrawingBase* tool : drawn)
                 tool->draw(Mat4::IDENTITY);

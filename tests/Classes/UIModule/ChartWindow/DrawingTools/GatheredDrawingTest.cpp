@@ -1,7 +1,7 @@
 // The tools of a view draw their lines and fills gathered into few draw
 // calls. Read back, a frame of overlapping drawings is the same as with
-// every line and fill drawn on its own in its turn, and drawings apart from
-// each other share their calls however many there are.
+// every line and fill drawn on its own in its turn, in one call however
+// many there are.
 
 #include "PlaceTool.h"
 #include "ShapeToolsFixture.h"
@@ -177,6 +177,7 @@ TEST_F(GatheredDrawingTest, OverlappingDrawingsShowTheSameGatheredAsEachShapeAtO
         }();
         EXPECT_GT(differing(gathered, without), 200u) << "the drawings show";
         EXPECT_EQ(differing(gathered, oneByOne), 0u);
+        EXPECT_EQ(callsOfThePass(), 1u) << "lines and fills, each over the last, in one call";
     }
     Quorvan::UIScale = 1;
 }
@@ -192,9 +193,8 @@ TEST_F(GatheredDrawingTest, AToolThatDrawsItselfKeepsItsPlaceBetweenTheGatheredS
     EXPECT_EQ(differing(frame(true), frame(false)), 0u);
 }
 
-// Ten drawings in places of their own take as many calls as five: the
-// lines and fills of one state share a call wherever nothing else lies
-// between them.
+// Ten drawings in places of their own take as many calls as five, one: the
+// lines and fills share a call.
 TEST_F(GatheredDrawingTest, DrawingsApartShareTheirDrawCalls)
 {
     const int types[] = {DRAW_RECT, DRAW_CIRCLE, DRAW_ARROW, DRAW_PARALLEL_LINE, DRAW_PRICE_RANGE};
@@ -209,14 +209,17 @@ TEST_F(GatheredDrawingTest, DrawingsApartShareTheirDrawCalls)
     const size_t five = callsOfThePass();
     ASSERT_NO_FATAL_FAILURE(placeRow(300));
     const size_t ten = callsOfThePass();
-    EXPECT_GT(five, 0u);
+    EXPECT_EQ(five, 1u);
     EXPECT_EQ(ten, five);
     EXPECT_EQ(differing(frame(true), frame(false)), 0u);
 }
 
-// Shapes drawn straight through DrawPrimitives in their order against the
-// same shapes through a gathering: the same pixels, in the calls the table
-// gives.
+// Shapes drawn one by one, each in a call of its own in its order, against
+// the same shapes gathered: the same pixels, in the calls the table gives.
+// Lines and fills are one material, so a pass is one call; only a
+// translucent fill drawn without blending (under the view's own blend
+// function) stands apart, and a later shape joins an earlier call past it
+// only where it does not come near it.
 TEST_F(GatheredDrawingTest, AGatheringDrawsWhatItsShapesDrawOneByOne)
 {
     struct Shape {
@@ -228,6 +231,7 @@ TEST_F(GatheredDrawingTest, AGatheringDrawsWhatItsShapesDrawOneByOne)
         std::vector<Vec2> points;
     };
     const Color4F red(1, 0, 0, 1);
+    const Color4F green(0, 1, 0, 1);
     const Color4F glass(0, 0, 1, 0.4f);
     const std::vector<Vec2> across{Vec2(50, 250), Vec2(950, 260)};
     const std::vector<Vec2> box{Vec2(100, 100), Vec2(400, 100), Vec2(400, 400), Vec2(100, 100), Vec2(400, 400),
@@ -240,36 +244,42 @@ TEST_F(GatheredDrawingTest, AGatheringDrawsWhatItsShapesDrawOneByOne)
     const std::vector<Vec2> besideSlant{Vec2(110, 260), Vec2(230, 380)};
     const Color4F clear(0, 0, 1, 0);
     const std::vector<Vec2> farLine{Vec2(620, 120), Vec2(880, 380)};
+    const std::vector<Vec2> level{Vec2(50, 250), Vec2(950, 250)};
     struct Case {
         const char* name;
         std::vector<Shape> shapes;
         size_t calls;
     };
     const Case cases[] = {
-        {"a line, a glass over it, a line over the glass", {{true, true, true, 1, red, across},
-                                                            {false, true, false, 0, glass, box},
-                                                            {true, true, true, 1, red, nearLine}},
+        {"a fill over a line over a fill", {{false, true, false, 0, glass, box},
+                                            {true, true, true, 2, red, across},
+                                            {false, false, false, 0, green, halfBox}},
+         1},
+        {"sharp and smooth lines of three widths over fills",
+         {{false, true, false, 0, glass, box}, {true, true, false, 1, red, level},
+          {true, true, true, 3, red, nearLine}, {true, false, false, 2, green, across},
+          {false, true, false, 0, glass, farBox}, {true, true, true, 1, green, farLine}},
+         1},
+        {"a line, an unblended glass over it, a line over the glass", {{true, true, true, 1, red, across},
+                                                                       {false, false, false, 0, glass, box},
+                                                                       {true, true, true, 1, red, nearLine}},
          3},
-        {"the last line away from the glass joins the first", {{true, true, true, 1, red, across},
-                                                               {false, true, false, 0, glass, box},
-                                                               {true, true, true, 1, red, farLine}},
+        {"the last line away from the unblended glass joins the first", {{true, true, true, 1, red, across},
+                                                                          {false, false, false, 0, glass, box},
+                                                                          {true, true, true, 1, red, farLine}},
          2},
-        {"glasses apart, a line between them", {{false, true, false, 0, glass, box},
-                                                {true, true, true, 1, red, nearLine},
-                                                {false, true, false, 0, glass, farBox}},
+        {"unblended glasses apart, a line between them", {{false, false, false, 0, glass, box},
+                                                          {true, true, true, 1, red, nearLine},
+                                                          {false, false, false, 0, glass, farBox}},
          2},
-        {"a line beside a glass's slant joins the line before the glass", {{true, true, true, 1, red, across},
-                                                                          {false, true, false, 0, glass, halfBox},
-                                                                          {true, true, true, 1, red, besideSlant}},
+        {"a line beside an unblended glass's slant joins the line before the glass",
+         {{true, true, true, 1, red, across},
+          {false, false, false, 0, glass, halfBox},
+          {true, true, true, 1, red, besideSlant}},
          2},
         {"a clear glass blended in is no shape", {{true, true, true, 1, red, across},
                                                  {false, true, false, 0, clear, box},
                                                  {true, true, true, 1, red, nearLine}},
-         1},
-        {"lines of two widths", {{true, true, true, 1, red, nearLine}, {true, true, true, 3, red, farLine}}, 2},
-        {"smooth and sharp lines", {{true, true, true, 1, red, nearLine}, {true, true, false, 1, red, farLine}}, 2},
-        {"opaque sharp lines with and without blending",
-         {{true, false, false, 2, red, nearLine}, {true, true, false, 2, red, farLine}},
          1},
         {"a glass without blending and one with",
          {{false, false, false, 0, glass, box}, {false, true, false, 0, glass, farBox}},
@@ -280,31 +290,19 @@ TEST_F(GatheredDrawingTest, AGatheringDrawsWhatItsShapesDrawOneByOne)
         auto drawShapes = [&c](bool gathered) {
             ShapeGathering gathering;
             for (const Shape& shape : c.shapes) {
-                if (gathered) {
-                    gathering.setBlending(shape.blending);
-                    gathering.setLineSmooth(shape.smooth);
-                    gathering.setLineWidth(shape.width);
-                    if (shape.lines)
-                        gathering.addLines(shape.points.data(), shape.points.size(), shape.colour);
-                    else
-                        gathering.addTriangles(shape.points.data(), shape.points.size(), shape.colour);
-                    continue;
-                }
-                DrawPrimitives::setAlphaBlending(shape.blending);
-                DrawPrimitives::setLineSmooth(shape.smooth);
-                if (shape.lines) {
-                    DrawPrimitives::setLineWidth(shape.width);
-                    DrawPrimitives::setDrawColor4F(shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a);
-                    DrawPrimitives::drawLines(shape.points.data(), unsigned(shape.points.size()));
-                } else {
-                    DrawPrimitives::drawTriangles(shape.points.data(), unsigned(shape.points.size()), shape.colour);
-                }
+                gathering.setBlending(shape.blending);
+                gathering.setLineSmooth(shape.smooth);
+                gathering.setLineWidth(shape.width);
+                if (shape.lines)
+                    gathering.addLines(shape.points.data(), shape.points.size(), shape.colour);
+                else
+                    gathering.addTriangles(shape.points.data(), shape.points.size(), shape.colour);
+                if (!gathered)
+                    gathering.flush();
             }
             gathering.setBlending(false);
             gathering.setLineSmooth(false);
             gathering.flush();
-            DrawPrimitives::setAlphaBlending(false);
-            DrawPrimitives::setLineSmooth(false);
         };
         std::vector<std::vector<unsigned char>> frames;
         size_t calls = 0;

@@ -8,6 +8,7 @@
 #include "DrawingToolsFixture.h"
 
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingToolManager.h"
+#include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "engine/core/ChangeMark.h"
 #include "engine/core/DirectorServices.h"
@@ -29,13 +30,15 @@ public:
     {
         m_director->pushMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
         m_director->loadMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
-        m_tools->drawTools(transform, flags);
+        m_tools->drawTools(transform, flags, m_shapes);
+        m_shapes.flush();
         m_director->popMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
     }
 
 private:
     explicit ToolCanvas(DrawingToolManager* tools) : m_tools(tools) {}
     DrawingToolManager* m_tools;
+    ShapeGathering m_shapes;
 };
 
 class ToolDrawingTest : public DrawingToolsTest {

@@ -29,7 +29,7 @@ public:
     {
         makePoints(mode, progress, valueLines(), m_points, firstPointIndex());
     }
-    void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, m_points, m_levels); }
+    void addShapes() override { addLines(m_points, m_levels); }
     using IndicatorBase::setViewSize;
     // The base layout; the level lines and their labels stay beside each
     // other.

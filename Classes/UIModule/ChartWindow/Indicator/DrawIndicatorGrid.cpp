@@ -5,10 +5,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorBase.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
-#include "engine/core/DirectorServices.h"
 #include "engine/core/Ref.h"
-#include "engine/renderer/FrameRecord.h"
-#include "engine/renderer/Renderer.h"
 
 #include <algorithm>
 
@@ -29,38 +26,26 @@ DrawIndicatorGrid* DrawIndicatorGrid::create(DrawingKLine* klineView, IndicatorB
 }
 
 DrawIndicatorGrid::DrawIndicatorGrid(DrawingKLine* klineView, IndicatorBase* indicator)
-    : m_klineView(klineView),
-      m_indicator(indicator),
-      m_command([this] { onDraw(m_transform); }, [this](FrameRecord& record) { record.add(m_transform); })
+    : m_klineView(klineView), m_indicator(indicator)
 {
 }
 
-void DrawIndicatorGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t)
-{
-    m_transform = transform;
-    m_command.queue(renderer, getGlobalZOrder(), getGLView());
-}
-
-void DrawIndicatorGrid::onDraw(const Mat4& transform)
+void DrawIndicatorGrid::addTo(ShapeGathering& shapes) const
 {
     if (m_klineView == nullptr || !m_klineView->getDecorations().isGridShown())
         return;
     const KLineDecorations& view = m_klineView->getDecorations();
-    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     const Size& size = m_indicator->getContentSize();
-    // One call: the top line, then the time lines.
-    ShapeGathering lines;
-    lines.setLineWidth(1 * Quorvan::UIScale);
-    lines.setBlending(true);
-    lines.addLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1), view.getMajorGridColor());
+    shapes.setLineWidth(1 * Quorvan::UIScale);
+    shapes.setLineSmooth(false);
+    shapes.setBlending(true);
+    // The top line, then the time lines.
+    shapes.addLine(Vec2(0, size.height - 1), Vec2(size.width, size.height - 1), view.getMajorGridColor());
     const float fade =
         std::clamp(m_klineView->getZoom() / (kFullAlphaZoom * Quorvan::ChartScale), kLeastAlpha, kMostAlpha);
     const float bottom = m_indicator->getBottomMargin();
     for (const KLineDecorations::GridLineRecord& line : view.getVerticalLines())
-        lines.addLine(Vec2(line.position, bottom), Vec2(line.position, size.height - 3),
-                      Color4F(line.color.r, line.color.g, line.color.b, line.color.a * fade));
-    lines.setBlending(false);
-    lines.flush();
-    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        shapes.addLine(Vec2(line.position, bottom), Vec2(line.position, size.height - 3),
+                       Color4F(line.color.r, line.color.g, line.color.b, line.color.a * fade));
+    shapes.setBlending(false);
 }

@@ -103,10 +103,14 @@ public:
     void computePoints(int mode, float progress) override = 0;
     virtual void setTitle(const std::string& text);
     void resetScale() override;
+    // The grid, then the indicator's own shapes over it, in one draw call.
+    void onDraw(const engine::Mat4& transform, uint32_t flags) final;
     virtual void showPane();
     virtual void hidePane();
     // Into the pass's shapes.
-    virtual void drawCursorLines();
+    virtual void addCursorLines();
+    // Per indicator: its bars and lines into m_shapes, in the pane's points.
+    virtual void addShapes() {}
     // Per indicator: the value box at the cursor height.
     virtual void formatValue(float y);
     // Per indicator: the values of the bar under the cursor.
@@ -230,12 +234,10 @@ protected:
     // when the index has values) and stand one after the other, and the
     // title hides.
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
-    // The common drawing: every line of two points or more in its setting,
-    // then a sub-pane's cursor lines, after what the pass gathered before
-    // (an indicator's bars), all drawn together; nothing without visible
-    // bars.
-    void drawLines(const engine::Mat4& transform, const std::vector<std::vector<engine::Vec2>>& points,
-                   const std::vector<LevelLine>& levels = {});
+    // The common shapes: the level lines, every line of two points or more
+    // in its setting, then a sub-pane's cursor lines; nothing without
+    // visible bars.
+    void addLines(const std::vector<std::vector<engine::Vec2>>& points, const std::vector<LevelLine>& levels = {});
     // Axis labels 0 and 1 moved beside the lower and the upper level line;
     // the x where the level lines end, 15 x UI scale before the wider label.
     float placeLevelLabels(float lowerY, float upperY);
@@ -282,7 +284,7 @@ protected:
     int m_neighbourStartHeight = 0;
     int m_combinedHeight = 0;
     engine::Color4F m_cursorColor;
-    // The bars and lines of a draw pass, drawn together at its end.
+    // The grid, bars and lines of a draw pass, drawn together at its end.
     ShapeGathering m_shapes;
 
 private:

@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/Indicator/DrawIndicatorGrid.h"
 #include "Classes/UIModule/ChartWindow/LineDrawing.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -222,13 +223,21 @@ void IndicatorBase::rescale()
 
 // ---- drawing
 
-void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vector<Vec2>>& points,
-                              const std::vector<LevelLine>& levels)
+void IndicatorBase::onDraw(const Mat4& transform, uint32_t /*flags*/)
+{
+    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+    if (m_grid != nullptr && m_grid->isVisible())
+        m_grid->addTo(m_shapes);
+    addShapes();
+    m_shapes.flush();
+    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void IndicatorBase::addLines(const std::vector<std::vector<Vec2>>& points, const std::vector<LevelLine>& levels)
 {
     if (!hasVisibleNodes())
         return;
-    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     // The level colours are translucent: blended, but sharp.
     m_shapes.setBlending(true);
     m_shapes.setLineSmooth(false);
@@ -248,12 +257,10 @@ void IndicatorBase::drawLines(const Mat4& transform, const std::vector<std::vect
     endLineDrawing(m_shapes);
     // Over the K-line view the view draws the cross-hair itself.
     if (!isOverlay())
-        drawCursorLines();
-    m_shapes.flush();
-    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        addCursorLines();
 }
 
-void IndicatorBase::drawCursorLines()
+void IndicatorBase::addCursorLines()
 {
     if (m_klineView == nullptr || !m_klineView->getDecorations().isCrosshairEnabled())
         return;

@@ -121,13 +121,13 @@ void IndicatorMACD::computePoints(int, float progress)
     }
 }
 
-void IndicatorMACD::onDraw(const Mat4& transform, uint32_t)
+void IndicatorMACD::addShapes()
 {
     if (!hasVisibleNodes() || !hasAllValues() || m_klineView == nullptr)
         return;
     // The lines over the bars, then the cursor lines.
     addCandleRects(*m_klineView, m_histogram, m_shapes);
-    drawLines(transform, m_points);
+    addLines(m_points);
 }
 
 std::string IndicatorMACD::labelText(int label, int index) const

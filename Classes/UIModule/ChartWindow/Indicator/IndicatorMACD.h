@@ -27,7 +27,7 @@ public:
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void computeScale(float barZoom, float halfWidth) override;
     void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+    void addShapes() override;
     void formatValue(float y) override { showCursorValue(y); }
     void updateValueLabels(KLineNode* node) override;
     // "(12,26,9)": short, long and signal cycle.

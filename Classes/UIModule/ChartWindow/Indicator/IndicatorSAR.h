@@ -30,7 +30,7 @@ public:
     using IndicatorBase::setViewSize;
     void setViewSize(int width, int height) override;
     // The dots are the batch's sprites; an overlay draws no cursor lines.
-    void onDraw(const engine::Mat4&, uint32_t) override {}
+    void addShapes() override {}
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
     void computeScale(float, float) override {}

@@ -254,13 +254,11 @@ bool IndicatorTCPOINT::drawsLine(int line) const
     return y > 40 * Quorvan::UIScale && y < getContentSize().height;
 }
 
-void IndicatorTCPOINT::onDraw(const Mat4& transform, uint32_t)
+void IndicatorTCPOINT::addShapes()
 {
     if (!hasVisibleNodes() || !m_hasItem || !m_laidOut)
         return;
     const float s = Quorvan::UIScale;
-    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     beginLineDrawing(m_shapes);
     const float end = getContentSize().width - 70 * s + 4 * s;
     for (int i = 0; i < kLines; ++i) {
@@ -276,8 +274,6 @@ void IndicatorTCPOINT::onDraw(const Mat4& transform, uint32_t)
     for (int from : {0, 2, 3})
         m_shapes.addLine(m_arrow[from], m_arrow[1], arrow);
     endLineDrawing(m_shapes);
-    m_shapes.flush();
-    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
 void IndicatorTCPOINT::onInfoClicked()

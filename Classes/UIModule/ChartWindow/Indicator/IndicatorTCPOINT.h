@@ -35,7 +35,7 @@ public:
 
     using IndicatorBase::setViewSize;
     void setViewSize(int width, int height) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+    void addShapes() override;
     int initSetting(const std::vector<IndicatorLineSetting>& settings) override;
     void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
     void computeScale(float, float) override {}

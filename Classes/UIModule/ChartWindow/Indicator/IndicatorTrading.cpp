@@ -78,16 +78,12 @@ void IndicatorTrading::computePoints(int, float progress)
     m_bars.layout(*m_visibleNodes, halfWidth, m_bottomMargin, float(m_shownPixelsPerUnit));
 }
 
-void IndicatorTrading::onDraw(const Mat4& transform, uint32_t)
+void IndicatorTrading::addShapes()
 {
     if (!hasVisibleNodes() || m_klineView == nullptr)
         return;
-    m_director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    m_director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
     addCandleRects(*m_klineView, m_bars.getBars(), m_shapes);
-    drawCursorLines();
-    m_shapes.flush();
-    m_director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    addCursorLines();
 }
 
 void IndicatorTrading::formatValue(float y)

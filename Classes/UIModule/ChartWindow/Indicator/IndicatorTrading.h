@@ -23,7 +23,7 @@ public:
     void applySkin() override;
     void computeScale(float barZoom, float halfWidth) override;
     void computePoints(int mode, float progress) override;
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+    void addShapes() override;
     void formatValue(float y) override;
     void updateValueLabels(KLineNode* node) override;
     void clearValues() override { m_bars.clear(); }

@@ -9,7 +9,7 @@ class LineOverlay : public CalculatorPane {
 public:
     void updateTimeLabels(const std::vector<KLineTimeLabel>&) override {}
     void computeScale(float, float) override {}
-    void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, m_points); }
+    void addShapes() override { addLines(m_points); }
 
     const std::vector<std::vector<engine::Vec2>>& getPoints() const { return m_points; }
 

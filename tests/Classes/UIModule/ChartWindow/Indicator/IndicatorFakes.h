@@ -80,7 +80,7 @@ public:
         m_valueBox->setPositionY(y);
         m_valueBoxLabel->setString(formatIndicatorValue("", valueAtY(y)));
     }
-    void onDraw(const engine::Mat4& transform, uint32_t) override { drawLines(transform, points); }
+    void addShapes() override { addLines(points); }
     void updateValueLabels(KLineNode* node) override
     {
         const int count = values.empty() ? 0 : int(values[0].size());

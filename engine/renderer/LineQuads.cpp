@@ -31,6 +31,9 @@ Vec2 snapped(const Vec2& pixel)
     return Vec2(std::round(pixel.x * kSubpixels) / kSubpixels, std::round(pixel.y * kSubpixels) / kSubpixels);
 }
 
+constexpr int kFirstHalf[3] = {0, 1, 2};
+constexpr int kSecondHalf[3] = {0, 2, 3};
+
 float fraction(float value)
 {
     return value - std::floor(value);
@@ -123,11 +126,19 @@ void LineQuads::append(const Vec2& a, const Vec2& b, const Color4F& colour,
         appendSharp(a, b, colour, out);
 }
 
-// Two triangles of the quad whose corners (in window pixels) go around it.
+// The two triangles of the quad whose corners (in window pixels) go around
+// it; a triangle without area (a quad's side of no length) is left out.
 void LineQuads::quad(const Vec2* pixels, const Color4F* colours, std::vector<DrawPrimitives::ColoredPoint>& out) const
 {
-    for (int i : {0, 1, 2, 0, 2, 3})
-        out.push_back({toPoints(pixels[i]), colours[i]});
+    for (const int* triangle : {kFirstHalf, kSecondHalf}) {
+        const Vec2& p = pixels[triangle[0]];
+        const Vec2& q = pixels[triangle[1]];
+        const Vec2& r = pixels[triangle[2]];
+        if ((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x) == 0)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            out.push_back({toPoints(pixels[triangle[i]]), colours[triangle[i]]});
+    }
 }
 
 // As GL rasterises a line without smoothing: along its major axis, each
@@ -181,6 +192,7 @@ void LineQuads::appendSharp(const Vec2& a, const Vec2& b, const Color4F& colour,
 // A band of the line's width with a fringe of one pixel about it: the
 // opacity falls from whole half a pixel inside the edge to none half a pixel
 // outside, which is how much of a pixel a sharp-edged band covers there.
+// The inner band and the ring of four slopes around it.
 void LineQuads::appendSmooth(const Vec2& a, const Vec2& b, const Color4F& colour,
                              std::vector<DrawPrimitives::ColoredPoint>& out) const
 {
@@ -195,30 +207,25 @@ void LineQuads::appendSmooth(const Vec2& a, const Vec2& b, const Color4F& colour
     const float half = m_width / 2;
     const float inner = std::max(half - 0.5f, 0.0f);
     const float outer = half + 0.5f;
-    const float alongAt[4] = {-0.5f, std::min(0.5f, length / 2), std::max(length - 0.5f, length / 2), length + 0.5f};
-    const float acrossAt[4] = {-outer, -inner, inner, outer};
+    const auto at = [&](float alongAt, float acrossAt) { return from + along * alongAt + across * acrossAt; };
+    const float innerStart = std::min(0.5f, length / 2);
+    const float innerEnd = std::max(length - 0.5f, length / 2);
+    const Vec2 inside[4] = {at(innerStart, -inner), at(innerEnd, -inner), at(innerEnd, inner),
+                            at(innerStart, inner)};
+    const Vec2 outside[4] = {at(-0.5f, -outer), at(length + 0.5f, -outer), at(length + 0.5f, outer),
+                             at(-0.5f, outer)};
     // A line thinner than a pixel covers that share of the pixels it crosses.
     Color4F solid = colour;
     solid.a *= std::min(1.0f, m_width);
     Color4F clear = colour;
     clear.a = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (alongAt[i] == alongAt[i + 1])
-            continue;
-        for (int j = 0; j < 3; ++j) {
-            if (acrossAt[j] == acrossAt[j + 1])
-                continue;
-            const int is[4] = {i, i + 1, i + 1, i};
-            const int js[4] = {j, j, j + 1, j + 1};
-            Vec2 corners[4];
-            Color4F colours[4];
-            for (int k = 0; k < 4; ++k) {
-                corners[k] = from + along * alongAt[is[k]] + across * acrossAt[js[k]];
-                const bool inside = (is[k] == 1 || is[k] == 2) && (js[k] == 1 || js[k] == 2);
-                colours[k] = inside ? solid : clear;
-            }
-            quad(corners, colours, out);
-        }
+    const Color4F band[4] = {solid, solid, solid, solid};
+    quad(inside, band, out);
+    const Color4F slope[4] = {clear, clear, solid, solid};
+    for (int side = 0; side < 4; ++side) {
+        const int next = (side + 1) % 4;
+        const Vec2 corners[4] = {outside[side], outside[next], inside[next], inside[side]};
+        quad(corners, slope, out);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorDefaults.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorRSI.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "engine/renderer/Renderer.h"
 
 using namespace engine;
 
@@ -64,6 +65,36 @@ TEST_F(IndicatorDrawingTest, TheGridFollowsTheKLineView)
     // colours.
     EXPECT_FALSE(near(pixelAt(pixelX(100), pixelY(299)), topBefore, 10));
     EXPECT_FALSE(near(pixelAt(pixelX(x), pixelY(100)), besideBefore, 10));
+}
+
+// The grid, the line and the cursor lines are one draw call; the line still
+// covers the grid where they cross.
+TEST_F(IndicatorDrawingTest, TheGridAndTheLinesAreOneCallTheLinesOverTheGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(show(20));
+    IndicatorLineSetting green(3, 1);
+    green.lineWidth = 3;
+    ValuesIndicator* pane = paneWithMiddleLine(green);
+    ASSERT_NE(pane, nullptr);
+    KLineDecorations& grid = view->getDecorations();
+    grid.setGridShown(true);
+    grid.setCrosshairEnabled(true);
+    float x = -1;
+    for (const KLineDecorations::GridLineRecord& line : grid.getVerticalLines())
+        if (line.position > 20 && line.position < 380)
+            x = line.position;
+    ASSERT_GT(x, 0) << "a line of the view's time axis over the pane";
+    drawFrame();
+    Renderer* renderer = director->getRendererForView(mainView);
+    ASSERT_NE(renderer, nullptr);
+    renderer->clearDrawStats();
+    pane->onDraw(pane->getNodeToWorldTransform(), 0);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+
+    drawFrame();
+    const float middle = pane->getBottomMargin() + pane->getDrawHeight() / 2;
+    EXPECT_TRUE(near(pixelAt(pixelX(x), pixelY(middle)), bytesOf(indicatorPaletteColor(3)), 24));
+    EXPECT_FALSE(near(pixelAt(pixelX(x), pixelY(100)), bytesOf(indicatorPaletteColor(3)), 24));
 }
 
 TEST_F(IndicatorDrawingTest, AnRSIPaneDrawsItsLinesBetweenItsTranslucentLevelLines)

@@ -7,7 +7,12 @@
 #include "ShapeToolsFixture.h"
 #include "ToolCanvas.h"
 
+#include "Classes/DataBase/StockData.h"
+#include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/DrawingTools/DrawingLineTools.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/Renderer.h"
@@ -150,7 +155,59 @@ protected:
     PassCanvas* pass = nullptr;
 };
 
+// A pane's own view with the real drawing tools over a gold chart.
+class PaneShapesTest : public DrawingToolsTest {
+protected:
+    void SetUp() override
+    {
+        DrawingToolsTest::SetUp();
+        DrawingLineTools::install();
+        DrawingShapeTools::install();
+        ChartNeighbours::drawingTools = [](DrawingKLine& view, ChartWindow& pane) -> KLineDrawingTools* {
+            return DrawingToolManager::create(&view, &pane);
+        };
+        pane = newPane();
+        pane->setInUse(true);
+        pane->layoutChildren(800, 500);
+        pane->setStock(StockData::getInstance()->getStockInfo("XAUUSD.GOODS"), false);
+        ChartTest::fill(pane, 30);
+        scheduler()->update(0);
+    }
+
+    void TearDown() override
+    {
+        pane->removeFromParent();
+        ChartNeighbours::drawingTools = nullptr;
+        removeShapeTools();
+        DrawingToolsTest::TearDown();
+    }
+
+    ChartWindow* pane = nullptr;
+};
+
 }  // namespace
+
+// The grid, the candles, drawings piled on each other and the price lines
+// of a view are one draw call.
+TEST_F(PaneShapesTest, AViewsGridCandlesAndDrawingsAreOneCall)
+{
+    DrawingKLine* view = pane->getKLineView();
+    auto* paneTools = dynamic_cast<DrawingToolManager*>(view->getToolManager());
+    ASSERT_NE(paneTools, nullptr);
+    ASSERT_FALSE(view->getVisibleNodes().empty());
+    view->getDecorations().setGridShown(true);
+    const Vec2 a = view->pointOfBar(5, 2305);
+    const Vec2 b = view->pointOfBar(20, 2320);
+    for (int type : {DRAW_RECT, DRAW_ARROW, DRAW_CIRCLE, DRAW_FIB_RETRACEMENT})
+        ASSERT_NE(placeTool(*paneTools, type, {a, b, (a + b) / 2}), nullptr) << type;
+    paneTools->selectTool(nullptr, false);
+    Renderer* renderer = director->getRendererForView(mainView);
+    ASSERT_NE(renderer, nullptr);
+    director->drawScene();
+    renderer->clearDrawStats();
+    view->onDraw(view->getNodeToWorldTransform(), 0);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+}
 
 TEST_F(GatheredDrawingTest, OverlappingDrawingsShowTheSameGatheredAsEachShapeAtOnce)
 {

@@ -594,11 +594,10 @@ bool Renderer::fillVertexSlots()
             continue;
         any = true;
         for (size_t index : runs[run]) {
-            const TrianglesCommand* command = m_queuedTriangleCommands[index];
             TextureSlots::VertexSlot slot = m_commandSlots[index];
-            slot.unit = static_cast<uint8_t>(m_batchOrder.unitOf(run, command->getTextureID()));
+            slot.unit = static_cast<uint8_t>(m_batchOrder.unitOf(run, m_commandTextures[index]));
             const auto first = m_vertexSlots.begin() + m_vertexBases[index];
-            std::fill(first, first + command->getVertexCount(), slot);
+            std::fill(first, first + m_queuedTriangleCommands[index]->getVertexCount(), slot);
         }
     }
     return any;
@@ -614,15 +613,18 @@ void Renderer::drawBatchedTriangles()
     m_batchOrder.clear();
     m_vertexBases.clear();
     m_commandSlots.clear();
+    m_commandTextures.clear();
     m_textureSlots.begin();
     for (const TrianglesCommand* command : m_queuedTriangleCommands) {
         m_vertexBases.push_back(m_filledVertex);
         TextureSlots::VertexSlot slot;
-        const bool shared = m_textureSlots.takes(*command, &slot);
+        unsigned int texture = 0;
+        const bool shared = m_textureSlots.takes(*command, &slot, &texture);
         m_commandSlots.push_back(slot);
+        m_commandTextures.push_back(texture);
         const BatchOrder::Box box = fillVertices(command);
         if (shared)
-            m_batchOrder.addShared(command->getTextureID(), box);
+            m_batchOrder.addShared(texture, box);
         else
             m_batchOrder.add(command->getMaterialID(), !command->isSkipBatching(), box);
     }

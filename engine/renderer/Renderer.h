@@ -223,9 +223,11 @@ private:
     BatchOrder m_batchOrder;
     std::vector<int> m_vertexBases;
     // The shared textured material: which commands take it, and how each
-    // queued command's vertices sample (unset for the others).
+    // queued command's vertices sample and which texture (unset for the
+    // others).
     TextureSlots m_textureSlots;
     std::vector<TextureSlots::VertexSlot> m_commandSlots;
+    std::vector<unsigned int> m_commandTextures;
     std::vector<TextureSlots::VertexSlot> m_vertexSlots;
     int m_filledVertex = 0;
     int m_filledIndex = 0;

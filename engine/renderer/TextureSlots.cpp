@@ -25,7 +25,7 @@ const struct {
     float neutral;
 } kNeutralEffects[] = {{"u_hue", 0}, {"u_saturation", 1}, {"u_brightness", 1}, {"u_contrast", 0}};
 
-}  // namespace
+} // namespace
 
 void TextureSlots::begin()
 {
@@ -50,7 +50,7 @@ bool TextureSlots::picturesPlain()
     return m_picturesPlain == 1;
 }
 
-bool TextureSlots::takes(const TrianglesCommand& command, VertexSlot* slot)
+bool TextureSlots::takes(const TrianglesCommand& command, VertexSlot* slot, unsigned int* texture)
 {
     GLProgramState* state = command.getGLProgramState();
     if (m_state == nullptr || state == nullptr || command.isSkipBatching() || command.getAlphaTextureID() != 0)
@@ -70,6 +70,7 @@ bool TextureSlots::takes(const TrianglesCommand& command, VertexSlot* slot)
     } else if (program != m_text && program != m_colour) {
         return false;
     }
+    *texture = program == m_colour ? 0 : command.getTextureID();
     slot->unit = 0;
     slot->alphaOnly = program == m_text ? 1 : 0;
     slot->straight = blend.src == GL_SRC_ALPHA ? 1 : 0;
@@ -92,4 +93,4 @@ size_t TextureSlots::unitsOffered()
     return std::min(size_t(std::max(units, 1)), BatchOrder::MAX_TEXTURES);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -39,9 +39,10 @@ public:
     // Looks up the programs whose commands may share the material; once
     // before a batch is sorted.
     void begin();
-    // Whether the command takes the shared material, and how its vertices
-    // sample (the unit is left to the run).
-    bool takes(const TrianglesCommand& command, VertexSlot* slot);
+    // Whether the command takes the shared material, how its vertices
+    // sample (the unit is left to the run) and the texture they sample (0
+    // for plain colour, whatever texture the command names).
+    bool takes(const TrianglesCommand& command, VertexSlot* slot, unsigned int* texture);
     // Binds the run's textures on their units, the blend and the program.
     void use(GLView* view, const BatchOrder& order, size_t run) const;
 
@@ -62,4 +63,4 @@ private:
     int m_picturesPlain = -1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -78,7 +78,7 @@ struct Drawn {
     const char* name;
     const char* program;
     BlendFunc blend;
-    std::vector<unsigned char> texels;  // none: plain colour
+    std::vector<unsigned char> texels; // none: plain colour
     Color4B colour;
     float x, y, width, height;
 };
@@ -91,18 +91,57 @@ TEST_F(TextureSlotsTest, PicturesOfThreeTexturesAndLabelsOfTwoFontsInterleavedDr
     // Odd values and partial alphas, so that a rounding of the blend shows;
     // each quad overlaps the ones before it.
     const std::vector<Drawn> quads = {
-        {"ground", picture, kStraight, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
-         Color4B(90, 140, 200, 255), 0, 0, 64, 64},
-        {"premultiplied picture", picture, kPremultiplied, {100, 60, 20, 180, 0, 0, 0, 0, 200, 200, 200, 255, 30, 90, 10, 120},
-         Color4B(255, 255, 255, 255), 4, 4, 30, 30},
+        {"ground",
+         picture,
+         kStraight,
+         {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
+         Color4B(90, 140, 200, 255),
+         0,
+         0,
+         64,
+         64},
+        {"premultiplied picture",
+         picture,
+         kPremultiplied,
+         {100, 60, 20, 180, 0, 0, 0, 0, 200, 200, 200, 255, 30, 90, 10, 120},
+         Color4B(255, 255, 255, 255),
+         4,
+         4,
+         30,
+         30},
         {"first font", text, kStraight, {0, 77, 200, 255}, Color4B(250, 30, 70, 255), 10, 10, 30, 20},
-        {"straight picture", picture, kStraight, {200, 100, 50, 128, 13, 250, 77, 255, 255, 255, 255, 3, 90, 90, 90, 201},
-         Color4B(255, 200, 150, 230), 20, 6, 30, 30},
+        {"straight picture",
+         picture,
+         kStraight,
+         {200, 100, 50, 128, 13, 250, 77, 255, 255, 255, 255, 3, 90, 90, 90, 201},
+         Color4B(255, 200, 150, 230),
+         20,
+         6,
+         30,
+         30},
         {"second font, faded", text, kStraight, {255, 129, 31, 0}, Color4B(20, 220, 120, 181), 2, 30, 40, 20},
-        {"faded premultiplied picture", picture, kPremultiplied, {100, 60, 20, 180, 7, 3, 1, 9, 200, 200, 200, 255, 30, 90, 10, 120},
-         Color4B(200, 200, 200, 200), 30, 30, 30, 30},
-        {"first font, premultiplied blend", text, kPremultiplied, {0, 77, 200, 255}, Color4B(77, 11, 50, 201), 5, 40, 50, 16},
-        {"plain colour", colour, kStraight, {}, Color4B(10, 200, 90, 151), 35, 5, 20, 40},
+        {"faded premultiplied picture",
+         picture,
+         kPremultiplied,
+         {100, 60, 20, 180, 7, 3, 1, 9, 200, 200, 200, 255, 30, 90, 10, 120},
+         Color4B(200, 200, 200, 200),
+         30,
+         30,
+         30,
+         30},
+        {"first font, premultiplied blend",
+         text,
+         kPremultiplied,
+         {0, 77, 200, 255},
+         Color4B(77, 11, 50, 201),
+         5,
+         40,
+         50,
+         16},
+        // Names a clear texture, which plain colour never samples.
+        {"plain colour", colour, kStraight, std::vector<unsigned char>(16, 0), Color4B(10, 200, 90, 151), 35, 5, 20,
+         40},
+        {"plain colour without a texture", colour, kPremultiplied, {}, Color4B(10, 20, 90, 151), 50, 40, 14, 20},
     };
     std::vector<Quad> vertices;
     std::vector<QuadCommand> commands(quads.size());
@@ -110,8 +149,7 @@ TEST_F(TextureSlotsTest, PicturesOfThreeTexturesAndLabelsOfTwoFontsInterleavedDr
         vertices.push_back(makeQuad(drawn.x, drawn.y, drawn.width, drawn.height, drawn.colour));
     for (size_t i = 0; i < quads.size(); ++i) {
         const GLuint name = quads[i].texels.empty() ? 0 : texture(quads[i].texels);
-        commands[i].init(0, name, stateOf(quads[i].program), quads[i].blend, &vertices[i], 1, Mat4::IDENTITY, 0,
-                         view);
+        commands[i].init(0, name, stateOf(quads[i].program), quads[i].blend, &vertices[i], 1, Mat4::IDENTITY, 0, view);
     }
 
     EXPECT_EQ(renderAll(commands), 1u);
@@ -179,8 +217,8 @@ TEST_F(TextureSlotsTest, ACallTakesTexturesUpToTheUnitsOfferedAndTheNextStartsAn
             quads.push_back(makeQuad(float(i % 8 * 8), float(i / 8 * 8), 6, 6));
         std::vector<QuadCommand> commands(quads.size());
         for (size_t i = 0; i < commands.size(); ++i)
-            commands[i].init(0, palette[c.textures[i]], spriteState(), kPremultiplied, &quads[i], 1,
-                             Mat4::IDENTITY, 0, view);
+            commands[i].init(0, palette[c.textures[i]], spriteState(), kPremultiplied, &quads[i], 1, Mat4::IDENTITY, 0,
+                             view);
         EXPECT_EQ(renderAll(commands), c.drawCalls);
         for (size_t i = 0; i < c.textures.size(); ++i)
             EXPECT_EQ(pixelAt(int(i % 8 * 8 + 3), int(i / 8 * 8 + 3)), colours[c.textures[i]]) << i;
@@ -298,4 +336,4 @@ TEST_F(TextureSlotsTest, ATextureFreedOrReplacedBetweenFramesIsNotSampledStale)
     EXPECT_EQ(pixelAt(48, 32), (Pixel{{255, 255, 0, 255}}));
 }
 
-}  // namespace
+} // namespace

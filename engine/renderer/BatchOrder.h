@@ -39,6 +39,7 @@ public:
     // The textures one run of the shared material may hold, 1 to
     // MAX_TEXTURES; kept over clear().
     void setTextureLimit(size_t limit);
+    size_t textureLimit() const { return m_textureLimit; }
     // The runs, one draw call each, with the indices of their commands in the
     // order they were added.
     const std::vector<std::vector<size_t>>& runs() const { return m_runs; }

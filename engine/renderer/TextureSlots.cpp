@@ -79,9 +79,12 @@ bool TextureSlots::takes(const TrianglesCommand& command, VertexSlot* slot, unsi
 
 void TextureSlots::use(GLView* view, const BatchOrder& order, size_t run) const
 {
+    // Units the run leaves free hold no texture: a software driver builds a
+    // variant of the program for each set of texture kinds it finds on the
+    // units, and what an earlier call left there would only add to them.
     // Unit 0 last, so that it stays the active one, as elsewhere.
-    for (size_t unit = order.textureCount(run); unit-- > 0;)
-        GL::bindTexture2DN(unsigned(unit), order.texture(run, unit));
+    for (size_t unit = order.textureLimit(); unit-- > 0;)
+        GL::bindTexture2DN(unsigned(unit), unit < order.textureCount(run) ? order.texture(run, unit) : 0);
     GL::blendFunc(view, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_state->apply(view, Mat4::IDENTITY);
 }

@@ -15,15 +15,17 @@ constexpr size_t kLookBack = 32;
 // never lets two commands reach the same pixel unnoticed.
 constexpr float kMargin = 1;
 
-} // namespace
+}  // namespace
 
-const BatchOrder::Box BatchOrder::kEverywhere = {
-    -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-    std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+const BatchOrder::Box BatchOrder::kEverywhere = {-std::numeric_limits<float>::infinity(),
+                                                 -std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity()};
 
 bool BatchOrder::Box::meets(const Box& other) const
 {
-    return x0 - kMargin <= other.x1 && other.x0 <= x1 + kMargin && y0 - kMargin <= other.y1 && other.y0 <= y1 + kMargin;
+    return x0 - kMargin <= other.x1 && other.x0 <= x1 + kMargin && y0 - kMargin <= other.y1 &&
+           other.y0 <= y1 + kMargin;
 }
 
 bool BatchOrder::clearOf(size_t run, const Box& box) const
@@ -105,4 +107,4 @@ void BatchOrder::clear()
     m_runs.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -73,4 +73,4 @@ private:
     size_t m_textureLimit = MAX_TEXTURES;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -25,7 +25,7 @@ const struct {
     float neutral;
 } kNeutralEffects[] = {{"u_hue", 0}, {"u_saturation", 1}, {"u_brightness", 1}, {"u_contrast", 0}};
 
-} // namespace
+}  // namespace
 
 void TextureSlots::begin()
 {
@@ -96,4 +96,4 @@ size_t TextureSlots::unitsOffered()
     return std::min(size_t(std::max(units, 1)), BatchOrder::MAX_TEXTURES);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -63,4 +63,4 @@ private:
     int m_picturesPlain = -1;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,75 +81,50 @@ struct Drawn {
     BlendFunc blend;
     std::vector<unsigned char> texels; // none: plain colour
     Color4B colour;
-    float x, y, width, height;
+    Rect area;
 };
 
-TEST_F(TextureSlotsTest, PicturesOfThreeTexturesAndLabelsOfTwoFontsInterleavedDrawInOneCallWithTheirOwnPixels)
+TEST_F(TextureSlotsTest, PicturesOfFourTexturesLabelsOfTwoFontsAndPlainColourInterleavedDrawInOneCallAsEachAlone)
 {
     const char* picture = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
     const char* text = GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP;
     const char* colour = GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP;
     // Odd values and partial alphas, so that a rounding of the blend shows;
     // each quad overlaps the ones before it.
+    const std::vector<unsigned char> white(16, 255);
+    const std::vector<unsigned char> premultiplied = {100, 60,  20,  180, 0,  0,  0,  0,
+                                                      200, 200, 200, 255, 30, 90, 10, 120};
+    const std::vector<unsigned char> straight = {200, 100, 50,  128, 13, 250, 77, 255,
+                                                 255, 255, 255, 3,   90, 90,  90, 201};
+    const std::vector<unsigned char> faint = {100, 60, 20, 180, 7, 3, 1, 9, 200, 200, 200, 255, 30, 90, 10, 120};
+    const std::vector<unsigned char> firstFont = {0, 77, 200, 255};
+    const std::vector<unsigned char> secondFont = {255, 129, 31, 0};
+    // Plain colour never samples the texture it names.
+    const std::vector<unsigned char> clear(16, 0);
     const std::vector<Drawn> quads = {
-        {"ground",
-         picture,
-         kStraight,
-         {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
-         Color4B(90, 140, 200, 255),
-         0,
-         0,
-         64,
-         64},
-        {"premultiplied picture",
-         picture,
-         kPremultiplied,
-         {100, 60, 20, 180, 0, 0, 0, 0, 200, 200, 200, 255, 30, 90, 10, 120},
-         Color4B(255, 255, 255, 255),
-         4,
-         4,
-         30,
-         30},
-        {"first font", text, kStraight, {0, 77, 200, 255}, Color4B(250, 30, 70, 255), 10, 10, 30, 20},
-        {"straight picture",
-         picture,
-         kStraight,
-         {200, 100, 50, 128, 13, 250, 77, 255, 255, 255, 255, 3, 90, 90, 90, 201},
-         Color4B(255, 200, 150, 230),
-         20,
-         6,
-         30,
-         30},
-        {"second font, faded", text, kStraight, {255, 129, 31, 0}, Color4B(20, 220, 120, 181), 2, 30, 40, 20},
-        {"faded premultiplied picture",
-         picture,
-         kPremultiplied,
-         {100, 60, 20, 180, 7, 3, 1, 9, 200, 200, 200, 255, 30, 90, 10, 120},
-         Color4B(200, 200, 200, 200),
-         30,
-         30,
-         30,
-         30},
-        {"first font, premultiplied blend",
-         text,
-         kPremultiplied,
-         {0, 77, 200, 255},
-         Color4B(77, 11, 50, 201),
-         5,
-         40,
-         50,
-         16},
-        // Names a clear texture, which plain colour never samples.
-        {"plain colour", colour, kStraight, std::vector<unsigned char>(16, 0), Color4B(10, 200, 90, 151), 35, 5, 20,
-         40},
-        {"plain colour without a texture", colour, kPremultiplied, {}, Color4B(10, 20, 90, 151), 50, 40, 14, 20},
+        {"ground", picture, kStraight, white, Color4B(90, 140, 200, 255), Rect(0, 0, 64, 64)},
+        {"premultiplied picture", picture, kPremultiplied, premultiplied, Color4B(255, 255, 255, 255),
+         Rect(4, 4, 30, 30)},
+        {"first font", text, kStraight, firstFont, Color4B(250, 30, 70, 255), Rect(10, 10, 30, 20)},
+        {"straight picture", picture, kStraight, straight, Color4B(255, 200, 150, 230), Rect(20, 6, 30, 30)},
+        {"second font, faded", text, kStraight, secondFont, Color4B(20, 220, 120, 181), Rect(2, 30, 40, 20)},
+        {"faded premultiplied", picture, kPremultiplied, faint, Color4B(200, 200, 200, 200), Rect(30, 30, 30, 30)},
+        {"first font, premultiplied", text, kPremultiplied, firstFont, Color4B(77, 11, 50, 201), Rect(5, 40, 50, 16)},
+        {"plain colour", colour, kStraight, clear, Color4B(10, 200, 90, 151), Rect(35, 5, 20, 40)},
+        {"plain colour, no texture", colour, kPremultiplied, {}, Color4B(10, 20, 90, 151), Rect(50, 40, 14, 20)},
     };
     std::vector<Quad> vertices;
     std::vector<QuadCommand> commands(quads.size());
     for (const Drawn& drawn : quads)
-        vertices.push_back(makeQuad(drawn.x, drawn.y, drawn.width, drawn.height, drawn.colour));
+        vertices.push_back(makeQuad(drawn.area.origin.x, drawn.area.origin.y, drawn.area.size.width,
+                                    drawn.area.size.height, drawn.colour));
+    // Quads of the same texels share their texture.
+    std::map<std::vector<unsigned char>, GLuint> names;
     for (size_t i = 0; i < quads.size(); ++i) {
-        const GLuint name = quads[i].texels.empty() ? 0 : texture(quads[i].texels);
+        const std::vector<unsigned char>& texels = quads[i].texels;
+        if (!texels.empty() && names.count(texels) == 0)
+            names[texels] = texture(texels);
+        const GLuint name = texels.empty() ? 0 : names[texels];
         commands[i].init(0, name, stateOf(quads[i].program), quads[i].blend, &vertices[i], 1, Mat4::IDENTITY, 0, view);
     }
 
@@ -336,4 +312,4 @@ TEST_F(TextureSlotsTest, ATextureFreedOrReplacedBetweenFramesIsNotSampledStale)
     EXPECT_EQ(pixelAt(48, 32), (Pixel{{255, 255, 0, 255}}));
 }
 
-} // namespace
+}  // namespace

@@ -29,9 +29,10 @@ struct Vertex;
 // queue commands; render then sorts them by global z order and draws them.
 // Triangle and quad commands that follow each other share one draw call per
 // material where nothing of another material drawn between them meets them
-// (BatchOrder), from one vertex and index store, which is drawn and emptied whenever
-// the next command would not fit, whenever another kind of command comes
-// and at the end of every list. One renderer per window, bound to that
+// (BatchOrder; plain pictures, text and colour of up to eight textures are
+// one material, TextureSlots), from one vertex and index store, which is
+// drawn and emptied whenever the next command would not fit, whenever
+// another kind of command comes and at the end of every list. One renderer per window, bound to that
 // window's view; it draws only while that view's context is current.
 //
 // A window's frame runs from beginFrame to endFrame. Meanwhile nothing goes

@@ -100,6 +100,25 @@ void main()
 }
 )";
 
+// World-space vertices that also say which bound texture they sample and
+// how (a_textureSlot: unit, alpha-only texture, straight colour).
+const char* const textureSlotsVert = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+attribute vec4 a_textureSlot;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+varying vec3 v_slot;
+void main()
+{
+    gl_Position = ENG_PMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+    v_slot = a_textureSlot.xyz;
+}
+)";
+
 const char* const textureColorFrag = R"(
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
@@ -220,6 +239,52 @@ varying vec2 v_texCoord;
 void main()
 {
     gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(ENG_Texture0, v_texCoord).a);
+}
+)";
+
+// One call for pictures, text and plain colour over up to eight textures:
+// each vertex names its unit (8: no texture), whether only the texture's
+// alpha counts (font pages) and whether its colour is straight, not
+// premultiplied. Straight colours are rounded to bytes, as an 8-bit target
+// would take them, and then premultiplied, so that the single blend
+// (ONE, ONE_MINUS_SRC_ALPHA) gives what (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
+// gave them. Samplers are picked by constant names: every language level
+// takes that.
+const char* const textureSlotsFrag = R"(
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+varying vec3 v_slot;
+vec4 slotTexel(float slot)
+{
+    if (slot < 0.5)
+        return texture2D(ENG_Texture0, v_texCoord);
+    else if (slot < 1.5)
+        return texture2D(ENG_Texture1, v_texCoord);
+    else if (slot < 2.5)
+        return texture2D(ENG_Texture2, v_texCoord);
+    else if (slot < 3.5)
+        return texture2D(ENG_Texture3, v_texCoord);
+    else if (slot < 4.5)
+        return texture2D(ENG_Texture4, v_texCoord);
+    else if (slot < 5.5)
+        return texture2D(ENG_Texture5, v_texCoord);
+    else if (slot < 6.5)
+        return texture2D(ENG_Texture6, v_texCoord);
+    else if (slot < 7.5)
+        return texture2D(ENG_Texture7, v_texCoord);
+    return vec4(1.0);
+}
+void main()
+{
+    vec4 texel = slotTexel(v_slot.x);
+    if (v_slot.y > 0.5)
+        texel = vec4(1.0, 1.0, 1.0, texel.a);
+    vec4 color = v_fragmentColor * texel;
+    if (v_slot.z > 0.5) {
+        color = floor(color * 255.0 + 0.5) / 255.0;
+        color.rgb *= color.a;
+    }
+    gl_FragColor = color;
 }
 )";
 

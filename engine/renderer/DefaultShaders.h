@@ -16,6 +16,7 @@ extern const char* const positionTextureVert;
 extern const char* const positionUColorVert;
 extern const char* const positionLengthTextureColorVert;
 extern const char* const cameraClearVert;
+extern const char* const textureSlotsVert;
 
 // Two-dimensional fragment sources.
 extern const char* const textureColorFrag;
@@ -25,6 +26,7 @@ extern const char* const colorFrag;
 extern const char* const textureFrag;
 extern const char* const textureUColorFrag;
 extern const char* const a8Frag;
+extern const char* const textureSlotsFrag;
 extern const char* const lengthFrag;
 extern const char* const labelDistanceFieldNormalFrag;
 extern const char* const labelDistanceFieldGlowFrag;

@@ -20,10 +20,12 @@ const char* const GLProgram::UNIFORM_NAMES[UNIFORM_MAX] = {
     "ENG_AmbientColor", "ENG_PMatrix", "ENG_MultiViewPMatrix", "ENG_MVMatrix", "ENG_MVPMatrix",
     "ENG_MultiViewMVPMatrix", "ENG_NormalMatrix", "ENG_Time", "ENG_SinTime", "ENG_CosTime",
     "ENG_Random01", "ENG_Texture0", "ENG_Texture1", "ENG_Texture2", "ENG_Texture3",
+    "ENG_Texture4", "ENG_Texture5", "ENG_Texture6", "ENG_Texture7",
 };
 
 const char* const GLProgram::ATTRIBUTE_NAMES[VERTEX_ATTRIB_MAX] = {
-    "a_position", "a_color", "a_texCoord", "a_texCoord1", "a_texCoord2", "a_texCoord3", "a_normal",
+    "a_position", "a_color",  "a_texCoord",    "a_texCoord1",
+    "a_texCoord2", "a_texCoord3", "a_normal", "a_textureSlot",
 };
 
 const char* const GLProgram::BUILTIN_UNIFORM_PREFIX = "ENG_";
@@ -43,6 +45,10 @@ const char* const GLProgram::UNIFORM_HEADER =
     "uniform sampler2D ENG_Texture1;\n"
     "uniform sampler2D ENG_Texture2;\n"
     "uniform sampler2D ENG_Texture3;\n"
+    "uniform sampler2D ENG_Texture4;\n"
+    "uniform sampler2D ENG_Texture5;\n"
+    "uniform sampler2D ENG_Texture6;\n"
+    "uniform sampler2D ENG_Texture7;\n"
     "//CC INCLUDES END\n"
     "\n";
 
@@ -58,6 +64,7 @@ const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE = "ShaderPositionTextu
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR = "ShaderPositionTextureA8Color";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP = "ShaderPositionTextureA8Color_noMVP";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_SLOTS_NO_MVP = "ShaderPositionTextureSlots_noMVP";
 const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
 const char* const GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR = "ShaderPositionLengthTextureColor";
 const char* const GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL = "ShaderLabelDFNormal";
@@ -255,7 +262,7 @@ void GLProgram::updateUniforms()
     m_flags.usesRandom = m_builtInUniforms[UNIFORM_RANDOM01] != -1;
 
     use();
-    for (int unit = 0; unit < 4; ++unit)
+    for (int unit = 0; unit < BUILTIN_SAMPLERS; ++unit)
         setUniformLocationWith1i(m_builtInUniforms[UNIFORM_SAMPLER0 + unit], unit);
 }
 

@@ -54,6 +54,10 @@ public:
         UNIFORM_SAMPLER1,
         UNIFORM_SAMPLER2,
         UNIFORM_SAMPLER3,
+        UNIFORM_SAMPLER4,
+        UNIFORM_SAMPLER5,
+        UNIFORM_SAMPLER6,
+        UNIFORM_SAMPLER7,
         UNIFORM_MAX,
     };
 
@@ -66,8 +70,13 @@ public:
         VERTEX_ATTRIB_TEX_COORD2,
         VERTEX_ATTRIB_TEX_COORD3,
         VERTEX_ATTRIB_NORMAL,
+        // Which bound texture a vertex samples and how (TextureSlots).
+        VERTEX_ATTRIB_TEXTURE_SLOT,
         VERTEX_ATTRIB_MAX,
     };
+
+    // Samplers ENG_Texture0 to ENG_Texture7 read texture units 0 to 7.
+    static constexpr int BUILTIN_SAMPLERS = UNIFORM_MAX - UNIFORM_SAMPLER0;
 
     // Projection matrices a view has for its eyes, as the multi-view
     // uniforms read them.
@@ -93,6 +102,9 @@ public:
     static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR;
     // The same taking positions in world space, for the renderer's batches.
     static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP;
+    // Pictures, text and plain colour of up to eight textures in one draw
+    // call, positions in world space (TextureSlots).
+    static const char* const SHADER_NAME_POSITION_TEXTURE_SLOTS_NO_MVP;
     static const char* const SHADER_NAME_POSITION_U_COLOR;
     static const char* const SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR;
     static const char* const SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL;

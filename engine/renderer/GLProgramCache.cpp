@@ -71,6 +71,7 @@ const DefaultProgram kDefaultPrograms[] = {
     {GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_GRAY, positionTextureColorVert, etc1GrayFrag, PLAIN},
     {GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_GRAY_NO_MVP, positionTextureColorNoMVPVert, etc1GrayFrag, PLAIN},
     {GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP, positionTextureColorNoMVPVert, a8Frag, PLAIN},
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_SLOTS_NO_MVP, textureSlotsVert, textureSlotsFrag, PLAIN},
 };
 
 constexpr int kDefaultProgramCount = int(std::size(kDefaultPrograms));

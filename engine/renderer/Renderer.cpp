@@ -39,6 +39,7 @@ Renderer::Renderer()
     : m_verts(VBO_SIZE),
       m_indices(INDEX_VBO_SIZE),
       m_batches(kBatchesReserved),
+      m_vertexSlots(VBO_SIZE),
       m_groupCommandManager(new GroupCommandManager(this))
 {
     m_commandGroupStack.push_back(0);
@@ -56,14 +57,15 @@ Renderer::~Renderer()
     if (m_glView)
         experimental::FrameBuffer::setWindowSurface(m_glView, 0);
     if (m_buffersVBO[0])
-        glDeleteBuffers(2, m_buffersVBO);
+        glDeleteBuffers(3, m_buffersVBO);
 }
 
 void Renderer::initGLView(GLView* view)
 {
     m_glView = view;
     if (!m_buffersVBO[0])
-        glGenBuffers(2, m_buffersVBO);
+        glGenBuffers(3, m_buffersVBO);
+    m_batchOrder.setTextureLimit(TextureSlots::unitsOffered());
     m_glViewAssigned = true;
 }
 
@@ -583,6 +585,24 @@ void Renderer::fillIndices(const TrianglesCommand* command, int vertexBase)
     m_filledIndex += indexCount;
 }
 
+bool Renderer::fillVertexSlots()
+{
+    const std::vector<std::vector<size_t>>& runs = m_batchOrder.runs();
+    bool any = false;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        if (!m_batchOrder.isShared(run))
+            continue;
+        any = true;
+        for (size_t index : runs[run]) {
+            TextureSlots::VertexSlot slot = m_commandSlots[index];
+            slot.unit = static_cast<uint8_t>(m_batchOrder.unitOf(run, m_commandTextures[index]));
+            const auto first = m_vertexSlots.begin() + m_vertexBases[index];
+            std::fill(first, first + m_queuedTriangleCommands[index]->getVertexCount(), slot);
+        }
+    }
+    return any;
+}
+
 void Renderer::drawBatchedTriangles()
 {
     if (m_queuedTriangleCommands.empty())
@@ -592,9 +612,21 @@ void Renderer::drawBatchedTriangles()
     m_filledIndex = 0;
     m_batchOrder.clear();
     m_vertexBases.clear();
+    m_commandSlots.clear();
+    m_commandTextures.clear();
+    m_textureSlots.begin();
     for (const TrianglesCommand* command : m_queuedTriangleCommands) {
         m_vertexBases.push_back(m_filledVertex);
-        m_batchOrder.add(command->getMaterialID(), !command->isSkipBatching(), fillVertices(command));
+        TextureSlots::VertexSlot slot;
+        unsigned int texture = 0;
+        const bool shared = m_textureSlots.takes(*command, &slot, &texture);
+        m_commandSlots.push_back(slot);
+        m_commandTextures.push_back(texture);
+        const BatchOrder::Box box = fillVertices(command);
+        if (shared)
+            m_batchOrder.addShared(texture, box);
+        else
+            m_batchOrder.add(command->getMaterialID(), !command->isSkipBatching(), box);
     }
     const std::vector<std::vector<size_t>>& runs = m_batchOrder.runs();
     if (m_batches.size() < runs.size())
@@ -611,10 +643,21 @@ void Renderer::drawBatchedTriangles()
         }
     }
 
+    const bool slotted = fillVertexSlots();
+    if (slotted) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[2]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(TextureSlots::VertexSlot) * size_t(m_filledVertex)),
+                     m_vertexSlots.data(), GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEXTURE_SLOT, 4, GL_UNSIGNED_BYTE, GL_FALSE,
+                              sizeof(TextureSlots::VertexSlot), nullptr);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex) * size_t(m_filledVertex)), m_verts.data(),
                  GL_DYNAMIC_DRAW);
-    GL::enableVertexAttribs(m_glView, GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    // The slots' array stays on for the whole batch (it covers every
+    // vertex); programs that do not read it ignore it.
+    const unsigned int slotFlag = slotted ? 1u << GLProgram::VERTEX_ATTRIB_TEXTURE_SLOT : 0u;
+    GL::enableVertexAttribs(m_glView, GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX | slotFlag);
     pointAttribsAtVertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(unsigned short) * size_t(m_filledIndex)),
@@ -622,13 +665,19 @@ void Renderer::drawBatchedTriangles()
 
     for (size_t i = 0; i < runs.size(); ++i) {
         const Batch& entry = m_batches[i];
-        entry.command->useMaterial();
+        if (m_batchOrder.isShared(i))
+            m_textureSlots.use(entry.command->getTargetView(), m_batchOrder, i);
+        else
+            entry.command->useMaterial();
         glDrawElements(GL_TRIANGLES, entry.indicesToDraw, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(sizeof(unsigned short) * size_t(entry.offset)));
         ++m_drawnBatches;
         m_drawnVertices += size_t(entry.indicesToDraw);
     }
 
+    // Drawing outside the batch does not read the slots' array.
+    if (slotted)
+        GL::enableVertexAttribs(m_glView, GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     m_queuedTriangleCommands.clear();

@@ -8,6 +8,7 @@
 #include "engine/renderer/KeptFrame.h"
 #include "engine/renderer/PixelBox.h"
 #include "engine/renderer/RenderQueue.h"
+#include "engine/renderer/TextureSlots.h"
 
 #include <array>
 #include <cstddef>
@@ -28,9 +29,10 @@ struct Vertex;
 // queue commands; render then sorts them by global z order and draws them.
 // Triangle and quad commands that follow each other share one draw call per
 // material where nothing of another material drawn between them meets them
-// (BatchOrder), from one vertex and index store, which is drawn and emptied whenever
-// the next command would not fit, whenever another kind of command comes
-// and at the end of every list. One renderer per window, bound to that
+// (BatchOrder; plain pictures, text and colour of up to eight textures are
+// one material, TextureSlots), from one vertex and index store, which is
+// drawn and emptied whenever the next command would not fit, whenever
+// another kind of command comes and at the end of every list. One renderer per window, bound to that
 // window's view; it draws only while that view's context is current.
 //
 // A window's frame runs from beginFrame to endFrame. Meanwhile nothing goes
@@ -199,6 +201,9 @@ private:
     BatchOrder::Box fillVertices(const TrianglesCommand* command);
     // The command's indices into the store, for its vertices from the base.
     void fillIndices(const TrianglesCommand* command, int vertexBase);
+    // Every vertex of the shared material's runs gets its unit; false when
+    // no run is of that material.
+    bool fillVertexSlots();
     // The queue the id names, made when the id is new to this renderer.
     RenderQueue& queueFor(int renderQueueID);
 
@@ -211,12 +216,20 @@ private:
     std::vector<TrianglesCommand*> m_queuedTriangleCommands;
     std::vector<Vertex> m_verts;
     std::vector<unsigned short> m_indices;
-    unsigned int m_buffersVBO[2] = {0, 0};
+    // Vertices, indices and the vertices' texture slots.
+    unsigned int m_buffersVBO[3] = {0, 0, 0};
     std::vector<Batch> m_batches;
     // Which queued commands share a call, and where each one's vertices
     // start in the store.
     BatchOrder m_batchOrder;
     std::vector<int> m_vertexBases;
+    // The shared textured material: which commands take it, and how each
+    // queued command's vertices sample and which texture (unset for the
+    // others).
+    TextureSlots m_textureSlots;
+    std::vector<TextureSlots::VertexSlot> m_commandSlots;
+    std::vector<unsigned int> m_commandTextures;
+    std::vector<TextureSlots::VertexSlot> m_vertexSlots;
     int m_filledVertex = 0;
     int m_filledIndex = 0;
     bool m_glViewAssigned = false;

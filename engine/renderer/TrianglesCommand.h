@@ -12,7 +12,8 @@ struct Vertex;
 
 // Triangles in the shared vertex format, drawn through the renderer's batch.
 // Consecutive commands of one material (texture, blend function and program
-// state) become one draw call; their vertices are moved into world space by
+// state; plain pictures, text and colour of any texture share one, see
+// TextureSlots) become one draw call; their vertices are moved into world space by
 // the renderer, so their programs take the projection only.
 class TrianglesCommand : public RenderCommand {
 public:

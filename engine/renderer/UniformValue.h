@@ -41,6 +41,9 @@ public:
     // whose effect cannot be written down.
     bool describe(FrameRecord& record) const;
 
+    // Whether it is the plain float value.
+    bool holdsFloat(float value) const { return m_kind == Kind::VALUE && m_value.floatValue == value; }
+
     const Uniform* getUniform() const { return m_uniform; }
     void setUniform(Uniform* uniform) { m_uniform = uniform; }
 

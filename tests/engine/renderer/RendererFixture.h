@@ -124,8 +124,10 @@ protected:
         renderer->initGLView(view);
 
         // The application starts the sprite program with unchanged colours.
+        spriteState()->setUniformFloat("u_hue", 0);
         spriteState()->setUniformFloat("u_saturation", 1);
         spriteState()->setUniformFloat("u_brightness", 1);
+        spriteState()->setUniformFloat("u_contrast", 0);
         white = makeTexture(255, 255, 255, 255);
         renderer->setClearColor(engine::Color4F(0, 0, 0, 1));
         renderer->clear();

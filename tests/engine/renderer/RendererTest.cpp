@@ -43,6 +43,13 @@ protected:
         return command;
     }
 
+    // A quad of a material of its own: drawn over what is there, unblended
+    // (pictures and labels of any texture with an alpha blend share one).
+    void initOwnMaterialQuad(QuadCommand& command, Quad& quad, GLuint texture)
+    {
+        command.init(0, texture, spriteState(), BlendFunc{GL_ONE, GL_ZERO}, &quad, 1, Mat4::IDENTITY, 0, view);
+    }
+
     std::vector<std::unique_ptr<CustomCommand>> customs;
     std::vector<std::string> drawn;
 };
@@ -83,7 +90,7 @@ TEST_F(BatchingTest, MaterialsAndSkippedBatchingDecideTheDrawCalls)
 {
     const GLuint red = makeTexture(255, 0, 0, 255);
     struct Entry {
-        bool otherTexture;
+        bool otherMaterial;
         bool skipBatching;
     };
     const struct {
@@ -92,7 +99,7 @@ TEST_F(BatchingTest, MaterialsAndSkippedBatchingDecideTheDrawCalls)
         size_t drawCalls;
     } cases[] = {
         {"one material", {{false, false}, {false, false}, {false, false}}, 1},
-        {"another texture between", {{false, false}, {true, false}, {false, false}}, 3},
+        {"another material between", {{false, false}, {true, false}, {false, false}}, 3},
         {"runs of two materials", {{false, false}, {false, false}, {true, false}, {true, false}}, 2},
         {"skipping in the middle", {{false, false}, {false, true}, {false, false}}, 3},
         {"skipping first", {{false, true}, {false, false}, {false, false}}, 2},
@@ -101,7 +108,10 @@ TEST_F(BatchingTest, MaterialsAndSkippedBatchingDecideTheDrawCalls)
         std::vector<Quad> quads(c.commands.size(), makeQuad(0, 0, 4, 4));
         std::vector<QuadCommand> commands(c.commands.size());
         for (size_t i = 0; i < commands.size(); ++i) {
-            initQuad(commands[i], quads[i], 0, nullptr, c.commands[i].otherTexture ? red : white);
+            if (c.commands[i].otherMaterial)
+                initOwnMaterialQuad(commands[i], quads[i], red);
+            else
+                initQuad(commands[i], quads[i]);
             commands[i].setSkipBatching(c.commands[i].skipBatching);
             renderer->addCommand(&commands[i]);
         }
@@ -113,9 +123,10 @@ TEST_F(BatchingTest, MaterialsAndSkippedBatchingDecideTheDrawCalls)
     glDeleteTextures(1, &red);
 }
 
-// A quad of another material between two of one material lets the later
-// one share the first one's call only where it does not meet it; every
-// pixel shows the quad drawn last there in the queued order.
+// A quad of another material (red and green here) between two of one
+// material lets the later one share the first one's call only where it does
+// not meet it; every pixel shows the quad drawn last there in the queued
+// order.
 TEST_F(BatchingTest, AQuadJoinsAnEarlierCallOfItsMaterialPastWhatItDoesNotMeet)
 {
     const GLuint red = makeTexture(255, 0, 0, 255);
@@ -152,7 +163,10 @@ TEST_F(BatchingTest, AQuadJoinsAnEarlierCallOfItsMaterialPastWhatItDoesNotMeet)
         }
         std::vector<QuadCommand> commands(quads.size());
         for (size_t i = 0; i < commands.size(); ++i) {
-            initQuad(commands[i], quads[i], 0, nullptr, c.quads[i].texture);
+            if (c.quads[i].texture == white)
+                initQuad(commands[i], quads[i]);
+            else
+                initOwnMaterialQuad(commands[i], quads[i], c.quads[i].texture);
             renderer->addCommand(&commands[i]);
         }
         renderer->clearDrawStats();

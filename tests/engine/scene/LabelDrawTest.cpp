@@ -183,7 +183,20 @@ TEST_F(LabelDrawTest, APlainLabelDrawsTheSamePixelsAsThroughTheColourUniform)
             return frame;
         };
         const std::vector<unsigned char> plain = drawn(false);
-        EXPECT_TRUE(plain == drawn(true)) << c.name;
+        const std::vector<unsigned char> sprite = drawn(true);
+        // The colours are the same byte for byte. Batched text blends
+        // premultiplied, so the window's alpha stays opaque under it, where
+        // the letter sprite's straight blend leaves 255 - a + a * a / 255.
+        bool sameColours = plain.size() == sprite.size();
+        bool opaque = true;
+        for (size_t i = 0; sameColours && i < plain.size(); ++i) {
+            if (i % 4 == 3)
+                opaque = opaque && plain[i] == 255;
+            else
+                sameColours = plain[i] == sprite[i];
+        }
+        EXPECT_TRUE(sameColours) << c.name;
+        EXPECT_TRUE(opaque) << c.name;
         EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [](unsigned char b) { return b > 0; })) << c.name;
     }
 }

@@ -169,6 +169,42 @@ TEST_F(SpriteDrawTest, ABatchDrawsAllItsSpritesWithOneCommand)
     EXPECT_TRUE(near(pixelAt(20, 10), rgb(0x000000)));
 }
 
+// Sprites of different textures share one call; a sprite drawn with a
+// program of its own lies over the first and under the last, so neither can
+// pass it and each keeps its call.
+TEST_F(SpriteDrawTest, SpritesOfSeveralTexturesShareACallThatASpriteOfItsOwnProgramSplits)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        size_t drawCalls;
+    } cases[] = {
+        {"the plain picture program", GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP, 1},
+        {"grey", GLProgram::SHADER_NAME_UI_GRAY_SCALE, 3},
+        {"a program of its own", GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        const Rgb colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
+        for (int i = 0; i < 3; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(plainTexture(2, 2, colours[i]));
+            sprite->setAnchorPoint(Vec2::ZERO);
+            sprite->setScale(10);
+            sprite->setPosition(float(12 * i), 5);
+            if (i == 1)
+                sprite->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(c.program));
+            parent->addChild(sprite);
+        }
+        renderer->clear();
+        renderer->clearDrawStats();
+        draw(parent);
+        EXPECT_EQ(renderer->getDrawnBatches(), c.drawCalls);
+        EXPECT_TRUE(near(pixelAt(6, 10), rgb(0xFF0000)));
+        EXPECT_TRUE(near(pixelAt(40, 10), rgb(0x0000FF)));
+    }
+}
+
 TEST_F(SpriteDrawTest, ASpriteInAFurtherWindowIsNeverCulled)
 {
     Sprite* sprite = Sprite::createWithTexture(plainTexture(4, 4));

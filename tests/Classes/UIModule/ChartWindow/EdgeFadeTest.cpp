@@ -39,7 +39,9 @@ protected:
         ChartTest::TearDown();
     }
 
-    // The whole window read back with these nodes over the backdrop.
+    // The colours of the whole window read back with these nodes over the
+    // backdrop (the window's alpha follows the blend of the call that drew
+    // a pixel, not what it shows).
     std::vector<unsigned char> frameWith(const std::vector<Node*>& nodes)
     {
         for (Node* node : nodes)
@@ -51,8 +53,9 @@ protected:
         director->drawScene();
         glFinish();
         calls = renderer->getDrawnBatches();
-        std::vector<unsigned char> pixels(64 * 64 * 4);
-        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<unsigned char> pixels(64 * 64 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         for (Node* node : nodes)
             node->removeFromParent();
         return pixels;

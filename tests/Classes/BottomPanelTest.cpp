@@ -153,6 +153,9 @@ TEST_F(BottomPanelTest, TheClockShowsTheChosenZoneAndANewDayIsAnnouncedOnce)
 TEST_F(BottomPanelTest, TheClockWakesTheLoopOnceASecondWithTheServerClock)
 {
     BottomPanel* bar = makeBar();
+    // The ticker moves on its own (once a symbol list an earlier case left
+    // is there): only the clock is looked at here.
+    bar->unschedule(engine::scheduleSelector(&BottomPanel::stepTicker));
     engine::Scheduler* scheduler = director->getScheduler();
     scheduler->update(0);
     scheduler->update(0);

@@ -1,7 +1,6 @@
 #include "engine/core/Timer.h"
 
 #include "engine/core/ChangeMark.h"
-
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>

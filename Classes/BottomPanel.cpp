@@ -170,8 +170,10 @@ void BottomPanel::initContent()
 
     setTimeZone(SettingData::getInstance()->tZone.get());
     tickClock(0);
-    // Half-second ticks keep the shown second close to the real one; the
-    // label marks a change only when its text changes.
+    // The server clock moves once a second, on the main scene's poll of the
+    // same interval: both fire in one step, so the clock wakes the program
+    // no more than the server clock does. The label marks a change only
+    // when its text changes.
     getScheduler()->schedulePoll(scheduleSelector(&BottomPanel::tickClock), this, kClockSeconds, !isRunning());
     updateSoundIcon();
     listenForSymbols();

@@ -29,7 +29,7 @@ public:
     static constexpr int kTickerCount = 9;
     static constexpr int kTimeZoneCount = 7;
     static constexpr int kPickerZOrder = 8890;
-    static constexpr float kClockSeconds = 0.5f;
+    static constexpr float kClockSeconds = 1;
     static constexpr float kTickerSeconds = 4;
     static constexpr float kTickerMoveSeconds = 0.5f;
     static constexpr float kTipSeconds = 3;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kPoolMax = 200;
 constexpr int kStartTimeoutMs = 3000;
-constexpr int kWriterPauseMs = 50;
+constexpr int kConfigLookMs = 1000;
 constexpr uint64_t kMegabyte = 1048576;
 constexpr size_t kNumberRoom = 64;  // a number is appended only with more room than this
 
@@ -479,7 +479,10 @@ void LogerManager::threadMain()
                 closeLogger(id);
             }
         }
-        m_wakeSignal.wait(kWriterPauseMs);
+        // Without a configuration to read again the writer sleeps until a
+        // logger is switched off, an interval is set or it stops; with one,
+        // it looks once a second whether the configuration is due.
+        m_wakeSignal.wait(m_configCheckInterval.load() > 0 ? kConfigLookMs : 0);
         if (!m_running.load()) {
             std::lock_guard<LockHelper> lock(m_writeLock);
             for (int id = 0; id <= m_lastId.load(); ++id) {
@@ -511,8 +514,13 @@ bool LogerManager::applyLoggerChange(int id, LoggerChange kind, int64_t value, c
     if (!validId(id) || (text != nullptr && std::strlen(text) >= LOG_TEXT_SIZE))
         return false;
     // The texts are read under the write lock.
-    std::lock_guard<LockHelper> lock(m_writeLock);
-    changeLogger(m_loggers[id], kind, value, text);
+    {
+        std::lock_guard<LockHelper> lock(m_writeLock);
+        changeLogger(m_loggers[id], kind, value, text);
+    }
+    // The writer closes the files of a logger switched off.
+    if (kind == LoggerChange::Enabled && value == 0)
+        m_wakeSignal.post();
     return true;
 }
 
@@ -570,6 +578,7 @@ bool LogerManager::changeLoggerReserve(int id, int64_t seconds)
 bool LogerManager::setConfigCheckInterval(int seconds)
 {
     m_configCheckInterval = seconds;
+    m_wakeSignal.post();
     return true;
 }
 

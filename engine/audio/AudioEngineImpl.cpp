@@ -7,7 +7,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include <atomic>
 #include <cstdio>
@@ -84,6 +86,7 @@ bool AudioEngineImpl::init()
     }
     for (unsigned source : m_sources)
         m_sourceInUse[source] = false;
+    setDeviceRunning(false);
 
     printf("I/AudioEngine-Win32 (164): OpenAL was initialized successfully!\n");
     return true;
@@ -106,6 +109,7 @@ int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume
     if (!found)
         return AudioEngine::INVALID_AUDIO_ID;
 
+    setDeviceRunning(true);
     AudioPlayer* player = new AudioPlayer(source, loop, volume);
     AudioCache* cache = preload(filePath, nullptr);
     player->setCache(cache);
@@ -194,8 +198,27 @@ void AudioEngineImpl::update(float)
         }
     }
 
-    if (m_players.empty())
+    if (m_players.empty()) {
         m_scheduler->unscheduleSelector(scheduleSelector(&AudioEngineImpl::update), this);
+        setDeviceRunning(false);
+    }
+}
+
+void AudioEngineImpl::setDeviceRunning(bool running)
+{
+    // A device that mixes wakes its own thread many times a second even in
+    // silence: it runs only while a sound is playing. Sources and buffers
+    // stay. Only an output device can pause; one that plays into memory
+    // runs as its renderer asks.
+    if (running == m_deviceRunning || m_device == nullptr ||
+        !alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device"))
+        return;
+    if (running)
+        alcDeviceResumeSOFT(m_device);
+    else
+        alcDevicePauseSOFT(m_device);
+    alcGetError(m_device);
+    m_deviceRunning = running;
 }
 
 void AudioEngineImpl::performInEngineThread(const std::function<void()>& function)

@@ -20,7 +20,8 @@ class AudioPlayer;
 
 // The OpenAL side of the audio engine: the device and context, a fixed pool
 // of 32 sources, one cache per file and one player per audio id, and a pass
-// on the main thread every 0.05 s that frees finished players.
+// on the main thread every 0.05 s that frees finished players. The device
+// mixes only while a sound plays: paused when the pass frees the last one.
 class AudioEngineImpl : public Ref {
 public:
     static constexpr int kMaxSources = 32;
@@ -53,6 +54,7 @@ public:
 
 private:
     void _play2d(AudioCache* cache, int audioId);
+    void setDeviceRunning(bool running);
 
     ALCdevice* m_device = nullptr;
     ALCcontext* m_context = nullptr;
@@ -63,6 +65,8 @@ private:
     std::mutex m_playerMutex;
     int m_currentAudioId = 0;
     Scheduler* m_scheduler = nullptr;
+    // A device starts mixing when its context is made.
+    bool m_deviceRunning = true;
 };
 
 }  // namespace experimental

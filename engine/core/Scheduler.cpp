@@ -93,6 +93,7 @@ void Scheduler::setTimerKind(ScheduleSelector selector, Ref* target, bool watch)
         if (timer->getSelector() == selector) {
             timer->setQuiet(true);
             timer->setWatch(watch);
+            timer->setOnGrid(!watch);
         }
     }
 }
@@ -322,6 +323,7 @@ void Scheduler::update(float dt)
     m_updateHashLocked = true;
     if (m_timeScale != 1.0f)
         dt *= m_timeScale;
+    m_time += dt;
 
     // Per-frame updates; a callback may remove its own entry (it is only
     // marked while the step runs).

@@ -45,7 +45,10 @@ public:
     // text that may not have changed): its firing is no change of what the
     // windows show; the callback calls ChangeMark::mark() when it changes
     // something. Every other timer, per-frame update and handed-over
-    // function marks a change each time it runs.
+    // function marks a change each time it runs. A poll keeps no phase of
+    // its own: it fires on whole multiples of its interval of the
+    // scheduler's time (its first firing may come early), so polls of
+    // equal or multiple intervals wake the frame loop once between them.
     void schedulePoll(ScheduleSelector selector, Ref* target, float interval, bool paused);
     // A quiet poll that runs at every step the frame loop takes but never
     // makes the loop take one: it looks at a queue that another thread
@@ -94,6 +97,9 @@ public:
 
     // One step of dt seconds; main thread only.
     void update(float dt);
+    // The seconds of the scheduler's time its steps have made so far (in
+    // its time scale).
+    double getTime() const { return m_time; }
 
     // Real seconds until a step has something to do: 0 when the next frame
     // should step (a per-frame update that wants every frame, a timer whose
@@ -140,6 +146,7 @@ private:
     void unscheduleUpdatesWithMinPriority(UpdateList& list, int minPriority);
 
     float m_timeScale = 1;
+    double m_time = 0;
 
     UpdateList m_updatesNegList;
     UpdateList m_updates0List;

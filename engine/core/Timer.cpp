@@ -1,11 +1,22 @@
 #include "engine/core/Timer.h"
 
 #include "engine/core/ChangeMark.h"
+#include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
+
+namespace {
+
+// Steps are measured in whole milliseconds of sleep and summed in floats: a
+// grid line this near counts as reached, so that timers sharing it fire in
+// the same step.
+constexpr double kGridSlack = 0.001;
+
+}  // namespace
 
 void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
 {
@@ -34,6 +45,13 @@ float Timer::secondsUntilDue() const
     return std::max(0.0f, wait - m_elapsed);
 }
 
+float Timer::phaseOnGrid() const
+{
+    const double now = m_scheduler->getTime();
+    const double interval = m_interval;
+    return float(now - interval * std::floor((now + kGridSlack) / interval));
+}
+
 bool Timer::countExecution()
 {
     ++m_timesExecuted;
@@ -42,8 +60,9 @@ bool Timer::countExecution()
 
 void Timer::update(float dt)
 {
+    const bool onGrid = m_onGrid && !m_useDelay && m_interval > 0;
     if (m_elapsed == -1) {
-        m_elapsed = 0;
+        m_elapsed = onGrid ? phaseOnGrid() : 0;
         m_timesExecuted = 0;
         return;
     }
@@ -66,7 +85,10 @@ void Timer::update(float dt)
 
     // An interval of 0 fires once per step with everything that has passed.
     const float interval = m_interval > 0 ? m_interval : m_elapsed;
-    while (m_elapsed >= interval) {
+    const float reached = onGrid ? interval - float(kGridSlack) : interval;
+    bool fired = false;
+    while (m_elapsed >= reached) {
+        fired = true;
         fire(interval);
         if (m_aborted)
             return;
@@ -78,6 +100,9 @@ void Timer::update(float dt)
         if (m_elapsed <= 0)
             break;
     }
+    // Back onto the grid: a paused stretch or the sums' rounding moved it.
+    if (fired && onGrid)
+        m_elapsed = phaseOnGrid();
 }
 
 }  // namespace engine

@@ -36,6 +36,12 @@ public:
     // one: what fills the thing it watches wakes the loop.
     void setWatch(bool watch) { m_watch = watch; }
 
+    // A timer that needs no phase of its own fires on whole multiples of
+    // its interval of the scheduler's time (Scheduler::getTime), so that
+    // every such timer of the same interval, or of a multiple of it, fires
+    // in the same step and the frame loop wakes once for all of them.
+    void setOnGrid(bool onGrid) { m_onGrid = onGrid; }
+
     // Seconds of the scheduler's time until the next update would fire it:
     // 0 when the next one would (its clock not yet started, an interval of
     // 0), infinity for a watch.
@@ -55,6 +61,9 @@ private:
     // Counts one firing; true when the timer has fired as often as asked.
     bool countExecution();
     void fire(float dt);
+    // How far the scheduler's time is past the grid line before it, the
+    // lines near enough to count as reached.
+    float phaseOnGrid() const;
 
     float m_elapsed = -1;
     bool m_runForever = false;
@@ -62,6 +71,7 @@ private:
     bool m_aborted = false;
     bool m_quiet = false;
     bool m_watch = false;
+    bool m_onGrid = false;
     unsigned int m_timesExecuted = 0;
     unsigned int m_repeat = 0;
     float m_delay = 0;

@@ -270,6 +270,9 @@ protected:
         m_folder = home + "/My Desk/Quorvan screenshots/";
         std::filesystem::remove_all(m_folder);
         ASSERT_NO_FATAL_FAILURE(loadImageSheet());
+        // The toast's link has a caption only in the main face, which an
+        // earlier case may have taken away.
+        ASSERT_NO_FATAL_FAILURE(loadMainFont());
     }
 
     // The world scene in the running main scene, small so that its

@@ -19,6 +19,7 @@
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -144,6 +145,39 @@ TEST_F(BottomPanelTest, TheClockShowsTheChosenZoneAndANewDayIsAnnouncedOnce)
     EXPECT_EQ(bar->getTimeZoneIndex(), 6) << "no such zone";
     EXPECT_EQ(bar->getClockLabel()->getString(), shown);
     EXPECT_EQ(SettingData::getInstance()->tZone.get(), 6);
+}
+
+// The clock shows the server clock, which moves once a second on the main
+// scene's tick: the frame loop, stepping only when something is due, wakes
+// once a second for both, and each wake-up shows the new second at once.
+TEST_F(BottomPanelTest, TheClockWakesTheLoopOnceASecondWithTheServerClock)
+{
+    BottomPanel* bar = makeBar();
+    // The ticker moves on its own (once a symbol list an earlier case left
+    // is there): only the clock is looked at here.
+    bar->unschedule(engine::scheduleSelector(&BottomPanel::stepTicker));
+    engine::Scheduler* scheduler = director->getScheduler();
+    scheduler->update(0);
+    scheduler->update(0);
+    const uint64_t start = getServerTime();
+    std::string shown = bar->getClockLabel()->getString();
+    int wakeUps = 0;
+    while (getServerTime() - start < 10) {
+        ASSERT_LT(wakeUps, 20);
+        const float due = scheduler->secondsUntilDue();
+        ASSERT_GT(due, 0.0f);
+        scheduler->update(std::ceil(due * 1000) / 1000);
+        ++wakeUps;
+        const time_t beijing = time_t(getServerTime() + 8 * 3600);
+        struct tm fields {};
+        gmtime_r(&beijing, &fields);
+        char expected[32];
+        std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M:%S", &fields);
+        EXPECT_EQ(bar->getClockLabel()->getString(), expected) << "wake-up " << wakeUps;
+        EXPECT_NE(bar->getClockLabel()->getString(), shown) << "a wake-up that showed nothing new";
+        shown = bar->getClockLabel()->getString();
+    }
+    EXPECT_EQ(wakeUps, 10);
 }
 
 TEST_F(BottomPanelTest, TheTimeZonePickerIsMadeOnceAboveItsButtonAndItsChoiceApplies)

@@ -175,7 +175,7 @@ TEST_F(LoggerTest, WriterThreadReloadsAtTheInterval)
     writeWholeFile(file, "[Main]\nlevel=error\n");
 
     fakeNow() += 6000;
-    // The writer thread looks every 50 ms; wait for it, not for a time.
+    // The writer thread looks once a second; wait for it, not for a time.
     for (int i = 0; i < 1000 && m_manager.isLogEnabled(0, LOG_LEVEL_INFO); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(m_manager.isLogEnabled(0, LOG_LEVEL_INFO));

@@ -415,3 +415,51 @@ TEST(AudioEngineTest, FirstUseFromManyThreadsOpensTheDeviceOnce)
         EXPECT_EQ(text.find("OpenAL was initialized successfully!", first + 1), std::string::npos);
     });
 }
+
+namespace {
+
+// The seconds the current context's device has mixed: its clock stands
+// still while the device does not run.
+int64_t deviceClock()
+{
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ALCint64SOFT clock = -1;
+    if (device != nullptr)
+        alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+    return clock;
+}
+
+// Whether the device's clock moved over a while of real time.
+bool deviceMixes()
+{
+    const int64_t before = deviceClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return deviceClock() != before;
+}
+
+}  // namespace
+
+// OpenAL's null output plays in real time: its device mixes (and wakes
+// its thread) only from a sound's start until the pass frees it, and plays
+// again at the next start.
+TEST(AudioEngineTest, TheDeviceMixesOnlyWhileASoundPlays)
+{
+    runInOwnProcess([]() {
+        TempFolder folder;
+        const std::string bad = knownBadFile(folder);
+        ASSERT_GE(deviceClock(), 0) << "no device clock";
+        EXPECT_FALSE(deviceMixes()) << "opened for a preload, nothing playing";
+
+        const std::string path = folder.path("long.ogg");
+        ASSERT_TRUE(writeOggTone(path, 2, 44100, 44100));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            const int id = AudioEngine::play2d(path);
+            ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+            ASSERT_TRUE(pumpUntil([]() { return !playingGains().empty(); }));
+            EXPECT_TRUE(deviceMixes()) << "a sound is playing";
+            EXPECT_TRUE(everyIdFreed(bad));
+            EXPECT_FALSE(deviceMixes()) << "every sound ended";
+        }
+    });
+}

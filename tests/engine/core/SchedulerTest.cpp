@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <thread>
@@ -504,3 +505,78 @@ TEST_F(SchedulerTest, AFunctionFromAnotherThreadRaisesTheMainLoopsSignal)
     scheduler.update(0);
     EXPECT_EQ(scheduler.secondsUntilDue(), kForever);
 }
+
+namespace {
+
+// Polls of several targets, started at odd moments: the frame loop, stepping
+// only when the scheduler says something is due, wakes once per second for
+// all of them, and each still fires once per its interval.
+TEST_F(SchedulerTest, PollsStartedApartShareOneWakeUpPerInterval)
+{
+    std::vector<Clock> panes(9);
+    Clock second;
+    scheduler.update(0);
+    for (size_t i = 0; i < panes.size(); ++i) {
+        scheduler.update(0.137f * float(i + 1));
+        scheduler.schedulePoll(scheduleSelector(&Clock::tick), &panes[i], 2, false);
+    }
+    scheduler.schedulePoll(scheduleSelector(&Clock::tick), &second, 1, false);
+    scheduler.update(0.05f);
+
+    // The loop: asleep until due, then one step of what passed (rounded up
+    // to the millisecond, as its sleep is).
+    const double start = scheduler.getTime();
+    std::vector<size_t> before;
+    for (const Clock& pane : panes)
+        before.push_back(pane.ticks.size());
+    const size_t secondsBefore = second.ticks.size();
+    std::vector<double> wokeAt;
+    for (int wakeUp = 0; wakeUp < 20; ++wakeUp) {
+        const float due = scheduler.secondsUntilDue();
+        ASSERT_GT(due, 0.0f);
+        ASSERT_LE(due, 1.0f);
+        scheduler.update(std::ceil(due * 1000) / 1000);
+        wokeAt.push_back(scheduler.getTime());
+    }
+    EXPECT_NEAR(scheduler.getTime() - start, 19.785, 0.002) << "one wake-up a second, not one per target";
+    for (double time : wokeAt)
+        EXPECT_NEAR(time, std::round(time), 0.0011) << "off the one-second grid";
+    for (size_t i = 0; i < panes.size(); ++i)
+        EXPECT_EQ(panes[i].ticks.size() - before[i], 10u) << "pane " << i;
+    EXPECT_EQ(second.ticks.size() - secondsBefore, 20u);
+    scheduler.unscheduleAll();
+}
+
+// A plain timer keeps the phase it started with: only polls go on the grid.
+TEST_F(SchedulerTest, APlainTimerKeepsItsOwnPhase)
+{
+    scheduler.update(0.3f);
+    scheduler.scheduleForever(scheduleSelector(&Clock::tick), &clock, 1, false);
+    Clock poll;
+    scheduler.schedulePoll(scheduleSelector(&Clock::tick), &poll, 1, false);
+    scheduler.update(0);
+    EXPECT_NEAR(scheduler.secondsUntilDue(), 0.7f, 1e-4f) << "the poll's next whole second";
+    scheduler.update(0.7f);
+    EXPECT_EQ(poll.ticks.size(), 1u);
+    EXPECT_TRUE(clock.ticks.empty());
+    EXPECT_NEAR(scheduler.secondsUntilDue(), 0.3f, 1e-4f) << "the plain timer, a second after its start";
+    scheduler.unscheduleAll();
+}
+
+// A poll whose target was paused off the grid comes back onto it after its
+// next firing, and paused time still does not count.
+TEST_F(SchedulerTest, APollPausedOffTheGridComesBackOntoIt)
+{
+    scheduler.schedulePoll(scheduleSelector(&Clock::tick), &clock, 1, false);
+    scheduler.update(0);
+    scheduler.update(0.5f);
+    scheduler.pauseTarget(&clock);
+    scheduler.update(0.25f);
+    scheduler.resumeTarget(&clock);
+    EXPECT_EQ(run({0.25f, 0.25f}), (std::vector<size_t>{0, 1})) << "paused time does not count";
+    EXPECT_NEAR(scheduler.getTime(), 1.25, 1e-6);
+    EXPECT_NEAR(scheduler.secondsUntilDue(), 0.75f, 1e-4f) << "the next whole second again";
+    scheduler.unscheduleAll();
+}
+
+}  // namespace

@@ -218,23 +218,6 @@ void Renderer::drawIntoWindow()
 bool Renderer::submitChanges()
 {
     const PixelBox window = surfaceBox();
-    // The window's back buffer holds the last frame: boxes of change are
-    // drawn straight into it, without the kept picture and its copy. A
-    // frame drawn whole goes through the kept picture, which then holds it
-    // for the frame after the window's swap.
-    if (m_windowKeepsFrames && m_lastDrawnShown) {
-        const std::vector<PixelBox> boxes = FrameDamage::between(m_lastDrawn, m_frameRecord, window);
-        if (boxes.empty()) {
-            m_drawnBoxes.clear();
-            return false;
-        }
-        if (boxes.size() != 1 || boxes[0] != window) {
-            drawIntoWindow();
-            m_drawnBoxes = boxes;
-            drawBoxes(boxes);
-            return true;
-        }
-    }
     if (!m_kept.bind(window.x1, window.y1)) {
         drawIntoWindow();
         submitHeld();
@@ -251,20 +234,15 @@ bool Renderer::submitChanges()
         m_kept.unbind();
         return false;
     }
-    drawBoxes(boxes);
+    if (boxes.size() == 1 && boxes[0] == window) {
+        submitHeld();
+    } else {
+        clearDrawStats();
+        for (const PixelBox& box : boxes)
+            submitHeld(&box);
+    }
     m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return true;
-}
-
-void Renderer::drawBoxes(const std::vector<PixelBox>& boxes)
-{
-    if (boxes.size() == 1 && boxes[0] == surfaceBox()) {
-        submitHeld();
-        return;
-    }
-    clearDrawStats();
-    for (const PixelBox& box : boxes)
-        submitHeld(&box);
 }
 
 bool Renderer::drawsNextPiece()

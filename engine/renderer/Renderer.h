@@ -183,14 +183,10 @@ private:
     // Draws the held frame: the clear, then every piece in its order; inside
     // the box only the pieces of the frame's record that can touch it.
     void submitHeld(const PixelBox* box = nullptr);
-    // Draws the boxes of the held frame that changed since the last drawn
-    // frame straight into a window that keeps its frames; else draws the
-    // held frame into the kept picture (only the changed boxes, when that
-    // still holds the last frame) and shows it; else whole into the window.
+    // Draws the held frame into the kept picture (only the boxes that
+    // changed since the last drawn frame, when that is still there) and
+    // shows it; else whole into the window.
     bool submitChanges();
-    // Draws the held frame whole when the one box is the window, else a
-    // pass inside each box.
-    void drawBoxes(const std::vector<PixelBox>& boxes);
     PixelBox surfaceBox() const;
     // The frame goes straight into the window: the kept picture no longer
     // follows it.

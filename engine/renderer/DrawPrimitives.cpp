@@ -54,8 +54,9 @@ void lazyInit()
     s_module.initialized = true;
 }
 
-// What a draw call would draw: the shape, its points and colours, where.
-void writeDown(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color)
+// What a draw call would draw: the shape, its points and colours, where;
+// returns the pixels it can touch.
+PixelBox writeDown(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color)
 {
     FrameRecord& record = *s_module.recording;
     record.add(mode);
@@ -69,22 +70,18 @@ void writeDown(GLenum mode, const void* points, size_t size, unsigned int count,
     const float lineWidth = record.getLasting(FrameRecord::Lasting::LINE_WIDTH);
     // Lines of a width not set in this frame: a wide margin all the same.
     const float spread = std::max(std::isnan(lineWidth) ? kUnknownLineWidth : lineWidth, s_module.pointSize);
-    record.touch(modelView, points, count, size / std::max(1u, count), 2, spread + 2);
+    return record.touch(modelView, points, count, size / std::max(1u, count), 2, spread + 2);
 }
 
 // Kept to be drawn again, when a list is kept.
-void keep(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color, bool colored)
+void keep(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color, bool colored,
+          const PixelBox& area)
 {
     if (s_module.calls != nullptr) {
         const Mat4& modelView =
             getDirectorServices()->getMatrixForView(getCurrentGLView(), MatrixStackType::MATRIX_STACK_MODELVIEW);
-        s_module.calls->addShape(mode, points, size, count, color, s_module.pointSize, colored, modelView);
+        s_module.calls->addShape(mode, points, size, count, color, s_module.pointSize, colored, modelView, area);
     }
-}
-
-void writeDown(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
-{
-    writeDown(mode, points, sizeof(Vec2) * count, count, color);
 }
 
 // The sequence every shape shares: program and matrices of the current
@@ -108,8 +105,8 @@ void drawNow(GLenum mode, const Vec2* points, unsigned int count, const Color4F&
 void draw(GLenum mode, const Vec2* points, unsigned int count, const Color4F& color)
 {
     if (s_module.recording != nullptr) {
-        writeDown(mode, points, count, color);
-        keep(mode, points, sizeof(Vec2) * count, count, color, false);
+        const PixelBox area = writeDown(mode, points, sizeof(Vec2) * count, count, color);
+        keep(mode, points, sizeof(Vec2) * count, count, color, false, area);
         return;
     }
     drawNow(mode, points, count, color, s_module.pointSize);
@@ -136,8 +133,8 @@ void drawColored(GLenum mode, const ColoredPoint* points, unsigned int count)
         return;
     if (s_module.recording != nullptr) {
         // Each point's colour is among the written bytes.
-        writeDown(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0));
-        keep(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0), true);
+        const PixelBox area = writeDown(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0));
+        keep(mode, points, sizeof(ColoredPoint) * count, count, Color4F(0, 0, 0, 0), true, area);
         return;
     }
     drawColoredNow(mode, points, count);
@@ -367,9 +364,11 @@ void CallList::clear()
 }
 
 void CallList::addShape(unsigned int mode, const void* points, size_t size, unsigned int count,
-                        const Color4F& color, float pointSize, bool colored, const Mat4& modelView)
+                        const Color4F& color, float pointSize, bool colored, const Mat4& modelView,
+                        const PixelBox& area)
 {
     Call call;
+    call.area = area;
     call.mode = mode;
     call.colored = colored;
     call.pointsAt = m_points.size();
@@ -390,7 +389,7 @@ void CallList::addState(uint8_t kind, float value)
     m_calls.push_back(call);
 }
 
-void CallList::draw() const
+void CallList::draw(const PixelBox* within) const
 {
     DirectorServices* director = getDirectorServices();
     for (const Call& call : m_calls) {
@@ -410,6 +409,8 @@ void CallList::draw() const
         default:
             break;
         }
+        if (within != nullptr && !call.area.meets(*within))
+            continue;
         director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
         director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, call.modelView);
         const unsigned char* points = m_points.data() + call.pointsAt;

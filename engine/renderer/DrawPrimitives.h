@@ -3,6 +3,7 @@
 #include "engine/core/Color4F.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec2.h"
+#include "engine/renderer/PixelBox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,12 +82,13 @@ public:
     void clear();
     bool empty() const { return m_calls.empty(); }
     // Makes the calls again in their order, each shape with the model-view
-    // it was made with.
-    void draw() const;
+    // it was made with; with a box, only the shapes that can touch its
+    // pixels (every state setting still runs).
+    void draw(const PixelBox* within = nullptr) const;
 
     // For the drawing calls themselves.
     void addShape(unsigned int mode, const void* points, size_t size, unsigned int count, const Color4F& color,
-                  float pointSize, bool colored, const Mat4& modelView);
+                  float pointSize, bool colored, const Mat4& modelView, const PixelBox& area);
     void addState(uint8_t kind, float value);
 
 private:
@@ -101,6 +103,8 @@ private:
         Color4F color;
         float pointSize = 1;
         Mat4 modelView;
+        // The window pixels the shape can touch.
+        PixelBox area;
     };
     std::vector<Call> m_calls;
     std::vector<unsigned char> m_points;

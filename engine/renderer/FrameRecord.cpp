@@ -94,19 +94,19 @@ void FrameRecord::endPiece()
     m_pieces.push_back(m_piece);
 }
 
-void FrameRecord::touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
-                        float margin)
+PixelBox FrameRecord::touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
+                           float margin)
 {
     if (!m_inPiece)
-        return;
+        return PixelBox::everywhere();
     if (m_viewports.empty()) {
         // Without a viewport the pixels are unknown: the whole window.
         m_pieceAnywhere = true;
-        return;
+        return PixelBox::everywhere();
     }
     if (count == 0) {
         touchNothing();
-        return;
+        return {};
     }
     Mat4 transform;
     Mat4::multiply(m_projection, modelView, &transform);
@@ -125,7 +125,7 @@ void FrameRecord::touch(const Mat4& modelView, const void* points, size_t count,
         // A point behind the eye or beyond measure: anywhere.
         if (!(w > 1e-6f) || !std::isfinite(x / w) || !std::isfinite(y / w)) {
             m_pieceAnywhere = true;
-            return;
+            return PixelBox::everywhere();
         }
         minX = std::min(minX, x / w);
         maxX = std::max(maxX, x / w);
@@ -143,6 +143,7 @@ void FrameRecord::touch(const Mat4& modelView, const void* points, size_t count,
                        toPixel(std::ceil(float(viewport.x0) + (maxX + 1) * 0.5f * width + margin)) + 1,
                        toPixel(std::ceil(float(viewport.y0) + (maxY + 1) * 0.5f * height + margin)) + 1};
     touchPixels(box);
+    return box;
 }
 
 void FrameRecord::touchPixels(const PixelBox& box)

@@ -71,9 +71,11 @@ public:
     void endPiece();
     // The piece draws these points (count of them, stride bytes apart, two
     // or three floats each) through the model-view, spreading at most
-    // margin pixels past them (line width, smoothing).
-    void touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
-               float margin);
+    // margin pixels past them (line width, smoothing). Returns the pixels
+    // they can touch: PixelBox::everywhere() when that is not known, an
+    // empty box for no points.
+    PixelBox touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
+                   float margin);
     // The piece draws inside this box of window pixels.
     void touchPixels(const PixelBox& box);
     // The piece draws nothing itself (it may still keep state).

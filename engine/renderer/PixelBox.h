@@ -31,6 +31,8 @@ struct PixelBox {
     {
         return {std::max(x0, bounds.x0), std::max(y0, bounds.y0), std::min(x1, bounds.x1), std::min(y1, bounds.y1)};
     }
+    // A box that meets every other: pixels that are not known.
+    static PixelBox everywhere() { return {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30}; }
     bool operator==(const PixelBox& other) const
     {
         return x0 == other.x0 && y0 == other.y0 && x1 == other.x1 && y1 == other.y1;

@@ -12,7 +12,7 @@ PrimitiveCommand::PrimitiveCommand(std::function<void()> drawing, std::function<
 {
     m_command.func = [this](GLView*) {
         if (m_callsOfThisFrame)
-            m_calls.draw();
+            m_calls.draw(m_renderer != nullptr ? m_renderer->getPassBox() : nullptr);
         else
             m_drawing();
     };
@@ -28,6 +28,7 @@ PrimitiveCommand::PrimitiveCommand(std::function<void()> drawing, std::function<
 void PrimitiveCommand::queue(Renderer* renderer, float globalZOrder, GLView* view)
 {
     m_callsOfThisFrame = false;
+    m_renderer = renderer;
     m_command.init(globalZOrder, view);
     renderer->addCommand(&m_command);
 }

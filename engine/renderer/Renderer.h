@@ -107,6 +107,8 @@ public:
     // The boxes the last submitted frame drew: the whole window when it was
     // drawn whole. The window's picture changed only there.
     const std::vector<PixelBox>& getDrawnBoxes() const { return m_drawnBoxes; }
+    // While a held frame is drawn again inside one box: that box; else null.
+    const PixelBox* getPassBox() const { return m_passBox; }
     // Whether the last submitted frame was drawn whole.
     bool isDrawnWhole() const { return m_drawnBoxes.size() == 1 && m_drawnBoxes[0] == surfaceBox(); }
     // Whether the window's back buffer keeps the frame copied into it until

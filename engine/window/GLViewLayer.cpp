@@ -6,6 +6,7 @@
 #include "engine/window/layer/WindowLayer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace engine {
@@ -23,12 +24,23 @@ std::string s_startError;
 // One cursor per standard shape, kept until the layer shuts down.
 std::map<int, WndCursor*> s_cursors;
 
+// Mesa's software rasteriser spreads every draw over a thread per core;
+// the program redraws small boxes, for which waking those threads costs
+// more than they save (measured live with nine chart panes): unless the
+// environment gives a count (LP_NUM_THREADS), it rasterises on the drawing
+// thread. Read when the driver starts, so set before the first display.
+void setSoftwareRasteriserThreads()
+{
+    setenv("LP_NUM_THREADS", "0", 0);
+}
+
 }  // namespace
 
 bool GLViewLayer::start()
 {
     if (s_started)
         return true;
+    setSoftwareRasteriserThreads();
     wndSetErrorCallback(GLViewImplCallbacks::onError);
     s_startError.clear();
     s_started = wndInit();

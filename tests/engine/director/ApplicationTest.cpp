@@ -37,6 +37,8 @@ public:
     void sleepMilliseconds(int milliseconds) override
     {
         events.push_back("sleep " + std::to_string(milliseconds) + " ms at " + std::to_string(now));
+        if (onSleep)
+            onSleep();
         now += 10000 * milliseconds;
     }
     bool waitForInput(const std::vector<int>& descriptors, int milliseconds) override
@@ -62,6 +64,8 @@ public:
 
     std::vector<std::string> events;
     std::function<void()> onWait;
+    // Runs at the start of each sleep until a frame is due.
+    std::function<void()> onSleep;
     int waits = 0;
     int frames = 0;
 };
@@ -262,6 +266,53 @@ TEST_P(ApplicationWakeTest, InputAndHandedOverWorkEndTheWaitAndReachTheNextPass)
     EXPECT_TRUE(handled);
     EXPECT_LE(passesAfterWait, 1) << "the work is taken in the first pass after the wait";
     EXPECT_EQ(application.getWaits(), queued ? 1 : 2) << "the wait the input ended, then the last";
+}
+
+// Quotes that a link's thread hands over while the loop waits, and more
+// while it sleeps until the frame is due, are all taken in that one pass:
+// one frame for them, none dropped, and the value it shows is the last.
+TEST_F(ApplicationRunTest, QuotesWithinOneFrameMakeOneFrameThatShowsTheLast)
+{
+    std::vector<int> handled;
+    // The pass each was taken in, by the frames polled so far.
+    std::vector<int> passOf;
+    const auto handOver = [&](int price) {
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        std::thread([scheduler, price, &handled, &passOf, this] {
+            scheduler->performFunctionInEngineThread([price, &handled, &passOf, this] {
+                handled.push_back(price);
+                passOf.push_back(clock.frames);
+            });
+        }).join();
+    };
+    LaunchingApplication application(clock, view, true);
+    int waits = 0;
+    clock.onWait = [&] {
+        if (++waits == 1)
+            handOver(101);
+        else
+            view->shouldClose = true;
+    };
+    bool slept = false;
+    clock.onSleep = [&] {
+        if (waits == 1 && !slept) {
+            slept = true;
+            handOver(102);
+            handOver(103);
+        }
+    };
+    int framesBefore = -1;
+    view->onPoll = [&] {
+        if (framesBefore < 0 && waits == 1)
+            framesBefore = clock.frames;
+        clock.frame();
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(slept) << "the first quote came before the frame was due";
+    EXPECT_EQ(handled, (std::vector<int>{101, 102, 103}));
+    const int firstPass = framesBefore + 1;
+    EXPECT_EQ(passOf, (std::vector<int>{firstPass, firstPass, firstPass})) << "all in the first pass after the wait";
+    EXPECT_LE(clock.frames - framesBefore, 2) << "that pass, and the last one that ends the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, ApplicationWakeTest,

@@ -1,11 +1,14 @@
 // A command drawn with primitives runs its drawing once a held frame,
-// however many changed boxes of the window meet it, and the window shows
-// what drawing it whole would show.
+// however many changed boxes of the window meet it; each box draws only the
+// kept shapes that can touch it, and the window shows what drawing it whole
+// would show.
 #include "engine/renderer/RendererFixture.h"
 
 #include "engine/renderer/DrawPrimitives.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/PrimitiveCommand.h"
+
+#include <GL/gl.h>
 
 #include <vector>
 
@@ -106,6 +109,68 @@ TEST_F(PrimitiveCommandTest, AFrameDrawnAsItComesRunsTheDrawing)
     ASSERT_TRUE(frame(false));
     EXPECT_EQ(drawings, 1);
     EXPECT_EQ(pixelAt(10, 32), (Pixel{{255, 0, 0, 255}}));
+}
+
+// Kept shapes drawn for a box: only those whose pixels meet it, and every
+// state setting whatever the box (a later command draws with it).
+TEST_F(PrimitiveCommandTest, AKeptListDrawnForABoxDrawsTheShapesThatMeetIt)
+{
+    DrawPrimitives::CallList calls;
+    FrameRecord record;
+    const int viewport[4] = {0, 0, kWidth, kHeight};
+    record.pushViewport(viewport);
+    Mat4 projection;
+    Mat4::createOrthographicOffCenter(0, kWidth, 0, kHeight, -1024, 1024, &projection);
+    record.setProjection(projection);
+    record.beginPiece();
+    {
+        const DrawPrimitives::Recording recording(record, &calls);
+        DrawPrimitives::setLineWidth(1);
+        DrawPrimitives::drawSolidRect(Vec2(2, 2), Vec2(8, 8), Color4F(1, 0, 0, 1));
+        DrawPrimitives::drawSolidRect(Vec2(30, 30), Vec2(36, 36), Color4F(0, 1, 0, 1));
+        DrawPrimitives::setLineWidth(3);
+        DrawPrimitives::drawSolidRect(Vec2(54, 54), Vec2(60, 60), Color4F(0, 0, 1, 1));
+    }
+    record.endPiece();
+
+    const struct {
+        const char* what;
+        PixelBox box;
+        size_t shapes;
+    } cases[] = {
+        {"the lower corner", {0, 0, 10, 10}, 1},
+        {"the middle", {28, 28, 38, 38}, 1},
+        {"between the shapes, past their margins", {16, 16, 24, 24}, 0},
+        {"a box over two", {0, 0, 40, 40}, 2},
+        {"the whole window", {0, 0, kWidth, kHeight}, 3},
+    };
+    for (const auto& c : cases) {
+        glLineWidth(1);
+        renderer->clearDrawStats();
+        calls.draw(&c.box);
+        EXPECT_EQ(renderer->getDrawnBatches(), c.shapes) << c.what;
+        GLfloat width = 0;
+        glGetFloatv(GL_LINE_WIDTH, &width);
+        EXPECT_EQ(width, 3) << c.what << ": the last width set is in force";
+    }
+    renderer->clearDrawStats();
+    calls.draw();
+    EXPECT_EQ(renderer->getDrawnBatches(), 3u) << "without a box every shape";
+}
+
+// A changed box away from the line leaves it out of its pass, and the
+// picture is the one a whole frame draws.
+TEST_F(PrimitiveCommandTest, ABoxPassThatLeavesShapesOutShowsWhatAWholeFrameShows)
+{
+    ASSERT_TRUE(frame());
+    lowQuad = makeQuad(2, 2, 6, 6, Color4B(255, 255, 0, 255));
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(renderer->getDrawnBoxes().size(), 1u);
+    const std::vector<unsigned char> inPart = window();
+
+    renderer->forgetLastFrame();
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(window() == inPart);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,24 +135,31 @@ TEST_F(RendererDamageTest, APartlyRedrawnFrameEqualsTheWholeFrame)
         {"a shape under the clip changed", [](DamageScene& s) { s.red = makeQuad(4, 4, 12, 12, Color4B(9, 9, 9, 90)); }},
         {"a clipped shape moved", [](DamageScene& s) { s.clipped = makeQuad(20, 20, 6, 6, Color4B(255, 255, 0, 200)); }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        renderer->forgetLastFrame();
-        DamageScene scene;
-        ASSERT_TRUE(frame(scene));
-        change.apply(scene);
-        glClearColor(1, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ASSERT_TRUE(frame(scene));
-        const long long partArea = drawnArea(renderer->getDrawnBoxes());
-        EXPECT_GT(partArea, 0);
-        EXPECT_LT(partArea, kWidth * kHeight / 2) << "drawn in part";
-        const std::vector<unsigned char> part = window();
+    // A window that keeps its frames is drawn into in the boxes only; else
+    // the kept picture is, and the window is given all of it.
+    for (const bool keeps : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (keeps ? ", the window keeps its frames" : ", it swaps"));
+            renderer->setWindowKeepsFrames(keeps);
+            renderer->forgetLastFrame();
+            DamageScene scene;
+            ASSERT_TRUE(frame(scene));
+            change.apply(scene);
+            if (!keeps) {
+                glClearColor(1, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            ASSERT_TRUE(frame(scene));
+            const long long partArea = drawnArea(renderer->getDrawnBoxes());
+            EXPECT_GT(partArea, 0);
+            EXPECT_LT(partArea, kWidth * kHeight / 2) << "drawn in part";
+            const std::vector<unsigned char> part = window();
 
-        renderer->forgetLastFrame();
-        ASSERT_TRUE(frame(scene));
-        EXPECT_EQ(drawnArea(renderer->getDrawnBoxes()), kWidth * kHeight) << "drawn whole";
-        EXPECT_TRUE(part == window());
+            renderer->forgetLastFrame();
+            ASSERT_TRUE(frame(scene));
+            EXPECT_EQ(drawnArea(renderer->getDrawnBoxes()), kWidth * kHeight) << "drawn whole";
+            EXPECT_TRUE(part == window());
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,9 @@ TEST_F(RunScriptTest, ARunLastsWhileTheProgramsRestartedCopyRuns)
                 "(exec -a \"$here/Quorvan\" sh -c 'until [ -e \"$1\" ]; do sleep 0.05; done' wait "
                 "\"$here/released\") &\n"
                 "exit 0\n");
+    // The successor ends however the case ends.
+    const std::unique_ptr<TempFolder, std::function<void(TempFolder*)>> release(
+        &home, [](TempFolder* folder) { folder->write("root/build/released", ""); });
     auto run = runScript();
     ASSERT_TRUE(run->waitForOutput("restarted itself")) << run->output();
     EXPECT_FALSE(run->finished()) << run->output();

@@ -92,16 +92,21 @@ void ChartBottomPanel::placeArrow()
 }
 
 // A caption wider than its button (narrow panes of many) is drawn smaller
-// instead of being cut by its neighbour; the arrow of "more" keeps its room.
+// instead of being cut by its neighbour; "more" centres its caption and
+// arrow together.
 void ChartBottomPanel::fitCaption(PanelButton* button)
 {
     const float s = Quorvan::UIScale;
     LangLabelTTF* caption = captionOf(button);
-    float room = button->getContentSize().width - 2 * kCaptionMargin * s;
-    if (button == moreButton())
-        room -= 2 * (kArrowGap * s + m_arrow->getContentSize().width / 2);
+    const float buttonWidth = button->getContentSize().width;
+    const bool more = button == moreButton();
+    const float arrow = more ? kArrowGap * s + m_arrow->getContentSize().width / 2 : 0.0f;
+    const float room = std::max(buttonWidth - 2 * kCaptionMargin * s - arrow, 0.0f);
     const float width = caption->getContentSize().width;
-    caption->setScale(width > room && width > 0 ? std::max(room, 0.0f) / width : 1.0f);
+    const float scale = width > room && width > 0 ? room / width : 1.0f;
+    caption->setScale(scale);
+    if (more)
+        caption->setPositionX((buttonWidth - arrow) / 2);
 }
 
 void ChartBottomPanel::layout(float width)

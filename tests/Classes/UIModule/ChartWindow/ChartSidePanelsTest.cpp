@@ -163,8 +163,11 @@ TEST_F(ChartSidePanelsTest, PeriodCaptionsStayInsideTheirButtons)
         const PanelButton* more = bottom->getButtons().back();
         const engine::Node* arrow = more->getChildByName("arrow");
         ASSERT_NE(arrow, nullptr);
+        const Rect caption = ChartBottomPanel::captionOf(more)->getBoundingBox();
         EXPECT_LE(arrow->getBoundingBox().getMaxX(), more->getContentSize().width);
-        EXPECT_GE(arrow->getBoundingBox().origin.x, ChartBottomPanel::captionOf(more)->getBoundingBox().getMaxX());
+        EXPECT_GE(arrow->getBoundingBox().origin.x, caption.getMaxX());
+        // The caption and its arrow sit in the middle together.
+        EXPECT_NEAR(caption.origin.x, more->getContentSize().width - arrow->getBoundingBox().getMaxX(), 1.0f);
     }
 }
 

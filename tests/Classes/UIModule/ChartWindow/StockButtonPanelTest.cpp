@@ -23,6 +23,7 @@
 
 namespace {
 
+using engine::Rect;
 using engine::Size;
 using engine::Touch;
 using engine::Vec2;
@@ -194,6 +195,37 @@ TEST_F(StockButtonPanelTest, TabsStepByTheirWidthUntilTheStripIsTooNarrowThenCom
         if (c.compressed) {
             EXPECT_FLOAT_EQ(strip->getAddButton()->getPositionX(), c.width - addHalf - 15);
         }
+    }
+}
+
+// Every tab's name stays inside what shows of it, in a narrow strip (the
+// window at its smallest) and while a hovered tab spreads its neighbours;
+// a whole tab keeps its name where it was.
+TEST_F(StockButtonPanelTest, EveryNameStaysInsideWhatShowsOfItsTab)
+{
+    openPanes(4);
+    const auto namesInside = [&] {
+        for (StockButton* tab : tabs()) {
+            const Rect name = tab->getNameLabel()->getBoundingBox();
+            SCOPED_TRACE(tab->getNameLabel()->getString());
+            EXPECT_GE(name.origin.x, 0);
+            EXPECT_LE(name.getMaxX(), tab->getShownSize().width);
+        }
+    };
+    strip->setPanelSize(1000, 56);
+    settle();
+    for (StockButton* tab : tabs())
+        EXPECT_EQ(tab->getNameLabel()->getBoundingBox().origin.x, StockButton::kNameLeft);
+    for (float width : {float(4 * kW + 59), 400.0f}) {
+        SCOPED_TRACE(width);
+        strip->setPanelSize(width, 56);
+        settle();
+        namesInside();
+        strip->expandButton(1);
+        settle();
+        namesInside();
+        strip->expandButton(3);
+        settle();
     }
 }
 

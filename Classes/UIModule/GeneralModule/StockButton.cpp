@@ -100,6 +100,7 @@ void StockButton::setShownSize(const Size& size)
 {
     m_shownSize = size;
     placeName();
+    placePrice();
 }
 
 void StockButton::setName(const std::string& name)
@@ -127,6 +128,15 @@ void StockButton::placeName()
     m_nameLabel->setScale(text > room && text > 0 ? room / text : 1.0f);
 }
 
+void StockButton::placePrice()
+{
+    const float whole = getContentSize().width;
+    const float shown = m_shownSize.width > 0 ? std::min(m_shownSize.width, whole) : whole;
+    const float room = std::max(shown - m_priceLabel->getPositionX() - kNameMargin * Quorvan::UIScale, 0.0f);
+    const float text = m_priceLabel->getContentSize().width;
+    m_priceLabel->setScale(shown < whole && text > room && text > 0 ? room / text : 1.0f);
+}
+
 bool StockButton::hitTest(int x, int y)
 {
     const Vec2 point = convertToNodeSpace(Vec2(float(x), float(y)));
@@ -152,6 +162,7 @@ void StockButton::setQuote(double price, double change)
     const std::string format = m_chartWindow ? m_chartWindow->getPriceFormat() : "%.2f";
     snprintf(text, sizeof text, format.c_str(), price);
     m_priceLabel->setString(text);
+    placePrice();
     updateRiseFallColor(m_chartWindow && m_chartWindow->isColorInverted());
 }
 

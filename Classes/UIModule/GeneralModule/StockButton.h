@@ -96,6 +96,8 @@ private:
     // The name at its place of a whole tab when it fits what shows; else in
     // the middle of what shows, smaller where it must be.
     void placeName();
+    // The price drawn smaller where it would reach past what shows.
+    void placePrice();
     // The raised look (hovered or current) or the resting one.
     void showRaised(bool raised);
 

@@ -198,18 +198,26 @@ TEST_F(StockButtonPanelTest, TabsStepByTheirWidthUntilTheStripIsTooNarrowThenCom
     }
 }
 
-// Every tab's name stays inside what shows of it, in a narrow strip (the
-// window at its smallest) and while a hovered tab spreads its neighbours;
-// a whole tab keeps its name where it was.
-TEST_F(StockButtonPanelTest, EveryNameStaysInsideWhatShowsOfItsTab)
+// Every tab's name and price stay inside what shows of it, in a narrow
+// strip (the window at its smallest) and while a hovered tab spreads its
+// neighbours; a whole tab keeps its name where it was.
+TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
 {
     openPanes(4);
+    for (StockButton* tab : tabs())
+        tab->setQuote(12345.678, 1.5);
     const auto namesInside = [&] {
         for (StockButton* tab : tabs()) {
-            const Rect name = tab->getNameLabel()->getBoundingBox();
             SCOPED_TRACE(tab->getNameLabel()->getString());
-            EXPECT_GE(name.origin.x, 0);
-            EXPECT_LE(name.getMaxX(), tab->getShownSize().width);
+            for (const engine::Node* text : {static_cast<engine::Node*>(tab->getNameLabel()),
+                                             static_cast<engine::Node*>(tab->getPriceLabel())}) {
+                // A sliver of a tab shows no text at all.
+                const Rect box = text->getBoundingBox();
+                if (box.size.width == 0)
+                    continue;
+                EXPECT_GE(box.origin.x, 0);
+                EXPECT_LE(box.getMaxX(), tab->getShownSize().width);
+            }
         }
     };
     strip->setPanelSize(1000, 56);

@@ -154,10 +154,12 @@ void StockInfo::flashHighlight(engine::Node* parent, int tag, const engine::Size
     if (highlight == nullptr) {
         engine::Sprite* sprite = engine::Sprite::create();
         sprite->setAnchorPoint(engine::Vec2(0, 0));
-        sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
         parent->addChild(sprite, 0, tag);
         highlight = sprite;
     }
+    // The row may have been resized (a window maximised) since the last flash.
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(highlight))
+        sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
     if (highlight->getActionByTag(kFlashAction) != nullptr)
         return;
     highlight->setColor(color);

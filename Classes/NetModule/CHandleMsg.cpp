@@ -211,6 +211,8 @@ void CHandleMsg::reSetLoginData()
     m_tradePort = 0;
     m_signedIn = false;
     m_renewingTrade = false;
+    m_renewingQuote = false;
+    m_quoteSessionRenewed = false;
     APPLOG(applog::LOG_LEVEL_INFO, "connecting login......");
     if (TradeGateway* trade = NetNeighbours::trade())
         trade->closeGateway();
@@ -359,13 +361,19 @@ void CHandleMsg::HandleLoginGateway(MsgPacket& message)
     message.readUInt16(result);
     APPLOG(applog::LOG_LEVEL_DEBUG, "login gateway result:%d", int(result));
     if (result != 1 && result != 15) {
-        showTipsMsg(result);
         APPLOG(applog::LOG_LEVEL_INFO, "login gateway falid[%d]..............................", int(result));
+        // A gateway that restarted knows no session of before: a new
+        // sign-in gets one at once instead of repeating the old token.
+        if (result == kUnknownSession && !m_quoteSessionRenewed && renewQuoteSession())
+            return;
+        m_quoteSessionRenewed = false;
+        showTipsMsg(result);
         scheduleReconnect();
         return;
     }
     APPLOG(applog::LOG_LEVEL_INFO, "login gateway ok..............................");
     m_reconnectDelay.reset();
+    m_quoteSessionRenewed = false;
     UserData* user = UserData::getInstance();
     SettingsDownloadStage* settingsDownload = NetNeighbours::settingsDownload();
     if (user->getLoginType() != 0) {
@@ -485,6 +493,10 @@ bool CHandleMsg::showJsonMessage(const std::string& text)
 void CHandleMsg::onLoginFailed(int code, const std::string& text)
 {
     switchLoadingOff();
+    if (m_renewingQuote) {
+        m_renewingQuote = false;
+        scheduleReconnect();
+    }
     GatewayScene* scene = NetNeighbours::scene();
     if (!m_signedIn && scene != nullptr)
         scene->showLoginPanel();
@@ -682,9 +694,11 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
         }
         // A renewal for the trade gateway keeps the quote link when the reply
         // names the gateway it is logged in on.
-        const bool keepQuoteLink = renewingTrade && m_signedIn && m_connState == kConnected &&
-                                   session.gatewayHost == m_gatewayHost && session.gatewayPort == m_gatewayPort;
+        const bool keepQuoteLink = renewingTrade && !m_renewingQuote && m_signedIn &&
+                                   m_connState == kConnected && session.gatewayHost == m_gatewayHost &&
+                                   session.gatewayPort == m_gatewayPort;
         m_sessionToken = session.token;
+        m_renewingQuote = false;
         m_gatewayHost = session.gatewayHost;
         m_gatewayPort = session.gatewayPort;
         m_tradeToken = session.tradeToken;
@@ -875,6 +889,18 @@ void CHandleMsg::renewTradeSession()
     const float wait = m_tradeRenewalDelay.next();
     APPLOG(applog::LOG_LEVEL_INFO, "trade gateway sign-in again in %.0f s", double(wait));
     runAction(EXDelayFunc::create(wait, &CHandleMsg::startTradeRenewal));
+}
+
+bool CHandleMsg::renewQuoteSession()
+{
+    UserData* user = UserData::getInstance();
+    if (user->getAccount().empty() || user->getPassword().empty())
+        return false;
+    APPLOG(applog::LOG_LEVEL_INFO, "gateway session unknown, signing in again");
+    m_quoteSessionRenewed = true;
+    m_renewingQuote = true;
+    postLogin(user->getAccount(), user->getPassword());
+    return true;
 }
 
 void CHandleMsg::startTradeRenewal()

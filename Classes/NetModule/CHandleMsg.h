@@ -73,6 +73,9 @@ public:
     static constexpr float kReconnectDelay = 30.0f;
     static constexpr float kTradeRenewalDelay = 5.0f;
     static constexpr float kMaxRetryDelay = 300.0f;
+    // The gateway's refusal of a session token it does not know (it was
+    // issued before the gateway restarted).
+    static constexpr uint16_t kUnknownSession = 401;
 
     static CHandleMsg* getInstance();
     // Whether the instance was made; makes nothing.
@@ -181,6 +184,10 @@ private:
     void dropClient();
     void scheduleReconnect();
     void startTradeRenewal();
+    // After the gateway refused the session token: signs in again with the
+    // saved account at once, and the reply's new session connects the quote
+    // link; false, changing nothing, without a saved account.
+    bool renewQuoteSession();
     void switchLoadingOff();
     void postSignIn(UserDataPath path, const MsgPacket& body, const std::string& tag,
                     void (CHandleMsg::*handler)(HttpClient*, HttpResponse*));
@@ -217,6 +224,12 @@ private:
     bool m_signedIn = false;
     // A sign-in for the trade gateway alone is under way.
     bool m_renewingTrade = false;
+    // A sign-in for a new quote session is under way; a failed one waits as
+    // a refused gateway login does.
+    bool m_renewingQuote = false;
+    // The last refused gateway login was answered by a new sign-in: the
+    // next refusal waits before anything is tried again.
+    bool m_quoteSessionRenewed = false;
     RetryDelay m_reconnectDelay{kReconnectDelay, kMaxRetryDelay};
     RetryDelay m_tradeRenewalDelay{kTradeRenewalDelay, kMaxRetryDelay};
 };

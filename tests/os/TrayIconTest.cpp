@@ -5,6 +5,7 @@
 #include "peers/tray/TestTray.h"
 #include "support/PrivateXServer.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -118,4 +119,59 @@ TEST_F(TrayIconTest, ThePictureFillsTheSizeTheTrayGivesOverTheTraysGrey)
     const int right = peers::TestTray::kIconSize - 2;
     // Half of white over the grey 0x3C3C3C.
     EXPECT_EQ(pixelAt(icon.window(), right, 10), 0x9E9E9Eu);
+}
+
+namespace {
+
+// The 32-bit items of the window's property; empty when it has none.
+std::vector<long> property(Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<long> items;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32)
+        items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data)
+        XFree(data);
+    return items;
+}
+
+} // namespace
+
+// The strip is a managed dock that reserves the bottom edge's height under
+// it, as a desktop's panel does: a window manager then keeps maximised
+// windows above it, so it never hides the buttons in a maximised window's
+// bottom right corner (an override-redirect strip did, in the local run).
+TEST_F(TrayIconTest, TheStripIsADockThatReservesItsPartOfTheBottomEdge)
+{
+    peers::TestTray tray;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window strip = XGetSelectionOwner(display, XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False));
+    ASSERT_NE(strip, 0u);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, strip, &attributes));
+    EXPECT_FALSE(attributes.override_redirect) << "a window manager must see it";
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, strip, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x + attributes.width, width);
+    EXPECT_EQ(y + attributes.height, height);
+    EXPECT_EQ(property(display, strip, "_NET_WM_WINDOW_TYPE", XA_ATOM),
+              std::vector<long>{long(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False))});
+    // left, right, top, bottom, then each edge's reserved part.
+    const std::vector<long> strut = property(display, strip, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL);
+    const std::vector<long> reserved{0, 0, 0, attributes.height, 0, 0, 0, 0, 0, 0, x, x + attributes.width - 1};
+    EXPECT_EQ(strut, reserved);
+    EXPECT_EQ(property(display, strip, "_NET_WM_STRUT", XA_CARDINAL),
+              std::vector<long>(reserved.begin(), reserved.begin() + 4));
+    XCloseDisplay(display);
 }

@@ -1280,6 +1280,8 @@ TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart
     };
     // The ninth pane's star, at the top of the bottom right pane.
     const Box star{1303, 732, 26, 26};
+    // A point on that pane's chart.
+    const Box ninthChart{1400, 860, 1, 1};
     const auto starPicture = [&](Window window) {
         const Screenshot shot(display, window, kScreenWidth, kScreenHeight);
         std::vector<uint32_t> pixels;
@@ -1307,11 +1309,16 @@ TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart
         const Screenshot beforeLayout = pictureOf(window);
         clickAt(window, 487, 381);
         ASSERT_TRUE(waitFor([&] { return paneCount() == 9; })) << readWholeFile(panes);
-        ASSERT_TRUE(waitForChangeThenStill(window, beforeLayout, star)) << "the ninth pane's star never showed";
+        ASSERT_TRUE(waitUntilStill(window, star)) << "the ninth pane never held still";
+        // The star shows while the pointer is over the pane's chart.
+        const Screenshot unhovered = pictureOf(window);
+        moveTo(window, ninthChart.x, ninthChart.y);
+        ASSERT_TRUE(waitForChangeThenStill(window, unhovered, star)) << "the ninth pane's star never showed";
         plainStar = starPicture(window);
         clickAt(window, star.x + star.width / 2, star.y + star.height / 2);
-        // The pointer leaves the star: its hover look is not the star's.
-        moveTo(window, kScreenWidth / 2, kScreenHeight - 5);
+        // The pointer leaves the star for the chart: its hover look is not
+        // the star's.
+        moveTo(window, ninthChart.x, ninthChart.y);
         bool starred = false;
         for (int round = 0; round < 100 && !starred; ++round, usleep(100000))
             starred = starPicture(window) != plainStar;

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,18 +81,27 @@ TEST_F(RunScriptTest, WithoutADisplayItEndsBeforeBuilding)
     }
 }
 
+// A market peer on free ports, recorded where a run looks for the peer of a
+// run already going.
+std::unique_ptr<SpawnedProgram> recordedPeer(const std::string& shared)
+{
+    fs::create_directories(shared);
+    auto peer = std::make_unique<SpawnedProgram>(std::vector<std::string>{
+        MARKET_PEER, "--web-port", std::to_string(freePort()), "--quote-port", std::to_string(freePort()),
+        "--trade-port", std::to_string(freePort()), "--ca-file", shared + "peer-ca.pem"});
+    EXPECT_TRUE(peer->waitForOutput("account 13800138000")) << peer->output();
+    writeWholeFile(shared + "peer.pid", std::to_string(peer->pid()) + "\n");
+    return peer;
+}
+
 // A second run while one runs builds only what it runs, uses the market
 // peer of the first run and reaches the program's single-instance box.
 TEST_F(RunScriptTest, ASecondRunUsesTheRunningPeerAndReachesTheSingleInstanceBox)
 {
     // The first run's peer, where the first run records it.
     const std::string shared = home.path("run/quorvan-run-" + std::to_string(getuid()) + "/");
-    fs::create_directories(shared);
-    SpawnedProgram peer({MARKET_PEER, "--web-port", std::to_string(freePort()), "--quote-port",
-                         std::to_string(freePort()), "--trade-port", std::to_string(freePort()), "--ca-file",
-                         shared + "peer-ca.pem"});
-    ASSERT_TRUE(peer.waitForOutput("account 13800138000")) << peer.output();
-    writeWholeFile(shared + "peer.pid", std::to_string(peer.pid()) + "\n");
+    const std::unique_ptr<SpawnedProgram> running = recordedPeer(shared);
+    SpawnedProgram& peer = *running;
     // The first run's program.
     SpawnedProgram first({home.path("root/build/Quorvan")}, true);
     ASSERT_TRUE(first.waitForOutput("Ready for OpenGL")) << first.output();
@@ -107,6 +117,56 @@ TEST_F(RunScriptTest, ASecondRunUsesTheRunningPeerAndReachesTheSingleInstanceBox
     EXPECT_FALSE(peer.finished());
     EXPECT_TRUE(fs::exists(shared + "peer-ca.pem"));
     EXPECT_FALSE(first.finished());
+}
+
+// The program's own restart (a new interface scale, an installed update)
+// ends the process the run started once it has started its successor from
+// the same build: the run goes on while the successor runs, and ends with
+// it. Here the program is a stand-in that restarts once.
+TEST_F(RunScriptTest, ARunLastsWhileTheProgramsRestartedCopyRuns)
+{
+    const std::string shared = home.path("run/quorvan-run-" + std::to_string(getuid()) + "/");
+    const std::unique_ptr<SpawnedProgram> peer = recordedPeer(shared);
+    fs::remove(home.path("root/build/Quorvan"));
+    writeScript("root/build/Quorvan",
+                "#!/bin/bash\n"
+                "here=$(cd \"$(dirname \"$0\")\" && pwd -P)\n"
+                "[ -e \"$here/restarted\" ] && exit 3\n"
+                "touch \"$here/restarted\"\n"
+                "(exec -a \"$here/Quorvan\" sh -c 'until [ -e \"$1\" ]; do sleep 0.05; done' wait "
+                "\"$here/released\") &\n"
+                "exit 0\n");
+    // The successor ends however the case ends.
+    const std::unique_ptr<TempFolder, std::function<void(TempFolder*)>> release(
+        &home, [](TempFolder* folder) { folder->write("root/build/released", ""); });
+    auto run = runScript();
+    ASSERT_TRUE(run->waitForOutput("restarted itself")) << run->output();
+    EXPECT_FALSE(run->finished()) << run->output();
+    home.write("root/build/released", "");
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
+    EXPECT_FALSE(peer->finished());
+}
+
+// A program that ends without a successor ends the run at once, with its
+// status, even while an older copy from the same build runs.
+TEST_F(RunScriptTest, ARunEndsWithItsProgramWhenNoCopyStartedAfterItRuns)
+{
+    const std::string shared = home.path("run/quorvan-run-" + std::to_string(getuid()) + "/");
+    const std::unique_ptr<SpawnedProgram> peer = recordedPeer(shared);
+    fs::remove(home.path("root/build/Quorvan"));
+    writeScript("root/build/Quorvan", "#!/bin/sh\nexit 0\n");
+    const std::string physical = fs::canonical(home.path("root/build")).string() + "/Quorvan";
+    SpawnedProgram older({"/bin/bash", "-c",
+                          "exec -a \"$0\" sh -c 'until [ -e \"$1\" ]; do sleep 0.05; done' wait \"$1\"", physical,
+                          home.path("root/build/released")});
+    auto run = runScript();
+    ASSERT_TRUE(run->waitServing([] {})) << run->output();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
+    EXPECT_EQ(run->output().find("restarted itself"), std::string::npos) << run->output();
+    EXPECT_FALSE(older.finished());
+    home.write("root/build/released", "");
+    EXPECT_TRUE(older.waitServing([] {}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -74,6 +76,8 @@ bool ChartBottomPanel::init(ChartWindow* pane, float width)
     arrow->setName("arrow");
     moreButton()->addChild(arrow);
     m_arrow = arrow;
+    for (PanelButton* button : m_buttons)
+        fitCaption(button);
     placeArrow();
     applySkin();
     return true;
@@ -82,8 +86,27 @@ bool ChartBottomPanel::init(ChartWindow* pane, float width)
 void ChartBottomPanel::placeArrow()
 {
     const Label* caption = captionOf(moreButton());
-    m_arrow->setPosition(caption->getPositionX() + caption->getContentSize().width / 2 + 8 * Quorvan::UIScale,
+    const float captionWidth = caption->getContentSize().width * caption->getScaleX();
+    m_arrow->setPosition(caption->getPositionX() + captionWidth / 2 + kArrowGap * Quorvan::UIScale,
                          caption->getPositionY());
+}
+
+// A caption wider than its button (narrow panes of many) is drawn smaller
+// instead of being cut by its neighbour; "more" centres its caption and
+// arrow together.
+void ChartBottomPanel::fitCaption(PanelButton* button)
+{
+    const float s = Quorvan::UIScale;
+    LangLabelTTF* caption = captionOf(button);
+    const float buttonWidth = button->getContentSize().width;
+    const bool more = button == moreButton();
+    const float arrow = more ? kArrowGap * s + m_arrow->getContentSize().width / 2 : 0.0f;
+    const float room = std::max(buttonWidth - 2 * kCaptionMargin * s - arrow, 0.0f);
+    const float width = caption->getContentSize().width;
+    const float scale = width > room && width > 0 ? room / width : 1.0f;
+    caption->setScale(scale);
+    if (more)
+        caption->setPositionX((buttonWidth - arrow) / 2);
 }
 
 void ChartBottomPanel::layout(float width)
@@ -96,6 +119,7 @@ void ChartBottomPanel::layout(float width)
         button->setImageSize(Size(w, height));
         captionOf(button)->setPosition(w / 2, height / 2);
         button->setPosition(float(i) * w, 5 * s);
+        fitCaption(button);
     }
     placeArrow();
 }
@@ -103,6 +127,7 @@ void ChartBottomPanel::layout(float width)
 void ChartBottomPanel::setLastButtonText(const std::string& key)
 {
     captionOf(moreButton())->setLangKey(key, true);
+    fitCaption(moreButton());
     placeArrow();
 }
 

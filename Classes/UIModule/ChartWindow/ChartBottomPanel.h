@@ -23,6 +23,10 @@ public:
     static constexpr int kPeriodPicker = 4;
     // Points of interface scale 1.
     static constexpr float kButtonHeight = 28;
+    // Least space between a caption and its button's sides; between the
+    // caption of "more" and its arrow's middle.
+    static constexpr float kCaptionMargin = 2;
+    static constexpr float kArrowGap = 8;
 
     // Autoreleased; null when a button cannot be made.
     static ChartBottomPanel* create(ChartWindow* pane, float width);
@@ -48,6 +52,8 @@ private:
     PanelButton* moreButton() const { return m_buttons.back(); }
     // The arrow of "more" beside its caption.
     void placeArrow();
+    // The caption scaled down, never up, to fit its button.
+    void fitCaption(PanelButton* button);
     // The button of the shown period selected and drawn so; the others not.
     void markButton(PanelButton* marked);
 

@@ -139,6 +139,8 @@ PanelButton* ChartTopPanel::makeButton(const char* image, float width, float x, 
     button->setTipsMode(kTipsMode);
     if (tipKey != nullptr)
         button->setTipsInfo(tipKey, true);
+    // Shown by the pane while the pointer is over its chart.
+    button->setVisible(false);
     addChild(button);
     return button;
 }

@@ -164,7 +164,7 @@ void ChartWindow::setTitle(const std::string& title)
     // with it.
     m_bottomPanel->applySkin();
     if (m_button != nullptr && m_button->getNameLabel() != nullptr)
-        m_button->getNameLabel()->setString(title);
+        m_button->setName(title);
 }
 
 void ChartWindow::setShowName(bool show)

@@ -317,10 +317,14 @@ void KLineDecorations::onVerticalLayout()
         buildPriceGrid();
         placeOrderMarks();
     }
-    if (m_highNode != nullptr && m_highTip != nullptr)
+    if (m_highNode != nullptr && m_highTip != nullptr) {
         m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
-    if (m_lowNode != nullptr && m_lowTip != nullptr)
+        m_highTip->slideWithin(m_view);
+    }
+    if (m_lowNode != nullptr && m_lowTip != nullptr) {
         m_lowTip->setPosition(m_lowNode->points[KLineNode::WickBottom]);
+        m_lowTip->slideWithin(m_view);
+    }
     placeLastPricePointer(false);
 }
 

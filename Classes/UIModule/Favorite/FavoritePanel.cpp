@@ -204,6 +204,27 @@ LangLabelButton* FavoritePanel::addSortHeader(const std::string& key, int tag)
     return header;
 }
 
+void FavoritePanel::placeHeaders()
+{
+    const float width = getContentSize().width;
+    const float y = m_headerBar->getContentSize().height / 2;
+    m_percentHeader->setPosition(width - scaled(30), y);
+    // Over the price column, unless a long percent caption (a language, a
+    // scale) needs the room: then left of it, arrows and all.
+    const float percentLeft = m_percentHeader->getPositionX() - m_percentHeader->getContentSize().width;
+    const float clear = percentLeft - scaled(kHeaderGap) - arrowsWidth(m_priceHeader);
+    m_priceHeader->setPosition(std::min(width - scaled(110), clear), y);
+}
+
+float FavoritePanel::arrowsWidth(LangLabelButton* header) const
+{
+    float width = 0;
+    for (const char* name : {"up", "down"})
+        if (Node* arrow = header->getChildByName(name))
+            width = std::max(width, arrow->getBoundingBox().getMaxX() - header->getContentSize().width);
+    return width;
+}
+
 void FavoritePanel::placeArrows(LangLabelButton* header)
 {
     // One above the other, just right of the caption.
@@ -489,6 +510,7 @@ void FavoritePanel::onLanguageChanged()
 {
     placeArrows(m_priceHeader);
     placeArrows(m_percentHeader);
+    placeHeaders();
 }
 
 void FavoritePanel::onRowClicked(ScrollViewItem* row)
@@ -656,8 +678,7 @@ void FavoritePanel::setPanelSize(float width, float height)
         placeRowCells(row, width);
     m_rowList->relayout(false);
     m_rowList->setContentOffset(Vec2(0, m_rowList->minContainerOffset().y), false);
-    m_priceHeader->setPosition(width - scaled(110), band / 2);
-    m_percentHeader->setPosition(width - scaled(30), band / 2);
+    placeHeaders();
     for (FavoriteBasePanel* popup : {static_cast<FavoriteBasePanel*>(m_addPanel),
                                      static_cast<FavoriteBasePanel*>(m_editPanel),
                                      static_cast<FavoriteBasePanel*>(m_groupEditPanel)}) {

@@ -34,6 +34,8 @@ public:
     static constexpr int kRowItemType = 11;
     static constexpr int kPriceHeaderTag = 1;
     static constexpr int kPercentHeaderTag = 2;
+    // Points between the price header's arrows and the percent header.
+    static constexpr float kHeaderGap = 6;
 
     // Autoreleased; null when the panel cannot be made. With width clamping
     // the width stays within the main window.
@@ -112,6 +114,11 @@ private:
     void placeRowCells(ScrollViewItem* row, float width);
     LangLabelButton* addSortHeader(const std::string& key, int tag);
     void placeArrows(LangLabelButton* header);
+    // The two sort headers at the right of the header bar, clear of each
+    // other.
+    void placeHeaders();
+    // How far a header's sort arrows reach past its caption.
+    float arrowsWidth(LangLabelButton* header) const;
     void setTabLook(ScrollViewItem* tab, bool current);
     // The tab strip and the rows take input and show (on) or not.
     void setListsOn(bool on);

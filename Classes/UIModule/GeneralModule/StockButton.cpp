@@ -9,6 +9,7 @@
 #include "Classes/UIModule/GeneralModule/WidgetNeighbours.h"
 #include "engine/scene/Label.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -73,7 +74,7 @@ bool StockButton::init()
     };
     addChild(m_closeButton, 5);
 
-    m_nameLabel = addLabel("", Vec2(0, 0.5f), Vec2(40 * scale, 32 * scale), 100);
+    m_nameLabel = addLabel("", Vec2(0, 0.5f), Vec2(kNameLeft * scale, 32 * scale), 100);
     m_changeLabel = addLabel("--", Vec2(1, 0), Vec2(size.width - 5 * scale, 3 * scale), 6);
     m_priceLabel = addLabel("--", Vec2::ZERO, Vec2(8 * scale, 3 * scale), 6);
     if (!m_nameLabel || !m_changeLabel || !m_priceLabel)
@@ -93,6 +94,47 @@ Label* StockButton::addLabel(const std::string& text, const Vec2& anchor, const 
     label->setPosition(position.x, position.y);
     addChild(label, zOrder);
     return label;
+}
+
+void StockButton::setShownSize(const Size& size)
+{
+    m_shownSize = size;
+    placeName();
+    placePrice();
+}
+
+void StockButton::setName(const std::string& name)
+{
+    m_nameLabel->setString(name);
+    placeName();
+}
+
+void StockButton::placeName()
+{
+    const float scale = Quorvan::UIScale;
+    const float whole = getContentSize().width;
+    const float shown = m_shownSize.width > 0 ? std::min(m_shownSize.width, whole) : whole;
+    const float text = m_nameLabel->getContentSize().width;
+    const float y = m_nameLabel->getPositionY();
+    if (shown >= whole || (kNameLeft + kNameMargin) * scale + text <= shown) {
+        m_nameLabel->setAnchorPoint(Vec2(0, 0.5f));
+        m_nameLabel->setPosition(kNameLeft * scale, y);
+        m_nameLabel->setScale(1);
+        return;
+    }
+    const float room = std::max(shown - 2 * kNameMargin * scale, 0.0f);
+    m_nameLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_nameLabel->setPosition(shown / 2, y);
+    m_nameLabel->setScale(text > room && text > 0 ? room / text : 1.0f);
+}
+
+void StockButton::placePrice()
+{
+    const float whole = getContentSize().width;
+    const float shown = m_shownSize.width > 0 ? std::min(m_shownSize.width, whole) : whole;
+    const float room = std::max(shown - m_priceLabel->getPositionX() - kNameMargin * Quorvan::UIScale, 0.0f);
+    const float text = m_priceLabel->getContentSize().width;
+    m_priceLabel->setScale(shown < whole && text > room && text > 0 ? room / text : 1.0f);
 }
 
 bool StockButton::hitTest(int x, int y)
@@ -120,6 +162,7 @@ void StockButton::setQuote(double price, double change)
     const std::string format = m_chartWindow ? m_chartWindow->getPriceFormat() : "%.2f";
     snprintf(text, sizeof text, format.c_str(), price);
     m_priceLabel->setString(text);
+    placePrice();
     updateRiseFallColor(m_chartWindow && m_chartWindow->isColorInverted());
 }
 

@@ -19,6 +19,10 @@ class StockButton : public engine::Sprite, public SkinNode {
 public:
     // The line drawn under an inactive tab in line mode.
     static const engine::Color3B kLineColour;
+    // Points of interface scale 1: where a whole tab's name starts, and the
+    // least room beside a name.
+    static constexpr float kNameLeft = 40;
+    static constexpr float kNameMargin = 4;
 
     // Autoreleased; null when a frame is missing.
     static StockButton* create();
@@ -39,7 +43,8 @@ public:
     // The part of the tab that shows from under its right neighbour: the
     // tab answers hit tests in (0, 0) to this size.
     virtual const engine::Size& getShownSize() const { return m_shownSize; }
-    virtual void setShownSize(const engine::Size& size) { m_shownSize = size; }
+    // Also fits the name into what shows.
+    virtual void setShownSize(const engine::Size& size);
     virtual bool isActive() const { return m_active; }
     virtual void setActive(bool active);
     // The tab of the selected chart window keeps the raised look of a
@@ -65,6 +70,8 @@ public:
     void setQuote(double price, double change);
     void updateRiseFallColor(bool inverted);
 
+    // The symbol's name, fitted into what shows of the tab.
+    void setName(const std::string& name);
     engine::Label* getNameLabel() const { return m_nameLabel; }
     engine::Label* getPriceLabel() const { return m_priceLabel; }
     engine::Label* getChangeLabel() const { return m_changeLabel; }
@@ -86,6 +93,11 @@ private:
                             int zOrder);
     // The frames of the look, selected or not.
     void showFrames(bool selected);
+    // The name at its place of a whole tab when it fits what shows; else in
+    // the middle of what shows, smaller where it must be.
+    void placeName();
+    // The price drawn smaller where it would reach past what shows.
+    void placePrice();
     // The raised look (hovered or current) or the resting one.
     void showRaised(bool raised);
 

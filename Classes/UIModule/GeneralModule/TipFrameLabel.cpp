@@ -204,6 +204,18 @@ void TipFrameLabel::keepInsideWindow()
     setPosition(getPosition() + move);
 }
 
+void TipFrameLabel::slideWithin(const Node& area)
+{
+    if (m_arrowSide == 1 || m_arrowSide == 3)
+        return;
+    placeFrame();
+    const float left = convertToNodeSpace(area.convertToWorldSpace(Vec2::ZERO)).x;
+    const float right = convertToNodeSpace(area.convertToWorldSpace(Vec2(area.getContentSize().width, 0))).x;
+    const Rect box = m_frame->getBoundingBox();
+    m_frame->setPositionX(m_frame->getPositionX() +
+                          shiftInto(box.origin.x - left, box.getMaxX() - left, right - left));
+}
+
 void TipFrameLabel::hideTips(bool detach)
 {
     setVisible(false);

@@ -83,6 +83,11 @@ public:
     // The list of the last list mode; null in text mode.
     MyScrollView* getList() const { return m_list; }
 
+    // For an arrow above or below the frame: slides the frame along the
+    // arrow's edge, the arrow staying where it points, so that the frame lies
+    // within the node's width (a tip at a bar by a chart's edge stays whole).
+    void slideWithin(const engine::Node& area);
+
     // Colours the arrow and the frame.
     void setColor(const engine::Color3B& colour) override;
     void applySkin() override;

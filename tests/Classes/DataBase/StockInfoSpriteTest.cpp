@@ -102,6 +102,39 @@ TEST_F(StockInfoSpriteTest, ABoundRowFlashesOnEveryQuote)
     symbol.bindRow(nullptr);
 }
 
+// Both flashes cover the row as it is now: a row made wider (its window
+// maximised) after a first flash gets a flash of its new width.
+TEST_F(StockInfoSpriteTest, AFlashFollowsTheRowsWidth)
+{
+    symbol.addPriceLabels(price.get(), nullptr, nullptr, nullptr, 0, false, false, false);
+    symbol.bindRow(row.get());
+    symbol.setFlag(true);
+    float percent = 1.0f;
+    const auto flashNow = [&] {
+        percent += 1.0f;
+        symbol.applyQuote(quoteOf(percent, 1.0f), false);
+    };
+    flashNow();
+    for (int tag : {StockInfo::kBindingFlashTag, StockInfo::kRowFlashTag}) {
+        ASSERT_NE(highlight(tag), nullptr) << tag;
+        EXPECT_EQ(highlight(tag)->getContentSize().width, 300) << tag;
+        highlight(tag)->stopAllActions();
+    }
+    row->setContentSize(engine::Size(1020, 24));
+    flashNow();
+    for (int tag : {StockInfo::kBindingFlashTag, StockInfo::kRowFlashTag}) {
+        highlight(tag)->stopAllActions();
+        EXPECT_EQ(highlight(tag)->getContentSize().width, 1020) << tag;
+    }
+    row->setContentSize(engine::Size(260, 30));
+    flashNow();
+    for (int tag : {StockInfo::kBindingFlashTag, StockInfo::kRowFlashTag}) {
+        EXPECT_EQ(highlight(tag)->getContentSize().width, 260) << tag;
+        EXPECT_EQ(highlight(tag)->getContentSize().height, 30) << tag;
+    }
+    symbol.bindRow(nullptr);
+}
+
 TEST_F(StockInfoSpriteTest, IconFrames)
 {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();

@@ -169,4 +169,84 @@ TEST_F(GatewayTest, AConnectTimeOutShowsTheTextOfCode500)
     EXPECT_TRUE(m_fakes.scene.called("showLoginPanel"));
 }
 
-}  // namespace
+// The exchange stops and starts again on the same ports, knowing no session
+// of before: its refusal of the old session token is answered by a new
+// sign-in at once, and the quote link logs in with the new session without
+// waiting out a reconnect delay (no frame time passes here).
+TEST_F(GatewayTest, AfterTheExchangeRestartsTheQuoteLoginSignsInAgainAtOnce)
+{
+    TempFolder folder;
+    const std::string caFile = folder.path("ca.pem");
+    ScopedEnv trust(NetClient::kCaFileVariable, caFile.c_str());
+    auto exchange = std::make_unique<peers::MarketPeer>(fastPeer());
+    ASSERT_TRUE(exchange->isRunning());
+    exchange->script().addMember(kAccount, kPassword);
+    std::filesystem::copy_file(exchange->caFile(), caFile, std::filesystem::copy_options::overwrite_existing);
+    NetClient::release();
+    NetClient::init(3);
+    ConfigDataBase::setLoginUrl(exchange->loginUrl());
+    signIn();
+    ASSERT_EQ(exchange->script().requests("quote/21100").size(), 1u);
+    const std::string oldToken = exchange->script().requests("quote/21100")[0].body;
+
+    peers::MarketPeer::Options samePorts = fastPeer();
+    samePorts.webPort = uint16_t(exchange->web().httpsPort());
+    samePorts.quotePort = exchange->quotePort();
+    samePorts.tradePort = exchange->tradePort();
+    exchange.reset();
+    ASSERT_TRUE(runFramesUntil([&] { return m_handler->getConnState() != CHandleMsg::kConnected; }));
+    exchange = std::make_unique<peers::MarketPeer>(samePorts);
+    ASSERT_TRUE(exchange->isRunning());
+    exchange->script().addMember(kAccount, kPassword);
+    std::filesystem::copy_file(exchange->caFile(), caFile, std::filesystem::copy_options::overwrite_existing);
+
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.reporter.sessionReports.size() == 2; }));
+    EXPECT_EQ(exchange->script().requests("account/login").size(), 1u);
+    const std::vector<peers::PeerRequest> logins = exchange->script().requests("quote/21100");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[0].body, oldToken);
+    EXPECT_NE(logins[1].body, oldToken);
+    EXPECT_TRUE(m_handler->isSignedIn());
+    EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
+    // Nothing asked the user to act: no text of the refusal, no sign-in view.
+    EXPECT_TRUE(m_fakes.notices.toasts.empty());
+    EXPECT_FALSE(m_fakes.scene.called("showLoginView"));
+    m_handler->closeGateway();
+}
+
+// A new session that is refused as well waits, as any refusal does, before
+// the old way is tried again: refusals never turn into a stream of sign-ins.
+// A sign-in that fails waits the same.
+TEST_F(GatewayTest, ARefusedNewSessionWaitsBeforeTryingAgain)
+{
+    signIn();
+    m_peer.script().queueResult(CMD_GATEWAY_LOGIN, CHandleMsg::kUnknownSession);
+    m_peer.script().queueResult(CMD_GATEWAY_LOGIN, CHandleMsg::kUnknownSession);
+    m_peer.dropQuoteLink(kAccount);
+    std::vector<Toast>& toasts = m_fakes.notices.toasts;
+    ASSERT_TRUE(runFramesUntil([&] { return toasts.size() == 1; }));
+    EXPECT_EQ(toasts[0].text, "T401");
+    EXPECT_EQ(m_peer.script().requests("account/login").size(), 2u);
+    EXPECT_EQ(m_peer.script().requests("quote/21100").size(), 3u);
+    advance(29);
+    EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
+    EXPECT_EQ(quoteLinks(), 3u);
+    advance(2);
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.reporter.sessionReports.size() == 2; }));
+    EXPECT_EQ(m_peer.script().requests("account/login").size(), 2u);
+
+    // Refused again, and the new sign-in fails: a wait, then the login.
+    peers::ScriptedAnswer failure;
+    failure.fault = peers::ScriptedAnswer::HttpError;
+    m_peer.script().queueAnswer("account/login", failure);
+    m_peer.script().queueResult(CMD_GATEWAY_LOGIN, CHandleMsg::kUnknownSession);
+    m_peer.dropQuoteLink(kAccount);
+    ASSERT_TRUE(runFramesUntil([&] { return m_peer.script().requests("account/login").size() == 3u; }));
+    ASSERT_TRUE(runFramesUntil([&] { return toasts.size() == 2; }));
+    EXPECT_EQ(toasts[1].text, "T500");
+    advance(CHandleMsg::kMaxRetryDelay);
+    ASSERT_TRUE(runFramesUntil([&] { return m_fakes.reporter.sessionReports.size() == 3; }));
+    EXPECT_TRUE(m_handler->isSignedIn());
+}
+
+} // namespace

@@ -349,6 +349,69 @@ TEST_F(QuoteFeedTest, HistoryFilesForEveryPeriod)
 // A history file's name pins its bars: when the newest file grows by a bar
 // it is listed under a new name, and the old name still gives the old bars,
 // so a client's cache, kept by name, never holds a stale copy.
+// A K-line list keeps to the symbol's trading hours: with the market closed
+// it ends at the last session's last bar instead of holding only bars the
+// program drops (a chart of a closed market showed nothing). Here a symbol
+// trades from 01:00 to 02:00 UTC each day and the list is asked at noon.
+TEST(MarketBoardHours, AListKeepsToTheTradingHoursAndEndsAtTheLastSession)
+{
+    peers::MarketBoard board;
+    const GeneratedSymbol& symbol = board.symbols().front();
+    const int64_t day = int64_t(1800000000) / 86400 * 86400;
+    const int64_t noon = day + 12 * 3600;
+    const auto plain = [&](int period, int64_t count) {
+        const int64_t newest = peers::MarketBoard::barIndex(period, noon);
+        return board.bars(symbol, period, newest - count + 1, newest, noon);
+    };
+    const auto times = [](const std::vector<peers::BoardBar>& bars) {
+        std::vector<int64_t> list;
+        for (const peers::BoardBar& bar : bars)
+            list.push_back(bar.time);
+        return list;
+    };
+    EXPECT_EQ(times(board.listBars(symbol, 1, 300, noon)), times(plain(1, 300))) << "no hours: every bar";
+
+    board.setTradingHours([&](const std::string& key, int64_t time) {
+        EXPECT_EQ(key, symbol.fullKey());
+        const int64_t ofDay = time % 86400;
+        return ofDay >= 3600 && ofDay < 7200;
+    });
+    struct Case {
+        int period;
+        int64_t count;
+        size_t size;
+        int64_t last;
+    };
+    // Minutes: today's 60 and yesterday's last 40; half hours: two a day;
+    // hours: one a day, 208 within the 5,000 hours of history.
+    for (const Case& c : {Case{1, 100, 100, day + 7200 - 60}, Case{3, 5, 5, day + 5400},
+                          Case{4, 300, 208, day + 3600}}) {
+        SCOPED_TRACE(c.period);
+        const std::vector<peers::BoardBar> bars = board.listBars(symbol, c.period, c.count, noon);
+        ASSERT_EQ(bars.size(), c.size);
+        EXPECT_EQ(bars.back().time, c.last);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_GE(bars[i].time % 86400, 3600) << i;
+            EXPECT_LT(bars[i].time % 86400, 7200) << i;
+            if (i > 0) {
+                EXPECT_GT(bars[i].time, bars[i - 1].time) << i;
+            }
+            const int64_t index = bars[i].time / peers::MarketBoard::periodSeconds(c.period);
+            EXPECT_EQ(bars[i].close, board.bars(symbol, c.period, index, index, noon).front().close) << i;
+        }
+    }
+    const std::vector<peers::BoardBar> minutes = board.listBars(symbol, 1, 100, noon);
+    EXPECT_EQ(minutes[39].time, day - 86400 + 7200 - 60) << "yesterday's session ends the older part";
+    EXPECT_EQ(minutes[40].time, day + 3600);
+    // Days and longer are every bar: the program keeps them whatever the hour.
+    EXPECT_EQ(times(board.listBars(symbol, 5, 30, noon)), times(plain(5, 30)));
+    // Never past the history's first bar: 4,999 minutes before noon is 00:41
+    // three days back, so that day's whole session is the oldest part.
+    const std::vector<peers::BoardBar> all = board.listBars(symbol, 1, 1000000, noon);
+    EXPECT_EQ(all.front().time, day - 3 * 86400 + 3600);
+    EXPECT_EQ(all.size(), 4 * 60u);
+}
+
 TEST(MarketBoardHistory, GrowingFileGetsANewName)
 {
     const peers::MarketBoard board;

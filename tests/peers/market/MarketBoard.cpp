@@ -125,6 +125,26 @@ int64_t MarketBoard::oldestBar(int period, int64_t now)
     return std::max<int64_t>(1, barIndex(period, now) - kHistoryBars + 1);
 }
 
+std::vector<BoardBar> MarketBoard::listBars(const GeneratedSymbol& symbol, int period, int64_t count,
+                                            int64_t now) const
+{
+    const int64_t newest = barIndex(period, now);
+    const int64_t seconds = periodSeconds(period);
+    if (!m_tradingHours || seconds >= 86400)
+        return bars(symbol, period, newest - count + 1, newest, now);
+    const std::string key = symbol.fullKey();
+    std::vector<int64_t> traded;
+    for (int64_t index = newest; index >= oldestBar(period, now) && int64_t(traded.size()) < count; --index)
+        if (m_tradingHours(key, index * seconds))
+            traded.push_back(index);
+    std::vector<BoardBar> list;
+    for (auto index = traded.rbegin(); index != traded.rend(); ++index) {
+        const std::vector<BoardBar> one = bars(symbol, period, *index, *index, now);
+        list.insert(list.end(), one.begin(), one.end());
+    }
+    return list;
+}
+
 std::vector<BoardBar> MarketBoard::bars(const GeneratedSymbol& symbol, int period, int64_t first, int64_t last,
                                         int64_t now) const
 {

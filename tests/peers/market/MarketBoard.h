@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ public:
     // Bars of a K-line list.
     static constexpr int64_t kListBars = 300;
 
+    // Whether the symbol (its full key) trades at the time (seconds since
+    // 1970), as the program's trading-hours table says.
+    using TradingHours = std::function<bool(const std::string& fullKey, int64_t time)>;
+
     MarketBoard();
+    // Set before the peer serves; without hours every symbol always trades.
+    void setTradingHours(TradingHours hours) { m_tradingHours = std::move(hours); }
 
     const std::vector<GeneratedSymbol>& symbols() const { return m_symbols; }
     const GeneratedSymbol* find(const std::string& fullKey) const;
@@ -69,6 +76,11 @@ public:
     // current one closes at the path's price of the time.
     std::vector<BoardBar> bars(const GeneratedSymbol& symbol, int period, int64_t first, int64_t last,
                                int64_t now) const;
+    // A K-line list: the newest `count` bars up to the time, oldest first,
+    // within the history. Bars shorter than a day are only those that start
+    // in the symbol's trading hours (the program drops the others), so a
+    // closed market's list ends at its last session, not empty.
+    std::vector<BoardBar> listBars(const GeneratedSymbol& symbol, int period, int64_t count, int64_t now) const;
 
     // History files: names of up to two files ending at or before the time,
     // newest first (marker 255), or after it (any other marker). Every
@@ -88,6 +100,7 @@ private:
     std::vector<GeneratedSymbol> m_symbols;
     std::map<std::string, size_t> m_byKey;
     std::string m_compressedList;
+    TradingHours m_tradingHours;
 };
 
 } // namespace peers

@@ -75,6 +75,7 @@ MarketPeer::MarketPeer(const Options& options)
                                                  })),
       m_bank(std::make_unique<BankDesk>())
 {
+    m_board.setTradingHours(options.tradingHours);
     m_script.setTradeGateway("127.0.0.1", m_trade->port());
     m_services.push_back(std::make_unique<SignInService>(m_script, m_quote->port()));
     m_services.push_back(std::make_unique<QuoteSessionService>(m_script));

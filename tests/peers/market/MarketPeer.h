@@ -60,6 +60,8 @@ public:
         // How often the market's prices take a step on their own; 0: only
         // when a test moves them (prices()).
         std::chrono::milliseconds priceTick{0};
+        // When each symbol trades (K-line lists keep to it); none: always.
+        MarketBoard::TradingHours tradingHours;
     };
 
     MarketPeer();

@@ -27,7 +27,10 @@
 // package. With --bulletin-after every member's sign-in is followed that many
 // seconds later by a new bulletin that pops up. With --demo-history the first
 // account's demo account has a closed ticket of gold on each day
-// (YYYY-MM-DD, opened at 10:00 local time).
+// (YYYY-MM-DD, opened at 10:00 local time). Minute to hour K-line lists
+// keep to the trading hours of the program's table
+// (res/database/TradingPeriodConfig.txt), so a closed market's chart shows
+// its last sessions.
 #include "peers/market/AlertService.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/BulletinService.h"
@@ -40,7 +43,11 @@
 #include "peers/market/UserCenterService.h"
 #include "peers/market/UserDataService.h"
 #include "support/TempFolder.h"
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/CTradingPeriod.h"
 #include "tools/xcgen/ConfigSource.h"
+#include "tools/xcgen/PeriodSource.h"
+#include "tools/xcgen/SourceText.h"
 #include "tools/xcgen/TcCodeSource.h"
 
 #include <atomic>
@@ -62,6 +69,10 @@ namespace {
 
 #ifndef QUORVAN_CONFIG_SOURCE
 #define QUORVAN_CONFIG_SOURCE ""
+#endif
+
+#ifndef QUORVAN_TRADING_HOURS_SOURCE
+#define QUORVAN_TRADING_HOURS_SOURCE ""
 #endif
 
 std::atomic<bool> g_stop{false};
@@ -159,6 +170,31 @@ bool readDemoDays(const char* text, std::vector<int64_t>& times)
     return !times.empty();
 }
 
+// The program's trading-hours table, read once before the peer serves (its
+// threads only read it after); false with the reason when it does not read.
+bool readTradingHours(peers::MarketPeer::Options& options, std::string& error)
+{
+    std::string text;
+    std::vector<ProductPeriods> products;
+    std::vector<uint8_t> bytes;
+    if (!readSourceFile(QUORVAN_TRADING_HOURS_SOURCE, text, error) || !parsePeriodSource(text, products, error) ||
+        !writePeriodRecords(products, bytes, error))
+        return false;
+    CCmdPacket records;
+    records.initEmpty();
+    records.writeBytes(bytes.data(), int32_t(bytes.size()));
+    records.seek(0);
+    CTradingPeriod* hours = CTradingPeriod::getInstance();
+    if (!hours->loadConfig(records)) {
+        error = "damaged records";
+        return false;
+    }
+    options.tradingHours = [hours](const std::string& fullKey, int64_t time) {
+        return hours->isTradingTime(time, fullKey);
+    };
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -241,6 +277,10 @@ int main(int argc, char** argv)
     }
     if (accounts.empty())
         accounts.emplace_back("13800138000", "demo1234");
+    if (!readTradingHours(options, error)) {
+        std::fprintf(stderr, "market_peer: %s: %s\n", QUORVAN_TRADING_HOURS_SOURCE, error.c_str());
+        return 1;
+    }
 
     peers::MarketPeer peer(options);
     if (!peer.isRunning()) {

@@ -402,9 +402,10 @@ void QuoteFeedService::sendBarList(GatewayPeer& gateway, uint64_t link, const st
         return;
     const int64_t at = now();
     const int64_t newest = MarketBoard::barIndex(period, at);
-    std::vector<BoardBar> bars = m_board.bars(*symbol, period, newest - MarketBoard::kListBars + 1, newest, at);
-    // The newest bar is the live one: it closes at the quote's last price.
-    if (!bars.empty())
+    std::vector<BoardBar> bars = m_board.listBars(*symbol, period, MarketBoard::kListBars, at);
+    // The newest bar, while it forms, is the live one: it closes at the
+    // quote's last price.
+    if (!bars.empty() && bars.back().time == newest * MarketBoard::periodSeconds(period))
         bars.back() = liveBar(*symbol, period, at);
     MsgPacket message;
     message.setBounded(false);

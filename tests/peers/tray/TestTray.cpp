@@ -1,6 +1,8 @@
 #include "peers/tray/TestTray.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -64,9 +66,7 @@ bool TestTray::start()
     const int width = kIconSize * 4;
     window_ = XCreateSimpleWindow(display_, root, DisplayWidth(display_, screen) - width,
                                   DisplayHeight(display_, screen) - kIconSize, width, kIconSize, 0, 0, 0x202020);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    XChangeWindowAttributes(display_, window_, CWOverrideRedirect, &attributes);
+    reserveStrip(width);
     XMapRaised(display_, window_);
     XSetSelectionOwner(display_, selection_, window_, CurrentTime);
     XEvent event{};
@@ -80,6 +80,27 @@ bool TestTray::start()
     XSendEvent(display_, root, False, StructureNotifyMask, &event);
     XFlush(display_);
     return true;
+}
+
+void TestTray::reserveStrip(int width)
+{
+    // A dock that reserves its strip at the bottom edge, as a desktop's panel
+    // does: a window manager keeps maximised windows off it, so the strip
+    // never covers a window's own buttons in its bottom right corner.
+    const int screen = DefaultScreen(display_);
+    const long screenWidth = DisplayWidth(display_, screen);
+    const Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then the start and end of each edge's part.
+    const long strut[12] = {0, 0, 0, kIconSize, 0, 0, 0, 0, 0, 0, screenWidth - width, screenWidth - 1};
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition;
+    XSetWMNormalHints(display_, window_, &hints);
 }
 
 void TestTray::stop()

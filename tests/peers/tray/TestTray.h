@@ -10,7 +10,8 @@ namespace peers {
 // A system tray for tests on the X server of DISPLAY: owns the tray
 // selection of screen 0, announces itself on the root window, embeds every
 // icon it is asked to dock into its own strip (22 pixels a side, at the
-// bottom right of the screen) and records the docks. It presses its icons
+// bottom right of the screen, reserved as a dock's so that a window manager
+// keeps maximised windows clear of it) and records the docks. It presses its icons
 // as the server would deliver the presses, and may stop and start again as
 // a desktop's tray restarts. Not thread-safe: one thread drives it.
 class TestTray {
@@ -39,6 +40,8 @@ public:
     void press(unsigned long icon, unsigned button, unsigned long time);
 
 private:
+    void reserveStrip(int width);
+
     _XDisplay* display_ = nullptr;
     unsigned long selection_ = 0;
     unsigned long window_ = 0;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
@@ -132,6 +133,41 @@ TEST_F(ChartSidePanelsTest, ThePeriodButtonsShareTheRowLeftOfTheRightColumn)
             EXPECT_FLOAT_EQ(button->getContentSize().width, c.buttonWidth);
             EXPECT_EQ(button->getContentSize().height, 28);
         }
+    }
+}
+
+// However narrow the pane (nine in a window), every caption, and the arrow
+// of "more" naming a long period, stays inside its button; a wide pane's
+// captions keep their size.
+TEST_F(ChartSidePanelsTest, PeriodCaptionsStayInsideTheirButtons)
+{
+    ChartBottomPanel* bottom = pane->getBottomPanel();
+    const struct {
+        float paneWidth;
+        const char* moreKey;
+    } cases[] = {{800, "more"}, {520, "more"}, {420, "timeType3"}, {300, "timeType3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paneWidth);
+        pane->layoutChildren(c.paneWidth, 500);
+        bottom->setLastButtonText(c.moreKey);
+        for (const PanelButton* button : bottom->getButtons()) {
+            const LangLabelTTF* caption = ChartBottomPanel::captionOf(button);
+            const Rect box = caption->getBoundingBox();
+            SCOPED_TRACE(caption->getString());
+            EXPECT_GE(box.origin.x, 0);
+            EXPECT_LE(box.getMaxX(), button->getContentSize().width);
+            if (c.paneWidth == 800) {
+                EXPECT_EQ(caption->getScale(), 1.0f);
+            }
+        }
+        const PanelButton* more = bottom->getButtons().back();
+        const engine::Node* arrow = more->getChildByName("arrow");
+        ASSERT_NE(arrow, nullptr);
+        const Rect caption = ChartBottomPanel::captionOf(more)->getBoundingBox();
+        EXPECT_LE(arrow->getBoundingBox().getMaxX(), more->getContentSize().width);
+        EXPECT_GE(arrow->getBoundingBox().origin.x, caption.getMaxX());
+        // The caption and its arrow sit in the middle together.
+        EXPECT_NEAR(caption.origin.x, more->getContentSize().width - arrow->getBoundingBox().getMaxX(), 1.0f);
     }
 }
 

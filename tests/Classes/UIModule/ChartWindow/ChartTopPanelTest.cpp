@@ -12,6 +12,7 @@
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/GeneralModule/LangFrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
@@ -370,6 +371,37 @@ TEST_F(ChartTopPanelTest, TheTradeButtonShowsWhetherTheQuickOrderPanelIsOpen)
     top->setButtonsVisible(false);
     for (PanelButton* button : {top->getFavoriteButton(), top->getAlertButton(), trade})
         EXPECT_FALSE(button->isVisible());
+}
+
+// The favourite, alert and trade buttons show only while the pointer is over
+// the pane's chart: none in a pane never hovered, and the same after every
+// enter and leave.
+TEST_F(ChartTopPanelTest, TheButtonsShowOnlyWhileThePointerIsOverTheChart)
+{
+    pane->setStock(symbol(kGold), false);
+    pane->layoutChildren(800, 500);
+    DrawingKLine* view = pane->getKLineView();
+    ASSERT_NE(view, nullptr);
+    view->showView();
+    const std::vector<PanelButton*> buttons{top->getFavoriteButton(), top->getAlertButton(), top->getTradeButton()};
+    const auto shown = [&] {
+        std::vector<bool> visible;
+        for (PanelButton* button : buttons)
+            visible.push_back(button->isVisible());
+        return visible;
+    };
+    const std::vector<bool> none(3, false);
+    const std::vector<bool> all(3, true);
+    EXPECT_EQ(shown(), none);
+    const engine::Vec2 inside = view->convertToWorldSpace(engine::Vec2(100, 100));
+    const engine::Vec2 outside = view->convertToWorldSpace(engine::Vec2(-50, 100));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view->onMouseMoveAt(inside.x, inside.y);
+        EXPECT_EQ(shown(), all);
+        view->onMouseMoveAt(outside.x, outside.y);
+        EXPECT_EQ(shown(), none);
+    }
 }
 
 TEST_F(ChartTopPanelTest, TheNameOpensTheAddSymbolPopupUnderItForThisPane)

@@ -317,6 +317,48 @@ TEST_F(KLineDecorationsTest, TheTipsMarkTheHighestAndLowestBarsInView)
     EXPECT_FALSE(decorations->getLowTip()->isVisible());
 }
 
+// Rising bars put the lowest bar first in view and the highest last: their
+// tips' frames slide inside the view (the view clips them; a low tip at
+// the left edge showed only its last digits), the arrows stay on the wicks.
+// A tip with room stays centred on its bar.
+TEST_F(KLineDecorationsTest, TheTipsOfBarsByTheEdgesStayWholeInsideTheView)
+{
+    fill(100);
+    for (float fraction : {0.0f, 0.8f, 1.0f}) {
+        SCOPED_TRACE(fraction);
+        zoomAt(6);
+        view->scrollToFraction(fraction);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        const std::vector<KLineNode*>& visible = view->getVisibleNodes();
+        const float viewLeft = view->convertToWorldSpace(Vec2::ZERO).x;
+        const float viewRight = view->convertToWorldSpace(Vec2(view->getContentSize().width, 0)).x;
+        for (TipFrameLabel* tip : {decorations->getLowTip(), decorations->getHighTip()}) {
+            ASSERT_TRUE(tip->isVisible());
+            Node* frame = tip->getLabel()->getParent();
+            const Rect box = frame->getBoundingBox();
+            const float left = tip->convertToWorldSpace(box.origin).x;
+            const float right = tip->convertToWorldSpace(Vec2(box.getMaxX(), box.origin.y)).x;
+            EXPECT_GE(left, viewLeft - 0.01f);
+            EXPECT_LE(right, viewRight + 0.01f);
+        }
+        const KLineNode* lowest = visible.front();
+        const KLineNode* highest = visible.back();
+        EXPECT_FLOAT_EQ(decorations->getLowTip()->getPositionX(), lowest->points[KLineNode::WickBottom].x);
+        EXPECT_FLOAT_EQ(decorations->getHighTip()->getPositionX(), highest->points[KLineNode::WickTop].x);
+    }
+
+    // A bar in the middle of the view tops the range: its tip is centred.
+    const std::vector<KLineNode*>& visible = view->getVisibleNodes();
+    KLineNode* middle = visible[visible.size() / 2];
+    middle->high += 50;
+    view->setNodes(&nodes);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    TipFrameLabel* high = decorations->getHighTip();
+    ASSERT_FLOAT_EQ(high->getPositionX(), middle->points[KLineNode::WickTop].x);
+    const Rect box = high->getLabel()->getParent()->getBoundingBox();
+    EXPECT_NEAR(box.origin.x + box.size.width / 2, 0, 0.01f);
+}
+
 TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)
 {
     fill(400);

@@ -23,6 +23,7 @@
 
 namespace {
 
+using engine::Rect;
 using engine::Size;
 using engine::Touch;
 using engine::Vec2;
@@ -194,6 +195,45 @@ TEST_F(StockButtonPanelTest, TabsStepByTheirWidthUntilTheStripIsTooNarrowThenCom
         if (c.compressed) {
             EXPECT_FLOAT_EQ(strip->getAddButton()->getPositionX(), c.width - addHalf - 15);
         }
+    }
+}
+
+// Every tab's name and price stay inside what shows of it, in a narrow
+// strip (the window at its smallest) and while a hovered tab spreads its
+// neighbours; a whole tab keeps its name where it was.
+TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
+{
+    openPanes(4);
+    for (StockButton* tab : tabs())
+        tab->setQuote(12345.678, 1.5);
+    const auto namesInside = [&] {
+        for (StockButton* tab : tabs()) {
+            SCOPED_TRACE(tab->getNameLabel()->getString());
+            for (const engine::Node* text : {static_cast<engine::Node*>(tab->getNameLabel()),
+                                             static_cast<engine::Node*>(tab->getPriceLabel())}) {
+                // A sliver of a tab shows no text at all.
+                const Rect box = text->getBoundingBox();
+                if (box.size.width == 0)
+                    continue;
+                EXPECT_GE(box.origin.x, 0);
+                EXPECT_LE(box.getMaxX(), tab->getShownSize().width);
+            }
+        }
+    };
+    strip->setPanelSize(1000, 56);
+    settle();
+    for (StockButton* tab : tabs())
+        EXPECT_EQ(tab->getNameLabel()->getBoundingBox().origin.x, StockButton::kNameLeft);
+    for (float width : {float(4 * kW + 59), 400.0f}) {
+        SCOPED_TRACE(width);
+        strip->setPanelSize(width, 56);
+        settle();
+        namesInside();
+        strip->expandButton(1);
+        settle();
+        namesInside();
+        strip->expandButton(3);
+        settle();
     }
 }
 

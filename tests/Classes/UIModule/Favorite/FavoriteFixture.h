@@ -5,6 +5,7 @@
 // written into a log, and a panel of 380 x 560 points shown in the running
 // scene.
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/UIModule/PopuPanel/SymbolPickerFixture.h"
 
 #include "Classes/DataBase/FavoriteRecords.h"
@@ -103,6 +104,8 @@ protected:
 
     void TearDown() override
     {
+        // A case may have drawn at another interface scale.
+        Quorvan::UIScale = 1.0f;
         FavoritesData::getInstance()->setRequests(nullptr);
         for (size_t i = 0; i < m_saved.size(); ++i) {
             StockInfo* known = StockData::getInstance()->getStockInfo(kSymbols[i]);

@@ -92,6 +92,38 @@ TEST_F(FavoritePanelTest, TheWidthStaysWithinTheMainWindow)
     mainView->setFrameSize(kWidth, kHeight);
 }
 
+// The price header's sort arrows keep clear of the percent header in both
+// languages at both interface scales, and both headers stay in the panel.
+TEST_F(FavoritePanelTest, TheSortHeadersAndTheirArrowsDoNotOverlap)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    // The right edge of a header's arrows, in the header bar.
+    const auto arrowsRight = [](const LangLabelButton* header) {
+        float right = header->getBoundingBox().getMaxX();
+        for (const char* name : {"up", "down"}) {
+            const Node* arrow = header->getChildByName(name);
+            right = std::max(right, header->getBoundingBox().origin.x + arrow->getBoundingBox().getMaxX());
+        }
+        return right;
+    };
+    // A panel made in one language and shown in the other.
+    for (float scale : {1.0f, 2.0f}) {
+        Quorvan::UIScale = scale;
+        changeLanguage(0);
+        FavoritePanel* panel = makePanel(false);
+        panel->setPanelSize(kPanelWidth * scale, kPanelHeight * scale);
+        for (int language : {0, 1}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", language " + std::to_string(language));
+            changeLanguage(language);
+            const LangLabelButton* price = panel->getPriceHeader();
+            const LangLabelButton* percent = panel->getPercentHeader();
+            EXPECT_LE(arrowsRight(price), percent->getBoundingBox().origin.x);
+            EXPECT_LE(arrowsRight(percent), panel->getContentSize().width);
+        }
+        panel->removeFromParent();
+    }
+}
+
 TEST_F(FavoritePanelTest, AnEmptyListShowsTheLargeAddButtonAndAFullOneTheBottomButtons)
 {
     FavoritePanel* panel = makePanel();

@@ -9,6 +9,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/WorldScene.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -102,6 +103,19 @@ void ChartLeftPanel::layout(float /*width*/, float height)
     setContentSize(Size(kWidth * s, height));
     m_closeButton->setPosition(23 * s, height - 25 * s);
     m_maximizeButton->setPosition(23 * s, height - 68 * s);
+}
+
+Rect ChartLeftPanel::topButtonsBox() const
+{
+    if (!m_topButtonsAllowed)
+        return Rect::ZERO;
+    const Rect close = m_closeButton->getBoundingBox();
+    const Rect maximize = m_maximizeButton->getBoundingBox();
+    const Vec2 low = convertToWorldSpace(Vec2(std::min(close.origin.x, maximize.origin.x),
+                                              std::min(close.origin.y, maximize.origin.y)));
+    const Vec2 high = convertToWorldSpace(Vec2(std::max(close.getMaxX(), maximize.getMaxX()),
+                                               std::max(close.getMaxY(), maximize.getMaxY())));
+    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 void ChartLeftPanel::setChartTypeIcon(int index)

@@ -38,6 +38,10 @@ public:
     void setTopButtonsAllowed(bool allowed);
     void setTopButtonsHovered(bool hovered);
     bool areTopButtonsAllowed() const { return m_topButtonsAllowed; }
+    // The box the close and maximise buttons take, in window coordinates,
+    // shown or not, so that nothing comes under them when the pointer
+    // brings them; empty while the pane has none.
+    engine::Rect topButtonsBox() const;
 
     void onMaximizeClicked();
     // The pane into or out of full screen, except a pane that fills the

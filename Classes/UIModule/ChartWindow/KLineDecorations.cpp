@@ -6,6 +6,7 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/PopupLayer.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
@@ -317,13 +318,18 @@ void KLineDecorations::onVerticalLayout()
         buildPriceGrid();
         placeOrderMarks();
     }
+    // The pane's close and maximise buttons stand over the view's top-left
+    // corner; a tip there would lie under them when they show.
+    const Rect buttons = m_pane != nullptr && m_pane->getLeftPanel() != nullptr && !m_view.isSuperimposed()
+                             ? m_pane->getLeftPanel()->topButtonsBox()
+                             : Rect::ZERO;
     if (m_highNode != nullptr && m_highTip != nullptr) {
         m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
-        m_highTip->slideWithin(m_view);
+        m_highTip->slideWithin(m_view, buttons);
     }
     if (m_lowNode != nullptr && m_lowTip != nullptr) {
         m_lowTip->setPosition(m_lowNode->points[KLineNode::WickBottom]);
-        m_lowTip->slideWithin(m_view);
+        m_lowTip->slideWithin(m_view, buttons);
     }
     placeLastPricePointer(false);
 }

@@ -204,7 +204,7 @@ void TipFrameLabel::keepInsideWindow()
     setPosition(getPosition() + move);
 }
 
-void TipFrameLabel::slideWithin(const Node& area)
+void TipFrameLabel::slideWithin(const Node& area, const Rect& keepClear)
 {
     if (m_arrowSide == 1 || m_arrowSide == 3)
         return;
@@ -212,8 +212,20 @@ void TipFrameLabel::slideWithin(const Node& area)
     const float left = convertToNodeSpace(area.convertToWorldSpace(Vec2::ZERO)).x;
     const float right = convertToNodeSpace(area.convertToWorldSpace(Vec2(area.getContentSize().width, 0))).x;
     const Rect box = m_frame->getBoundingBox();
-    m_frame->setPositionX(m_frame->getPositionX() +
-                          shiftInto(box.origin.x - left, box.getMaxX() - left, right - left));
+    const float width = box.size.width;
+    float x = box.origin.x + shiftInto(box.origin.x - left, box.getMaxX() - left, right - left);
+    if (keepClear.size.width > 0 && keepClear.size.height > 0) {
+        const Vec2 low = convertToNodeSpace(keepClear.origin);
+        const Vec2 high = convertToNodeSpace(Vec2(keepClear.getMaxX(), keepClear.getMaxY()));
+        const bool overlaps = x < high.x && x + width > low.x && box.origin.y < high.y && box.getMaxY() > low.y;
+        // Past the box on the side with room; where neither side has room
+        // the frame stays whole inside the area.
+        if (overlaps && high.x + width <= right)
+            x = high.x;
+        else if (overlaps && low.x - width >= left)
+            x = low.x - width;
+    }
+    m_frame->setPositionX(m_frame->getPositionX() + x - box.origin.x);
 }
 
 void TipFrameLabel::hideTips(bool detach)

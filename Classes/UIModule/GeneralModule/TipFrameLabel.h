@@ -85,8 +85,10 @@ public:
 
     // For an arrow above or below the frame: slides the frame along the
     // arrow's edge, the arrow staying where it points, so that the frame lies
-    // within the node's width (a tip at a bar by a chart's edge stays whole).
-    void slideWithin(const engine::Node& area);
+    // within the node's width (a tip at a bar by a chart's edge stays whole)
+    // and, where it can, off the box to keep clear (window coordinates; an
+    // empty box keeps nothing clear), such as buttons over the node's corner.
+    void slideWithin(const engine::Node& area, const engine::Rect& keepClear);
 
     // Colours the arrow and the frame.
     void setColor(const engine::Color3B& colour) override;

@@ -7,6 +7,8 @@
 
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
@@ -357,6 +359,62 @@ TEST_F(KLineDecorationsTest, TheTipsOfBarsByTheEdgesStayWholeInsideTheView)
     ASSERT_FLOAT_EQ(high->getPositionX(), middle->points[KLineNode::WickTop].x);
     const Rect box = high->getLabel()->getParent()->getBoundingBox();
     EXPECT_NEAR(box.origin.x + box.size.width / 2, 0, 0.01f);
+}
+
+// A pane of the 3 x 3 layout with falling bars: the highest bar is the
+// first in view, under the pane's close and maximise buttons. The high tip's
+// frame moves right of the buttons, its arrow still on the wick; with the
+// buttons not allowed (a single pane) it lies at the view's edge again.
+TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
+{
+    ChartWindow* pane = newPane(520, 300);
+    pane->setStock(symbol("XAUUSD.GOODS"), false);
+    pane->setInUse(true);
+    pane->layoutChildren(520, 300);
+    ChartLeftPanel* left = pane->getLeftPanel();
+    left->setTopButtonsAllowed(true);
+    std::vector<KLineBar> bars;
+    for (int i = 0; i < 300; ++i) {
+        KLineBar bar;
+        bar.time = 1700000040 + uint32_t(60 * i);
+        bar.open = bar.close = 2600 - float(i);
+        bar.high = bar.open + 2;
+        bar.low = bar.open - 2;
+        bars.push_back(bar);
+    }
+    pane->getStore().setAllHours(true);
+    pane->onKLineList(bars);
+    DrawingKLine* chart = pane->getKLineView();
+    ASSERT_NE(chart, nullptr);
+    TipFrameLabel* high = chart->getDecorations().getHighTip();
+    ASSERT_TRUE(framesUntil([&] {
+        return chart->getActionByTag(DrawingKLine::kRangeTag) == nullptr && !chart->getVisibleNodes().empty() &&
+               high->isVisible();
+    }));
+
+    const Rect buttons = left->topButtonsBox();
+    auto frameBox = [&] {
+        const Rect box = high->getLabel()->getParent()->getBoundingBox();
+        const Vec2 low = high->convertToWorldSpace(box.origin);
+        const Vec2 top = high->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+        return Rect(low.x, low.y, top.x - low.x, top.y - low.y);
+    };
+    const KLineNode* highest = chart->getVisibleNodes().front();
+    const Vec2 wick = chart->convertToWorldSpace(highest->points[KLineNode::WickTop]);
+    ASSERT_LT(wick.x, buttons.getMaxX()) << "the highest bar stands under the buttons";
+    Rect box = frameBox();
+    ASSERT_TRUE(box.origin.y < buttons.getMaxY() && box.getMaxY() > buttons.origin.y)
+        << "the tip's frame is at the buttons' height";
+    EXPECT_GE(box.origin.x, buttons.getMaxX() - 0.01f);
+    EXPECT_FLOAT_EQ(high->getPositionX(), highest->points[KLineNode::WickTop].x);
+    const float viewRight = chart->convertToWorldSpace(Vec2(chart->getContentSize().width, 0)).x;
+    EXPECT_LE(box.getMaxX(), viewRight + 0.01f);
+
+    left->setTopButtonsAllowed(false);
+    EXPECT_EQ(left->topButtonsBox().size.width, 0);
+    chart->getDecorations().onVerticalLayout();
+    box = frameBox();
+    EXPECT_NEAR(box.origin.x, chart->convertToWorldSpace(Vec2::ZERO).x, 0.01f);
 }
 
 TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)

@@ -171,6 +171,57 @@ INSTANTIATE_TEST_SUITE_P(Sides, TipEdgeTest,
                                            EdgeCase{"belowItselfNearTheRightEdge", 6, Vec2(795, 300), true}),
                          [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
+struct ClearCase {
+    const char* name;
+    // The tip's x, and the box to keep clear: its x range and whether it is
+    // at the frame's height (else just below the frame).
+    float tipX, clearLeft, clearRight;
+    bool atFrameHeight;
+    // Where the frame's left edge goes: 'R' right of the box, 'L' left of
+    // it, '=' where it lies without a box to keep clear.
+    char expected;
+};
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
+
+class TipKeepClearTest : public TipFrameLabelTest, public ::testing::WithParamInterface<ClearCase> {};
+
+// The area spans x 100 to 500; a frame slides along its arrow inside it and
+// off the box where a side has room, the arrow staying where it points.
+TEST_P(TipKeepClearTest, TheFrameSlidesOffTheBoxWhereASideHasRoom)
+{
+    const ClearCase& c = GetParam();
+    Node* area = addNode(100, 100, Size(400, 200), Vec2::ZERO);
+    tip->showText("2345.67", 2);
+    tip->setPosition(c.tipX, 250);
+    tip->slideWithin(*area, Rect::ZERO);
+    const Rect plain = frameBox();
+    ASSERT_GE(plain.origin.x, 100 - 0.01f);
+    ASSERT_LE(plain.getMaxX(), 500 + 0.01f);
+
+    const float y = c.atFrameHeight ? plain.origin.y + 2 : plain.origin.y - 12;
+    const Rect clear(c.clearLeft, y, c.clearRight - c.clearLeft, 10);
+    tip->slideWithin(*area, clear);
+    const Rect box = frameBox();
+    EXPECT_FLOAT_EQ(tip->getPositionX(), c.tipX);
+    EXPECT_GE(box.origin.x, 100 - 0.01f);
+    EXPECT_LE(box.getMaxX(), 500 + 0.01f);
+    switch (c.expected) {
+    case 'R': EXPECT_NEAR(box.origin.x, c.clearRight, 0.01f); break;
+    case 'L': EXPECT_NEAR(box.getMaxX(), c.clearLeft, 0.01f); break;
+    default: EXPECT_NEAR(box.origin.x, plain.origin.x, 0.01f); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TipKeepClearTest,
+    ::testing::Values(ClearCase{"buttonsAtTheLeftCorner", 105, 110, 136, true, 'R'},
+                      ClearCase{"buttonsAtTheRightCorner", 495, 470, 490, true, 'L'},
+                      ClearCase{"noRoomRightOfTheBox", 480, 300, 490, true, 'L'},
+                      ClearCase{"boxBelowTheFrame", 105, 110, 136, false, '='},
+                      ClearCase{"boxBesideTheFrame", 300, 110, 136, true, '='},
+                      ClearCase{"boxAcrossTheWholeArea", 105, 90, 510, true, '='}),
+    [](const ::testing::TestParamInfo<ClearCase>& info) { return info.param.name; });
+
 TEST_F(TipFrameLabelTest, TheFrameFollowsTheTextAndADetachedTipIgnoresTexts)
 {
     tip->showText("Some text", 3);

@@ -6,10 +6,10 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/WorldScene.h"
 
-#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -107,15 +107,10 @@ void ChartLeftPanel::layout(float /*width*/, float height)
 
 Rect ChartLeftPanel::topButtonsBox() const
 {
+    // Hidden while the pointer is elsewhere, the buttons still take their room.
     if (!m_topButtonsAllowed)
         return Rect::ZERO;
-    const Rect close = m_closeButton->getBoundingBox();
-    const Rect maximize = m_maximizeButton->getBoundingBox();
-    const Vec2 low = convertToWorldSpace(Vec2(std::min(close.origin.x, maximize.origin.x),
-                                              std::min(close.origin.y, maximize.origin.y)));
-    const Vec2 high = convertToWorldSpace(Vec2(std::max(close.getMaxX(), maximize.getMaxX()),
-                                               std::max(close.getMaxY(), maximize.getMaxY())));
-    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    return windowBoxOf({m_closeButton, m_maximizeButton});
 }
 
 void ChartLeftPanel::setChartTypeIcon(int index)

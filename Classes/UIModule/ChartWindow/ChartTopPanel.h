@@ -56,6 +56,10 @@ public:
     // columns of two rows, as many as the pane's width and layout allow.
     void layoutQuoteFields();
     void onResize() { layoutQuoteFields(); }
+    // The box of the symbol's name, its arrow and code and the price, change
+    // and percent beside them, in window coordinates: what the chart's marks
+    // under the panel keep clear of.
+    engine::Rect headlineBox() const;
     // The favourite, alert and trade buttons together.
     void setButtonsVisible(bool visible);
     void onWindowShown();

@@ -10,6 +10,8 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
+#include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/Label.h"
@@ -135,6 +137,12 @@ void ChartTopPanel::applyFuturesRecord()
     showCount(12, record->volumeDifference);
     // Wrapping rather than overflowing on a corrupt feed.
     showCount(13, int64_t(uint64_t(record->outerVolume) + uint64_t(record->innerVolume)));
+}
+
+Rect ChartTopPanel::headlineBox() const
+{
+    return windowBoxOf({m_nameButton, m_arrow, m_codeLabel->isVisible() ? m_codeLabel : nullptr, m_priceLabel,
+                        m_changeLabel, m_percentLabel});
 }
 
 void ChartTopPanel::layoutQuoteFields()

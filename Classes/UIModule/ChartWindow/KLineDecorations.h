@@ -272,6 +272,9 @@ private:
 
     // Last price and previews.
     void placeLastPricePointer(bool now);
+    // Where the last price tag goes for the pointer's height: there, or
+    // under the pane's name and price where it would lie over them.
+    float lastTagY(float pointerY) const;
     void showPreview(const std::string& priceText, bool buy);
     void hidePreview(bool buy);
     void drawPriceLine(ShapeGathering& shapes, float y, float tagWidth, const engine::Color4F& colour);

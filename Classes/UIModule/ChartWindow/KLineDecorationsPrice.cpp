@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
@@ -123,8 +124,27 @@ void KLineDecorations::update(float /*dt*/)
         m_pointerTarget = Vec2(-1, -1);
     }
     if (m_lastTag != nullptr && m_pointer->getPositionX() != -100) {
-        m_lastTag->setPosition(m_view.getContentSize().width, m_pointer->getPositionY());
+        m_lastTag->setPosition(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
     }
+}
+
+float KLineDecorations::lastTagY(float pointerY) const
+{
+    ChartTopPanel* top = m_pane != nullptr && !m_view.isSuperimposed() ? m_pane->getTopPanel() : nullptr;
+    if (top == nullptr || !top->isVisible())
+        return pointerY;
+    // The symbol's name and price stand over the view's top; a last price
+    // up there would hide them, so its tag goes just under them, the price
+    // line staying on the price.
+    const Rect headline = top->headlineBox();
+    const Vec2 low = m_view.convertToNodeSpace(headline.origin);
+    const Vec2 high = m_view.convertToNodeSpace(Vec2(headline.getMaxX(), headline.getMaxY()));
+    const Size tag = m_lastTag->getBoundingBox().size;
+    const float right = m_view.getContentSize().width;
+    const bool across = right - tag.width < high.x && right > low.x;
+    if (across && pointerY + tag.height / 2 > low.y && pointerY - tag.height / 2 < high.y)
+        return low.y - tag.height / 2;
+    return pointerY;
 }
 
 // ---- the quick order panel's previews

@@ -8,6 +8,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
@@ -64,6 +65,42 @@ protected:
         for (const auto& entry : shown)
             texts.push_back(entry.second);
         return texts;
+    }
+
+    // A pane of gold of the size in use, with 300 bars a minute apart whose
+    // prices change by the step each, laid out and settled; null when the
+    // bars do not settle.
+    ChartWindow* paneWithBars(float width, float height, float step)
+    {
+        ChartWindow* pane = newPane(width, height);
+        pane->setStock(symbol("XAUUSD.GOODS"), false);
+        pane->setInUse(true);
+        pane->layoutChildren(int(width), int(height));
+        std::vector<KLineBar> bars;
+        for (int i = 0; i < 300; ++i) {
+            KLineBar bar;
+            bar.time = 1700000040 + uint32_t(60 * i);
+            bar.open = bar.close = 2450 + step * float(i);
+            bar.high = bar.open + 2;
+            bar.low = bar.open - 2;
+            bars.push_back(bar);
+        }
+        pane->getStore().setAllHours(true);
+        pane->onKLineList(bars);
+        DrawingKLine* chart = pane->getKLineView();
+        const bool settled = chart != nullptr && framesUntil([&] {
+            return chart->getActionByTag(DrawingKLine::kRangeTag) == nullptr && !chart->getVisibleNodes().empty();
+        });
+        return settled ? pane : nullptr;
+    }
+
+    // A node's box in window coordinates.
+    static Rect windowBox(const Node* node)
+    {
+        const Rect box = node->getBoundingBox();
+        const Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+        const Vec2 high = node->getParent()->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+        return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     }
 
     static bool showsFrame(Sprite* sprite, const char* name)
@@ -367,38 +404,17 @@ TEST_F(KLineDecorationsTest, TheTipsOfBarsByTheEdgesStayWholeInsideTheView)
 // buttons not allowed (a single pane) it lies at the view's edge again.
 TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
 {
-    ChartWindow* pane = newPane(520, 300);
-    pane->setStock(symbol("XAUUSD.GOODS"), false);
-    pane->setInUse(true);
-    pane->layoutChildren(520, 300);
+    ChartWindow* pane = paneWithBars(520, 300, -1);
+    ASSERT_NE(pane, nullptr);
+    DrawingKLine* chart = pane->getKLineView();
     ChartLeftPanel* left = pane->getLeftPanel();
     left->setTopButtonsAllowed(true);
-    std::vector<KLineBar> bars;
-    for (int i = 0; i < 300; ++i) {
-        KLineBar bar;
-        bar.time = 1700000040 + uint32_t(60 * i);
-        bar.open = bar.close = 2600 - float(i);
-        bar.high = bar.open + 2;
-        bar.low = bar.open - 2;
-        bars.push_back(bar);
-    }
-    pane->getStore().setAllHours(true);
-    pane->onKLineList(bars);
-    DrawingKLine* chart = pane->getKLineView();
-    ASSERT_NE(chart, nullptr);
+    chart->getDecorations().onVerticalLayout();
     TipFrameLabel* high = chart->getDecorations().getHighTip();
-    ASSERT_TRUE(framesUntil([&] {
-        return chart->getActionByTag(DrawingKLine::kRangeTag) == nullptr && !chart->getVisibleNodes().empty() &&
-               high->isVisible();
-    }));
+    ASSERT_TRUE(framesUntil([&] { return high->isVisible(); }));
 
     const Rect buttons = left->topButtonsBox();
-    auto frameBox = [&] {
-        const Rect box = high->getLabel()->getParent()->getBoundingBox();
-        const Vec2 low = high->convertToWorldSpace(box.origin);
-        const Vec2 top = high->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
-        return Rect(low.x, low.y, top.x - low.x, top.y - low.y);
-    };
+    auto frameBox = [&] { return windowBox(high->getLabel()->getParent()); };
     const KLineNode* highest = chart->getVisibleNodes().front();
     const Vec2 wick = chart->convertToWorldSpace(highest->points[KLineNode::WickTop]);
     ASSERT_LT(wick.x, buttons.getMaxX()) << "the highest bar stands under the buttons";
@@ -415,6 +431,54 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     chart->getDecorations().onVerticalLayout();
     box = frameBox();
     EXPECT_NEAR(box.origin.x, chart->convertToWorldSpace(Vec2::ZERO).x, 0.01f);
+}
+
+// A narrow pane (a window 940 wide): the symbol's name and price stand over
+// the view's top right up to its right edge. A last price at their height
+// (a tick above the range, the newest bar scrolled out of view) has its tag
+// under them, the pointer staying on the price; elsewhere the tag is on the
+// price.
+TEST_F(KLineDecorationsTest, TheLastPriceTagKeepsClearOfThePanesName)
+{
+    ChartWindow* pane = paneWithBars(220, 300, 1);
+    ASSERT_NE(pane, nullptr);
+    ChartTopPanel* top = pane->getTopPanel();
+    top->getPriceLabel()->setString("2749.82");
+    top->getChangeLabel()->setString("49.82");
+    top->getPercentLabel()->setString("1.85%");
+    top->layoutQuoteFields();
+    DrawingKLine* chart = pane->getKLineView();
+    KLineDecorations& marks = chart->getDecorations();
+    Sprite* tag = marks.getLastPriceTag();
+    Sprite* pointer = marks.getLastPricePointer();
+    ASSERT_TRUE(framesUntil([&] { return tag->getPositionY() > 0; }));
+    framesUntil([] { return false; }, 0.5f);
+    const Rect headline = top->headlineBox();
+    ASSERT_LT(windowBox(tag).origin.x, headline.getMaxX()) << "the tag stands below the name";
+    const float tagHeight = windowBox(tag).size.height;
+
+    const struct {
+        const char* name;
+        float y; // the pointer's height in the window
+        bool moved;
+    } cases[] = {
+        {"in the name", headline.origin.y + headline.size.height / 2, true},
+        {"touching the name's bottom", headline.origin.y - tagHeight / 2 + 1, true},
+        {"just under the name", headline.origin.y - tagHeight / 2 - 1, false},
+        {"far under the name", headline.origin.y - 5 * tagHeight, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pointer->setPosition(chart->convertToNodeSpace(Vec2(0, c.y)).x, chart->convertToNodeSpace(Vec2(0, c.y)).y);
+        marks.update(0);
+        const Rect box = windowBox(tag);
+        EXPECT_NEAR(pointer->getParent()->convertToWorldSpace(pointer->getPosition()).y, c.y, 0.01f);
+        EXPECT_LE(box.getMaxY(), headline.origin.y + 0.01f);
+        if (c.moved)
+            EXPECT_NEAR(box.getMaxY(), headline.origin.y, 0.01f);
+        else
+            EXPECT_NEAR(box.origin.y + box.size.height / 2, c.y, 0.01f);
+    }
 }
 
 TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)

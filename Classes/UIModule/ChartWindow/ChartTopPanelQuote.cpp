@@ -149,8 +149,21 @@ void ChartTopPanel::layoutQuoteFields()
 {
     const float s = Quorvan::UIScale;
     const float x1 = m_arrow->getPositionX() + m_arrow->getContentSize().width + 15 * s;
+    // In a narrow pane (nine panes, or four at a large interface scale) the
+    // price and its change are drawn smaller rather than past the pane's
+    // right edge.
+    const float gap = 12 * s;
+    const float needed = std::max(m_priceLabel->getContentSize().width,
+                                  m_changeLabel->getContentSize().width + gap + m_percentLabel->getContentSize().width);
+    float fit = 1;
+    if (m_pane != nullptr && needed > 0) {
+        const float room = m_pane->getContentSize().width - getPositionX() - 3 * s - x1;
+        fit = std::min(1.0f, std::max(0.0f, room / needed));
+    }
+    for (Label* label : {m_priceLabel, m_changeLabel, m_percentLabel})
+        label->setScale(fit);
     m_changeLabel->setPosition(x1, 73 * s);
-    m_percentLabel->setPosition(x1 + m_changeLabel->getContentSize().width + 12 * s, 73 * s);
+    m_percentLabel->setPosition(x1 + (m_changeLabel->getContentSize().width + gap) * fit, 73 * s);
     m_priceLabel->setPosition(x1, 95 * s);
     if (m_pane == nullptr || m_pane->getContentSize().width < kQuoteFieldsWidth * s) {
         setPairsVisible(0);

@@ -1,5 +1,6 @@
 #include "ChartFixture.h"
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/H5FutureData.h"
 #include "Classes/DataBase/LangData.h"
@@ -136,6 +137,38 @@ TEST_F(ChartTopPanelTest, QuoteFieldsNeedAWidePaneAndTheRoomOfASingleOrMaximised
     pane->layoutChildren(600, 500);
     EXPECT_EQ(shownPairs(), 0);
     pane->setMaximized(false);
+}
+
+// Four panes at interface scale 2 leave a pane about 165 points wide: the
+// price and its change are drawn smaller to end inside the pane; a wide pane
+// draws them whole.
+TEST_F(ChartTopPanelTest, ThePriceAndChangeEndInsideANarrowPane)
+{
+    struct ScaleTwo {
+        ScaleTwo() { Quorvan::UIScale = 2; }
+        ~ScaleTwo() { Quorvan::UIScale = 1; }
+    } scaleTwo;
+    for (float width : {330.0f, 1600.0f}) {
+        SCOPED_TRACE(width);
+        ChartWindow* narrow = newPane(width, 400);
+        narrow->setStock(symbol("XAUUSD.GOODS"), false);
+        narrow->setInUse(true);
+        narrow->layoutChildren(int(width), 400);
+        ChartTopPanel* strip = narrow->getTopPanel();
+        strip->getPriceLabel()->setString("1.08911");
+        strip->getChangeLabel()->setString("-0.00542");
+        strip->getPercentLabel()->setString("-0.49%");
+        strip->layoutQuoteFields();
+        const float right = narrow->convertToWorldSpace(engine::Vec2(width, 0)).x;
+        for (engine::Label* label : {strip->getPriceLabel(), strip->getChangeLabel(), strip->getPercentLabel()}) {
+            const engine::Rect box = label->getBoundingBox();
+            EXPECT_LE(strip->convertToWorldSpace(engine::Vec2(box.getMaxX(), 0)).x, right + 0.01f)
+                << label->getString();
+            EXPECT_EQ(label->getScale() == 1.0f, width > 1000) << label->getString();
+        }
+        const engine::Rect change = strip->getChangeLabel()->getBoundingBox();
+        EXPECT_LE(change.getMaxX(), strip->getPercentLabel()->getBoundingBox().origin.x) << "change and percent apart";
+    }
 }
 
 TEST_F(ChartTopPanelTest, PricesAreColouredAgainstThePreviousCloseAndZeroShowsDashes)

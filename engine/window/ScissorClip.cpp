@@ -20,8 +20,12 @@ void beginScissorClip(GLView* view, const Rect& frame, Rect& outer, bool& restor
     }
     restore = true;
     outer = view->getScissorRect();
-    if (!frame.intersectsRect(outer))
+    if (!frame.intersectsRect(outer)) {
+        // Nothing of the node can show: leaving the outer box in force would
+        // let its children paint over whatever else lies inside that box.
+        view->setScissorInPoints(outer.origin.x, outer.origin.y, 0, 0);
         return;
+    }
     const float left = std::max(frame.origin.x, outer.origin.x);
     const float bottom = std::max(frame.origin.y, outer.origin.y);
     const float right = std::min(frame.getMaxX(), outer.getMaxX());

@@ -84,7 +84,7 @@ TEST_F(ScrollViewDrawTest, ANestedViewClipsToBothAndTheOuterBoxComesBack)
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
-TEST_F(ScrollViewDrawTest, AnOuterBoxThatMissesTheViewStaysInForce)
+TEST_F(ScrollViewDrawTest, AViewOutsideTheOuterBoxShowsNothing)
 {
     ClippingProbe* outer = ClippingProbe::create(0, 0, 20, 20);
     ClippingProbe* inner = ClippingProbe::create(30, 30, 20, 20);
@@ -93,7 +93,8 @@ TEST_F(ScrollViewDrawTest, AnOuterBoxThatMissesTheViewStaysInForce)
     scene->addChild(outer);
     director->drawScene();
 
-    EXPECT_EQ(pixelAt(5, 5), kGreen);
+    // Its content covers the outer box too, but none of it may show there.
+    EXPECT_EQ(pixelAt(5, 5), kBlack);
     EXPECT_EQ(pixelAt(35, 35), kBlack);
     EXPECT_EQ(pixelAt(25, 5), kBlack);
 }

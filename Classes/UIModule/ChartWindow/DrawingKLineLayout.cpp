@@ -21,6 +21,12 @@ constexpr float kRangeSeconds = 0.15f;
 // The span of flat visible data, in price units.
 constexpr float kFlatSpan = 2;
 
+// A finished tween lands on its target only up to rounding.
+bool sameScale(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-5f * std::fabs(b);
+}
+
 }  // namespace
 
 int DrawingKLine::layoutVisibleBars()
@@ -98,6 +104,16 @@ void DrawingKLine::updatePriceRange()
     }
     if (rangeAnimating) {
         applyVerticalScale(m_verticalScale, m_verticalFactor);
+        return;
+    }
+    if (lo == m_rangeLow && hi == m_rangeHigh && sameScale(m_verticalScale, m_targetVerticalScale)) {
+        // A tick inside the range: the bars stay where they are, so one
+        // pass places the changed bar instead of a tween that would lay
+        // every visible bar out again for each of its frames.
+        m_needsRange = false;
+        m_verticalMode = kAnchoredBottom;
+        applyVerticalScale(m_targetVerticalScale, m_verticalFactor);
+        scaleIndicators();
         return;
     }
     m_rangeLow = lo;

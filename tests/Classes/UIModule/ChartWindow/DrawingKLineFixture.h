@@ -77,14 +77,20 @@ protected:
         return condition();
     }
 
-    // Frames until the bars are laid out and the price range has settled.
+    // Frames until the bars are laid out, the price range has settled and
+    // no zoom is under way (a zoom past its bounds springs back later).
     void settle()
     {
         view->setNeedsRedraw();
         scheduler()->update(1.0f / 60);
         ASSERT_TRUE(framesUntil([&] {
-            return view->getActionByTag(DrawingKLine::kRangeTag) == nullptr && !view->getVisibleNodes().empty();
+            return view->getActionByTag(DrawingKLine::kRangeTag) == nullptr &&
+                   view->getActionByTag(DrawingKLine::kZoomTag) == nullptr && !view->isZoomAnimating() &&
+                   !view->getVisibleNodes().empty();
         }));
+        view->setNeedsRedraw();
+        scheduler()->update(1.0f / 60);
+        ASSERT_TRUE(framesUntil([&] { return view->getActionByTag(DrawingKLine::kRangeTag) == nullptr; }));
     }
 
     DrawingKLine* view = nullptr;

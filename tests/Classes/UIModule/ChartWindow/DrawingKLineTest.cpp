@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace engine;
@@ -246,6 +247,49 @@ TEST_F(DrawingKLineTest, PriceRangeAndMapping)
     EXPECT_EQ(view->nodeAtX(view->getPlotOrigin().x + 52 * 15, &extra), nodes.back());
     EXPECT_EQ(extra, 3);
     EXPECT_EQ(view->timeAtX(view->getPlotOrigin().x + 52 * 15), nodes.back()->time + 180);
+}
+
+// A tick on the newest bar: inside the range it places that bar at once
+// without a tween (no frames of the whole view laid out again); past the
+// range the scale tweens to the new span.
+TEST_F(DrawingKLineTest, ATickInsideTheRangeMovesOnlyItsBarAndATickPastItTweens)
+{
+    struct Case {
+        const char* name;
+        float high;
+        float close;
+        bool tweens;
+    };
+    const Case cases[] = {
+        {"inside", 154.0f, 152.0f, false},
+        {"new high", 170.0f, 169.0f, true},
+    };
+    fill(50);
+    zoomAt(6);
+    view->scrollToFraction(0.8f);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    KLineNode* newest = nodes.back();
+    newest->rising = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float scaleBefore = view->getVerticalScale();
+        newest->high = c.high;
+        newest->close = c.close;
+        view->updateNode(newest, false);
+        scheduler()->update(1.0f / 60);
+        EXPECT_EQ(view->getActionByTag(DrawingKLine::kRangeTag) != nullptr, c.tweens);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        EXPECT_NEAR(newest->points[KLineNode::WickTop].y, view->priceToY(c.high), 1);
+        if (c.tweens)
+            EXPECT_LT(view->getVerticalScale(), scaleBefore);
+        else
+            EXPECT_FLOAT_EQ(view->getVerticalScale(), scaleBefore);
+        // The candle lists carry the bar where it now is.
+        const float top = view->priceToY(c.close);
+        const std::vector<engine::Vec2>& bodies = view->risingTriangles();
+        EXPECT_TRUE(std::any_of(bodies.begin(), bodies.end(),
+                                [&](const engine::Vec2& p) { return std::fabs(p.y - top) < 1; }));
+    }
 }
 
 TEST_F(DrawingKLineTest, FlatDataTakesASpanOfTwo)

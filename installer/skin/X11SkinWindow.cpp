@@ -408,12 +408,12 @@ public:
         if (queued)
             return;
         XFlush(m_display);
-        // A timer due earlier cuts the wait short.
+        // A timer due earlier cuts the wait short; rounded up, since a wait
+        // that ends before the timer is due only spins until it is.
         const Clock::time_point now = Clock::now();
         for (const auto& known : windows()) {
             for (const auto& timer : known.second->m_timers) {
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(timer.second.due - now).count();
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(timer.second.due - now).count();
                 milliseconds = int(std::max<long long>(0, std::min<long long>(milliseconds, left)));
             }
         }

@@ -29,7 +29,7 @@ LeftPanelMaster* LeftPanelMaster::create(const Color3B& colour, float width, flo
 // A dock that goes leaves no room behind for the panes beside it.
 LeftPanelMaster::~LeftPanelMaster()
 {
-    s_dockWidth = 0;
+    noteDockWidth(0);
 }
 
 bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
@@ -49,7 +49,26 @@ bool LeftPanelMaster::init(const Color3B& colour, float width, float height)
 
 float LeftPanelMaster::getDockWidth()
 {
-    return SettingData::getInstance()->miniWindowOpen.get() ? 0 : s_dockWidth;
+    return s_dockWidth;
+}
+
+void LeftPanelMaster::noteDockWidth(float width)
+{
+    // Two docks may live at once, the main scene's and the mini window's:
+    // only the one in the main window decides the room beside its panes.
+    if (isInMainWindow())
+        s_dockWidth = width;
+}
+
+void LeftPanelMaster::setInMainWindow(bool inMainWindow)
+{
+    if (inMainWindow == isInMainWindow())
+        return;
+    if (!inMainWindow && m_shown)
+        noteDockWidth(0);
+    FrameHost::setInMainWindow(inMainWindow);
+    if (inMainWindow && m_shown)
+        noteDockWidth(getContentSize().width);
 }
 
 // ---- panels
@@ -115,7 +134,7 @@ void LeftPanelMaster::layoutPanels(bool skipMainScene)
         shown[i]->setPanelLinks(i > 0 ? shown[i - 1] : nullptr, i + 1 < shown.size() ? shown[i + 1] : nullptr);
         total += shown[i]->getContentSize().width + kPanelGap * scale;
     }
-    s_dockWidth = total;
+    noteDockWidth(total);
     setContentSize(Size(total, getContentSize().height));
     if (m_miniMode) {
         if (MiniWindow::exists())
@@ -158,7 +177,7 @@ void LeftPanelMaster::setHostSize(float width, float height)
     width = std::max(width, 0.0f);
     setContentSize(Size(width, height));
     m_backdrop->setTextureRect(Rect(0, 0, width, height));
-    s_dockWidth = width;
+    noteDockWidth(width);
     sizePanels();
     m_guide->setTextureRect(Rect(0, 0, kGuideWidth * Quorvan::UIScale, height));
 }
@@ -177,7 +196,7 @@ void LeftPanelMaster::showPanel()
     // shows.
     leaveShown();
     m_shown = true;
-    s_dockWidth = getContentSize().width;
+    noteDockWidth(getContentSize().width);
     // A slide-out still running would carry the dock away and hide it
     // after this show.
     stopActionByTag(kSlideTag);
@@ -202,7 +221,7 @@ void LeftPanelMaster::hidePanel()
     PopuPanelBase::hidePanel();
     // The base hid it at once: it stays to slide out.
     setVisible(true);
-    s_dockWidth = 0;
+    noteDockWidth(0);
     m_shown = false;
     stopActionByTag(kSlideTag);
     Action* slide = Sequence::create(MoveTo::create(kSlideOutSeconds, Vec2(-getContentSize().width, rowY())),

@@ -33,7 +33,8 @@ public:
     using FrameHost::init;
     virtual bool init(const engine::Color3B& colour, float width, float height);
 
-    // The dock's width while it shows, 0 while hidden or in mini-window mode.
+    // The room the main window's dock takes: its width while it shows, 0
+    // while it is hidden or the mini window holds it.
     static float getDockWidth();
 
     // Nothing for null or a panel already there.
@@ -59,6 +60,9 @@ public:
     LeftPanelBase* borderAt(float x) const;
     LeftPanelBase* getResizingPanel() const { return m_resizing; }
 
+    // A dock that leaves the main window gives its room back there; a dock
+    // the mini window holds never sets the main window's room.
+    void setInMainWindow(bool inMainWindow) override;
     void showPanel() override;
     void hidePanel() override;
     void applySkin() override;
@@ -78,6 +82,8 @@ private:
     bool isResizing() const override { return m_resizing != nullptr; }
     int getResizeCursor() const override { return kResizeCursor; }
     float rowY() const;
+    // The main window's room, when this dock is the one there.
+    void noteDockWidth(float width);
 
     static float s_dockWidth;
 

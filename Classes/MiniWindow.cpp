@@ -155,6 +155,7 @@ void MiniWindow::buildContent()
 
     m_dockHost = LeftPanelMaster::create(colour, size.width, size.height - (kCaptionHeight + kDockHeightMargin) * scale);
     if (m_dockHost != nullptr) {
+        m_dockHost->setInMainWindow(false);
         m_dockHost->setAnchorPoint(Vec2::ZERO);
         m_dockHost->setPosition(0, 0);
         m_root->addChild(m_dockHost, kDockZOrder);

@@ -105,6 +105,7 @@ void MiniWindow::prepareMovedPanels(bool inMainWindow)
 void MiniWindow::enterMiniMode(bool withPanel)
 {
     if (m_dockHost != nullptr && m_dockHost->getParent() != m_root) {
+        m_dockHost->setInMainWindow(false);
         moveNode(m_dockHost, m_root, kDockZOrder);
         m_dockHost->setPosition(0, 0);
     }
@@ -143,6 +144,9 @@ void MiniWindow::leaveMiniMode(bool withPanel)
         moveNode(m_dockHost, world, kMainDockZOrder);
         m_dockHost->setPosition(corner);
         prepareMovedPanels(true);
+        // As wide as its panels in the main window, not as the mini window.
+        m_dockHost->setInMainWindow(true);
+        m_dockHost->layoutPanels(true);
         for (int type : {kNewsTab, kCalendarTab, kTradingTab}) {
             DockedPanel* panel = panelOfTab(type);
             if (panel != nullptr && panel->getPanel()->isShown() && world->getLeftPanel() != nullptr)
@@ -166,4 +170,8 @@ void MiniWindow::leaveMiniMode(bool withPanel)
         if (world != nullptr)
             world->switchLeftPanel(WorldScene::kFavorites, false);
     }
+    // The panes and the dock take the main window's room again, as after
+    // any resize of it.
+    if (world != nullptr)
+        world->relayoutToWindow();
 }

@@ -332,9 +332,11 @@ void WorldScene::onWindowResized(float width, float height)
         m_leftColumn->setPanelSize(float(int(kLeftColumnWidth * scale)), columnHeight);
     if (m_bottomBar != nullptr)
         m_bottomBar->setPanelSize(width, statusHeight);
-    // A dock that the mini window holds is sized by that window.
+    // A dock that the mini window holds is sized by that window; the main
+    // scene's own dock keeps its room in the mode too, since the main window
+    // shows it whenever the mini window goes.
     if (m_dockMaster != nullptr && m_dockMaster->getParent() == this)
-        m_dockMaster->setHostSize(mini ? 0 : m_dockMaster->getContentSize().width, columnHeight);
+        m_dockMaster->setHostSize(m_dockMaster->getContentSize().width, columnHeight);
     relayoutChartArea();
     if (m_quoteWall != nullptr && !mini)
         m_quoteWall->relayout(width, height);

@@ -166,6 +166,8 @@ private:
     bool m_isFullMonitor = false;
     // Set by realizeHidden, cleared by bringForward.
     bool m_takenOff = false;
+    // Whether the window was maximised when realizeHidden took it off.
+    bool m_hiddenMaximized = false;
     Size m_savedSize;
     Rect m_savedWindowRect;
     bool m_isSubWindow = false;

@@ -92,7 +92,11 @@ void GLViewImpl::bringForward()
     if (wndGetWindowAttrib(m_window, WND_ICONIFIED)) {
         wndRestoreWindow(m_window);
     } else if (!wndGetWindowAttrib(m_window, WND_VISIBLE)) {
-        // Hidden with its shadow (realizeHidden): both come back.
+        // Hidden with its shadow (realizeHidden): both come back. A window
+        // manager drops the maximised state of a window taken off the
+        // screen, so it is asked for again before the window shows.
+        if (m_hiddenMaximized)
+            wndMaximizeWindow(m_window);
         wndShowWindow(m_window);
         if (m_shadow)
             m_shadow->placeBelow(m_window);
@@ -105,6 +109,10 @@ void GLViewImpl::realizeHidden()
 {
     if (!m_window)
         return;
+    // Only a window on the screen says whether it is maximised: hidden twice,
+    // the first answer stands.
+    if (wndGetWindowAttrib(m_window, WND_VISIBLE))
+        m_hiddenMaximized = isMaximized();
     m_takenOff = true;
     wndHideWindow(m_window);
     if (m_shadow)

@@ -103,11 +103,16 @@ TEST_F(LeftPanelMasterTest, TheDockShowsWhileAPanelShowsAndIsAsWideAsItsPanelsWi
     EXPECT_FALSE(host->isAnimating());
     EXPECT_EQ(host->getPosition(), Vec2(62, 30));
 
-    // The settings' mini-window switch takes the dock out of the main
-    // window's room.
-    SettingData::getInstance()->miniWindowOpen.set(true);
+    // Held by the mini window, the dock takes no room in the main window,
+    // whatever it is laid out to there; back, it takes its width again.
+    host->setInMainWindow(false);
     EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 0);
-    SettingData::getInstance()->miniWindowOpen.set(false);
+    host->setHostSize(510, 500);
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 0);
+    host->setInMainWindow(true);
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 510);
+    host->layoutPanels(true);
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 504);
 
     EXPECT_FALSE(host->togglePanel(news));
     EXPECT_EQ(calendar->getPreviousPanel(), nullptr);

@@ -709,3 +709,55 @@ TEST_F(MiniWindowTest, EnteredAgainTheModeShowsTheDockInTheContentArea)
         window->setMiniMode(true, true);
     }
 }
+
+// The main scene's own dock shows in the main window whenever that window is
+// on the screen, in the mode or out of it: the panes are laid out beside it,
+// never under it, through the mini window's going, minimising, coming back
+// and the mode's end, twice over.
+TEST_F(MiniWindowTest, ThePanesStayBesideTheMainScenesDockThroughTheModeAndItsEnd)
+{
+    WorldScene* world = start();
+    ASSERT_NE(world, nullptr);
+    std::vector<engine::Rect> laidOut;
+    fakes.layouts.shownWindows = true;
+    fakes.layouts.onLayout = [&] { laidOut.push_back(world->getChartArea()); };
+    world->onWindowResized(1000, 700);
+    world->switchLeftPanel(WorldScene::kNews, false);
+    LeftPanelMaster* dock = world->getLeftPanelMaster();
+    ASSERT_NE(dock, nullptr);
+    const auto besideTheDock = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(dock->isPanelShown());
+        ASSERT_FALSE(laidOut.empty());
+        const float room = float(int(dock->getContentSize().width));
+        EXPECT_GT(room, 300);
+        EXPECT_EQ(laidOut.back().origin.x, 61 + room);
+        EXPECT_EQ(laidOut.back().size.width, 939 - room);
+        EXPECT_EQ(dock->getContentSize().height, 700 - 85 - 30);
+    };
+    besideTheDock("before");
+
+    MiniWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    besideTheDock("the mini window made");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        advance(0.55f);
+        window->setMiniMode(true, true);
+        frame(window);
+        besideTheDock("entered");
+        window->minimize();
+        window->restoreFromMinimize();
+        frame(window);
+        window->requestClose();
+        besideTheDock("the mini window closed, the main window back");
+
+        advance(0.55f);
+        laidOut.clear();
+        window->setMiniMode(false, true);
+        advance(1.0f);
+        frame(window);
+        // The mode's end toggles the favourites beside the news.
+        besideTheDock("left");
+    }
+}

@@ -197,7 +197,11 @@ public:
     {
         calls.push_back("setLayout " + std::to_string(id) + (createWindows ? " create" : ""));
     }
-    void layoutChartWindows(bool, float, bool) override {}
+    void layoutChartWindows(bool, float, bool) override
+    {
+        if (onLayout)
+            onLayout();
+    }
     bool showChartWindow(ChartPane* pane, bool) override
     {
         shown.push_back(pane);
@@ -211,8 +215,12 @@ public:
     void restoreLayout() override { ++restored; }
     void layoutFullScreenWindow(float, float, float) override {}
     void fitFullScreenWindow(float) override {}
-    bool hasShownWindows() const override { return false; }
+    bool hasShownWindows() const override { return shownWindows; }
 
+    // Whether the layouts say panes show, and what each layout of the panes
+    // does besides.
+    bool shownWindows = false;
+    std::function<void()> onLayout;
     std::vector<ChartPane*> shown;
     int restored = 0;
     std::vector<std::string> calls;

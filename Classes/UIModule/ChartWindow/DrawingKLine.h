@@ -259,6 +259,8 @@ private:
     float inches(float points) const;
     void onLongPress(int unused);
     void onRightClick(engine::EventMouse* event);
+    // Every pointer move in the window, before any node can take it.
+    void watchPointer(engine::EventMouse* event);
     void startPinch();
     // The zoom record starts at the bar under the cursor.
     void anchorZoomAtCursor(float seconds, float target);
@@ -328,6 +330,7 @@ private:
     engine::EventListenerTouchAllAtOnce* m_multiTouch = nullptr;
     // A right click opens the pane's context menu.
     engine::EventListenerMouse* m_rightClick = nullptr;
+    engine::EventListenerMouse* m_pointerWatch = nullptr;
     IndicatorPane* m_topIndicator = nullptr;
     std::unique_ptr<KLineDrawingTools> m_tools;
     // The grid, bars, drawings and price lines of a draw pass, drawn

@@ -33,6 +33,8 @@ constexpr float kPriceAxisWidth = 50;
 constexpr float kFlingInches = 0.04375f;
 constexpr float kLongPressSeconds = 0.8f;
 constexpr float kPinchSeconds = 1.0f;
+// Before every node's own listener, so no node can take the move first.
+constexpr int kPointerWatchPriority = -1;
 
 }  // namespace
 
@@ -83,7 +85,8 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
 void DrawingKLine::onMouseLeave()
 {
     // The pane's own buttons stay: the pointer may be on one of them, over
-    // the chart. The next move the view sees outside takes them away.
+    // the chart. The next move outside the chart takes them away, whichever
+    // node takes it.
     m_decorations->onPointerLeft();
     if (m_tools != nullptr && m_pointerInside)
         m_tools->deselectAll();
@@ -263,6 +266,25 @@ void DrawingKLine::onEnter()
     m_rightClick = EventListenerMouse::create(getGLView());
     m_rightClick->onMouseDown = [this](EventMouse* event) { onRightClick(event); };
     m_eventDispatcher->addEventListenerWithSceneGraphPriority(m_rightClick, this);
+    m_pointerWatch = EventListenerMouse::create(getGLView());
+    m_pointerWatch->onMouseMove = [this](EventMouse* event) { watchPointer(event); };
+    m_eventDispatcher->addEventListenerWithFixedPriority(getGLView(), m_pointerWatch, kPointerWatchPriority);
+}
+
+void DrawingKLine::watchPointer(EventMouse* event)
+{
+    // A node beside the chart that takes the move (a symbol tab, a popup)
+    // keeps it from the view: the pointer that left the chart over the
+    // pane's own buttons would leave them shown.
+    if (!m_pointerInside || m_touchActive)
+        return;
+    if (hitsView(convertToNodeSpace(Vec2(event->getCursorX(), event->getCursorY()))))
+        return;
+    m_pointerInside = false;
+    if (m_tools != nullptr)
+        m_tools->deselectAll();
+    if (m_pane != nullptr)
+        m_pane->showWindowButtons(false);
 }
 
 void DrawingKLine::onRightClick(EventMouse* event)
@@ -281,6 +303,8 @@ void DrawingKLine::onExit()
         m_multiTouch = nullptr;
         m_eventDispatcher->removeEventListener(m_rightClick);
         m_rightClick = nullptr;
+        m_eventDispatcher->removeEventListener(m_pointerWatch);
+        m_pointerWatch = nullptr;
     }
     m_touches.clear();
     m_pinching = false;

@@ -98,7 +98,8 @@ void KLineDecorations::buildChildren()
         m_view.addChild(m_lowTip, 60);
     }
     m_infoLabel = makeLabel("", 11);
-    m_infoLabel->setAnchorPoint(Vec2(0, 1));
+    // Its lines stack up from its place, above the time axis.
+    m_infoLabel->setAnchorPoint(Vec2(0, 0));
     m_infoLabel->setVisible(false);
     m_view.addChild(m_infoLabel, 100);
     // Edges in the pane's colour would cover the host's bars.

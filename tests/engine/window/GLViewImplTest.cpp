@@ -163,6 +163,34 @@ void CaptionDoubleClickTest::doubleClicksToggleMaximise()
     EXPECT_EQ(geometry(handle)[3], before[3]);
 }
 
+// A window manager forgets the state of a window taken off the screen (the
+// main window while the mini window stands in for it): a maximised window
+// comes back maximised, an ordinary one at its size.
+TEST_F(NativeViewTest, AWindowTakenOffTheScreenComesBackAsItWas)
+{
+    GLViewImpl* view = createView(600, 400);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(server.startWindowManager());
+    const Window handle = view->getNativeWindow();
+    ASSERT_TRUE(pumpUntil([&] { return geometry(handle)[2] == 600; }));
+    view->maximize();
+    ASSERT_TRUE(pumpUntil([&] { return view->isMaximized() && geometry(handle)[2] > 600; }));
+    const std::vector<int> maximised = geometry(handle);
+    for (const bool wasMaximised : {true, false}) {
+        view->setWindowShown(false);
+        ASSERT_TRUE(pumpUntil([&] { return !view->isWindowShown() && !wndWindowOnScreen(view->getWindow()); }));
+        view->setWindowShown(true);
+        if (wasMaximised) {
+            ASSERT_TRUE(pumpUntil([&] { return view->isMaximized() && geometry(handle) == maximised; }))
+                << geometry(handle)[2] << " x " << geometry(handle)[3];
+            view->restore();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return !view->isMaximized() && geometry(handle)[2] == 600; }))
+            << wasMaximised << ": " << geometry(handle)[2];
+        EXPECT_EQ(geometry(handle)[3], 400);
+    }
+}
+
 TEST_F(NativeViewTest, ResizeAndCloseReachTheListenersAndTheWindowStays)
 {
     GLViewImpl* view = createView(600, 400);

@@ -7,10 +7,12 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/ChartWindow/ChartBottomPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
+#include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/SelectChartTypePanel.h"
 #include "Classes/UIModule/ChartWindow/SelectTimePanel.h"
+#include "Classes/UIModule/GeneralModule/EventBaseNode.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventMouse.h"
@@ -345,6 +347,56 @@ TEST_F(PointerOverPaneTest, OnAButtonOverTheChartTheCrosshairGoesButThePanesButt
     // Out of the pane over nothing that takes the move: the buttons go too.
     moveMouse(Vec2(400, 560));
     EXPECT_FALSE(left->getCloseButton()->isVisible());
+}
+
+// A node that takes every pointer move over it, as the symbol tabs of the
+// top bar and popups do.
+class MoveTaker : public EventBaseNode {
+public:
+    static MoveTaker* create(const engine::Size& size)
+    {
+        auto* taker = new MoveTaker();
+        taker->init();
+        taker->setContentSize(size);
+        taker->autorelease();
+        return taker;
+    }
+    bool onMouseMoveAt(float x, float y) override { return hitTest(int(x), int(y)); }
+};
+
+// Across the pane's buttons onto a node that takes the move, the chart never
+// sees the pointer go: the buttons go all the same, and come back with it.
+TEST_F(PointerOverPaneTest, ThePanesButtonsGoWhenThePointerLeavesOverThemOntoANodeThatTakesTheMove)
+{
+    ChartLeftPanel* left = pane->getLeftPanel();
+    left->setTopButtonsAllowed(true);
+    ChartTopPanel* top = pane->getTopPanel();
+    const std::vector<engine::Node*> buttons{top->getFavoriteButton(), top->getAlertButton(), top->getTradeButton(),
+                                             left->getCloseButton()};
+    const auto shown = [&] {
+        std::vector<bool> visible;
+        for (engine::Node* button : buttons)
+            visible.push_back(button->isVisible());
+        return visible;
+    };
+    MoveTaker* taker = MoveTaker::create(engine::Size(300, 40));
+    taker->setPosition(300, 540);
+    pane->getParent()->addChild(taker, 100);
+    taker->setMouseEnabled(true);
+    const Vec2 beyond(400, 560);
+    ASSERT_GT(beyond.y, pane->convertToWorldSpace(Vec2(0, 500)).y) << "outside the pane";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        moveMouse(view->convertToWorldSpace(Vec2(400, 250)));
+        EXPECT_EQ(shown(), std::vector<bool>(4, true));
+        moveMouse(centreOf(top->getFavoriteButton()));
+        EXPECT_EQ(shown(), std::vector<bool>(4, true)) << "on one of them, over the chart";
+        moveMouse(beyond);
+        EXPECT_EQ(EventBaseNode::getHoveredNode(), taker);
+        EXPECT_EQ(shown(), std::vector<bool>(4, false));
+    }
+    taker->removeFromParent();
 }
 
 }  // namespace

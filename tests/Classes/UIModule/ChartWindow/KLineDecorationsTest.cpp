@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
 
 using namespace engine;
@@ -505,7 +506,20 @@ TEST_F(KLineDecorationsTest, TheCursorShowsItsBarTimeAndPrice)
     char price[32];
     std::snprintf(price, sizeof price, "%.2f", double(view->yToPrice(250)));
     EXPECT_EQ(decorations->getPriceLabel()->getString(), price);
-    EXPECT_TRUE(decorations->getInfoLabel()->isVisible());
+    // The bar's open, high, low and close, one a line, wholly inside the
+    // view and clear of the time axis along its bottom.
+    Label* info = decorations->getInfoLabel();
+    EXPECT_TRUE(info->isVisible());
+    std::vector<std::string> lines;
+    std::istringstream text(info->getString());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << info->getString();
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.empty()) << info->getString();
+    const Rect box = info->getBoundingBox();
+    EXPECT_GE(box.origin.y, 40.0f) << box.origin.y;
+    EXPECT_LE(box.getMaxY(), view->getContentSize().height);
 
     // Out of the view: the boxes go.
     const Vec2 outside = view->convertToWorldSpace(Vec2(400, 700));

@@ -81,9 +81,10 @@ bool NewsPopPanel::init()
     const UserNewsItem* item = UserNewsManager::getInstance()->popNextPopup();
     if (item == nullptr || !initPanel(colours[7], Size(kWidth * s, 200 * s), false))
         return false;
-    // A notice, not a question: the window stays undimmed and usable under it.
+    // A notice, not a question: the window stays undimmed under it. It holds
+    // the scene's keys while it shows, so it goes on the open stack like any
+    // popup: Esc or a press outside closes it.
     setMaskShown(false);
-    setAutoClose(false);
 
     Sprite* content = Sprite::create();
     content->setTextureRect(Rect(0, 0, kWidth * s, 100 * s));

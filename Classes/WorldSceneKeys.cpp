@@ -4,6 +4,7 @@
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/ChangeMark.h"
@@ -42,7 +43,12 @@ bool WorldScene::closeTopOnEscape()
 {
     PopuPanelBase* light = nullptr;
     const std::vector<PopuPanelBase*>& open = PopuPanelBase::getOpenPopups();
-    if (PopuMenu::closeOpenMenu()) {
+    MessagePanel* dialog = MessagePanel::getFrontDialog();
+    if (dialog != nullptr && dialog->isInMainWindow()) {
+        // Only its buttons close it: Esc gives the answer that commits to
+        // nothing.
+        dialog->answerWithLeft();
+    } else if (PopuMenu::closeOpenMenu()) {
         // The popup under the menu stays for the next press.
     } else if ((light = PopuPanelBase::getOutsideClosingOnTop()) != nullptr) {
         // One that a press outside closes (the about panel, the candle

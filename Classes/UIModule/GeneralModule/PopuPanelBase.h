@@ -65,6 +65,7 @@ public:
     // what lay on top (a menu, a popup without its own Esc, one that a press
     // outside closes) as the key went down, and one press closes one thing.
     static void setEscReleaseSpent(bool spent) { s_escReleaseSpent = spent; }
+    static bool isEscReleaseSpent() { return s_escReleaseSpent; }
     // Whether a popup is shown (between its showPanel and its hidePanel).
     static bool hasShownPopups() { return !s_shownPopups.empty(); }
     // Whether a shown popup darkens the main window (the popup layer's

@@ -142,6 +142,14 @@ TEST_F(NewsPopPanelTest, EscClosesItThenTheNextEscAsksToLeave)
     NewsPopPanel* panel = NewsPopPanel::getCurrent();
     ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(world->acceptsKeys()) << "the bulletin holds the keys";
+    // A popup that came over it (the account offer after a member's sign-in)
+    // goes first, alone.
+    PopuPanelBase* over = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(100, 100), false);
+    PopupLayer::getInstance()->addChild(over, PopupLayer::kPopupZOrder + 1);
+    over->showPanel();
+    escape();
+    EXPECT_FALSE(over->isVisible());
+    EXPECT_EQ(NewsPopPanel::getCurrent(), panel);
 
     escape();
     EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);

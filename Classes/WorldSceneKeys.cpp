@@ -4,7 +4,6 @@
 #include "Classes/CaptureKline.h"
 #include "Classes/UIModule/GeneralModule/InputDrawingTextPanel.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
-#include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/ChangeMark.h"
@@ -43,12 +42,7 @@ bool WorldScene::closeTopOnEscape()
 {
     PopuPanelBase* light = nullptr;
     const std::vector<PopuPanelBase*>& open = PopuPanelBase::getOpenPopups();
-    MessagePanel* dialog = MessagePanel::getFrontDialog();
-    if (dialog != nullptr && dialog->isInMainWindow()) {
-        // Only its buttons close it: Esc gives the answer that commits to
-        // nothing.
-        dialog->answerWithLeft();
-    } else if (PopuMenu::closeOpenMenu()) {
+    if (PopuMenu::closeOpenMenu()) {
         // The popup under the menu stays for the next press.
     } else if ((light = PopuPanelBase::getOutsideClosingOnTop()) != nullptr) {
         // One that a press outside closes (the about panel, the candle

@@ -1201,9 +1201,7 @@ struct EscapeCase {
     const char* name;
     // Kinds: 'M' a menu, 'A' an auto-close popup (the add-symbol panel, the
     // settings, the user centre, the alert popups), 'E' an auto-close popup
-    // with its own Esc off, 'O' the about panel (a press outside closes it),
-    // 'Q' a question only its buttons close (the order confirmation, the
-    // sign-out question): Esc answers it with its left button.
+    // with its own Esc off, 'O' the about panel (a press outside closes it).
     const char* shown;
 };
 void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
@@ -1230,13 +1228,6 @@ protected:
             layer->addChild(menu, z);
             menu->showMenu();
             node = menu;
-        } else if (kind == 'Q') {
-            MessagePanel* question =
-                MessagePanel::create(engine::Color3B::WHITE, Size(300, 200), "confirmExit", "cancel", "exit", layer,
-                                     [this](MessagePanel*, int tag) { m_answers.push_back(tag); });
-            layer->addChild(question, z);
-            question->showPanel();
-            node = question;
         } else if (kind == 'O') {
             AboutPanel* about = AboutPanel::create(engine::Color3B::WHITE, Size(420, 640));
             layer->addChild(about, z, AboutPanel::kTag);
@@ -1261,7 +1252,6 @@ protected:
     }
 
     std::vector<engine::Node*> m_kept;
-    std::vector<int> m_answers;
 };
 
 TEST_P(WorldEscapeTest, EachEscClosesTheTopOneThenTheExitDialogOpensAndCloses)
@@ -1282,8 +1272,6 @@ TEST_P(WorldEscapeTest, EachEscClosesTheTopOneThenTheExitDialogOpensAndCloses)
         EXPECT_FALSE(world->isExitDialogOpen()) << "asked to leave over a popup";
         shown.pop_back();
     }
-    const std::string kinds = GetParam().shown;
-    EXPECT_EQ(m_answers, std::vector<int>(size_t(std::count(kinds.begin(), kinds.end(), 'Q')), MessagePanel::kLeftTag));
     escape();
     EXPECT_TRUE(world->isExitDialogOpen()) << "nothing over the scene: asks to leave";
     escape();
@@ -1296,9 +1284,7 @@ INSTANTIATE_TEST_SUITE_P(Esc, WorldEscapeTest,
                                          EscapeCase{"TheAboutPanel", "O"},
                                          EscapeCase{"TheAboutPanelOverAPopup", "AO"},
                                          EscapeCase{"APopupOverTheAboutPanel", "OA"},
-                                         EscapeCase{"AMenuOverTheAboutPanel", "OM"},
-                                         EscapeCase{"AQuestionOverAPopup", "AQ"},
-                                         EscapeCase{"AQuestionOverTheAboutPanel", "OQ"}),
+                                         EscapeCase{"AMenuOverTheAboutPanel", "OM"}),
                          [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
 
 // ---- requests of the floating window and the command line

@@ -321,42 +321,14 @@ void MessagePanel::setConfirmEnabled(bool enabled)
     m_rightButton->setEventsEnabled(enabled);
 }
 
-std::vector<MessagePanel*> MessagePanel::s_shownDialogs;
-
-MessagePanel::~MessagePanel()
-{
-    s_shownDialogs.erase(std::remove(s_shownDialogs.begin(), s_shownDialogs.end(), this), s_shownDialogs.end());
-}
-
-MessagePanel* MessagePanel::getFrontDialog()
-{
-    for (auto dialog = s_shownDialogs.rbegin(); dialog != s_shownDialogs.rend(); ++dialog)
-        if ((*dialog)->isVisible() && (*dialog)->isAncestorsVisible())
-            return *dialog;
-    return nullptr;
-}
-
-void MessagePanel::answerWithLeft()
-{
-    onButton(dynamic_cast<PanelButton*>(getChildByTag(kLeftTag)));
-}
-
 void MessagePanel::showPanel()
 {
-    s_shownDialogs.erase(std::remove(s_shownDialogs.begin(), s_shownDialogs.end(), this), s_shownDialogs.end());
-    s_shownDialogs.push_back(this);
     PopuPanelBase::showPanel();
     if (m_countdown <= 0)
         return;
     setConfirmEnabled(false);
     onCountdownTick(0);
     schedule(scheduleSelector(&MessagePanel::onCountdownTick), 1.0f);
-}
-
-void MessagePanel::hidePanel()
-{
-    s_shownDialogs.erase(std::remove(s_shownDialogs.begin(), s_shownDialogs.end(), this), s_shownDialogs.end());
-    PopuPanelBase::hidePanel();
 }
 
 void MessagePanel::onCountdownTick(float /*elapsed*/)

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Label;
@@ -98,26 +97,17 @@ public:
     // Hidden now, out of its parent at the next frame.
     void closeAndRemove();
 
-    // The dialog shown last of those that still show; null when none.
-    static MessagePanel* getFrontDialog();
-    // Answers as a press of the left or only button would (cancel,
-    // "noTrade", "ok", the note's close): Esc over a dialog that only its
-    // buttons close.
-    void answerWithLeft();
-
     PanelButton* getLeftButton() const { return m_leftButton; }
     PanelButton* getRightButton() const { return m_rightButton; }
     engine::Label* getDetailLabel() const { return m_detailLabel; }
 
     // Starts the countdown when one is set.
     void showPanel() override;
-    void hidePanel() override;
     void onBusinessLogout(engine::EventCustom* event) override;
     void onBusinessLoginSuccess() override;
 
 protected:
     MessagePanel() = default;
-    ~MessagePanel() override;
 
 private:
     // The framed popup that takes every touch and closes only by its
@@ -138,9 +128,6 @@ private:
     void onButton(PanelButton* button);
     void onCountdownTick(float elapsed);
     LangLabelTTF* rightCaption() const;
-
-    // The shown dialogs, the last shown at the back.
-    static std::vector<MessagePanel*> s_shownDialogs;
 
     engine::Ref* m_owner = nullptr;
     Callback m_callback;

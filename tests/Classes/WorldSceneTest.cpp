@@ -43,6 +43,7 @@
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -1286,6 +1287,27 @@ INSTANTIATE_TEST_SUITE_P(Esc, WorldEscapeTest,
                                          EscapeCase{"APopupOverTheAboutPanel", "OA"},
                                          EscapeCase{"AMenuOverTheAboutPanel", "OM"}),
                          [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+// A question only its buttons close (the order confirmation, the sign-out
+// question) stays for its buttons: Esc neither answers it nor asks to leave
+// over it.
+TEST_F(WorldEscapeTest, AQuestionStaysForItsButtonsAndNoExitDialogComesOverIt)
+{
+    WorldScene* world = startWithKeys();
+    std::vector<int> answers;
+    MessagePanel* question =
+        MessagePanel::create(engine::Color3B::WHITE, Size(300, 200), "confirmExit", "cancel", "exit",
+                             PopupLayer::getInstance(), [&](MessagePanel*, int tag) { answers.push_back(tag); });
+    PopupLayer::getInstance()->addChild(question, 8880);
+    question->retain();
+    m_kept.push_back(question);
+    question->showPanel();
+    advance(0.5f);
+    escape();
+    EXPECT_TRUE(question->isVisible() && question->getParent() != nullptr);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(world->isExitDialogOpen());
+}
 
 // ---- requests of the floating window and the command line
 

@@ -40,20 +40,32 @@ void WorldScene::onCloseRequest()
 
 bool WorldScene::closeTopOnEscape()
 {
-    if (PopuMenu::closeOpenMenu())
-        return true;
+    PopuPanelBase* light = nullptr;
     const std::vector<PopuPanelBase*>& open = PopuPanelBase::getOpenPopups();
-    if (open.empty())
+    if (PopuMenu::closeOpenMenu()) {
+        // The popup under the menu stays for the next press.
+    } else if ((light = PopuPanelBase::getOutsideClosingOnTop()) != nullptr) {
+        // One that a press outside closes (the about panel, the candle
+        // colours) holds the scene's keys too: Esc dismisses it as that
+        // press would.
+        light->dismissAsOutside();
+    } else if (open.empty()) {
         return false;
-    // A popup with its own Esc closes itself when the key is released.
-    if (!open.front()->isEscEnabled())
+    } else if (open.front()->isEscEnabled()) {
+        // It closes itself when the key is released.
+        return true;
+    } else {
         open.front()->hidePanel();
+    }
+    PopuPanelBase::setEscReleaseSpent(true);
     return true;
 }
 
 void WorldScene::onKeyPressed(engine::EventKeyboard::KeyCode code, engine::Event* /*event*/)
 {
     const int key = int(code);
+    if (key == kEscapeKey)
+        PopuPanelBase::setEscReleaseSpent(false);
     // A menu or a popup over the scene takes Esc first, also while the
     // popup holds the scene's input; the exit dialog is closed by the scene.
     if (key == kEscapeKey && m_keysEnabled && !m_shiftHeld && m_exitDialog == nullptr && closeTopOnEscape()) {
@@ -106,6 +118,9 @@ void WorldScene::onKeyPressed(engine::EventKeyboard::KeyCode code, engine::Event
 void WorldScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* /*event*/)
 {
     const int key = int(code);
+    // The popups heard this key-up before the scene.
+    if (key == kEscapeKey)
+        PopuPanelBase::setEscReleaseSpent(false);
     if (isShift(key))
         m_shiftHeld = false;
     if (isCtrl(key))

@@ -208,10 +208,19 @@ void GLView::setScissorInPoints(float x, float y, float w, float h)
 
 void GLView::setScissorInPoints(float x, float y, float w, float h, float factor)
 {
-    const int left = static_cast<GLint>((x * m_scaleX + m_viewPortRect.origin.x) * factor);
-    const int bottom = static_cast<GLint>((y * m_scaleY + m_viewPortRect.origin.y) * factor);
-    const PixelBox box = ScissorLimit::apply({left, bottom, left + static_cast<GLsizei>(w * m_scaleX * factor),
-                                              bottom + static_cast<GLsizei>(h * m_scaleY * factor)});
+    // Each edge maps to a pixel edge the same way: a width cut on its own
+    // lost a column where the left edge had a fraction, so a view at a
+    // fractional place left a 1-pixel seam at the edge of a box it was
+    // clipped to.
+    // A pixel edge read back from GL and turned into points and back can land
+    // a hair under it.
+    const auto toPixel = [factor](float point, float scale, float origin) {
+        return static_cast<GLint>(std::floor((point * scale + origin) * factor + 1e-3f));
+    };
+    const PixelBox box = ScissorLimit::apply({toPixel(x, m_scaleX, m_viewPortRect.origin.x),
+                                              toPixel(y, m_scaleY, m_viewPortRect.origin.y),
+                                              toPixel(x + w, m_scaleX, m_viewPortRect.origin.x),
+                                              toPixel(y + h, m_scaleY, m_viewPortRect.origin.y)});
     glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
 }
 

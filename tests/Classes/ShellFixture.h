@@ -261,6 +261,8 @@ protected:
         PopupLayer::destroyInstance();
         MainScene::destroyInstance();
         PopuPanelBase::setDefaultTouchPriority(PopuPanelBase::kInitialTouchPriority);
+        // A case may end between Esc's press and its key-up.
+        PopuPanelBase::setEscReleaseSpent(false);
         engine::SpriteFrameCache::destroyInstance();
         engine::AsyncTaskPool::destroyInstance();
         engine::GLProgramStateCache::destroyInstance();

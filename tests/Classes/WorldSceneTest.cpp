@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "WorldFakes.h"
 
+#include "Classes/AboutPanel.h"
 #include "Classes/AdvancedMenu.h"
 #include "Classes/AdvancedQuotePanel.h"
 #include "Classes/BottomPaneMaster.h"
@@ -42,6 +43,7 @@
 #include "Classes/UIModule/GeneralModule/ShowTipsNode.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -50,6 +52,8 @@
 #include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
 #include "NetModule/TradeFakes.h"
 #include "UIModule/BusinessDeal/BankTestSupport.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/EventTouch.h"
 #include "engine/core/Touch.h"
@@ -1188,6 +1192,121 @@ TEST_F(WorldKeysTest, EscapeClosesAMenuThenThePopupsBeforeItAsksToLeave)
     press(WorldScene::kEscapeKey);
     EXPECT_EQ(shownDialogs().size(), 1u) << "nothing over the scene: asks to leave";
     EXPECT_TRUE(world->isExitDialogOpen());
+}
+
+// What lies over the scene when Esc is pressed, bottom first, and which of
+// it the key closes: only the top one, with no press anywhere first and no
+// exit dialog over it. The key goes through the window's dispatcher, so the
+// popups' own listeners take it as in the program.
+struct EscapeCase {
+    const char* name;
+    // Kinds: 'M' a menu, 'A' an auto-close popup (the add-symbol panel, the
+    // settings, the user centre, the alert popups), 'E' an auto-close popup
+    // with its own Esc off, 'O' the about panel (a press outside closes it).
+    const char* shown;
+};
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
+
+class WorldEscapeTest : public WorldKeysTest, public testing::WithParamInterface<EscapeCase> {
+protected:
+    void escape()
+    {
+        engine::EventKeyboard down(engine::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        director->getEventDispatcher()->dispatchEvent(&down, mainView);
+        engine::EventKeyboard up(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director->getEventDispatcher()->dispatchEvent(&up, mainView);
+        advance(0.1f);
+    }
+    // Shows one of the kind over what shows; the node whose visibility tells
+    // whether it is open, kept alive by the test.
+    engine::Node* show(char kind, int z)
+    {
+        PopupLayer* layer = PopupLayer::getInstance();
+        engine::Node* node = nullptr;
+        if (kind == 'M') {
+            PopuMenu* menu = PopuMenu::create(Size(120, 24));
+            menu->addItem("", "ok", [](PopuMenuItem*) {}, 1);
+            layer->addChild(menu, z);
+            menu->showMenu();
+            node = menu;
+        } else if (kind == 'O') {
+            AboutPanel* about = AboutPanel::create(engine::Color3B::WHITE, Size(420, 640));
+            layer->addChild(about, z, AboutPanel::kTag);
+            about->showPanel();
+            node = about;
+        } else {
+            PopuPanelBase* popup = PopuPanelBase::create(engine::Color3B::WHITE, Size(100, 100), false);
+            popup->setEscEnabled(kind != 'E');
+            layer->addChild(popup, z);
+            popup->showPanel();
+            node = popup;
+        }
+        node->retain();
+        m_kept.push_back(node);
+        return node;
+    }
+    void TearDown() override
+    {
+        for (engine::Node* node : m_kept)
+            node->release();
+        WorldKeysTest::TearDown();
+    }
+
+    std::vector<engine::Node*> m_kept;
+};
+
+TEST_P(WorldEscapeTest, EachEscClosesTheTopOneThenTheExitDialogOpensAndCloses)
+{
+    WorldScene* world = startWithKeys();
+    std::vector<engine::Node*> shown;
+    int z = 8880;
+    for (const char* kind = GetParam().shown; *kind != 0; ++kind)
+        shown.push_back(show(*kind, z++));
+    advance(0.5f);
+    while (!shown.empty()) {
+        escape();
+        const size_t left = shown.size() - 1;
+        EXPECT_FALSE(shown.back()->isVisible() && shown.back()->getParent() != nullptr)
+            << "the top one stayed, " << left << " under it";
+        for (size_t below = 0; below < left; ++below)
+            EXPECT_TRUE(shown[below]->isVisible()) << "one under the top closed too: " << below;
+        EXPECT_FALSE(world->isExitDialogOpen()) << "asked to leave over a popup";
+        shown.pop_back();
+    }
+    escape();
+    EXPECT_TRUE(world->isExitDialogOpen()) << "nothing over the scene: asks to leave";
+    escape();
+    EXPECT_FALSE(world->isExitDialogOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Esc, WorldEscapeTest,
+                         testing::Values(EscapeCase{"AMenuOverAPopup", "AM"}, EscapeCase{"TwoPopups", "AA"},
+                                         EscapeCase{"APopupWithoutItsOwnEsc", "AE"},
+                                         EscapeCase{"TheAboutPanel", "O"},
+                                         EscapeCase{"TheAboutPanelOverAPopup", "AO"},
+                                         EscapeCase{"APopupOverTheAboutPanel", "OA"},
+                                         EscapeCase{"AMenuOverTheAboutPanel", "OM"}),
+                         [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+// A question only its buttons close (the order confirmation, the sign-out
+// question) stays for its buttons: Esc neither answers it nor asks to leave
+// over it.
+TEST_F(WorldEscapeTest, AQuestionStaysForItsButtonsAndNoExitDialogComesOverIt)
+{
+    WorldScene* world = startWithKeys();
+    std::vector<int> answers;
+    MessagePanel* question =
+        MessagePanel::create(engine::Color3B::WHITE, Size(300, 200), "confirmExit", "cancel", "exit",
+                             PopupLayer::getInstance(), [&](MessagePanel*, int tag) { answers.push_back(tag); });
+    PopupLayer::getInstance()->addChild(question, 8880);
+    question->retain();
+    m_kept.push_back(question);
+    question->showPanel();
+    advance(0.5f);
+    escape();
+    EXPECT_TRUE(question->isVisible() && question->getParent() != nullptr);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(world->isExitDialogOpen());
 }
 
 // ---- requests of the floating window and the command line

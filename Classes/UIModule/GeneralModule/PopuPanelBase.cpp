@@ -49,6 +49,7 @@ void removeAll(std::vector<PopuPanelBase*>& list, PopuPanelBase* popup)
 
 std::vector<PopuPanelBase*> PopuPanelBase::s_allPopups;
 std::vector<PopuPanelBase*> PopuPanelBase::s_openPopups;
+bool PopuPanelBase::s_escReleaseSpent = false;
 std::vector<PopuPanelBase*> PopuPanelBase::s_shownPopups;
 int PopuPanelBase::s_defaultTouchPriority = kInitialTouchPriority;
 
@@ -390,6 +391,24 @@ void PopuPanelBase::closeOpenPopups(Touch* touch, bool inMainWindow)
     }
 }
 
+PopuPanelBase* PopuPanelBase::getOutsideClosingOnTop()
+{
+    for (auto shown = s_shownPopups.rbegin(); shown != s_shownPopups.rend(); ++shown) {
+        PopuPanelBase* popup = *shown;
+        if (std::find(s_openPopups.begin(), s_openPopups.end(), popup) != s_openPopups.end())
+            return nullptr;
+        if (popup->m_closeOnOutside && popup->isVisible() && popup->isAncestorsVisible())
+            return popup;
+    }
+    return nullptr;
+}
+
+void PopuPanelBase::dismissAsOutside()
+{
+    hidePanel();
+    runAction(Sequence::create(DelayTime::create(0.01f), RemoveSelf::create()));
+}
+
 void PopuPanelBase::leaveShown()
 {
     auto found = std::find(s_shownPopups.begin(), s_shownPopups.end(), this);
@@ -485,9 +504,8 @@ bool PopuPanelBase::onTouchBegan(Touch* touch, Event* event)
         return true;
     }
     if (m_closeOnOutside && !hit) {
-        hidePanel();
+        dismissAsOutside();
         event->stopPropagation();
-        runAction(Sequence::create(DelayTime::create(0.01f), RemoveSelf::create()));
         return true;
     }
     if (m_draggable && hit) {
@@ -561,7 +579,7 @@ void PopuPanelBase::onKeyPressed(EventKeyboard::KeyCode /*key*/, Event* /*event*
 void PopuPanelBase::onKeyReleased(EventKeyboard::KeyCode key, Event* event)
 {
     if (s_openPopups.empty() || s_openPopups.front() != this || !m_escEnabled ||
-        key != EventKeyboard::KeyCode::KEY_ESCAPE)
+        key != EventKeyboard::KeyCode::KEY_ESCAPE || s_escReleaseSpent)
         return;
     event->stopPropagation();
     hidePanel();

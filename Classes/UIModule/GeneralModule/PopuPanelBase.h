@@ -57,6 +57,15 @@ public:
     static int getDefaultTouchPriority() { return s_defaultTouchPriority; }
     // The shown auto-close popups, the one Esc closes first.
     static const std::vector<PopuPanelBase*>& getOpenPopups() { return s_openPopups; }
+    // The popup that closes on a press outside it and showed after every
+    // popup on the open stack: Esc dismisses it before those. Null when
+    // there is none.
+    static PopuPanelBase* getOutsideClosingOnTop();
+    // Whether the coming key-up of Esc closes nothing: the main scene closed
+    // what lay on top (a menu, a popup without its own Esc, one that a press
+    // outside closes) as the key went down, and one press closes one thing.
+    static void setEscReleaseSpent(bool spent) { s_escReleaseSpent = spent; }
+    static bool isEscReleaseSpent() { return s_escReleaseSpent; }
     // Whether a popup is shown (between its showPanel and its hidePanel).
     static bool hasShownPopups() { return !s_shownPopups.empty(); }
     // Whether a shown popup darkens the main window (the popup layer's
@@ -149,6 +158,9 @@ public:
     void setPositionInWindow(const engine::Vec2& point);
     // Adds a button whose input follows the popup's.
     void addChildButton(EventBaseNode* button) { m_childButtons.push_back(button); }
+    // Hides the popup and removes it from its parent, as a press outside a
+    // popup that closes on such presses does.
+    void dismissAsOutside();
     bool isDragging() const { return m_dragging; }
     bool isKeyboardEnabled() const { return m_keyboardEnabled; }
 
@@ -195,6 +207,7 @@ private:
     static std::vector<PopuPanelBase*> s_openPopups;
     static std::vector<PopuPanelBase*> s_shownPopups;
     static int s_defaultTouchPriority;
+    static bool s_escReleaseSpent;
 
     engine::Color3B m_bgColour;
     bool m_maskShown = true;

@@ -81,7 +81,8 @@ bool NewsPopPanel::init()
     const UserNewsItem* item = UserNewsManager::getInstance()->popNextPopup();
     if (item == nullptr || !initPanel(colours[7], Size(kWidth * s, 200 * s), false))
         return false;
-    // A notice, not a question: the window stays undimmed and usable under it.
+    // A notice, not a question: the window stays undimmed and usable under
+    // it, so a press outside does not close it (nor is it taken); Esc does.
     setMaskShown(false);
     setAutoClose(false);
 
@@ -172,6 +173,17 @@ void NewsPopPanel::onButton()
 {
     playEffectIfEnabled("res/audio/mouseHover.mp3");
     showNews(UserNewsManager::getInstance()->popNextPopup());
+}
+
+void NewsPopPanel::onKeyReleased(EventKeyboard::KeyCode key, Event* event)
+{
+    // It holds the scene's keys while it shows but is not on the open stack:
+    // Esc closes it here, unless that press closed something over it.
+    if (key != EventKeyboard::KeyCode::KEY_ESCAPE || !isVisible() || isEscReleaseSpent() ||
+        !getOpenPopups().empty())
+        return;
+    event->stopPropagation();
+    hidePanel();
 }
 
 void NewsPopPanel::hidePanel()

@@ -32,6 +32,7 @@ public:
     const std::string& getNewsId() const { return m_newsId; }
 
     void hidePanel() override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
 
 protected:
     NewsPopPanel() = default;

@@ -99,6 +99,35 @@ TEST_F(ScrollViewDrawTest, AViewOutsideTheOuterBoxShowsNothing)
     EXPECT_EQ(pixelAt(25, 5), kBlack);
 }
 
+// A frame drawn again only inside a box (here x 0 to 32) clips a view to
+// that box; a view whose left edge lies at a fraction of a pixel, at the
+// interface scales 1 and 2, still fills the box to its last column instead
+// of leaving a seam there.
+TEST_F(ScrollViewDrawTest, AViewAtAFractionalPlaceFillsTheBoxToItsLastColumn)
+{
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Node* holder = Node::create();
+        holder->setScale(scale);
+        ClippingProbe* view = ClippingProbe::create(10.75f / scale, 10 / scale, 40 / scale, 20 / scale);
+        view->addChild(colour(kGreen, -10, -10, 64, 64));
+        holder->addChild(view);
+        scene->addChild(holder);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 32, 64);
+        director->drawScene();
+
+        EXPECT_EQ(pixelAt(31, 20), kGreen) << "a seam at the box's edge";
+        EXPECT_EQ(pixelAt(11, 20), kGreen);
+        EXPECT_NE(pixelAt(32, 20), kGreen) << "beyond the box";
+        GLint box[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{0, 0, 32, 64})) << "the box comes back";
+        glDisable(GL_SCISSOR_TEST);
+        holder->removeFromParent();
+    }
+}
+
 TEST_F(ScrollViewDrawTest, AViewWithoutAWindowOfItsOwnClipsThroughTheMainOne)
 {
     ClippingProbe* view = ClippingProbe::create(10, 10, 20, 20);

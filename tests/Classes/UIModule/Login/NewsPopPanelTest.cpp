@@ -10,6 +10,9 @@
 #include "Classes/UIModule/Login/NewsPopPanel.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
 #include "Classes/WorldScene.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/director/Director.h"
 #include "netcore/MsgPacket.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +62,15 @@ protected:
     {
         auto* button = static_cast<PanelButton*>(panel->getChildByTag(NewsPopPanel::kButtonTag));
         button->clickCallback(button);
+    }
+
+    // Esc pressed and released, as the window hands keys to every listener.
+    void escape()
+    {
+        engine::EventKeyboard down(engine::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        director->getEventDispatcher()->dispatchEvent(&down, mainView);
+        engine::EventKeyboard up(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director->getEventDispatcher()->dispatchEvent(&up, mainView);
     }
 
     int sent = 0;
@@ -114,6 +126,43 @@ TEST_F(NewsPopPanelTest, BulletinsRemovedWhileItShowsLeaveItNothingStale)
     ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
     news()->clearAll();
     EXPECT_EQ(NewsPopPanel::getCurrent()->getNewsId(), "c");
+}
+
+// The bulletin holds the scene's keys while it shows: Esc, with no press
+// anywhere first, closes it (and no exit dialog comes over it); the next Esc
+// asks to leave, and the one after closes that question.
+TEST_F(NewsPopPanelTest, EscClosesItThenTheNextEscAsksToLeave)
+{
+    WorldScene* world = WorldScene::getInstance();
+    world->setSceneInputEnabled(true);
+    world->setKeysEnabled(true);
+    queue("a", 100);
+    queue("b", 200);
+    NewsPopPanel::showNext();
+    NewsPopPanel* panel = NewsPopPanel::getCurrent();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(world->acceptsKeys()) << "the bulletin holds the keys";
+    // A popup that came over it (the account offer after a member's sign-in)
+    // goes first, alone.
+    PopuPanelBase* over = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(100, 100), false);
+    PopupLayer::getInstance()->addChild(over, PopupLayer::kPopupZOrder + 1);
+    over->showPanel();
+    escape();
+    EXPECT_FALSE(over->isVisible());
+    EXPECT_EQ(NewsPopPanel::getCurrent(), panel);
+
+    escape();
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(world->isExitDialogOpen());
+    EXPECT_EQ(news()->getPopupCount(), 1) << "the waiting one stays for later";
+    scheduler()->update(0);
+
+    escape();
+    EXPECT_TRUE(world->isExitDialogOpen());
+    escape();
+    advance(0.1f);
+    EXPECT_FALSE(world->isExitDialogOpen());
 }
 
 }  // namespace

@@ -244,6 +244,14 @@ void PopuPanelBase::setBaseScale(float scale)
     setScale(scale);
 }
 
+void PopuPanelBase::fitInside(const Size& room)
+{
+    const Size& size = getContentSize();
+    const float fx = size.width > room.width && room.width > 0 ? room.width / size.width : 1.0f;
+    const float fy = size.height > room.height && room.height > 0 ? room.height / size.height : 1.0f;
+    setBaseScale(std::min(fx, fy));
+}
+
 void PopuPanelBase::setButtonsEnabled(bool enabled)
 {
     for (EventBaseNode* button : m_childButtons)
@@ -429,7 +437,9 @@ void PopuPanelBase::centerInWindow(int width, int height)
     Size size = Director::getInstance()->getWinSizeForView(nullptr);
     if (SettingData::getInstance()->miniWindowOpen.get())
         size = Size(float(width), float(height));
-    setPosition(float(int(size.width / 2)), float(int((size.height - 25 * Quorvan::UIScale) / 2)));
+    const float below = size.height - 25 * Quorvan::UIScale;
+    fitInside(Size(size.width, below));
+    setPosition(float(int(size.width / 2)), float(int(below / 2)));
 }
 
 void PopuPanelBase::setPositionInWindow(const Vec2& point)

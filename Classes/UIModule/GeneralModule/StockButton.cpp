@@ -144,7 +144,8 @@ void StockButton::placePrice()
     // must be, rather than the change peeking out cut.
     const float right = shown - kNameMargin * scale;
     const float room = std::max(right - m_priceLabel->getPositionX(), 0.0f);
-    const float text = m_priceLabel->getContentSize().width + kNameMargin * scale + m_changeLabel->getContentSize().width;
+    const float text =
+        m_priceLabel->getContentSize().width + kNameMargin * scale + m_changeLabel->getContentSize().width;
     const float fit = text > room && text > 0 ? room / text : 1.0f;
     m_priceLabel->setScale(fit);
     m_changeLabel->setScale(fit);

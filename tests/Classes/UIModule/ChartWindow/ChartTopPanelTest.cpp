@@ -161,8 +161,8 @@ TEST_F(ChartTopPanelTest, TheHeadlineFitsTheWidthOfThePaneWithoutOverlapping)
         {2, 330, LanguageDataBase::kChinese, false}, {2, 330, LanguageDataBase::kEnglish, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", width " << c.width << ", language "
-                                          << c.language);
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", width " << c.width << ", language " << c.language);
         Quorvan::UIScale = c.scale;
         LanguageDataBase::setCurLanguage(c.language);
         ChartWindow* narrow = newPane(c.width, 400);

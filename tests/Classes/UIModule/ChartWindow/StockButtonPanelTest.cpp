@@ -210,9 +210,9 @@ TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
     const auto namesInside = [&] {
         for (StockButton* tab : tabs()) {
             SCOPED_TRACE(tab->getNameLabel()->getString());
-            for (const engine::Node* text : {static_cast<engine::Node*>(tab->getNameLabel()),
-                                             static_cast<engine::Node*>(tab->getPriceLabel()),
-                                             static_cast<engine::Node*>(tab->getChangeLabel())}) {
+            for (const engine::Node* text :
+                 {static_cast<engine::Node*>(tab->getNameLabel()), static_cast<engine::Node*>(tab->getPriceLabel()),
+                  static_cast<engine::Node*>(tab->getChangeLabel())}) {
                 // A sliver of a tab shows no text at all.
                 const Rect box = text->getBoundingBox();
                 if (box.size.width == 0)
@@ -221,8 +221,9 @@ TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
                 EXPECT_LE(box.getMaxX(), tab->getShownSize().width);
             }
             const Rect price = tab->getPriceLabel()->getBoundingBox();
-            if (price.size.width > 0)
+            if (price.size.width > 0) {
                 EXPECT_LE(price.getMaxX(), tab->getChangeLabel()->getBoundingBox().origin.x + 0.01f);
+            }
         }
     };
     strip->setPanelSize(1000, 56);

@@ -487,8 +487,8 @@ TEST_F(PopupTest, ACentredPopupLargerThanTheWindowShrinksToLieInsideIt)
         {2, Size(1600, 1000), Size(800, 900), true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", window " << c.window.width << " x "
-                                          << c.window.height);
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", window " << c.window.width << " x " << c.window.height);
         Quorvan::UIScale = c.scale;
         mainView->setFrameSize(c.window.width, c.window.height);
         PopuPanelBase* popup = PopuPanelBase::create(Color3B(1, 2, 3), c.popup, false);

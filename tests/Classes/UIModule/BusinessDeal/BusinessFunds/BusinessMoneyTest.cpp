@@ -93,8 +93,8 @@ TEST_F(BusinessMoneyTest, ThePageLiesInsideTheWindow)
         {1, engine::Size(1600, 1000), true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", window " << c.window.height << ", bound "
-                                          << c.bound);
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", window " << c.window.height << ", bound " << c.bound);
         Quorvan::UIScale = c.scale;
         mainView->setFrameSize(c.window.width, c.window.height);
         if (c.bound)

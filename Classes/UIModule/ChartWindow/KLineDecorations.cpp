@@ -340,14 +340,7 @@ void KLineDecorations::onVerticalLayout()
 void KLineDecorations::placeHighTip(const Rect& buttons)
 {
     const Rect headline = headlineBox();
-    // Frames that only touch a box keep clear of it.
-    const auto meets = [this](const Rect& box) {
-        const Rect frame = windowBoxOf({m_highTip->getFrame()});
-        constexpr float kTouch = 0.01f;
-        return box.size.width > 0 && frame.origin.x < box.getMaxX() - kTouch &&
-               frame.getMaxX() > box.origin.x + kTouch && frame.origin.y < box.getMaxY() - kTouch &&
-               frame.getMaxY() > box.origin.y + kTouch;
-    };
+    const auto meets = [this](const Rect& box) { return boxesOverlap(windowBoxOf({m_highTip->getFrame()}), box); };
     m_highTip->setArrowSide(2);
     m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
     m_highTip->slideWithin(m_view, buttons);

@@ -435,12 +435,13 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     EXPECT_NEAR(box.origin.x, chart->convertToWorldSpace(Vec2::ZERO).x, 0.01f);
 }
 
-// The high and low tips at the panes the layouts make, bars rising (the
-// high at the right) or falling (the high at the left, under the pane's
-// buttons): the high tip's frame keeps clear of the name and price and of
-// the column's buttons, the low tip's of the buttons, both whole inside
-// the view, each arrow still on its wick.
-TEST_F(KLineDecorationsTest, TheTipsKeepClearOfTheNameAndPriceAndTheButtons)
+// The high and low tips and the axis' prices at the panes the layouts
+// make, bars rising (the high at the right) or falling (the high at the
+// left, under the pane's buttons): the high tip's frame keeps clear of the
+// name and price and of the column's buttons, the low tip's of the buttons,
+// both whole inside the view, each arrow still on its wick; no price of the
+// axis is drawn under the name and price.
+TEST_F(KLineDecorationsTest, TheMarksKeepClearOfTheNameAndPriceAndTheButtons)
 {
     struct ScaleGuard {
         ~ScaleGuard() { Quorvan::UIScale = 1; }
@@ -482,6 +483,11 @@ TEST_F(KLineDecorationsTest, TheTipsKeepClearOfTheNameAndPriceAndTheButtons)
             EXPECT_LE(box.getMaxX(), viewRight + 0.01f);
         }
         EXPECT_FALSE(overlap(windowBox(high->getFrame()), headline));
+        for (const Label* price : chart->getDecorations().getPriceLabels()) {
+            if (price->isVisible()) {
+                EXPECT_FALSE(overlap(windowBox(price), headline)) << price->getString();
+            }
+        }
         float highest = -1e9f;
         for (const KLineNode* node : chart->getVisibleNodes())
             highest = std::max(highest, node->high);

@@ -445,9 +445,11 @@ void PopuPanelBase::centerInWindow(int width, int height)
 void PopuPanelBase::setPositionInWindow(const Vec2& point)
 {
     const float scale = Quorvan::UIScale;
+    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
+    // Inside the margins kept below: larger, the popup is shrunk to fit.
+    fitInside(Size(window.width - 10, window.height - 35 * scale - 5));
     const Size box = getBoundingBox().size;
     const Vec2& anchor = getAnchorPoint();
-    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
     float x = point.x;
     float y = point.y;
     if (point.x - anchor.x * box.width < 0)

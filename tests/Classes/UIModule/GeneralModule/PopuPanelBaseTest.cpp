@@ -471,10 +471,11 @@ TEST_F(PopupTest, CentredInTheMainWindowOrInTheSizeGivenInMiniWindowMode)
     EXPECT_EQ(popup->getPosition(), Vec2(166, 98));
 }
 
-// A centred popup larger than the room below the caption band (a tall card
-// at interface scale 2, or in the smallest window) is shrunk to lie inside
-// it, and its pop ends at that size; one that fits keeps scale 1.
-TEST_F(PopupTest, ACentredPopupLargerThanTheWindowShrinksToLieInsideIt)
+// A popup larger than the window's room (a tall card at interface scale 2,
+// or in the smallest window), centred or placed at a point, is shrunk to
+// lie inside it, and its pop ends at that size; one that fits keeps
+// scale 1.
+TEST_F(PopupTest, APopupLargerThanTheWindowShrinksToLieInsideIt)
 {
     const struct {
         float scale;
@@ -494,15 +495,26 @@ TEST_F(PopupTest, ACentredPopupLargerThanTheWindowShrinksToLieInsideIt)
         PopuPanelBase* popup = PopuPanelBase::create(Color3B(1, 2, 3), c.popup, false);
         ASSERT_NE(popup, nullptr);
         scene->addChild(popup, 10);
-        popup->centerInWindow(0, 0);
-        popup->showPanel();
-        advance(0.3f);
-        EXPECT_EQ(popup->getScale() == 1.0f, c.fits);
-        const Rect box = popup->getBoundingBox();
-        EXPECT_GE(box.origin.x, -0.5f);
-        EXPECT_GE(box.origin.y, -0.5f);
-        EXPECT_LE(box.getMaxX(), c.window.width + 0.5f);
-        EXPECT_LE(box.getMaxY(), c.window.height - 25 * c.scale + 0.5f);
+        // Centred, then at the window's top-left corner, as a picker under
+        // its button.
+        for (bool centred : {true, false}) {
+            SCOPED_TRACE(centred ? "centred" : "at a point");
+            if (centred)
+                popup->centerInWindow(0, 0);
+            else
+                popup->setPositionInWindow(Vec2(0, c.window.height));
+            popup->showPanel();
+            advance(0.3f);
+            EXPECT_EQ(popup->getScale() == 1.0f, c.fits);
+            const Rect box = popup->getBoundingBox();
+            EXPECT_GE(box.origin.x, -0.5f);
+            EXPECT_GE(box.origin.y, -0.5f);
+            EXPECT_LE(box.getMaxX(), c.window.width + 0.5f);
+            // Centred below the caption band; placed, 5 points from the top.
+            EXPECT_LE(box.getMaxY(), c.window.height - (centred ? 25 * c.scale : 5) + 0.5f);
+            popup->hidePanel();
+            advance(0.3f);
+        }
         popup->removeFromParent();
     }
     Quorvan::UIScale = 1;

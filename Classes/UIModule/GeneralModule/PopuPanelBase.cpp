@@ -339,9 +339,9 @@ void PopuPanelBase::playShowAction()
         stopAllActions();
         const Vec2 old = getPosition();
         setPosition(old.x, old.y + 30 * scale);
-        setScaleY(0.9f);
+        setScaleY(0.9f * m_baseScale);
         setOpacity(255);
-        runAction(Spawn::create(MoveTo::create(kShowSeconds, old), ScaleTo::create(kShowSeconds, 1.0f)));
+        runAction(Spawn::create(MoveTo::create(kShowSeconds, old), ScaleTo::create(kShowSeconds, m_baseScale)));
         break;
     }
     case kRise:

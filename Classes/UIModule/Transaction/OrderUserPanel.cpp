@@ -15,6 +15,7 @@
 #include "Classes/UIModule/ChartWindow/FrameNeighbours.h"
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
+#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
@@ -53,14 +54,6 @@ constexpr const char* kCaptionName = "name";
 constexpr float kCaptionLeft = 50;
 // Between a text and what it must keep clear of.
 constexpr float kTextGap = 8;
-
-// A text wider than its room (a long English caption, the unread count, a
-// long name) is drawn smaller to end inside it.
-void fitWidth(Node* text, float room)
-{
-    const float width = text->getContentSize().width;
-    text->setScale(width > room && width > 0 ? std::max(room, 0.0f) / width : 1.0f);
-}
 // The action that removes a hidden menu in the next frame.
 constexpr int kRemoveActionTag = 9852;
 

@@ -496,9 +496,10 @@ TEST_F(PopupTest, APopupLargerThanTheWindowShrinksToLieInsideIt)
         ASSERT_NE(popup, nullptr);
         scene->addChild(popup, 10);
         // Centred, then at the window's top-left corner, as a picker under
-        // its button.
+        // its button, which drops.
         for (bool centred : {true, false}) {
             SCOPED_TRACE(centred ? "centred" : "at a point");
+            popup->setShowType(centred ? PopuPanelBase::kPop : PopuPanelBase::kDrop);
             if (centred)
                 popup->centerInWindow(0, 0);
             else

@@ -446,8 +446,9 @@ void PopuPanelBase::setPositionInWindow(const Vec2& point)
 {
     const float scale = Quorvan::UIScale;
     const Size window = Director::getInstance()->getWinSizeForView(nullptr);
-    // Inside the margins kept below: larger, the popup is shrunk to fit.
-    fitInside(Size(window.width - 10, window.height - 35 * scale - 5));
+    // Inside the margins kept below and under the caption band: larger, the
+    // popup is shrunk to fit.
+    fitInside(Size(window.width - 10, window.height - 35 * scale - 25 * scale));
     const Size box = getBoundingBox().size;
     const Vec2& anchor = getAnchorPoint();
     float x = point.x;

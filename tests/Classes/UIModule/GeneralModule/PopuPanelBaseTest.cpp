@@ -485,7 +485,7 @@ TEST_F(PopupTest, APopupLargerThanTheWindowShrinksToLieInsideIt)
     } cases[] = {
         {1, Size(800, 600), Size(200, 100), true},     {1, Size(940, 520), Size(400, 580), false},
         {2, Size(1600, 1000), Size(800, 1160), false}, {2, Size(1600, 1000), Size(1700, 300), false},
-        {2, Size(1600, 1000), Size(800, 900), true},
+        {2, Size(1600, 1000), Size(800, 850), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -511,7 +511,8 @@ TEST_F(PopupTest, APopupLargerThanTheWindowShrinksToLieInsideIt)
             EXPECT_GE(box.origin.x, -0.5f);
             EXPECT_GE(box.origin.y, -0.5f);
             EXPECT_LE(box.getMaxX(), c.window.width + 0.5f);
-            // Centred below the caption band; placed, 5 points from the top.
+            // Centred below the caption band; placed, 5 points from the top
+            // (a shrunk one under the band).
             EXPECT_LE(box.getMaxY(), c.window.height - (centred ? 25 * c.scale : 5) + 0.5f);
             popup->hidePanel();
             advance(0.3f);

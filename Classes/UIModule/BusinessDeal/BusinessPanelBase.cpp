@@ -48,6 +48,7 @@ void BusinessPanelBase::placePanel(const Size& /*visible*/) {}
 void BusinessPanelBase::centerInWindow()
 {
     const Size visible = Director::getInstance()->getVisibleSize();
+    fitInside(visible);
     setPosition(float(int(visible.width / 2)), float(int(visible.height / 2)));
 }
 

@@ -28,7 +28,8 @@ public:
     virtual void onRowEvent1(CCCursorTextField* field);
     // Where a form puts itself; nothing here.
     virtual void placePanel(const engine::Size& visible);
-    // In the middle of the main window's visible size, in whole points.
+    // In the middle of the main window's visible size, in whole points,
+    // shrunk to fit it when larger.
     virtual void centerInWindow();
     using PopuPanelBase::centerInWindow;
     virtual void setInputsEnabled(bool enabled);

@@ -105,12 +105,13 @@ void ChartLeftPanel::layout(float /*width*/, float height)
     m_maximizeButton->setPosition(23 * s, height - 68 * s);
 }
 
-Rect ChartLeftPanel::topButtonsBox() const
+Rect ChartLeftPanel::buttonsBox() const
 {
-    // Hidden while the pointer is elsewhere, the buttons still take their room.
-    if (!m_topButtonsAllowed)
-        return Rect::ZERO;
-    return windowBoxOf({m_closeButton, m_maximizeButton});
+    // Hidden while the pointer is elsewhere, the top buttons still take
+    // their room.
+    const bool top = m_topButtonsAllowed;
+    return windowBoxOf({top ? m_closeButton : nullptr, top ? m_maximizeButton : nullptr, m_toolButtons.front(),
+                        m_toolButtons[1], m_toolButtons.back()});
 }
 
 void ChartLeftPanel::setChartTypeIcon(int index)

@@ -38,10 +38,11 @@ public:
     void setTopButtonsAllowed(bool allowed);
     void setTopButtonsHovered(bool hovered);
     bool areTopButtonsAllowed() const { return m_topButtonsAllowed; }
-    // The box the close and maximise buttons take, in window coordinates,
-    // shown or not, so that nothing comes under them when the pointer
-    // brings them; empty while the pane has none.
-    engine::Rect topButtonsBox() const;
+    // The box the column's buttons take over the chart's left edge, in
+    // window coordinates: the tool buttons, and the close and maximise
+    // buttons while the pane has them, shown or not, so that nothing comes
+    // under them when the pointer brings them.
+    engine::Rect buttonsBox() const;
 
     void onMaximizeClicked();
     // The pane into or out of full screen, except a pane that fills the

@@ -217,7 +217,6 @@ void ChartTopPanel::setStock(StockInfo* symbol)
 {
     if (symbol == nullptr)
         return;
-    const float s = Quorvan::UIScale;
     m_stateLabel->setVisible(false);
     unbindStateLabel();
     symbol->addStateLabel(m_stateLabel);
@@ -240,7 +239,7 @@ void ChartTopPanel::setStock(StockInfo* symbol)
         m_nameButton->setPlainText(symbol->code);
         m_codeLabel->setVisible(false);
     }
-    m_arrow->setPositionX(m_nameButton->getPositionX() + m_nameButton->getContentSize().width + 5 * s);
+    layoutHeadline();
     refreshFavoriteButton();
     refreshAlertButton();
 }

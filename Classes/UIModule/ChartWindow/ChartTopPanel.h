@@ -55,6 +55,9 @@ public:
     // Places the price labels beside the name and the quote fields in
     // columns of two rows, as many as the pane's width and layout allow.
     void layoutQuoteFields();
+    // The name, its arrow and the price, change and percent beside them,
+    // drawn smaller together where the pane is too narrow for them.
+    void layoutHeadline();
     void onResize() { layoutQuoteFields(); }
     // The box of the symbol's name, its arrow and code and the price, change
     // and percent beside them, in window coordinates: what the chart's marks

@@ -145,26 +145,40 @@ Rect ChartTopPanel::headlineBox() const
                         m_changeLabel, m_percentLabel});
 }
 
-void ChartTopPanel::layoutQuoteFields()
+void ChartTopPanel::layoutHeadline()
 {
     const float s = Quorvan::UIScale;
-    const float x1 = m_arrow->getPositionX() + m_arrow->getContentSize().width + 15 * s;
-    // In a narrow pane (nine panes, or four at a large interface scale) the
-    // price and its change are drawn smaller rather than past the pane's
-    // right edge.
+    // The name (in Chinese over its code), its arrow, then the price over
+    // its change: in a narrow pane (nine panes, or four at a large interface
+    // scale) all are drawn smaller together, rather than the price being
+    // squeezed out or anything passing the pane's right edge.
     const float gap = 12 * s;
-    const float needed = std::max(m_priceLabel->getContentSize().width,
-                                  m_changeLabel->getContentSize().width + gap + m_percentLabel->getContentSize().width);
+    const float nameX = m_nameButton->getPositionX();
+    const float column = std::max(m_nameButton->getContentSize().width,
+                                  m_codeLabel->isVisible() ? m_codeLabel->getContentSize().width : 0.0f);
+    const float arrowWidth = m_arrow->getContentSize().width;
+    const float quote = std::max(m_priceLabel->getContentSize().width,
+                                 m_changeLabel->getContentSize().width + gap + m_percentLabel->getContentSize().width);
+    const float whole = column + 5 * s + arrowWidth + 15 * s + quote;
     float fit = 1;
-    if (m_pane != nullptr && needed > 0) {
-        const float room = m_pane->getContentSize().width - getPositionX() - 3 * s - x1;
-        fit = std::min(1.0f, std::max(0.0f, room / needed));
+    if (m_pane != nullptr && whole > 0) {
+        const float room = m_pane->getContentSize().width - getPositionX() - 3 * s - nameX;
+        fit = std::min(1.0f, std::max(0.0f, room / whole));
     }
-    for (Label* label : {m_priceLabel, m_changeLabel, m_percentLabel})
-        label->setScale(fit);
+    Node* const headline[] = {m_nameButton, m_codeLabel, m_arrow, m_priceLabel, m_changeLabel, m_percentLabel};
+    for (Node* node : headline)
+        node->setScale(fit);
+    m_arrow->setPositionX(nameX + (column + 5 * s) * fit);
+    const float x1 = m_arrow->getPositionX() + (arrowWidth + 15 * s) * fit;
     m_changeLabel->setPosition(x1, 73 * s);
     m_percentLabel->setPosition(x1 + (m_changeLabel->getContentSize().width + gap) * fit, 73 * s);
     m_priceLabel->setPosition(x1, 95 * s);
+}
+
+void ChartTopPanel::layoutQuoteFields()
+{
+    const float s = Quorvan::UIScale;
+    layoutHeadline();
     if (m_pane == nullptr || m_pane->getContentSize().width < kQuoteFieldsWidth * s) {
         setPairsVisible(0);
         return;
@@ -175,7 +189,7 @@ void ChartTopPanel::layoutQuoteFields()
     if (m_pane->isMaximized() || layoutId == 0)
         shown = m_quoteKind == kBankKind ? kBankFields : m_quoteKind == kFuturesKind ? kPairs : kPlainFields;
     setPairsVisible(shown);
-    float x = m_percentLabel->getPositionX() + m_percentLabel->getContentSize().width + 10 * s;
+    float x = m_percentLabel->getBoundingBox().getMaxX() + 10 * s;
     for (int upper = 0; upper < shown; upper += 2) {
         float column = 0;
         for (int pair = upper; pair < std::min(upper + 2, shown); ++pair) {

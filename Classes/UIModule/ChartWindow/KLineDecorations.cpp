@@ -12,12 +12,15 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/EdgeFade.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -319,20 +322,53 @@ void KLineDecorations::onVerticalLayout()
         buildPriceGrid();
         placeOrderMarks();
     }
-    // The pane's close and maximise buttons stand over the view's top-left
-    // corner; a tip there would lie under them when they show.
+    // The pane's left column of buttons stands over the view's left edge; a
+    // tip there would lie under them.
     const Rect buttons = m_pane != nullptr && m_pane->getLeftPanel() != nullptr && !m_view.isSuperimposed()
-                             ? m_pane->getLeftPanel()->topButtonsBox()
+                             ? m_pane->getLeftPanel()->buttonsBox()
                              : Rect::ZERO;
-    if (m_highNode != nullptr && m_highTip != nullptr) {
-        m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
-        m_highTip->slideWithin(m_view, buttons);
-    }
+    // The pointer first: a high tip under the pane's name keeps clear of
+    // where its tag goes.
+    placeLastPricePointer(false);
+    if (m_highNode != nullptr && m_highTip != nullptr)
+        placeHighTip(buttons);
     if (m_lowNode != nullptr && m_lowTip != nullptr) {
         m_lowTip->setPosition(m_lowNode->points[KLineNode::WickBottom]);
         m_lowTip->slideWithin(m_view, buttons);
     }
-    placeLastPricePointer(false);
+}
+
+void KLineDecorations::placeHighTip(const Rect& buttons)
+{
+    const Rect headline = headlineBox();
+    const auto meets = [this](const Rect& box) { return boxesOverlap(windowBoxOf({m_highTip->getFrame()}), box); };
+    m_highTip->setArrowSide(2);
+    m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
+    m_highTip->slideWithin(m_view, buttons);
+    if (!meets(headline))
+        return;
+    m_highTip->slideWithin(m_view, headline);
+    if (!meets(headline) && !meets(buttons))
+        return;
+    // Under the wick, and under the name and price where the wick stands
+    // beneath them: pointing up at it as the last price tag does.
+    m_highTip->setArrowSide(4);
+    const float below = m_view.convertToNodeSpace(headline.origin).y;
+    m_highTip->setPositionY(std::min(m_highTip->getPositionY(), below));
+    m_highTip->slideWithin(m_view, buttons);
+    // The last price tag may go there too, under them at the view's right
+    // edge: the tip then goes under the tag.
+    if (m_lastTag == nullptr || m_pointer == nullptr || !m_lastTag->isVisible())
+        return;
+    const bool moving = m_pointerTarget.x != -1 || m_pointerTarget.y != -1;
+    const float tagY = lastTagY(moving ? m_pointerTarget.y : m_pointer->getPositionY());
+    const Size tag = m_lastTag->getBoundingBox().size;
+    const Vec2 tagLow =
+        m_view.convertToWorldSpace(Vec2(m_view.getContentSize().width - tag.width, tagY - tag.height / 2));
+    const Rect tagBox(tagLow.x, tagLow.y, tag.width, tag.height);
+    if (meets(tagBox))
+        m_highTip->setPositionY(m_highTip->getPositionY() -
+                                (windowBoxOf({m_highTip->getFrame()}).getMaxY() - tagBox.origin.y));
 }
 
 void KLineDecorations::onPriceExtremes(KLineNode* high, KLineNode* low)

@@ -4,6 +4,7 @@
 #include "Classes/UIModule/GeneralModule/TradingRecordRow.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/Color4F.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
 
 #include <cstdint>
@@ -269,6 +270,14 @@ private:
     void showButtons(bool show);
     void onViewButton(PanelButton* button);
     void onAddAlert(PanelButton* button);
+
+    // The pane's name and price over the view's top, in window coordinates;
+    // empty for a superimposed view or a pane without its top panel.
+    engine::Rect headlineBox() const;
+    // The high tip over its wick, clear of the pane's buttons; where it
+    // would lie over the name and price it moves past them sideways, or,
+    // without room there, under the wick (and under them).
+    void placeHighTip(const engine::Rect& buttons);
 
     // Last price and previews.
     void placeLastPricePointer(bool now);

@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
 #include "engine/scene/Label.h"
 
 #include <algorithm>
@@ -180,6 +181,12 @@ void KLineDecorations::buildPriceGrid()
         m_priceLabels[i]->setVisible(false);
     if (!m_priceLabels.empty())
         m_priceLabels.front()->setVisible(false);
+    // In a narrow pane the name and price reach over the axis' top: the
+    // prices there are left out rather than drawn under them.
+    const Rect headline = headlineBox();
+    for (size_t i = 0; i < used && i < m_priceLabels.size(); ++i)
+        if (boxesOverlap(windowBoxOf({m_priceLabels[i]}), headline))
+            m_priceLabels[i]->setVisible(false);
 }
 
 float KLineDecorations::placePriceLabel(size_t index, float price, float y)

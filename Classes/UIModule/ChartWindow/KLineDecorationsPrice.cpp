@@ -128,15 +128,20 @@ void KLineDecorations::update(float /*dt*/)
     }
 }
 
-float KLineDecorations::lastTagY(float pointerY) const
+Rect KLineDecorations::headlineBox() const
 {
     ChartTopPanel* top = m_pane != nullptr && !m_view.isSuperimposed() ? m_pane->getTopPanel() : nullptr;
-    if (top == nullptr || !top->isVisible())
-        return pointerY;
+    return top != nullptr && top->isVisible() ? top->headlineBox() : Rect::ZERO;
+}
+
+float KLineDecorations::lastTagY(float pointerY) const
+{
     // The symbol's name and price stand over the view's top; a last price
     // up there would hide them, so its tag goes just under them, the price
     // line staying on the price.
-    const Rect headline = top->headlineBox();
+    const Rect headline = headlineBox();
+    if (headline.size.width <= 0)
+        return pointerY;
     const Vec2 low = m_view.convertToNodeSpace(headline.origin);
     const Vec2 high = m_view.convertToNodeSpace(Vec2(headline.getMaxX(), headline.getMaxY()));
     const Size tag = m_lastTag->getBoundingBox().size;

@@ -28,3 +28,12 @@ Rect windowBoxOf(std::initializer_list<const Node*> nodes)
     }
     return any ? Rect(low.x, low.y, high.x - low.x, high.y - low.y) : Rect::ZERO;
 }
+
+bool boxesOverlap(const Rect& a, const Rect& b)
+{
+    constexpr float kTouch = 0.01f;
+    if (a.size.width <= 0 || a.size.height <= 0 || b.size.width <= 0 || b.size.height <= 0)
+        return false;
+    return a.origin.x < b.getMaxX() - kTouch && a.getMaxX() > b.origin.x + kTouch &&
+           a.origin.y < b.getMaxY() - kTouch && a.getMaxY() > b.origin.y + kTouch;
+}

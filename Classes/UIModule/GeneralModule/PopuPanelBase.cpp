@@ -245,6 +245,14 @@ void PopuPanelBase::setBaseScale(float scale)
     setScale(scale);
 }
 
+void PopuPanelBase::fitInside(const Size& room)
+{
+    const Size& size = getContentSize();
+    const float fx = size.width > room.width && room.width > 0 ? room.width / size.width : 1.0f;
+    const float fy = size.height > room.height && room.height > 0 ? room.height / size.height : 1.0f;
+    setBaseScale(std::min(fx, fy));
+}
+
 void PopuPanelBase::setButtonsEnabled(bool enabled)
 {
     for (EventBaseNode* button : m_childButtons)
@@ -332,9 +340,9 @@ void PopuPanelBase::playShowAction()
         stopAllActions();
         const Vec2 old = getPosition();
         setPosition(old.x, old.y + 30 * scale);
-        setScaleY(0.9f);
+        setScaleY(0.9f * m_baseScale);
         setOpacity(255);
-        runAction(Spawn::create(MoveTo::create(kShowSeconds, old), ScaleTo::create(kShowSeconds, 1.0f)));
+        runAction(Spawn::create(MoveTo::create(kShowSeconds, old), ScaleTo::create(kShowSeconds, m_baseScale)));
         break;
     }
     case kRise:
@@ -448,15 +456,20 @@ void PopuPanelBase::centerInWindow(int width, int height)
     Size size = Director::getInstance()->getWinSizeForView(nullptr);
     if (SettingData::getInstance()->miniWindowOpen.get())
         size = Size(float(width), float(height));
-    setPosition(float(int(size.width / 2)), float(int((size.height - 25 * Quorvan::UIScale) / 2)));
+    const float below = size.height - 25 * Quorvan::UIScale;
+    fitInside(Size(size.width, below));
+    setPosition(float(int(size.width / 2)), float(int(below / 2)));
 }
 
 void PopuPanelBase::setPositionInWindow(const Vec2& point)
 {
     const float scale = Quorvan::UIScale;
+    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
+    // Inside the margins kept below and under the caption band: larger, the
+    // popup is shrunk to fit.
+    fitInside(Size(window.width - 10, window.height - 35 * scale - 25 * scale));
     const Size box = getBoundingBox().size;
     const Vec2& anchor = getAnchorPoint();
-    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
     float x = point.x;
     float y = point.y;
     if (point.x - anchor.x * box.width < 0)

@@ -92,7 +92,8 @@ public:
     // Esc hides the popup at the front of the open stack.
     virtual void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
     // In the middle of the main window (of the size given while the mini
-    // window mode is on), less the caption band.
+    // window mode is on), less the caption band; shrunk to fit it when
+    // larger (a tall popup at interface scale 2 or in a small window).
     virtual void centerInWindow(int width, int height);
     virtual const engine::Color3B& getBgColor() const { return m_bgColour; }
     // Stores the colour; the background keeps its own.
@@ -154,7 +155,11 @@ public:
     int getShowType() const { return m_showType; }
     void setBaseScale(float scale);
     float getBaseScale() const { return m_baseScale; }
-    // Moves the popup to the point, kept inside the main window.
+    // The base scale that shows the whole popup inside the room: 1 when it
+    // fits, else the smaller of the two ratios.
+    void fitInside(const engine::Size& room);
+    // Moves the popup to the point, kept inside the main window (shrunk to
+    // fit it when larger).
     void setPositionInWindow(const engine::Vec2& point);
     // Adds a button whose input follows the popup's.
     void addChildButton(EventBaseNode* button) { m_childButtons.push_back(button); }

@@ -130,11 +130,26 @@ void StockButton::placeName()
 
 void StockButton::placePrice()
 {
+    const float scale = Quorvan::UIScale;
     const float whole = getContentSize().width;
     const float shown = m_shownSize.width > 0 ? std::min(m_shownSize.width, whole) : whole;
-    const float room = std::max(shown - m_priceLabel->getPositionX() - kNameMargin * Quorvan::UIScale, 0.0f);
-    const float text = m_priceLabel->getContentSize().width;
-    m_priceLabel->setScale(shown < whole && text > room && text > 0 ? room / text : 1.0f);
+    if (shown >= whole) {
+        m_priceLabel->setScale(1);
+        m_changeLabel->setScale(1);
+        m_changeLabel->setPositionX(whole - 5 * scale);
+        return;
+    }
+    // The rest of a compressed tab lies under its right neighbour: the price
+    // and its change stand side by side in what shows, smaller where they
+    // must be, rather than the change peeking out cut.
+    const float right = shown - kNameMargin * scale;
+    const float room = std::max(right - m_priceLabel->getPositionX(), 0.0f);
+    const float text =
+        m_priceLabel->getContentSize().width + kNameMargin * scale + m_changeLabel->getContentSize().width;
+    const float fit = text > room && text > 0 ? room / text : 1.0f;
+    m_priceLabel->setScale(fit);
+    m_changeLabel->setScale(fit);
+    m_changeLabel->setPositionX(right);
 }
 
 bool StockButton::hitTest(int x, int y)

@@ -96,7 +96,8 @@ private:
     // The name at its place of a whole tab when it fits what shows; else in
     // the middle of what shows, smaller where it must be.
     void placeName();
-    // The price drawn smaller where it would reach past what shows.
+    // The price and change of a compressed tab side by side in what shows,
+    // smaller where they must be.
     void placePrice();
     // The raised look (hovered or current) or the resting one.
     void showRaised(bool raised);

@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
 #include "Classes/UIModule/GeneralModule/DropListPanel.h"
+#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/RowBuilder.h"
@@ -41,6 +42,8 @@ constexpr float kCategoryListWidth = 228;
 constexpr float kCategoryRowHeight = 45;
 constexpr float kSymbolRowHeight = 60;
 constexpr float kFontSize = 14;
+// Between a column header and the next column.
+constexpr float kHeaderGap = 6;
 constexpr int kHeaderLabelZ = 5;
 constexpr uint8_t kSelectedOpacity = 255;
 const char* const kHeaderKeys[] = {"quoteName", "quoteCurPrice", "quoteReseFall", "quoteRiseFallPercent"};
@@ -199,6 +202,7 @@ void AddStockPanel::showPanel()
                 FavoritesData::getInstance()->addChangeListener([this](int) { updateCategoryCounts(); });
     }
     m_searchBar->onShow();
+    fitHeaderLabels();
     for (MyScrollView* list : {static_cast<MyScrollView*>(m_symbolList), m_categoryList}) {
         list->setTouchEnabled(true);
         list->setMouseEnabled(true);
@@ -226,6 +230,18 @@ void AddStockPanel::hidePanel()
     m_pickCallback = nullptr;
 }
 
+// The column headers end inside their column, the last inside the list:
+// a long one (English) is drawn smaller.
+void AddStockPanel::fitHeaderLabels()
+{
+    const float right = getContentSize().width;
+    for (size_t i = 0; i < m_headerLabels.size(); ++i) {
+        Label* header = m_headerLabels[i];
+        const float end = i + 1 < m_headerLabels.size() ? m_headerLabels[i + 1]->getPositionX() : right;
+        fitWidth(header, end - header->getPositionX() - scaled(kHeaderGap));
+    }
+}
+
 // ---- the categories
 
 void AddStockPanel::buildCategoryList()
@@ -248,6 +264,9 @@ void AddStockPanel::buildCategoryList()
             ScrollViewItem::createWithColor(Size(scaled(kLeftBackgroundWidth), scaled(kCategoryRowHeight)), skin()[7]);
         if (header == nullptr)
             continue;
+        // From the list's left edge, as the category rows: its name starts
+        // there whole.
+        header->setAnchorPoint(Vec2(0, 0.5f));
         header->setText(type->name);
         header->setClickable(false);
         header->setItemType(kHeaderItemType);

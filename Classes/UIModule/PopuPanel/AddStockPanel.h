@@ -90,6 +90,7 @@ protected:
     AddStockPanel();
 
 private:
+    void fitHeaderLabels();
     bool initWithSize(const engine::Size& size);
     void buildCategoryList();
     void updateCategoryCounts();

@@ -157,8 +157,11 @@ void SettingPanel::initLayout(float width, float height)
     const float w = float(int(width - 60 * s - 1));
     const float h = float(int(height - 85 * s - 30 * s));
     setContentSize(Size(w, h));
-    const float q = w * 0.25f;
     const float side = float(int(180 * s));
+    // The sections keep the width they were built at: where a quarter of
+    // the dialog to their left would push them past its edge (interface
+    // scale 2), the tabs and the list move left to show them whole.
+    const float q = std::max(20 * s, std::min(w * 0.25f, w - side - m_listWidth));
     m_tabColumn->setSize(side, side);
     m_tabColumn->setPosition(q - 20 * s, h - 65 * s);
     const float listWidth = float(int(w - side - q));

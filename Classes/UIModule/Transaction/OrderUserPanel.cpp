@@ -15,6 +15,7 @@
 #include "Classes/UIModule/ChartWindow/FrameNeighbours.h"
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
+#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
@@ -50,6 +51,9 @@ constexpr float kDialogWidth = 300;
 constexpr float kDialogHeight = 200;
 constexpr int kDialogZOrder = 9999;
 constexpr const char* kCaptionName = "name";
+constexpr float kCaptionLeft = 50;
+// Between a text and what it must keep clear of.
+constexpr float kTextGap = 8;
 // The action that removes a hidden menu in the next frame.
 constexpr int kRemoveActionTag = 9852;
 
@@ -176,6 +180,14 @@ void OrderUserPanel::buildUserArea(const Size& size)
                                           this, 1);
     if (phoneLabel != nullptr)
         phoneLabel->setName("userPhone");
+    // The picture stands at the name's start: the name begins right of it
+    // and ends before the phone text.
+    if (nameLabel != nullptr) {
+        const float left = (45 + kPictureSize / 2 + kTextGap) * s;
+        const float right = (kSummaryWidth - 20) * s - (phoneLabel != nullptr ? phoneLabel->getContentSize().width : 0);
+        nameLabel->setPositionX(left);
+        fitWidth(nameLabel, right - kTextGap * s - left);
+    }
     Sprite* line = Sprite::create();
     line->setTextureRect(Rect(0, 0, 380 * s, 1 * s));
     line->setAnchorPoint(Vec2::ZERO);
@@ -203,9 +215,11 @@ PanelButton* OrderUserPanel::createMenuItem(const std::string& key, const std::s
     button->clickCallback = [this](PanelButton* pressed) { menuCallback(pressed); };
     addChild(button, 2);
     LangLabelTTF* caption = createLangLabelAt(key, kCaptionSize * s, SkinDataBase::getCurColor(5),
-                                              Vec2(50 * s, size.height / 2), Vec2(0, 0.5f), 0, button, 10);
-    if (caption != nullptr)
+                                              Vec2(kCaptionLeft * s, size.height / 2), Vec2(0, 0.5f), 0, button, 10);
+    if (caption != nullptr) {
         caption->setName(kCaptionName);
+        fitWidth(caption, (kColumnWidth - kCaptionLeft - kTextGap) * s);
+    }
     return button;
 }
 
@@ -219,8 +233,10 @@ void OrderUserPanel::showPanel()
         m_summaryPanel->showPanel();
     const int unread = UserMenuNeighbours::countUnread ? UserMenuNeighbours::countUnread() : 0;
     if (unread > 0 && m_newsItem != nullptr)
-        if (auto* caption = dynamic_cast<Label*>(m_newsItem->getChildByName(kCaptionName)))
+        if (auto* caption = dynamic_cast<Label*>(m_newsItem->getChildByName(kCaptionName))) {
             caption->setString(caption->getString() + "(" + std::to_string(unread) + ")");
+            fitWidth(caption, (kColumnWidth - kCaptionLeft - kTextGap) * Quorvan::UIScale);
+        }
 }
 
 void OrderUserPanel::hidePanel()

@@ -69,8 +69,11 @@ void BusinessMoney::openPanel()
     if (!hostPopup(page))
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
+    // Taller than the window (bound, at interface scale 2 or in a small
+    // window), the page is shrunk to fit it.
+    page->fitInside(visible);
     page->setAnchorPoint(Vec2(0.5f, 1));
-    page->setPosition(visible.width / 2, height / 2 + visible.height / 2);
+    page->setPosition(visible.width / 2, (height * page->getBaseScale() + visible.height) / 2);
     page->showPanel();
 }
 
@@ -85,7 +88,9 @@ void BusinessMoney::centerOpenPage()
     if (s_instance == nullptr)
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    s_instance->setPosition(visible.width / 2, visible.height / 2 + kHeight / 2 * Quorvan::UIScale);
+    s_instance->fitInside(visible);
+    s_instance->setPosition(visible.width / 2,
+                            visible.height / 2 + kHeight / 2 * Quorvan::UIScale * s_instance->getBaseScale());
 }
 
 BusinessMoney::BusinessMoney()

@@ -50,7 +50,8 @@ public:
     static BusinessMoney* create(const engine::Color3B& colour, const engine::Size& size);
     // The page that exists, or null.
     static BusinessMoney* getInstance() { return s_instance; }
-    // Centres the page that exists as if it were 480 x scale high.
+    // Centres the page that exists as if it were 480 x scale high, shrunk
+    // to fit the window when larger.
     static void centerOpenPage();
 
     // Places the tab strip and pages for the transfer tabs (false) or the

@@ -87,11 +87,7 @@ IndicatorSettingBase* IndicatorSettingBase::createForType(ChartWindow* chartWind
     IndicatorSettingBase* popup = autoreleasedIf(made, made->initPopup(chartWindow, size));
     if (popup == nullptr)
         return nullptr;
-    // A popup larger than the main window shrinks to fit it.
-    const Size window = Director::getInstance()->getWinSizeForView(nullptr);
-    const float fx = size.width > window.width ? window.width / size.width : 1.0f;
-    const float fy = size.height > window.height ? window.height / size.height : 1.0f;
-    popup->setBaseScale(std::min(fx, fy));
+    popup->fitInside(Director::getInstance()->getWinSizeForView(nullptr));
     if (indicator != nullptr)
         popup->initFormData(indicator);
     popup->setMouseEnabled(false);

@@ -1,5 +1,6 @@
 #include "BusinessOpenFixture.h"
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
@@ -75,6 +76,51 @@ TEST_F(BusinessOpenFlowTest, TheOpenButtonFollowsTheCustomerDetail)
 
     manager()->clearDataCache();
     EXPECT_FALSE(manager()->isOpeningShown());
+}
+
+// The entry card, its picture, buttons and reminder box lie inside the
+// window: whole where the window is tall enough, shrunk where it is not (at
+// interface scale 2, or in the smallest window).
+TEST_F(BusinessOpenFlowTest, TheCardLiesInsideTheWindow)
+{
+    const struct {
+        float scale;
+        Size window;
+        bool whole;
+    } cases[] = {
+        {1, Size(1600, 1000), true},
+        {1, Size(940, 520), false},
+        {2, Size(1600, 1000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", window " << c.window.height);
+        Quorvan::UIScale = c.scale;
+        ASSERT_TRUE(loadImageSheet(c.scale));
+        mainView->setFrameSize(c.window.width, c.window.height);
+        BusinessOpen::openPanel();
+        BusinessOpen* card = BusinessOpen::getInstance();
+        ASSERT_NE(card, nullptr);
+        advance(0.3f);
+        EXPECT_EQ(card->getScale() == 1.0f, c.whole);
+        Sprite* picture = card->getPicture();
+        std::vector<Node*> parts = {card, picture, card->getReminder()};
+        for (int tag : {BusinessOpen::kCloseTag, BusinessOpen::kLoginTag, BusinessOpen::kOpenTag})
+            parts.push_back(tagged(picture, tag));
+        for (Node* part : parts) {
+            ASSERT_NE(part, nullptr);
+            const Size& size = part->getContentSize();
+            const Vec2 low = part->convertToWorldSpace(Vec2::ZERO);
+            const Vec2 high = part->convertToWorldSpace(Vec2(size.width, size.height));
+            EXPECT_GE(low.x, -0.5f) << part->getTag();
+            EXPECT_GE(low.y, -0.5f) << part->getTag();
+            EXPECT_LE(high.x, c.window.width + 0.5f) << part->getTag();
+            EXPECT_LE(high.y, c.window.height + 0.5f) << part->getTag();
+        }
+        closeAll();
+    }
+    Quorvan::UIScale = 1;
+    ASSERT_TRUE(loadImageSheet(1));
+    mainView->setFrameSize(kWidth, kHeight);
 }
 
 // The reminder box keeps its state in the user defaults across cards.

@@ -139,35 +139,60 @@ TEST_F(ChartTopPanelTest, QuoteFieldsNeedAWidePaneAndTheRoomOfASingleOrMaximised
     pane->setMaximized(false);
 }
 
-// Four panes at interface scale 2 leave a pane about 165 points wide: the
-// price and its change are drawn smaller to end inside the pane; a wide pane
-// draws them whole.
-TEST_F(ChartTopPanelTest, ThePriceAndChangeEndInsideANarrowPane)
+// The name (over its code in Chinese), its arrow and the price over its
+// change, at the widths a pane has: a wide one, four panes at interface
+// scale 2 beside the dock, nine panes in the smallest window. They end
+// inside the pane, stand side by side without overlapping and the price is
+// never squeezed out; a wide pane draws them whole.
+TEST_F(ChartTopPanelTest, TheHeadlineFitsTheWidthOfThePaneWithoutOverlapping)
 {
-    struct ScaleTwo {
-        ScaleTwo() { Quorvan::UIScale = 2; }
-        ~ScaleTwo() { Quorvan::UIScale = 1; }
-    } scaleTwo;
-    for (float width : {330.0f, 1600.0f}) {
-        SCOPED_TRACE(width);
-        ChartWindow* narrow = newPane(width, 400);
+    struct ScaleGuard {
+        ~ScaleGuard() { Quorvan::UIScale = 1; }
+    } guard;
+    const struct {
+        float scale;
+        float width;
+        int language;
+        bool whole;
+    } cases[] = {
+        {1, 1600, LanguageDataBase::kChinese, true}, {1, 1600, LanguageDataBase::kEnglish, true},
+        {1, 180, LanguageDataBase::kChinese, false}, {1, 180, LanguageDataBase::kEnglish, false},
+        {2, 1600, LanguageDataBase::kChinese, true}, {2, 1600, LanguageDataBase::kEnglish, true},
+        {2, 330, LanguageDataBase::kChinese, false}, {2, 330, LanguageDataBase::kEnglish, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", width " << c.width << ", language " << c.language);
+        Quorvan::UIScale = c.scale;
+        LanguageDataBase::setCurLanguage(c.language);
+        ChartWindow* narrow = newPane(c.width, 400);
         narrow->setStock(symbol("XAUUSD.GOODS"), false);
         narrow->setInUse(true);
-        narrow->layoutChildren(int(width), 400);
+        narrow->layoutChildren(int(c.width), 400);
         ChartTopPanel* strip = narrow->getTopPanel();
-        strip->getPriceLabel()->setString("1.08911");
-        strip->getChangeLabel()->setString("-0.00542");
-        strip->getPercentLabel()->setString("-0.49%");
+        strip->getPriceLabel()->setString("2389.17");
+        strip->getChangeLabel()->setString("-39.17");
+        strip->getPercentLabel()->setString("-1.67%");
         strip->layoutQuoteFields();
-        const float right = narrow->convertToWorldSpace(engine::Vec2(width, 0)).x;
-        for (engine::Label* label : {strip->getPriceLabel(), strip->getChangeLabel(), strip->getPercentLabel()}) {
-            const engine::Rect box = label->getBoundingBox();
-            EXPECT_LE(strip->convertToWorldSpace(engine::Vec2(box.getMaxX(), 0)).x, right + 0.01f)
-                << label->getString();
-            EXPECT_EQ(label->getScale() == 1.0f, width > 1000) << label->getString();
+        const auto left = [](engine::Node* node) { return node->getBoundingBox().origin.x; };
+        const auto right = [](engine::Node* node) { return node->getBoundingBox().getMaxX(); };
+        float nameColumn = right(strip->getNameButton());
+        if (c.language == LanguageDataBase::kChinese) {
+            ASSERT_TRUE(strip->getCodeLabel()->isVisible());
+            nameColumn = std::max(nameColumn, right(strip->getCodeLabel()));
         }
-        const engine::Rect change = strip->getChangeLabel()->getBoundingBox();
-        EXPECT_LE(change.getMaxX(), strip->getPercentLabel()->getBoundingBox().origin.x) << "change and percent apart";
+        EXPECT_LE(nameColumn, left(strip->getArrow()));
+        for (engine::Label* label : {strip->getPriceLabel(), strip->getChangeLabel()})
+            EXPECT_LE(right(strip->getArrow()), left(label)) << label->getString();
+        EXPECT_LE(right(strip->getChangeLabel()), left(strip->getPercentLabel()));
+        const float paneRight = narrow->convertToWorldSpace(engine::Vec2(c.width, 0)).x;
+        for (engine::Label* label : {strip->getPriceLabel(), strip->getPercentLabel()})
+            EXPECT_LE(strip->convertToWorldSpace(engine::Vec2(right(label), 0)).x, paneRight + 0.01f)
+                << label->getString();
+        EXPECT_EQ(strip->getPriceLabel()->getScale() == 1.0f, c.whole);
+        EXPECT_EQ(strip->getNameButton()->getScale(), strip->getPriceLabel()->getScale());
+        EXPECT_GE(strip->getPriceLabel()->getScale(), 0.5f);
+        narrow->removeFromParent();
     }
 }
 

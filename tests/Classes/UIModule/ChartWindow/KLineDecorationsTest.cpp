@@ -5,6 +5,7 @@
 
 #include "DrawingKLineFixture.h"
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
@@ -14,6 +15,7 @@
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -414,7 +416,7 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     TipFrameLabel* high = chart->getDecorations().getHighTip();
     ASSERT_TRUE(framesUntil([&] { return high->isVisible(); }));
 
-    const Rect buttons = left->topButtonsBox();
+    const Rect buttons = left->buttonsBox();
     auto frameBox = [&] { return windowBox(high->getLabel()->getParent()); };
     const KLineNode* highest = chart->getVisibleNodes().front();
     const Vec2 wick = chart->convertToWorldSpace(highest->points[KLineNode::WickTop]);
@@ -428,10 +430,75 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     EXPECT_LE(box.getMaxX(), viewRight + 0.01f);
 
     left->setTopButtonsAllowed(false);
-    EXPECT_EQ(left->topButtonsBox().size.width, 0);
+    EXPECT_LT(left->buttonsBox().getMaxY(), box.origin.y) << "the tool buttons alone stand lower";
     chart->getDecorations().onVerticalLayout();
     box = frameBox();
     EXPECT_NEAR(box.origin.x, chart->convertToWorldSpace(Vec2::ZERO).x, 0.01f);
+}
+
+// The high and low tips and the axis' prices at the panes the layouts
+// make, bars rising (the high at the right) or falling (the high at the
+// left, under the pane's buttons): the high tip's frame keeps clear of the
+// name and price and of the column's buttons, the low tip's of the buttons,
+// both whole inside the view, each arrow still on its wick; no price of the
+// axis is drawn under the name and price.
+TEST_F(KLineDecorationsTest, TheMarksKeepClearOfTheNameAndPriceAndTheButtons)
+{
+    struct ScaleGuard {
+        ~ScaleGuard() { Quorvan::UIScale = 1; }
+    } guard;
+    const struct {
+        float scale;
+        float width;
+        float height;
+        float step;
+    } cases[] = {
+        {1, 520, 300, -1}, {1, 520, 300, 1}, {1, 200, 160, -1}, {1, 200, 160, 1},
+        {2, 330, 400, -1}, {2, 330, 400, 1}, {2, 700, 800, -1},
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return b.size.width > 0 && a.origin.x < b.getMaxX() - 0.01f && a.getMaxX() > b.origin.x + 0.01f &&
+               a.origin.y < b.getMaxY() - 0.01f && a.getMaxY() > b.origin.y + 0.01f;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", " << c.width << " x " << c.height << ", step " << c.step);
+        Quorvan::UIScale = c.scale;
+        ChartWindow* pane = paneWithBars(c.width, c.height, c.step);
+        ASSERT_NE(pane, nullptr);
+        DrawingKLine* chart = pane->getKLineView();
+        pane->getLeftPanel()->setTopButtonsAllowed(true);
+        pane->getTopPanel()->layoutQuoteFields();
+        chart->getDecorations().onVerticalLayout();
+        const Rect headline = pane->getTopPanel()->headlineBox();
+        const Rect buttons = pane->getLeftPanel()->buttonsBox();
+        const float viewLeft = chart->convertToWorldSpace(Vec2::ZERO).x;
+        const float viewRight = chart->convertToWorldSpace(Vec2(chart->getContentSize().width, 0)).x;
+        TipFrameLabel* high = chart->getDecorations().getHighTip();
+        TipFrameLabel* low = chart->getDecorations().getLowTip();
+        for (TipFrameLabel* tip : {high, low}) {
+            const Rect box = windowBox(tip->getFrame());
+            SCOPED_TRACE(tip->getLabel()->getString());
+            EXPECT_FALSE(overlap(box, buttons));
+            EXPECT_GE(box.origin.x, viewLeft - 0.01f);
+            EXPECT_LE(box.getMaxX(), viewRight + 0.01f);
+        }
+        EXPECT_FALSE(overlap(windowBox(high->getFrame()), headline));
+        for (const Label* price : chart->getDecorations().getPriceLabels()) {
+            if (price->isVisible()) {
+                EXPECT_FALSE(overlap(windowBox(price), headline)) << price->getString();
+            }
+        }
+        float highest = -1e9f;
+        for (const KLineNode* node : chart->getVisibleNodes())
+            highest = std::max(highest, node->high);
+        for (const KLineNode* node : chart->getVisibleNodes())
+            if (node->high == highest) {
+                EXPECT_FLOAT_EQ(high->getPositionX(), node->points[KLineNode::WickTop].x);
+                break;
+            }
+        pane->removeFromParent();
+    }
 }
 
 // A narrow pane (a window 940 wide): the symbol's name and price stand over

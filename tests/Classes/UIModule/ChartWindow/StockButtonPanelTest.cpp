@@ -198,9 +198,10 @@ TEST_F(StockButtonPanelTest, TabsStepByTheirWidthUntilTheStripIsTooNarrowThenCom
     }
 }
 
-// Every tab's name and price stay inside what shows of it, in a narrow
-// strip (the window at its smallest) and while a hovered tab spreads its
-// neighbours; a whole tab keeps its name where it was.
+// Every tab's name, price and change stay inside what shows of it, the
+// price left of the change, in a narrow strip (the window at its smallest)
+// and while a hovered tab spreads its neighbours; a whole tab keeps its name
+// where it was.
 TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
 {
     openPanes(4);
@@ -209,14 +210,19 @@ TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
     const auto namesInside = [&] {
         for (StockButton* tab : tabs()) {
             SCOPED_TRACE(tab->getNameLabel()->getString());
-            for (const engine::Node* text : {static_cast<engine::Node*>(tab->getNameLabel()),
-                                             static_cast<engine::Node*>(tab->getPriceLabel())}) {
+            for (const engine::Node* text :
+                 {static_cast<engine::Node*>(tab->getNameLabel()), static_cast<engine::Node*>(tab->getPriceLabel()),
+                  static_cast<engine::Node*>(tab->getChangeLabel())}) {
                 // A sliver of a tab shows no text at all.
                 const Rect box = text->getBoundingBox();
                 if (box.size.width == 0)
                     continue;
                 EXPECT_GE(box.origin.x, 0);
                 EXPECT_LE(box.getMaxX(), tab->getShownSize().width);
+            }
+            const Rect price = tab->getPriceLabel()->getBoundingBox();
+            if (price.size.width > 0) {
+                EXPECT_LE(price.getMaxX(), tab->getChangeLabel()->getBoundingBox().origin.x + 0.01f);
             }
         }
     };

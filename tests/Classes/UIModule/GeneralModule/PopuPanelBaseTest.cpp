@@ -471,6 +471,58 @@ TEST_F(PopupTest, CentredInTheMainWindowOrInTheSizeGivenInMiniWindowMode)
     EXPECT_EQ(popup->getPosition(), Vec2(166, 98));
 }
 
+// A popup larger than the window's room (a tall card at interface scale 2,
+// or in the smallest window), centred or placed at a point, is shrunk to
+// lie inside it, and its pop ends at that size; one that fits keeps
+// scale 1.
+TEST_F(PopupTest, APopupLargerThanTheWindowShrinksToLieInsideIt)
+{
+    const struct {
+        float scale;
+        Size window;
+        Size popup;
+        bool fits;
+    } cases[] = {
+        {1, Size(800, 600), Size(200, 100), true},     {1, Size(940, 520), Size(400, 580), false},
+        {2, Size(1600, 1000), Size(800, 1160), false}, {2, Size(1600, 1000), Size(1700, 300), false},
+        {2, Size(1600, 1000), Size(800, 850), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", window " << c.window.width << " x " << c.window.height);
+        Quorvan::UIScale = c.scale;
+        mainView->setFrameSize(c.window.width, c.window.height);
+        PopuPanelBase* popup = PopuPanelBase::create(Color3B(1, 2, 3), c.popup, false);
+        ASSERT_NE(popup, nullptr);
+        scene->addChild(popup, 10);
+        // Centred, then at the window's top-left corner, as a picker under
+        // its button, which drops.
+        for (bool centred : {true, false}) {
+            SCOPED_TRACE(centred ? "centred" : "at a point");
+            popup->setShowType(centred ? PopuPanelBase::kPop : PopuPanelBase::kDrop);
+            if (centred)
+                popup->centerInWindow(0, 0);
+            else
+                popup->setPositionInWindow(Vec2(0, c.window.height));
+            popup->showPanel();
+            advance(0.3f);
+            EXPECT_EQ(popup->getScale() == 1.0f, c.fits);
+            const Rect box = popup->getBoundingBox();
+            EXPECT_GE(box.origin.x, -0.5f);
+            EXPECT_GE(box.origin.y, -0.5f);
+            EXPECT_LE(box.getMaxX(), c.window.width + 0.5f);
+            // Centred below the caption band; placed, 5 points from the top
+            // (a shrunk one under the band).
+            EXPECT_LE(box.getMaxY(), c.window.height - (centred ? 25 * c.scale : 5) + 0.5f);
+            popup->hidePanel();
+            advance(0.3f);
+        }
+        popup->removeFromParent();
+    }
+    Quorvan::UIScale = 1;
+    mainView->setFrameSize(kWidth, kHeight);
+}
+
 TEST_F(PopupTest, CentringAllMovesOnlyThePopupsOfThatWindow)
 {
     PopuPanelBase* shown = addPopup(10, Vec2(10, 10));

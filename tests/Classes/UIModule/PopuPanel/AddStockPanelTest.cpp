@@ -1,5 +1,7 @@
 #include "SymbolPickerFixture.h"
 
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
@@ -148,6 +150,60 @@ TEST_F(AddStockPanelTest, TheLayerMakesItOnceHiddenAndItOpensOnTheFirstCategoryW
     EXPECT_EQ(listed(panel), stored("stock", "Shanghai"));
     EXPECT_EQ(panel->getSymbolList()->getSymbols().size(), 2100u);
     EXPECT_EQ(panel->getSymbolList()->getItems().size(), size_t(450 / 60 + 2));
+}
+
+// At interface scales 1 and 2, in both languages: each type's heading
+// starts inside the category list, whole, and each column header ends
+// before the next column, the last inside the panel.
+TEST_F(AddStockPanelTest, HeadingsAndColumnHeadersShowWhole)
+{
+    struct Restore {
+        int language = LanguageDataBase::getCurLanguage();
+        ~Restore()
+        {
+            Quorvan::UIScale = 1;
+            LanguageDataBase::setCurLanguage(language);
+        }
+    } restore;
+    const struct {
+        float scale;
+        int language;
+    } cases[] = {
+        {1, LanguageDataBase::kChinese},
+        {1, LanguageDataBase::kEnglish},
+        {2, LanguageDataBase::kChinese},
+        {2, LanguageDataBase::kEnglish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", language " << c.language);
+        Quorvan::UIScale = c.scale;
+        LanguageDataBase::setCurLanguage(c.language);
+        AddStockPanel* panel = AddStockPanel::create(Size(700 * c.scale, 600 * c.scale));
+        ASSERT_NE(panel, nullptr);
+        panel->setPosition(kWidth / 2, kHeight / 2);
+        scene->addChild(panel);
+        panel->showPanel();
+        MyScrollView* categories = panel->getCategoryList();
+        const float listLeft = categories->convertToWorldSpace(Vec2::ZERO).x;
+        int headings = 0;
+        for (ScrollViewItem* row : categories->getItems()) {
+            if (row->getItemType() != AddStockPanel::kHeaderItemType)
+                continue;
+            ++headings;
+            const Node* heading = row->getChildByTag(AddStockPanel::kHeaderLabelTag);
+            ASSERT_NE(heading, nullptr);
+            EXPECT_GE(row->convertToWorldSpace(heading->getBoundingBox().origin).x, listLeft - 0.01f);
+        }
+        EXPECT_GT(headings, 0);
+        const std::vector<Label*>& headers = panel->getHeaderLabels();
+        for (size_t i = 0; i < headers.size(); ++i) {
+            const float end = i + 1 < headers.size() ? headers[i + 1]->getPositionX() : panel->getContentSize().width;
+            EXPECT_LE(headers[i]->getBoundingBox().getMaxX(), end) << headers[i]->getString();
+            EXPECT_GT(headers[i]->getScale(), 0.5f) << headers[i]->getString();
+        }
+        panel->hidePanel();
+        panel->removeFromParent();
+    }
 }
 
 TEST_F(AddStockPanelTest, ACategoryWithoutExchangeNamesHidesTheFilterAndTheListStartsHigher)

@@ -4,6 +4,7 @@
 
 #include "SettingFixture.h"
 
+#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LangData.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/UIModule/GeneralModule/CheckPanelButton.h"
@@ -276,6 +277,43 @@ TEST_F(SettingTest, ASkinThatLoadedSettingsPutInForceIsAppliedToEveryNodeOnce)
     EXPECT_EQ(panel->getSectionTitles().front()->getColor(), SkinDataBase::getCurColor(5));
     EXPECT_NE(SkinDataBase::getCurColor(5), darkTitle) << "the skins differ in colour 5";
     EXPECT_FALSE(panel->isVisible()) << "freshly loaded settings hide the dialog quietly";
+}
+
+// Laid out for the window (the smallest at scale 1, a large one at scales
+// 1 and 2): the dialog lies inside the window, the tabs left of the list,
+// and the list shows its sections at their whole width, inside the dialog.
+TEST_F(SettingTest, TheSectionsShowWholeInsideTheDialogAtEveryScale)
+{
+    struct ScaleGuard {
+        ~ScaleGuard() { Quorvan::UIScale = 1; }
+    } guard;
+    const struct {
+        float scale;
+        engine::Size window;
+    } cases[] = {
+        {1, engine::Size(940, 520)},
+        {1, engine::Size(1600, 1000)},
+        {2, engine::Size(1600, 1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", window " << c.window.width);
+        Quorvan::UIScale = c.scale;
+        SettingPanel* panel =
+            SettingPanel::create(SkinDataBase::getCurColor(7), engine::Size(570 * c.scale, 560 * c.scale));
+        ASSERT_NE(panel, nullptr);
+        panel->setAnchorPoint(engine::Vec2(1, 1));
+        panel->initLayout(c.window.width, c.window.height);
+        const engine::Rect box = panel->getBoundingBox();
+        EXPECT_GE(box.origin.x, 0);
+        EXPECT_LE(box.getMaxX(), c.window.width);
+        MyScrollView* list = panel->getScrollView();
+        const float sectionWidth = panel->getSectionTitles().front()->getParent()->getContentSize().width;
+        EXPECT_GE(list->getViewSize().width, sectionWidth);
+        EXPECT_LE(list->getPositionX() + list->getViewSize().width, panel->getContentSize().width);
+        SettingLeftBtnPl* tabs = panel->getTabColumn();
+        EXPECT_GE(tabs->getPositionX(), 0);
+        EXPECT_LE(tabs->getPositionX() + 180 * c.scale, list->getPositionX());
+    }
 }
 
 TEST_F(SettingTest, TheTabsScrollToTheirSectionsAndShowingSelectsTheFirst)

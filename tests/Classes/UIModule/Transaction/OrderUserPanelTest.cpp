@@ -2,6 +2,8 @@
 // question.
 #include "TransactionFixture.h"
 
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/Transaction/OrderUserPanel.h"
@@ -20,6 +22,7 @@ protected:
     {
         UserMenuNeighbours::countUnread = nullptr;
         UserMenuNeighbours::userName = nullptr;
+        UserMenuNeighbours::userPhone = nullptr;
         world->setLogoutDialogOpen(false);
         TransactionPanelTest::TearDown();
     }
@@ -110,6 +113,58 @@ TEST_F(OrderUserPanelTest, ItemsAndHeaderOfAMemberAndOfAVisitor)
     EXPECT_EQ(caption(visitor, OrderUserPanel::kSignOutTag), LanguageDataBase::getText("Login"));
     EXPECT_EQ(dynamic_cast<engine::Label*>(visitor->getChildByName("userName"))->getString(),
               LanguageDataBase::getText("visitorName"));
+}
+
+// At interface scales 1 and 2, in both languages: every item's caption
+// (the messages one with its unread count) ends inside its item, and the
+// name stands right of the picture and ends before the phone text.
+TEST_F(OrderUserPanelTest, CaptionsAndTheNameKeepInsideTheirRoom)
+{
+    struct Restore {
+        int language = LanguageDataBase::getCurLanguage();
+        ~Restore()
+        {
+            Quorvan::UIScale = 1;
+            LanguageDataBase::setCurLanguage(language);
+        }
+    } restore;
+    UserMenuNeighbours::userName = [] { return std::string("member 13800138000 of the Shanghai desk"); };
+    UserMenuNeighbours::userPhone = [] { return std::string("138****8000"); };
+    UserMenuNeighbours::countUnread = [] { return 12; };
+    const struct {
+        float scale;
+        int language;
+    } cases[] = {
+        {1, LanguageDataBase::kChinese},
+        {1, LanguageDataBase::kEnglish},
+        {2, LanguageDataBase::kChinese},
+        {2, LanguageDataBase::kEnglish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", language " << c.language);
+        Quorvan::UIScale = c.scale;
+        LanguageDataBase::setCurLanguage(c.language);
+        OrderUserPanel* menu = makeMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->showPanel();
+        for (int tag : {1, 2, 3, 4, 5, 7, 8, 10}) {
+            auto* item = dynamic_cast<PanelButton*>(menu->getChildByTag(tag));
+            ASSERT_NE(item, nullptr) << tag;
+            const engine::Node* text = item->getChildByName("name");
+            ASSERT_NE(text, nullptr) << tag;
+            EXPECT_LE(text->getBoundingBox().getMaxX(), item->getContentSize().width) << tag;
+        }
+        const engine::Node* name = menu->getChildByName("userName");
+        const engine::Node* phone = menu->getChildByName("userPhone");
+        const engine::Node* picture = menu->getChildByName("clipper");
+        ASSERT_TRUE(name != nullptr && phone != nullptr && picture != nullptr);
+        const engine::Rect nameBox = name->getBoundingBox();
+        EXPECT_GE(nameBox.origin.x, picture->getPositionX() + 20 * c.scale);
+        EXPECT_LE(nameBox.getMaxX(), phone->getBoundingBox().origin.x);
+        EXPECT_GT(nameBox.size.width, 0);
+        menu->hidePanel();
+        advance(0);
+    }
 }
 
 TEST_F(OrderUserPanelTest, TheMessagesItemCountsTheUnread)

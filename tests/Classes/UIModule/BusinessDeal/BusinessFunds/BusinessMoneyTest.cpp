@@ -78,6 +78,44 @@ TEST_F(BusinessMoneyTest, OnePageAtATime)
     EXPECT_NE(page->getHelpButton(), nullptr);
 }
 
+// The page lies inside the window: whole where it fits, shrunk
+// where it is taller (bound, at interface scale 2 or in the smallest window).
+TEST_F(BusinessMoneyTest, ThePageLiesInsideTheWindow)
+{
+    const struct {
+        float scale;
+        engine::Size window;
+        bool bound;
+        bool whole;
+    } cases[] = {
+        {1, engine::Size(940, 520), false, true},   {1, engine::Size(940, 520), true, false},
+        {2, engine::Size(1600, 1000), false, true}, {2, engine::Size(1600, 1000), true, false},
+        {1, engine::Size(1600, 1000), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", window " << c.window.height << ", bound " << c.bound);
+        Quorvan::UIScale = c.scale;
+        mainView->setFrameSize(c.window.width, c.window.height);
+        if (c.bound)
+            signIn(kMedium, {kCard});
+        else
+            signIn();
+        BusinessMoney* page = open();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getBaseScale() == 1.0f, c.whole);
+        const engine::Rect box = page->getBoundingBox();
+        EXPECT_GE(box.origin.y, -0.5f);
+        EXPECT_LE(box.getMaxY(), c.window.height + 0.5f);
+        EXPECT_LE(box.getMaxX(), c.window.width + 0.5f);
+        press(page, BusinessMoney::kCloseTag);
+        nextFrame();
+        ASSERT_EQ(BusinessMoney::getInstance(), nullptr);
+    }
+    Quorvan::UIScale = 1;
+    mainView->setFrameSize(kWidth, kHeight);
+}
+
 // A tab shows its page only; the current tab again shows and hides nothing
 // but lays out again. The records hide the electronic block and the links.
 TEST_F(BusinessMoneyTest, Tabs)

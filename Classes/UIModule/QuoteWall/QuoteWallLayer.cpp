@@ -200,8 +200,11 @@ bool QuoteWallLayer::init()
 
 void QuoteWallLayer::onLanguageChanged()
 {
-    // The tiles name their symbols in the new language.
+    // The tiles name their symbols in the new language. Out of the scene
+    // the wall binds no quotes: showing it builds both anew.
     m_boardStale = true;
+    if (!isRunning())
+        return;
     if (m_shown)
         buildBoard();
     m_typeBar->reselectType();

@@ -144,8 +144,58 @@ TEST_F(FavoritePanelTest, AnEmptyListShowsTheLargeAddButtonAndAFullOneTheBottomB
     EXPECT_TRUE(lowerLinesShown());
 }
 
+// A language change shows the list types' captions and the rows' names in
+// the new language, on the list that was chosen; every row keeps its
+// symbol's one binding.
+TEST_F(FavoritePanelTest, TabsAndRowsFollowTheLanguage)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    StockInfo* gold = symbol("XAUUSD.GOODS");
+    FavoritePanel* panel = makePanel();
+    panel->selectListByName(typeName(1));
+    struct Case {
+        int language;
+        std::string caption;
+        std::string name;
+    };
+    const Case cases[] = {
+        {LanguageDataBase::kChinese, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kChinese),
+         gold->name},
+        {LanguageDataBase::kEnglish, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kEnglish), "XAUUSD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        changeLanguage(c.language);
+        EXPECT_EQ(panel->getCurrentListName(), typeName(1));
+        ASSERT_NE(panel->getCurrentTab(), nullptr);
+        EXPECT_EQ(labelText(panel->getCurrentTab(), "name"), c.caption);
+        ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
+        EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), c.name);
+        EXPECT_EQ(gold->getShowNodes().size(), 1u);
+    }
+
+    // Out of the scene the panel binds no quotes; it shows the new language
+    // when it shows again.
+    panel->retain();
+    panel->removeFromParent();
+    EXPECT_TRUE(gold->getShowNodes().empty());
+    changeLanguage(LanguageDataBase::kChinese);
+    EXPECT_TRUE(gold->getShowNodes().empty());
+    scene->addChild(panel);
+    panel->release();
+    panel->onShow();
+    ASSERT_NE(panel->getCurrentTab(), nullptr);
+    EXPECT_EQ(labelText(panel->getCurrentTab(), "name"),
+              LanguageDataBase::getTextByIndex("allStock", LanguageDataBase::kChinese));
+    ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
+    EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), gold->name);
+    EXPECT_EQ(gold->getShowNodes().size(), 1u);
+}
+
 TEST_F(FavoritePanelTest, ALongNameIsCutInTheRows)
 {
+    // Names show in Chinese; in English the code stands for them.
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     symbol("XAUUSD.GOODS")->name = "ABCDEFGHIJ";
     setFavorites({"XAUUSD.GOODS"});
     FavoritePanel* panel = makePanel();

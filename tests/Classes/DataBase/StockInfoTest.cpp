@@ -266,7 +266,8 @@ TEST_F(StockInfoTest, TheShownNameFollowsTheLanguage)
         const char* row;
     };
     const Case cases[] = {
-        {LanguageDataBase::kChinese, "深圳发展银行股份有限公司", "深圳发展银行股份有限公司", "深圳发展银行股份有..."},
+        {LanguageDataBase::kChinese, "深圳发展银行股份有限公司", "深圳发展银行股份有限公司",
+         "深圳发展银行股份有..."},
         {LanguageDataBase::kEnglish, "深圳发展银行股份有限公司", "000001", "000001"},
         {LanguageDataBase::kChinese, "", "000001", "000001"},
         {LanguageDataBase::kEnglish, "", "000001", "000001"},

@@ -353,12 +353,7 @@ engine::Color3B StockInfo::rowColor() const
     return riseFallColor(quote.change, SkinDataBase::getInstance()->getCurSkinColor()[3]);
 }
 
-std::string StockInfo::shownName() const
-{
-    return LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese && !name.empty() ? name : code;
-}
-
-std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(shownName(), 12); }
+std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(name, 12); }
 
 // ---- market state
 

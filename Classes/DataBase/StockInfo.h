@@ -127,12 +127,7 @@ public:
     std::vector<RowCell> rowCells() const;
     // Skin colour 1 or 2 by the quote's change, skin colour 3 for none.
     engine::Color3B rowColor() const;
-    // The name a user reads, by the language in force: the symbol list's
-    // (Chinese) name in Chinese; in English the code, the one name of the
-    // list that is not Chinese, as the chart panes' titles show it. The code
-    // too for a symbol the list gives no name.
-    std::string shownName() const;
-    // The shown name cut for a row: up to 9 characters whole, longer ones
+    // The display name cut for a row: up to 9 characters whole, longer ones
     // as 9 characters and "...".
     std::string rowNameText() const;
 

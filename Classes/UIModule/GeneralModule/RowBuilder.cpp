@@ -176,7 +176,7 @@ ScrollViewItem* RowBuilder::addStockItem(StockInfo* symbol, const RowCallback& c
     addBottomLine(row, itemSize.width, 7, 5)->setOpacity(80);
 
     const int unit = int(itemSize.width / (13 * s));
-    addLabel(row, BinaryReader::CutUtf8String(symbol->shownName(), 12), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
+    addLabel(row, BinaryReader::CutUtf8String(symbol->name, 12), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
              Vec2::ZERO, 5, 1, RowTag::Name);
     addLabel(row, symbol->code, Quorvan::MainFontFile, 11 * s, Vec2(0, 0.5f), Vec2::ZERO, 5, 1, RowTag::Code);
     for (int column = RowTag::FirstQuoteColumn; column <= RowTag::LastQuoteColumn; ++column) {
@@ -255,7 +255,7 @@ ScrollViewItem* RowBuilder::addQuoteItem(StockInfo* symbol, const RowCallback& c
     }
     addBottomLine(row, width - (18 * s + 1), 11, 5);
 
-    if (Label* name = addLabel(row, symbol->shownName(), Quorvan::MainFontFile, 14 * s, Vec2::ZERO,
+    if (Label* name = addLabel(row, symbol->name, Quorvan::MainFontFile, 14 * s, Vec2::ZERO,
                                Vec2(50 * s, height * 0.4f), 5, 5, RowTag::QuoteName)) {
         name->setDimensions(110, 0);
         name->setLineSpacing(-4 * s);

@@ -90,8 +90,6 @@ public:
 
     // The symbol list is there: the type bar's types again, then the file.
     void onSymbolListReady();
-    // Another language: the board and the tiles name their symbols anew.
-    void onLanguageChanged();
     void requestWallData();
     void onDownloadCallback(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // The file's groups and the wall's symbols replace those held; the
@@ -156,5 +154,4 @@ private:
     // The board shows groups older than those held.
     bool m_boardStale = true;
     engine::EventListenerCustom* m_listListener = nullptr;
-    engine::EventListenerCustom* m_languageListener = nullptr;
 };

@@ -1,4 +1,3 @@
-#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "SymbolTestSupport.h"
@@ -255,35 +254,8 @@ TEST_F(StockInfoTest, MarketStates)
     }
 }
 
-// A symbol is named by its (Chinese) name in Chinese and by its code in
-// English, or whenever the list gives it no name.
-TEST_F(StockInfoTest, TheShownNameFollowsTheLanguage)
-{
-    struct Case {
-        int language;
-        const char* name;
-        const char* shown;
-        const char* row;
-    };
-    const Case cases[] = {
-        {LanguageDataBase::kChinese, "深圳发展银行股份有限公司", "深圳发展银行股份有限公司",
-         "深圳发展银行股份有..."},
-        {LanguageDataBase::kEnglish, "深圳发展银行股份有限公司", "000001", "000001"},
-        {LanguageDataBase::kChinese, "", "000001", "000001"},
-        {LanguageDataBase::kEnglish, "", "000001", "000001"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.language) + " " + c.name);
-        LanguageDataBase::setCurLanguage(c.language);
-        const StockInfo symbol("SZ", c.name, "000001", "1", 0);
-        EXPECT_EQ(symbol.shownName(), c.shown);
-        EXPECT_EQ(symbol.rowNameText(), c.row);
-    }
-}
-
 TEST_F(StockInfoTest, RowCellsAndTheRowsStateLabel)
 {
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     StockInfo first("SZ", "深圳发展银行股份有限公司", "000001", "1", 0);
     first.decimals = 2;
     QuoteRecord quote = quoteOf(12.5f, 0);

@@ -1,4 +1,3 @@
-#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/NetModule/DemoAccountMsg.h"
@@ -33,9 +32,6 @@ public:
 
 class DemoAccountMsgTest : public ::testing::Test {
 protected:
-    // The records name their symbols in the language in force.
-    void SetUp() override { LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish); }
-
     template <class Handler> void deliver(Handler handler, const std::string& bytes)
     {
         MsgPacket message = receivedMessage(bytes);
@@ -340,7 +336,7 @@ TEST_F(DemoAccountMsgTest, PositionsBeforeTheSymbolList)
     const DemoPositionRecord& record = fakes.orders.positions["USDJPY.FXCM.B"];
     EXPECT_TRUE(record.isLong);
     EXPECT_EQ(record.texts,
-              (std::vector<std::string>{"FXCM", "USDJPY", "USDJPY", "recordCastMore", "5", "0", "2031.26", "3.5"}));
+              (std::vector<std::string>{"FXCM", "", "USDJPY", "recordCastMore", "5", "0", "2031.26", "3.5"}));
 
     deliver(&DemoAccountMsg::transactionPositionCallback, position("USDJPY", "FXCM", 0, 'B'));
     EXPECT_EQ(fakes.orders.removed, std::vector<std::string>{"USDJPY.FXCM.B"});
@@ -369,7 +365,7 @@ TEST_F(DemoAccountMsgTest, PositionsOfTheSymbolList)
     EXPECT_EQ(record.profit, 0);
     EXPECT_FALSE(record.profitNegative);
     EXPECT_EQ(record.symbolKey, "XAUUSD.GOODS");
-    EXPECT_EQ(record.texts, (std::vector<std::string>{"GOODS", "XAUUSD", "XAUUSD", "recordAirdrop", "2.5", "0",
+    EXPECT_EQ(record.texts, (std::vector<std::string>{"GOODS", gold->name, "XAUUSD", "recordAirdrop", "2.5", "0",
                                                       "2031.26", "3.5"}));
 
     LogWatch log;

@@ -117,8 +117,6 @@ TEST_F(FavoriteEditPanelTest, AFreshEditForgetsTheSelectionOfADroppedOne)
 
 TEST_F(FavoriteEditPanelTest, TheEditPopupShowsLongNamesAlmostWhole)
 {
-    // Names show in Chinese; in English the code stands for them.
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     symbol("XAUUSD.GOODS")->name = "ABCDEFGHIJ";
     setFavorites({"XAUUSD.GOODS"});
     FavoriteEditPanel* edit = openEdit(makePanel());

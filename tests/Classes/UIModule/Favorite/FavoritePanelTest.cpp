@@ -144,10 +144,10 @@ TEST_F(FavoritePanelTest, AnEmptyListShowsTheLargeAddButtonAndAFullOneTheBottomB
     EXPECT_TRUE(lowerLinesShown());
 }
 
-// A language change shows the list types' captions and the rows' names in
-// the new language, on the list that was chosen; every row keeps its
-// symbol's one binding.
-TEST_F(FavoritePanelTest, TabsAndRowsFollowTheLanguage)
+// A language change shows the list types' captions in the new language, on
+// the list that was chosen; the rows keep the store's name and every row
+// its symbol's one binding.
+TEST_F(FavoritePanelTest, TheListTypesCaptionsFollowTheLanguage)
 {
     setFavorites({"XAUUSD.GOODS"});
     StockInfo* gold = symbol("XAUUSD.GOODS");
@@ -156,12 +156,10 @@ TEST_F(FavoritePanelTest, TabsAndRowsFollowTheLanguage)
     struct Case {
         int language;
         std::string caption;
-        std::string name;
     };
     const Case cases[] = {
-        {LanguageDataBase::kChinese, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kChinese),
-         gold->name},
-        {LanguageDataBase::kEnglish, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kEnglish), "XAUUSD"},
+        {LanguageDataBase::kChinese, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kChinese)},
+        {LanguageDataBase::kEnglish, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kEnglish)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -170,11 +168,11 @@ TEST_F(FavoritePanelTest, TabsAndRowsFollowTheLanguage)
         ASSERT_NE(panel->getCurrentTab(), nullptr);
         EXPECT_EQ(labelText(panel->getCurrentTab(), "name"), c.caption);
         ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
-        EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), c.name);
+        EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), gold->name);
         EXPECT_EQ(gold->getShowNodes().size(), 1u);
     }
 
-    // Out of the scene the panel binds no quotes; it shows the new language
+    // Out of the scene the panel binds no quotes; it shows the new captions
     // when it shows again.
     panel->retain();
     panel->removeFromParent();
@@ -194,8 +192,6 @@ TEST_F(FavoritePanelTest, TabsAndRowsFollowTheLanguage)
 
 TEST_F(FavoritePanelTest, ALongNameIsCutInTheRows)
 {
-    // Names show in Chinese; in English the code stands for them.
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     symbol("XAUUSD.GOODS")->name = "ABCDEFGHIJ";
     setFavorites({"XAUUSD.GOODS"});
     FavoritePanel* panel = makePanel();

@@ -102,7 +102,7 @@ protected:
             if (style == StockScrollView::kQuoteRows) {
                 auto* name = dynamic_cast<Label*>(row->getChildByTag(kNameTag));
                 ASSERT_NE(name, nullptr);
-                EXPECT_EQ(name->getString(), symbol->shownName());
+                EXPECT_EQ(name->getString(), symbol->name);
             } else if (style == StockScrollView::kSymbolRows) {
                 EXPECT_EQ(symbol->getBoundRow(), row);
             }

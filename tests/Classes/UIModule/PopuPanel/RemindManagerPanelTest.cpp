@@ -252,26 +252,16 @@ TEST_F(RemindTest, TextAndQuoteNoticesShowTheirText)
     EXPECT_EQ(plain->getColor(), skin()[17]);
     EXPECT_EQ(plain->getLabel()->getColor(), skin()[5]);
 
-    // The symbol is named in the language in force.
-    StockInfo gold("GOODS", "伦敦金", "XAUUSD", "1", 0);
+    StockInfo gold;
+    gold.name = "Gold";
+    gold.fullKey = "XAUUSD.GOODS";
     gold.decimals = 2;
     gold.quote.last = 2034.5f;
-    const std::pair<int, const char*> cases[] = {
-        {LanguageDataBase::kEnglish, "XAUUSD(XAUUSD.GOODS)   2034.50"},
-        {LanguageDataBase::kChinese, "伦敦金(XAUUSD.GOODS)   2034.50"},
-    };
-    size_t index = 1;
-    for (const auto& [language, expected] : cases) {
-        LanguageDataBase::setCurLanguage(language);
-        stack()->showQuoteRemind(gold);
-        EXPECT_EQ(reminds().size(), index + 1);
-        if (reminds().size() != index + 1)
-            break;
-        EXPECT_EQ(static_cast<RemindTextPanel*>(reminds()[index])->getLabel()->getString(), expected);
-        EXPECT_FLOAT_EQ(stack()->getRemainingSeconds(index), 5);
-        ++index;
-    }
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+    stack()->showQuoteRemind(gold);
+    ASSERT_EQ(reminds().size(), 2u);
+    EXPECT_EQ(static_cast<RemindTextPanel*>(reminds()[1])->getLabel()->getString(),
+              "Gold(XAUUSD.GOODS)   2034.50");
+    EXPECT_FLOAT_EQ(stack()->getRemainingSeconds(1), 5);
 }
 
 TEST_F(RemindTest, TradeResultsOfTheTwoKinds)

@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         WorldDockTest::SetUp();
-        LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
         ASSERT_TRUE(installSymbols(0));
         ASSERT_TRUE(addTexts({{"allStock", "All"},
                               {"globalMarket", "Global markets"},

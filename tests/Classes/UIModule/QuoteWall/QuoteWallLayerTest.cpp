@@ -1,7 +1,5 @@
 #include "QuoteWallFixture.h"
 
-#include "Classes/DataBase/BinaryReader.h"
-#include "Classes/DataBase/CustomEvents.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/ShortQuote.h"
 
@@ -76,8 +74,6 @@ TEST_F(QuoteWallTest, SmallTilesCutNamesLongerThanSixCharacters)
     ASSERT_NE(gold, nullptr);
     ASSERT_NE(oil, nullptr);
     const std::string goldName = gold->name, oilName = oil->name;
-    // Names show in Chinese; in English the code stands for them.
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     gold->name = "一二三四五六七";
     oil->name = "一二三四五六";
     loadWall(R"({"GOODS_MAX": ["XAGUSD.GOODS"], "GOODS": ["XAGUSD.GOODS", "USOIL.GOODS"]})");
@@ -89,45 +85,6 @@ TEST_F(QuoteWallTest, SmallTilesCutNamesLongerThanSixCharacters)
     EXPECT_EQ(labelText(wall->getSmallTiles()[0], RowTag::TileCode), "XAGUSD");
     gold->name = goldName;
     oil->name = oilName;
-}
-
-// The board's and the group's tiles name their symbols in the language in
-// force, and again after a language change.
-TEST_F(QuoteWallTest, TilesNameTheirSymbolsInTheLanguageInForce)
-{
-    const StockInfo* gold = StockData::getInstance()->getStockInfo("XAGUSD.GOODS");
-    ASSERT_NE(gold, nullptr);
-    loadWall(R"({"GOODS_MAX": ["XAGUSD.GOODS"], "GOODS": ["XAGUSD.GOODS"]})");
-    showWall();
-    const std::pair<int, std::string> cases[] = {
-        {LanguageDataBase::kEnglish, "XAGUSD"},
-        {LanguageDataBase::kChinese, gold->name},
-        {LanguageDataBase::kEnglish, "XAGUSD"},
-    };
-    for (const auto& [language, name] : cases) {
-        SCOPED_TRACE(language);
-        // As a language change ends: the event after the new index.
-        LanguageDataBase::setCurLanguage(language);
-        postCustomEventToAllViews("setLanguage");
-        ASSERT_EQ(wall->getBigTiles().size(), 1u);
-        ASSERT_EQ(wall->getSmallTiles().size(), 1u);
-        EXPECT_EQ(labelText(wall->getBigTiles()[0], RowTag::QuoteName), name);
-        EXPECT_EQ(labelText(wall->getSmallTiles()[0], RowTag::QuoteName), name);
-    }
-
-    wall->getTypeBar()->onTypeSelected(typeItem("Indices"));
-    StockScrollView* tiles = wall->getGroupTileView();
-    ASSERT_FALSE(tiles->getItems().empty());
-    ScrollViewItem* first = tiles->getItems().front();
-    const auto* shown = static_cast<const StockInfo*>(first->getItemData());
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(labelText(first, RowTag::QuoteName), shown->code);
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
-    postCustomEventToAllViews("setLanguage");
-    first = tiles->getItems().front();
-    shown = static_cast<const StockInfo*>(first->getItemData());
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(labelText(first, RowTag::QuoteName), BinaryReader::CutUtf8String(shown->name, 9));
 }
 
 TEST_F(QuoteWallTest, TilesShowTheLiveQuotesOfTheirSymbols)

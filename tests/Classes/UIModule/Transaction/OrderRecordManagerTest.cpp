@@ -153,8 +153,8 @@ TEST_F(OrderRecordManagerTest, HandsAndTextsFollowTheHandType)
     EXPECT_EQ(d.texts[DemoOrderDetail::kCloseTimeText], "0000/00/00 00:00:00");
     EXPECT_EQ(d.texts[DemoOrderDetail::kSideText], "stockTickSel");
     EXPECT_EQ(d.texts[DemoOrderDetail::kPriceKindText], "transactionLimitPrice");
-    // Before the symbol list the symbol has no name: its code stands for it.
-    EXPECT_EQ(d.texts[DemoOrderDetail::kNameText], "EURUSD");
+    // Before the symbol list the symbol has no name.
+    EXPECT_EQ(d.texts[DemoOrderDetail::kNameText], "");
     EXPECT_EQ(d.texts[DemoOrderDetail::kExchangeText], "FXCM");
 }
 

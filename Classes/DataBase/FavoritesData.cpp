@@ -318,6 +318,12 @@ bool FavoritesData::groupOrTypeExists(const std::string& name) const
     return isTypeName(name) || std::find(m_groupNames.begin(), m_groupNames.end(), name) != m_groupNames.end();
 }
 
+std::string FavoritesData::listCaption(const std::string& name)
+{
+    const int index = typeIndex(name);
+    return index >= 0 ? LanguageDataBase::getText(kTypeKeys[index]) : name;
+}
+
 bool FavoritesData::newGroup(const std::string& name)
 {
     if (m_groupNames.size() >= kMaxGroups) {

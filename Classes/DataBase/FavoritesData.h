@@ -112,6 +112,9 @@ public:
     bool isInGroup(const std::string& name, const StockInfo* symbol) const;
     bool isInAnyList(const StockInfo* symbol) const;
     static bool isTypeName(const std::string& name);
+    // The caption of a list: a list type's text in the language in force
+    // (its name is the English one), a group's own name.
+    static std::string listCaption(const std::string& name);
     bool groupOrTypeExists(const std::string& name) const;
     const std::vector<std::string>& getGroupNames() const { return m_groupNames; }
     // Moves the group's name first, the others keeping their order; false

@@ -295,9 +295,11 @@ void FavoritePanel::rebuildTabs()
     names.insert(names.end(), groups.begin(), groups.end());
     for (const std::string& name : names) {
         ScrollViewItem* tab = RowBuilder(m_tabStrip).addNameItem(
-            name, [this](ScrollViewItem* clicked) { selectTab(clicked); }, 0, skinColour(7));
+            FavoritesData::listCaption(name), [this](ScrollViewItem* clicked) { selectTab(clicked); }, 0,
+            skinColour(7));
         if (tab == nullptr)
             continue;
+        tab->setText(name);
         if (Sprite* underline = plainSprite(Size(tab->getContentSize().width - scaled(16), scaled(2)), kMarkSlot)) {
             underline->setAnchorPoint(Vec2(0.5f, 0.5f));
             underline->setPosition(tab->getContentSize().width / 2, scaled(8));
@@ -511,6 +513,16 @@ void FavoritePanel::onLanguageChanged()
     placeArrows(m_priceHeader);
     placeArrows(m_percentHeader);
     placeHeaders();
+    // The list types' captions in the new language, on the list that
+    // showed. A panel out of the scene binds no quotes to its rows: it
+    // builds its tabs anew when it shows.
+    if (!isRunning()) {
+        clearList();
+        return;
+    }
+    const std::string current = m_currentName;
+    rebuildTabs();
+    selectListByName(current);
 }
 
 void FavoritePanel::onRowClicked(ScrollViewItem* row)

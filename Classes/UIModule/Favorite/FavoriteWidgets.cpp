@@ -174,7 +174,8 @@ namespace FavoriteWidgets {
 std::string countedName(const std::string& name)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%s(%d)", name.c_str(), int(FavoritesData::getInstance()->getStockCount(name)));
+    std::snprintf(text, sizeof text, "%s(%d)", FavoritesData::listCaption(name).c_str(),
+                  int(FavoritesData::getInstance()->getStockCount(name)));
     return text;
 }
 

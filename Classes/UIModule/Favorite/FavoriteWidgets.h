@@ -88,7 +88,7 @@ namespace FavoriteWidgets {
 // A row of the skin's list colour, anchored at its left and the given
 // height, of the item type. Null when it cannot be made.
 ScrollViewItem* plainRow(const engine::Size& size, float anchorY, int itemType);
-// "name(count)": a list's name and the number of its symbols.
+// "caption(count)": a list's caption and the number of its symbols.
 std::string countedName(const std::string& name);
 // A row of a group list: transparent, its name as text, framed by
 // "stockFrameLayout.png" in the skin colour at full opacity, without hover.

@@ -215,7 +215,8 @@ ScrollViewItem* SelectFavGroup::addGroupRow(const std::string& name, bool ticked
         row->addChild(ring, 1, "select");
     }
     char text[256];
-    std::snprintf(text, sizeof text, "%s(%d)", name.c_str(), int(FavoritesData::getInstance()->getStockCount(name)));
+    std::snprintf(text, sizeof text, "%s(%d)", FavoritesData::listCaption(name).c_str(),
+                  int(FavoritesData::getInstance()->getStockCount(name)));
     if (Label* label = Label::create(text, Quorvan::MainFontFile, scaled(kFontSize))) {
         label->setAnchorPoint(Vec2(0, 0.5f));
         label->setPosition(scaled(50), h / 2);

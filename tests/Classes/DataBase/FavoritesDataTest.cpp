@@ -55,6 +55,7 @@ protected:
 
     void SetUp() override
     {
+        LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
         UserData::getInstance()->setUserId(0);
         UserData::getInstance()->setUserDir("");
         store->applyDownloadedLists(); // drops whatever an earlier test left downloaded
@@ -602,6 +603,30 @@ TEST_F(FavoritesDataTest, ATriggeredAlertIsShownUntilClosedAndDeleted)
     EXPECT_EQ(store->findWarning(7)->state, 1);
     EXPECT_EQ(notices.shown.size(), 2u) << "no symbol, no notice";
     EXPECT_EQ(alertRequests.calls.size(), 2u);
+}
+
+// The notice's words follow the language; the symbol keeps the store's one
+// name in both.
+TEST_F(FavoritesDataTest, AnAlertNoticeIsWordedInTheLanguageInForce)
+{
+    struct Case {
+        int language;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {LanguageDataBase::kChinese, "text 伦敦银(XAGUSD.GOODS)触发预警，价格 30.125 -1"},
+        {LanguageDataBase::kEnglish, "text 伦敦银(XAGUSD.GOODS) price alert reached: 30.125 -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alert);
+        LanguageDataBase::setCurLanguage(c.language);
+        notices.shown.clear();
+        store->clearWarnings();
+        store->addWarning(alertOf("XAGUSD.GOODS", 5, 30125000, -WarnInfo::kPriceUnset));
+        store->onWarningTriggered(5);
+        ASSERT_EQ(notices.shown.size(), 1u);
+        EXPECT_EQ(notices.shown[0], c.alert);
+    }
 }
 
 TEST_F(FavoritesDataTest, AlertsAreKeptBySymbolAndId)

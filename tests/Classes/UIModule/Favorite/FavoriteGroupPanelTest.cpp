@@ -97,6 +97,27 @@ TEST_F(FavoriteGroupPanelTest, TheDropDownListsTypesAndGroupsWithCountsAndChoose
     EXPECT_FALSE(groups->isVisible());
 }
 
+// The list types are captioned in the language in force; a row chosen in
+// either language picks the list by its own name.
+TEST_F(FavoriteGroupPanelTest, TheListTypesAreCaptionedInTheLanguageInForce)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    FavoritePanel* panel = makePanel();
+    for (int language : {LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+        SCOPED_TRACE(language);
+        changeLanguage(language);
+        const std::string caption = LanguageDataBase::getTextByIndex("goods", language);
+        FavoriteGroupPanel* groups = openGroups(panel);
+        const std::vector<ScrollViewItem*>& rows = groups->getList()->getItems();
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(labelText(rows[1], "name"), caption + "(1)");
+        groups->onRowClicked(rows[1]);
+        EXPECT_EQ(panel->getCurrentListName(), typeName(1));
+        ASSERT_NE(panel->getCurrentTab(), nullptr);
+        EXPECT_EQ(labelText(panel->getCurrentTab(), "name"), caption);
+    }
+}
+
 TEST_F(FavoriteGroupPanelTest, AfterASkinChangeEveryRowKeepsItsFrame)
 {
     FavoritePanel* panel = makePanel();

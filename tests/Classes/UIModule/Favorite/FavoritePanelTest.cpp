@@ -144,6 +144,52 @@ TEST_F(FavoritePanelTest, AnEmptyListShowsTheLargeAddButtonAndAFullOneTheBottomB
     EXPECT_TRUE(lowerLinesShown());
 }
 
+// A language change shows the list types' captions in the new language, on
+// the list that was chosen; the rows keep the store's name and every row
+// its symbol's one binding.
+TEST_F(FavoritePanelTest, TheListTypesCaptionsFollowTheLanguage)
+{
+    setFavorites({"XAUUSD.GOODS"});
+    StockInfo* gold = symbol("XAUUSD.GOODS");
+    FavoritePanel* panel = makePanel();
+    panel->selectListByName(typeName(1));
+    struct Case {
+        int language;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {LanguageDataBase::kChinese, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kChinese)},
+        {LanguageDataBase::kEnglish, LanguageDataBase::getTextByIndex("goods", LanguageDataBase::kEnglish)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        changeLanguage(c.language);
+        EXPECT_EQ(panel->getCurrentListName(), typeName(1));
+        ASSERT_NE(panel->getCurrentTab(), nullptr);
+        EXPECT_EQ(labelText(panel->getCurrentTab(), "name"), c.caption);
+        ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
+        EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), gold->name);
+        EXPECT_EQ(gold->getShowNodes().size(), 1u);
+    }
+
+    // Out of the scene the panel binds no quotes; it shows the new captions
+    // when it shows again.
+    panel->retain();
+    panel->removeFromParent();
+    EXPECT_TRUE(gold->getShowNodes().empty());
+    changeLanguage(LanguageDataBase::kChinese);
+    EXPECT_TRUE(gold->getShowNodes().empty());
+    scene->addChild(panel);
+    panel->release();
+    panel->onShow();
+    ASSERT_NE(panel->getCurrentTab(), nullptr);
+    EXPECT_EQ(labelText(panel->getCurrentTab(), "name"),
+              LanguageDataBase::getTextByIndex("allStock", LanguageDataBase::kChinese));
+    ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
+    EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), gold->name);
+    EXPECT_EQ(gold->getShowNodes().size(), 1u);
+}
+
 TEST_F(FavoritePanelTest, ALongNameIsCutInTheRows)
 {
     symbol("XAUUSD.GOODS")->name = "ABCDEFGHIJ";

@@ -21,6 +21,13 @@ protected:
     {
         SymbolPickerTest::SetUp();
         gold = symbol("XAUUSD.GOODS");
+        m_language = LanguageDataBase::getCurLanguage();
+    }
+
+    void TearDown() override
+    {
+        LanguageDataBase::setCurLanguage(m_language);
+        SymbolPickerTest::TearDown();
     }
 
     // The picker for gold as the popup layer opens it.
@@ -73,6 +80,9 @@ protected:
     }
 
     StockInfo* gold = nullptr;
+
+private:
+    int m_language = 0;
 };
 
 TEST_F(SelectFavGroupTest, ListsTheFavouritesAndEveryGroupWithTheSymbolsPlaceTicked)
@@ -132,6 +142,29 @@ TEST_F(SelectFavGroupTest, OkAppliesEveryRingAndTheFavouritesGoEvenWhenGroupsKee
     EXPECT_TRUE(favorites->isFavorite(gold));
     EXPECT_FALSE(favorites->isInGroup("Metals", gold));
     EXPECT_FALSE(favorites->isInGroup("Oil", gold));
+}
+
+// The favourites' row shows the list type's caption in the language in
+// force; "ok" still applies its ring to the favourites by their own name.
+TEST_F(SelectFavGroupTest, TheFavouritesRowIsCaptionedInTheLanguageInForce)
+{
+    FavoritesData* favorites = FavoritesData::getInstance();
+    ASSERT_TRUE(favorites->newGroup("Metals"));
+    for (int language : {LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+        SCOPED_TRACE(language);
+        LanguageDataBase::setCurLanguage(language);
+        const bool wasFavourite = favorites->isFavorite(gold);
+        SelectFavGroup* picker = open();
+        ASSERT_NE(picker, nullptr);
+        const std::string caption = LanguageDataBase::getTextByIndex("allStock", language);
+        EXPECT_EQ(rows(picker), (std::vector<std::pair<std::string, bool>>{
+                                    {caption + (wasFavourite ? "(1)" : "(0)"), wasFavourite}, {"Metals(0)", false}}));
+        EXPECT_EQ(picker->getAllFavoritesName(), allName());
+        picker->onRingButton(ring(picker, 0));
+        picker->onBottomButton(button(picker, SelectFavGroup::kOkTag));
+        EXPECT_NE(favorites->isFavorite(gold), wasFavourite);
+        EXPECT_TRUE(gone(picker));
+    }
 }
 
 TEST_F(SelectFavGroupTest, CancelTheCloseButtonAndAPressOutsideChangeNothing)

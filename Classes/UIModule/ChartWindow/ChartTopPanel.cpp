@@ -226,6 +226,8 @@ void ChartTopPanel::setStock(StockInfo* symbol)
             for (Label* label : {m_priceLabel, m_changeLabel, m_percentLabel})
                 label->setString("");
     }
+    if (m_symbol != symbol)
+        m_widestQuote = 0;
     m_symbol = symbol;
     symbol->addShowNode(m_priceLabel, m_percentLabel, m_changeLabel, nullptr, false, 0, nullptr);
     if (SpriteFrame* frame = GetStockIconFrame(*symbol))

@@ -143,4 +143,8 @@ private:
     engine::EventListenerCustom* m_alertListener = nullptr;
     bool m_shown = false;
     uint8_t m_quoteKind = kPlainKind;
+    // The widest price and change of the symbol so far: the headline is
+    // fitted to it, so a tick whose digits are narrower does not resize the
+    // name and its neighbours with it.
+    float m_widestQuote = 0;
 };

@@ -157,9 +157,9 @@ void ChartTopPanel::layoutHeadline()
     const float column = std::max(m_nameButton->getContentSize().width,
                                   m_codeLabel->isVisible() ? m_codeLabel->getContentSize().width : 0.0f);
     const float arrowWidth = m_arrow->getContentSize().width;
-    const float quote = std::max(m_priceLabel->getContentSize().width,
-                                 m_changeLabel->getContentSize().width + gap + m_percentLabel->getContentSize().width);
-    const float whole = column + 5 * s + arrowWidth + 15 * s + quote;
+    m_widestQuote = std::max({m_widestQuote, m_priceLabel->getContentSize().width,
+                              m_changeLabel->getContentSize().width + gap + m_percentLabel->getContentSize().width});
+    const float whole = column + 5 * s + arrowWidth + 15 * s + m_widestQuote;
     float fit = 1;
     if (m_pane != nullptr && whole > 0) {
         const float room = m_pane->getContentSize().width - getPositionX() - 3 * s - nameX;

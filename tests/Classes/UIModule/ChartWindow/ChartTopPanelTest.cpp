@@ -196,6 +196,35 @@ TEST_F(ChartTopPanelTest, TheHeadlineFitsTheWidthOfThePaneWithoutOverlapping)
     }
 }
 
+// In a narrow pane the headline is fitted to the widest price and change
+// the symbol has shown: a tick with narrower digits leaves the name where
+// and as large as it was; a wider one, or another symbol, fits it again.
+TEST_F(ChartTopPanelTest, ANarrowerTickLeavesTheHeadlineAsItWas)
+{
+    ChartWindow* narrow = newPane(180, 400);
+    narrow->setStock(symbol("XAUUSD.GOODS"), false);
+    narrow->setInUse(true);
+    narrow->layoutChildren(180, 400);
+    ChartTopPanel* strip = narrow->getTopPanel();
+    const auto tick = [&](const char* price, const char* change, const char* percent) {
+        strip->getPriceLabel()->setString(price);
+        strip->getChangeLabel()->setString(change);
+        strip->getPercentLabel()->setString(percent);
+        strip->layoutQuoteFields();
+        return strip->getNameButton()->getScale();
+    };
+    const float wide = tick("2389.17", "-39.17", "-1.67%");
+    ASSERT_LT(wide, 1.0f);
+    const float arrowX = strip->getArrow()->getPositionX();
+    EXPECT_EQ(tick("2.1", "-1", "-1%"), wide);
+    EXPECT_EQ(strip->getArrow()->getPositionX(), arrowX);
+    EXPECT_LT(tick("123389.17", "-1239.17", "-11.67%"), wide);
+    narrow->setStock(symbol("EURUSD.FXCM"), false);
+    narrow->setStock(symbol("XAUUSD.GOODS"), false);
+    EXPECT_GT(tick("2.1", "-1", "-1%"), wide);
+    narrow->removeFromParent();
+}
+
 TEST_F(ChartTopPanelTest, PricesAreColouredAgainstThePreviousCloseAndZeroShowsDashes)
 {
     pane->setStock(symbol(kGold), false);

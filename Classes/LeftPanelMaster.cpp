@@ -136,6 +136,9 @@ void LeftPanelMaster::layoutPanels(bool skipMainScene)
     }
     noteDockWidth(total);
     setContentSize(Size(total, getContentSize().height));
+    // The backdrop stands over the chart panes' edge: wider than the panels
+    // it would hide the panes that now begin where the dock ends.
+    m_backdrop->setTextureRect(Rect(0, 0, total, getContentSize().height));
     if (m_miniMode) {
         if (MiniWindow::exists())
             MiniWindow::getInstance()->relayout();

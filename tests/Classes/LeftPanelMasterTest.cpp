@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -148,6 +149,34 @@ TEST_F(LeftPanelMasterTest, APanelShownAfterTheWindowChangedSizeTakesTheDocksHei
     ASSERT_FALSE(calendar->sizes.empty());
     EXPECT_EQ(calendar->sizes.back(), Size(200, 720));
     EXPECT_EQ(calendar->getPositionX(), 302);
+}
+
+// The window was last sized with two panels shown; one of them closes and
+// another, narrower one takes its place: nothing the dock draws may stand
+// over the chart panes, which now begin at its narrower edge.
+TEST_F(LeftPanelMasterTest, NothingOfTheDockReachesPastItsWidthWhenItNarrows)
+{
+    TestDockPanel* news = dock(400);
+    TestDockPanel* favourites = dock(380);
+    host->togglePanel(news);
+    host->togglePanel(favourites);
+    host->setHostSize(host->getContentSize().width, 720);
+    const auto widestChild = [this] {
+        float right = 0;
+        for (engine::Node* child : host->getChildren()) {
+            if (child->isVisible())
+                right = std::max(right, child->getBoundingBox().getMaxX());
+        }
+        return right;
+    };
+    EXPECT_FLOAT_EQ(widestChild(), 784);
+
+    const std::pair<TestDockPanel*, float> steps[] = {{favourites, 402}, {news, 0}, {favourites, 382}};
+    for (const auto& [panel, width] : steps) {
+        host->togglePanel(panel);
+        EXPECT_FLOAT_EQ(host->getContentSize().width, width);
+        EXPECT_LE(widestChild(), width) << "after toggling the panel " << panel->getContentSize().width << " wide";
+    }
 }
 
 TEST_F(LeftPanelMasterTest, HidingAllPanelsLeavesTheDockWithoutRoom)

@@ -4,7 +4,6 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
-#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/PopuPanel/PopuMenuItem.h"
 #include "engine/core/EventMouse.h"
@@ -158,14 +157,16 @@ void PopuMenu::addLine()
         APPLOG(applog::LOG_LEVEL_WARN, "menu item number is 0");
         return;
     }
+    const float scale = Quorvan::UIScale;
     PopuMenuItem* last = m_items.back();
+    LangLabelTTF* caption = last->getCaption();
     Sprite* line = Sprite::create();
-    line->setTextureRect(Rect(0, 0, m_itemSize.width, 1 * Quorvan::UIScale));
+    line->setTextureRect(Rect(0, 0, m_itemSize.width, 1 * scale));
     line->setAnchorPoint(Vec2(0, 0.5f));
     line->setColor(skin()[7]);
-    addChild(line, 0, "line");
+    line->setPosition(-36 * scale, -(m_itemSize.height - caption->getContentSize().height) / 2);
+    caption->addChild(line, 0, "line");
     last->setLine(line);
-    layoutItems();
 }
 
 void PopuMenu::layoutItems()
@@ -184,24 +185,7 @@ void PopuMenu::layoutItems()
             item->getArrow()->setPosition(m_itemSize.width - 20 * scale, y);
         if (item->getIcon())
             item->getIcon()->setPosition(18 * scale, y);
-        // The line and the check mark are the menu's own, so that a caption
-        // drawn smaller leaves them their size and place.
-        if (item->getLine())
-            item->getLine()->setPosition(0, y - rowHeight / 2);
-        if (item->getCheckMark())
-            item->getCheckMark()->setPosition(18 * scale, y);
-        fitCaption(item);
     }
-}
-
-void PopuMenu::fitCaption(PopuMenuItem* item)
-{
-    // A caption longer than its row (an English one at interface scale 2)
-    // is drawn smaller to end before the arrow or the menu's edge.
-    LangLabelTTF* caption = item->getCaption();
-    const float right = item->getArrow() ? item->getArrow()->getBoundingBox().origin.x - 4 * Quorvan::UIScale
-                                         : m_itemSize.width - 8 * Quorvan::UIScale;
-    fitWidth(caption, right - caption->getPositionX());
 }
 
 PopuMenuItem* PopuMenu::findItem(const std::string& key) const
@@ -234,23 +218,22 @@ void PopuMenu::setItemChecked(const std::string& key, bool checked)
         return;
     }
     if (!item->getCheckMark()) {
+        LangLabelTTF* caption = item->getCaption();
         Sprite* mark = Sprite::createWithSpriteFrameName("btn_check.png");
         if (!mark)
             return;
+        mark->setPosition(-18 * Quorvan::UIScale, caption->getContentSize().height / 2);
         mark->setColor(item->isWhiteCheckMark() ? Color3B::WHITE : skin()[3]);
-        addChild(mark);
+        caption->addChild(mark);
         item->setCheckMark(mark);
-        layoutItems();
     }
     item->getCheckMark()->setVisible(true);
 }
 
 void PopuMenu::setItemText(const std::string& key, const std::string& newKey)
 {
-    if (PopuMenuItem* item = findItem(key)) {
+    if (PopuMenuItem* item = findItem(key))
         item->getCaption()->setLangKey(newKey, true);
-        fitCaption(item);
-    }
 }
 
 Node* PopuMenu::getItemByName(const std::string& name) const
@@ -291,8 +274,6 @@ void PopuMenu::showMenu()
         if (item->getSubMenu())
             item->getSubMenu()->hideMenu(false);
         item->getCaption()->setOpacity(captionOpacity(item));
-        // The language may have changed the caption since it was fitted.
-        fitCaption(item);
     }
     m_highlight->setVisible(false);
     m_hoverIndex = -1;

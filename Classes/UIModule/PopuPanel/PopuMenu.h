@@ -99,7 +99,6 @@ protected:
 private:
     PopuMenuItem* appendItem(PopuMenuItem* item, const std::string& iconName);
     void layoutItems();
-    void fitCaption(PopuMenuItem* item);
     // The row under the node-space point, counted from the top; may lie
     // outside the list.
     int rowAt(const engine::Vec2& nodePoint) const;

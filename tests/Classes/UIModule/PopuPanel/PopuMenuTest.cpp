@@ -1,6 +1,5 @@
 #include "NoticeFixture.h"
 
-#include "Classes/Common/UIScale.h"
 #include "Classes/NetModule/GatewayFixture.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -280,10 +279,10 @@ TEST_F(PopuMenuTest, ChecksAreMadeOnceAndTakeTheirColour)
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->getColor(), Color3B::WHITE);
-    EXPECT_EQ(mark->getPosition(), Vec2(18, item->getCaption()->getPositionY()));
-    const size_t children = menu->getChildrenCount();
+    EXPECT_EQ(mark->getPosition(), Vec2(-18, item->getCaption()->getContentSize().height / 2));
+    const size_t children = item->getCaption()->getChildrenCount();
     menu->setItemChecked("editSort", true);
-    EXPECT_EQ(menu->getChildrenCount(), children);
+    EXPECT_EQ(item->getCaption()->getChildrenCount(), children);
     menu->setItemChecked("editSort", false);
     EXPECT_FALSE(mark->isVisible());
     menu->setItemChecked("editSort", true);
@@ -296,85 +295,6 @@ TEST_F(PopuMenuTest, ChecksAreMadeOnceAndTakeTheirColour)
     menu->setItemChecked("nothing", true);
     menu->setItemEnabled("nothing", false);
     menu->setItemText("nothing", "editSort");
-}
-
-// At interface scales 1 and 2, in both languages, in a row as narrow as the
-// chart menu's window templates: a caption ends before its row's arrow or
-// the menu's edge (drawn smaller where it must be), a short one is drawn
-// whole, and the line and the check mark keep their size and place.
-TEST_F(PopuMenuTest, CaptionsEndInsideTheirRows)
-{
-    struct Restore {
-        int language = LanguageDataBase::getCurLanguage();
-        ~Restore()
-        {
-            Quorvan::UIScale = 1;
-            LanguageDataBase::setCurLanguage(language);
-        }
-    } restore;
-    const struct {
-        float scale;
-        int language;
-    } cases[] = {
-        {1, LanguageDataBase::kChinese},
-        {1, LanguageDataBase::kEnglish},
-        {2, LanguageDataBase::kChinese},
-        {2, LanguageDataBase::kEnglish},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", language " << c.language);
-        Quorvan::UIScale = c.scale;
-        LanguageDataBase::setCurLanguage(c.language);
-        const float width = 150 * c.scale;
-        PopuMenu* narrow = PopuMenu::create(Size(width, 30 * c.scale));
-        PopuMenu* inner = PopuMenu::create(Size(width, 30 * c.scale));
-        ASSERT_TRUE(narrow && inner);
-        inner->addItem("", "transaction", nullptr, 1);
-        narrow->addItem("", "aplicationWindowTemplate", nullptr, 1);
-        narrow->addLine();
-        narrow->addItem("", "transaction", nullptr, 2);
-        narrow->addSubMenu("", "aplicationWindowTemplate", inner);
-        narrow->setItemChecked("transaction", true);
-        scene->addChild(narrow, 10);
-        narrow->showMenu();
-
-        const std::vector<PopuMenuItem*>& items = narrow->getItems();
-        ASSERT_EQ(items.size(), 3u);
-        EXPECT_LE(items[0]->getCaption()->getBoundingBox().getMaxX(), width - 8 * c.scale);
-        EXPECT_GT(items[0]->getCaption()->getScale(), 0.3f);
-        EXPECT_EQ(items[1]->getCaption()->getScale(), 1);
-        EXPECT_LE(items[2]->getCaption()->getBoundingBox().getMaxX(),
-                  items[2]->getArrow()->getBoundingBox().origin.x);
-        Node* line = items[0]->getLine();
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->getScale(), 1);
-        EXPECT_FLOAT_EQ(line->getBoundingBox().origin.x, 0);
-        EXPECT_FLOAT_EQ(line->getBoundingBox().size.width, width);
-        EXPECT_NEAR(line->getPositionY(), narrow->getContentSize().height - 30 * c.scale, 0.01);
-        ASSERT_NE(items[1]->getCheckMark(), nullptr);
-        EXPECT_EQ(items[1]->getCheckMark()->getPosition(), Vec2(18 * c.scale, items[1]->getCaption()->getPositionY()));
-        narrow->removeFromParent();
-    }
-}
-
-// A caption made in one language is fitted again for the other when the
-// menu next shows.
-TEST_F(PopuMenuTest, ACaptionIsFittedAgainWhenTheMenuShowsAfterALanguageChange)
-{
-    struct Restore {
-        int language = LanguageDataBase::getCurLanguage();
-        ~Restore() { LanguageDataBase::setCurLanguage(language); }
-    } restore;
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
-    PopuMenu* narrow = PopuMenu::create(Size(150, 30));
-    ASSERT_NE(narrow, nullptr);
-    PopuMenuItem* item = narrow->addItem("", "aplicationWindowTemplate", nullptr, 1);
-    scene->addChild(narrow, 10);
-    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
-    LangLabelTTF::updateAllLangLabels();
-    ASSERT_GT(item->getCaption()->getContentSize().width, 150 - 8 - 36);
-    narrow->showMenu();
-    EXPECT_LE(item->getCaption()->getBoundingBox().getMaxX(), 150 - 8 + 0.01f);
 }
 
 TEST_F(PopuMenuTest, AnItemsTextChangesButItIsStillFoundByItsKey)

@@ -26,6 +26,7 @@
 #include "Classes/UIModule/Calendar/CalendarHolidayScrollView.h"
 #include "Classes/UIModule/Calendar/CalendarWidget.h"
 #include "Classes/UIModule/Calendar/CountryFlagTable.h"
+#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/PopupLayer.h"
@@ -153,9 +154,10 @@ bool CalendarView::initPanel(const Color3B& colour, int width, int height, bool 
                 if (m_dataList != nullptr)
                     m_dataList->updateDataStatusView();
             });
-        // Captions follow the language through their own language widgets.
+        // Captions follow the language through their own language widgets;
+        // the tabs' new widths are fitted again.
         m_languageListener = director->getEventDispatcher()->addCustomEventListener(
-            director->getOpenGLView(), "setLanguage", [](EventCustom*) {});
+            director->getOpenGLView(), "setLanguage", [this](EventCustom*) { fitTabs(); });
     }
     return true;
 }
@@ -288,6 +290,7 @@ void CalendarView::layoutHeader(float w, float h)
     for (int tab = 0; tab < 3; ++tab)
         if (LangLabelButton* button = m_tabs[size_t(tab)])
             button->setPosition((30 + 70 * float(tab)) * s(), h - 25 * s() - base);
+    fitTabs();
     if (m_eventBadge != nullptr && m_tabs[1] != nullptr) {
         const Size tab = m_tabs[1]->getContentSize();
         m_eventBadge->setPosition(tab.width, tab.height - 5 * s());
@@ -303,6 +306,23 @@ void CalendarView::layoutHeader(float w, float h)
     m_strip->setViewSize(int(w - 10 * s()), int(46 * s()));
     m_leftArrow->setPosition(18 * s(), stripY + 23 * s());
     m_rightArrow->setPosition(w - 18 * s(), stripY + 23 * s());
+}
+
+void CalendarView::fitTabs()
+{
+    // A caption wider than the room before the next tab (the English
+    // "Economic data") or the filter button is drawn smaller.
+    const float gap = 6 * s();
+    for (int tab = 0; tab < 3; ++tab) {
+        LangLabelButton* button = m_tabs[size_t(tab)];
+        if (button == nullptr)
+            continue;
+        float end = m_filterButton != nullptr ? m_filterButton->getBoundingBox().origin.x
+                                              : m_header->getContentSize().width;
+        if (tab < 2 && m_tabs[size_t(tab + 1)] != nullptr)
+            end = m_tabs[size_t(tab + 1)]->getPositionX();
+        fitWidth(button, end - gap - button->getPositionX());
+    }
 }
 
 void CalendarView::saveWidth()

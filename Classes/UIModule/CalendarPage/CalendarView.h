@@ -132,6 +132,7 @@ private:
     void initHeader();
     bool createDateStrip(float width, float height);
     void layoutHeader(float width, float height);
+    void fitTabs();
     void saveWidth();
     void selectTab(int page);
     void openReminder(int id, int64_t time, const std::string& title);

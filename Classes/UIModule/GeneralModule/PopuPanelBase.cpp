@@ -465,9 +465,12 @@ void PopuPanelBase::setPositionInWindow(const Vec2& point)
 {
     const float scale = Quorvan::UIScale;
     const Size window = Director::getInstance()->getWinSizeForView(nullptr);
+    // The caption band's buttons are drawn over popups: a popup pushed up to
+    // the top stops under the band.
+    const float top = window.height - 25 * scale;
     // Inside the margins kept below and under the caption band: larger, the
     // popup is shrunk to fit.
-    fitInside(Size(window.width - 10, window.height - 35 * scale - 25 * scale));
+    fitInside(Size(window.width - 10, top - 35 * scale));
     const Size box = getBoundingBox().size;
     const Vec2& anchor = getAnchorPoint();
     float x = point.x;
@@ -478,8 +481,8 @@ void PopuPanelBase::setPositionInWindow(const Vec2& point)
         x = window.width - (1 - anchor.x) * box.width - 5;
     if (point.y - anchor.y * box.height < 30 * scale)
         y = anchor.y * box.height + 35 * scale;
-    else if (point.y + (1 - anchor.y) * box.height > window.height)
-        y = window.height - (1 - anchor.y) * box.height - 5;
+    else if (point.y + (1 - anchor.y) * box.height > top)
+        y = top - (1 - anchor.y) * box.height;
     setPosition(x, y);
 }
 

@@ -158,8 +158,8 @@ public:
     // The base scale that shows the whole popup inside the room: 1 when it
     // fits, else the smaller of the two ratios.
     void fitInside(const engine::Size& room);
-    // Moves the popup to the point, kept inside the main window (shrunk to
-    // fit it when larger).
+    // Moves the popup to the point, kept inside the main window under its
+    // caption band (shrunk to fit it when larger).
     void setPositionInWindow(const engine::Vec2& point);
     // Adds a button whose input follows the popup's.
     void addChildButton(EventBaseNode* button) { m_childButtons.push_back(button); }

@@ -1,5 +1,9 @@
 #include "CalendarPageFixture.h"
 
+#include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/CustomEvents.h"
+
 #include "Classes/UIModule/Calendar/CalendarDateShowPanel.h"
 #include "Classes/UIModule/Calendar/CalendarEventScrollView.h"
 #include "Classes/UIModule/CalendarPage/SelectWarringTimePanel.h"
@@ -53,6 +57,59 @@ TEST_F(CalendarPageTest, TheHeaderStripAndListStandWhereTheLayoutPutsThem)
     EXPECT_EQ(page->getDateStrip()->getViewSize(), Size(590, 46));
     EXPECT_EQ(page->getDataList()->getViewSize(), Size(600, 810));
     EXPECT_EQ(page->getHeader()->getContentSize(), Size(600, 90));
+}
+
+// At interface scales 1 and 2, in both languages, and after a change to
+// the other language: each tab's caption ends before the next tab, the last
+// before the filter button; the Chinese ones are drawn whole.
+TEST_F(CalendarPageTest, TheTabsEndBeforeTheirNeighbours)
+{
+    struct Restore {
+        int language = LanguageDataBase::getCurLanguage();
+        ~Restore()
+        {
+            Quorvan::UIScale = 1;
+            LanguageDataBase::setCurLanguage(language);
+        }
+    } restore;
+    const struct {
+        float scale;
+        int made;
+        int shown;
+    } cases[] = {
+        {1, LanguageDataBase::kChinese, LanguageDataBase::kChinese},
+        {1, LanguageDataBase::kEnglish, LanguageDataBase::kEnglish},
+        {2, LanguageDataBase::kChinese, LanguageDataBase::kChinese},
+        {2, LanguageDataBase::kEnglish, LanguageDataBase::kEnglish},
+        {2, LanguageDataBase::kChinese, LanguageDataBase::kEnglish},
+        {2, LanguageDataBase::kEnglish, LanguageDataBase::kChinese},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", made in " << c.made << ", shown in "
+                                          << c.shown);
+        Quorvan::UIScale = c.scale;
+        LanguageDataBase::setCurLanguage(c.made);
+        CalendarView* page = CalendarView::create(engine::Color3B::BLACK, int(400 * c.scale), int(600 * c.scale), false);
+        ASSERT_NE(page, nullptr);
+        page->retain();
+        // The language change as the settings make it, for this page's tabs.
+        LanguageDataBase::setCurLanguage(c.shown);
+        const char* const keys[] = {"riliData", "riliEvent", "riliHoliday"};
+        for (int tab = 0; tab < 3; ++tab)
+            page->getTab(tab)->setLangKey(keys[tab]);
+        postCustomEventToAllViews("setLanguage");
+        for (int tab = 0; tab < 3; ++tab) {
+            const engine::Rect box = page->getTab(tab)->getBoundingBox();
+            const float end = tab < 2 ? page->getTab(tab + 1)->getPositionX()
+                                      : page->getFilterButton()->getBoundingBox().origin.x;
+            EXPECT_LE(box.getMaxX(), end) << tab;
+            EXPECT_GT(box.size.width, 0) << tab;
+            if (c.shown == LanguageDataBase::kChinese) {
+                EXPECT_EQ(page->getTab(tab)->getScale(), 1) << tab;
+            }
+        }
+        page->release();
+    }
 }
 
 TEST_F(CalendarPageTest, TheWidthKeepsWithinTheMainWindowButNotInTheMiniWindow)

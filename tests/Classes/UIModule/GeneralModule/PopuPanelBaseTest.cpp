@@ -511,9 +511,8 @@ TEST_F(PopupTest, APopupLargerThanTheWindowShrinksToLieInsideIt)
             EXPECT_GE(box.origin.x, -0.5f);
             EXPECT_GE(box.origin.y, -0.5f);
             EXPECT_LE(box.getMaxX(), c.window.width + 0.5f);
-            // Centred below the caption band; placed, 5 points from the top
-            // (a shrunk one under the band).
-            EXPECT_LE(box.getMaxY(), c.window.height - (centred ? 25 * c.scale : 5) + 0.5f);
+            // Centred or placed, below the caption band.
+            EXPECT_LE(box.getMaxY(), c.window.height - 25 * c.scale + 0.5f);
             popup->hidePanel();
             advance(0.3f);
         }
@@ -536,20 +535,26 @@ TEST_F(PopupTest, CentringAllMovesOnlyThePopupsOfThatWindow)
 TEST_F(PopupTest, PlacedInTheWindowItKeepsClearOfTheEdges)
 {
     struct Case {
+        float scale;
         Vec2 point;
         Vec2 placed;
     };
-    // Half the popup is 100 x 50; 5 points from the left, right and top,
-    // 35 from the bottom (30 of them the status band).
+    // Half the popup is 100 x 50; 5 points from the left and right, under
+    // the caption band (25 x scale) at the top, 35 x scale from the bottom
+    // (30 x scale of them the status band).
     const Case cases[] = {
-        {Vec2(400, 300), Vec2(400, 300)}, {Vec2(50, 300), Vec2(105, 300)}, {Vec2(750, 300), Vec2(695, 300)},
-        {Vec2(400, 60), Vec2(400, 85)},   {Vec2(400, 580), Vec2(400, 545)},
+        {1, Vec2(400, 300), Vec2(400, 300)}, {1, Vec2(50, 300), Vec2(105, 300)},
+        {1, Vec2(750, 300), Vec2(695, 300)}, {1, Vec2(400, 60), Vec2(400, 85)},
+        {1, Vec2(400, 580), Vec2(400, 525)}, {2, Vec2(400, 580), Vec2(400, 500)},
+        {2, Vec2(400, 60), Vec2(400, 120)},
     };
     PopuPanelBase* popup = addPopup();
     for (const Case& c : cases) {
+        Quorvan::UIScale = c.scale;
         popup->setPositionInWindow(c.point);
-        EXPECT_EQ(popup->getPosition(), c.placed) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(popup->getPosition(), c.placed) << c.scale << ": " << c.point.x << "," << c.point.y;
     }
+    Quorvan::UIScale = 1;
 }
 
 TEST_F(PopupTest, AGonePopupIsKnownToBeGone)

@@ -94,10 +94,15 @@ void GLViewImpl::bringForward()
     } else if (!wndGetWindowAttrib(m_window, WND_VISIBLE)) {
         // Hidden with its shadow (realizeHidden): both come back. A window
         // manager drops the maximised state of a window taken off the
-        // screen, so it is asked for again before the window shows.
-        if (m_hiddenMaximized)
+        // screen, so it is asked for again as the window maps; one still
+        // forgetting the window may drop that too, so the request is made
+        // once more behind the map, where it reaches the managed window.
+        if (m_hiddenMaximized) {
             wndMaximizeWindow(m_window);
-        wndShowWindow(m_window);
+            wndMaximizeWindow(m_window);
+        } else {
+            wndShowWindow(m_window);
+        }
         if (m_shadow)
             m_shadow->placeBelow(m_window);
     } else {

@@ -4,6 +4,7 @@
 #include "engine/core/IMEDelegate.h"
 #include "engine/platform/DesktopHelpers.h"
 #include "engine/window/GLViewLayer.h"
+#include "engine/window/layer/LayerState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/EventListenerMouse.h"
@@ -178,7 +179,12 @@ TEST_F(NativeViewTest, AWindowTakenOffTheScreenComesBackAsItWas)
     const std::vector<int> maximised = geometry(handle);
     for (const bool wasMaximised : {true, false}) {
         view->setWindowShown(false);
-        ASSERT_TRUE(pumpUntil([&] { return !view->isWindowShown() && !wndWindowOnScreen(view->getWindow()); }));
+        // The manager has let the window go, as it has long since when a
+        // user closes the mini window.
+        ASSERT_TRUE(pumpUntil([&] {
+            return !view->isWindowShown() && !wndWindowOnScreen(view->getWindow()) &&
+                   wndGetWmState(view->getWindow()) == WithdrawnState;
+        }));
         view->setWindowShown(true);
         if (wasMaximised) {
             ASSERT_TRUE(pumpUntil([&] { return view->isMaximized() && geometry(handle) == maximised; }))

@@ -103,9 +103,9 @@ bool LeftPanelMaster::togglePanel(LeftPanelBase* panel)
         hidePanel();
     }
     // A panel hidden while the window changed size kept its old height: it
-    // takes the dock's height as it comes.
-    if (shown)
-        sizePanels();
+    // takes the dock's height as it comes; the panels after a closed one
+    // move up to take its place.
+    sizePanels();
     layoutPanels(false);
     return shown;
 }
@@ -147,8 +147,46 @@ void LeftPanelMaster::layoutPanels(bool skipMainScene)
     }
 }
 
+std::vector<LeftPanelBase*> LeftPanelMaster::shownByAge()
+{
+    m_openOrder.erase(std::remove_if(m_openOrder.begin(), m_openOrder.end(),
+                                     [](const LeftPanelBase* panel) { return !panel->isShown(); }),
+                      m_openOrder.end());
+    for (LeftPanelBase* panel : m_panels)
+        if (panel->isShown() && std::find(m_openOrder.begin(), m_openOrder.end(), panel) == m_openOrder.end())
+            m_openOrder.push_back(panel);
+    return m_openOrder;
+}
+
+float LeftPanelMaster::mainWindowRoom() const
+{
+    const float scale = Quorvan::UIScale;
+    const float window = Director::getInstance()->getWinSizeForView(getGLView()).width;
+    return window - float(int(WorldScene::kLeftColumnWidth * scale + kPanelGap * scale)) - kRightMargin * scale;
+}
+
+bool LeftPanelMaster::closePagesPastRoom()
+{
+    const float gap = kPanelGap * Quorvan::UIScale;
+    const float room = mainWindowRoom();
+    std::vector<LeftPanelBase*> aged = shownByAge();
+    float total = 0;
+    for (const LeftPanelBase* panel : aged)
+        total += panel->getContentSize().width + gap;
+    bool closed = false;
+    for (size_t i = 0; total > room && i + 1 < aged.size(); ++i) {
+        total -= aged[i]->getContentSize().width + gap;
+        aged[i]->onHide();
+        closed = true;
+    }
+    shownByAge();
+    return closed;
+}
+
 void LeftPanelMaster::sizePanels()
 {
+    const bool fitMainWindow = !m_miniMode && isInMainWindow();
+    const bool closed = fitMainWindow && closePagesPastRoom();
     std::vector<LeftPanelBase*> shown;
     for (LeftPanelBase* panel : m_panels)
         if (panel->isShown())
@@ -173,6 +211,9 @@ void LeftPanelMaster::sizePanels()
     }
     if (m_miniMode)
         m_backdrop->setTextureRect(Rect(0, 0, x, host.height));
+    // The dock's room is now that of the pages left.
+    if (closed)
+        layoutPanels(true);
 }
 
 void LeftPanelMaster::setHostSize(float width, float height)

@@ -12,8 +12,11 @@ class LeftPanelBase;
 // out when its last one hides, and the chart area gives up its width. The
 // user drags a panel's right border to widen or narrow it, down to the
 // panel's default width; a guide line shows where the border will be. It
-// listens while shown and claims only presses on a border. Main thread
-// only.
+// listens while shown and claims only presses on a border. In the main
+// window the dock ends short of the window's right edge by the margin the
+// border drag keeps, so the chart area stays; pages that do not fit beside
+// the newest one close, oldest first; a lone page keeps the width it keeps
+// itself within the window. Main thread only.
 class LeftPanelMaster : public FrameHost {
 public:
     static constexpr int kSlideTag = 94380;
@@ -49,7 +52,8 @@ public:
     // the window that holds it lays itself out (not the main scene when
     // skipMainScene).
     void layoutPanels(bool skipMainScene);
-    // The shown panels placed and sized in the dock's height.
+    // The shown panels placed and sized in the dock's height; in the main
+    // window the oldest pages close while the dock would not fit.
     void sizePanels();
     void setHostSize(float width, float height);
     void setMiniMode(bool mini) { m_miniMode = mini; }
@@ -82,12 +86,22 @@ private:
     bool isResizing() const override { return m_resizing != nullptr; }
     int getResizeCursor() const override { return kResizeCursor; }
     float rowY() const;
+    // The shown panels, in the order they opened.
+    std::vector<LeftPanelBase*> shownByAge();
+    // The main window's width the dock may take from where it rests.
+    float mainWindowRoom() const;
+    // Closes the oldest pages while the shown ones would pass the room;
+    // whether any closed.
+    bool closePagesPastRoom();
     // The main window's room, when this dock is the one there.
     void noteDockWidth(float width);
 
     static float s_dockWidth;
 
     std::vector<LeftPanelBase*> m_panels;
+    // Shown panels, oldest first; panels shown or hidden by another window
+    // are taken in or dropped when the dock is sized.
+    std::vector<LeftPanelBase*> m_openOrder;
     engine::Sprite* m_backdrop = nullptr;
     LeftPanelBase* m_resizing = nullptr;
     int m_minimumWidth = 0;

@@ -337,9 +337,10 @@ void WorldScene::onWindowResized(float width, float height)
     // shows it whenever the mini window goes.
     if (m_dockMaster != nullptr && m_dockMaster->getParent() == this)
         m_dockMaster->setHostSize(m_dockMaster->getContentSize().width, columnHeight);
+    // Pages that no longer fit beside the charts closed.
+    if (!mini)
+        syncDockButtons(false);
     relayoutChartArea();
-    if (m_quoteWall != nullptr && !mini)
-        m_quoteWall->relayout(width, height);
     hideTips();
     if (PopupLayer::exists())
         PopupLayer::getInstance()->closeLayoutPanels();
@@ -357,6 +358,11 @@ void WorldScene::relayoutChartArea()
             layouts->layoutFullScreenWindow(window.width, window.height, m_topBarHeight);
         else
             layouts->layoutChartWindows(false, 0, false);
+    }
+    // Laid over the chart area: it goes where the dock leaves the charts.
+    if (m_quoteWall != nullptr && !SettingData::getInstance()->miniWindowOpen.get()) {
+        const engine::Size& window = getContentSize();
+        m_quoteWall->relayout(window.width, window.height);
     }
 }
 

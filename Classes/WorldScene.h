@@ -324,8 +324,8 @@ public:
     // onWindowResized at the window's current size.
     void relayoutToWindow();
     // The bottom panes and the chart panes laid out again in the present
-    // window, as a dock that changed its width leaves it: unlike a resize,
-    // the popups stay where they are.
+    // window, as a dock that changed its width leaves it, and the quote wall
+    // over them: unlike a resize, the popups stay where they are.
     void relayoutChartArea();
     void confirmCloseChartWindow(ChartPane* pane) override;
     void removeChartSymbol(ChartPane* pane, bool save) override;
@@ -429,6 +429,9 @@ private:
     // does not exist.
     DockedPanel* dockedPanel(int type) const;
     void toggleQuoteWall();
+    // The left column's buttons of the docked panels (and, with save, their
+    // settings) follow the panels, which the dock may have closed to fit.
+    void syncDockButtons(bool save);
     // With a pane selected, the panes (or the full-screen pane) move into
     // the chart area that the dock left, and the layout is stored.
     void followDock();

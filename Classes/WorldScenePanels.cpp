@@ -106,13 +106,24 @@ void WorldScene::switchLeftPanel(int type, bool save)
         return;
     }
     const bool dockWasShown = m_dockMaster->isPanelShown();
-    const bool shown = m_dockMaster->togglePanel(panel->getPanel());
-    if (m_leftColumn != nullptr)
-        m_leftColumn->setButtonSelected(type, shown);
-    if (save)
-        setting->set(shown);
+    m_dockMaster->togglePanel(panel->getPanel());
+    syncDockButtons(save);
     if (m_dockMaster->isPanelShown() != dockWasShown)
         followDock();
+}
+
+void WorldScene::syncDockButtons(bool save)
+{
+    for (int type : {kFavorites, kNews, kCalendar, kTrading}) {
+        DockedPanel* panel = dockedPanel(type);
+        if (panel == nullptr)
+            continue;
+        const bool shown = panel->getPanel()->isShown();
+        if (m_leftColumn != nullptr)
+            m_leftColumn->setButtonSelected(type, shown);
+        if (save)
+            panelSetting(type)->set(shown);
+    }
 }
 
 void WorldScene::followDock()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -192,6 +193,74 @@ TEST_F(LeftPanelMasterTest, HidingAllPanelsLeavesTheDockWithoutRoom)
     EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 0);
 }
 
+// Two pages of 400 points each, the older one opened first, in a window of
+// a width at an interface scale; the dock's width that follows.
+struct FitCase {
+    float scale;
+    float windowWidth;
+    bool olderStays;
+    float dockWidth;
+};
+
+TEST_F(LeftPanelMasterTest, InTheMainWindowTheOldestPageClosesWhenTheDockWouldPassTheChartAreasMargin)
+{
+    const FitCase cases[] = {
+        {1, 1000, true, 804},
+        {1.5f, 1600, true, 1206},
+        // 2 x (800 + 4) beside 124 leaves less than 200 of the 1600.
+        {2, 1600, false, 804},
+        {2, 2400, true, 1608},
+        // The least window: the newest page alone stays, as wide as it
+        // keeps itself.
+        {2, 680, false, 804},
+    };
+    for (const FitCase& c : cases) {
+        Quorvan::UIScale = c.scale;
+        director->setWinSizeForView(mainView, c.windowWidth, 700);
+        LeftPanelMaster* dockHost = LeftPanelMaster::create(engine::Color3B(1, 2, 3), 10, 500);
+        ASSERT_NE(dockHost, nullptr);
+        scene->addChild(dockHost);
+        TestDockPanel* calendar = TestDockPanel::create(400 * c.scale, 500);
+        TestDockPanel* news = TestDockPanel::create(400 * c.scale, 500);
+        dockHost->addPanel(calendar);
+        dockHost->addPanel(news);
+        dockHost->togglePanel(news);
+        dockHost->togglePanel(calendar);
+        const std::string label = std::to_string(c.scale) + " " + std::to_string(int(c.windowWidth));
+        EXPECT_TRUE(calendar->isShown()) << label;
+        EXPECT_EQ(news->isShown(), c.olderStays) << label;
+        EXPECT_EQ(calendar->getPositionX(), 0) << label;
+        EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), c.dockWidth) << label;
+        EXPECT_FLOAT_EQ(dockHost->getContentSize().width, c.dockWidth) << label;
+        dockHost->removeFromParent();
+    }
+}
+
+TEST_F(LeftPanelMasterTest, ThePagesAfterAClosedOneMoveUpAndANarrowerWindowClosesTheOldest)
+{
+    TestDockPanel* news = dock(300);
+    TestDockPanel* calendar = dock(200);
+    TestDockPanel* favourites = dock(250);
+    host->togglePanel(favourites);
+    host->togglePanel(news);
+    host->togglePanel(calendar);
+    EXPECT_EQ(calendar->getPositionX(), 302);
+    EXPECT_EQ(favourites->getPositionX(), 504);
+
+    host->togglePanel(news);
+    EXPECT_EQ(calendar->getPositionX(), 0);
+    EXPECT_EQ(favourites->getPositionX(), 202);
+
+    // 202 + 252 no longer fit in 600 - 62 - 100: the favourites, opened
+    // first, close.
+    director->setWinSizeForView(mainView, 600, 700);
+    host->setHostSize(host->getContentSize().width, 500);
+    EXPECT_FALSE(favourites->isShown());
+    EXPECT_TRUE(calendar->isShown());
+    EXPECT_FLOAT_EQ(LeftPanelMaster::getDockWidth(), 202);
+    EXPECT_TRUE(host->isShown());
+}
+
 struct MiniCase {
     float scale;
     float hostWidth;
@@ -308,6 +377,33 @@ TEST_F(WorldDockTest, ClosingTheLastShownPanelHidesTheDockAndWidensTheChartArea)
     world->switchLeftPanel(WorldScene::kFavorites, false);
     EXPECT_FALSE(world->getLeftPanelMaster()->isShown());
     EXPECT_EQ(area(world), Area(61, 30, 939, 586));
+}
+
+// At scale 2 in a window of 1600 the news and the calendar do not fit
+// side by side: the calendar, opened last, stays, and the news button and
+// setting follow the closed news. The quote wall follows the dock.
+TEST_F(WorldDockTest, APageThatDoesNotFitBesideTheChartsClosesTheOlderOneAndTheQuoteWallFollows)
+{
+    Quorvan::UIScale = 2;
+    director->setWinSizeForView(mainView, 1600, 1000);
+    WorldScene* world = start();
+    world->onWindowResized(1600, 1000);
+    world->switchLeftPanel(WorldScene::kNews, true);
+    ASSERT_TRUE(later.newsPanel->isShown());
+    world->switchLeftPanel(WorldScene::kCalendar, true);
+    EXPECT_TRUE(later.calendarPanel->isShown());
+    EXPECT_FALSE(later.newsPanel->isShown());
+    EXPECT_FALSE(columnButtonOn(world, WorldScene::kNews));
+    EXPECT_TRUE(columnButtonOn(world, WorldScene::kCalendar));
+    EXPECT_FALSE(SettingData::getInstance()->news.get());
+    EXPECT_TRUE(SettingData::getInstance()->showCalendar.get());
+    const engine::Rect chart = world->getChartArea();
+    EXPECT_GE(chart.size.width, 100 * 2 - 1);
+    EXPECT_LE(chart.origin.x + chart.size.width, 1600);
+
+    later.log.clear();
+    world->switchLeftPanel(WorldScene::kCalendar, true);
+    EXPECT_TRUE(logged(later.log, "wall relayout 1600x1000"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventListenerCustom.h"
+#include "support/ScaleAndLanguage.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -64,14 +65,7 @@ TEST_F(CalendarPageTest, TheHeaderStripAndListStandWhereTheLayoutPutsThem)
 // before the filter button; the Chinese ones are drawn whole.
 TEST_F(CalendarPageTest, TheTabsEndBeforeTheirNeighbours)
 {
-    struct Restore {
-        int language = LanguageDataBase::getCurLanguage();
-        ~Restore()
-        {
-            Quorvan::UIScale = 1;
-            LanguageDataBase::setCurLanguage(language);
-        }
-    } restore;
+    ScaleAndLanguageRestore restore;
     const struct {
         float scale;
         int made;

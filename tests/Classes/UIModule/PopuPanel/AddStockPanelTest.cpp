@@ -13,6 +13,7 @@
 #include "Classes/UIModule/PopuPanel/AddStockPanel.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/scene/Label.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <algorithm>
 #include <functional>
@@ -157,24 +158,8 @@ TEST_F(AddStockPanelTest, TheLayerMakesItOnceHiddenAndItOpensOnTheFirstCategoryW
 // before the next column, the last inside the panel.
 TEST_F(AddStockPanelTest, HeadingsAndColumnHeadersShowWhole)
 {
-    struct Restore {
-        int language = LanguageDataBase::getCurLanguage();
-        ~Restore()
-        {
-            Quorvan::UIScale = 1;
-            LanguageDataBase::setCurLanguage(language);
-        }
-    } restore;
-    const struct {
-        float scale;
-        int language;
-    } cases[] = {
-        {1, LanguageDataBase::kChinese},
-        {1, LanguageDataBase::kEnglish},
-        {2, LanguageDataBase::kChinese},
-        {2, LanguageDataBase::kEnglish},
-    };
-    for (const auto& c : cases) {
+    ScaleAndLanguageRestore restore;
+    for (const ScaleAndLanguage& c : kScalesAndLanguages) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", language " << c.language);
         Quorvan::UIScale = c.scale;
         LanguageDataBase::setCurLanguage(c.language);

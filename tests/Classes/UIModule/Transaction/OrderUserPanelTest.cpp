@@ -10,6 +10,7 @@
 #include "Classes/UIModule/Transaction/TransactionInfo.h"
 #include "Classes/UIModule/Transaction/UserMenuNeighbours.h"
 #include "engine/scene/Label.h"
+#include "support/ScaleAndLanguage.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -120,27 +121,11 @@ TEST_F(OrderUserPanelTest, ItemsAndHeaderOfAMemberAndOfAVisitor)
 // name stands right of the picture and ends before the phone text.
 TEST_F(OrderUserPanelTest, CaptionsAndTheNameKeepInsideTheirRoom)
 {
-    struct Restore {
-        int language = LanguageDataBase::getCurLanguage();
-        ~Restore()
-        {
-            Quorvan::UIScale = 1;
-            LanguageDataBase::setCurLanguage(language);
-        }
-    } restore;
+    ScaleAndLanguageRestore restore;
     UserMenuNeighbours::userName = [] { return std::string("member 13800138000 of the Shanghai desk"); };
     UserMenuNeighbours::userPhone = [] { return std::string("138****8000"); };
     UserMenuNeighbours::countUnread = [] { return 12; };
-    const struct {
-        float scale;
-        int language;
-    } cases[] = {
-        {1, LanguageDataBase::kChinese},
-        {1, LanguageDataBase::kEnglish},
-        {2, LanguageDataBase::kChinese},
-        {2, LanguageDataBase::kEnglish},
-    };
-    for (const auto& c : cases) {
+    for (const ScaleAndLanguage& c : kScalesAndLanguages) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", language " << c.language);
         Quorvan::UIScale = c.scale;
         LanguageDataBase::setCurLanguage(c.language);

@@ -25,6 +25,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -146,9 +147,7 @@ TEST_F(ChartTopPanelTest, QuoteFieldsNeedAWidePaneAndTheRoomOfASingleOrMaximised
 // never squeezed out; a wide pane draws them whole.
 TEST_F(ChartTopPanelTest, TheHeadlineFitsTheWidthOfThePaneWithoutOverlapping)
 {
-    struct ScaleGuard {
-        ~ScaleGuard() { Quorvan::UIScale = 1; }
-    } guard;
+    ScaleAndLanguageRestore restore;
     const struct {
         float scale;
         float width;

@@ -18,6 +18,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -444,9 +445,7 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
 // axis is drawn under the name and price.
 TEST_F(KLineDecorationsTest, TheMarksKeepClearOfTheNameAndPriceAndTheButtons)
 {
-    struct ScaleGuard {
-        ~ScaleGuard() { Quorvan::UIScale = 1; }
-    } guard;
+    ScaleAndLanguageRestore restore;
     const struct {
         float scale;
         float width;

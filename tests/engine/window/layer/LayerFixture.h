@@ -236,6 +236,18 @@ public:
         height = attribs.height;
     }
 
+    // Whether a window manager has taken the window into a frame of its own.
+    bool managed(Window window)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return parent != root;
+    }
+
 private:
     Display* display_;
 };

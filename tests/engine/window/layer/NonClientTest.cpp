@@ -235,6 +235,16 @@ TEST_F(NonClientTest, WithAMoveEndCallbackTheLayerDragsTheCaptionItselfAndReport
     for (const bool manager : {false, true}) {
         if (manager) {
             ASSERT_TRUE(server_->startWindowManager());
+            // The manager frames the window a while after it owns the
+            // screen, and may place it anew: the drag starts from where it
+            // settled.
+            ASSERT_TRUE(pumpUntil([&] { return client->managed(handle_); }));
+            ASSERT_TRUE(pumpUntil([&] {
+                const std::vector<int> before = geometry();
+                usleep(100000);
+                pump();
+                return geometry() == before;
+            }));
         }
         pump();
         int x0 = geometry()[0], y0 = geometry()[1];

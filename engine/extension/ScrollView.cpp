@@ -45,11 +45,17 @@ ScrollView::ScrollView()
     m_afterDrawCommand.func = [this](GLView*) { onAfterDraw(); };
     m_beforeDrawCommand.describer = [this](FrameRecord& record) {
         record.add(m_clippingToBounds);
-        if (m_clippingToBounds)
-            record.add(getViewRect());
+        if (m_clippingToBounds) {
+            const Rect frame = getViewRect();
+            record.add(frame);
+            describeScissorClip(ownView(), this, frame, record);
+        }
     };
     // It puts back what the first step found.
-    m_afterDrawCommand.describer = [](FrameRecord&) {};
+    m_afterDrawCommand.describer = [this](FrameRecord& record) {
+        if (m_clippingToBounds)
+            describeScissorClipEnd(ownView(), this, record);
+    };
 }
 
 ScrollView::~ScrollView()

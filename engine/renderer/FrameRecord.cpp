@@ -22,6 +22,8 @@ void FrameRecord::clear()
     m_projection = Mat4::IDENTITY;
     m_lasting.fill(std::numeric_limits<float>::quiet_NaN());
     m_pieceAnywhere = false;
+    m_clip.reset();
+    m_clipsFound.clear();
 }
 
 void FrameRecord::add(const void* bytes, size_t size)
@@ -56,6 +58,8 @@ void FrameRecord::swap(FrameRecord& other)
     std::swap(m_viewports, other.m_viewports);
     std::swap(m_frameBox, other.m_frameBox);
     std::swap(m_lasting, other.m_lasting);
+    std::swap(m_clip, other.m_clip);
+    std::swap(m_clipsFound, other.m_clipsFound);
 }
 
 void FrameRecord::pushViewport(const int viewport[4])
@@ -142,16 +146,36 @@ PixelBox FrameRecord::touch(const Mat4& modelView, const void* points, size_t co
                        toPixel(std::floor(float(viewport.y0) + (minY + 1) * 0.5f * height - margin)),
                        toPixel(std::ceil(float(viewport.x0) + (maxX + 1) * 0.5f * width + margin)) + 1,
                        toPixel(std::ceil(float(viewport.y0) + (maxY + 1) * 0.5f * height + margin)) + 1};
-    touchPixels(box);
-    return box;
+    return touchPixels(box);
 }
 
-void FrameRecord::touchPixels(const PixelBox& box)
+PixelBox FrameRecord::touchPixels(const PixelBox& box)
 {
+    const PixelBox reached = m_clip ? box.clippedTo(*m_clip) : box;
     if (!m_inPiece)
-        return;
-    m_piece.area = m_piece.area.unitedWith(box);
+        return reached;
+    if (!reached.empty())
+        m_piece.area = m_piece.area.unitedWith(reached);
     m_piece.areaKnown = true;
+    return reached.empty() ? PixelBox() : reached;
+}
+
+void FrameRecord::beginClip(const void* owner, const PixelBox& box, bool withinOuter)
+{
+    m_clipsFound.emplace_back(owner, m_clip);
+    const PixelBox widened{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+    m_clip = withinOuter && m_clip ? widened.clippedTo(*m_clip) : widened;
+}
+
+void FrameRecord::endClip(const void* owner)
+{
+    for (auto found = m_clipsFound.rbegin(); found != m_clipsFound.rend(); ++found) {
+        if (found->first == owner) {
+            m_clip = found->second;
+            m_clipsFound.erase(std::next(found).base());
+            return;
+        }
+    }
 }
 
 void FrameRecord::touchNothing()

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -76,11 +78,22 @@ public:
     // empty box for no points.
     PixelBox touch(const Mat4& modelView, const void* points, size_t count, size_t stride, int dimensions,
                    float margin);
-    // The piece draws inside this box of window pixels.
-    void touchPixels(const PixelBox& box);
+    // The piece draws inside this box of window pixels (cut to the clip in
+    // force); returns the part of the box the piece can reach.
+    PixelBox touchPixels(const PixelBox& box);
     // The piece draws nothing itself (it may still keep state).
     void touchNothing();
     void keepState();
+
+    // A clipping node sets the scissor box: what is drawn from here until
+    // the owner's endClip can reach only its pixels, so pieces count only
+    // what lies inside it. Within the outer clip, the box is cut to the
+    // clip in force (a node that narrows the scissor); else it replaces it.
+    // Each end puts back what its own owner's begin found, however the
+    // begins and ends of several owners interleave, as the scissor's owners
+    // do.
+    void beginClip(const void* owner, const PixelBox& box, bool withinOuter);
+    void endClip(const void* owner);
 
     // GL state that a piece leaves set for the pieces after it, as the
     // frame has set it so far (NaN: not set in this frame). A piece that
@@ -113,6 +126,10 @@ private:
     Mat4 m_projection;
     std::vector<PixelBox> m_viewports;
     PixelBox m_frameBox;
+    // The scissor box in force, widened by a pixel each way against
+    // rounding; none while no clipping node set one.
+    std::optional<PixelBox> m_clip;
+    std::vector<std::pair<const void*, std::optional<PixelBox>>> m_clipsFound;
     std::array<float, size_t(Lasting::COUNT)> m_lasting;
 };
 

@@ -36,9 +36,21 @@ Layout::Layout()
 {
     m_beforeVisitCmdScissor.func = [this](GLView* view) { onBeforeVisitScissor(view); };
     m_afterVisitCmdScissor.func = [this](GLView* view) { onAfterVisitScissor(view); };
-    m_beforeVisitCmdScissor.describer = [this](FrameRecord& record) { record.add(getClippingRect()); };
+    // The box replaces the one in force (it is cut to the clipping parents
+    // already).
+    m_beforeVisitCmdScissor.describer = [this](FrameRecord& record) {
+        const Rect& clip = getClippingRect();
+        record.add(clip);
+        if (GLView* glView = Director::getInstance()->getOpenGLView())
+            record.beginClip(this, glView->scissorPixels(clip.origin.x, clip.origin.y, clip.size.width,
+                                                         clip.size.height),
+                             false);
+    };
     // It puts back what the first step found.
-    m_afterVisitCmdScissor.describer = [](FrameRecord&) {};
+    m_afterVisitCmdScissor.describer = [this](FrameRecord& record) {
+        if (Director::getInstance()->getOpenGLView() != nullptr)
+            record.endClip(this);
+    };
 }
 
 Layout::~Layout()

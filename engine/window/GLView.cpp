@@ -208,6 +208,17 @@ void GLView::setScissorInPoints(float x, float y, float w, float h)
 
 void GLView::setScissorInPoints(float x, float y, float w, float h, float factor)
 {
+    const PixelBox box = ScissorLimit::apply(scissorPixels(x, y, w, h, factor));
+    glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
+}
+
+PixelBox GLView::scissorPixels(float x, float y, float w, float h) const
+{
+    return scissorPixels(x, y, w, h, 1.0f);
+}
+
+PixelBox GLView::scissorPixels(float x, float y, float w, float h, float factor) const
+{
     // Each edge maps to a pixel edge the same way: a width cut on its own
     // lost a column where the left edge had a fraction, so a view at a
     // fractional place left a 1-pixel seam at the edge of a box it was
@@ -217,11 +228,8 @@ void GLView::setScissorInPoints(float x, float y, float w, float h, float factor
     const auto toPixel = [factor](float point, float scale, float origin) {
         return static_cast<GLint>(std::floor((point * scale + origin) * factor + 1e-3f));
     };
-    const PixelBox box = ScissorLimit::apply({toPixel(x, m_scaleX, m_viewPortRect.origin.x),
-                                              toPixel(y, m_scaleY, m_viewPortRect.origin.y),
-                                              toPixel(x + w, m_scaleX, m_viewPortRect.origin.x),
-                                              toPixel(y + h, m_scaleY, m_viewPortRect.origin.y)});
-    glScissor(box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
+    return {toPixel(x, m_scaleX, m_viewPortRect.origin.x), toPixel(y, m_scaleY, m_viewPortRect.origin.y),
+            toPixel(x + w, m_scaleX, m_viewPortRect.origin.x), toPixel(y + h, m_scaleY, m_viewPortRect.origin.y)};
 }
 
 bool GLView::isScissorEnabled()

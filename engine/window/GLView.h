@@ -2,6 +2,7 @@
 
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/renderer/PixelBox.h"
 #include "os/NativeWindow.h"
 
 #include <cstdint>
@@ -87,6 +88,9 @@ public:
     // of this view.
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     virtual void setScissorInPoints(float x, float y, float w, float h);
+    // The window pixels that setScissorInPoints with these values would
+    // let drawing reach (before the limit of a box being drawn again).
+    virtual PixelBox scissorPixels(float x, float y, float w, float h) const;
     virtual bool isScissorEnabled();
     virtual Rect getScissorRect() const;
     virtual void setViewName(const std::string& viewName);
@@ -140,6 +144,7 @@ protected:
     // times the factor (the native view's pixels per frame pixel).
     void setViewPortInPoints(float x, float y, float w, float h, float factor);
     void setScissorInPoints(float x, float y, float w, float h, float factor);
+    PixelBox scissorPixels(float x, float y, float w, float h, float factor) const;
     Rect getScissorRect(float factor) const;
 
     Size m_screenSize; // the frame size

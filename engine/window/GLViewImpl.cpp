@@ -277,6 +277,11 @@ void GLViewImpl::setScissorInPoints(float x, float y, float w, float h)
     GLView::setScissorInPoints(x, y, w, h, pixelFactor());
 }
 
+PixelBox GLViewImpl::scissorPixels(float x, float y, float w, float h) const
+{
+    return GLView::scissorPixels(x, y, w, h, pixelFactor());
+}
+
 Rect GLViewImpl::getScissorRect() const
 {
     return GLView::getScissorRect(pixelFactor());

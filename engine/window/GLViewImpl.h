@@ -56,6 +56,7 @@ public:
     void setCursorVisible(bool visible) override;
     void setViewPortInPoints(float x, float y, float w, float h) override;
     void setScissorInPoints(float x, float y, float w, float h) override;
+    PixelBox scissorPixels(float x, float y, float w, float h) const override;
     Rect getScissorRect() const override;
     void setViewName(const std::string& viewName) override;
     os::NativeWindow getNativeWindow() override;

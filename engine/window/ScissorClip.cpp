@@ -1,5 +1,6 @@
 #include "engine/window/ScissorClip.h"
 
+#include "engine/renderer/FrameRecord.h"
 #include "engine/scene/Node.h"
 #include "engine/window/GLView.h"
 
@@ -31,6 +32,20 @@ void beginScissorClip(GLView* view, const Rect& frame, Rect& outer, bool& restor
     const float right = std::min(frame.getMaxX(), outer.getMaxX());
     const float top = std::min(frame.getMaxY(), outer.getMaxY());
     view->setScissorInPoints(left, bottom, right - left, top - bottom);
+}
+
+void describeScissorClip(GLView* view, const void* owner, const Rect& frame, FrameRecord& record)
+{
+    if (view != nullptr)
+        record.beginClip(owner, view->scissorPixels(frame.origin.x, frame.origin.y, frame.size.width,
+                                                    frame.size.height),
+                         true);
+}
+
+void describeScissorClipEnd(GLView* view, const void* owner, FrameRecord& record)
+{
+    if (view != nullptr)
+        record.endClip(owner);
 }
 
 void endScissorClip(GLView* view, const Rect& outer, bool restore)

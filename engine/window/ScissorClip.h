@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class GLView;
 class Node;
 
@@ -15,6 +16,11 @@ class Node;
 // switches the test off. Render thread of the view only.
 void beginScissorClip(GLView* view, const Rect& frame, Rect& outer, bool& restore);
 void endScissorClip(GLView* view, const Rect& outer, bool restore);
+// What the two do to the scissor box, written into the frame's record by
+// the commands' describers (owner: the clipping node), so that what the
+// node's children draw counts only inside the rectangle.
+void describeScissorClip(GLView* view, const void* owner, const Rect& frame, FrameRecord& record);
+void describeScissorClipEnd(GLView* view, const void* owner, FrameRecord& record);
 
 // The rectangle of the size at the node's origin on the screen: scaled by
 // the node's and all its ancestors' scales, a mirrored axis starting on the

@@ -26,6 +26,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
 #include "engine/renderer/FrameRecord.h"
+#include "engine/window/ScissorClip.h"
 #include "engine/scene/FadeIn.h"
 #include "engine/scene/Scale9Sprite.h"
 
@@ -58,8 +59,12 @@ ChartWindow::ChartWindow()
     panes().push_back(this);
     m_beginClip.func = [this](GLView*) { onBeginClip(); };
     m_endClip.func = [this](GLView*) { onEndClip(); };
-    m_beginClip.describer = [this](FrameRecord& record) { record.add(screenRect()); };
-    m_endClip.describer = [](FrameRecord&) {};
+    m_beginClip.describer = [this](FrameRecord& record) {
+        const Rect frame = screenRect();
+        record.add(frame);
+        describeScissorClip(clipView(), this, frame, record);
+    };
+    m_endClip.describer = [this](FrameRecord& record) { describeScissorClipEnd(clipView(), this, record); };
 }
 
 ChartWindow::~ChartWindow()

@@ -24,10 +24,17 @@ DrawingView::DrawingView()
     // Written down, an unchanged view lets its frame go undrawn.
     m_beginClip.describer = [this](FrameRecord& record) {
         record.add(m_clippingEnabled);
-        if (m_clippingEnabled)
-            record.add(screenRectOf(this, getContentSize()));
+        if (m_clippingEnabled) {
+            const Rect frame = screenRectOf(this, getContentSize());
+            record.add(frame);
+            describeScissorClip(drawingGLView(), this, frame, record);
+        }
     };
-    m_endClip.describer = [this](FrameRecord& record) { record.add(m_clippingEnabled); };
+    m_endClip.describer = [this](FrameRecord& record) {
+        record.add(m_clippingEnabled);
+        if (m_clippingEnabled)
+            describeScissorClipEnd(drawingGLView(), this, record);
+    };
 }
 
 DrawingView::~DrawingView() = default;

@@ -3,6 +3,7 @@
 
 #include "engine/director/ColourWindowFixture.h"
 
+#include "engine/core/ChangeMark.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/renderer/Renderer.h"
 
@@ -82,6 +83,39 @@ TEST_F(ScrollViewDrawTest, ANestedViewClipsToBothAndTheOuterBoxComesBack)
     EXPECT_EQ(pixelAt(5, 5), kRed);
     EXPECT_EQ(pixelAt(5, 50), kBlack);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+// A frame drawn again where it changed counts only what the view lets
+// through: content moving where the view hides it draws nothing again, and
+// content moving into it is drawn again inside the view only.
+TEST_F(ScrollViewDrawTest, ContentMovingWhereTheViewHidesItDrawsNothingAgain)
+{
+    ClippingProbe* view = ClippingProbe::create(10, 10, 20, 20);
+    view->addChild(colour(kBlue, 0, 0, 20, 20));
+    LayerColor* hidden = colour(kGreen, 30, 0, 10, 10);
+    view->addChild(hidden);
+    scene->addChild(view);
+    // The first frame's settings differ from the next: the second is drawn
+    // whole too.
+    director->drawScene();
+    ChangeMark::mark();
+    director->drawScene();
+    Renderer* renderer = director->getRendererForView(mainView);
+    ASSERT_NE(renderer, nullptr);
+
+    hidden->setPosition(30, 10);
+    director->drawScene();
+    EXPECT_TRUE(renderer->getDrawnBoxes().empty());
+
+    hidden->setPosition(15, 15);
+    director->drawScene();
+    ASSERT_FALSE(renderer->getDrawnBoxes().empty());
+    for (const PixelBox& box : renderer->getDrawnBoxes())
+        EXPECT_TRUE(box.x0 >= 9 && box.y0 >= 9 && box.x1 <= 31 && box.y1 <= 31)
+            << box.x0 << "," << box.y0 << " - " << box.x1 << "," << box.y1;
+    EXPECT_EQ(pixelAt(27, 27), kGreen);
+    EXPECT_EQ(pixelAt(20, 20), kBlue);
+    EXPECT_EQ(pixelAt(33, 33), kBlack);
 }
 
 TEST_F(ScrollViewDrawTest, AViewOutsideTheOuterBoxShowsNothing)

@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kUnknownLineWidth = 8;
+// Points of a part of a long shape: 16 triangles, 24 lines.
+constexpr unsigned int kTrianglesRun = 48;
+constexpr unsigned int kLinesRun = 48;
 
 struct Module {
     bool initialized = false;
@@ -55,22 +58,37 @@ void lazyInit()
 }
 
 // What a draw call would draw: the shape, its points and colours, where;
-// returns the pixels it can touch.
+// returns the pixels it can touch. Separate triangles and lines are written
+// down in runs of a few, each a part of the record with its own pixels: a
+// chart whose newest candle or line end moved differs from the last frame
+// only there.
 PixelBox writeDown(GLenum mode, const void* points, size_t size, unsigned int count, const Color4F& color)
 {
     FrameRecord& record = *s_module.recording;
-    record.add(mode);
-    record.add(count);
-    record.add(points, size);
-    record.add(color);
-    record.add(s_module.pointSize);
     const Mat4& modelView = getDirectorServices()->getMatrixForView(getCurrentGLView(), MatrixStackType::MATRIX_STACK_MODELVIEW);
-    record.add(modelView);
-    record.addLasting();
     const float lineWidth = record.getLasting(FrameRecord::Lasting::LINE_WIDTH);
     // Lines of a width not set in this frame: a wide margin all the same.
     const float spread = std::max(std::isnan(lineWidth) ? kUnknownLineWidth : lineWidth, s_module.pointSize);
-    return record.touch(modelView, points, count, size / std::max(1u, count), 2, spread + 2);
+    const size_t stride = size / std::max(1u, count);
+    const unsigned int run = mode == GL_TRIANGLES ? kTrianglesRun : mode == GL_LINES ? kLinesRun : count;
+    const auto* bytes = static_cast<const unsigned char*>(points);
+    PixelBox area;
+    unsigned int first = 0;
+    do {
+        const unsigned int taken = std::min(run, count - first);
+        record.beginPart();
+        record.add(mode);
+        record.add(taken);
+        record.add(bytes + first * stride, taken * stride);
+        record.add(color);
+        record.add(s_module.pointSize);
+        record.add(modelView);
+        record.addLasting();
+        area = area.unitedWith(record.touch(modelView, bytes + first * stride, taken, stride, 2, spread + 2));
+        record.endPart();
+        first += taken;
+    } while (first < count);
+    return area;
 }
 
 // Kept to be drawn again, when a list is kept.

@@ -3,6 +3,7 @@
 #include "engine/renderer/FrameRecord.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace engine {
@@ -23,23 +24,24 @@ struct Diff {
     std::vector<size_t> cameNew;
 };
 
-// The pieces of each record outside the longest common run of alike
-// pieces (shortest edit script, greedy over diagonals).
-Diff diffPieces(const FrameRecord& last, const FrameRecord& next)
+// The items of each sequence outside the longest common run of alike items
+// (shortest edit script, greedy over diagonals): pieces of two records, or
+// parts of two pieces.
+Diff diffSequences(size_t oldCount, size_t newCount, const std::function<bool(size_t, size_t)>& same)
 {
     Diff diff;
     size_t begin = 0;
-    size_t oldEnd = last.pieces().size();
-    size_t newEnd = next.pieces().size();
-    while (begin < oldEnd && begin < newEnd && last.samePiece(begin, next, begin))
+    size_t oldEnd = oldCount;
+    size_t newEnd = newCount;
+    while (begin < oldEnd && begin < newEnd && same(begin, begin))
         ++begin;
-    while (oldEnd > begin && newEnd > begin && last.samePiece(oldEnd - 1, next, newEnd - 1)) {
+    while (oldEnd > begin && newEnd > begin && same(oldEnd - 1, newEnd - 1)) {
         --oldEnd;
         --newEnd;
     }
     const int n = int(oldEnd - begin);
     const int m = int(newEnd - begin);
-    const auto alike = [&](int x, int y) { return last.samePiece(begin + size_t(x), next, begin + size_t(y)); };
+    const auto alike = [&](int x, int y) { return same(begin + size_t(x), begin + size_t(y)); };
     const int limit = std::min(n + m, kMaxEdits);
     const int offset = limit + 1;
     std::vector<int> furthest(size_t(2 * limit + 3), 0);
@@ -139,25 +141,58 @@ std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameR
         return {};
     if (!last.isComparable() || !next.isComparable() || !last.sameSettings(next))
         return whole;
-    const Diff diff = diffPieces(last, next);
+    const Diff diff = diffSequences(last.pieces().size(), next.pieces().size(),
+                                    [&](size_t x, size_t y) { return last.samePiece(x, next, y); });
     if (diff.tooMany)
         return whole;
     std::vector<PixelBox> boxes;
-    const auto damage = [&](const FrameRecord::Piece& piece) {
-        if (!piece.areaKnown)
-            return false;
-        const PixelBox box = piece.area.clippedTo(window);
+    const auto damage = [&](const PixelBox& area) {
+        const PixelBox box = area.clippedTo(window);
         if (!box.empty())
             boxes.push_back(box);
-        return true;
     };
-    for (size_t index : diff.goneOld) {
-        if (!damage(last.pieces()[index]))
-            return whole;
-    }
+    // A piece that changed only in some of its parts (a chart whose newest
+    // candle moved) damages only where those parts were and are: it is
+    // paired with the gone piece of the same bytes outside its parts.
+    std::vector<bool> paired(diff.goneOld.size(), false);
+    const auto damageParts = [&](size_t lastIndex, size_t nextIndex) {
+        const FrameRecord::Piece& before = last.pieces()[lastIndex];
+        const FrameRecord::Piece& after = next.pieces()[nextIndex];
+        const Diff parts = diffSequences(before.partCount, after.partCount, [&](size_t x, size_t y) {
+            return last.samePart(before.firstPart + x, next, after.firstPart + y);
+        });
+        if (parts.tooMany) {
+            damage(before.area);
+            damage(after.area);
+            return;
+        }
+        for (size_t part : parts.goneOld)
+            damage(last.parts()[before.firstPart + part].area);
+        for (size_t part : parts.cameNew)
+            damage(next.parts()[after.firstPart + part].area);
+    };
     for (size_t index : diff.cameNew) {
-        if (!damage(next.pieces()[index]))
+        const FrameRecord::Piece& piece = next.pieces()[index];
+        if (!piece.areaKnown)
             return whole;
+        bool partly = false;
+        for (size_t gone = 0; gone < diff.goneOld.size() && !partly; ++gone) {
+            const size_t lastIndex = diff.goneOld[gone];
+            if (!paired[gone] && last.pieces()[lastIndex].areaKnown && next.sameOutsideParts(index, last, lastIndex)) {
+                paired[gone] = true;
+                partly = true;
+                damageParts(lastIndex, index);
+            }
+        }
+        if (!partly)
+            damage(piece.area);
+    }
+    for (size_t gone = 0; gone < diff.goneOld.size(); ++gone) {
+        if (paired[gone])
+            continue;
+        if (!last.pieces()[diff.goneOld[gone]].areaKnown)
+            return whole;
+        damage(last.pieces()[diff.goneOld[gone]].area);
     }
     boxes = joined(std::move(boxes));
     long long damaged = 0;

@@ -17,6 +17,8 @@ void FrameRecord::clear()
     m_comparable = true;
     m_pieces.clear();
     m_inPiece = false;
+    m_parts.clear();
+    m_inPart = false;
     m_viewports.clear();
     m_frameBox = PixelBox();
     m_projection = Mat4::IDENTITY;
@@ -54,6 +56,9 @@ void FrameRecord::swap(FrameRecord& other)
     std::swap(m_inPiece, other.m_inPiece);
     std::swap(m_pieceAnywhere, other.m_pieceAnywhere);
     std::swap(m_piece, other.m_piece);
+    std::swap(m_parts, other.m_parts);
+    std::swap(m_inPart, other.m_inPart);
+    std::swap(m_part, other.m_part);
     std::swap(m_projection, other.m_projection);
     std::swap(m_viewports, other.m_viewports);
     std::swap(m_frameBox, other.m_frameBox);
@@ -80,14 +85,37 @@ void FrameRecord::beginPiece()
 {
     m_piece = Piece();
     m_piece.begin = m_bytes.size();
+    m_piece.firstPart = m_parts.size();
     m_inPiece = true;
+    m_inPart = false;
     m_pieceAnywhere = false;
+}
+
+void FrameRecord::beginPart()
+{
+    if (!m_inPiece)
+        return;
+    endPart();
+    m_part = Part();
+    m_part.begin = m_bytes.size();
+    m_inPart = true;
+}
+
+void FrameRecord::endPart()
+{
+    if (!m_inPart)
+        return;
+    m_inPart = false;
+    m_part.end = m_bytes.size();
+    m_part.hash = XXH64(m_bytes.data() + m_part.begin, m_part.end - m_part.begin, 0);
+    m_parts.push_back(m_part);
 }
 
 void FrameRecord::endPiece()
 {
     if (!m_inPiece)
         return;
+    endPart();
     m_inPiece = false;
     m_piece.end = m_bytes.size();
     if (m_pieceAnywhere) {
@@ -95,6 +123,21 @@ void FrameRecord::endPiece()
         m_piece.area = PixelBox();
     }
     m_piece.hash = XXH64(m_bytes.data() + m_piece.begin, m_piece.end - m_piece.begin, 0);
+    m_piece.partCount = m_parts.size() - m_piece.firstPart;
+    if (m_piece.partCount > 0) {
+        XXH64_state_t* own = XXH64_createState();
+        XXH64_reset(own, 0);
+        size_t from = m_piece.begin;
+        for (size_t index = m_piece.firstPart; index < m_parts.size(); ++index) {
+            XXH64_update(own, m_bytes.data() + from, m_parts[index].begin - from);
+            m_piece.ownSize += m_parts[index].begin - from;
+            from = m_parts[index].end;
+        }
+        XXH64_update(own, m_bytes.data() + from, m_piece.end - from);
+        m_piece.ownSize += m_piece.end - from;
+        m_piece.ownHash = XXH64_digest(own);
+        XXH64_freeState(own);
+    }
     m_pieces.push_back(m_piece);
 }
 
@@ -154,8 +197,11 @@ PixelBox FrameRecord::touchPixels(const PixelBox& box)
     const PixelBox reached = m_clip ? box.clippedTo(*m_clip) : box;
     if (!m_inPiece)
         return reached;
-    if (!reached.empty())
+    if (!reached.empty()) {
         m_piece.area = m_piece.area.unitedWith(reached);
+        if (m_inPart)
+            m_part.area = m_part.area.unitedWith(reached);
+    }
     m_piece.areaKnown = true;
     return reached.empty() ? PixelBox() : reached;
 }
@@ -198,6 +244,37 @@ bool FrameRecord::samePiece(size_t index, const FrameRecord& other, size_t other
     return mine.hash == theirs.hash && size == theirs.end - theirs.begin && mine.area == theirs.area &&
            mine.areaKnown == theirs.areaKnown && mine.keepsState == theirs.keepsState &&
            std::memcmp(m_bytes.data() + mine.begin, other.m_bytes.data() + theirs.begin, size) == 0;
+}
+
+bool FrameRecord::samePart(size_t index, const FrameRecord& other, size_t otherIndex) const
+{
+    const Part& mine = m_parts[index];
+    const Part& theirs = other.m_parts[otherIndex];
+    const size_t size = mine.end - mine.begin;
+    return mine.hash == theirs.hash && size == theirs.end - theirs.begin && mine.area == theirs.area &&
+           std::memcmp(m_bytes.data() + mine.begin, other.m_bytes.data() + theirs.begin, size) == 0;
+}
+
+bool FrameRecord::sameOutsideParts(size_t index, const FrameRecord& other, size_t otherIndex) const
+{
+    const Piece& mine = m_pieces[index];
+    const Piece& theirs = other.m_pieces[otherIndex];
+    if (mine.partCount == 0 || theirs.partCount == 0 || mine.ownHash != theirs.ownHash ||
+        mine.ownSize != theirs.ownSize || mine.keepsState != theirs.keepsState)
+        return false;
+    // The bytes outside the parts, gap by gap, compared as one run.
+    const auto outside = [](const FrameRecord& record, const Piece& piece) {
+        std::vector<unsigned char> bytes;
+        size_t from = piece.begin;
+        for (size_t part = piece.firstPart; part < piece.firstPart + piece.partCount; ++part) {
+            bytes.insert(bytes.end(), record.m_bytes.begin() + long(from),
+                         record.m_bytes.begin() + long(record.m_parts[part].begin));
+            from = record.m_parts[part].end;
+        }
+        bytes.insert(bytes.end(), record.m_bytes.begin() + long(from), record.m_bytes.begin() + long(piece.end));
+        return bytes;
+    };
+    return outside(*this, mine) == outside(other, theirs);
 }
 
 std::vector<unsigned char> FrameRecord::settingsBytes() const

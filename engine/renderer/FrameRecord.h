@@ -38,6 +38,21 @@ public:
         // It leaves GL state that later pieces draw with: it must run
         // whenever any of the frame is drawn again.
         bool keepsState = false;
+        // Its parts (below), and the hash and size of its bytes outside
+        // them.
+        size_t firstPart = 0;
+        size_t partCount = 0;
+        uint64_t ownHash = 0;
+        size_t ownSize = 0;
+    };
+    // A piece that draws many shapes may write each down as a part of its
+    // own, with its own pixels: where two frames' pieces differ only in
+    // some parts, only those parts' pixels differ.
+    struct Part {
+        size_t begin = 0;
+        size_t end = 0;
+        uint64_t hash = 0;
+        PixelBox area;
     };
 
     FrameRecord() { clear(); }
@@ -54,6 +69,11 @@ public:
     }
     // The texture's name with the version of what it holds.
     void addTexture(unsigned int name);
+
+    // What is added from beginPart to endPart, within a piece, is one part
+    // of it; what it touches is the part's pixels as well as the piece's.
+    void beginPart();
+    void endPart();
 
     void markIncomparable() { m_comparable = false; }
     bool isComparable() const { return m_comparable; }
@@ -105,6 +125,11 @@ public:
     void addLasting() { add(m_lasting); }
 
     const std::vector<Piece>& pieces() const { return m_pieces; }
+    const std::vector<Part>& parts() const { return m_parts; }
+    // Whether the two parts draw the same: same bytes, same pixels.
+    bool samePart(size_t index, const FrameRecord& other, size_t otherIndex) const;
+    // Whether the two pieces have parts and the same bytes outside them.
+    bool sameOutsideParts(size_t index, const FrameRecord& other, size_t otherIndex) const;
     // Whether the two pieces draw the same: same bytes, same pixels.
     bool samePiece(size_t index, const FrameRecord& other, size_t otherIndex) const;
     // Whether the bytes outside the pieces are the same.
@@ -123,6 +148,9 @@ private:
     // The piece met a point whose pixel is unknown.
     bool m_pieceAnywhere = false;
     Piece m_piece;
+    std::vector<Part> m_parts;
+    bool m_inPart = false;
+    Part m_part;
     Mat4 m_projection;
     std::vector<PixelBox> m_viewports;
     PixelBox m_frameBox;

@@ -177,3 +177,77 @@ TEST(FrameRecordClip, WhatMovesBehindTheClipDamagesOnlyTheClippedBox)
 }
 
 }  // namespace
+
+namespace {
+
+// A piece of many shapes, each written down as a part: a chart's candles
+// in a row, ten pixels apart.
+FrameRecord partedRecord(const std::vector<int>& colours, int head = 0)
+{
+    FrameRecord record;
+    const int viewport[4] = {0, 0, kClipSize, kClipSize};
+    record.pushViewport(viewport);
+    Mat4 projection;
+    Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
+    record.setProjection(projection);
+    record.beginPiece();
+    record.add(head);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        record.beginPart();
+        record.add(colours[i]);
+        const Vec3 corners[] = {Vec3(float(i) * 10, 50, 0), Vec3(float(i) * 10 + 8, 150, 0)};
+        record.add(corners);
+        record.touch(Mat4::IDENTITY, corners, 2, sizeof(Vec3), 3, 0);
+        record.endPart();
+    }
+    record.endPiece();
+    return record;
+}
+
+long long areaOf(const std::vector<PixelBox>& boxes)
+{
+    long long area = 0;
+    for (const PixelBox& box : boxes)
+        area += box.area();
+    return area;
+}
+
+TEST(FrameRecordParts, APieceThatChangedInSomePartsDamagesOnlyThere)
+{
+    const std::vector<int> candles(15, 1);
+    const struct {
+        const char* name;
+        std::vector<int> next;
+        int head;
+        // Columns that must be drawn again, and columns that need not be.
+        std::vector<int> damaged;
+        std::vector<int> kept;
+    } cases[] = {
+        {"the newest changed", [&] { auto c = candles; c.back() = 2; return c; }(), 0, {144}, {4, 74}},
+        {"one in the middle changed", [&] { auto c = candles; c[7] = 2; return c; }(), 0, {74}, {4, 144}},
+        {"a new one came", [&] { auto c = candles; c.push_back(1); return c; }(), 0, {154}, {4, 74, 144}},
+        // Outside the parts the piece changed (its transform, say): all of
+        // it.
+        {"the piece's own bytes changed", candles, 1, {4, 74, 144}, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<PixelBox> boxes =
+            FrameDamage::between(partedRecord(candles), partedRecord(test.next, test.head), kClipWindow);
+        const auto drawn = [&](int x) {
+            for (const PixelBox& box : boxes) {
+                if (x >= box.x0 && x < box.x1 && 100 >= box.y0 && 100 < box.y1)
+                    return true;
+            }
+            return false;
+        };
+        for (int x : test.damaged)
+            EXPECT_TRUE(drawn(x)) << x;
+        for (int x : test.kept)
+            EXPECT_FALSE(drawn(x)) << x;
+    }
+    // An unchanged piece damages nothing.
+    EXPECT_EQ(areaOf(FrameDamage::between(partedRecord(candles), partedRecord(candles), kClipWindow)), 0);
+}
+
+}  // namespace

@@ -174,3 +174,69 @@ TEST_F(PrimitiveCommandTest, ABoxPassThatLeavesShapesOutShowsWhatAWholeFrameShow
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty bars drawn in one call over a grey background, as a chart draws
+// its candles: a tick moves only the newest.
+class PrimitivePartsTest : public RendererTest {
+protected:
+    void TearDown() override
+    {
+        DrawPrimitives::free();
+        RendererTest::TearDown();
+    }
+
+    bool frame()
+    {
+        renderer->beginFrame(true);
+        initQuad(background, backgroundQuad);
+        renderer->addCommand(&background);
+        bars.queue(renderer.get(), 0, view);
+        renderer->render();
+        return renderer->endFrame();
+    }
+
+    static std::vector<unsigned char> window()
+    {
+        glFinish();
+        std::vector<unsigned char> pixels(size_t(kWidth * kHeight * 4));
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    float newestHeight = 20;
+    PrimitiveCommand bars{[this] {
+                              std::vector<Vec2> points;
+                              for (int i = 0; i < 30; ++i) {
+                                  const float x = float(i) * 2;
+                                  const float top = i == 29 ? newestHeight : 10 + float(i % 7) * 3;
+                                  for (const Vec2& corner : {Vec2(x, 4), Vec2(x + 1.5f, 4), Vec2(x + 1.5f, top),
+                                                             Vec2(x, 4), Vec2(x + 1.5f, top), Vec2(x, top)})
+                                      points.push_back(corner);
+                              }
+                              DrawPrimitives::drawTriangles(points.data(), unsigned(points.size()),
+                                                            Color4F(0, 1, 0, 1));
+                          },
+                          [](FrameRecord&) {}};
+    Quad backgroundQuad = makeQuad(0, 0, kWidth, kHeight, Color4B(40, 40, 40, 255));
+    QuadCommand background;
+};
+
+}  // namespace
+
+TEST_F(PrimitivePartsTest, ATickOnTheNewestBarDrawsAgainOnlyNearIt)
+{
+    ASSERT_TRUE(frame());
+    newestHeight = 40;
+    ASSERT_TRUE(frame());
+    ASSERT_FALSE(renderer->getDrawnBoxes().empty());
+    for (const PixelBox& box : renderer->getDrawnBoxes())
+        EXPECT_GE(box.x0, 30) << "the older bars' pixels are kept";
+    const std::vector<unsigned char> inPart = window();
+
+    renderer->forgetLastFrame();
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(window() == inPart);
+    EXPECT_EQ(pixelAt(58, 35), (Pixel{{0, 255, 0, 255}}));
+}

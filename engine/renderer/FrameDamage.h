@@ -17,8 +17,11 @@ class FrameRecord;
 // no boxes: nothing changed.
 class FrameDamage {
 public:
-    // At most this many boxes; nearby ones are joined first.
-    static constexpr size_t MAX_BOXES = 8;
+    // At most this many boxes; nearby ones are joined first. A box's pass
+    // costs about what rasterising 1,500 of its pixels costs under a
+    // software renderer, so nine price pointers in three columns of panes
+    // stay nine small boxes rather than three pane-high ones.
+    static constexpr size_t MAX_BOXES = 16;
 
     static std::vector<PixelBox> between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window);
 };

@@ -152,9 +152,15 @@ std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameR
             boxes.push_back(box);
     };
     // A piece that changed only in some of its parts (a chart whose newest
-    // candle moved) damages only where those parts were and are: it is
-    // paired with the gone piece of the same bytes outside its parts.
-    std::vector<bool> paired(diff.goneOld.size(), false);
+    // candle moved) damages only where those parts were and are. It is
+    // paired with a gone piece of the same bytes outside its parts between
+    // the same two unchanged pieces, in order, so that every pair stands
+    // at one place in the drawing order.
+    std::vector<size_t> goneOld = diff.goneOld;
+    std::vector<size_t> cameNew = diff.cameNew;
+    std::sort(goneOld.begin(), goneOld.end());
+    std::sort(cameNew.begin(), cameNew.end());
+    std::vector<bool> paired(goneOld.size(), false);
     const auto damageParts = [&](size_t lastIndex, size_t nextIndex) {
         const FrameRecord::Piece& before = last.pieces()[lastIndex];
         const FrameRecord::Piece& after = next.pieces()[nextIndex];
@@ -171,28 +177,36 @@ std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameR
         for (size_t part : parts.cameNew)
             damage(next.parts()[after.firstPart + part].area);
     };
-    for (size_t index : diff.cameNew) {
+    size_t nextGone = 0;
+    for (size_t came = 0; came < cameNew.size(); ++came) {
+        const size_t index = cameNew[came];
         const FrameRecord::Piece& piece = next.pieces()[index];
         if (!piece.areaKnown)
             return whole;
+        // The unchanged pieces before it: the gap it lies in.
+        const size_t gap = index - came;
         bool partly = false;
-        for (size_t gone = 0; gone < diff.goneOld.size() && !partly; ++gone) {
-            const size_t lastIndex = diff.goneOld[gone];
-            if (!paired[gone] && last.pieces()[lastIndex].areaKnown && next.sameOutsideParts(index, last, lastIndex)) {
+        for (size_t gone = nextGone; gone < goneOld.size() && !partly; ++gone) {
+            const size_t lastIndex = goneOld[gone];
+            if (lastIndex - gone > gap)
+                break;
+            if (lastIndex - gone == gap && last.pieces()[lastIndex].areaKnown &&
+                next.sameOutsideParts(index, last, lastIndex)) {
                 paired[gone] = true;
                 partly = true;
+                nextGone = gone + 1;
                 damageParts(lastIndex, index);
             }
         }
         if (!partly)
             damage(piece.area);
     }
-    for (size_t gone = 0; gone < diff.goneOld.size(); ++gone) {
+    for (size_t gone = 0; gone < goneOld.size(); ++gone) {
         if (paired[gone])
             continue;
-        if (!last.pieces()[diff.goneOld[gone]].areaKnown)
+        if (!last.pieces()[goneOld[gone]].areaKnown)
             return whole;
-        damage(last.pieces()[diff.goneOld[gone]].area);
+        damage(last.pieces()[goneOld[gone]].area);
     }
     boxes = joined(std::move(boxes));
     long long damaged = 0;

@@ -250,4 +250,53 @@ TEST(FrameRecordParts, APieceThatChangedInSomePartsDamagesOnlyThere)
     EXPECT_EQ(areaOf(FrameDamage::between(partedRecord(candles), partedRecord(candles), kClipWindow)), 0);
 }
 
+// Two pieces trade places around a third that overlaps them, and each
+// changes in a part of its own: each now draws on the other side of the
+// third, so all they draw is drawn again, not only the changed parts.
+TEST(FrameRecordParts, APieceThatMovedPastAnotherIsDrawnAgainWhole)
+{
+    const auto frame = [](bool swapped) {
+        FrameRecord record;
+        const int viewport[4] = {0, 0, kClipSize, kClipSize};
+        record.pushViewport(viewport);
+        Mat4 projection;
+        Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
+        record.setProjection(projection);
+        const auto parted = [&](float x) {
+            record.beginPiece();
+            record.add(x);
+            record.beginPart();
+            const Vec3 corners[] = {Vec3(x, 0, 0), Vec3(x + 40, 40, 0)};
+            record.add(corners);
+            record.touch(Mat4::IDENTITY, corners, 2, sizeof(Vec3), 3, 0);
+            record.endPart();
+            record.beginPart();
+            const Vec3 mark[] = {Vec3(x, 100, 0), Vec3(x + 10, 110, 0)};
+            record.add(mark);
+            record.add(swapped);
+            record.touch(Mat4::IDENTITY, mark, 2, sizeof(Vec3), 3, 0);
+            record.endPart();
+            record.endPiece();
+        };
+        parted(swapped ? 100 : 0);
+        record.beginPiece();
+        const Vec3 cover[] = {Vec3(0, 0, 0), Vec3(200, 40, 0)};
+        record.add(cover);
+        record.touch(Mat4::IDENTITY, cover, 2, sizeof(Vec3), 3, 0);
+        record.endPiece();
+        parted(swapped ? 0 : 100);
+        return record;
+    };
+    const std::vector<PixelBox> boxes = FrameDamage::between(frame(false), frame(true), kClipWindow);
+    const auto drawn = [&](int x) {
+        for (const PixelBox& box : boxes) {
+            if (x >= box.x0 && x < box.x1 && 20 >= box.y0 && 20 < box.y1)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawn(20));
+    EXPECT_TRUE(drawn(120));
+}
+
 }  // namespace

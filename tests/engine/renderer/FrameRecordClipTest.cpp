@@ -19,16 +19,22 @@ using namespace engine;
 constexpr int kClipSize = 200;
 const PixelBox kClipWindow{0, 0, kClipSize, kClipSize};
 
-// A record of a 200 x 200 window, one pixel a point.
+// The record of a frame of the 200 x 200 window, one pixel a point.
+void drawnInWindow(FrameRecord& record)
+{
+    const int viewport[4] = {0, 0, kClipSize, kClipSize};
+    record.pushViewport(viewport);
+    Mat4 projection;
+    Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
+    record.setProjection(projection);
+}
+
+// A record of the window.
 class ClipRecord {
 public:
     ClipRecord()
     {
-        const int viewport[4] = {0, 0, kClipSize, kClipSize};
-        record.pushViewport(viewport);
-        Mat4 projection;
-        Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
-        record.setProjection(projection);
+        drawnInWindow(record);
     }
 
     // A rectangle drawn as one piece; the pixels it can reach.
@@ -140,11 +146,7 @@ TEST(FrameRecordClip, ANewRecordStartsWithoutAClip)
     ClipRecord clip;
     clip.record.beginClip(&owner, {0, 0, 50, 50}, true);
     clip.record.clear();
-    const int viewport[4] = {0, 0, kClipSize, kClipSize};
-    clip.record.pushViewport(viewport);
-    Mat4 projection;
-    Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
-    clip.record.setProjection(projection);
+    drawnInWindow(clip.record);
     EXPECT_EQ(clip.rectangle(1, 100, 100, 20, 20), (PixelBox{100, 100, 121, 121}));
 }
 
@@ -185,11 +187,7 @@ namespace {
 FrameRecord partedRecord(const std::vector<int>& colours, int head = 0)
 {
     FrameRecord record;
-    const int viewport[4] = {0, 0, kClipSize, kClipSize};
-    record.pushViewport(viewport);
-    Mat4 projection;
-    Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
-    record.setProjection(projection);
+    drawnInWindow(record);
     record.beginPiece();
     record.add(head);
     for (size_t i = 0; i < colours.size(); ++i) {
@@ -257,11 +255,7 @@ TEST(FrameRecordParts, APieceThatMovedPastAnotherIsDrawnAgainWhole)
 {
     const auto frame = [](bool swapped) {
         FrameRecord record;
-        const int viewport[4] = {0, 0, kClipSize, kClipSize};
-        record.pushViewport(viewport);
-        Mat4 projection;
-        Mat4::createOrthographicOffCenter(0, kClipSize, 0, kClipSize, -1024, 1024, &projection);
-        record.setProjection(projection);
+        drawnInWindow(record);
         const auto parted = [&](float x) {
             record.beginPiece();
             record.add(x);

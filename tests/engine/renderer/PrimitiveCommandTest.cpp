@@ -16,7 +16,19 @@ namespace {
 
 using namespace engine;
 
-class PrimitiveCommandTest : public RendererTest {
+// The renderer's window with its pixels read back whole.
+class WindowPixelsTest : public RendererTest {
+protected:
+    static std::vector<unsigned char> window()
+    {
+        glFinish();
+        std::vector<unsigned char> pixels(size_t(kWidth * kHeight * 4));
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+};
+
+class PrimitiveCommandTest : public WindowPixelsTest {
 protected:
     void TearDown() override
     {
@@ -43,14 +55,6 @@ protected:
         queue();
         renderer->render();
         return renderer->endFrame();
-    }
-
-    static std::vector<unsigned char> window()
-    {
-        glFinish();
-        std::vector<unsigned char> pixels(size_t(kWidth * kHeight * 4));
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 
     int drawings = 0;
@@ -179,7 +183,7 @@ namespace {
 
 // Thirty bars drawn in one call over a grey background, as a chart draws
 // its candles: a tick moves only the newest.
-class PrimitivePartsTest : public RendererTest {
+class PrimitivePartsTest : public WindowPixelsTest {
 protected:
     void TearDown() override
     {
@@ -195,14 +199,6 @@ protected:
         bars.queue(renderer.get(), 0, view);
         renderer->render();
         return renderer->endFrame();
-    }
-
-    static std::vector<unsigned char> window()
-    {
-        glFinish();
-        std::vector<unsigned char> pixels(size_t(kWidth * kHeight * 4));
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 
     float newestHeight = 20;

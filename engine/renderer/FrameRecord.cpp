@@ -125,18 +125,9 @@ void FrameRecord::endPiece()
     m_piece.hash = XXH64(m_bytes.data() + m_piece.begin, m_piece.end - m_piece.begin, 0);
     m_piece.partCount = m_parts.size() - m_piece.firstPart;
     if (m_piece.partCount > 0) {
-        XXH64_state_t* own = XXH64_createState();
-        XXH64_reset(own, 0);
-        size_t from = m_piece.begin;
-        for (size_t index = m_piece.firstPart; index < m_parts.size(); ++index) {
-            XXH64_update(own, m_bytes.data() + from, m_parts[index].begin - from);
-            m_piece.ownSize += m_parts[index].begin - from;
-            from = m_parts[index].end;
-        }
-        XXH64_update(own, m_bytes.data() + from, m_piece.end - from);
-        m_piece.ownSize += m_piece.end - from;
-        m_piece.ownHash = XXH64_digest(own);
-        XXH64_freeState(own);
+        const std::vector<unsigned char> own = outsideParts(m_piece);
+        m_piece.ownSize = own.size();
+        m_piece.ownHash = XXH64(own.data(), own.size(), 0);
     }
     m_pieces.push_back(m_piece);
 }
@@ -262,19 +253,19 @@ bool FrameRecord::sameOutsideParts(size_t index, const FrameRecord& other, size_
     if (mine.partCount == 0 || theirs.partCount == 0 || mine.ownHash != theirs.ownHash ||
         mine.ownSize != theirs.ownSize || mine.keepsState != theirs.keepsState)
         return false;
-    // The bytes outside the parts, gap by gap, compared as one run.
-    const auto outside = [](const FrameRecord& record, const Piece& piece) {
-        std::vector<unsigned char> bytes;
-        size_t from = piece.begin;
-        for (size_t part = piece.firstPart; part < piece.firstPart + piece.partCount; ++part) {
-            bytes.insert(bytes.end(), record.m_bytes.begin() + long(from),
-                         record.m_bytes.begin() + long(record.m_parts[part].begin));
-            from = record.m_parts[part].end;
-        }
-        bytes.insert(bytes.end(), record.m_bytes.begin() + long(from), record.m_bytes.begin() + long(piece.end));
-        return bytes;
-    };
-    return outside(*this, mine) == outside(other, theirs);
+    return outsideParts(mine) == other.outsideParts(theirs);
+}
+
+std::vector<unsigned char> FrameRecord::outsideParts(const Piece& piece) const
+{
+    std::vector<unsigned char> bytes;
+    size_t from = piece.begin;
+    for (size_t part = piece.firstPart; part < piece.firstPart + piece.partCount; ++part) {
+        bytes.insert(bytes.end(), m_bytes.begin() + long(from), m_bytes.begin() + long(m_parts[part].begin));
+        from = m_parts[part].end;
+    }
+    bytes.insert(bytes.end(), m_bytes.begin() + long(from), m_bytes.begin() + long(piece.end));
+    return bytes;
 }
 
 std::vector<unsigned char> FrameRecord::settingsBytes() const

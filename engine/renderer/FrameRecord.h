@@ -140,6 +140,8 @@ public:
 private:
     // The bytes outside the pieces, in their order.
     std::vector<unsigned char> settingsBytes() const;
+    // The piece's bytes outside its parts, in their order.
+    std::vector<unsigned char> outsideParts(const Piece& piece) const;
 
     std::vector<unsigned char> m_bytes;
     bool m_comparable = true;

@@ -41,16 +41,29 @@ void BorderDialog::closeCurrent()
         g_current->m_window->close(1);
 }
 
-void BorderDialog::show(int side, int x, int y, int, int)
+floater::kit::KitRect BorderDialog::stripRect(int side, int x, int y, int width, int height, float dpiFactor)
+{
+    const int edge = static_cast<int>(2 * dpiFactor);
+    switch (side) {
+    case 1:
+        return {x, y, x + width, y + edge};
+    case 2:
+        return {x, y, x + edge, y + height};
+    case 3:
+        return {x - edge, y, x, y + height};
+    default:
+        return {};
+    }
+}
+
+void BorderDialog::show(int side, int x, int y, int width, int height)
 {
     m_side = side;
-    m_dockX = x;
-    m_dockY = y;
+    m_place = stripRect(side, x, y, width, height, m_manager.getDpiFactor());
     m_guard = true;
     m_manager.setTimer(m_manager.findControl("borderTopBg"), TIMER_BORDER_GUARD, 1000);
-    m_window->show();
     applySkin();
-    // The first paint follows the show.
+    // The first paint follows: the window shows once it stands at the edge.
     m_manager.initWindow();
 }
 
@@ -64,23 +77,13 @@ void BorderDialog::notify(const floater::kit::KitNotify& msg)
 
 void BorderDialog::onWindowInit()
 {
-    const floater::kit::KitPoint size = m_window->clientSize();
-    const float edge = 2 * m_manager.getDpiFactor();
     static const char* const kSides[] = {"borderTopBg", "borderLeftBg", "borderRightBg"};
     floater::kit::Control* strip =
         m_side >= 1 && m_side <= 3 ? m_manager.findControl(kSides[m_side - 1]) : nullptr;
     if (strip) {
         strip->setVisible(true);
-        m_manager.resize(size.x, size.y);
-        int x = m_dockX;
-        int y = m_dockY;
-        if (m_side == 1)
-            y = static_cast<int>(static_cast<float>(m_dockY - size.y) + edge);
-        else if (m_side == 2)
-            x = static_cast<int>(static_cast<float>(m_dockX - size.x) + edge);
-        else
-            x = static_cast<int>(static_cast<float>(m_dockX) - edge);
-        m_window->placeTopmost(x, y);
+        m_manager.resize(m_place.width(), m_place.height());
+        m_window->placeTopmost(m_place.left, m_place.top);
     }
     m_window->setTaskbarButton(false);
 }

@@ -10,10 +10,12 @@ class KitWindow;
 }
 
 // The strip left at a screen edge while the main window hides there: a
-// top-most window pushed almost wholly off the screen so that only 2 pixels
-// (times the DPI factor) of orange stay in view. The pointer on it, after a
-// first second that ignores it, brings the main window back and closes the
-// strip. At most one strip at a time. Main thread only.
+// top-most window of 2 pixels (times the DPI factor) of orange along the
+// edge where the window was. It is only as large as what shows: a window
+// manager keeps part of any window on the screen, so a window pushed off
+// the screen would show more. The pointer on it, after a first second that
+// ignores it, brings the main window back and closes the strip. At most one
+// strip at a time. Main thread only.
 class BorderDialog : public floater::kit::NotifyReceiver, public SkinBase {
 public:
     static constexpr int TIMER_BORDER_GUARD = 0;
@@ -33,8 +35,12 @@ public:
     void setDelegate(BorderDelegate* delegate) { m_delegate = delegate; }
     BorderDelegate* getDelegate() const { return m_delegate; }
     // Side 1 top, 2 left, 3 right; the position is the screen edge where
-    // the main window was.
+    // the main window was, the size the main window's. The strip's window
+    // must have the size of stripRect.
     void show(int side, int x, int y, int width, int height);
+    // Where the strip stands on the screen for a main window of that size
+    // docked at that side and edge position; empty for another side.
+    static floater::kit::KitRect stripRect(int side, int x, int y, int width, int height, float dpiFactor);
     bool isGuarded() const { return m_guard; }
 
     floater::kit::PaintManager& paintManager() { return m_manager; }
@@ -49,7 +55,6 @@ private:
     floater::kit::PaintManager m_manager;
     BorderDelegate* m_delegate = nullptr;
     bool m_guard = false;
-    int m_dockX = 0;
-    int m_dockY = 0;
+    floater::kit::KitRect m_place;
     int m_side = 0;
 };

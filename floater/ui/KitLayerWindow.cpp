@@ -4,6 +4,7 @@
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/TaskbarButton.h"
 #include "os/WindowOpacity.h"
+#include "os/WindowShape.h"
 
 #include <algorithm>
 #include <map>
@@ -109,6 +110,7 @@ void KitLayerWindow::placeTopmost(int x, int y)
         return;
     wndSetWindowFloating(m_window, true);
     wndPlaceWindowWithoutActivation(m_window, x, y);
+    wndShowWindowWithoutActivation(m_window);
 }
 
 void KitLayerWindow::show()
@@ -233,16 +235,35 @@ bool KitLayerWindow::virtualScreen(KitRect* rect) const
 
 void KitLayerWindow::paint()
 {
+    draw(true);
+}
+
+void KitLayerWindow::refresh()
+{
+    if (m_window && wndWindowOnScreen(m_window))
+        draw(false);
+}
+
+void KitLayerWindow::draw(bool always)
+{
     if (!m_window)
         return;
-    if (m_onDismiss && !m_grabbed)
+    if (m_onDismiss && !m_grabbed && wndWindowOnScreen(m_window))
         m_grabbed = wndGrabInput(m_window, true);
     wndMakeContextCurrent(m_window);
     const KitPoint size = clientSize();
-    if (size.x != m_manager->getClientSize().x || size.y != m_manager->getClientSize().y)
-        m_manager->resize(size.x, size.y);
+    // Laid out anew: a control shown or hidden since (a row's badge turning
+    // with its quote) has its place only then.
+    m_manager->resize(size.x, size.y);
     m_manager->initWindow();
-    m_painter.paint(*m_manager, size.x, size.y);
+    const int radius = m_manager->windowInfo().roundCorner.x;
+    if (radius > 0 && (size.x != m_shapedSize.x || size.y != m_shapedSize.y) &&
+        os::setRoundedWindowShape(wndGetNativeWindow(m_window), size.x, size.y, radius))
+        m_shapedSize = size;
+    // A window mapped again, uncovered or resized lost its pixels.
+    const bool lost = wndTakeWindowDamage(m_window);
+    if (m_painter.paint(*m_manager, size.x, size.y, always || lost))
+        wndSwapBuffers(m_window);
 }
 
 void KitLayerWindow::onCursorPos(WndWindow* window, double x, double y)

@@ -62,9 +62,10 @@ public:
     void grabInput(std::function<void()> onDismiss) override;
     bool hasInput() const { return m_grabbed; }
 
-    // Draws the controls and shows the frame; the first paint sends
-    // "windowinit".
+    // Draws the controls and shows the frame on the screen; the first paint
+    // sends "windowinit".
     void paint() override;
+    void refresh() override;
 
 private:
     static KitLayerWindow* owner(WndWindow* window);
@@ -75,6 +76,7 @@ private:
     static void onKey(WndWindow* window, int key, int scancode, int action, int mods);
     // A press outside the window or Escape while it holds the input.
     void dismiss();
+    void draw(bool always);
     static int onHitTest(WndWindow* window, int x, int y);
     static void onMoveEnd(WndWindow* window, int rootX, int rootY);
     static void onSize(WndWindow* window, int width, int height);
@@ -88,6 +90,8 @@ private:
     std::function<void()> m_onHitTest;
     std::function<void()> m_onDismiss;
     bool m_grabbed = false;
+    // The size the window's round corners were cut for.
+    KitPoint m_shapedSize;
 };
 
 }  // namespace floater::kit

@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace floater::kit {
 
@@ -22,15 +23,120 @@ KitPainter::~KitPainter()
             glDeleteTextures(1, &texture.id);
 }
 
-void KitPainter::paint(const PaintManager& manager, int width, int height)
+bool KitPainter::Step::operator==(const Step& other) const
 {
-    Control* root = manager.getRoot();
+    return kind == other.kind && left == other.left && top == other.top && right == other.right &&
+           bottom == other.bottom && clipLeft == other.clipLeft && clipTop == other.clipTop &&
+           clipRight == other.clipRight && clipBottom == other.clipBottom && colour == other.colour &&
+           what == other.what && font == other.font && style == other.style;
+}
+
+bool KitPainter::paint(const PaintManager& manager, int width, int height, bool always)
+{
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    if (Control* root = manager.getRoot())
+        describe(root, {0, 0, width, height}, frame.steps);
+    // A window at rest shows what it showed: drawing it again would only
+    // cost the processor.
+    if (!always && m_drawn && frame == m_last)
+        return false;
     m_fonts = manager.windowInfo().fonts;
-    m_dpiFactor = manager.getDpiFactor();
-    glViewport(0, 0, width, height);
+    draw(frame);
+    m_last = std::move(frame);
+    m_drawn = true;
+    return true;
+}
+
+void KitPainter::describe(Control* control, Clip clip, std::vector<Step>& steps) const
+{
+    if (!control->isVisible())
+        return;
+    const KitRect& pos = control->getPos();
+    clip = {std::max(clip.left, pos.left), std::max(clip.top, pos.top), std::min(clip.right, pos.right),
+            std::min(clip.bottom, pos.bottom)};
+    if (clip.left >= clip.right || clip.top >= clip.bottom)
+        return;
+    Step box;
+    box.left = pos.left;
+    box.top = pos.top;
+    box.right = pos.right;
+    box.bottom = pos.bottom;
+    box.clipLeft = clip.left;
+    box.clipTop = clip.top;
+    box.clipRight = clip.right;
+    box.clipBottom = clip.bottom;
+    const uint32_t colour = control->getBkColor();
+    if (colour >> 24) {
+        Step fill = box;
+        fill.colour = colour;
+        steps.push_back(fill);
+    }
+    const auto picture = [&](const std::string& file) {
+        if (file.empty())
+            return;
+        Step step = box;
+        step.kind = Step::Picture;
+        step.what = file;
+        steps.push_back(std::move(step));
+    };
+    picture(control->getBkImage().file);
+    if (const auto* button = dynamic_cast<const ButtonUI*>(control))
+        picture(button->getStateImage().file);
+    if (!control->getText().empty() && pos.width() > 0 && pos.height() > 0) {
+        Step text = box;
+        text.kind = Step::Text;
+        text.what = wideToUtf8(control->getText());
+        text.colour = control->getTextColor();
+        text.font = control->getFont();
+        text.style = control->getTextStyle();
+        steps.push_back(std::move(text));
+    }
+    if (auto* container = dynamic_cast<Container*>(control))
+        for (int i = 0; i < container->getCount(); ++i)
+            describe(container->getItemAt(i), clip, steps);
+    if (const auto* list = dynamic_cast<const ListUI*>(control))
+        describeScrollBar(*list, clip, steps);
+}
+
+void KitPainter::describeScrollBar(const ListUI& list, Clip clip, std::vector<Step>& steps) const
+{
+    const int range = list.getScrollRange().y;
+    if (!list.hasVerticalScrollBar() || range <= 0)
+        return;
+    const KitRect& pos = list.getPos();
+    const float factor = list.getManager() ? list.getManager()->getDpiFactor() : 1.0f;
+    const int width = scaleKit(kScrollBarWidth, factor);
+    const int length = pos.height();
+    const int thumb = std::max(scaleKit(kScrollBarWidth * 2, factor), length * length / (length + range));
+    const int thumbTop = pos.top + (length - thumb) * list.getScrollPos().y / range;
+    const ScrollBarImages& images = list.getScrollBarImages();
+    for (const auto& [file, top, bottom] :
+         {std::tuple{images.track, pos.top, pos.bottom}, std::tuple{images.thumbNormal, thumbTop, thumbTop + thumb}}) {
+        if (file.empty())
+            continue;
+        Step step;
+        step.kind = Step::Picture;
+        step.what = file;
+        step.left = pos.right - width;
+        step.top = top;
+        step.right = pos.right;
+        step.bottom = bottom;
+        step.clipLeft = clip.left;
+        step.clipTop = clip.top;
+        step.clipRight = clip.right;
+        step.clipBottom = clip.bottom;
+        steps.push_back(std::move(step));
+    }
+}
+
+void KitPainter::draw(const Frame& frame)
+{
+    glViewport(0, 0, frame.width, frame.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
+    glOrtho(0, frame.width, frame.height, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
@@ -39,65 +145,31 @@ void KitPainter::paint(const PaintManager& manager, int width, int height)
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
-    if (root)
-        paintControl(root, 0, 0, width, height, height);
-    glDisable(GL_SCISSOR_TEST);
-    glFinish();
-}
-
-void KitPainter::paintControl(Control* control, int left, int top, int right, int bottom, int height)
-{
-    if (!control->isVisible())
-        return;
-    const KitRect& pos = control->getPos();
-    left = std::max(left, pos.left);
-    top = std::max(top, pos.top);
-    right = std::min(right, pos.right);
-    bottom = std::min(bottom, pos.bottom);
-    if (left >= right || top >= bottom)
-        return;
-    glScissor(left, height - bottom, right - left, bottom - top);
-    const uint32_t colour = control->getBkColor();
-    if (colour >> 24) {
-        glDisable(GL_TEXTURE_2D);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4ub(static_cast<GLubyte>(colour >> 16), static_cast<GLubyte>(colour >> 8),
-                   static_cast<GLubyte>(colour), static_cast<GLubyte>(colour >> 24));
-        glRecti(pos.left, pos.top, pos.right, pos.bottom);
-    }
-    drawImage(control->getBkImage().file, pos.left, pos.top, pos.right, pos.bottom);
-    if (const auto* button = dynamic_cast<const ButtonUI*>(control))
-        drawImage(button->getStateImage().file, pos.left, pos.top, pos.right, pos.bottom);
-    drawText(control);
-    if (auto* container = dynamic_cast<Container*>(control))
-        for (int i = 0; i < container->getCount(); ++i) {
-            paintControl(container->getItemAt(i), left, top, right, bottom, height);
-            glScissor(left, height - bottom, right - left, bottom - top);
+    for (const Step& step : frame.steps) {
+        glScissor(step.clipLeft, frame.height - step.clipBottom, step.clipRight - step.clipLeft,
+                  step.clipBottom - step.clipTop);
+        switch (step.kind) {
+        case Step::Fill:
+            glDisable(GL_TEXTURE_2D);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4ub(static_cast<GLubyte>(step.colour >> 16), static_cast<GLubyte>(step.colour >> 8),
+                       static_cast<GLubyte>(step.colour), static_cast<GLubyte>(step.colour >> 24));
+            glRecti(step.left, step.top, step.right, step.bottom);
+            break;
+        case Step::Picture:
+            drawImage(step);
+            break;
+        case Step::Text:
+            drawText(step);
+            break;
         }
-    if (const auto* list = dynamic_cast<const ListUI*>(control))
-        drawScrollBar(*list);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
-void KitPainter::drawScrollBar(const ListUI& list)
+void KitPainter::drawImage(const Step& step)
 {
-    const int range = list.getScrollRange().y;
-    if (!list.hasVerticalScrollBar() || range <= 0)
-        return;
-    const KitRect& pos = list.getPos();
-    const int width = scaleKit(kScrollBarWidth, m_dpiFactor);
-    const int length = pos.height();
-    const int thumb = std::max(scaleKit(kScrollBarWidth * 2, m_dpiFactor), length * length / (length + range));
-    const int thumbTop = pos.top + (length - thumb) * list.getScrollPos().y / range;
-    const ScrollBarImages& images = list.getScrollBarImages();
-    drawImage(images.track, pos.right - width, pos.top, pos.right, pos.bottom);
-    drawImage(images.thumbNormal, pos.right - width, thumbTop, pos.right, thumbTop + thumb);
-}
-
-void KitPainter::drawImage(const std::string& file, int left, int top, int right, int bottom)
-{
-    if (file.empty())
-        return;
-    const Texture picture = texture(file);
+    const Texture picture = texture(step.what);
     if (!picture.id)
         return;
     glEnable(GL_TEXTURE_2D);
@@ -106,28 +178,50 @@ void KitPainter::drawImage(const std::string& file, int left, int top, int right
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex2i(left, top);
+    glVertex2i(step.left, step.top);
     glTexCoord2f(1, 0);
-    glVertex2i(right, top);
+    glVertex2i(step.right, step.top);
     glTexCoord2f(1, 1);
-    glVertex2i(right, bottom);
+    glVertex2i(step.right, step.bottom);
     glTexCoord2f(0, 1);
-    glVertex2i(left, bottom);
+    glVertex2i(step.left, step.bottom);
     glEnd();
     glDisable(GL_TEXTURE_2D);
 }
 
-void KitPainter::drawText(const Control* control)
+std::string KitPainter::fittedText(const std::string& text, int width, int height, unsigned style)
 {
-    const std::string text = wideToUtf8(control->getText());
-    const KitRect& pos = control->getPos();
-    if (text.empty() || pos.width() <= 0 || pos.height() <= 0)
-        return;
+    if (!(style & kTextEndEllipsis))
+        return text;
+    const bool singleLine = (style & kTextSingleLine) != 0;
+    const auto fits = [&](const std::u32string& candidate) {
+        const engine::Size size = m_text.sizeWithText(candidate, singleLine ? 0 : width);
+        return singleLine ? size.width <= static_cast<float>(width) : size.height <= static_cast<float>(height);
+    };
+    const std::wstring wide = utf8ToWide(text);
+    const std::u32string whole(wide.begin(), wide.end());
+    if (fits(whole))
+        return text;
+    // The longest start of the text that fits with the ellipsis after it.
+    size_t shortest = 0;
+    size_t longest = whole.size();
+    while (shortest < longest) {
+        const size_t middle = (shortest + longest + 1) / 2;
+        if (fits(whole.substr(0, middle) + U"\u2026"))
+            shortest = middle;
+        else
+            longest = middle - 1;
+    }
+    const std::u32string cut = whole.substr(0, shortest) + U"\u2026";
+    return wideToUtf8(std::wstring(cut.begin(), cut.end()));
+}
+
+void KitPainter::drawText(const Step& step)
+{
     // The control's font, else the window's default one, else the first.
     const KitFont* font = nullptr;
-    const int index = control->getFont();
-    if (index >= 0 && index < static_cast<int>(m_fonts.size()))
-        font = &m_fonts[static_cast<size_t>(index)];
+    if (step.font >= 0 && step.font < static_cast<int>(m_fonts.size()))
+        font = &m_fonts[static_cast<size_t>(step.font)];
     for (const KitFont& candidate : m_fonts)
         if (!font && candidate.isDefault)
             font = &candidate;
@@ -135,10 +229,12 @@ void KitPainter::drawText(const Control* control)
         font = &m_fonts.front();
     m_text.setFont(font ? font->face : std::string(), font ? font->size : 12);
 
-    const unsigned style = control->getTextStyle();
-    const int horizontal = style & kTextCenter ? 3 : style & kTextRight ? 2 : 1;
-    const int vertical = style & kTextVCenter ? 3 : style & kTextBottom ? 2 : 1;
-    engine::Size box(static_cast<float>(pos.width()), static_cast<float>(pos.height()));
+    const int boxWidth = step.right - step.left;
+    const int boxHeight = step.bottom - step.top;
+    const std::string text = fittedText(step.what, boxWidth, boxHeight, step.style);
+    const int horizontal = step.style & kTextCenter ? 3 : step.style & kTextRight ? 2 : 1;
+    const int vertical = step.style & kTextVCenter ? 3 : step.style & kTextBottom ? 2 : 1;
+    engine::Size box(static_cast<float>(boxWidth), static_cast<float>(boxHeight));
     if (m_text.drawText(text, box, static_cast<engine::Device::TextAlign>(vertical << 4 | horizontal)) <= 0)
         return;
     const int width = m_text.getBitmapWidth();
@@ -154,18 +250,17 @@ void KitPainter::drawText(const Control* control)
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const uint32_t colour = control->getTextColor();
-    glColor4ub(static_cast<GLubyte>(colour >> 16), static_cast<GLubyte>(colour >> 8), static_cast<GLubyte>(colour),
-               static_cast<GLubyte>(colour >> 24));
+    glColor4ub(static_cast<GLubyte>(step.colour >> 16), static_cast<GLubyte>(step.colour >> 8),
+               static_cast<GLubyte>(step.colour), static_cast<GLubyte>(step.colour >> 24));
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex2i(pos.left, pos.top);
+    glVertex2i(step.left, step.top);
     glTexCoord2f(1, 0);
-    glVertex2i(pos.left + width, pos.top);
+    glVertex2i(step.left + width, step.top);
     glTexCoord2f(1, 1);
-    glVertex2i(pos.left + width, pos.top + height);
+    glVertex2i(step.left + width, step.top + height);
     glTexCoord2f(0, 1);
-    glVertex2i(pos.left, pos.top + height);
+    glVertex2i(step.left, step.top + height);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glDeleteTextures(1, &id);

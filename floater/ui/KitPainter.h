@@ -2,6 +2,7 @@
 
 #include "engine/platform/BitmapDC.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ struct KitFont;
 // background colours blended in ARGB, background and state pictures from
 // the skin archive stretched over their controls, texts in their colour,
 // font and alignment (faces found through fontconfig, with fallbacks for
-// the characters a face lacks), each control clipped to its parents.
+// the characters a face lacks; a text with an end ellipsis that does not
+// fit its box is cut and ends in "…"), each control clipped to its parents.
 // Pictures are loaded on first use and kept per painter.
 class KitPainter {
 public:
@@ -27,30 +29,59 @@ public:
     // Frees the pictures; the context they were made in must be current.
     ~KitPainter();
 
-    // The manager's tree over a client area of that size.
-    void paint(const PaintManager& manager, int width, int height);
+    // The manager's tree over a client area of that size, drawn when it
+    // looks other than at the last drawing or when `always`; whether it was
+    // drawn.
+    bool paint(const PaintManager& manager, int width, int height, bool always = true);
 
 private:
+    // One step of a frame: a colour, a picture or a text over a box, within
+    // a clip.
+    struct Step {
+        enum Kind { Fill, Picture, Text } kind = Fill;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+        uint32_t colour = 0;
+        // Picture: the archive's file. Text: the UTF-8 text.
+        std::string what;
+        int font = -1;
+        unsigned style = 0;
+        bool operator==(const Step& other) const;
+    };
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<Step> steps;
+        bool operator==(const Frame& other) const
+        {
+            return width == other.width && height == other.height && steps == other.steps;
+        }
+    };
+    struct Clip {
+        int left, top, right, bottom;
+    };
+
+    void describe(Control* control, Clip clip, std::vector<Step>& steps) const;
+    void describeScrollBar(const ListUI& list, Clip clip, std::vector<Step>& steps) const;
+    void draw(const Frame& frame);
+    void drawImage(const Step& step);
+    void drawText(const Step& step);
+    // The text as it fits the box: whole, or cut with an ellipsis where the
+    // style asks for one.
+    std::string fittedText(const std::string& text, int width, int height, unsigned style);
+
+    static constexpr int kScrollBarWidth = 6;
     struct Texture {
         unsigned id = 0;
         bool premultiplied = false;
     };
-
-    void paintControl(Control* control, int left, int top, int right, int bottom, int height);
-    void drawImage(const std::string& file, int left, int top, int right, int bottom);
-    void drawText(const Control* control);
-    // A list's vertical bar at its right edge: the track over its height,
-    // the thumb as long as the shown share of the rows.
-    void drawScrollBar(const ListUI& list);
-
-    static constexpr int kScrollBarWidth = 6;
     // The picture's texture; id 0 when the archive has no such picture.
     Texture texture(const std::string& file);
 
     std::map<std::string, Texture> m_textures;
     engine::BitmapDC m_text;
     std::vector<KitFont> m_fonts;
-    float m_dpiFactor = 1.0f;
+    Frame m_last;
+    bool m_drawn = false;
 };
 
 }  // namespace floater::kit

@@ -47,8 +47,13 @@ public:
     // Takes the pointer and keyboard for a popup while onDismiss is set:
     // Escape or a press outside the window then calls it. Null lets them go.
     virtual void grabInput(std::function<void()> onDismiss) = 0;
-    // Draws the window's controls as they stand.
+    // Draws the window's controls as they stand and shows them on the
+    // screen.
     virtual void paint() = 0;
+    // Paints the window when it is on the screen and looks other than what
+    // the screen shows (its controls changed, or the screen lost its
+    // pixels); a window at rest costs nothing.
+    virtual void refresh() = 0;
 };
 
 }  // namespace floater::kit

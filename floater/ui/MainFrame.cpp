@@ -135,7 +135,8 @@ void MainFrame::setWindowSize(int width, int height)
 void MainFrame::applyWindowSize(int width, int height)
 {
     floater::kit::WindowInfo& info = m_manager.windowInfo();
-    if (!m_expanded) {
+    // The settings page keeps its size over an expanded list too.
+    if (!m_expanded || m_settingsPage) {
         info.minInfo = {width, height};
         info.maxInfo = {width, height};
         info.sizeBox = {};
@@ -150,6 +151,7 @@ void MainFrame::applyWindowSize(int width, int height)
         return;
     m_window->setSizeLimits(info.minInfo, info.maxInfo);
     m_window->resize(width, height, m_topMost);
+    m_requestedHeight = m_window->clientSize().y == height ? 0 : height;
 }
 
 void MainFrame::expand()
@@ -292,7 +294,7 @@ void MainFrame::openSymbol(Control* sender)
         return;
     const std::string key = wideToUtf8(sender->getUserData());
     if (m_mainProgram->isRunning()) {
-        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_OPEN_SYMBOL, key);
+        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_OPEN_SYMBOL, key, true);
     } else if (!m_launching) {
         // Timer 30 clears it, so a second double click during the start
         // does not start a second main program.
@@ -304,7 +306,7 @@ void MainFrame::openSymbol(Control* sender)
 void MainFrame::onClose()
 {
     if (m_mainProgram && m_mainProgram->isRunning())
-        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_FLOATER_CLOSED, std::string());
+        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_FLOATER_CLOSED, std::string(), false);
     m_closed = true;
     if (m_window)
         m_window->close(1);
@@ -484,7 +486,9 @@ void MainFrame::showBorder()
     if (!m_window || !m_stripWindowMaker)
         return;
     const KitPoint size = m_window->clientSize();
-    m_stripSizing.windowInfo().size = size;
+    const KitRect place =
+        BorderDialog::stripRect(m_dockSide, m_dockPos.x, m_dockPos.y, size.x, size.y, m_manager.getDpiFactor());
+    m_stripSizing.windowInfo().size = {place.width(), place.height()};
     Strip strip;
     strip.window = m_stripWindowMaker(&m_stripSizing);
     if (!strip.window)
@@ -791,23 +795,21 @@ void MainFrame::advance(int64_t ms)
     if (m_newsPopup)
         m_newsPopup->paintManager().advanceClock(ms);
     m_manager.advanceClock(ms);
-    if (m_expanded && m_window) {
-        // The height the user dragged is kept while expanded.
+    if (m_expanded && !m_settingsPage && m_window) {
+        // The height the user dragged is kept while expanded; the window
+        // takes a height asked for some time later, and until then it is no
+        // user's.
         const int height = m_window->clientSize().y;
-        if (height > 0)
+        if (m_requestedHeight != 0 && height == m_requestedHeight)
+            m_requestedHeight = 0;
+        else if (m_requestedHeight == 0 && height > 0)
             m_expandedHeight = m_savedHeight = height;
     }
-    // Quotes change at most every 100 ms, the pointer's feedback can wait
-    // as long: painting less often keeps the floater light beside the main
-    // program. A popup's slide moves its window and needs no painting.
-    m_sincePaint += ms;
-    if (m_sincePaint < kPaintIntervalMs)
-        return;
-    m_sincePaint = 0;
+    // Each window draws only when its look changed or the screen lost it.
     if (m_window && !m_closed)
-        m_window->paint();
+        m_window->refresh();
     if (m_newsPopup && m_newsPopup->window())
-        m_newsPopup->window()->paint();
+        m_newsPopup->window()->refresh();
     if (m_strip.window)
-        m_strip.window->paint();
+        m_strip.window->refresh();
 }

@@ -58,7 +58,6 @@ public:
     static constexpr const char* kTrayPicture = "trayIcon.png";
     // Steps a popup stays once another item waits.
     static constexpr int kNewsLimitWhenQueued = 120;
-    static constexpr int64_t kPaintIntervalMs = 100;
     // The opacity slider goes no lower (percent).
     static constexpr int kMinOpacity = 40;
     static constexpr const char* kWindowClass = "QuorvanFloater";
@@ -181,10 +180,10 @@ private:
     std::unique_ptr<NewsDialog> m_closedPopup;
     bool m_launching = false;
     int m_expandedHeight = 0;
+    // The height last asked of the window until it has it (0 then).
+    int m_requestedHeight = 0;
     bool m_topMost = true;
     bool m_closed = false;
-    // Time since the windows were last painted; the first advance paints.
-    int64_t m_sincePaint = kPaintIntervalMs;
     // The list's mode when it was last built; -1 before the first call.
     int m_rememberedMode = -1;
     WindowMaker m_stripWindowMaker;

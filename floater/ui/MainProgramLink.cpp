@@ -19,9 +19,10 @@ void MainProgramLink::bringForward()
         os::stackBelowWindowOfClass(m_floaterWindow, os::MAIN_WINDOW_CLASS);
 }
 
-void MainProgramLink::sendCopyData(unsigned dataWord, const std::string& bytes)
+void MainProgramLink::sendCopyData(unsigned dataWord, const std::string& bytes, bool forward)
 {
-    bringWindowToFront(os::MAIN_WINDOW_CLASS);
+    if (forward)
+        bringWindowToFront(os::MAIN_WINDOW_CLASS);
     os::ChannelMessage message;
     message.kind = os::ChannelMessage::Kind::CopyData;
     message.id = dataWord;
@@ -29,7 +30,7 @@ void MainProgramLink::sendCopyData(unsigned dataWord, const std::string& bytes)
     std::int64_t answer = 0;
     os::MessageChannel::send(os::MAIN_WINDOW_CLASS, message, &answer);
     // After the answer: by then the main program has come forward.
-    if (m_floaterWindow != 0)
+    if (forward && m_floaterWindow != 0)
         os::stackBelowWindowOfClass(m_floaterWindow, os::MAIN_WINDOW_CLASS);
 }
 

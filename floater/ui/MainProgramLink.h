@@ -21,10 +21,11 @@ public:
     virtual bool isRunning();
     // Brings its window forward and stacks the floater right below it.
     virtual void bringForward();
-    // Brings its window forward, hands it the copy data (the bytes as they
-    // are, no terminating zero; the answer is not read) and stacks the
-    // floater right below it.
-    virtual void sendCopyData(unsigned dataWord, const std::string& bytes);
+    // Hands it the copy data (the bytes as they are, no terminating zero;
+    // the answer is not read). With `forward` its window comes forward first
+    // and the floater is stacked right below it: what opens a symbol or a
+    // news item shows the main program, the floater's closing does not.
+    virtual void sendCopyData(unsigned dataWord, const std::string& bytes, bool forward);
     // Starts "<program folder>/Quorvan" with the arguments after it.
     virtual void start(const std::vector<std::string>& arguments);
 

@@ -178,7 +178,7 @@ void NewsDialog::onNewsClick(KitPoint point)
     if (!m_mainProgram)
         return;
     if (m_mainProgram->isRunning())
-        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_OPEN_NEWS, m_newsId);
+        m_mainProgram->sendCopyData(MainProgramLink::COPYDATA_OPEN_NEWS, m_newsId, true);
     else
         m_mainProgram->start({"-news", m_newsId});
 }

@@ -83,7 +83,7 @@ void TrayMenu::advance(int64_t ms)
     m_closedWindow.reset();
     m_manager.advanceClock(ms);
     if (m_window)
-        m_window->paint();
+        m_window->refresh();
 }
 
 void TrayMenu::notify(const floater::kit::KitNotify& msg)

@@ -503,6 +503,18 @@ void wndShowWindow(WndWindow* window)
     wndFocusWindow(window);
 }
 
+void wndShowWindowWithoutActivation(WndWindow* window)
+{
+    if (!wndStarted() || window->monitor)
+        return;
+    // A user time of zero asks the window manager not to focus the window
+    // when it maps it.
+    const long never = 0;
+    XChangeProperty(wnd.display, window->handle, XInternAtom(wnd.display, "_NET_WM_USER_TIME", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+    mapWindow(window);
+}
+
 void wndFocusWindow(WndWindow* window)
 {
     if (!wndStarted())

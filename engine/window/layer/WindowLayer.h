@@ -238,6 +238,10 @@ void wndRestoreWindow(WndWindow* window);
 void wndMaximizeWindow(WndWindow* window);
 void wndHideWindow(WndWindow* window);
 void wndShowWindow(WndWindow* window);
+// Maps the window raised without asking for the focus, and tells the window
+// manager it wants none on this map (a popup that must not take the keys
+// from the window the user types in).
+void wndShowWindowWithoutActivation(WndWindow* window);
 void wndFocusWindow(WndWindow* window);
 // Keeps the window above the others (or no longer).
 void wndSetWindowFloating(WndWindow* window, bool floating);

@@ -6,29 +6,38 @@
 
 using namespace floater::kit;
 
-TEST_F(FloaterUiTest, TheStripSticksTwoPixelsOutOfTheEdgeOfItsSide)
+TEST_F(FloaterUiTest, TheStripStandsTwoPixelsWideAlongTheEdgeOfItsSide)
 {
     const struct {
         int side;
         float factor;
         const char* shown;
-        int x;
-        int y;
+        KitRect place;
     } cases[] = {
-        {3, 1.0f, "borderRightBg", 1918, 400},
-        {3, 1.5f, "borderRightBg", 1917, 400},
-        {2, 1.0f, "borderLeftBg", 0 - 320 + 2, 400},
-        {1, 1.0f, "borderTopBg", 1920, 400 - 73 + 2},
+        {3, 1.0f, "borderRightBg", {1918, 400, 1920, 473}},
+        {3, 1.5f, "borderRightBg", {1917, 400, 1920, 473}},
+        {2, 1.0f, "borderLeftBg", {0, 400, 2, 473}},
+        {1, 1.0f, "borderTopBg", {600, 0, 920, 2}},
     };
     for (const auto& c : cases) {
-        FakeKitWindow window;
+        const KitRect place = BorderDialog::stripRect(c.side, c.side == 1 ? 600 : c.side == 2 ? 0 : 1920,
+                                                      c.side == 1 ? 0 : 400, 320, 73, c.factor);
+        EXPECT_EQ(place.left, c.place.left) << c.side << " " << c.factor;
+        EXPECT_EQ(place.top, c.place.top) << c.side;
+        EXPECT_EQ(place.right, c.place.right) << c.side << " " << c.factor;
+        EXPECT_EQ(place.bottom, c.place.bottom) << c.side;
+
+        FakeKitWindow window({place.width(), place.height()});
         BorderDialog strip(&window, c.factor);
-        strip.show(c.side, c.side == 2 ? 0 : 1920, 400, 320, 73);
-        EXPECT_EQ(window.shows, 1);
+        strip.show(c.side, c.side == 1 ? 600 : c.side == 2 ? 0 : 1920, c.side == 1 ? 0 : 400, 320, 73);
+        // Shown only where it belongs, by the placing.
+        EXPECT_EQ(window.shows, 0);
         ASSERT_EQ(window.placed.size(), 1u) << c.side;
-        EXPECT_EQ(window.placed[0].x, c.x) << c.side << " " << c.factor;
-        EXPECT_EQ(window.placed[0].y, c.y) << c.side;
+        EXPECT_EQ(window.placed[0].x, c.place.left) << c.side << " " << c.factor;
+        EXPECT_EQ(window.placed[0].y, c.place.top) << c.side;
         EXPECT_TRUE(strip.paintManager().findControl(c.shown)->isVisible()) << c.side;
+        // The orange fills the window.
+        EXPECT_EQ(strip.paintManager().findControl(c.shown)->getPos().right, place.width()) << c.side;
         EXPECT_EQ(window.taskbar, std::vector<bool>{false});
     }
 }

@@ -45,9 +45,14 @@ public:
     }
     void resize(int width, int height, bool topMost) override
     {
-        size = {width, height};
+        asked = {width, height};
+        if (!lagging)
+            size = asked;
         this->topMost = topMost;
     }
+    // A lagging window takes the size asked for only here, as a window
+    // manager does some time after the request.
+    void settle() { size = asked; }
     void setSizeLimits(floater::kit::KitPoint minSize, floater::kit::KitPoint maxSize) override
     {
         this->minSize = minSize;
@@ -63,9 +68,13 @@ public:
     void setOpacity(uint8_t alpha) override { opacity.push_back(alpha); }
     void attach(floater::kit::PaintManager* manager) override { attached = manager; }
     void paint() override { ++paints; }
+    // The fake cannot tell a changed look: every refresh paints.
+    void refresh() override { ++paints; }
     void grabInput(std::function<void()> onDismiss) override { dismiss = std::move(onDismiss); }
 
     floater::kit::KitPoint size;
+    floater::kit::KitPoint asked;
+    bool lagging = false;
     floater::kit::KitPoint position;
     floater::kit::KitRect area{0, 0, 1920, 1040};
     std::vector<floater::kit::KitPoint> placed;

@@ -176,9 +176,9 @@ TEST_F(FloaterWindowDemoTest, TheCaptionDragsTheWindowAndReportsWhereTheMoveEnde
 
 TEST_F(FloaterWindowDemoTest, AStripShowsAtTheRightEdgeAndWakesTheMainWindow)
 {
-    // The main window's size, as the strip is made.
+    // The strip's size, as the strip is made.
     PaintManager sizing(1.0f);
-    sizing.windowInfo().size = {320, 73};
+    sizing.windowInfo().size = {2, 73};
     KitLayerWindow window(BorderDialog::kWindowClass, "", &sizing);
     ASSERT_TRUE(window.isValid());
     CountingDelegate delegate;
@@ -268,13 +268,14 @@ TEST_F(FloaterWindowDemoTest, TheMainWindowDragsToTheLeftEdgeAndHidesIntoAStripI
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(pumpUntil([&] {
         client->geometry(native(strip), x, y, width, height);
-        return x == 2 - 320 && !wndWindowOnScreen(window.handle());
+        return x == 0 && !wndWindowOnScreen(window.handle());
     }));
     EXPECT_EQ(y, 300);
+    EXPECT_EQ(width, 2);
 
     // The pointer on the strip after its first second brings the window back.
     frame.advance(1000);
-    client->motion(native(strip), 318, 30, 1, 330);
+    client->motion(native(strip), 1, 30, 1, 330);
     ASSERT_TRUE(pumpUntil([&] { return wndWindowOnScreen(window.handle()); }));
     EXPECT_TRUE(strip.isClosed());
     client->geometry(native(window), x, y, width, height);

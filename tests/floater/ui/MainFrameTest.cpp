@@ -165,6 +165,7 @@ TEST_F(MainFrameTest, ADoubleClickOpensTheSymbolInTheRunningMainProgram)
     frame->paintManager().sendNotify(row(1), "itemactivate");
     using Sent = std::vector<std::pair<unsigned, std::string>>;
     EXPECT_EQ(mainProgram.sent, (Sent{{66u, "XAUUSD.GOODS"}}));
+    EXPECT_EQ(mainProgram.forwards, 1);
     EXPECT_TRUE(mainProgram.starts.empty());
     // Only rows of the list open anything.
     frame->paintManager().sendNotify(frame->paintManager().findControl("logo"), "itemactivate");
@@ -206,7 +207,7 @@ TEST_F(MainFrameTest, ReloadMessagesRebuildTheRowsOnlyForTheSourceShown)
     EXPECT_EQ(frame->currentKeys(), (std::vector<std::string>{"DXY.NYF", "XAUUSD.GOODS"}));
 }
 
-TEST_F(MainFrameTest, CloseMessageClosesWithoutTellingTheMainProgramTheButtonTellsIt)
+TEST_F(MainFrameTest, CloseMessageClosesWithoutTellingTheMainProgramTheButtonTellsItWithoutBringingItForward)
 {
     start();
     mainProgram.running = true;
@@ -220,6 +221,7 @@ TEST_F(MainFrameTest, CloseMessageClosesWithoutTellingTheMainProgramTheButtonTel
     frame->paintManager().sendNotify(frame->paintManager().findControl("closebtn"), "click");
     using Sent = std::vector<std::pair<unsigned, std::string>>;
     EXPECT_EQ(mainProgram.sent, (Sent{{68u, ""}}));
+    EXPECT_EQ(mainProgram.forwards, 0);
     EXPECT_EQ(window->closes, std::vector<int>{1});
 }
 
@@ -297,14 +299,14 @@ TEST_F(MainFrameTest, AMoveEndingNearAnOuterEdgeOfTheScreenDocksThere)
         KitPoint place;  // where the window is afterwards
         KitPoint stripAt;
     } cases[] = {
-        {oneMonitor, {23, 500}, MainFrame::DockLeft, {0, 300}, {-318, 300}},
+        {oneMonitor, {23, 500}, MainFrame::DockLeft, {0, 300}, {0, 300}},
         {oneMonitor, {24, 500}, MainFrame::DockNone, {800, 300}, {}},
-        {oneMonitor, {0, 0}, MainFrame::DockLeft, {0, 300}, {-318, 300}},
+        {oneMonitor, {0, 0}, MainFrame::DockLeft, {0, 300}, {0, 300}},
         {oneMonitor, {1897, 500}, MainFrame::DockRight, {1600, 300}, {1918, 300}},
         {oneMonitor, {1896, 500}, MainFrame::DockNone, {800, 300}, {}},
-        {oneMonitor, {900, 19}, MainFrame::DockTop, {800, 300}, {800, -71}},
+        {oneMonitor, {900, 19}, MainFrame::DockTop, {800, 300}, {800, 0}},
         {oneMonitor, {900, 20}, MainFrame::DockNone, {800, 300}, {}},
-        {twoMonitors, {-1910, 500}, MainFrame::DockLeft, {-1920, 300}, {-2238, 300}},
+        {twoMonitors, {-1910, 500}, MainFrame::DockLeft, {-1920, 300}, {-1920, 300}},
         {twoMonitors, {0, 500}, MainFrame::DockNone, {800, 300}, {}},
         {twoMonitors, {-1, 500}, MainFrame::DockNone, {800, 300}, {}},
     };
@@ -332,7 +334,10 @@ TEST_F(MainFrameTest, AMoveEndingNearAnOuterEdgeOfTheScreenDocksThere)
         ASSERT_FALSE(stripWindow->placed.empty()) << where;
         EXPECT_EQ(stripWindow->placed.back().x, c.stripAt.x) << where;
         EXPECT_EQ(stripWindow->placed.back().y, c.stripAt.y) << where;
-        EXPECT_EQ(stripWindow->size.x, 320) << where;
+        // Only the strip's 2 pixels make its window.
+        const KitPoint stripSize = c.side == MainFrame::DockTop ? KitPoint{320, 2} : KitPoint{2, 73};
+        EXPECT_EQ(stripWindow->size.x, stripSize.x) << where;
+        EXPECT_EQ(stripWindow->size.y, stripSize.y) << where;
         EXPECT_EQ(stripWindow->attached, &frame->strip()->paintManager()) << where;
     }
 }
@@ -405,6 +410,43 @@ TEST_F(MainFrameTest, TheSettingsPageTakesTheListsPlaceAndGivesBackItsSize)
     EXPECT_EQ(window->size.y, 400);
     EXPECT_TRUE(manager.findControl("listBg")->isVisible());
     EXPECT_FALSE(manager.findControl("sliderBg")->isVisible());
+}
+
+TEST_F(MainFrameTest, TheSettingsPageOverAnExpandedListIsFixedAndReturnGivesBackTheDraggedHeight)
+{
+    start();
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("expand"), "click");
+    window->size.y = 400;
+    frame->advance(30);
+    // The window takes each new size a while after it was asked for, as
+    // on the X server: frames go by meanwhile.
+    window->lagging = true;
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    EXPECT_EQ(window->minSize.x, 320);
+    EXPECT_EQ(window->minSize.y, 200);
+    EXPECT_EQ(window->maxSize.x, 320);
+    EXPECT_EQ(window->maxSize.y, 200);
+    // No size box: the page cannot be resized.
+    EXPECT_EQ(manager.windowInfo().sizeBox.bottom, 0);
+    frame->advance(30);
+    window->settle();
+    for (int frames = 0; frames < 3; ++frames)
+        frame->advance(30);
+    EXPECT_EQ(window->size.y, 200);
+
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+    frame->advance(30);
+    window->settle();
+    frame->advance(30);
+    EXPECT_EQ(window->size.y, 400);
+    EXPECT_EQ(window->minSize.y, 100);
+    manager.sendNotify(manager.findControl("putAway"), "click");
+    window->settle();
+    frame->advance(30);
+    manager.sendNotify(manager.findControl("expand"), "click");
+    window->settle();
+    EXPECT_EQ(window->size.y, 400);
 }
 
 TEST_F(MainFrameTest, TheOpacitySliderChangesTheWindowWhileDraggedAndStopsAtForty)

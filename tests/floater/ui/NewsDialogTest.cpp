@@ -129,6 +129,7 @@ TEST_F(NewsDialogTest, AClickOnTheBodyOpensTheNewsOnceWithinFiftySteps)
     dialog->onNewsClick({150, 100});
     using Sent = std::vector<std::pair<unsigned, std::string>>;
     EXPECT_EQ(mainProgram.sent, (Sent{{67u, "7 --x"}}));
+    EXPECT_EQ(mainProgram.forwards, 1);
     steps(50);
     dialog->onNewsClick({150, 100});
     EXPECT_EQ(mainProgram.sent.size(), 1u);

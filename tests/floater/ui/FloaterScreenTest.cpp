@@ -1,0 +1,314 @@
+// GoogleTest and the fixtures before Xlib, whose macros clash with them.
+#include "FloaterUiFixture.h"
+#include "FakeMainProgram.h"
+
+#include "engine/window/layer/LayerFixture.h"
+#include "floater/ui/BorderDialog.h"
+#include "floater/ui/CQuotesUI.h"
+#include "floater/ui/KitLayerWindow.h"
+#include "floater/ui/MainFrame.h"
+#include "floater/ui/NewsDialog.h"
+#include "floater/ui/TrayMenu.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace floater::kit;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A part of the screen as the X server shows it (the root window's pixels,
+// where every mapped window has put what it showed), as 0xRRGGBB.
+class ScreenPart {
+public:
+    ScreenPart(Display* display, const KitRect& part) : m_part(part)
+    {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), part.left, part.top,
+                                  static_cast<unsigned>(part.width()), static_cast<unsigned>(part.height()), AllPlanes,
+                                  ZPixmap);
+        if (!image)
+            return;
+        m_pixels.resize(static_cast<size_t>(part.width()) * static_cast<size_t>(part.height()));
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                m_pixels[static_cast<size_t>(y) * static_cast<size_t>(part.width()) + static_cast<size_t>(x)] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+
+    // The pixel at a point of the part; 0 outside it.
+    uint32_t at(int x, int y) const
+    {
+        if (m_pixels.empty() || x < 0 || y < 0 || x >= m_part.width() || y >= m_part.height())
+            return 0;
+        return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_part.width()) + static_cast<size_t>(x)];
+    }
+    // Whether a pixel of the box (within the part) is of the colour, each
+    // channel within 24: the edges of glyphs are blended.
+    bool any(const KitRect& box, uint32_t colour) const
+    {
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                if (near(at(x, y), colour))
+                    return true;
+        return false;
+    }
+    static bool near(uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
+                return false;
+        return true;
+    }
+
+private:
+    KitRect m_part;
+    std::vector<uint32_t> m_pixels;
+};
+
+constexpr uint32_t kTitleBar = 0x171E31;
+constexpr uint32_t kBody = 0x1C2538;
+constexpr uint32_t kBorder = 0x323845;
+constexpr uint32_t kRisingBadge = 0xDB4831;
+constexpr uint32_t kFallingBadge = 0x2BAC3F;
+constexpr uint32_t kStrip = 0xFB7419;
+
+const char kImportantNews[] =
+    R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "7", "time": "2026-12-16 09:30:00",)"
+    R"( "data": {"content": "Gold breaks out", "pic": ""}})";
+
+// The floater's windows on an X server of the case's own, 1600 x 1000, with
+// a window manager, read back from the screen.
+class FloaterScreenTest : public FloaterUiTest {
+protected:
+    void SetUp() override
+    {
+        FloaterUiTest::SetUp();
+        server = std::make_unique<PrivateXServer>("1600x1000x24");
+        ASSERT_TRUE(server->running());
+        ASSERT_TRUE(server->startWindowManager());
+        ASSERT_TRUE(wndInit());
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        if (display)
+            XCloseDisplay(display);
+        wndTerminate();
+        server.reset();
+        FloaterUiTest::TearDown();
+    }
+
+    static std::unique_ptr<KitWindow> makeWindow(const char* className, PaintManager* manager)
+    {
+        return std::make_unique<KitLayerWindow>(className, "", manager);
+    }
+
+    // The main window at the place, shown and painted, its popups on windows
+    // of their own.
+    void makeFrame(KitPoint place)
+    {
+        frame = std::make_unique<MainFrame>(
+            1.0f, &mainProgram, [](PaintManager* manager) { return makeWindow(NewsDialog::kWindowClass, manager); },
+            [](PaintManager* sizing) { return makeWindow(BorderDialog::kWindowClass, sizing); });
+        auto owned = std::make_unique<KitLayerWindow>(MainFrame::kWindowClass, "Quorvan", &frame->paintManager());
+        ASSERT_TRUE(owned->isValid());
+        window = owned.get();
+        frame->setWindow(std::move(owned));
+        frame->createTrayIcon(nullptr, [](PaintManager* manager) { return makeWindow(TrayMenu::kWindowClass, manager); });
+        window->moveTo(place.x, place.y);
+        window->show();
+    }
+
+    // Runs the windows as the program's loop does until the condition
+    // holds; false after 20 s (a loaded machine's window manager is slow).
+    bool runUntil(const std::function<bool()>& done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + 20s;
+        auto last = std::chrono::steady_clock::now();
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now > limit)
+                return false;
+            XSync(wndGetNativeDisplay(), False);
+            wndPollEvents();
+            frame->advance(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+            last = now;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    // The screen where the window stands (its frame as the server has it).
+    ScreenPart screenOf(const KitWindow& shown, KitRect* where = nullptr) const
+    {
+        KitRect frameRect;
+        shown.getWindowRect(&frameRect);
+        if (where)
+            *where = frameRect;
+        return ScreenPart(display, frameRect);
+    }
+
+    std::unique_ptr<PrivateXServer> server;
+    Display* display = nullptr;
+    FakeMainProgram mainProgram;
+    std::unique_ptr<MainFrame> frame;
+    KitLayerWindow* window = nullptr;
+};
+
+TEST_F(FloaterScreenTest, TheMainWindowsRowsReachTheScreenInBothLanguagesAndFollowEveryChange)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        QuorvanData::getInstance()->setLanguage(language);
+        makeFrame({400, 300});
+        // The rows of the built-in symbols, rising until their first quote.
+        ASSERT_TRUE(runUntil([&] {
+            const ScreenPart screen = screenOf(*window);
+            return screen.at(200, 3) == kTitleBar && screen.at(247, 50) == kRisingBadge;
+        }));
+        const ScreenPart screen = screenOf(*window);
+        EXPECT_EQ(screen.at(145, 60), kBody);
+        const Control* name = frame->quoteList()->getItemAt(0)->findControl("codeName");
+        const KitRect& box = name->getPos();
+        EXPECT_TRUE(screen.any({box.left, std::max(box.top, 35), box.right, std::min(box.bottom, 72)}, 0xE2E4E7));
+        // The corners are cut round: the screen beneath shows there, the
+        // border a little further in.
+        EXPECT_NE(screen.at(0, 0), kBorder);
+        EXPECT_NE(screen.at(319, 72), kBorder);
+        EXPECT_EQ(screen.at(0, 36), kBorder);
+
+        // A quote turns the row: the screen follows the next frame.
+        QuoteItem falling;
+        falling.rising = 0;
+        falling.key = frame->quoteList()->getItemAt(0)->getUserData();
+        falling.name = L"Falling";
+        falling.priceText = L"1.00";
+        falling.percentText = L"-1.00%";
+        frame->quoteList()->updateItemByKey(falling);
+        EXPECT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kFallingBadge; }));
+        frame.reset();
+    }
+}
+
+TEST_F(FloaterScreenTest, TheSettingsPageShowsAtItsSizeAndReturnBringsTheListBack)
+{
+    makeFrame({400, 300});
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kRisingBadge; }));
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    KitRect where;
+    ASSERT_TRUE(runUntil([&] {
+        const ScreenPart screen = screenOf(*window, &where);
+        return where.height() == 200 && screen.at(200, 3) == kTitleBar && screen.at(160, 190) == kBody;
+    }));
+    EXPECT_EQ(where.width(), 320);
+    // The page, not the list: no row's badge.
+    EXPECT_FALSE(screenOf(*window).any({200, 35, 310, 72}, kRisingBadge));
+
+    manager.sendNotify(manager.findControl("returnbtn"), "click");
+    ASSERT_TRUE(runUntil([&] {
+        const ScreenPart screen = screenOf(*window, &where);
+        return where.height() == 73 && screen.at(247, 50) == kRisingBadge;
+    }));
+    // Below the window the screen no longer shows the page.
+    EXPECT_NE(ScreenPart(display, {where.left, where.bottom, where.right, where.bottom + 100}).at(160, 90), kBody);
+}
+
+TEST_F(FloaterScreenTest, APushedNewsItemSlidesInOnTheScreen)
+{
+    makeFrame({400, 300});
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kRisingBadge; }));
+    NewsManager::getInstance()->recvNews(kImportantNews);
+    ASSERT_TRUE(runUntil([&] { return frame->newsPopup() && frame->newsPopup()->getState() == NewsDialog::Shown; }));
+    KitWindow* popup = frame->newsPopup()->window();
+    ASSERT_NE(popup, nullptr);
+    KitRect where;
+    ASSERT_TRUE(runUntil([&] {
+        const ScreenPart screen = screenOf(*popup, &where);
+        return screen.at(150, 10) == kTitleBar && screen.at(150, 160) == kBody;
+    }));
+    // At the bottom right of the screen, its text in white.
+    EXPECT_GT(where.left, 1200);
+    EXPECT_GT(where.top, 700);
+    const KitRect& text = frame->newsPopup()->paintManager().findControl("newsContent")->getPos();
+    EXPECT_TRUE(screenOf(*popup).any(text, 0xFFFFFF));
+}
+
+TEST_F(FloaterScreenTest, TheTrayMenuShowsAtThePointerAndHoldsTheInputOnlyWhileItShows)
+{
+    makeFrame({400, 300});
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kRisingBadge; }));
+    frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS, {700, 500});
+    auto* menu = dynamic_cast<KitLayerWindow*>(frame->trayMenu()->window());
+    ASSERT_NE(menu, nullptr);
+    const auto drawn = [&] {
+        const ScreenPart screen = screenOf(*menu);
+        return screen.at(0, 60) == 0xA9A9A9 && screen.at(75, 2) == 0xFFFFFF && screen.any({3, 3, 147, 31}, 0x3D3E3F);
+    };
+    ASSERT_TRUE(runUntil([&] { return menu->hasInput() && drawn(); }));
+    KitRect where;
+    screenOf(*menu, &where);
+    EXPECT_EQ(where.left, 700);
+    EXPECT_EQ(where.top, 500);
+    // Another client cannot take the pointer while the menu shows.
+    const Window root = DefaultRootWindow(display);
+    EXPECT_EQ(XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              AlreadyGrabbed);
+
+    // Escape, as the server delivers it to the window holding the keys.
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = wndGetNativeWindow(menu->handle());
+    key.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
+    key.xkey.same_screen = True;
+    XSendEvent(display, key.xkey.window, False, KeyPressMask, &key);
+    XFlush(display);
+    ASSERT_TRUE(runUntil([&] { return !frame->trayMenu()->isOpen(); }));
+    ASSERT_TRUE(runUntil([&] { return ScreenPart(display, {700, 500, 850, 627}).at(75, 2) != 0xFFFFFF; }));
+    EXPECT_EQ(XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(display, CurrentTime);
+}
+
+TEST_F(FloaterScreenTest, TheStripShowsTwoPixelsAtTheEdgeTheWindowDocksInto)
+{
+    struct Case {
+        const char* name;
+        KitPoint cursor;
+        // The strip's pixels on the screen and the first one beside them.
+        KitRect strip;
+        KitPoint beside;
+    };
+    for (const Case& c : {Case{"right", {1595, 320}, {1598, 330, 1600, 340}, {1597, 335}},
+                          Case{"left", {5, 320}, {0, 330, 2, 340}, {2, 335}},
+                          Case{"top", {560, 5}, {560, 0, 600, 2}, {580, 2}}}) {
+        SCOPED_TRACE(c.name);
+        makeFrame({400, 300});
+        ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kRisingBadge; }));
+        frame->dockToEdge(c.cursor.x, c.cursor.y);
+        ASSERT_TRUE(frame->isDocked());
+        ASSERT_TRUE(runUntil([&] {
+            const ScreenPart screen(display, c.strip);
+            for (int y = 0; y < c.strip.height(); ++y)
+                for (int x = 0; x < c.strip.width(); ++x)
+                    if (screen.at(x, y) != kStrip)
+                        return false;
+            return true;
+        }));
+        EXPECT_NE(ScreenPart(display, {c.beside.x, c.beside.y, c.beside.x + 1, c.beside.y + 1}).at(0, 0), kStrip);
+        EXPECT_FALSE(wndWindowOnScreen(window->handle()));
+        frame.reset();
+    }
+}
+
+}  // namespace

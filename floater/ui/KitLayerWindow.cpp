@@ -85,6 +85,9 @@ KitLayerWindow::~KitLayerWindow()
         return;
     if (m_grabbed)
         wndGrabInput(m_window, false);
+    // Another window's context would lose pictures of the same numbers.
+    wndMakeContextCurrent(m_window);
+    m_painter.reset();
     owners().erase(m_window);
     wndDestroyWindow(m_window);
 }
@@ -262,7 +265,7 @@ void KitLayerWindow::draw(bool always)
         m_shapedSize = size;
     // A window mapped again, uncovered or resized lost its pixels.
     const bool lost = wndTakeWindowDamage(m_window);
-    if (m_painter.paint(*m_manager, size.x, size.y, always || lost))
+    if (m_painter->paint(*m_manager, size.x, size.y, always || lost))
         wndSwapBuffers(m_window);
 }
 

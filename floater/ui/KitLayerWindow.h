@@ -4,6 +4,7 @@
 #include "floater/ui/KitWindow.h"
 
 #include <functional>
+#include <memory>
 
 struct WndWindow;
 
@@ -83,7 +84,9 @@ private:
 
     WndWindow* m_window = nullptr;
     PaintManager* m_manager;
-    KitPainter m_painter;
+    // Made and freed with the window's context current: the pictures'
+    // numbers are the context's own.
+    std::unique_ptr<KitPainter> m_painter = std::make_unique<KitPainter>();
     bool m_closed = false;
     int m_returnCode = 0;
     std::function<void(int, int)> m_onMoveEnd;

@@ -198,6 +198,24 @@ TEST_F(FloaterTrayTest, WithoutATrayTheFloaterRunsTheIconDocksWhenOneStartsAndSh
     XDestroyImage(image);
 }
 
+TEST_F(FloaterTrayTest, AFloaterStartedWhileTheTrayRunsDocksAtOnceAlsoAfterAnEarlierOneEnded)
+{
+    makeFrame();
+    const auto menuMaker = [](floater::kit::PaintManager* manager) { return makeWindow(TrayMenu::kWindowClass, manager); };
+    // Twice: the second icon may get the number of the first, gone.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(frame->createTrayIcon(&icon, menuMaker));
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(runUntil([&] { return tray.iconPosition(icon.window(), &x, &y); }));
+        // In the tray's strip at the bottom right, not at the screen's origin.
+        EXPECT_GT(x, 1000);
+        EXPECT_GT(y, 500);
+        icon.remove();
+    }
+}
+
 TEST_F(FloaterTrayTest, ARightClickOpensTheMenuWhoseItemStopsThePopupsEscapeAndAnOutsidePressDismissIt)
 {
     peers::MarketPeer::Options options;

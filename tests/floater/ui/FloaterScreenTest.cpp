@@ -240,6 +240,18 @@ TEST_F(FloaterScreenTest, APushedNewsItemSlidesInOnTheScreen)
     EXPECT_GT(where.top, 700);
     const KitRect& text = frame->newsPopup()->paintManager().findControl("newsContent")->getPos();
     EXPECT_TRUE(screenOf(*popup).any(text, 0xFFFFFF));
+
+    // Closed by its button, it slides out and goes; the main window's
+    // pictures stay whole (each window's pictures are its own).
+    PaintManager& popupManager = frame->newsPopup()->paintManager();
+    popupManager.sendNotify(popupManager.findControl("closebtn"), "click");
+    ASSERT_TRUE(runUntil([&] { return frame->newsPopup() == nullptr; }));
+    QuoteItem falling;
+    falling.key = frame->quoteList()->getItemAt(0)->getUserData();
+    falling.name = L"Falling";
+    falling.percentText = L"-1.00%";
+    frame->quoteList()->updateItemByKey(falling);
+    EXPECT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kFallingBadge; }));
 }
 
 TEST_F(FloaterScreenTest, TheTrayMenuShowsAtThePointerAndHoldsTheInputOnlyWhileItShows)

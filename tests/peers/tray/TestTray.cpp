@@ -121,6 +121,19 @@ void TestTray::stop()
     window_ = 0;
 }
 
+unsigned long TestTray::parentOf(unsigned long window) const
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
+
 const std::vector<unsigned long>& TestTray::docks()
 {
     if (!display_)
@@ -135,13 +148,18 @@ const std::vector<unsigned long>& TestTray::docks()
             continue;
         const auto icon = static_cast<unsigned long>(event.xclient.data.l[2]);
         docks_.push_back(icon);
-        if (std::find(embedded_.begin(), embedded_.end(), icon) != embedded_.end())
+        // The server hands the number of an icon that went (its program
+        // ended) to the next icon: one that is not in the tray any more is
+        // embedded again in its place.
+        auto held = std::find(embedded_.begin(), embedded_.end(), icon);
+        if (held != embedded_.end() && parentOf(icon) == window_)
             continue;
-        const int x = static_cast<int>(embedded_.size()) * kIconSize;
+        if (held == embedded_.end())
+            held = embedded_.insert(embedded_.end(), icon);
+        const int x = static_cast<int>(held - embedded_.begin()) * kIconSize;
         XReparentWindow(display_, icon, window_, x, 0);
         XResizeWindow(display_, icon, kIconSize, kIconSize);
         XMapRaised(display_, icon);
-        embedded_.push_back(icon);
     }
     XFlush(display_);
     return docks_;
@@ -149,7 +167,8 @@ const std::vector<unsigned long>& TestTray::docks()
 
 bool TestTray::iconPosition(unsigned long icon, int* rootX, int* rootY)
 {
-    if (!window_ || std::find(embedded_.begin(), embedded_.end(), icon) == embedded_.end())
+    if (!window_ || std::find(embedded_.begin(), embedded_.end(), icon) == embedded_.end() ||
+        parentOf(icon) != window_)
         return false;
     Window child = 0;
     return XTranslateCoordinates(display_, icon, DefaultRootWindow(display_), kIconSize / 2, kIconSize / 2, rootX,

@@ -41,6 +41,8 @@ public:
 
 private:
     void reserveStrip(int width);
+    // The window's parent; 0 when the window has gone.
+    unsigned long parentOf(unsigned long window) const;
 
     _XDisplay* display_ = nullptr;
     unsigned long selection_ = 0;

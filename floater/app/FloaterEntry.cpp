@@ -14,23 +14,23 @@
 #include "floater/ui/SkinArchive.h"
 #include "floater/ui/TrayMenu.h"
 #include "floater/util/FileUtilsWin32.h"
+#include "os/DescriptorWait.h"
 #include "os/InstanceLock.h"
 #include "os/MessageBox.h"
 #include "os/MessageChannel.h"
 #include "os/TrayIcon.h"
+#include "os/WakeSignal.h"
 #include "os/WindowClasses.h"
 
-#include <poll.h>
-
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// How long the loop waits for a message before it looks at the window
-// again: one step of the popup's slide.
-constexpr int kWaitMs = 30;
-constexpr int64_t kFrameMs = 30;
+// The longest sleep of the loop when no timer runs.
+constexpr int64_t kLongestWaitMs = 1000;
 
 std::unique_ptr<floater::kit::KitWindow> makeNewsWindow(floater::kit::PaintManager* manager)
 {
@@ -92,18 +92,29 @@ void runWindow(float dpiFactor)
         return 0;
     });
 
+    // The loop sleeps until input, a message of the main program, the tray
+    // or the windows' next timer is due: at rest the floater costs nothing
+    // but its timers.
     int64_t last = nowMs();
+    os::WakeSignal& arrivals = os::WakeSignal::ofMainLoop();
     while (!frame.isClosed()) {
         wndPollEvents();
         channel.poll();
         tray.poll();
+        if (arrivals.drain())
+            frame.pumpArrivals();
         const int64_t now = nowMs();
-        if (now - last >= kFrameMs && !frame.isClosed()) {
+        if (!frame.isClosed()) {
             frame.advance(now - last);
             last = now;
         }
-        pollfd wait[2] = {{channel.fd(), POLLIN, 0}, {tray.fd(), POLLIN, 0}};
-        ::poll(wait, 2, kWaitMs);
+        if (frame.isClosed() || wndEventsWaiting())
+            continue;
+        const int64_t due = frame.untilNextTimer();
+        std::vector<int> descriptors{arrivals.descriptor(), tray.fd()};
+        channel.addDescriptors(descriptors);
+        wndAddEventDescriptors(descriptors);
+        os::waitForDescriptors(descriptors, static_cast<int>(due < 0 ? kLongestWaitMs : std::min(due, kLongestWaitMs)));
     }
     frame.destroyWindows();
     channel.close();

@@ -5,6 +5,7 @@
 #include "floater/util/FloaterLog.h"
 #include "netcore/NetCoreMgr.h"
 #include "netcore/kx_client_socket.h"
+#include "os/WakeSignal.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,8 +35,19 @@ void CHandleMsg::destroyInstance()
     instanceSlot().reset();
 }
 
+namespace {
+
+// The link's thread wakes the main loop for what it queues.
+void wakeOnArrival(PacketMgrBase<MsgPacket>* packets)
+{
+    packets->setArrivalHook([] { os::WakeSignal::ofMainLoop().raise(); });
+}
+
+}  // namespace
+
 CHandleMsg::CHandleMsg() : m_packetMgr(&NetCoreMgr::CreatePacketMgr())
 {
+    wakeOnArrival(m_packetMgr);
     registerHandler(CMD_SERVER_TIPS, &CHandleMsg::HandleServerBroadcastMsg);
     registerHandler(CMD_QUOTE_SOCKET_EVENT, &CHandleMsg::HandleSocketEvent);
     registerHandler(CMD_CALENDAR_PUSH, &CHandleMsg::HandleCalendarCallback);
@@ -70,6 +82,7 @@ bool CHandleMsg::OpenSocketByIP(const std::string& host, int port)
         if (m_packetMgr == nullptr) {
             floaterLog("error: m_packetMgr is nil");
             m_packetMgr = &NetCoreMgr::CreatePacketMgr();
+            wakeOnArrival(m_packetMgr);
         }
         m_packetMgr->clearAll();
         floaterLog("OpenSocketByIP 11, %s, %d", host.c_str(), port);

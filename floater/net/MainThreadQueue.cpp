@@ -1,5 +1,7 @@
 #include "floater/net/MainThreadQueue.h"
 
+#include "os/WakeSignal.h"
+
 #include <utility>
 
 MainThreadQueue* MainThreadQueue::getInstance()
@@ -12,8 +14,12 @@ MainThreadQueue* MainThreadQueue::getInstance()
 
 void MainThreadQueue::post(Task task)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_tasks.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+    }
+    // The main loop sleeps until something is due: this is.
+    os::WakeSignal::ofMainLoop().raise();
 }
 
 void MainThreadQueue::runPending()

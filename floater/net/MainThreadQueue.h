@@ -12,7 +12,7 @@ public:
 
     static MainThreadQueue* getInstance();
 
-    // Any thread.
+    // Any thread; wakes the main loop.
     void post(Task task);
     // Main thread: runs the tasks posted so far, in order, outside the lock;
     // a task posted meanwhile, also by a running task, waits for the next

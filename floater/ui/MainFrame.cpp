@@ -783,6 +783,37 @@ void MainFrame::onTrayIcon(int mouseMessage, KitPoint cursor)
         m_mainProgram->bringForward();
 }
 
+int64_t MainFrame::untilNextTimer() const
+{
+    int64_t wait = -1;
+    const auto take = [&wait](const floater::kit::PaintManager& manager) {
+        const int64_t next = manager.untilNextTimer();
+        if (next >= 0 && (wait < 0 || next < wait))
+            wait = next;
+    };
+    const int64_t own = m_manager.untilNextTimer([](const Control*, int id) {
+        return id != TIMER_QUOTE_PUMP && id != TIMER_RESPONSE_PUMP;
+    });
+    if (own >= 0)
+        wait = own;
+    if (m_newsPopup)
+        take(m_newsPopup->paintManager());
+    if (m_strip.dialog)
+        take(m_strip.dialog->paintManager());
+    if (m_trayMenu)
+        take(m_trayMenu->paintManager());
+    return wait;
+}
+
+void MainFrame::pumpArrivals()
+{
+    floater::CHandleMsg::getInstance()->processMessages();
+    NewsManager* news = NewsManager::getInstance();
+    // The first tick of the response pump only ends the start.
+    if (!news->isStarting())
+        news->pumpHttpResponses();
+}
+
 void MainFrame::advance(int64_t ms)
 {
     m_closedPopup.reset();

@@ -112,6 +112,13 @@ public:
     // a closed popup go.
     void advance(int64_t ms);
     bool isClosed() const { return m_closed; }
+    // How long the windows may wait until a timer of theirs falls due; -1
+    // when none runs. The pumps' timers do not count: what they pump wakes
+    // the loop, which then calls pumpArrivals.
+    int64_t untilNextTimer() const;
+    // Hands on the quotes and HTTP responses that arrived, as the pumps'
+    // timers do.
+    void pumpArrivals();
     // Destroys the popup and the window (the floater ends).
     void destroyWindows();
 

@@ -99,6 +99,19 @@ void PaintManager::advanceClock(int64_t ms)
     m_now = end;
 }
 
+int64_t PaintManager::untilNextTimer(const std::function<bool(const Control*, int id)>& counts) const
+{
+    int64_t wait = -1;
+    for (const Timer& timer : m_timers) {
+        if (counts && !counts(timer.control, timer.id))
+            continue;
+        const int64_t until = std::max<int64_t>(0, timer.due - m_now);
+        if (wait < 0 || until < wait)
+            wait = until;
+    }
+    return wait;
+}
+
 void PaintManager::forgetControl(const Control* control)
 {
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),

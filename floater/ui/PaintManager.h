@@ -91,6 +91,10 @@ public:
     // the order of its due times.
     void advanceClock(int64_t ms);
     int64_t now() const { return m_now; }
+    // How far the clock must move until the next timer falls due (0 when
+    // one is due now); -1 without timers. Only the timers `counts` accepts
+    // count when it is given.
+    int64_t untilNextTimer(const std::function<bool(const Control*, int id)>& counts = nullptr) const;
     // A control going away loses its timers and the pointer's hold on it.
     void forgetControl(const Control* control);
 

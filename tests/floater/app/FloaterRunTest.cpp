@@ -1,0 +1,283 @@
+// GoogleTest and the fixtures before Xlib, whose macros clash with them.
+#include "peers/market/MarketPeer.h"
+#include "peers/market/NewsService.h"
+#include "peers/tray/TestTray.h"
+#include "support/PackForPorts.h"
+#include "support/SpawnedProgram.h"
+#include "support/TempFolder.h"
+#include "support/TempHome.h"
+
+#include "support/PrivateXServer.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kTitleBar = 0x171E31;
+constexpr uint32_t kBody = 0x1C2538;
+constexpr uint32_t kStrip = 0xFB7419;
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+// A part of the screen as the X server shows it (the root window's pixels),
+// as 0xRRGGBB.
+class Screen {
+public:
+    Screen(Display* display, const Box& box) : m_box(box)
+    {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), box.left, box.top,
+                                  static_cast<unsigned>(box.right - box.left),
+                                  static_cast<unsigned>(box.bottom - box.top), AllPlanes, ZPixmap);
+        if (!image)
+            return;
+        for (int y = 0; y < box.bottom - box.top; ++y)
+            for (int x = 0; x < box.right - box.left; ++x)
+                m_pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+    }
+    // At a point of the screen.
+    uint32_t at(int x, int y) const
+    {
+        const int width = m_box.right - m_box.left;
+        const size_t index = static_cast<size_t>((y - m_box.top) * width + (x - m_box.left));
+        return index < m_pixels.size() ? m_pixels[index] : 0;
+    }
+    bool operator!=(const Screen& other) const { return m_pixels != other.m_pixels; }
+
+private:
+    Box m_box;
+    std::vector<uint32_t> m_pixels;
+};
+
+// The built floater started as a user starts it, from a folder of its own
+// with its skin archive and the pack pointed at the market peer, on an X
+// server of its own (1600 x 1000) with openbox and the test tray; what it
+// shows is read from the screen.
+class FloaterRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running());
+        ASSERT_TRUE(server.startWindowManager());
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(tray.start());
+    }
+    void TearDown() override
+    {
+        program.reset();
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // Serves the tray while waiting; false after 30 s.
+    bool waitFor(const std::function<bool()>& done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            tray.docks();
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    void start(peers::MarketPeer& peer)
+    {
+        const std::string web = peer.webAddress("");
+        const auto webPort = static_cast<uint16_t>(std::atoi(web.substr(web.rfind(':') + 1).c_str()));
+        fs::copy_file(FLOATER_PROGRAM, folder.path("QuorvanFloater"));
+        fs::copy_file(FLOATER_SKIN, folder.path("floater_skin.zip"));
+        writeWholeFile(folder.path("res.ext"),
+                       packForPorts(QUORVAN_PACK_FILE, QUORVAN_CONFIG_SOURCE, webPort, peer.quotePort(), peer.tradePort()));
+        setenv("QUORVAN_CA_FILE", peer.caFile().c_str(), 1);
+        program = std::make_unique<SpawnedProgram>(std::vector<std::string>{folder.path("QuorvanFloater")}, true);
+        ASSERT_TRUE(program->started());
+    }
+
+    // The first top-level window of the class, through the window manager's
+    // frames; 0 when there is none.
+    Window windowOfClass(const char* className, Window parent = 0)
+    {
+        if (!parent)
+            parent = DefaultRootWindow(display);
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, parent, &root, &up, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XClassHint hint{};
+            if (XGetClassHint(display, children[i], &hint)) {
+                found = hint.res_class && std::string(hint.res_class) == className ? children[i] : 0;
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+            if (!found)
+                found = windowOfClass(className, children[i]);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    PrivateXServer server{"1600x1000x24"};
+    Display* display = nullptr;
+    peers::TestTray tray;
+    TempFolder folder;
+    std::unique_ptr<SpawnedProgram> program;
+};
+
+TEST_F(FloaterRunTest, RowsMoveNewsSlidesInAndOutTheTrayMenuTheSettingsPageAndTheStripShowOnTheScreen)
+{
+    peers::MarketPeer::Options options;
+    options.linkSettings.timeScale = 20;
+    options.priceTick = 200ms;
+    peers::MarketPeer peer(options);
+    ASSERT_TRUE(peer.isRunning());
+    start(peer);
+
+    // Its place: 30 pixels inside the top-right corner of the work area.
+    const Box window{1250, 30, 1570, 103};
+    ASSERT_TRUE(waitFor([&] {
+        const Screen screen(display, window);
+        return screen.at(1450, 33) == kTitleBar && screen.at(1395, 90) == kBody;
+    })) << program->output();
+    // The first row's price, as it moves.
+    const Box price{1330, 66, 1470, 99};
+    const Screen first(display, price);
+    EXPECT_TRUE(waitFor([&] { return Screen(display, price) != first; }));
+
+    // The icon docked into the tray that ran at the start.
+    ASSERT_TRUE(waitFor([&] { return !tray.docks().empty(); }));
+    int iconX = 0, iconY = 0;
+    ASSERT_TRUE(tray.iconPosition(tray.docks()[0], &iconX, &iconY));
+
+    // A pushed news item slides in at the bottom right, and out again.
+    const std::string item = R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "9",)"
+                             R"( "time": "2026-12-16 09:30:00", "data": {"content": "Gold breaks out", "pic": ""}})";
+    ASSERT_TRUE(waitFor([&] { return peer.news().pushNews(item) > 0; }));
+    const auto popupShown = [&] {
+        const Screen screen(display, {1280, 790, 1600, 1000});
+        for (int y = 790; y < 1000; y += 2)
+            for (int x = 1280; x < 1600; x += 2)
+                if (screen.at(x, y) == kTitleBar && screen.at(x, y + 100) == kBody)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(popupShown));
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+
+    // The tray menu at the icon, upwards and leftwards from the bottom right.
+    tray.press(tray.docks()[0], Button3, 1000);
+    Window menu = 0;
+    int menuX = 0, menuY = 0;
+    const auto menuShown = [&] {
+        const Screen screen(display, {menuX, menuY, menuX + 150, menuY + 127});
+        return screen.at(menuX + 75, menuY + 2) == 0xFFFFFF && screen.at(menuX, menuY + 60) == 0xA9A9A9;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        menu = windowOfClass("TrayMenu");
+        Window child = 0;
+        return menu != 0 &&
+               XTranslateCoordinates(display, menu, DefaultRootWindow(display), 0, 0, &menuX, &menuY, &child) &&
+               menuShown();
+    }));
+    EXPECT_LT(menuX + 150, iconX + 1);
+    EXPECT_LT(menuY + 127, iconY);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = menu;
+    key.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
+    key.xkey.same_screen = True;
+    XSendEvent(display, menu, False, KeyPressMask, &key);
+    XFlush(display);
+    EXPECT_TRUE(waitFor([&] { return !menuShown(); }));
+
+    // The gear button opens the settings page at 320 x 200.
+    const Window floater = windowOfClass("QuorvanFloater");
+    ASSERT_NE(floater, 0u);
+    const auto click = [&](Window target, int x, int y, int rootX, int rootY) {
+        XEvent motion{};
+        motion.xmotion.type = MotionNotify;
+        motion.xmotion.window = target;
+        motion.xmotion.x = x;
+        motion.xmotion.y = y;
+        motion.xmotion.x_root = rootX;
+        motion.xmotion.y_root = rootY;
+        motion.xmotion.same_screen = True;
+        XSendEvent(display, target, False, PointerMotionMask, &motion);
+        for (int type : {ButtonPress, ButtonRelease}) {
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.window = target;
+            event.xbutton.root = DefaultRootWindow(display);
+            event.xbutton.button = Button1;
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.x_root = rootX;
+            event.xbutton.y_root = rootY;
+            event.xbutton.same_screen = True;
+            XSendEvent(display, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        }
+        XFlush(display);
+    };
+    // "settingbtn" left of the expand and close buttons.
+    click(floater, 245, 17, 1495, 47);
+    ASSERT_TRUE(waitFor([&] { return Screen(display, {1250, 30, 1570, 230}).at(1410, 220) == kBody; }));
+
+    // "returnbtn" at the page's top left brings the list back; a drag of
+    // the caption to the right edge then hides the window into a strip
+    // whose 2 pixels show there.
+    click(floater, 17, 14, 1267, 44);
+    ASSERT_TRUE(waitFor([&] { return Screen(display, {1250, 30, 1570, 230}).at(1410, 220) != kBody; }));
+    XEvent press{};
+    press.xbutton.type = ButtonPress;
+    press.xbutton.window = floater;
+    press.xbutton.root = DefaultRootWindow(display);
+    press.xbutton.button = Button1;
+    press.xbutton.x = 100;
+    press.xbutton.y = 10;
+    press.xbutton.x_root = 1350;
+    press.xbutton.y_root = 40;
+    press.xbutton.same_screen = True;
+    XSendEvent(display, floater, False, ButtonPressMask, &press);
+    XEvent drag{};
+    drag.xmotion.type = MotionNotify;
+    drag.xmotion.window = floater;
+    drag.xmotion.x = 100;
+    drag.xmotion.y = 10;
+    drag.xmotion.x_root = 1595;
+    drag.xmotion.y_root = 300;
+    drag.xmotion.state = Button1Mask;
+    drag.xmotion.same_screen = True;
+    XSendEvent(display, floater, False, PointerMotionMask, &drag);
+    XEvent release = press;
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.x_root = 1595;
+    release.xbutton.y_root = 300;
+    XSendEvent(display, floater, False, ButtonReleaseMask, &release);
+    XFlush(display);
+    ASSERT_TRUE(waitFor([&] {
+        const Screen edge(display, {1596, 0, 1600, 1000});
+        for (int y = 0; y < 1000; ++y)
+            if (edge.at(1598, y) == kStrip && edge.at(1599, y) == kStrip && edge.at(1597, y) != kStrip)
+                return true;
+        return false;
+    }));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "floater/ui/ListUI.h"
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/SkinArchive.h"
+#include "floater/ui/TextFit.h"
 #include "floater/util/TextConversion.h"
 
 #include <GL/gl.h>
@@ -189,33 +190,6 @@ void KitPainter::drawImage(const Step& step)
     glDisable(GL_TEXTURE_2D);
 }
 
-std::string KitPainter::fittedText(const std::string& text, int width, int height, unsigned style)
-{
-    if (!(style & kTextEndEllipsis))
-        return text;
-    const bool singleLine = (style & kTextSingleLine) != 0;
-    const auto fits = [&](const std::u32string& candidate) {
-        const engine::Size size = m_text.sizeWithText(candidate, singleLine ? 0 : width);
-        return singleLine ? size.width <= static_cast<float>(width) : size.height <= static_cast<float>(height);
-    };
-    const std::wstring wide = utf8ToWide(text);
-    const std::u32string whole(wide.begin(), wide.end());
-    if (fits(whole))
-        return text;
-    // The longest start of the text that fits with the ellipsis after it.
-    size_t shortest = 0;
-    size_t longest = whole.size();
-    while (shortest < longest) {
-        const size_t middle = (shortest + longest + 1) / 2;
-        if (fits(whole.substr(0, middle) + U"\u2026"))
-            shortest = middle;
-        else
-            longest = middle - 1;
-    }
-    const std::u32string cut = whole.substr(0, shortest) + U"\u2026";
-    return wideToUtf8(std::wstring(cut.begin(), cut.end()));
-}
-
 void KitPainter::drawText(const Step& step)
 {
     // The control's font, else the window's default one, else the first.
@@ -231,7 +205,10 @@ void KitPainter::drawText(const Step& step)
 
     const int boxWidth = step.right - step.left;
     const int boxHeight = step.bottom - step.top;
-    const std::string text = fittedText(step.what, boxWidth, boxHeight, step.style);
+    const std::string text = fitText(step.what, boxWidth, boxHeight, step.style,
+                                     [this](const std::u32string& candidate, int widthLimit) {
+                                         return m_text.sizeWithText(candidate, widthLimit);
+                                     });
     const int horizontal = step.style & kTextCenter ? 3 : step.style & kTextRight ? 2 : 1;
     const int vertical = step.style & kTextVCenter ? 3 : step.style & kTextBottom ? 2 : 1;
     engine::Size box(static_cast<float>(boxWidth), static_cast<float>(boxHeight));

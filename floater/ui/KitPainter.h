@@ -65,9 +65,6 @@ private:
     void draw(const Frame& frame);
     void drawImage(const Step& step);
     void drawText(const Step& step);
-    // The text as it fits the box: whole, or cut with an ellipsis where the
-    // style asks for one.
-    std::string fittedText(const std::string& text, int width, int height, unsigned style);
 
     static constexpr int kScrollBarWidth = 6;
     struct Texture {

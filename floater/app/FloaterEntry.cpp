@@ -23,6 +23,7 @@
 #include "os/WindowClasses.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -129,6 +130,11 @@ int floaterWinMain()
         os::showMessageBox("QuorvanFloater已经在运行.", "QuorvanFloater");
         return 0;
     }
+    // Its windows are small: Mesa's software rasteriser would wake a thread
+    // per core for each of their draws, and keep their stacks. Unless the
+    // environment gives a count, it draws on the window's thread. Read when
+    // the driver starts.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (!wndInit())
         return 0;
     const std::string folder = FileUtilsWin32::getInstance()->getAppPath();

@@ -156,6 +156,21 @@ protected:
         return ScreenPart(display, frameRect);
     }
 
+    // The window the window manager names active; 0 for none.
+    unsigned long activeWindow() const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, AnyPropertyType, &type, &format, &count, &after, &data);
+        const unsigned long active = data && count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
+        if (data)
+            XFree(data);
+        return active;
+    }
+
     std::unique_ptr<PrivateXServer> server;
     Display* display = nullptr;
     FakeMainProgram mainProgram;
@@ -235,9 +250,11 @@ TEST_F(FloaterScreenTest, APushedNewsItemSlidesInOnTheScreen)
         const ScreenPart screen = screenOf(*popup, &where);
         return screen.at(150, 10) == kTitleBar && screen.at(150, 160) == kBody;
     }));
-    // At the bottom right of the screen, its text in white.
+    // At the bottom right of the screen, its text in white; the focus
+    // stays where the user types.
     EXPECT_GT(where.left, 1200);
     EXPECT_GT(where.top, 700);
+    EXPECT_NE(activeWindow(), wndGetNativeWindow(dynamic_cast<KitLayerWindow*>(popup)->handle()));
     const KitRect& text = frame->newsPopup()->paintManager().findControl("newsContent")->getPos();
     EXPECT_TRUE(screenOf(*popup).any(text, 0xFFFFFF));
 

@@ -131,9 +131,9 @@ int floaterWinMain()
         return 0;
     }
     // Its windows are small: Mesa's software rasteriser would wake a thread
-    // per core for each of their draws, and keep their stacks. Unless the
-    // environment gives a count, it draws on the window's thread. Read when
-    // the driver starts.
+    // per core for each of their draws, which costs more than it saves.
+    // Unless the environment gives a count, it draws on the window's
+    // thread. Read when the driver starts.
     setenv("LP_NUM_THREADS", "0", 0);
     if (!wndInit())
         return 0;

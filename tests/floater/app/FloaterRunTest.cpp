@@ -108,12 +108,20 @@ protected:
         ASSERT_TRUE(program->started());
     }
 
-    // The first top-level window of the class, through the window manager's
-    // frames; 0 when there is none.
-    Window windowOfClass(const char* className, Window parent = 0)
+    // The first window of the class, through the window manager's frames;
+    // 0 when there is none. Windows may go while it looks (the program's
+    // popups): their errors are ignored.
+    Window windowOfClass(const char* className)
     {
-        if (!parent)
-            parent = DefaultRootWindow(display);
+        XSync(display, False);
+        const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const Window found = findOfClass(className, DefaultRootWindow(display));
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        return found;
+    }
+    Window findOfClass(const char* className, Window parent)
+    {
         Window root = 0, up = 0, *children = nullptr;
         unsigned count = 0;
         if (!XQueryTree(display, parent, &root, &up, &children, &count))
@@ -127,7 +135,7 @@ protected:
                 XFree(hint.res_class);
             }
             if (!found)
-                found = windowOfClass(className, children[i]);
+                found = findOfClass(className, children[i]);
         }
         if (children)
             XFree(children);

@@ -18,6 +18,10 @@
 
 namespace {
 
+// The licence page needs the desktop's opener; without one the click would
+// do nothing at all.
+const char kNoOpener[] = "无法打开安装许可协议：没有找到打开网页的程序（xdg-open），请安装xdg-utils后重试。";
+
 bool startInstalledProgram(const std::string& program)
 {
     static const os::ProgramStarter starter;
@@ -32,7 +36,7 @@ CCtrlDlg::CCtrlDlg(CQuorvanSetupDlg* background, SetupFiles files)
     : CSkinDialog(files.scratchFolder, "Quorvan_Ctrl.xml"), m_background(background), m_files(std::move(files))
 {
     chooseFolder = [this] {
-        return os::chooseWithDesktop(os::ChooserKind::Folder, "",
+        return os::chooseWithDesktop(os::ChooserKind::Folder, "请选择安装目录:",
                                      skinWindow() ? os::NativeWindow(skinWindow()->nativeHandle()) : os::NativeWindow(0));
     };
     startProgram = startInstalledProgram;
@@ -121,8 +125,8 @@ bool CCtrlDlg::OnCommand(int command)
         }
         return true;
     case ID_LICENCE:
-        if (openFile)
-            openFile(m_files.scratchFolder + "/Quorvan.html");
+        if (openFile && !openFile(m_files.scratchFolder + "/Quorvan.html"))
+            showMessage(kNoOpener, installer::MessageButtons::Ok);
         return true;
     case ID_BROWSE:
         chooseInstallFolder();
@@ -261,6 +265,7 @@ void CCtrlDlg::startInstall()
     const installer::ShowMessage show = showMessage;
     job.showMessage = [show](const std::string& text) { show(text, installer::MessageButtons::Ok); };
     if (!m_thread.start(std::move(job))) {
+        m_failed = true;
         showMessage("allocate thread fail", installer::MessageButtons::Ok);
         return;
     }
@@ -275,6 +280,7 @@ void CCtrlDlg::startInstall()
     if (m_timers)
         m_timers->killTimer(TIMER_PROGRESS);
     m_succeeded = m_thread.succeeded();
+    m_failed = !m_succeeded;
     if (!m_succeeded) {
         // The worker told the user; nothing was installed to start.
         closeBoth();

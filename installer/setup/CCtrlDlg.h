@@ -71,6 +71,8 @@ public:
     bool removeOldInstallation() const { return m_removeOld; }
     const std::string& oldInstallFolder() const { return m_oldFolder; }
     bool installSucceeded() const { return m_succeeded; }
+    // Whether an installation was started and did not complete.
+    bool installFailed() const { return m_failed; }
 
     // What the dialog asks the desktop for; tests answer in its place.
     installer::ShowMessage showMessage = installer::showMessage;
@@ -92,4 +94,5 @@ private:
     std::string m_oldFolder;
     std::string m_installFolder;
     bool m_succeeded = false;
+    bool m_failed = false;
 };

@@ -78,6 +78,9 @@ private:
     bool prepareBackground(int width, int height);
     // The outline the window needs now, empty for its whole rectangle.
     std::vector<uint8_t> outline(int width, int height) const;
+    // The window's picture as the screen shows it: the background with the
+    // shown controls painted over it at their places. The caller destroys it.
+    cairo_surface_t* withControls(int width, int height) const;
 
     cairo_surface_t* m_background = nullptr;
     SkinRect m_savedRect;

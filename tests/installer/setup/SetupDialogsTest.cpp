@@ -224,6 +224,18 @@ TEST_F(SetupTest, LicenceOpensTheUnpackedPage)
     };
     clickControl(CCtrlDlg::ID_LICENCE);
     EXPECT_EQ(opened, std::vector<std::string>{files.scratchFolder + "/Quorvan.html"});
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SetupTest, LicenceWithoutAnOpenerTellsTheUser)
+{
+    openDialogs();
+    // The desktop's own opener, on a search path that holds none.
+    TempFolder empty;
+    ScopedEnv path("PATH", empty.path().c_str());
+    clickControl(CCtrlDlg::ID_LICENCE);
+    EXPECT_EQ(asked, std::vector<std::string>{
+                         "无法打开安装许可协议：没有找到打开网页的程序（xdg-open），请安装xdg-utils后重试。"});
 }
 
 TEST_F(SetupTest, DraggingTheControlDialogMovesTheBackground)

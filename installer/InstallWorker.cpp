@@ -121,6 +121,7 @@ bool installFiles(const InstallJob& job)
 {
     const std::string zipPath = job.folder + "/" + kPayloadName;
     if (os::pathKind(job.payloadArchive) != os::PathKind::File) {
+        undoInstall(job, {}, {});
         job.showMessage(missingPayload());
         return false;
     }

@@ -284,6 +284,10 @@ void CSkinDialog::OnMessage(int, long, long) {}
 
 void CSkinDialog::onControlNotice(const SkinNotice& notice)
 {
+    // A control that speaks may have changed its look (a box ticked), and
+    // with it the window's outline.
+    if (window && (m_colorKey || m_windowType == WINDOW_TRANSPARENT))
+        window->invalidate();
     switch (notice.kind) {
     case SkinNotice::COMMAND: OnCommand(int(notice.wParam)); break;
     case SkinNotice::NOTIFY: OnNotify(int(notice.wParam), int(notice.lParam)); break;

@@ -502,6 +502,7 @@ public:
         m_minHeight = minHeight;
         m_maxWidth = maxWidth;
         m_maxHeight = maxHeight;
+        m_limited = true;
         writeNormalHints();
         XFlush(m_display);
     }
@@ -686,7 +687,10 @@ private:
         XSizeHints* hints = XAllocSizeHints();
         if (hints == nullptr)
             return;
-        hints->flags = USPosition | PPosition | PMinSize | (m_maxWidth > 0 && m_maxHeight > 0 ? PMaxSize : 0);
+        hints->flags = USPosition | PPosition;
+        // A window in the system's frame keeps the system's limits.
+        if (m_limited)
+            hints->flags |= PMinSize | (m_maxWidth > 0 && m_maxHeight > 0 ? PMaxSize : 0);
         hints->x = m_rect.left;
         hints->y = m_rect.top;
         hints->min_width = m_minWidth;
@@ -761,6 +765,7 @@ private:
     int m_minHeight = 0;
     int m_maxWidth = 0;
     int m_maxHeight = 0;
+    bool m_limited = false;
     int m_width = 0;
     int m_height = 0;
     bool m_visible = false;

@@ -24,7 +24,9 @@ namespace {
 constexpr int WIDTH = 615;
 constexpr int HEIGHT = 415;
 // Places of the control layout's controls in the dialog.
-const SkinRect AGREE{30, 370, 120, 390};
+// The agreement's box: its text lets clicks between its strokes through to
+// the window behind, as the key colour does everywhere.
+const SkinRect AGREE{30, 372, 45, 388};
 const SkinRect INSTALL{214, 310, 400, 364};
 const SkinRect PROGRESS{40, 356, 575, 366};
 const SkinRect RUN{140, 310, 290, 360};

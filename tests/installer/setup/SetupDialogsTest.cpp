@@ -312,9 +312,10 @@ TEST_F(SetupTest, FailedExtractionToldThenTheInstallerCloses)
     setPath(target);
     control->OnCommand(CCtrlDlg::ID_INSTALL);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "解压失败，错误代码101，请重新安装!");
+    EXPECT_EQ(asked[0], "安装包已损坏，解压失败，错误代码101，请重新下载安装程序!");
     EXPECT_FALSE(control->installSucceeded());
-    EXPECT_FALSE(exists(target + "/uninstall"));
+    EXPECT_TRUE(control->installFailed());
+    EXPECT_FALSE(exists(target)) << "nothing of the attempt is left";
     EXPECT_FALSE(exists(files.recordPath));
     EXPECT_FALSE(control->isShown(CCtrlDlg::ID_FINISH));
     EXPECT_TRUE(control->ended());

@@ -35,9 +35,10 @@ bool startInstalledProgram(const std::string& program)
 CCtrlDlg::CCtrlDlg(CQuorvanSetupDlg* background, SetupFiles files)
     : CSkinDialog(files.scratchFolder, "Quorvan_Ctrl.xml"), m_background(background), m_files(std::move(files))
 {
-    chooseFolder = [this] {
+    chooseFolder = [this](const std::string& start) {
         return os::chooseWithDesktop(os::ChooserKind::Folder, "请选择安装目录:",
-                                     skinWindow() ? os::NativeWindow(skinWindow()->nativeHandle()) : os::NativeWindow(0));
+                                     skinWindow() ? os::NativeWindow(skinWindow()->nativeHandle()) : os::NativeWindow(0),
+                                     start);
     };
     startProgram = startInstalledProgram;
     openFile = os::openLocalFile;
@@ -153,6 +154,8 @@ void CCtrlDlg::onMove(int x, int y)
 }
 
 void CCtrlDlg::onClose() { closeBoth(); }
+
+SkinWindow* CCtrlDlg::ownerWindow() const { return m_background ? m_background->skinWindow() : nullptr; }
 
 void CCtrlDlg::confirmExit()
 {
@@ -317,7 +320,7 @@ void CCtrlDlg::runProgram()
 
 void CCtrlDlg::chooseInstallFolder()
 {
-    const std::string chosen = chooseFolder ? chooseFolder() : std::string();
+    const std::string chosen = chooseFolder ? chooseFolder(m_installFolder) : std::string();
     if (chosen.empty())
         return;
     if (auto* path = dynamic_cast<CSkinEdit*>(control(ID_PATH)))

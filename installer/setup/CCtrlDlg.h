@@ -47,6 +47,8 @@ public:
     void onMove(int x, int y) override;
     // Closing either window closes both.
     void onClose() override;
+    // The control dialog stays over the background's pictures.
+    SkinWindow* ownerWindow() const override;
 
     void confirmExit();
     void closeBoth();
@@ -76,7 +78,8 @@ public:
 
     // What the dialog asks the desktop for; tests answer in its place.
     installer::ShowMessage showMessage = installer::showMessage;
-    std::function<std::string()> chooseFolder;
+    // The desktop's folder chooser, opened at the folder given.
+    std::function<std::string(const std::string& start)> chooseFolder;
     std::function<bool(const std::string& program)> startProgram;
     std::function<bool(const std::string& file)> openFile;
     int runWaitMilliseconds = 1000;

@@ -58,6 +58,7 @@ bool CSkinDialog::create(const std::string& title)
     window = SkinWindow::createTopLevel(this, options);
     if (!window)
         return false;
+    window->setOwner(ownerWindow());
     const SkinRect work = window->workArea();
     const int left = work.left + (work.width() - m_width) / 2;
     const int top = work.top + (work.height() - m_height) / 2;

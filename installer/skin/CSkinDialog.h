@@ -71,6 +71,8 @@ public:
 protected:
     // Paints between the background and the layout's pictures.
     virtual void drawCustom(cairo_t* target, int width, int height);
+    // The window this dialog stays above (none for a dialog of its own).
+    virtual SkinWindow* ownerWindow() const { return nullptr; }
 
 private:
     // The background surface at the size, pixels cleared; true when the

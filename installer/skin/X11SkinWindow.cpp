@@ -496,6 +496,14 @@ public:
         return area;
     }
 
+    void setOwner(SkinWindow* owner) override
+    {
+        if (m_listener == nullptr || owner == nullptr)
+            return;
+        XSetTransientForHint(m_display, m_window, Window(owner->nativeHandle()));
+        XFlush(m_display);
+    }
+
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override
     {
         m_minWidth = minWidth;

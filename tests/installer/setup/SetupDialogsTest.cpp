@@ -205,10 +205,15 @@ TEST_F(SetupTest, BrowseFillsThePathBoxOnlyWithAChosenFolder)
 {
     openDialogs();
     const std::string before = dynamic_cast<CSkinEdit*>(control->control(CCtrlDlg::ID_PATH))->text();
-    control->chooseFolder = [] { return std::string(); };
+    std::vector<std::string> startedAt;
+    control->chooseFolder = [&](const std::string& start) {
+        startedAt.push_back(start);
+        return std::string();
+    };
     control->OnCommand(CCtrlDlg::ID_BROWSE);
     EXPECT_EQ(dynamic_cast<CSkinEdit*>(control->control(CCtrlDlg::ID_PATH))->text(), before);
-    control->chooseFolder = [] { return std::string("/media/disk/apps"); };
+    EXPECT_EQ(startedAt, std::vector<std::string>{control->installFolder()}) << "the chooser opens at the folder";
+    control->chooseFolder = [](const std::string&) { return std::string("/media/disk/apps"); };
     control->OnCommand(CCtrlDlg::ID_BROWSE);
     EXPECT_EQ(dynamic_cast<CSkinEdit*>(control->control(CCtrlDlg::ID_PATH))->text(), "/media/disk/apps");
     EXPECT_EQ(control->installFolder(), before) << "the folder is taken only when installing";

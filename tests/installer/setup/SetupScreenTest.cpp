@@ -12,7 +12,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -24,11 +26,10 @@ namespace {
 constexpr int WIDTH = 615;
 constexpr int HEIGHT = 415;
 // Places of the control layout's controls in the dialog.
-// The agreement's box: its text lets clicks between its strokes through to
-// the window behind, as the key colour does everywhere.
-const SkinRect AGREE{30, 372, 45, 388};
+const SkinRect AGREE{30, 370, 120, 390};
 const SkinRect INSTALL{214, 310, 400, 364};
 const SkinRect PROGRESS{40, 356, 575, 366};
+const SkinRect CUSTOM{500, 375, 552, 388};
 const SkinRect RUN{140, 310, 290, 360};
 const SkinRect FINISH{320, 310, 470, 360};
 // Fill colours of the pictures (0xRRGGBB).
@@ -169,7 +170,31 @@ protected:
         ASSERT_TRUE(pointer.waitServing([] {}));
         ASSERT_EQ(pointer.exitCode(), 0) << pointer.output();
     }
-    void click(const SkinRect& control) { click((control.left + control.right) / 2, (control.top + control.bottom) / 2); }
+    // A click on a pixel of the control that the screen shows: between the
+    // strokes of a text the key colour lets a press through to the window
+    // behind, as it does for the user.
+    void click(const SkinRect& control)
+    {
+        int count = 0, ordering = 0;
+        XRectangle* shown = XShapeGetRectangles(display(), windows.control, ShapeBounding, &count, &ordering);
+        int best = -1;
+        int x = 0, y = 0;
+        for (int i = 0; i < count; ++i) {
+            const int left = std::max<int>(shown[i].x, control.left);
+            const int right = std::min<int>(shown[i].x + shown[i].width, control.right);
+            const int top = std::max<int>(shown[i].y, control.top);
+            const int bottom = std::min<int>(shown[i].y + shown[i].height, control.bottom);
+            if (right - left > best && bottom > top) {
+                best = right - left;
+                x = (left + right) / 2;
+                y = (top + bottom) / 2;
+            }
+        }
+        if (shown)
+            XFree(shown);
+        ASSERT_GT(best, 0) << "the control is not on the screen";
+        click(x, y);
+    }
 
     // The share of the control's pixels on the screen that have the colour;
     // the pixels are read from the root window, as the user sees them.
@@ -219,8 +244,12 @@ public:
         const int screenHeight = DisplayHeight(display(), DefaultScreen(display()));
         const SkinRect centred{(screenWidth - WIDTH) / 2, (screenHeight - HEIGHT) / 2,
                                (screenWidth - WIDTH) / 2 + WIDTH, (screenHeight - HEIGHT) / 2 + HEIGHT};
-        EXPECT_EQ(onScreen(windows.control), centred);
-        EXPECT_EQ(onScreen(windows.background), centred);
+        // A window manager may put a window elsewhere for a moment while it
+        // takes it in; the place that stays is the centre.
+        EXPECT_TRUE(waitFor(
+            [&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20))
+            << "the dialogs are not centred\n"
+            << output();
 
         // The outline holds the controls: the install button is on the
         // screen, and the first real click on the agreement unticks it.
@@ -230,6 +259,18 @@ public:
             << "the install button did not turn disabled";
         ASSERT_NO_FATAL_FAILURE(click(AGREE));
         ASSERT_TRUE(waitFor([&] { return fraction(INSTALL, INSTALL_FILL) > 0.8; }, 20));
+
+        // The custom options grow both windows downward, in place, and
+        // shrink them back.
+        ASSERT_NO_FATAL_FAILURE(click(CUSTOM));
+        const SkinRect grown{centred.left, centred.top, centred.right, centred.top + 519};
+        EXPECT_TRUE(waitFor([&] { return onScreen(windows.control) == grown && onScreen(windows.background) == grown; },
+                            20))
+            << "the options did not grow downward";
+        ASSERT_NO_FATAL_FAILURE(click(CUSTOM));
+        EXPECT_TRUE(
+            waitFor([&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20))
+            << "the options did not shrink back";
 
         ASSERT_NO_FATAL_FAILURE(click(INSTALL));
         // The progress bar on the screen, filling: its row shows only its

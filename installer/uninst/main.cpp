@@ -4,11 +4,13 @@
 // folder only when nothing else is left in it. The user's own data (the
 // client's settings and logs) stays. While the program or its floater runs
 // from the folder nothing is removed: the user is asked to close them, and
-// a refusal ends the run with status 2. It tells what it removed.
+// a refusal ends the run with status 2. It tells what it removed. Asked with
+// "--remove-user-data", it removes the user's data folder too.
 #include "floater/data/AutostartEntry.h"
 #include "installer/InstallQuestions.h"
 #include "installer/InstallRecord.h"
 #include "installer/InstallWorker.h"
+#include "installer/SafeTree.h"
 #include "os/FileIO.h"
 #include "os/Folders.h"
 
@@ -48,8 +50,9 @@ void tell(const std::string& text)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool removeUserData = argc > 1 && std::string(argv[1]) == "--remove-user-data";
     const std::string recordPath = installer::InstallRecord::defaultPath();
     installer::InstallRecord record;
     if (recordPath.empty() || !record.read(recordPath)) {
@@ -77,13 +80,21 @@ int main()
         removed.push_back(folder + "/" + name);
     if (os::removeFile(recordPath))
         removed.push_back(recordPath);
+
+    // The client's own folder (settings, logs), which only the user's ask
+    // removes.
+    const std::string dataHome = os::userDataFolder();
+    const std::string data = dataHome.empty() ? std::string() : dataHome + "/" + installer::kProductName;
+    if (removeUserData && !data.empty() && os::pathKind(data) == os::PathKind::Folder) {
+        installer::deleteFolderTree(data);
+        removed.push_back(data);
+    }
     for (const std::string& path : removed)
         tell("removed " + path);
 
-    const std::string data = os::userDataFolder() + "/" + installer::kProductName;
     std::string summary = std::string(installer::kProductName) + "已卸载，删除了" + std::to_string(removed.size()) +
                           "个文件和快捷方式（" + folder + "）。";
-    if (os::pathKind(data) == os::PathKind::Folder)
+    if (!data.empty() && os::pathKind(data) == os::PathKind::Folder)
         summary += "您的个人数据保留在" + data + "。";
     tell(summary);
     installer::showMessage(summary, installer::MessageButtons::Ok);

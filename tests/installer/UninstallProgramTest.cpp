@@ -44,6 +44,20 @@ protected:
     TempFolder m_home;
 };
 
+TEST_F(UninstallProgramTest, TheUsersDataGoesOnlyWhenAskedFor)
+{
+    const InstallJob job = install();
+    os::makeFolders(os::userDataFolder() + "/Quorvan/log");
+    m_home.write("data/Quorvan/log/today.log", "mine");
+    SpawnedProgram uninstall({job.folder + "/uninstall", "--remove-user-data"}, true);
+    ASSERT_TRUE(uninstall.waitServing([] {}));
+    EXPECT_EQ(uninstall.exitCode(), 0) << uninstall.output();
+    EXPECT_FALSE(exists(os::userDataFolder() + "/Quorvan"));
+    EXPECT_FALSE(exists(job.folder));
+    EXPECT_NE(uninstall.output().find("removed " + os::userDataFolder() + "/Quorvan\n"), std::string::npos)
+        << uninstall.output();
+}
+
 TEST_F(UninstallProgramTest, AProgramRunningFromTheFolderStopsItWithNothingRemoved)
 {
     const InstallJob job = install();

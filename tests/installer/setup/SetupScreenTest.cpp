@@ -37,17 +37,6 @@ constexpr uint32_t INSTALL_FILL = 0x2f80d1;
 constexpr uint32_t PROGRESS_EMPTY = 0xd5dbe3;
 constexpr uint32_t PROGRESS_FULL = 0x2f80d1;
 
-bool waitFor(const std::function<bool()>& done, int seconds = 60)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 std::string property(Display* d, Window w, const char* name)
 {
     Atom type = None;

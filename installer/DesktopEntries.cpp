@@ -7,6 +7,7 @@ namespace installer {
 
 const char kProgramEntryName[] = "Quorvan.desktop";
 const char kUninstallEntryName[] = "卸载Quorvan.desktop";
+const char kIconName[] = "Quorvan.png";
 
 namespace {
 
@@ -36,14 +37,15 @@ std::string menuEntryFolder()
     return data.empty() ? std::string() : data + "/applications/Quorvan-Tessal";
 }
 
-bool createDesktopEntry(const std::string& target, const std::string& path, const std::string& title)
+bool createDesktopEntry(const std::string& target, const std::string& path, const std::string& title,
+                        const std::string& icon)
 {
-    if (target.find_first_of("\r\n") != std::string::npos)
+    if (target.find_first_of("\r\n") != std::string::npos || icon.find_first_of("\r\n") != std::string::npos)
         return false;
     size_t slash = target.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
     std::string text = "[Desktop Entry]\nType=Application\nName=" + title + "\nExec=" + quotedArgument(target) +
-                       "\nPath=" + folder + "\nTerminal=false\n";
+                       "\nPath=" + folder + "\nIcon=" + icon + "\nTerminal=false\n";
     return os::writeFileAtomically(path, text.data(), text.size(), 0755);
 }
 

@@ -2,10 +2,11 @@
 
 #include "os/FileIO.h"
 
+#include <climits>
+#include <cstdlib>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <vector>
 
 namespace installer {
 
@@ -39,6 +40,19 @@ std::string upper(std::string text)
     return text;
 }
 
+// Whether the folder (as the user typed it) is the one the system names
+// (links resolved): a folder reached through a link is the same folder.
+bool sameFolder(const std::string& given, const std::string& resolved)
+{
+    if (given.empty())
+        return false;
+    char real[PATH_MAX];
+    std::string folder = realpath(given.c_str(), real) != nullptr ? std::string(real) : given;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder == resolved;
+}
+
 }  // namespace
 
 int64_t getFreeDiskMB(const std::string& path)
@@ -63,7 +77,8 @@ std::string installFolderProblem(const std::string& folder, const std::function<
     return std::string();
 }
 
-int32_t findRunningProcess(const std::string& name, const std::string& procFolder)
+int32_t findRunningProcess(const std::string& name, const std::vector<std::string>& folders,
+                           const std::string& procFolder)
 {
     if (name.empty() || name.size() > 259 || name.find('/') != std::string::npos)
         return kProcessBadName;
@@ -82,8 +97,13 @@ int32_t findRunningProcess(const std::string& name, const std::string& procFolde
         std::string path(target, size_t(length));
         if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
             path.resize(path.size() - deleted.size());
-        if (upper(path.substr(path.find_last_of('/') + 1)) == wanted)
-            return kProcessFound;
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || upper(path.substr(slash + 1)) != wanted)
+            continue;
+        const std::string folder = path.substr(0, slash);
+        for (const std::string& each : folders)
+            if (sameFolder(each, folder))
+                return kProcessFound;
     }
     return kProcessNotFound;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace installer {
 
@@ -24,9 +25,11 @@ enum ProcessSearch : int32_t {
     kProcessBadName = 632,
 };
 
-// Whether a process runs whose program file is called `name` (any case;
-// the folder and a " (deleted)" mark are not compared). `procFolder` is the
-// process table's folder.
-int32_t findRunningProcess(const std::string& name, const std::string& procFolder = "/proc");
+// Whether a process runs whose program file is called `name` (any case; a
+// " (deleted)" mark is not compared) and lies in one of the `folders`:
+// copies of the program elsewhere, another user's or another installation's,
+// are none of ours. `procFolder` is the process table's folder.
+int32_t findRunningProcess(const std::string& name, const std::vector<std::string>& folders,
+                           const std::string& procFolder = "/proc");
 
 }  // namespace installer

@@ -5,6 +5,8 @@
 #include "os/MessageBox.h"
 #include "os/MessageChannel.h"
 
+#include <cstdio>
+
 namespace installer {
 
 namespace {
@@ -24,23 +26,38 @@ MessageAnswer showMessage(const std::string& text, MessageButtons buttons)
     };
     static const Choice kChoices[] = {
         {{"确定"}, {MessageAnswer::Ok}, MessageAnswer::Ok},
-        {{"确定", "取消"}, {MessageAnswer::Ok, MessageAnswer::Cancel}, MessageAnswer::Ok},
+        // Unanswered, an earlier installation is kept and nothing happens.
+        {{"确定", "取消"}, {MessageAnswer::Ok, MessageAnswer::Cancel}, MessageAnswer::Cancel},
         {{"是", "否"}, {MessageAnswer::Yes, MessageAnswer::No}, MessageAnswer::Yes},
         {{"重试", "取消"}, {MessageAnswer::Retry, MessageAnswer::Cancel}, MessageAnswer::Cancel},
     };
     const Choice& choice = kChoices[static_cast<int>(buttons)];
     const int pressed = os::showChoiceBox(text, "提示", choice.labels);
-    return pressed < 0 ? choice.unanswered : choice.answers[size_t(pressed)];
+    if (pressed >= 0)
+        return choice.answers[size_t(pressed)];
+    // Where no box can be shown the text still reaches whoever started the
+    // program, so that a failure is never silent.
+    fprintf(stderr, "%s\n", text.c_str());
+    return choice.unanswered;
 }
 
-bool checkRunningPrograms(const ShowMessage& show, const std::string& procFolder)
+bool askWhileRunning(const ShowMessage& show, const std::string& program, const std::vector<std::string>& folders,
+                     const std::string& procFolder)
 {
-    const std::string question = std::string("检测到") + kProductName + "正在运行，请先关闭后重试，或者点击\"取消\"退出!";
+    const std::string question = "检测到" + program + "正在运行，请先关闭后重试，或者点击\"取消\"退出!";
     // A table that cannot be read shows no running program: the search
     // failed, it found nothing.
-    while (findRunningProcess(kProductName, procFolder) == kProcessFound)
+    while (findRunningProcess(program, folders, procFolder) == kProcessFound)
         if (show(question, MessageButtons::RetryCancel) != MessageAnswer::Retry)
             return false;
+    return true;
+}
+
+bool checkRunningPrograms(const ShowMessage& show, const std::vector<std::string>& folders,
+                          const std::string& procFolder)
+{
+    if (!askWhileRunning(show, kProductName, folders, procFolder))
+        return false;
     os::ChannelMessage close;
     close.kind = os::ChannelMessage::Kind::Window;
     close.id = kCloseRequest;
@@ -62,16 +79,23 @@ bool checkBeforeInstall(const std::string& chosenFolder, InstallJob* job, const 
     job->oldFolder.clear();
     InstallRecord record;
     record.read(job->recordPath);
-    // Only an absolute folder can be an installation of ours to replace.
-    const std::string recorded = record.value("InstDir");
-    if (!recorded.empty() && recorded[0] == '/') {
-        if (show("已经安装了其他版本，必须先卸载才能继续安装当前版本？", MessageButtons::OkCancel) != MessageAnswer::Ok)
+    const std::string recorded = record.installFolder();
+    if (!recorded.empty()) {
+        // The same version again is a repair, not a replacement.
+        const std::string question = record.value("DisplayVersion") == kProductVersion
+                                         ? std::string("已经安装了") + kProductName + " " + kProductVersion +
+                                               "，是否重新安装以修复当前安装？"
+                                         : "已经安装了其他版本，必须先卸载才能继续安装当前版本？";
+        if (show(question, MessageButtons::OkCancel) != MessageAnswer::Ok)
             return false;
         job->removeOld = true;
         job->oldFolder = recorded;
     }
     job->folder = chosenFolder;
-    return checkRunningPrograms(show, procFolder);
+    std::vector<std::string> folders{chosenFolder};
+    if (job->removeOld)
+        folders.push_back(job->oldFolder);
+    return checkRunningPrograms(show, folders, procFolder);
 }
 
 }  // namespace installer

@@ -24,7 +24,8 @@ bool InstallRecord::read(const std::string& path)
     std::string line;
     while (std::getline(file, line)) {
         size_t equals = line.find('=');
-        if (equals != std::string::npos && equals > 0)
+        // A NUL would cut the value short where the system reads it.
+        if (equals != std::string::npos && equals > 0 && line.find('\0') == std::string::npos)
             m_values.emplace_back(line.substr(0, equals), line.substr(equals + 1));
     }
     return true;
@@ -59,9 +60,27 @@ std::vector<std::string> InstallRecord::values(const std::string& name) const
     return found;
 }
 
+std::string InstallRecord::installFolder() const
+{
+    const std::string folder = value("InstDir");
+    if (folder.empty() || folder[0] != '/')
+        return std::string();
+    for (size_t start = 1; start <= folder.size();) {
+        size_t end = folder.find('/', start);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (folder.compare(start, end - start, "..") == 0)
+            return std::string();
+        start = end + 1;
+    }
+    return folder;
+}
+
 bool InstallRecord::add(const std::string& name, const std::string& value)
 {
-    if (name.empty() || name.find_first_of("=\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+    static const std::string kBreaks("\r\n\0", 3);
+    if (name.empty() || name.find_first_of("=\r\n") != std::string::npos || name.find('\0') != std::string::npos ||
+        value.find_first_of(kBreaks) != std::string::npos)
         return false;
     m_values.emplace_back(name, value);
     return true;

@@ -21,7 +21,11 @@ public:
     // The first value of the name; empty when there is none.
     std::string value(const std::string& name) const;
     std::vector<std::string> values(const std::string& name) const;
-    // Adds a value; texts with a line break are refused.
+    // The recorded "InstDir" when it is an absolute folder without ".."
+    // parts; empty otherwise, so that a damaged record names nothing to
+    // remove.
+    std::string installFolder() const;
+    // Adds a value; texts with a line break or a NUL are refused.
     bool add(const std::string& name, const std::string& value);
 
 private:

@@ -48,11 +48,33 @@ bool writeInstallRecord(const InstallJob& job)
     return ok && record.write(job.recordPath);
 }
 
-std::string extractionFailure(uint32_t code)
+// What the user is told when the installation fails, by what failed.
+std::string unwritableFolder(const std::string& folder)
 {
-    char text[128];
-    snprintf(text, sizeof text, "解压失败，错误代码%x，请重新安装!", unsigned(code));
+    return "无法写入安装目录" + folder + "，请选择其他目录后重新安装!";
+}
+
+std::string missingPayload() { return std::string("安装程序缺少安装包") + kPayloadName + "，请重新下载安装程序!"; }
+
+std::string damagedPayload(uint32_t code)
+{
+    char text[160];
+    snprintf(text, sizeof text, "安装包已损坏，解压失败，错误代码%x，请重新下载安装程序!", unsigned(code));
     return text;
+}
+
+// Takes back what a failed installation wrote into the folder: the files it
+// unpacked (in the same folder as the installation it replaces, the names
+// that installation lists stay theirs) and the payload's copy. The folder
+// goes when nothing else is left in it.
+void undoInstall(const InstallJob& job, const std::vector<std::string>& written,
+                 const std::vector<std::string>& oldFiles)
+{
+    std::vector<std::string> keep{kFileListName, kUninstallerName};
+    if (job.removeOld && job.oldFolder == job.folder)
+        keep.insert(keep.end(), oldFiles.begin(), oldFiles.end());
+    SafeTree(job.folder).remove(kPayloadName);
+    removeInstalledFiles(job.folder, written, keep, true);
 }
 
 }  // namespace
@@ -62,38 +84,57 @@ std::vector<std::string> installedFiles(const std::string& folder)
     return splitString(readTextFile(folder + "/" + kFileListName), '\n');
 }
 
-void removeInstalledFiles(const std::string& folder, const std::vector<std::string>& listed,
-                          const std::vector<std::string>& keep, bool removeEmptyFolder)
+std::vector<std::string> removeInstalledFiles(const std::string& folder, const std::vector<std::string>& listed,
+                                              const std::vector<std::string>& keep, bool removeEmptyFolder)
 {
+    std::vector<std::string> removed;
     SafeTree tree(folder);
     if (!tree.isOpen())
-        return;
+        return removed;
+    auto removeOne = [&](const std::string& name) {
+        if (std::find(keep.begin(), keep.end(), name) == keep.end() && tree.remove(name))
+            removed.push_back(name);
+    };
     // Last first, so that a listed folder is empty by the time its turn comes.
     for (auto name = listed.rbegin(); name != listed.rend(); ++name)
-        if (std::find(keep.begin(), keep.end(), *name) == keep.end())
-            tree.remove(*name);
+        removeOne(*name);
     for (const char* own : {kFileListName, kUninstallerName})
-        if (std::find(keep.begin(), keep.end(), own) == keep.end())
-            tree.remove(own);
+        removeOne(own);
     if (removeEmptyFolder)
         os::removeFolder(folder);
+    return removed;
 }
 
-void removeDesktopEntries(const InstallRecord& record)
+std::vector<std::string> removeDesktopEntries(const InstallRecord& record)
 {
+    std::vector<std::string> removed;
     for (const std::string& entry : record.values("Entry"))
-        if (isOwnDesktopEntry(entry))
-            os::removeFile(entry);
+        if (isOwnDesktopEntry(entry) && os::removeFile(entry))
+            removed.push_back(entry);
     std::string menu = menuEntryFolder();
     if (!menu.empty())
         os::removeFolder(menu);
+    return removed;
 }
 
 bool installFiles(const InstallJob& job)
 {
     const std::string zipPath = job.folder + "/" + kPayloadName;
+    if (os::pathKind(job.payloadArchive) != os::PathKind::File) {
+        undoInstall(job, {}, {});
+        job.showMessage(missingPayload());
+        return false;
+    }
     if (!os::makeFolders(job.folder) || !copyInto(job.payloadArchive, job.folder, kPayloadName, 0644)) {
-        job.showMessage(extractionFailure(kZipCannotOpen));
+        undoInstall(job, {}, {});
+        job.showMessage(unwritableFolder(job.folder));
+        return false;
+    }
+    // A damaged payload is found before anything of it is written, so that
+    // it leaves no half installation behind.
+    if (const uint32_t damage = checkZip(zipPath)) {
+        undoInstall(job, {}, {});
+        job.showMessage(damagedPayload(damage));
         return false;
     }
     // The earlier list is read first: in the same folder the new list replaces it.
@@ -101,15 +142,16 @@ bool installFiles(const InstallJob& job)
     if (job.removeOld && !job.oldFolder.empty())
         oldFiles = installedFiles(job.oldFolder);
     std::vector<std::string> names;
-    uint32_t result = extractZip(zipPath, &names, job.folder);
+    const uint32_t result = extractZip(zipPath, &names, job.folder);
+    if (result != kZipOk) {
+        undoInstall(job, names, oldFiles);
+        job.showMessage(result == kZipCannotWrite ? unwritableFolder(job.folder) : damagedPayload(result));
+        return false;
+    }
     std::string list;
     for (const std::string& name : names)
         list += name + "\n";
     writeTextFile(job.folder + "/" + kFileListName, list);
-    if (result != kZipOk) {
-        job.showMessage(extractionFailure(result));
-        return false;
-    }
     os::removeFile(zipPath);
     copyInto(job.uninstallerProgram, job.folder, kUninstallerName, 0755);
     InstallRecord oldRecord;
@@ -139,7 +181,7 @@ void createShortcuts(const std::string& folder, bool onDesktop, const std::strin
         if (entryFolder.empty() || !os::makeFolders(entryFolder))
             return;
         std::string path = entryFolder + "/" + name;
-        if (createDesktopEntry(program, path, title))
+        if (createDesktopEntry(program, path, title, folder + "/" + kIconName))
             record.add("Entry", path);
     };
     if (onDesktop)

@@ -39,13 +39,14 @@ std::vector<std::string> installedFiles(const std::string& folder);
 // Removes an installation from its folder: the `listed` files (only inside
 // the folder, no link followed; `keep` names stay), its list and its
 // uninstaller; the folder itself only when `removeEmptyFolder` and it is
-// empty afterwards.
-void removeInstalledFiles(const std::string& folder, const std::vector<std::string>& listed,
-                          const std::vector<std::string>& keep, bool removeEmptyFolder);
+// empty afterwards. Returns the names removed.
+std::vector<std::string> removeInstalledFiles(const std::string& folder, const std::vector<std::string>& listed,
+                                              const std::vector<std::string>& keep, bool removeEmptyFolder);
 
 // Removes the desktop entries an install record names (only the program's
-// own entries) and the menu folder when it is left empty.
-void removeDesktopEntries(const InstallRecord& record);
+// own entries) and the menu folder when it is left empty; returns the
+// entries removed.
+std::vector<std::string> removeDesktopEntries(const InstallRecord& record);
 
 // Makes the desktop entries of the installation in `folder`: the desktop's
 // when `onDesktop`, the two menu entries always; each entry made is added to

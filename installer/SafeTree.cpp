@@ -34,6 +34,10 @@ std::vector<std::string> nameParts(const std::string& name)
 
 bool usableName(const std::string& name)
 {
+    // The system calls see a name only up to its first NUL: "..\0x" would
+    // pass the check below as one harmless part and then walk to the parent.
+    if (name.find('\0') != std::string::npos)
+        return false;
     std::string forward = name;
     for (char& c : forward)
         if (c == '\\')
@@ -77,7 +81,7 @@ void emptyFolder(int folder)
 }  // namespace
 
 SafeTree::SafeTree(const std::string& folder)
-    : m_folder(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : m_folder(folder.find('\0') == std::string::npos ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1)
 {
 }
 
@@ -173,6 +177,8 @@ bool SafeTree::exists(const std::string& name) const
 
 void deleteFolderTree(const std::string& folder)
 {
+    if (folder.find('\0') != std::string::npos)
+        return;
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return;

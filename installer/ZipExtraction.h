@@ -22,4 +22,10 @@ enum ZipError : uint32_t {
 // entries done. Returns the first failure; later entries are still tried.
 uint32_t extractZip(const std::string& archive, std::vector<std::string>* names, const std::string& folder);
 
+// Reads every entry of the archive without writing anything: the first of
+// kZipCannotOpen, kZipBadEntry (a name or content that cannot be read, a
+// checksum that does not match) or kZipUnsafeName; kZipOk when extractZip
+// would find every entry whole. An empty archive is whole.
+uint32_t checkZip(const std::string& archive);
+
 }  // namespace installer

@@ -43,6 +43,21 @@ void appendOption(DBusMessageIter* options, const char* key, int type, const voi
     dbus_message_iter_close_container(options, &entry);
 }
 
+// A path as the portal takes it: its bytes with a closing NUL.
+void appendPathOption(DBusMessageIter* options, const char* key, const std::string& path)
+{
+    DBusMessageIter entry, variant, bytes;
+    dbus_message_iter_open_container(options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+    dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+    dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "ay", &variant);
+    dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "y", &bytes);
+    const char* data = path.c_str();
+    dbus_message_iter_append_fixed_array(&bytes, DBUS_TYPE_BYTE, &data, int(path.size() + 1));
+    dbus_message_iter_close_container(&variant, &bytes);
+    dbus_message_iter_close_container(&entry, &variant);
+    dbus_message_iter_close_container(options, &entry);
+}
+
 // The session bus that the environment names now. libdbus reads the
 // variable once per process and keeps that bus for the shared connections,
 // so a bus started after the first look (a new session, a test's own bus)
@@ -141,7 +156,8 @@ std::string localPathOfFileAddress(const std::string& address)
     return path;
 }
 
-std::string chooseWithDesktop(ChooserKind kind, const std::string& title, NativeWindow owner)
+std::string chooseWithDesktop(ChooserKind kind, const std::string& title, NativeWindow owner,
+                              const std::string& startFolder)
 {
     DBusError error;
     dbus_error_init(&error);
@@ -182,6 +198,8 @@ std::string chooseWithDesktop(ChooserKind kind, const std::string& title, Native
     appendOption(&options, "handle_token", DBUS_TYPE_STRING, &tokenText);
     appendOption(&options, "modal", DBUS_TYPE_BOOLEAN, &yes);
     appendOption(&options, "directory", DBUS_TYPE_BOOLEAN, &directory);
+    if (!startFolder.empty())
+        appendPathOption(&options, "current_folder", startFolder);
     dbus_message_iter_close_container(&arguments, &options);
 
     Message reply(dbus_connection_send_with_reply_and_block(connection.get(), call.get(), kCallTimeoutMs, &error));

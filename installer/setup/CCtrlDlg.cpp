@@ -18,6 +18,10 @@
 
 namespace {
 
+// The licence page needs the desktop's opener; without one the click would
+// do nothing at all.
+const char kNoOpener[] = "无法打开安装许可协议：没有找到打开网页的程序（xdg-open），请安装xdg-utils后重试。";
+
 bool startInstalledProgram(const std::string& program)
 {
     static const os::ProgramStarter starter;
@@ -31,9 +35,10 @@ bool startInstalledProgram(const std::string& program)
 CCtrlDlg::CCtrlDlg(CQuorvanSetupDlg* background, SetupFiles files)
     : CSkinDialog(files.scratchFolder, "Quorvan_Ctrl.xml"), m_background(background), m_files(std::move(files))
 {
-    chooseFolder = [this] {
-        return os::chooseWithDesktop(os::ChooserKind::Folder, "",
-                                     skinWindow() ? os::NativeWindow(skinWindow()->nativeHandle()) : os::NativeWindow(0));
+    chooseFolder = [this](const std::string& start) {
+        return os::chooseWithDesktop(os::ChooserKind::Folder, "请选择安装目录:",
+                                     skinWindow() ? os::NativeWindow(skinWindow()->nativeHandle()) : os::NativeWindow(0),
+                                     start);
     };
     startProgram = startInstalledProgram;
     openFile = os::openLocalFile;
@@ -121,8 +126,8 @@ bool CCtrlDlg::OnCommand(int command)
         }
         return true;
     case ID_LICENCE:
-        if (openFile)
-            openFile(m_files.scratchFolder + "/Quorvan.html");
+        if (openFile && !openFile(m_files.scratchFolder + "/Quorvan.html"))
+            showMessage(kNoOpener, installer::MessageButtons::Ok);
         return true;
     case ID_BROWSE:
         chooseInstallFolder();
@@ -149,6 +154,8 @@ void CCtrlDlg::onMove(int x, int y)
 }
 
 void CCtrlDlg::onClose() { closeBoth(); }
+
+SkinWindow* CCtrlDlg::ownerWindow() const { return m_background ? m_background->skinWindow() : nullptr; }
 
 void CCtrlDlg::confirmExit()
 {
@@ -261,6 +268,7 @@ void CCtrlDlg::startInstall()
     const installer::ShowMessage show = showMessage;
     job.showMessage = [show](const std::string& text) { show(text, installer::MessageButtons::Ok); };
     if (!m_thread.start(std::move(job))) {
+        m_failed = true;
         showMessage("allocate thread fail", installer::MessageButtons::Ok);
         return;
     }
@@ -275,6 +283,7 @@ void CCtrlDlg::startInstall()
     if (m_timers)
         m_timers->killTimer(TIMER_PROGRESS);
     m_succeeded = m_thread.succeeded();
+    m_failed = !m_succeeded;
     if (!m_succeeded) {
         // The worker told the user; nothing was installed to start.
         closeBoth();
@@ -311,7 +320,7 @@ void CCtrlDlg::runProgram()
 
 void CCtrlDlg::chooseInstallFolder()
 {
-    const std::string chosen = chooseFolder ? chooseFolder() : std::string();
+    const std::string chosen = chooseFolder ? chooseFolder(m_installFolder) : std::string();
     if (chosen.empty())
         return;
     if (auto* path = dynamic_cast<CSkinEdit*>(control(ID_PATH)))

@@ -47,6 +47,8 @@ public:
     void onMove(int x, int y) override;
     // Closing either window closes both.
     void onClose() override;
+    // The control dialog stays over the background's pictures.
+    SkinWindow* ownerWindow() const override;
 
     void confirmExit();
     void closeBoth();
@@ -71,10 +73,13 @@ public:
     bool removeOldInstallation() const { return m_removeOld; }
     const std::string& oldInstallFolder() const { return m_oldFolder; }
     bool installSucceeded() const { return m_succeeded; }
+    // Whether an installation was started and did not complete.
+    bool installFailed() const { return m_failed; }
 
     // What the dialog asks the desktop for; tests answer in its place.
     installer::ShowMessage showMessage = installer::showMessage;
-    std::function<std::string()> chooseFolder;
+    // The desktop's folder chooser, opened at the folder given.
+    std::function<std::string(const std::string& start)> chooseFolder;
     std::function<bool(const std::string& program)> startProgram;
     std::function<bool(const std::string& file)> openFile;
     int runWaitMilliseconds = 1000;
@@ -92,4 +97,5 @@ private:
     std::string m_oldFolder;
     std::string m_installFolder;
     bool m_succeeded = false;
+    bool m_failed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "installer/InstallQuestions.h"
 #include "installer/ZipExtraction.h"
+#include "installer/setup/CCtrlDlg.h"
 #include "installer/setup/CQuorvanSetupDlg.h"
 #include "os/Folders.h"
 #include "os/InstanceLock.h"
@@ -29,13 +30,18 @@ bool CQuorvanSetupApp::InitInstance()
     os::InstanceLock lock("QuorvanSetup");
     if (!lock.held()) {
         installer::showMessage("程序已经在运行", installer::MessageButtons::Ok);
+        m_exitStatus = EXIT_ALREADY_RUNNING;
         return false;
     }
-    if (!prepareResources())
+    if (!prepareResources()) {
+        m_exitStatus = EXIT_NO_RESOURCES;
         return false;
+    }
     {
         CQuorvanSetupDlg dialog(m_files);
         dialog.runModal();
+        if (dialog.controlDialog() != nullptr && dialog.controlDialog()->installFailed())
+            m_exitStatus = EXIT_INSTALL_FAILED;
     }
     lock.release();
     removeScratchFolder();

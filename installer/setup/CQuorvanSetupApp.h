@@ -19,6 +19,12 @@ public:
 
     const SetupFiles& files() const { return m_files; }
 
+    // The program's exit status: 0 when it installed or the user closed it
+    // before installing; otherwise what stopped it.
+    enum ExitStatus { EXIT_OK = 0, EXIT_INSTALL_FAILED = 1, EXIT_NO_RESOURCES = 2, EXIT_ALREADY_RUNNING = 3 };
+    int exitStatus() const { return m_exitStatus; }
+
 private:
     SetupFiles m_files;
+    int m_exitStatus = EXIT_OK;
 };

@@ -4,5 +4,5 @@ int main()
 {
     CQuorvanSetupApp app(SetupFiles::forThisProgram());
     app.InitInstance();
-    return 0;
+    return app.exitStatus();
 }

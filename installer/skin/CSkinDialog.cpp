@@ -58,6 +58,7 @@ bool CSkinDialog::create(const std::string& title)
     window = SkinWindow::createTopLevel(this, options);
     if (!window)
         return false;
+    window->setOwner(ownerWindow());
     const SkinRect work = window->workArea();
     const int left = work.left + (work.width() - m_width) / 2;
     const int top = work.top + (work.height() - m_height) / 2;
@@ -183,8 +184,11 @@ std::vector<uint8_t> CSkinDialog::outline(int width, int height) const
     if (!round && !byAlpha && !m_colorKey)
         return {};
     std::vector<uint8_t> mask(size_t(width) * size_t(height), 1);
-    const unsigned char* data = cairo_image_surface_get_data(m_background);
-    const int stride = cairo_image_surface_get_stride(m_background);
+    cairo_surface_t* shown = withControls(width, height);
+    if (shown == nullptr)
+        return {};
+    const unsigned char* data = cairo_image_surface_get_data(shown);
+    const int stride = cairo_image_surface_get_stride(shown);
     for (int y = 0; y < height; ++y) {
         const uint32_t* pixels = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
         uint8_t* to = mask.data() + size_t(y) * size_t(width);
@@ -200,7 +204,40 @@ std::vector<uint8_t> CSkinDialog::outline(int width, int height) const
                 to[x] = 0;
         }
     }
+    cairo_surface_destroy(shown);
     return mask;
+}
+
+cairo_surface_t* CSkinDialog::withControls(int width, int height) const
+{
+    cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(shown) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shown);
+        return nullptr;
+    }
+    cairo_t* target = cairo_create(shown);
+    cairo_set_source_surface(target, m_background, 0, 0);
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(target);
+    cairo_set_operator(target, CAIRO_OPERATOR_OVER);
+    // The controls' windows lie inside the outline too: cut away with the
+    // key colour under them, a button would vanish and its clicks fall
+    // through to whatever is behind the dialog.
+    for (const auto& control : m_controls) {
+        auto* painter = dynamic_cast<SkinControlListener*>(control.get());
+        if (painter == nullptr || !control->window || !control->window->isVisible())
+            continue;
+        const SkinRect at = control->window->rect();
+        cairo_save(target);
+        cairo_rectangle(target, at.left, at.top, at.width(), at.height());
+        cairo_clip(target);
+        cairo_translate(target, at.left, at.top);
+        painter->onControlPaint(target);
+        cairo_restore(target);
+    }
+    cairo_destroy(target);
+    cairo_surface_flush(shown);
+    return shown;
 }
 
 void CSkinDialog::onSize(int width, int height)
@@ -248,6 +285,10 @@ void CSkinDialog::OnMessage(int, long, long) {}
 
 void CSkinDialog::onControlNotice(const SkinNotice& notice)
 {
+    // A control that speaks may have changed its look (a box ticked), and
+    // with it the window's outline.
+    if (window && (m_colorKey || m_windowType == WINDOW_TRANSPARENT))
+        window->invalidate();
     switch (notice.kind) {
     case SkinNotice::COMMAND: OnCommand(int(notice.wParam)); break;
     case SkinNotice::NOTIFY: OnNotify(int(notice.wParam), int(notice.lParam)); break;

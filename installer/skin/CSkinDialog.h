@@ -71,6 +71,8 @@ public:
 protected:
     // Paints between the background and the layout's pictures.
     virtual void drawCustom(cairo_t* target, int width, int height);
+    // The window this dialog stays above (none for a dialog of its own).
+    virtual SkinWindow* ownerWindow() const { return nullptr; }
 
 private:
     // The background surface at the size, pixels cleared; true when the
@@ -78,6 +80,9 @@ private:
     bool prepareBackground(int width, int height);
     // The outline the window needs now, empty for its whole rectangle.
     std::vector<uint8_t> outline(int width, int height) const;
+    // The window's picture as the screen shows it: the background with the
+    // shown controls painted over it at their places. The caller destroys it.
+    cairo_surface_t* withControls(int width, int height) const;
 
     cairo_surface_t* m_background = nullptr;
     SkinRect m_savedRect;

@@ -65,6 +65,12 @@ void CSkinSliderCtrl::setRange(int minimum, int maximum)
 {
     m_min = minimum;
     m_max = maximum;
+    // The position stays inside the range, as a native slider's does: a
+    // slider whose range lies above 0 starts at its low end.
+    if (m_max > m_min) {
+        m_value = m_value < m_min ? m_min : m_value > m_max ? m_max : m_value;
+        setValue(m_value);
+    }
     repaint();
 }
 

@@ -1,6 +1,8 @@
 #include "installer/skin/SkinValues.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 
@@ -37,30 +39,47 @@ SkinColor readSkinColor(const std::string& text)
     return SkinColor(std::strtoul(at, nullptr, 16));
 }
 
+namespace {
+
+// An edge kept within the window and as far again past each side of it: a
+// control may stick out of its window, but no sum of layout numbers and
+// window sizes can overflow.
+int clampEdge(int64_t edge, int size)
+{
+    const int64_t limit = std::max<int64_t>(size, 0);
+    return int(std::clamp<int64_t>(edge, std::max<int64_t>(-limit, INT_MIN), std::min<int64_t>(2 * limit, INT_MAX)));
+}
+
+}  // namespace
+
 SkinRect computeAnchoredRect(int parentWidth, int parentHeight, const SkinPos& pos)
 {
-    SkinRect rect;
+    int64_t left = 0;
+    int64_t top = 0;
     switch (pos.anchor) {
     case 0:
-        rect.left = pos.x;
-        rect.top = pos.y;
+        left = pos.x;
+        top = pos.y;
         break;
     case 1:
-        rect.left = parentWidth - pos.x;
-        rect.top = pos.y;
+        left = int64_t(parentWidth) - pos.x;
+        top = pos.y;
         break;
     case 2:
-        rect.left = pos.x;
-        rect.top = parentHeight - pos.y;
+        left = pos.x;
+        top = int64_t(parentHeight) - pos.y;
         break;
     case 3:
-        rect.left = parentWidth - pos.x;
-        rect.top = parentHeight - pos.y;
+        left = int64_t(parentWidth) - pos.x;
+        top = int64_t(parentHeight) - pos.y;
         break;
     default:
         break;
     }
-    rect.right = rect.left + pos.width;
-    rect.bottom = rect.top + pos.height;
+    SkinRect rect;
+    rect.left = clampEdge(left, parentWidth);
+    rect.top = clampEdge(top, parentHeight);
+    rect.right = clampEdge(left + pos.width, parentWidth);
+    rect.bottom = clampEdge(top + pos.height, parentHeight);
     return rect;
 }

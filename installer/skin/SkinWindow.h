@@ -183,6 +183,9 @@ public:
     virtual bool isMinimized() = 0;
     // The part of the screen that windows may take.
     virtual SkinRect workArea() = 0;
+    // Kept above the owner's window by the window manager, as a dialog
+    // over the window that opened it.
+    virtual void setOwner(SkinWindow* owner) = 0;
     // 0 in a maximum: no limit.
     virtual void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
 };

@@ -95,6 +95,20 @@ long moveResizeDirection(int hit)
     }
 }
 
+// The window's name in both forms: UTF-8 for the window managers that read
+// it, the legacy property for the others.
+void setTitle(Display* display, Window window, const std::string& title)
+{
+    char* texts[] = {const_cast<char*>(title.c_str())};
+    XTextProperty name;
+    if (Xutf8TextListToTextProperty(display, texts, 1, XUTF8StringStyle, &name) == Success) {
+        XSetWMName(display, window, &name);
+        XFree(name.value);
+    }
+    XChangeProperty(display, window, atom(display, "_NET_WM_NAME"), atom(display, "UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+}
+
 class X11SkinWindow : public SkinWindow {
 public:
     X11SkinWindow(Display* display, Window window, SkinWindowListener* listener, bool perPixelAlpha, Visual* visual,
@@ -142,6 +156,8 @@ public:
         const int height = std::max(0, rect.height());
         XMoveResizeWindow(m_display, m_window, rect.left, rect.top, unsigned(std::max(1, width)),
                           unsigned(std::max(1, height)));
+        if (m_listener != nullptr)
+            writeNormalHints();
         XFlush(m_display);
         // The owner hears of its new size at once, as it would from a
         // window system that sizes synchronously.
@@ -163,7 +179,9 @@ public:
 
     SkinRect rect() override
     {
-        if (m_listener == nullptr)
+        // Before it is shown a window is where the program put it: a window
+        // manager applies a move of an unmapped window in its own time.
+        if (m_listener == nullptr || !m_visible)
             return m_rect;
         int x = 0;
         int y = 0;
@@ -186,13 +204,23 @@ public:
             XMapWindow(m_display, m_window);
         else
             XUnmapWindow(m_display, m_window);
+        // A control shown or hidden changes the dialog's outline.
+        if (m_parent != nullptr)
+            m_parent->m_dirty = true;
         XFlush(m_display);
     }
 
     bool isVisible() const override { return m_visible; }
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
-    void setText(const std::string& text) override { m_text = text; }
+    void setText(const std::string& text) override
+    {
+        m_text = text;
+        // A dialog's text is its title: the window manager's lists and
+        // task bars name the window by it.
+        if (m_listener != nullptr)
+            setTitle(m_display, m_window, text);
+    }
     std::string text() const override { return m_text; }
     void setId(int id) override { m_id = id; }
     int id() const override { return m_id; }
@@ -468,18 +496,22 @@ public:
         return area;
     }
 
+    void setOwner(SkinWindow* owner) override
+    {
+        if (m_listener == nullptr || owner == nullptr)
+            return;
+        XSetTransientForHint(m_display, m_window, Window(owner->nativeHandle()));
+        XFlush(m_display);
+    }
+
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override
     {
-        XSizeHints* hints = XAllocSizeHints();
-        if (hints == nullptr)
-            return;
-        hints->flags = PMinSize | (maxWidth > 0 && maxHeight > 0 ? PMaxSize : 0);
-        hints->min_width = minWidth;
-        hints->min_height = minHeight;
-        hints->max_width = maxWidth;
-        hints->max_height = maxHeight;
-        XSetWMNormalHints(m_display, m_window, hints);
-        XFree(hints);
+        m_minWidth = minWidth;
+        m_minHeight = minHeight;
+        m_maxWidth = maxWidth;
+        m_maxHeight = maxHeight;
+        m_limited = true;
+        writeNormalHints();
         XFlush(m_display);
     }
 
@@ -656,6 +688,27 @@ private:
         return top->m_inputMethod;
     }
 
+    // The size limits and the place the program chose: without the place
+    // a window manager puts the dialog where its own policy says.
+    void writeNormalHints()
+    {
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints == nullptr)
+            return;
+        hints->flags = USPosition | PPosition;
+        // A window in the system's frame keeps the system's limits.
+        if (m_limited)
+            hints->flags |= PMinSize | (m_maxWidth > 0 && m_maxHeight > 0 ? PMaxSize : 0);
+        hints->x = m_rect.left;
+        hints->y = m_rect.top;
+        hints->min_width = m_minWidth;
+        hints->min_height = m_minHeight;
+        hints->max_width = m_maxWidth;
+        hints->max_height = m_maxHeight;
+        XSetWMNormalHints(m_display, m_window, hints);
+        XFree(hints);
+    }
+
     // A press on an edge or corner hands the resize to the window manager.
     // Tells the listener where the client area lies on the screen when that
     // changed.
@@ -716,6 +769,11 @@ private:
     Colormap m_colormap;
     GC m_gc = nullptr;
     SkinRect m_rect;
+    int m_minWidth = 0;
+    int m_minHeight = 0;
+    int m_maxWidth = 0;
+    int m_maxHeight = 0;
+    bool m_limited = false;
     int m_width = 0;
     int m_height = 0;
     bool m_visible = false;
@@ -757,10 +815,7 @@ std::unique_ptr<SkinWindow> SkinWindow::createTopLevel(SkinWindowListener* liste
     if (window == None)
         return nullptr;
 
-    XStoreName(display, window, options.title.c_str());
-    XChangeProperty(display, window, atom(display, "_NET_WM_NAME"), atom(display, "UTF8_STRING"), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(options.title.data()),
-                    int(options.title.size()));
+    setTitle(display, window, options.title);
     XClassHint* classHint = XAllocClassHint();
     if (classHint != nullptr) {
         char name[] = "QuorvanSetup";

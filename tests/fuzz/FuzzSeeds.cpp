@@ -428,6 +428,22 @@ void skinSeeds()
          "</Window>\n");
 }
 
+// A record as an installation writes it, then its file list in UTF-16.
+void installListSeeds()
+{
+    std::string list;
+    for (const char* name : {"crashsend", "res.ext", "Quorvan", "QuorvanFloater", "res/", "res/a"}) {
+        for (const char* c = name; *c != '\0'; ++c)
+            list += std::string(1, *c) + std::string(1, '\0');
+        list += std::string("\n\0", 2);
+    }
+    seed("InstallLists", "installed",
+         "AppPath=/home/u/.local/share/Tessal/Quorvan/Quorvan\nInstDir=/home/u/.local/share/Tessal/Quorvan\n"
+         "DisplayVersion=2.3.5.0\nEntry=/home/u/Desktop/Quorvan.desktop\n\xFF" + list);
+    // "..", a NUL, "/x": a name whose parts a check sees as one.
+    seed("InstallLists", "climbing", std::string("InstDir=/a/../b\n\xFF") + std::string(".\0.\0\0\0/\0x\0\n\0", 12));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -456,5 +472,6 @@ int main(int argc, char** argv)
     bankSeeds();
     floaterSeeds();
     skinSeeds();
+    installListSeeds();
     return 0;
 }

@@ -51,31 +51,38 @@ protected:
     TempFolder m_proc;
 };
 
-TEST_F(ProcessSearchTest, MatchesTheProgramFileNameInAnyCase)
+TEST_F(ProcessSearchTest, MatchesTheProgramFileNameInAnyCaseInTheFoldersGiven)
 {
     process("12", "/opt/other/Floater");
     process("40", "/home/u/Tessal/Quorvan (deleted)");
+    process("41", "/home/v/Tessal/Quorvan");
     process("self", "/usr/bin/quorvan-not-a-process");
     struct Case {
         std::string name;
+        std::vector<std::string> folders;
         int32_t result;
     };
-    for (const Case& c : std::vector<Case>{{"Quorvan", kProcessFound},
-                                           {"qUORVAN", kProcessFound},
-                                           {"Tessal", kProcessNotFound},
-                                           {"quorvan-not-a-process", kProcessNotFound},
-                                           {"Quorvan (deleted)", kProcessNotFound},
-                                           {"", kProcessBadName},
-                                           {std::string(260, 'q'), kProcessBadName}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(findRunningProcess(c.name, m_proc.path("")), c.result);
+    const std::vector<std::string> installed{"/home/u/Tessal"};
+    for (const Case& c : std::vector<Case>{{"Quorvan", installed, kProcessFound},
+                                           {"qUORVAN", installed, kProcessFound},
+                                           {"Quorvan", {"/home/u/Tessal/"}, kProcessFound},
+                                           {"Quorvan", {"/elsewhere", "/home/v/Tessal"}, kProcessFound},
+                                           {"Quorvan", {"/home/u"}, kProcessNotFound},
+                                           {"Quorvan", {}, kProcessNotFound},
+                                           {"Tessal", {"/home/u"}, kProcessNotFound},
+                                           {"quorvan-not-a-process", {"/usr/bin"}, kProcessNotFound},
+                                           {"Quorvan (deleted)", installed, kProcessNotFound},
+                                           {"", installed, kProcessBadName},
+                                           {std::string(260, 'q'), installed, kProcessBadName}}) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.folders.size()));
+        EXPECT_EQ(findRunningProcess(c.name, c.folders, m_proc.path("")), c.result);
     }
 }
 
 TEST_F(ProcessSearchTest, AnUnreadableProcessTableIsNotRunning)
 {
-    EXPECT_EQ(findRunningProcess("Quorvan", m_proc.path("missing")), kProcessListUnreadable);
-    EXPECT_EQ(findRunningProcess(os::programFileName()), kProcessFound);
+    EXPECT_EQ(findRunningProcess("Quorvan", {"/"}, m_proc.path("missing")), kProcessListUnreadable);
+    EXPECT_EQ(findRunningProcess(os::programFileName(), {os::programFolder()}), kProcessFound);
 }
 
 }  // namespace

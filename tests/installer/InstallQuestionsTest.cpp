@@ -38,10 +38,11 @@ protected:
             return m_shown.size() <= answers.size() ? answers[m_shown.size() - 1] : MessageAnswer::Cancel;
         };
     }
-    void record(const std::string& folder)
+    void record(const std::string& folder, const std::string& version = "2.2.0.0")
     {
         InstallRecord old;
         old.add("InstDir", folder);
+        old.add("DisplayVersion", version);
         ASSERT_TRUE(old.write(m_job.recordPath));
     }
 
@@ -89,18 +90,66 @@ TEST_F(InstallQuestionsTest, AnEarlierInstallationIsReplacedOnlyOnOk)
     EXPECT_EQ(m_job.folder, folder);
 }
 
+TEST_F(InstallQuestionsTest, TheSameVersionIsOfferedARepair)
+{
+    record(m_home.path("installed"), "2.3.5.0");
+    const std::string folder = m_home.path("installed");
+    EXPECT_TRUE(checkBeforeInstall(folder, &m_job, answering({MessageAnswer::Ok}), m_proc.path()));
+    EXPECT_EQ(m_shown, std::vector<std::string>{"已经安装了Quorvan 2.3.5.0，是否重新安装以修复当前安装？"});
+    EXPECT_TRUE(m_job.removeOld);
+    EXPECT_EQ(m_job.oldFolder, folder);
+}
+
+TEST_F(InstallQuestionsTest, ARecordNamingNoUsableFolderAsksNothing)
+{
+    for (const std::string& recorded : {std::string("relative/Quorvan"), std::string("/home/u/../../etc")}) {
+        SCOPED_TRACE(recorded);
+        record(recorded);
+        m_shown.clear();
+        EXPECT_TRUE(checkBeforeInstall(m_home.path("new"), &m_job, answering({}), m_proc.path()));
+        EXPECT_TRUE(m_shown.empty());
+        EXPECT_FALSE(m_job.removeOld);
+    }
+}
+
 TEST_F(InstallQuestionsTest, ARunningProgramIsAskedAboutUntilCancelled)
 {
     TempFolder proc;
     os::makeFolders(proc.path("7"));
     ASSERT_EQ(symlink("/somewhere/quorvan", proc.path("7/exe").c_str()), 0);
     EXPECT_FALSE(checkRunningPrograms(answering({MessageAnswer::Retry, MessageAnswer::Retry, MessageAnswer::Cancel}),
-                                      proc.path("")));
+                                      {"/somewhere"}, proc.path("")));
     EXPECT_EQ(m_shown, (std::vector<std::string>{kRunning, kRunning, kRunning}));
     // A failed search is no running program: nothing is asked.
     m_shown.clear();
-    EXPECT_TRUE(checkRunningPrograms(answering({}), proc.path("missing")));
+    EXPECT_TRUE(checkRunningPrograms(answering({}), {"/somewhere"}, proc.path("missing")));
     EXPECT_TRUE(m_shown.empty());
+}
+
+TEST_F(InstallQuestionsTest, OnlyACopyInTheFolderInstalledToOrReplacedBlocks)
+{
+    record(m_home.path("old"));
+    os::makeFolders(m_proc.path("7"));
+    const std::string elsewhere = "/opt/someone-else/Quorvan";
+    ASSERT_EQ(symlink(elsewhere.c_str(), m_proc.path("7/exe").c_str()), 0);
+    EXPECT_TRUE(checkBeforeInstall(m_home.path("new"), &m_job, answering({MessageAnswer::Ok}), m_proc.path()));
+    EXPECT_EQ(m_shown, std::vector<std::string>{kReplace});
+
+    struct Case {
+        std::string runningFrom;
+        bool blocks;
+    };
+    for (const Case& c : {Case{m_home.path("new"), true}, Case{m_home.path("old"), true},
+                          Case{m_home.path("other"), false}}) {
+        SCOPED_TRACE(c.runningFrom);
+        unlink(m_proc.path("7/exe").c_str());
+        ASSERT_EQ(symlink((c.runningFrom + "/Quorvan").c_str(), m_proc.path("7/exe").c_str()), 0);
+        m_shown.clear();
+        EXPECT_EQ(checkBeforeInstall(m_home.path("new"), &m_job,
+                                     answering({MessageAnswer::Ok, MessageAnswer::Cancel}), m_proc.path()),
+                  !c.blocks);
+        EXPECT_EQ(m_shown.size(), c.blocks ? 2u : 1u);
+    }
 }
 
 TEST_F(InstallQuestionsTest, ARunningFloaterIsAskedToClose)
@@ -111,7 +160,7 @@ TEST_F(InstallQuestionsTest, ARunningFloaterIsAskedToClose)
         received.push_back(message.id);
         return int64_t(0);
     }));
-    EXPECT_TRUE(checkRunningPrograms(answering({}), m_proc.path()));
+    EXPECT_TRUE(checkRunningPrograms(answering({}), {m_home.path()}, m_proc.path()));
     for (int i = 0; i < 200 && received.empty(); ++i) {
         floater.poll();
         usleep(5000);
@@ -127,7 +176,8 @@ TEST_F(InstallQuestionsTest, NoOneToAnswerTakesTheSafeAnswer)
         MessageButtons buttons;
         MessageAnswer answer;
     };
-    for (const Case& c : {Case{MessageButtons::Ok, MessageAnswer::Ok}, Case{MessageButtons::OkCancel, MessageAnswer::Ok},
+    // Unanswered, an earlier installation is kept: OK/Cancel takes Cancel.
+    for (const Case& c : {Case{MessageButtons::Ok, MessageAnswer::Ok}, Case{MessageButtons::OkCancel, MessageAnswer::Cancel},
                           Case{MessageButtons::YesNo, MessageAnswer::Yes},
                           Case{MessageButtons::RetryCancel, MessageAnswer::Cancel}})
         EXPECT_EQ(showMessage("text", c.buttons), c.answer) << int(c.buttons);

@@ -69,24 +69,84 @@ TEST_F(InstallWorkerTest, FirstInstallationUnpacksListsAndRecords)
     EXPECT_FLOAT_EQ(installProgress(), 1.0f);
 }
 
-TEST_F(InstallWorkerTest, AFailedExtractionLeavesNoUninstallerOrRecordAndKeepsTheOldInstallation)
+// Bytes no compressor shrinks, so that they stand in the archive as they are.
+std::string noise(size_t size)
 {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 16);
+    }
+    return bytes;
+}
+
+// Every way an installation fails: the message that tells what failed, and
+// nothing of the new installation left, while an earlier one (elsewhere or
+// in the same folder) stays whole.
+TEST_F(InstallWorkerTest, AFailedInstallationSaysWhatFailedAndLeavesNothingBehind)
+{
+    const std::string damaged = m_home.path("damaged.zip");
+    const std::string body = noise(4096);
+    writeZip(damaged, {{"crashsend", "c", 0755}, {"Quorvan", body, 0755}, {"res.ext", "r"}});
+    std::string bytes = readWholeFile(damaged);
+    const size_t at = bytes.find(body.substr(0, 64));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2000] = char(bytes[at + 2000] ^ 0x5A);
+    m_home.write("damaged.zip", bytes);
+    writeZip(m_home.path("escaping.zip"), {{"Quorvan", "q2"}, {"../escape", "x"}});
+    m_home.write("not-a-zip.zip", "PK but nothing more");
+    m_home.write("a-file", "x");
+    const std::string unwritable = m_home.path("a-file/Quorvan");
+
+    struct Case {
+        const char* what;
+        std::string payload;
+        std::string folder;
+        bool sameFolderAsOld;
+        std::string message;
+    };
+    const std::string kDamaged = "安装包已损坏，解压失败，错误代码";
+    const std::vector<Case> cases{
+        {"missing payload", m_home.path("missing.zip"), m_home.path("new"), false,
+         "安装程序缺少安装包Main.zip，请重新下载安装程序!"},
+        {"damaged entry", damaged, m_home.path("new"), false, kDamaged + "102，请重新下载安装程序!"},
+        {"damaged entry, same folder", damaged, m_home.path("old"), true, kDamaged + "102，请重新下载安装程序!"},
+        {"name leaving the folder", m_home.path("escaping.zip"), m_home.path("new"), false,
+         kDamaged + "103，请重新下载安装程序!"},
+        {"not an archive", m_home.path("not-a-zip.zip"), m_home.path("old"), true,
+         kDamaged + "101，请重新下载安装程序!"},
+        {"unwritable folder", m_home.path("Main.zip"), unwritable, false,
+         "无法写入安装目录" + unwritable + "，请选择其他目录后重新安装!"},
+    };
     const std::string old = m_home.path("old");
-    ASSERT_TRUE(installFiles(job(old)));
-    writeZip(m_home.path("Main.zip"), {{"../escape", "x"}, {"Quorvan", "q2"}});
-    InstallJob second = job(m_home.path("new"));
-    second.removeOld = true;
-    second.oldFolder = old;
-    EXPECT_FALSE(installFiles(second));
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], "解压失败，错误代码103，请重新安装!");
-    EXPECT_EQ(readTextFile(m_home.path("new/ExtractFile.txt")), "Quorvan\n");
-    EXPECT_FALSE(exists(m_home.path("new/uninstall")));
-    EXPECT_FALSE(exists(m_home.path("escape")));
-    InstallRecord record;
-    record.read(InstallRecord::defaultPath());
-    EXPECT_EQ(record.value("InstDir"), old);
-    EXPECT_EQ(readWholeFile(old + "/Quorvan"), "q");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        InstallJob earlier = job(old);
+        earlier.payloadArchive = m_home.path("Main.zip");
+        ASSERT_TRUE(installFiles(earlier));
+        const std::string oldList = readTextFile(old + "/ExtractFile.txt");
+
+        InstallJob failing = job(c.folder);
+        failing.payloadArchive = c.payload;
+        failing.removeOld = true;
+        failing.oldFolder = old;
+        EXPECT_FALSE(installFiles(failing));
+        EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
+        if (!c.sameFolderAsOld) {
+            EXPECT_FALSE(exists(c.folder)) << "a half installation was left";
+        }
+        EXPECT_FALSE(exists(m_home.path("escape")));
+        EXPECT_FALSE(exists(old + "/Main.zip"));
+        EXPECT_EQ(readTextFile(old + "/ExtractFile.txt"), oldList);
+        for (const char* name : {"crashsend", "Quorvan", "res.ext", "QuorvanFloater", "uninstall"})
+            EXPECT_TRUE(exists(old + "/" + name)) << name;
+        EXPECT_EQ(readWholeFile(old + "/Quorvan"), "q");
+        InstallRecord record;
+        record.read(InstallRecord::defaultPath());
+        EXPECT_EQ(record.value("InstDir"), old);
+    }
 }
 
 TEST_F(InstallWorkerTest, ReplacingAnotherFolderRemovesOnlyWhatItsListNames)
@@ -109,6 +169,28 @@ TEST_F(InstallWorkerTest, ReplacingAnotherFolderRemovesOnlyWhatItsListNames)
     EXPECT_EQ(readWholeFile(outside), "keep me");
     EXPECT_TRUE(exists("/etc/passwd"));
     EXPECT_EQ(readWholeFile(m_home.path("new/Quorvan")), "q");
+}
+
+TEST_F(InstallWorkerTest, AListNeverReachesOutsideItsFolder)
+{
+    const std::string folder = m_home.path("box/installed");
+    os::makeFolders(folder + "/sub");
+    const std::string sentinel = m_home.write("box/sentinel", "outside");
+    m_home.write("box/installed/Quorvan", "q");
+    // A NUL ends the name where the system reads it: "..\0/sentinel" would
+    // be checked as a harmless part and then walk to the parent.
+    const std::vector<std::string> hostile{std::string("..\0/sentinel", 12), std::string("..\0", 3),
+                                           std::string("sub/..\0/../sentinel", 19), "../sentinel",
+                                           "sub/../../sentinel", sentinel, "..", "Quorvan"};
+    std::string list;
+    for (const std::string& name : hostile)
+        list += name + "\n";
+    ASSERT_TRUE(writeTextFile(folder + "/ExtractFile.txt", list));
+    ASSERT_EQ(installedFiles(folder), hostile);
+    const std::vector<std::string> removed = removeInstalledFiles(folder, installedFiles(folder), {}, true);
+    EXPECT_EQ(removed, (std::vector<std::string>{"Quorvan", "ExtractFile.txt"}));
+    EXPECT_EQ(readWholeFile(sentinel), "outside");
+    EXPECT_TRUE(exists(folder + "/sub"));
 }
 
 TEST_F(InstallWorkerTest, ReplacingTheSameFolderKeepsWhatTheNewOneWrote)
@@ -140,6 +222,8 @@ TEST_F(InstallWorkerTest, ShortcutsFollowTheDesktopBoxAndAreRecorded)
         EXPECT_EQ(exists(desktopEntry), onDesktop);
         EXPECT_NE(readWholeFile(menu + "Quorvan.desktop").find("Exec=\"" + folder + "/Quorvan\"\n"), std::string::npos);
         EXPECT_NE(readWholeFile(menu + "卸载Quorvan.desktop").find("/uninstall\""), std::string::npos);
+        for (const std::string& entry : {menu + "Quorvan.desktop", menu + "卸载Quorvan.desktop"})
+            EXPECT_NE(readWholeFile(entry).find("\nIcon=" + folder + "/Quorvan.png\n"), std::string::npos) << entry;
         InstallRecord record;
         record.read(InstallRecord::defaultPath());
         EXPECT_EQ(record.values("Entry").size(), onDesktop ? 3u : 2u);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +86,16 @@ TEST_F(ZipExtractionTest, TheFirstFailureIsReturnedAndLaterEntriesStillUnpack)
     EXPECT_EQ(extractZip(archive(), &names, target()), kZipCannotWrite);
     EXPECT_EQ(names, (std::vector<std::string>{"blocked", "a", "b"}));
     EXPECT_EQ(readWholeFile(target() + "/b"), "2");
+}
+
+TEST_F(ZipExtractionTest, AnEmptyArchiveExtractsAsSuccessWithNothingWritten)
+{
+    writeZip(m_temp.path("empty.zip"), {});
+    std::vector<std::string> names;
+    EXPECT_EQ(checkZip(m_temp.path("empty.zip")), kZipOk);
+    EXPECT_EQ(extractZip(m_temp.path("empty.zip"), &names, m_temp.path("out")), kZipOk);
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(m_temp.path("out")));
 }
 
 TEST_F(ZipExtractionTest, AnArchiveThatCannotBeOpenedFails)

@@ -88,7 +88,7 @@ public:
     bool ready() const { return m_ready; }
 
     std::mutex lock;
-    std::string parent, title;
+    std::string parent, title, currentFolder;
     bool directory = false, modal = false;
     int calls = 0;
 
@@ -137,6 +137,13 @@ private:
                 } else if (std::strcmp(key, "modal") == 0) {
                     dbus_message_iter_get_basic(&value, &flag);
                     modal = flag;
+                } else if (std::strcmp(key, "current_folder") == 0) {
+                    DBusMessageIter bytes;
+                    dbus_message_iter_recurse(&value, &bytes);
+                    const char* data = nullptr;
+                    int length = 0;
+                    dbus_message_iter_get_fixed_array(&bytes, &data, &length);
+                    currentFolder.assign(data, size_t(length));
                 }
             }
         }
@@ -205,6 +212,18 @@ TEST_P(DesktopChooser, AsksThePortalAndTakesItsAnswer)
     EXPECT_EQ(portal.title, "请选择文件");
     EXPECT_TRUE(portal.modal);
     EXPECT_EQ(portal.directory, GetParam().kind == os::ChooserKind::Folder);
+    EXPECT_TRUE(portal.currentFolder.empty()) << "no folder asked for, none given";
+}
+
+TEST(DesktopChooserStart, OpensAtTheFolderGiven)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.running());
+    FakePortal portal(bus.address(), 1, "file:///home/u");
+    ASSERT_TRUE(portal.ready());
+    os::chooseWithDesktop(os::ChooserKind::Folder, "请选择安装目录:", 0, "/home/u/数据/Quorvan");
+    std::lock_guard<std::mutex> guard(portal.lock);
+    EXPECT_EQ(portal.currentFolder, std::string("/home/u/数据/Quorvan") + '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(

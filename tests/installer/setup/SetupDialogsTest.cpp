@@ -205,10 +205,15 @@ TEST_F(SetupTest, BrowseFillsThePathBoxOnlyWithAChosenFolder)
 {
     openDialogs();
     const std::string before = dynamic_cast<CSkinEdit*>(control->control(CCtrlDlg::ID_PATH))->text();
-    control->chooseFolder = [] { return std::string(); };
+    std::vector<std::string> startedAt;
+    control->chooseFolder = [&](const std::string& start) {
+        startedAt.push_back(start);
+        return std::string();
+    };
     control->OnCommand(CCtrlDlg::ID_BROWSE);
     EXPECT_EQ(dynamic_cast<CSkinEdit*>(control->control(CCtrlDlg::ID_PATH))->text(), before);
-    control->chooseFolder = [] { return std::string("/media/disk/apps"); };
+    EXPECT_EQ(startedAt, std::vector<std::string>{control->installFolder()}) << "the chooser opens at the folder";
+    control->chooseFolder = [](const std::string&) { return std::string("/media/disk/apps"); };
     control->OnCommand(CCtrlDlg::ID_BROWSE);
     EXPECT_EQ(dynamic_cast<CSkinEdit*>(control->control(CCtrlDlg::ID_PATH))->text(), "/media/disk/apps");
     EXPECT_EQ(control->installFolder(), before) << "the folder is taken only when installing";
@@ -224,6 +229,18 @@ TEST_F(SetupTest, LicenceOpensTheUnpackedPage)
     };
     clickControl(CCtrlDlg::ID_LICENCE);
     EXPECT_EQ(opened, std::vector<std::string>{files.scratchFolder + "/Quorvan.html"});
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SetupTest, LicenceWithoutAnOpenerTellsTheUser)
+{
+    openDialogs();
+    // The desktop's own opener, on a search path that holds none.
+    TempFolder empty;
+    ScopedEnv path("PATH", empty.path().c_str());
+    clickControl(CCtrlDlg::ID_LICENCE);
+    EXPECT_EQ(asked, std::vector<std::string>{
+                         "无法打开安装许可协议：没有找到打开网页的程序（xdg-open），请安装xdg-utils后重试。"});
 }
 
 TEST_F(SetupTest, DraggingTheControlDialogMovesTheBackground)
@@ -300,9 +317,10 @@ TEST_F(SetupTest, FailedExtractionToldThenTheInstallerCloses)
     setPath(target);
     control->OnCommand(CCtrlDlg::ID_INSTALL);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "解压失败，错误代码101，请重新安装!");
+    EXPECT_EQ(asked[0], "安装包已损坏，解压失败，错误代码101，请重新下载安装程序!");
     EXPECT_FALSE(control->installSucceeded());
-    EXPECT_FALSE(exists(target + "/uninstall"));
+    EXPECT_TRUE(control->installFailed());
+    EXPECT_FALSE(exists(target)) << "nothing of the attempt is left";
     EXPECT_FALSE(exists(files.recordPath));
     EXPECT_FALSE(control->isShown(CCtrlDlg::ID_FINISH));
     EXPECT_TRUE(control->ended());

@@ -17,12 +17,27 @@
 #include "installer/skin/CSkinButton.h"
 #include "installer/skin/CSkinEdit.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace setuptest {
+
+// Waits until the condition holds; false when the seconds have passed first.
+inline bool waitFor(const std::function<bool()>& done, int seconds = 60)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 using installer::MessageAnswer;
 using installer::MessageButtons;

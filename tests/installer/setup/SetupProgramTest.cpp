@@ -94,17 +94,6 @@ protected:
         ASSERT_GT(m_pid, 0);
     }
 
-    static bool waitFor(const std::function<bool()>& done, int seconds = 60)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
-
     // The mapped 615-pixel-wide top-level window with the most children:
     // the control dialog (the background holds only its timer window).
     static Window controlDialog()

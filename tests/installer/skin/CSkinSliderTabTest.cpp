@@ -40,6 +40,18 @@ TEST_F(CSkinSliderCtrlTest, LowestValueSitsAtTheTrackStartAndAPressThereSetsIt)
     }
 }
 
+TEST_F(CSkinSliderCtrlTest, AValueBelowTheRangeStartsAtTheLowEnd)
+{
+    for (const std::string& attributes : {std::string(R"(range="10,20")"), std::string(R"(value="3" range="10,20")"),
+                                          std::string(R"(range="10,20" value="3")")}) {
+        SCOPED_TRACE(attributes);
+        auto dialog = slider(attributes);
+        auto* bar = control<CSkinSliderCtrl>(*dialog, 0);
+        EXPECT_EQ(bar->value(), 10);
+        EXPECT_EQ(bar->thumbRect().left, 0);
+    }
+}
+
 TEST_F(CSkinSliderCtrlTest, ThumbDragsAndKeepsItsPressedFrameWhenReleasedAway)
 {
     std::vector<Pixel> strip;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(SkinValuesTest, ColoursKeepRedInTheLowByte)
@@ -65,4 +67,22 @@ TEST(SkinValuesTest, AnchorsMeasureFromTheirCorner)
     EXPECT_EQ(resized.top, 490);
 }
 
-} // namespace
+TEST(SkinValues, PositionsInAVeryLargeWindowStayInsideItsReach)
+{
+    struct Case {
+        int width;
+        int height;
+        SkinPos pos;
+        SkinRect rect;
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, {3, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+        {INT_MAX, 100, {0, 0, INT_MAX, 10, INT_MAX, 20}, {INT_MAX, 10, INT_MAX, 30}},
+        {615, 415, {1, 0, INT_MIN, 0, 16, 16}, {1230, 0, 1230, 16}},
+        {615, 415, {0, 0, -5000, -10, 16, 16}, {-615, -10, -615, 6}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(computeAnchoredRect(c.width, c.height, c.pos), c.rect) << c.width << " " << c.pos.x;
+}
+
+}  // namespace

@@ -398,6 +398,18 @@ void floaterSeeds()
     seed("FloaterText", "plain.desktop", autostartEntryText("/opt/q/QuorvanFloater"));
     seed("FloaterText", "quoted.desktop", autostartEntryText("/opt/my q/100%/a\"b$c`d\\e\nf/QuorvanFloater"));
     seed("FloaterText", "chinese.txt", "/home/\xE9\xBB\x84\xE9\x87\x91/QuorvanFloater");
+    const std::string push = R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "n1",)"
+                             R"( "time": "2026-12-16 09:30:00", "data": {"content": "<p>Gold<br/>up</p>", "pic": ""}})";
+    seed("FloaterInputs", "news-push.json", push);
+    // Once ended every floater: a line-break tag left open before 30,000
+    // blanks, and a server entry of 30,000 characters.
+    seed("FloaterInputs", "open-line-break.json",
+         R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "n2", "time": "",)"
+         R"( "data": {"content": "<br)" + std::string(30000, ' ') + R"(x"}})");
+    seed("FloaterInputs", "server-entry.txt", std::string(30000, '1') + ":8080");
+    seed("FloaterInputs", "favorite.json",
+         R"({"skin": 1, "language": 0, "inverseColor": false, "favorite": [{"code": "XAUUSD", "exchange": "GOODS",)"
+         R"( "cn": "\u9ec4\u91d1", "decimal": 2}]})");
 }
 
 // The installer skin's pictures (first byte: 0 ".bmp", 1 ".png", 2 ".gif")

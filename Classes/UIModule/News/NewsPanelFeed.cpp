@@ -324,6 +324,19 @@ void NewsPanel::recvNews(const std::string& json)
     }
     if (!item.IsObject() || !forThisClient(item))
         return;
+    // Both windows' pages show the item; the charts and the notice hear of
+    // a release once.
+    const std::vector<NewsPanel*> shown = pages();
+    if (std::find(shown.begin(), shown.end(), this) == shown.end()) {
+        applyPush(item, true);
+        return;
+    }
+    for (NewsPanel* page : shown)
+        page->applyPush(item, page == shown.front());
+}
+
+void NewsPanel::applyPush(const rapidjson::Value& item, bool tell)
+{
     const int action = jsonInt(item, "action");
     const int type = jsonInt(item, "type");
     const int important = jsonInt(item, "important");
@@ -347,7 +360,7 @@ void NewsPanel::recvNews(const std::string& json)
             }
         } else if (type != 0 && data != nullptr) {
             makeDataFields(*data, type, important, time, id, fields);
-            if (addDataNews(id, fields[10], fields, false, "")) {
+            if (addDataNews(id, fields[10], fields, false, "") && tell) {
                 markReleasesOnCharts();
                 showReleaseNotice(fields);
             }

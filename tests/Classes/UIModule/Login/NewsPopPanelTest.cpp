@@ -28,6 +28,7 @@ protected:
         scene->addChild(PopupLayer::getInstance());
         scheduler()->update(0);
         news()->clearAll();
+        news()->forgetShown();
         UserMessages::getInstance()->setSender([this](const MsgPacket&) {
             ++sent;
             return true;
@@ -40,6 +41,7 @@ protected:
             panel->hidePanel();
         scheduler()->update(0);
         news()->clearAll();
+        news()->forgetShown();
         UserMessages::getInstance()->setSender(nullptr);
         ChartTest::TearDown();
     }

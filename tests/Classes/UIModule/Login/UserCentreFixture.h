@@ -54,6 +54,7 @@ protected:
         UserCenterNet::setInformation(InformationManager::getInstance());
         InformationManager::getInstance()->clear();
         UserNewsManager::getInstance()->clearAll();
+        UserNewsManager::getInstance()->forgetShown();
         BindAccountPanel::install();
         world = WorldScene::getInstance();
         scene->addChild(world);
@@ -75,6 +76,7 @@ protected:
         NetNeighbours::setNotices(nullptr);
         InformationManager::getInstance()->clear();
         UserNewsManager::getInstance()->clearAll();
+        UserNewsManager::getInstance()->forgetShown();
         SignInTest::TearDown();
     }
 

@@ -346,6 +346,9 @@ public:
     static inline Maker<TradingArea> tradingArea;
     // Popups, made by the scene's openers.
     static inline Maker<BindAccountPopup> bindAccount;
+    // The gateway's answer to a binding whose popup has closed meanwhile
+    // (bound: accepted).
+    static inline std::function<void(bool bound)> bindAnsweredAfterClose;
     static inline Maker<SettingsPopup> settings;
     static inline std::function<CandleColourPopup*()> candleColours;
     static inline std::function<NewsImagePopup*(const engine::Size& window)> newsImage;

@@ -71,6 +71,8 @@ protected:
         advance(0);
         CCCursorTextField::closeAllIME();
         WorldNeighbours::bindAccount = nullptr;
+        BindAccountPanel::answerAfterClose(false);
+        WorldNeighbours::bindAnsweredAfterClose = nullptr;
         UserCenterNet::setInformation(nullptr);
         UserMessages::getInstance()->setViews(nullptr);
         NetNeighbours::setNotices(nullptr);

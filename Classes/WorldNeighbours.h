@@ -360,6 +360,8 @@ public:
     static inline std::function<void(bool down)> shiftKeyDown;
     // The colour (an index of the drawing palette) that new drawings take.
     static inline std::function<void(int index)> drawingColourIndex;
+    // That colour back to the current skin's own (after a skin change).
+    static inline std::function<void()> resetDrawingColour;
     // The visitor notice, which the scene asks for after it restored its
     // layout (it shows itself only for a visitor, once per run).
     static inline std::function<void()> visitorTips;

@@ -6,6 +6,7 @@
 
 #include "Classes/MiniWindow.h"
 #include "Classes/UIModule/CalendarPage/CalendarPages.h"
+#include "engine/core/PoolManager.h"
 #include "engine/window/GLViewLayer.h"
 #include "engine/window/layer/WindowLayer.h"
 
@@ -36,7 +37,7 @@ protected:
         return window;
     }
 
-    // The releases the page's rows show.
+    // The releases the page's rows show (the rows on view).
     static std::set<int> shownIds(CalendarView* page)
     {
         std::set<int> ids;
@@ -50,6 +51,17 @@ protected:
         for (const CalendarDataItem* item : calendar->filteredDataOfDay(day))
             ids.insert(item->dataId);
         return ids;
+    }
+    // The page shows rows, each of a release of the day.
+    ::testing::AssertionResult showsDay(CalendarView* page, const std::string& day)
+    {
+        const std::set<int> shown = shownIds(page);
+        const std::set<int> ofDay = idsOfDay(day);
+        if (shown.empty())
+            return ::testing::AssertionFailure() << "no rows";
+        if (!std::includes(ofDay.begin(), ofDay.end(), shown.begin(), shown.end()))
+            return ::testing::AssertionFailure() << "rows of another day";
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -67,20 +79,25 @@ TEST_F(BothWindowsTest, TheMainCalendarShowsTheDayPickedAfterTheMiniWindowOpened
     ASSERT_NE(other, main);
     EXPECT_EQ(CalendarPages::getInstance()->pages(), (std::vector<CalendarView*>{main, other}));
 
+    // The new page's own first requests are answered first.
+    ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !other->isBusy(); }));
+
     CalendarDateScroll* strip = main->getDateStrip();
     strip->onDateClicked(strip->getItems().at(size_t(strip->getSelectedIndex() + 3)));
     ASSERT_EQ(calendar->selectedDate.text, "2025-01-13");
     EXPECT_TRUE(main->isBusy());
     ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !idsOfDay("2025-01-13").empty(); }));
-    ASSERT_NE(idsOfDay("2025-01-13"), idsOfDay(kToday)) << "the days' releases tell apart";
-    EXPECT_EQ(shownIds(main), idsOfDay("2025-01-13"));
-    EXPECT_EQ(shownIds(other), idsOfDay("2025-01-13"));
+    const std::set<int> today = idsOfDay(kToday);
+    ASSERT_FALSE(std::includes(today.begin(), today.end(), shownIds(main).begin(), shownIds(main).end()))
+        << "the days' releases tell apart";
+    EXPECT_TRUE(showsDay(main, "2025-01-13"));
+    EXPECT_TRUE(showsDay(other, "2025-01-13"));
     EXPECT_FALSE(other->isBusy());
 }
 
-// A reminder set or due redraws the row in both windows; the page that goes
+// The client and the reminders speak to every page; the page that goes
 // leaves the other one listening.
-TEST_F(BothWindowsTest, RemindersReachBothPagesAndThePagesOutliveEachOther)
+TEST_F(BothWindowsTest, ThePageThatStaysGoesOnHearingItsReplies)
 {
     CalendarView* main = open();
     ASSERT_NE(main, nullptr);
@@ -91,12 +108,17 @@ TEST_F(BothWindowsTest, RemindersReachBothPagesAndThePagesOutliveEachOther)
     EXPECT_EQ(CalendarNet::getInstance()->getDelegate(), CalendarPages::getInstance());
     EXPECT_EQ(FavoritesData::getInstance()->getCalendarRows(), CalendarPages::getInstance());
 
+    ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !other->isBusy(); }));
+
+    // The window and its pages go (at the end of the frame).
     MiniWindow::destroyInstance();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(CalendarPages::getInstance()->pages(), std::vector<CalendarView*>{main});
     calendar->clearDays();
     main->onDataTab();
+    EXPECT_TRUE(main->isBusy());
     ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !shownIds(main).empty(); }));
-    EXPECT_EQ(shownIds(main), idsOfDay(kToday));
+    EXPECT_TRUE(showsDay(main, kToday));
 }
 
 TEST_F(BothWindowsTest, BothNewsPagesTakeTheLiveItemsAndThePagesEitherAsksFor)

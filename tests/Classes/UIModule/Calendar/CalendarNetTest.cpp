@@ -344,16 +344,28 @@ TEST_F(CalendarNetTest, HolidaysGetTodaysPlaceholderAndTheirSameDateMarks)
     EXPECT_EQ(sent("holiday"), 2u);
 }
 
-// No holidays at all: today's placeholder, and the delegate hears today.
+// No holidays at all: today's placeholder, and the delegate hears today. The
+// walk stops at the first element that is no object, so a reply opening
+// with one holds none.
 TEST_F(CalendarNetTest, AnEmptyHolidayReplyStoresTodaysPlaceholder)
 {
-    script("holiday", peers::ScriptedAnswer::EmptyBody);
-    net->requestHoliday(2025, 1, 10);
-    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 1; }));
-    EXPECT_EQ(delegate.heard.back(), (Heard{false, 0, 0, 0, "2025-01-10", 2}));
-    const auto today = calendar->getHolidaysOfDay("2025-01-10");
-    ASSERT_EQ(today.first.size(), 1u);
-    EXPECT_TRUE(today.first[0].isPlaceholder);
+    const struct {
+        peers::ScriptedAnswer::Fault fault;
+        const char* body;
+    } cases[] = {{peers::ScriptedAnswer::EmptyBody, ""},
+                 {peers::ScriptedAnswer::None, R"({"data": [5, {"date": "2025-01-10", "name": "New Year"}]})"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.body);
+        calendar->clearDays();
+        delegate.heard.clear();
+        script("holiday", entry.fault, 1, entry.body);
+        net->requestHoliday(2025, 1, 10);
+        ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 1; }));
+        EXPECT_EQ(delegate.heard.back(), (Heard{false, 0, 0, 0, "2025-01-10", 2}));
+        const auto today = calendar->getHolidaysOfDay("2025-01-10");
+        ASSERT_EQ(today.first.size(), 1u);
+        EXPECT_TRUE(today.first[0].isPlaceholder);
+    }
 }
 
 // The peer's own holidays around a day, with a repeated date among them.
@@ -438,16 +450,4 @@ TEST_F(CalendarNetTest, MalformedRepliesKeepOnlyTheirRecords)
         EXPECT_EQ(stored, entry.records);
         ++day;
     }
-}
-
-TEST_F(CalendarNetTest, AHolidayReplyStopsAtItsFirstElementThatIsNoObject)
-{
-    script("holiday", peers::ScriptedAnswer::None, 1,
-           R"({"data": [5, {"date": "2025-01-10", "name": "New Year", "country": "CN"}]})");
-    net->requestHoliday(2025, 1, 10);
-    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 1; }));
-    EXPECT_EQ(delegate.heard.back(), (Heard{false, 0, 0, 0, "2025-01-10", 2}));
-    const auto today = calendar->getHolidaysOfDay("2025-01-10");
-    ASSERT_EQ(today.first.size(), 1u);
-    EXPECT_TRUE(today.first[0].isPlaceholder);
 }

@@ -37,6 +37,21 @@ protected:
         return window;
     }
 
+    // The main window's calendar page with today's releases and the mini
+    // window's, made as the window first opened, both done with their first
+    // requests.
+    void openBoth(CalendarView*& main, CalendarView*& other)
+    {
+        main = open();
+        ASSERT_NE(main, nullptr);
+        MiniWindow* mini = openMini();
+        ASSERT_NE(mini, nullptr);
+        other = dynamic_cast<CalendarView*>(mini->getCalendarView());
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other, main);
+        ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !other->isBusy(); }));
+    }
+
     // The releases the page's rows show (the rows on view).
     static std::set<int> shownIds(CalendarView* page)
     {
@@ -70,17 +85,10 @@ protected:
 // window's.
 TEST_F(BothWindowsTest, TheMainCalendarShowsTheDayPickedAfterTheMiniWindowOpened)
 {
-    CalendarView* main = open();
-    ASSERT_NE(main, nullptr);
-    MiniWindow* mini = openMini();
-    ASSERT_NE(mini, nullptr);
-    auto* other = dynamic_cast<CalendarView*>(mini->getCalendarView());
-    ASSERT_NE(other, nullptr);
-    ASSERT_NE(other, main);
+    CalendarView* main = nullptr;
+    CalendarView* other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBoth(main, other));
     EXPECT_EQ(CalendarPages::getInstance()->pages(), (std::vector<CalendarView*>{main, other}));
-
-    // The new page's own first requests are answered first.
-    ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !other->isBusy(); }));
 
     CalendarDateScroll* strip = main->getDateStrip();
     strip->onDateClicked(strip->getItems().at(size_t(strip->getSelectedIndex() + 3)));
@@ -99,16 +107,11 @@ TEST_F(BothWindowsTest, TheMainCalendarShowsTheDayPickedAfterTheMiniWindowOpened
 // leaves the other one listening.
 TEST_F(BothWindowsTest, ThePageThatStaysGoesOnHearingItsReplies)
 {
-    CalendarView* main = open();
-    ASSERT_NE(main, nullptr);
-    MiniWindow* mini = openMini();
-    ASSERT_NE(mini, nullptr);
-    auto* other = dynamic_cast<CalendarView*>(mini->getCalendarView());
-    ASSERT_NE(other, nullptr);
+    CalendarView* main = nullptr;
+    CalendarView* other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBoth(main, other));
     EXPECT_EQ(CalendarNet::getInstance()->getDelegate(), CalendarPages::getInstance());
     EXPECT_EQ(FavoritesData::getInstance()->getCalendarRows(), CalendarPages::getInstance());
-
-    ASSERT_TRUE(framesUntil([&] { return !main->isBusy() && !other->isBusy(); }));
 
     // The window and its pages go (at the end of the frame).
     MiniWindow::destroyInstance();

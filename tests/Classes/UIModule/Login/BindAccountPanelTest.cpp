@@ -35,6 +35,19 @@ protected:
 
     static std::string codeText() { return LanguageDataBase::getText("GetVerification"); }
 
+    // A visitor presses Bind and closes the popup before the answer comes.
+    void bindThenClose(const std::string& phone, const std::string& password, const std::string& code)
+    {
+        ASSERT_NO_FATAL_FAILURE(signInVisitor());
+        BindAccountPanel* panel = open();
+        ASSERT_NE(panel, nullptr);
+        fill(panel, phone, password, code, "Li");
+        press(panel->getBindButton());
+        panel->hidePanel();
+        advance(0);
+        ASSERT_EQ(world->getChildByTag(WorldScene::kBindAccountTag), nullptr);
+    }
+
     // The visitor signed in on its quick account.
     void signInVisitor()
     {
@@ -172,14 +185,7 @@ TEST_F(BindAccountPanelTest, AVisitorBindsAPhoneAndIsSignedInAsThatMember)
 // the pair that was sent.
 TEST_F(BindAccountPanelTest, AnAnswerAfterThePopupClosedBindsWhole)
 {
-    ASSERT_NO_FATAL_FAILURE(signInVisitor());
-    BindAccountPanel* panel = open();
-    ASSERT_NE(panel, nullptr);
-    fill(panel, "13911113333", "bound777", "246810", "Li");
-    press(panel->getBindButton());
-    panel->hidePanel();
-    advance(0);
-    ASSERT_EQ(world->getChildByTag(WorldScene::kBindAccountTag), nullptr);
+    ASSERT_NO_FATAL_FAILURE(bindThenClose("13911113333", "bound777", "246810"));
     ASSERT_TRUE(framesUntil([&] { return lastToast() == "bindSuccess"; }));
     std::string visitor, visitorPassword;
     UserData::getInstance()->readSavedFastAccount(visitor, visitorPassword);
@@ -198,13 +204,7 @@ TEST_F(BindAccountPanelTest, AnAnswerAfterThePopupClosedBindsWhole)
 // no request under way stores nothing.
 TEST_F(BindAccountPanelTest, ARefusalAfterThePopupClosedForgetsThePair)
 {
-    ASSERT_NO_FATAL_FAILURE(signInVisitor());
-    BindAccountPanel* panel = open();
-    ASSERT_NE(panel, nullptr);
-    fill(panel, "13911114444", "bound555", "111111", "Li");
-    press(panel->getBindButton());
-    panel->hidePanel();
-    advance(0);
+    ASSERT_NO_FATAL_FAILURE(bindThenClose("13911114444", "bound555", "111111"));
     ASSERT_TRUE(framesUntil([&] { return lastToast() == text("loginMsg9"); }));
     world->onBindSuccess();
     std::string account, password;

@@ -37,7 +37,15 @@ std::string kindKey(int kind)
     return key;
 }
 
-// Shows the waiting bulletins once no popup shows any more.
+// A dialog darkens the main window, or a menu or picker is open there. The
+// docked pages that are popups themselves neither darken nor close on a
+// press outside, and do not hold the bulletins back.
+bool dialogOpen()
+{
+    return PopuPanelBase::isMainWindowDimmed() || !PopuPanelBase::getOpenPopups().empty();
+}
+
+// Shows the waiting bulletins once no dialog is open any more.
 class DialogWait : public Ref {
 public:
     static DialogWait* getInstance()
@@ -56,7 +64,7 @@ public:
 private:
     void check(float /*elapsed*/)
     {
-        if (PopuPanelBase::hasShownPopups())
+        if (dialogOpen())
             return;
         Director::getInstance()->getScheduler()->unscheduleSelector(scheduleSelector(&DialogWait::check), this);
         NewsPopPanel::showNext();
@@ -85,7 +93,7 @@ void NewsPopPanel::showNext()
         s_current->refreshButton();
         return;
     }
-    if (PopuPanelBase::hasShownPopups()) {
+    if (dialogOpen()) {
         DialogWait::getInstance()->start();
         return;
     }

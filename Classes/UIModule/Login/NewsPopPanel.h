@@ -12,7 +12,7 @@ struct UserNewsItem;
 // else "btnClose". It keeps the id of the bulletin it shows, never the
 // item; when the server deletes that bulletin the pop-up goes on to the next
 // waiting one, or hides. It never lands over an open dialog: the bulletins
-// wait until no popup shows. One at most, in the popup layer, removed when
+// wait until none is open. One at most, in the popup layer, removed when
 // it hides. Main thread only.
 class NewsPopPanel : public PopuPanelBase {
 public:

@@ -188,8 +188,23 @@ TEST_F(NewsPopPanelTest, AShownBulletinDoesNotPopUpAgainAtTheNextSignIn)
 }
 
 // Over an open dialog no bulletin lands: it waits until the dialog closes.
+// A docked page that is a popup (no mask, not closed by a press outside)
+// holds nothing back.
 TEST_F(NewsPopPanelTest, ABulletinWaitsForTheOpenDialogToClose)
 {
+    PopuPanelBase* page = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(100, 100), false);
+    page->setMaskShown(false);
+    page->setAutoClose(false);
+    PopupLayer::getInstance()->addChild(page, PopupLayer::kPopupZOrder);
+    page->showPanel();
+    queue("p", 50);
+    NewsPopPanel::showNext();
+    ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
+    press(NewsPopPanel::getCurrent());
+    scheduler()->update(0);
+    page->hidePanel();
+    page->removeFromParent();
+
     PopuPanelBase* dialog = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(100, 100), false);
     PopupLayer::getInstance()->addChild(dialog, PopupLayer::kPopupZOrder);
     dialog->showPanel();

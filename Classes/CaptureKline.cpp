@@ -15,6 +15,7 @@
 #include "Classes/NetModule/SignedPut.h"
 #include "Classes/UIModule/GeneralModule/SkinNode.h"
 #include "Classes/UIModule/PopuPanel/MessageBoxExW.h"
+#include "Classes/WorldNeighbours.h"
 #include "engine/core/FileUtils.h"
 #include "engine/director/CaptureNode.h"
 #include "engine/director/Director.h"
@@ -193,6 +194,9 @@ void CaptureKline::LoadCode(const std::string& path)
     }
     SkinDataBase::getInstance()->setCurSkin(m_config.color);
     SkinNode::applySkinToAll();
+    // New drawings take the colour of the task's skin.
+    if (WorldNeighbours::resetDrawingColour)
+        WorldNeighbours::resetDrawingColour();
 
     const std::string url = serviceUrl(kDataHostKey, kDataPath) + "&id=" + m_config.post[0] +
                             "&limit=" + m_config.post[1] + "&date_lte=" + m_config.post[2];

@@ -346,6 +346,9 @@ public:
     static inline Maker<TradingArea> tradingArea;
     // Popups, made by the scene's openers.
     static inline Maker<BindAccountPopup> bindAccount;
+    // The gateway's answer to a binding whose popup has closed meanwhile
+    // (bound: accepted).
+    static inline std::function<void(bool bound)> bindAnsweredAfterClose;
     static inline Maker<SettingsPopup> settings;
     static inline std::function<CandleColourPopup*()> candleColours;
     static inline std::function<NewsImagePopup*(const engine::Size& window)> newsImage;
@@ -357,6 +360,8 @@ public:
     static inline std::function<void(bool down)> shiftKeyDown;
     // The colour (an index of the drawing palette) that new drawings take.
     static inline std::function<void(int index)> drawingColourIndex;
+    // That colour back to the current skin's own (after a skin change).
+    static inline std::function<void()> resetDrawingColour;
     // The visitor notice, which the scene asks for after it restored its
     // layout (it shows itself only for a visitor, once per run).
     static inline std::function<void()> visitorTips;

@@ -10,6 +10,7 @@
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DebugModule/ILogManager.h"
+#include "Classes/MiniWindow.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/QuoteMessages.h"
@@ -270,6 +271,13 @@ void WorldScene::collectPanelSymbols(std::vector<std::string>& codes)
 {
     if (m_favoritePanel != nullptr && m_favoritePanel->getPanel()->isShown())
         m_favoritePanel->collectSymbols(codes);
+    // A session begun in the main window gives the mini window a watch-list
+    // of its own, which needs its prices as much.
+    if (MiniWindow* mini = MiniWindow::ifMade()) {
+        WatchList* other = mini->getFavoritePanel();
+        if (other != nullptr && other != m_favoritePanel && other->getPanel()->isShown())
+            other->collectSymbols(codes);
+    }
     if (m_bottomBar != nullptr)
         m_bottomBar->collectSymbols(codes);
     if (m_quoteWall != nullptr)

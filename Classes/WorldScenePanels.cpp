@@ -249,12 +249,16 @@ void WorldScene::refreshBindAccountPanel()
 {
     if (auto* popup = dynamic_cast<BindAccountPopup*>(getChildByTag(kBindAccountTag)))
         popup->refresh();
+    else if (WorldNeighbours::bindAnsweredAfterClose)
+        WorldNeighbours::bindAnsweredAfterClose(false);
 }
 
 void WorldScene::onBindSuccess()
 {
     if (auto* popup = dynamic_cast<BindAccountPopup*>(getChildByTag(kBindAccountTag)))
         popup->bindSuccess();
+    else if (WorldNeighbours::bindAnsweredAfterClose)
+        WorldNeighbours::bindAnsweredAfterClose(true);
 }
 
 void WorldScene::showDrawingTextInput(WidgetTextDrawing* drawing)

@@ -204,6 +204,28 @@ function(quorvan_test target)
     ${lock})
 endfunction()
 
+# quorvan_test_zones(<target> <zone>...): the whole program once more under
+# each time zone (TZ), once through in shuffled order: programs whose dates
+# must be the exchange's (UTC+8) whatever the machine's zone. Only with
+# QUORVAN_WHOLE_PROGRAMS.
+function(quorvan_test_zones target)
+  if(NOT QUORVAN_WHOLE_PROGRAMS)
+    return()
+  endif()
+  get_test_property(${target} ENVIRONMENT environment)
+  get_test_property(${target} COST cost)
+  foreach(zone ${ARGN})
+    string(MAKE_C_IDENTIFIER "${zone}" slug)
+    add_test(NAME ${target}_${slug}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunTestProgram.sh $<TARGET_FILE:${target}>
+                     ${PROJECT_BINARY_DIR}/Testing/programs/${target}_${slug}.log)
+    set_tests_properties(${target}_${slug} PROPERTIES
+      TIMEOUT 1800
+      COST ${cost}
+      ENVIRONMENT "${environment};TZ=${zone};QUORVAN_TEST_REPEAT=1")
+  endforeach()
+endfunction()
+
 # The seconds a test program took in an earlier whole run
 # (tests/TestProgramCosts.txt, written by scripts/test-costs); a program not
 # listed counts its number of sources.

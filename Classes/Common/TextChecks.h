@@ -2,8 +2,9 @@
 
 #include <string>
 
-// Checks and rewrites of texts by regular expressions (ECMAScript grammar). A
-// check is true only when the whole text matches.
+// Checks and rewrites of texts. A check is true only when the whole text
+// matches; the checks and the tag rewrites take time and stack linear in the
+// text, whatever it holds.
 
 bool IsEmailValid(const std::string& text);
 // Mainland China mobile numbers: eleven digits with a known prefix.
@@ -14,6 +15,8 @@ bool IsWebAddress(const std::string& text);
 // $&, ...). A pattern that is not a valid expression leaves the text as it
 // is and logs a warning.
 std::string RegexReplace(const std::string& text, const std::string& pattern, const std::string& replacement);
+// Every line-break tag ("<br>", "<BR />", "<br  / >") becomes "\n".
+std::string ReplaceLineBreakTags(const std::string& text);
 // News text for display: line-break tags become "\n", then every other tag
 // is removed; a '<' without a '>' after it stays, with the rest of the text.
 std::string ReplaceBrTags(const std::string& text);

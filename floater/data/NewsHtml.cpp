@@ -1,6 +1,6 @@
 #include "floater/data/NewsHtml.h"
 
-#include <regex>
+#include "Classes/Common/TextChecks.h"
 
 namespace {
 
@@ -10,8 +10,7 @@ constexpr int kStepBudget = 300;
 
 std::string cleanNewsHtml(const std::string& text)
 {
-    static const std::regex lineBreak("<[bB][rR][ ]*/?[ ]*>");
-    std::string result = std::regex_replace(text, lineBreak, "\n");
+    std::string result = ReplaceLineBreakTags(text);
     int budget = kStepBudget;
     size_t open = result.find('<');
     while (open != std::string::npos) {

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 
 namespace {
 
@@ -83,16 +82,26 @@ void NewsManager::pickQuoteServer()
         requestQuoteServers();
         return;
     }
-    static const std::regex part("([^:]+)");
-    std::vector<std::string> parts;
-    for (auto it = std::sregex_iterator(m_currentServer.begin(), m_currentServer.end(), part);
-         it != std::sregex_iterator(); ++it)
-        parts.push_back(it->str());
+    const std::vector<std::string> parts = splitServerEntry(m_currentServer);
     if (parts.size() != 2) {
         floaterLog("ip:port is err\n");
         return;
     }
     floater::CHandleMsg::getInstance()->OpenSocketByIP(parts[0], std::atoi(parts[1].c_str()));
+}
+
+std::vector<std::string> NewsManager::splitServerEntry(const std::string& entry)
+{
+    // A scan: the entry comes from the server list and may be of any length.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < entry.size()) {
+        const size_t colon = std::min(entry.find(':', start), entry.size());
+        if (colon > start)
+            parts.push_back(entry.substr(start, colon - start));
+        start = colon + 1;
+    }
+    return parts;
 }
 
 void NewsManager::requestQuoteServers()

@@ -72,6 +72,9 @@ public:
     // update host's "/shortQuote.txt". An address that is not HTTPS is not
     // used (the list decides where the floater connects).
     static std::string serverListUrl();
+    // A server-list entry's runs of characters other than ':' (empty runs
+    // dropped): host and port when there are two.
+    static std::vector<std::string> splitServerEntry(const std::string& entry);
 
 protected:
     NewsManager() = default;

@@ -5,6 +5,7 @@
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/DataBaseTestSupport.h"
 #include "Classes/NetModule/NetClient.h"
+#include "Classes/WorldNeighbours.h"
 #include "peers/market/CaptureServices.h"
 #include "peers/market/MarketPeer.h"
 #include "support/TempFolder.h"
@@ -358,6 +359,29 @@ TEST_F(CaptureKlineTest, TheSelectedPaneIsCapturedAndWithoutOneTheToolEndsAtOnce
     }
     EXPECT_EQ(made->periods, std::vector<int>{2});
     CaptureKline::selectedPane = nullptr;
+    ASSERT_TRUE(runToEnd());
+}
+
+}  // namespace
+
+namespace {
+
+// A task that loads puts its skin in force and gives new drawings that
+// skin's colour; one that does not load leaves both as they are.
+TEST_F(CaptureKlineTest, ALoadedTaskResetsTheDrawingColour)
+{
+    int resets = 0;
+    WorldNeighbours::resetDrawingColour = [&resets] { ++resets; };
+    struct Unhook {
+        ~Unhook() { WorldNeighbours::resetDrawingColour = nullptr; }
+    } unhook;
+    configure("XAUUSD.GOODS", "5", "a|b|c");
+    CaptureKline::launch(m_pane.get());
+    EXPECT_EQ(resets, 0);
+    m_peer.capture().setReleases(releases(1));
+    configure("UNKNOWN.NONE", "5");
+    ASSERT_NE(CaptureKline::launch(m_pane.get()), nullptr);
+    EXPECT_EQ(resets, 1);
     ASSERT_TRUE(runToEnd());
 }
 

@@ -398,6 +398,53 @@ void floaterSeeds()
     seed("FloaterText", "plain.desktop", autostartEntryText("/opt/q/QuorvanFloater"));
     seed("FloaterText", "quoted.desktop", autostartEntryText("/opt/my q/100%/a\"b$c`d\\e\nf/QuorvanFloater"));
     seed("FloaterText", "chinese.txt", "/home/\xE9\xBB\x84\xE9\x87\x91/QuorvanFloater");
+    const std::string push = R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "n1",)"
+                             R"( "time": "2026-12-16 09:30:00", "data": {"content": "<p>Gold<br/>up</p>", "pic": ""}})";
+    seed("FloaterInputs", "news-push.json", push);
+    // Once ended every floater: a line-break tag left open before 30,000
+    // blanks, and a server entry of 30,000 characters.
+    seed("FloaterInputs", "open-line-break.json",
+         R"({"channel": [1], "action": 1, "type": 0, "important": 1, "id": "n2", "time": "",)"
+         R"( "data": {"content": "<br)" + std::string(30000, ' ') + R"(x"}})");
+    seed("FloaterInputs", "server-entry.txt", std::string(30000, '1') + ":8080");
+    seed("FloaterInputs", "favorite.json",
+         R"({"skin": 1, "language": 0, "inverseColor": false, "favorite": [{"code": "XAUUSD", "exchange": "GOODS",)"
+         R"( "cn": "\u9ec4\u91d1", "decimal": 2}]})");
+}
+
+// The calendar's and the news flash's replies (first byte: 0 releases,
+// 1 events, 2 holidays, 3 news).
+void calendarSeeds()
+{
+    const std::string target = "CalendarReplies";
+    seed(target, "releases", std::string(1, '\0') +
+                                 R"({"status": 200, "data": [{"indicator_id": 77, "data_id": 3001, "affect": 0,)"
+                                 R"( "star": 4, "previous": "0.9", "consensus": "1.0", "actual": "1.2", "unit": "%",)"
+                                 R"( "country": "Japan", "time_period": "Q4", "indicator_name": "GDP",)"
+                                 R"( "pub_time": "2025-01-10 07:50:00", "pub_time_unix": 1736466600}]})");
+    // Once ended the program: a first element that is no object.
+    seed(target, "releases-first-no-object",
+         std::string(1, '\0') + R"({"data": [1, {"pub_time": "2025-01-10 07:50:00", "actual": "1"}]})");
+    seed(target, "events", std::string(1, '\1') +
+                               R"({"data": [{"id": 9, "time_status": "", "event_time": "2025-01-10 09:30:00",)"
+                               R"( "country": "US", "region": "", "star": 3, "event_content": "Speech"}]})");
+    seed(target, "events-first-no-object", std::string(1, '\1') + R"({"data": ["e", {"event_time": "2025-01-10"}]})");
+    seed(target, "holidays", std::string(1, '\2') +
+                                 R"({"data": [{"id": 1, "date": "2025-01-10", "country": "JP", "name": "Holiday",)"
+                                 R"( "exchange_name": "TSE", "rest_note": "closed"}]})");
+    seed(target, "news-page",
+         std::string(1, '\3') +
+             R"({"status": 200, "data": [{"id": "n1", "time": "2025-01-10 07:30:00", "type": 0, "channel": [1],)"
+             R"( "data": {"content": "<b>Gold</b> up<br/>now"}}, {"id": "n2", "time": "2025-01-10 07:20:00",)"
+             R"( "type": 1, "channel": [1], "data": {"country": "US", "name": "CPI", "actual": "nan",)"
+             R"( "consensus": "3.1", "data_id": 12}}]})");
+    // Once ended every client: a line-break tag left open before 30,000
+    // blanks, and an actual far out of the int range.
+    seed(target, "news-open-line-break",
+         std::string(1, '\3') + R"({"id": "n3", "type": 0, "channel": [1], "action": 1, "data": {"content": "<br)" +
+             std::string(30000, ' ') + R"(x"}})");
+    seed(target, "news-huge-actual",
+         std::string(1, '\3') + R"({"id": "n4", "type": 1, "data": {"actual": 21474836.48, "consensus": "1"}})");
 }
 
 // The installer skin's pictures (first byte: 0 ".bmp", 1 ".png", 2 ".gif")
@@ -471,6 +518,7 @@ int main(int argc, char** argv)
     signInReplySeeds();
     bankSeeds();
     floaterSeeds();
+    calendarSeeds();
     skinSeeds();
     installListSeeds();
     return 0;

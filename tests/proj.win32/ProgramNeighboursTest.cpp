@@ -68,6 +68,7 @@ std::vector<Slot> allSlots()
         FUNCTION_SLOT(WorldNeighbours::favoritePanel),
         FUNCTION_SLOT(WorldNeighbours::tradingArea),
         FUNCTION_SLOT(WorldNeighbours::bindAccount),
+        FUNCTION_SLOT(WorldNeighbours::bindAnsweredAfterClose),
         FUNCTION_SLOT(WorldNeighbours::settings),
         FUNCTION_SLOT(WorldNeighbours::candleColours),
         FUNCTION_SLOT(WorldNeighbours::newsImage),
@@ -75,6 +76,7 @@ std::vector<Slot> allSlots()
         FUNCTION_SLOT(WorldNeighbours::bankOrderEntry),
         FUNCTION_SLOT(WorldNeighbours::shiftKeyDown),
         FUNCTION_SLOT(WorldNeighbours::drawingColourIndex),
+        FUNCTION_SLOT(WorldNeighbours::resetDrawingColour),
         FUNCTION_SLOT(WorldNeighbours::visitorTips),
         // The quote wall itself is made on the first ask, by its maker.
         FUNCTION_SLOT(WorldNeighbours::quoteWallMaker),

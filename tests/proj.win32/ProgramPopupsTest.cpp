@@ -51,6 +51,7 @@ protected:
         if (NewsPopPanel* bulletin = NewsPopPanel::getCurrent())
             bulletin->hidePanel();
         UserNewsManager::getInstance()->clearAll();
+        UserNewsManager::getInstance()->forgetShown();
         ShellNeighbours::setPopups(nullptr);
         ChartTest::TearDown();
     }

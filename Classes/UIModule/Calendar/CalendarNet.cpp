@@ -1,6 +1,7 @@
 #include "Classes/UIModule/Calendar/CalendarNet.h"
 
 #include "Classes/Common/DateTimeText.h"
+#include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoritesData.h"
@@ -19,31 +20,23 @@
 
 namespace {
 
-// A JSON number of the member, cut toward zero; 0 when missing or not a number.
-int intOf(const rapidjson::Value& element, const char* name)
-{
-    auto member = element.FindMember(name);
-    if (member == element.MemberEnd() || !member->value.IsNumber())
-        return 0;
-    const double value = std::trunc(member->value.GetDouble());
-    if (!(value >= -2147483648.0 && value <= 2147483647.0))
-        return 0;
-    return int(value);
-}
-
-// A JSON text of the member; "" when missing or not a text.
-std::string textOf(const rapidjson::Value& element, const char* name)
-{
-    auto member = element.FindMember(name);
-    if (member == element.MemberEnd() || !member->value.IsString())
-        return std::string();
-    return std::string(member->value.GetString(), member->value.GetStringLength());
-}
-
 bool isText(const rapidjson::Value& element, const char* name)
 {
+    if (!element.IsObject())
+        return false;
     auto member = element.FindMember(name);
     return member != element.MemberEnd() && member->value.IsString();
+}
+
+// The first record of a reply's array: its first object, or null. A reply
+// names its day by its first record's time; elements that are no object
+// are no records.
+const rapidjson::Value* firstRecord(const rapidjson::Value& array)
+{
+    for (const rapidjson::Value& element : array.GetArray())
+        if (element.IsObject())
+            return &element;
+    return nullptr;
 }
 
 // From the first blank to the end, the blank included; "" without a blank.
@@ -164,7 +157,7 @@ const rapidjson::Value* CalendarNet::replyArray(HttpResponse* response, Kind kin
         return nullptr;
     auto status = json.FindMember("status");
     if (status != json.MemberEnd() && status->value.IsNumber() && status->value.GetDouble() != 200) {
-        APPLOG(applog::LOG_LEVEL_INFO, "err of status code %d", intOf(json, "status"));
+        APPLOG(applog::LOG_LEVEL_INFO, "err of status code %d", jsonInt(json, "status"));
         return nullptr;
     }
     auto data = json.FindMember("data");
@@ -212,12 +205,13 @@ void CalendarNet::onRiliDataCallback(HttpClient* /*client*/, HttpResponse* respo
     const rapidjson::Value* data = replyArray(response, kData, "onRiliDataCallback", json);
     if (data == nullptr)
         return;
-    if (data->Empty()) {
+    const rapidjson::Value* first = firstRecord(*data);
+    if (first == nullptr) {
         storeEmptyDay(response->getHttpRequest()->getTag(), kData);
         return;
     }
     CalendarData* calendar = CalendarData::getInstance();
-    std::string pubTime = textOf((*data)[0], "pub_time");
+    std::string pubTime = jsonText(*first, "pub_time");
     calendar->clearDataThrottle(beforeFirstBlank(pubTime));
 
     std::vector<CalendarDataItem> items;
@@ -246,12 +240,13 @@ void CalendarNet::onRiliEventCallback(HttpClient* /*client*/, HttpResponse* resp
     const rapidjson::Value* data = replyArray(response, kEvent, "onRiliEventCallback", json);
     if (data == nullptr)
         return;
-    if (data->Empty()) {
+    const rapidjson::Value* first = firstRecord(*data);
+    if (first == nullptr) {
         storeEmptyDay(response->getHttpRequest()->getTag(), kEvent);
         return;
     }
     CalendarData* calendar = CalendarData::getInstance();
-    calendar->clearEventThrottle(beforeFirstBlank(textOf((*data)[0], "pub_time")));
+    calendar->clearEventThrottle(beforeFirstBlank(jsonText(*first, "pub_time")));
 
     std::vector<CalendarEventItem> items;
     items.reserve(data->Size());
@@ -259,7 +254,7 @@ void CalendarNet::onRiliEventCallback(HttpClient* /*client*/, HttpResponse* resp
         if (element.IsObject())
             items.push_back(eventItemFrom(element));
     }
-    std::string eventDay = beforeFirstBlank(textOf((*data)[0], "event_time"));
+    std::string eventDay = beforeFirstBlank(jsonText(*first, "event_time"));
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     CalendarData::parseDateTime(eventDay, year, month, day, hour, minute, second);
     const std::string dayKey = beforeFirstBlank(eventDay);
@@ -283,7 +278,7 @@ void CalendarNet::onHolidayRiliCallback(HttpClient* /*client*/, HttpResponse* re
     for (const rapidjson::Value& element : data->GetArray()) {
         if (!element.IsObject())
             break;
-        if (textOf(element, "date") == todayKey) {
+        if (jsonText(element, "date") == todayKey) {
             todayListed = true;
             break;
         }
@@ -340,47 +335,47 @@ int CalendarNet::compareValues(const std::string& actual, const std::string& con
 CalendarDataItem CalendarNet::dataItemFrom(const rapidjson::Value& element, int index)
 {
     CalendarDataItem item;
-    item.indicatorId = intOf(element, "indicator_id");
-    item.dataId = intOf(element, "data_id");
-    item.affect = intOf(element, "affect");
+    item.indicatorId = jsonInt(element, "indicator_id");
+    item.dataId = jsonInt(element, "data_id");
+    item.affect = jsonInt(element, "affect");
     item.position = index;
     item.remindTime = FavoritesData::getInstance()->getCalenderWarringTime(item.dataId);
-    item.star = intOf(element, "star");
+    item.star = jsonInt(element, "star");
     item.hasPrevious = isText(element, "previous");
-    item.previous = textOf(element, "previous");
+    item.previous = jsonText(element, "previous");
     item.hasConsensus = isText(element, "consensus");
-    item.consensus = textOf(element, "consensus");
-    item.actual = textOf(element, "actual");
+    item.consensus = jsonText(element, "consensus");
+    item.actual = jsonText(element, "actual");
     item.hasActual = !item.actual.empty();
     item.result = compareValues(item.actual, item.consensus, item.previous, item.affect);
-    item.unit = textOf(element, "unit");
-    item.area = item.areaFilter = textOf(element, "country");
-    item.title = item.area + textOf(element, "time_period") + textOf(element, "indicator_name");
+    item.unit = jsonText(element, "unit");
+    item.area = item.areaFilter = jsonText(element, "country");
+    item.title = item.area + jsonText(element, "time_period") + jsonText(element, "indicator_name");
     if (!item.unit.empty() && item.unit != "%")
         item.title += "(" + item.unit + ")";
-    item.pubTimeText = textOf(element, "pub_time");
-    item.timeText = textOf(element, "time_show");
+    item.pubTimeText = jsonText(element, "pub_time");
+    item.timeText = jsonText(element, "time_show");
     if (item.timeText.empty())
         item.timeText = fromFirstBlank(item.pubTimeText);
-    item.iPubTime = intOf(element, "pub_time_unix");
+    item.iPubTime = jsonInt(element, "pub_time_unix");
     return item;
 }
 
 CalendarEventItem CalendarNet::eventItemFrom(const rapidjson::Value& element)
 {
     CalendarEventItem item;
-    item.id = intOf(element, "id");
-    item.timeText = textOf(element, "time_status");
+    item.id = jsonInt(element, "id");
+    item.timeText = jsonText(element, "time_status");
     if (item.timeText.empty()) {
-        const std::string eventTime = textOf(element, "event_time");
+        const std::string eventTime = jsonText(element, "event_time");
         item.timeText = fromFirstBlank(eventTime);
         item.eventTime = int(parsePubTime(eventTime));
     }
-    item.area = item.areaFilter = textOf(element, "country");
-    item.region = textOf(element, "region");
-    item.star = intOf(element, "star");
-    item.content = textOf(element, "event_content");
-    item.flagUrl = textOf(element, "flag_url");
+    item.area = item.areaFilter = jsonText(element, "country");
+    item.region = jsonText(element, "region");
+    item.star = jsonInt(element, "star");
+    item.content = jsonText(element, "event_content");
+    item.flagUrl = jsonText(element, "flag_url");
     item.remindTime = FavoritesData::getInstance()->getCalenderWarringTime(item.id);
     return item;
 }
@@ -388,12 +383,12 @@ CalendarEventItem CalendarNet::eventItemFrom(const rapidjson::Value& element)
 CalendarHolidayItem CalendarNet::holidayItemFrom(const rapidjson::Value& element, const std::string& todayKey)
 {
     CalendarHolidayItem item;
-    item.id = intOf(element, "id");
-    item.date = textOf(element, "date");
-    item.area = item.areaFilter = textOf(element, "country");
-    item.heading = item.area + ":" + textOf(element, "name");
-    item.exchange = textOf(element, "exchange_name");
-    item.note = item.exchange + textOf(element, "rest_note");
+    item.id = jsonInt(element, "id");
+    item.date = jsonText(element, "date");
+    item.area = item.areaFilter = jsonText(element, "country");
+    item.heading = item.area + ":" + jsonText(element, "name");
+    item.exchange = jsonText(element, "exchange_name");
+    item.note = item.exchange + jsonText(element, "rest_note");
     item.isToday = item.date == todayKey;
     return item;
 }

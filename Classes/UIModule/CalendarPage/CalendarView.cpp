@@ -2,6 +2,7 @@
 
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/MiniWindow.h"
+#include "Classes/UIModule/CalendarPage/CalendarPages.h"
 #include "Classes/UIModule/CalendarPage/CalendarAreaSelPanel.h"
 #include "Classes/UIModule/CalendarPage/SelectWarringTimePanel.h"
 #include "Classes/UIModule/CalendarPage/StatusSelectPanel.h"
@@ -44,7 +45,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 using namespace engine;
 
@@ -94,11 +94,7 @@ void CalendarView::install()
 
 CalendarView::~CalendarView()
 {
-    // The other window's page may have taken the client over since.
-    if (CalendarNet::getInstance()->getDelegate() == this)
-        CalendarNet::getInstance()->setDelegate(nullptr);
-    if (FavoritesData::getInstance()->getCalendarRows() == this)
-        FavoritesData::getInstance()->setCalendarRows(nullptr);
+    CalendarPages::getInstance()->remove(this);
     if (DirectorServices* director = getDirectorServices()) {
         for (EventListenerCustom* listener : {m_updateListener, m_languageListener})
             if (listener != nullptr)
@@ -146,8 +142,8 @@ bool CalendarView::initPanel(const Color3B& colour, int width, int height, bool 
     applySkin();
     setPanelSize(w, h);
 
-    CalendarNet::getInstance()->setDelegate(this);
-    FavoritesData::getInstance()->setCalendarRows(this);
+    // The other window's page, when there is one, goes on hearing its replies.
+    CalendarPages::getInstance()->add(this);
     if (DirectorServices* director = getDirectorServices()) {
         m_updateListener = director->getEventDispatcher()->addCustomEventListener(
             director->getOpenGLView(), "calendar_data_update", [this](EventCustom*) {
@@ -533,13 +529,10 @@ void CalendarView::onMonthPicked()
 {
     if (m_busy)
         return;
+    // The picked day is a day of the exchange's clock, as the strip's are,
+    // whatever the machine's zone.
     const CalendarDate& day = CalendarData::getInstance()->selectedDate;
-    std::tm fields{};
-    fields.tm_year = day.year - 1900;
-    fields.tm_mon = day.month - 1;
-    fields.tm_mday = day.day;
-    fields.tm_isdst = -1;
-    m_strip->setDate(int64_t(std::mktime(&fields)));
+    m_strip->setDate(exchangeTimeSeconds(day.year, day.month, day.day, 0, 0, 0));
 }
 
 void CalendarView::updateEventBadge(int year, int month, int day)
@@ -693,8 +686,11 @@ void CalendarView::refreshTimeLabels()
 
 void CalendarView::updateDataItemFromNews(const std::vector<std::string>& fields)
 {
-    if (m_dataList != nullptr)
-        m_dataList->updateDataItemFromNews(fields);
+    // The news flash tells the scene's page; the other window's shows the
+    // release as well.
+    for (CalendarView* page : CalendarPages::getInstance()->pages())
+        if (page->m_dataList != nullptr)
+            page->m_dataList->updateDataItemFromNews(fields);
 }
 
 void CalendarView::onShow()

@@ -32,8 +32,10 @@ struct StripDate;
 // the list of the current tab. It asks the calendar client for the selected
 // day, shows the loading turn while the current tab's request runs (and
 // takes no input meanwhile), opens the reminder picker of a row and passes live releases of the news flash to its
-// release list. The store (CalendarData) keeps every state but the widgets
-// and the busy flag. Main thread only.
+// release list. It hears the client's replies and the reminders' redraws
+// through CalendarPages, with the other window's page. The store
+// (CalendarData) keeps every state but the widgets and the busy flag. Main
+// thread only.
 class CalendarView : public NewsPanel, public CalendarNetDelegate, public CalendarPage, public CalendarRows {
 public:
     static constexpr int kPanelType = 2;

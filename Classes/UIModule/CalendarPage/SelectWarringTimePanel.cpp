@@ -6,7 +6,7 @@
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/SkinDataBase.h"
-#include "Classes/MiniWindow.h"
+#include "Classes/UIModule/CalendarPage/CalendarPages.h"
 #include "Classes/UIModule/CalendarPage/CalendarView.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -23,19 +23,6 @@ using namespace engine;
 namespace {
 
 float s() { return Quorvan::UIScale; }
-
-// The calendar pages that may show the item's row.
-std::vector<CalendarView*> calendarPages()
-{
-    std::vector<CalendarView*> pages;
-    if (WorldScene::exists())
-        if (auto* page = dynamic_cast<CalendarView*>(WorldScene::getInstance()->getCalendarPanel()))
-            pages.push_back(page);
-    if (MiniWindow::exists())
-        if (auto* page = dynamic_cast<CalendarView*>(MiniWindow::getInstance()->getCalendarView()))
-            pages.push_back(page);
-    return pages;
-}
 
 }  // namespace
 
@@ -105,10 +92,10 @@ void SelectWarringTimePanel::onChoice(PanelButton* sender)
             FavoritesData::getInstance()->addCalenderWarring(m_id, uint32_t(m_time), uint32_t(kLeadSeconds[size_t(tag)]),
                                                              m_text);
         if (store->setDataRemindTime(m_id, remindAt)) {
-            for (CalendarView* page : calendarPages())
+            for (CalendarView* page : CalendarPages::getInstance()->pages())
                 page->refreshDataItem(m_id);
         } else if (store->setEventRemindTime(m_id, remindAt)) {
-            for (CalendarView* page : calendarPages())
+            for (CalendarView* page : CalendarPages::getInstance()->pages())
                 page->refreshEventItem(m_id);
         }
     }

@@ -56,6 +56,9 @@ void setSceneInput(bool on)
 }  // namespace
 
 bool BindAccountPanel::s_exists = false;
+bool BindAccountPanel::s_pending = false;
+std::string BindAccountPanel::s_pendingPhone;
+std::string BindAccountPanel::s_pendingPassword;
 
 BindAccountPanel::BindAccountPanel() { s_exists = true; }
 
@@ -66,6 +69,22 @@ void BindAccountPanel::install()
     WorldNeighbours::bindAccount = [](const Color3B& colour, const Size& size) -> BindAccountPopup* {
         return BindAccountPanel::create(colour, size);
     };
+    WorldNeighbours::bindAnsweredAfterClose = [](bool bound) { answerAfterClose(bound); };
+}
+
+void BindAccountPanel::answerAfterClose(bool bound)
+{
+    // The request's pair was kept for this: without it nothing is stored.
+    if (bound && s_pending)
+        applyBinding(s_pendingPhone, s_pendingPassword);
+    forgetPending();
+}
+
+void BindAccountPanel::forgetPending()
+{
+    s_pending = false;
+    s_pendingPhone.clear();
+    s_pendingPassword.clear();
 }
 
 BindAccountPanel* BindAccountPanel::create(const Color3B& colour, const Size& size)
@@ -261,6 +280,9 @@ void BindAccountPanel::menuCallback(PanelButton* button)
         else {
             m_phone = phone;
             m_password = password;
+            s_pending = true;
+            s_pendingPhone = phone;
+            s_pendingPassword = password;
             setControlsEnabled(false);
             CHandleMsg::getInstance()->requestBindAccount(password, phone, code, nick);
             showWaiting();
@@ -339,21 +361,27 @@ void BindAccountPanel::BindSuccess()
 {
     clearInputs();
     setControlsEnabled(true);
+    forgetPending();
+    applyBinding(m_phone, m_password);
+    hidePanel();
+}
+
+void BindAccountPanel::applyBinding(const std::string& phone, const std::string& password)
+{
     // The bound pair is kept sealed like every stored account; the visitor
     // pair is gone.
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey("fast-account", "");
     store->setStringForKey("fast-password", "");
     UserData* user = UserData::getInstance();
-    user->saveAccount(m_phone, m_password, false);
+    user->saveAccount(phone, password, false);
     store->flush();
-    user->setAccount(m_phone);
-    user->setPassword(m_password);
+    user->setAccount(phone);
+    user->setPassword(password);
     user->clearSession();
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, "onUpdateAccountPasswordShow", nullptr);
     CHandleMsg::getInstance()->closeGateway();
     CHandleTransactionMsg::getInstance()->closeGateway();
     CHandleMsg::getInstance()->loginWithSavedAccount();
-    hidePanel();
     APPLOG(applog::LOG_LEVEL_DEBUG, "-----------------------------connectLogin-----------------------------------");
 }

@@ -18,8 +18,10 @@ class PanelButton;
 // binding request under a 5-second loading overlay; the gateway's answer
 // comes back through the main scene: a refusal gives the controls back, a
 // success stores the bound pair (sealed, as every stored account), closes
-// both gateways and signs in again with it. Each opening makes a new popup,
-// which leaves its parent in the next frame after hiding. Main thread only.
+// both gateways and signs in again with it. An answer that comes after the
+// popup closed is applied the same way, with the pair of the request, or
+// not at all. Each opening makes a new popup, which leaves its parent in the
+// next frame after hiding. Main thread only.
 class BindAccountPanel : public PopuPanelBase, public BindAccountPopup {
 public:
     static constexpr int kBindTag = 1;
@@ -42,8 +44,14 @@ public:
     void showPanel() override;
     void hidePanel() override;
     void menuCallback(PanelButton* button);
-    void enableControls() { setControlsEnabled(true); }
+    void enableControls()
+    {
+        forgetPending();
+        setControlsEnabled(true);
+    }
     void BindSuccess();
+    // The gateway's answer with no popup open (bound: accepted).
+    static void answerAfterClose(bool bound);
 
     PopuPanelBase* getPanel() override { return this; }
     void refresh() override { enableControls(); }
@@ -73,8 +81,15 @@ private:
     void showWaiting();
     std::string fieldText(int tag) const;
     static void showTip(const char* key);
+    // Stores the bound pair in place of the visitor's and signs in with it.
+    static void applyBinding(const std::string& phone, const std::string& password);
+    static void forgetPending();
 
     static bool s_exists;
+    // The pair of the binding request under way.
+    static bool s_pending;
+    static std::string s_pendingPhone;
+    static std::string s_pendingPassword;
 
     std::vector<CCCursorTextField*> m_fields;
     PanelButton* m_bind = nullptr;

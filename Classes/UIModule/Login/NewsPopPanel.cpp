@@ -10,6 +10,8 @@
 #include "Classes/UIModule/GeneralModule/RichTextCustomize.h"
 #include "Classes/UIModule/Login/UserNewsManager.h"
 #include "Classes/WorldScene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/ScheduleSelector.h"
 #include "engine/director/Director.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/Label.h"
@@ -35,6 +37,40 @@ std::string kindKey(int kind)
     return key;
 }
 
+// A dialog darkens the main window, or a menu or picker is open there. The
+// docked pages that are popups themselves neither darken nor close on a
+// press outside, and do not hold the bulletins back.
+bool dialogOpen()
+{
+    return PopuPanelBase::isMainWindowDimmed() || !PopuPanelBase::getOpenPopups().empty();
+}
+
+// Shows the waiting bulletins once no dialog is open any more.
+class DialogWait : public Ref {
+public:
+    static DialogWait* getInstance()
+    {
+        static DialogWait* wait = new DialogWait();
+        return wait;
+    }
+
+    void start()
+    {
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        if (!scheduler->isScheduled(scheduleSelector(&DialogWait::check), this))
+            scheduler->schedulePoll(scheduleSelector(&DialogWait::check), this, NewsPopPanel::kWaitSeconds, false);
+    }
+
+private:
+    void check(float /*elapsed*/)
+    {
+        if (dialogOpen())
+            return;
+        Director::getInstance()->getScheduler()->unscheduleSelector(scheduleSelector(&DialogWait::check), this);
+        NewsPopPanel::showNext();
+    }
+};
+
 }  // namespace
 
 NewsPopPanel::~NewsPopPanel()
@@ -55,6 +91,10 @@ void NewsPopPanel::showNext()
         return;
     if (s_current != nullptr) {
         s_current->refreshButton();
+        return;
+    }
+    if (dialogOpen()) {
+        DialogWait::getInstance()->start();
         return;
     }
     PopupLayer* layer = PopupLayer::getInstance();
@@ -120,8 +160,17 @@ bool NewsPopPanel::init()
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
     button->addChild(label, 10, kButtonLabelTag);
+    m_listeners.add(WorldScene::kRemoveUserNewsEvent, [this](EventCustom*) { onNewsRemoved(); });
     showNews(item);
     return true;
+}
+
+void NewsPopPanel::onNewsRemoved()
+{
+    if (!m_newsId.empty() && UserNewsManager::getInstance()->findItem(m_newsId) == nullptr)
+        showNews(UserNewsManager::getInstance()->popNextPopup());
+    else
+        refreshButton();
 }
 
 void NewsPopPanel::refreshButton()
@@ -190,6 +239,7 @@ void NewsPopPanel::hidePanel()
 {
     PopuPanelBase::hidePanel();
     m_newsId.clear();
+    m_listeners.removeAll();
     if (s_current == this)
         s_current = nullptr;
     runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/Login/SignInListeners.h"
 
 #include <string>
 
@@ -9,8 +10,10 @@ struct UserNewsItem;
 // The pop-up that shows the waiting bulletins one after another: kind name,
 // caption, title, content and a button reading "nextNews" while more wait,
 // else "btnClose". It keeps the id of the bulletin it shows, never the
-// item, so a bulletin removed meanwhile leaves it nothing to point at. One
-// at most, in the popup layer, removed when it hides. Main thread only.
+// item; when the server deletes that bulletin the pop-up goes on to the next
+// waiting one, or hides. It never lands over an open dialog: the bulletins
+// wait until none is open. One at most, in the popup layer, removed when
+// it hides. Main thread only.
 class NewsPopPanel : public PopuPanelBase {
 public:
     static constexpr int kContentTag = 111;
@@ -22,8 +25,11 @@ public:
     static constexpr int kButtonTag = 1122;
     static constexpr int kButtonLabelTag = 1;
 
-    // Nothing while no bulletin waits; opens the pop-up with the next one,
-    // or tells the open one that more wait.
+    // Seconds between two looks for the dialogs' end.
+    static constexpr float kWaitSeconds = 0.25f;
+
+    // Nothing while no bulletin waits; opens the pop-up with the next one
+    // (once no dialog shows), or tells the open one that more wait.
     static void showNext();
     static NewsPopPanel* getCurrent() { return s_current; }
     // The open pop-up to the middle of a window of that size.
@@ -45,7 +51,11 @@ private:
     void showNews(const UserNewsItem* item);
     void refreshButton();
     void onButton();
+    // The server deleted a bulletin: when it was the shown one, the next
+    // waiting one shows, or none.
+    void onNewsRemoved();
 
     std::string m_newsId;
+    SignInListeners m_listeners;
     static NewsPopPanel* s_current;
 };

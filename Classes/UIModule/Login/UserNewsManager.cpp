@@ -62,12 +62,16 @@ void UserNewsManager::addNews(const std::string& id, const std::string& caption,
         m_heights.insert(m_heights.begin() + long(insertAt), height);
     }
 
-    if (read != 0 || popup != 1)
+    // A bulletin shown once stays quiet when the full list comes again (each
+    // sign-in and reconnect) before the server has it read.
+    if (read != 0 || popup != 1 || m_shown.count(id) != 0)
         return;
     if (kind == 1) {
-        m_popups.push_back(item);
+        if (std::find(m_popups.begin(), m_popups.end(), item) == m_popups.end())
+            m_popups.push_back(item);
         return;
     }
+    m_shown.insert(id);
     UserMessages::getInstance()->readUserMessages({id});
     if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
         notices->showText(content, kNoticeSeconds);
@@ -175,6 +179,7 @@ const UserNewsItem* UserNewsManager::popNextPopup()
         return nullptr;
     UserNewsItem* item = m_popups.front();
     m_popups.pop_front();
+    m_shown.insert(item->id);
     if (item->flagA == 0)
         UserMessages::getInstance()->readUserMessages({item->id});
     return item;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     const UserNewsItem* popNextPopup();
     int getPopupCount() const { return int(m_popups.size()); }
     void clearPopups() { m_popups.clear(); }
+    // The bulletins that popped up or showed as a notice are kept across
+    // sign-ins (they do not pop up again) until this: a fresh start.
+    void forgetShown() { m_shown.clear(); }
 
 private:
     UserNewsManager() = default;
@@ -67,6 +71,7 @@ private:
     int m_popupValue = 0;
     std::vector<std::pair<std::string, UserNewsItem*>> m_entries;
     std::list<UserNewsItem*> m_popups;
+    std::set<std::string> m_shown;
     std::vector<float> m_heights;
     float m_rowWidth = 0;
 };

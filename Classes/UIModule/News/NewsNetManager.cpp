@@ -7,7 +7,6 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/Calendar/CalendarNet.h"
 #include "Classes/UIModule/News/NewsPanel.h"
-#include "Classes/WorldScene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ScheduleSelector.h"
 #include "engine/director/Director.h"
@@ -73,13 +72,15 @@ void NewsNetManager::getHistoryNewsCallback(HttpClient* /*client*/, HttpResponse
         return;
     }
     m_failures = 0;
-    NewsPanel* panel = WorldScene::exists() ? dynamic_cast<NewsPanel*>(WorldScene::getInstance()->getNewsPanel())
-                                            : nullptr;
-    if (panel == nullptr)
-        return;
-    if (clear)
-        panel->clearNews();
-    const int32_t oldest = panel->addHistoryNews(json);
+    // Every news page shows the same pages, whichever asked: the bound of
+    // the next one is shared.
+    int32_t oldest = 0;
+    const std::vector<NewsPanel*> pages = NewsPanel::pages();
+    for (NewsPanel* page : pages) {
+        if (clear)
+            page->clearNews();
+        oldest = page->addHistoryNews(json);
+    }
     if (oldest > 0)
         pageBound = oldest - 1;
 }

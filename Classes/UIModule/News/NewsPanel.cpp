@@ -58,7 +58,15 @@ public:
     }
 };
 
+std::vector<NewsPanel*>& livePages()
+{
+    static std::vector<NewsPanel*> pages;
+    return pages;
+}
+
 }  // namespace
+
+const std::vector<NewsPanel*>& NewsPanel::pages() { return livePages(); }
 
 NewsPanel* NewsPanel::create(const Color3B& colour, int width, int height, bool resizable)
 {
@@ -68,6 +76,12 @@ NewsPanel* NewsPanel::create(const Color3B& colour, int width, int height, bool 
         return nullptr;
     }
     panel->autorelease();
+    livePages().push_back(panel);
+    // A page made after history pages came starts with the others from the
+    // first page again: the next page's bound is theirs.
+    NewsNetManager* history = NewsNetManager::getInstance();
+    if (livePages().size() > 1 && history->pageBound != 0)
+        history->reloadFirstPage();
     return panel;
 }
 
@@ -85,6 +99,8 @@ void NewsPanel::install()
 
 NewsPanel::~NewsPanel()
 {
+    std::vector<NewsPanel*>& pages = livePages();
+    pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
     if (m_effectListener != nullptr)
         if (DirectorServices* director = getDirectorServices())
             director->getEventDispatcher()->removeEventListener(m_effectListener);

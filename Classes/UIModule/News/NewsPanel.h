@@ -64,8 +64,11 @@ public:
     LangLabelTTF* getMonthLabel() const { return m_monthLabel; }
     engine::Sprite* getHeader() const { return m_header; }
 
-    // One live item (JSON text): added, rewritten or removed.
+    // One live item (JSON text): added, rewritten or removed, in every news
+    // page (the main window's and the mini window's).
     void recvNews(const std::string& json) override;
+    // The news pages alive, in the order they were made.
+    static const std::vector<NewsPanel*>& pages();
     // A history page: its items go below the rows shown. The oldest item's
     // time, 0 when the page has none.
     int32_t addHistoryNews(const rapidjson::Value& reply);
@@ -113,6 +116,9 @@ private:
     // when it was there.
     void enterRow(const std::string& key, ScrollViewItem* row, bool isHistory, bool wasAtTop);
     void showReleaseNotice(const std::vector<std::string>& fields);
+    // A live item in this page; tell: a new release goes to the charts and
+    // its notice shows.
+    void applyPush(const rapidjson::Value& item, bool tell);
     void setButtonsEnabled(bool enabled);
 
     NewsScrollView* m_list = nullptr;

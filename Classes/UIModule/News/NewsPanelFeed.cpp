@@ -123,14 +123,20 @@ void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int impor
         reference = rounded(std::atof(consensus.c_str()));
     else if (!previous.empty())
         reference = rounded(std::atof(previous.c_str()));
-    int result = actual > reference ? 1 : actual < reference ? 2 : 3;
+    // A value that is no finite number ("nan", "inf") compares as none.
+    int result = !std::isfinite(actual) ? 3 : actual > reference ? 1 : actual < reference ? 2 : 3;
     if (jsonInt(data, "affect") == 1 && result != 3)
         result = 3 - result;
     static const char* const kEffectKeys[] = {"riliLiDuo", "riliLiKong", "riliYinXiangX"};
 
-    char value[64];
-    const char* format = int(actual * 100) % 10 != 0 ? "%0.2f%s" : "%0.1f%s";
-    std::snprintf(value, sizeof(value), format, actual, suffix.c_str());
+    // The hundredths decide between one and two decimals; a value whose
+    // hundredths leave the int range, or no finite value, shows as missing.
+    char value[64] = "--";
+    const double hundredths = actual * 100;
+    if (std::isfinite(hundredths) && std::fabs(hundredths) < 2147483648.0) {
+        const char* format = int(hundredths) % 10 != 0 ? "%0.2f%s" : "%0.1f%s";
+        std::snprintf(value, sizeof(value), format, actual, suffix.c_str());
+    }
 
     fields.clear();
     fields.push_back(std::to_string(type));
@@ -324,6 +330,19 @@ void NewsPanel::recvNews(const std::string& json)
     }
     if (!item.IsObject() || !forThisClient(item))
         return;
+    // Both windows' pages show the item; the charts and the notice hear of
+    // a release once.
+    const std::vector<NewsPanel*> shown = pages();
+    if (std::find(shown.begin(), shown.end(), this) == shown.end()) {
+        applyPush(item, true);
+        return;
+    }
+    for (NewsPanel* page : shown)
+        page->applyPush(item, page == shown.front());
+}
+
+void NewsPanel::applyPush(const rapidjson::Value& item, bool tell)
+{
     const int action = jsonInt(item, "action");
     const int type = jsonInt(item, "type");
     const int important = jsonInt(item, "important");
@@ -347,7 +366,7 @@ void NewsPanel::recvNews(const std::string& json)
             }
         } else if (type != 0 && data != nullptr) {
             makeDataFields(*data, type, important, time, id, fields);
-            if (addDataNews(id, fields[10], fields, false, "")) {
+            if (addDataNews(id, fields[10], fields, false, "") && tell) {
                 markReleasesOnCharts();
                 showReleaseNotice(fields);
             }

@@ -288,10 +288,6 @@ void OrderUserPanel::menuCallback(PanelButton* button)
             askSignOut();
         }
         break;
-    case kBindAccountTag:
-        if (world != nullptr)
-            world->showBindAccountPanel();
-        break;
     case kFeedbackTag:
         openFeedback();
         break;

@@ -27,7 +27,6 @@ public:
     static constexpr int kRankingTag = 3;
     static constexpr int kNewsTag = 4;
     static constexpr int kSignOutTag = 5;
-    static constexpr int kBindAccountTag = 6;
     static constexpr int kFeedbackTag = 7;
     static constexpr int kHelpTag = 8;
     static constexpr int kMoreMoneyTag = 9;

@@ -47,12 +47,26 @@ TEST(TextFunctions, ColorToHex)
 
 TEST(TextChecks, Email)
 {
-    EXPECT_TRUE(IsEmailValid("first.last-1_x@example.com"));
-    EXPECT_TRUE(IsEmailValid("a@mail.com.cn"));
-    EXPECT_FALSE(IsEmailValid("a@Example.com"));  // upper case domain
-    EXPECT_FALSE(IsEmailValid("a@example.info"));
-    EXPECT_FALSE(IsEmailValid("@example.com"));
-    EXPECT_FALSE(IsEmailValid("a@example.com "));
+    const std::pair<const char*, bool> cases[] = {
+        {"first.last-1_x@example.com", true},
+        {"a@mail.com.cn", true},
+        {"A.B@163.cn", true},
+        {"a@Example.com", false},  // upper case domain
+        {"a@example.info", false},
+        {"@example.com", false},
+        {"a@example.com ", false},
+        {"a@example.c", false},
+        {"a@.com", false},
+        {"a@examplecom", false},
+        {"a@example.com.", false},
+        {"a@example.com.c", false},
+        {"a@example.com.cn.cn", false},
+        {"a@b@example.com", false},
+        {"a+b@example.com", false},
+        {"", false},
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(IsEmailValid(text), valid) << text;
 }
 
 TEST(TextChecks, Mobile)
@@ -65,6 +79,33 @@ TEST(TextChecks, Mobile)
     EXPECT_FALSE(IsMobileValid("138123456789"));
     EXPECT_FALSE(IsMobileValid("11012345678"));
     EXPECT_FALSE(IsMobileValid("1381234567a"));
+    EXPECT_FALSE(IsMobileValid(""));
+}
+
+// Texts from other people of any length and shape are checked and rewritten
+// without running out of stack (a backtracking expression recursed once per
+// character here).
+TEST(TextChecks, LongTextsFromOutside)
+{
+    const std::string blanks(30000, ' ');
+    EXPECT_EQ(ReplaceBrTags("a<br" + blanks + "b"), "a<br" + blanks + "b");
+    EXPECT_EQ(ReplaceBrTags("a<br" + blanks + "/" + blanks + ">b"), "a\nb");
+    EXPECT_EQ(ReplaceLineBreakTags(std::string(30000, '<') + "br>"), std::string(29999, '<') + "\n");
+    const std::string name(100000, 'x');
+    EXPECT_TRUE(IsEmailValid(name + "@example.com"));
+    EXPECT_FALSE(IsEmailValid(name + "@" + name));
+    EXPECT_FALSE(IsMobileValid(std::string(100000, '1')));
+}
+
+TEST(TextChecks, LineBreakTags)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<br>", "\n"},         {"<BR/>", "\n"},         {"<bR  /  >", "\n"}, {"<br//>", "<br//>"},
+        {"<b r>", "<b r>"},     {"<brx>", "<brx>"},     {"<br", "<br"},     {"<<br>>", "<\n>"},
+        {"<br >x<br/ >", "\nx\n"}, {"<p>", "<p>"},       {"", ""},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(ReplaceLineBreakTags(text), lines) << text;
 }
 
 TEST(TextChecks, WebAddress)

@@ -103,6 +103,14 @@ TEST(NewsHtmlTest, TheWorkStopsAtItsBudget)
     EXPECT_EQ(cleanNewsHtml(tags + "end"), tags.substr(0, 300) + "end");
 }
 
+// A push or a server-list entry of any length is read in linear stack.
+TEST(NewsHtmlTest, ALongTextFromAPushIsCleaned)
+{
+    const std::string blanks(30000, ' ');
+    EXPECT_EQ(cleanNewsHtml("a<br" + blanks), "a<br" + blanks);
+    EXPECT_EQ(cleanNewsHtml("a<br" + blanks + ">b"), "a\nb");
+}
+
 TEST_F(NewsManagerTest, ThePickComesFromTheRandomSourceAndNeedsHostAndPort)
 {
     GatewayPeer gateway;
@@ -121,8 +129,9 @@ TEST_F(NewsManagerTest, ThePickComesFromTheRandomSourceAndNeedsHostAndPort)
 
 TEST_F(NewsManagerTest, AnEntryConnectsOnlyWhenItIsHostAndPort)
 {
-    for (const char* entry : {"a:b:c", "a", "::"}) {
-        replyServerList(true, std::string(R"({"server": [")") + entry + R"("]})");
+    const std::string longEntry(30000, 'h');
+    for (const std::string& entry : {std::string("a:b:c"), std::string("a"), std::string("::"), longEntry}) {
+        replyServerList(true, R"({"server": [")" + entry + R"("]})");
         EXPECT_EQ(NewsManager::getInstance()->getCurrentServer(), entry);
         // No connection was started: the link never took status 4.
         EXPECT_EQ(CHandleMsg::getInstance()->getSocketStatus(), 0) << entry;

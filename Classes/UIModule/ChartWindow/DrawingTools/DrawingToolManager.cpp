@@ -57,6 +57,7 @@ void DrawingToolManager::install()
     // The main scene's Shift state snaps the points being placed or dragged.
     WorldNeighbours::shiftKeyDown = [](bool down) { DrawingBase::SetShiftKeyDown(down); };
     WorldNeighbours::drawingColourIndex = [](int index) { DrawingBase::setCurrentColorIndex(index); };
+    WorldNeighbours::resetDrawingColour = [] { DrawingBase::resetCurrentColorIndex(); };
     DrawingShapeTools::install();
 }
 

@@ -344,16 +344,28 @@ TEST_F(CalendarNetTest, HolidaysGetTodaysPlaceholderAndTheirSameDateMarks)
     EXPECT_EQ(sent("holiday"), 2u);
 }
 
-// No holidays at all: today's placeholder, and the delegate hears today.
+// No holidays at all: today's placeholder, and the delegate hears today. The
+// walk stops at the first element that is no object, so a reply opening
+// with one holds none.
 TEST_F(CalendarNetTest, AnEmptyHolidayReplyStoresTodaysPlaceholder)
 {
-    script("holiday", peers::ScriptedAnswer::EmptyBody);
-    net->requestHoliday(2025, 1, 10);
-    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 1; }));
-    EXPECT_EQ(delegate.heard.back(), (Heard{false, 0, 0, 0, "2025-01-10", 2}));
-    const auto today = calendar->getHolidaysOfDay("2025-01-10");
-    ASSERT_EQ(today.first.size(), 1u);
-    EXPECT_TRUE(today.first[0].isPlaceholder);
+    const struct {
+        peers::ScriptedAnswer::Fault fault;
+        const char* body;
+    } cases[] = {{peers::ScriptedAnswer::EmptyBody, ""},
+                 {peers::ScriptedAnswer::None, R"({"data": [5, {"date": "2025-01-10", "name": "New Year"}]})"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.body);
+        calendar->clearDays();
+        delegate.heard.clear();
+        script("holiday", entry.fault, 1, entry.body);
+        net->requestHoliday(2025, 1, 10);
+        ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 1; }));
+        EXPECT_EQ(delegate.heard.back(), (Heard{false, 0, 0, 0, "2025-01-10", 2}));
+        const auto today = calendar->getHolidaysOfDay("2025-01-10");
+        ASSERT_EQ(today.first.size(), 1u);
+        EXPECT_TRUE(today.first[0].isPlaceholder);
+    }
 }
 
 // The peer's own holidays around a day, with a repeated date among them.
@@ -400,4 +412,42 @@ TEST_F(CalendarNetTest, ThePeerRefusesAnotherApplicationId)
     net->requestData(2025, 1, 5, false, false);
     ASSERT_TRUE(logged("onRiliDataCallback RequestToJson Err"));
     EXPECT_FALSE(calendar->copyDataOfDay("2025-01-05").second);
+}
+
+// Replies of the wrong shape: elements that are no object are no records,
+// wherever they stand, and a reply without a record is an empty one. None
+// of them may end the program.
+TEST_F(CalendarNetTest, MalformedRepliesKeepOnlyTheirRecords)
+{
+    const struct {
+        const char* kind;
+        std::string body;
+        size_t records;
+    } cases[] = {
+        {"data", R"({"data": [1, {"pub_time": "2025-03-01 10:00:00", "actual": "1.5"}]})", 1},
+        {"data", R"({"data": [null, "x", [], 2.5, true]})", 0},
+        {"data", R"({"status": "500", "data": [[{"pub_time": "2025-03-03 10:00:00"}]]})", 0},
+        {"data", R"({"data": [{"pub_time": "2025-03-04 10:00:00", "star": "3", "actual": 7}, 3]})", 1},
+        {"event", R"({"data": ["e", {"event_time": "2025-03-05 09:00:00", "id": 4}]})", 1},
+        {"event", R"({"data": [[], {"event_time": "2025-03-06 08:00:00", "star": [1]}]})", 1},
+        {"event", R"({"data": [0]})", 0},
+    };
+    int day = 1;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.body);
+        script(entry.kind, peers::ScriptedAnswer::None, 1, entry.body);
+        const size_t before = delegate.arrivals();
+        const bool data = std::string(entry.kind) == "data";
+        if (data)
+            net->requestData(2025, 3, day, true, false);
+        else
+            net->requestEvent(2025, 3, day);
+        ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == before + 1; }));
+        const std::string dayKey = formatDate(2025, 3, day);
+        EXPECT_EQ(delegate.heard.back().dayKey, dayKey);
+        const size_t stored = data ? calendar->copyDataOfDay(dayKey).first.size()
+                                   : calendar->getEventsOfDay(dayKey).first.size();
+        EXPECT_EQ(stored, entry.records);
+        ++day;
+    }
 }

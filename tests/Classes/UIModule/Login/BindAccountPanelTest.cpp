@@ -35,6 +35,19 @@ protected:
 
     static std::string codeText() { return LanguageDataBase::getText("GetVerification"); }
 
+    // A visitor presses Bind and closes the popup before the answer comes.
+    void bindThenClose(const std::string& phone, const std::string& password, const std::string& code)
+    {
+        ASSERT_NO_FATAL_FAILURE(signInVisitor());
+        BindAccountPanel* panel = open();
+        ASSERT_NE(panel, nullptr);
+        fill(panel, phone, password, code, "Li");
+        press(panel->getBindButton());
+        panel->hidePanel();
+        advance(0);
+        ASSERT_EQ(world->getChildByTag(WorldScene::kBindAccountTag), nullptr);
+    }
+
     // The visitor signed in on its quick account.
     void signInVisitor()
     {
@@ -166,6 +179,38 @@ TEST_F(BindAccountPanelTest, AVisitorBindsAPhoneAndIsSignedInAsThatMember)
     ASSERT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
     EXPECT_EQ(UserData::getInstance()->getLoginType(), 0);
     EXPECT_EQ(m_peer.script().linkAccount(m_peer.script().accountLink("13911112222")), "13911112222");
+}
+
+// Closed while the answer is under way: the answer is applied whole, with
+// the pair that was sent.
+TEST_F(BindAccountPanelTest, AnAnswerAfterThePopupClosedBindsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(bindThenClose("13911113333", "bound777", "246810"));
+    ASSERT_TRUE(framesUntil([&] { return lastToast() == "bindSuccess"; }));
+    std::string visitor, visitorPassword;
+    UserData::getInstance()->readSavedFastAccount(visitor, visitorPassword);
+    EXPECT_EQ(visitor, "");
+    std::string account, password;
+    UserData::getInstance()->readSavedAccount(account, password);
+    EXPECT_EQ(account, "13911113333");
+    EXPECT_EQ(password, "bound777");
+    ASSERT_TRUE(framesUntil([&] { return requests("account/login") == 2; }));
+    EXPECT_NE(m_peer.script().requests("account/login")[1].body.find("13911113333"), std::string::npos);
+    ASSERT_TRUE(framesUntil([] { return CHandleMsg::getInstance()->isSignedIn(); }));
+    EXPECT_EQ(UserData::getInstance()->getLoginType(), 0);
+}
+
+// A refusal after the close leaves nothing behind: a later acceptance with
+// no request under way stores nothing.
+TEST_F(BindAccountPanelTest, ARefusalAfterThePopupClosedForgetsThePair)
+{
+    ASSERT_NO_FATAL_FAILURE(bindThenClose("13911114444", "bound555", "111111"));
+    ASSERT_TRUE(framesUntil([&] { return lastToast() == text("loginMsg9"); }));
+    world->onBindSuccess();
+    std::string account, password;
+    UserData::getInstance()->readSavedAccount(account, password);
+    EXPECT_NE(account, "13911114444");
+    EXPECT_EQ(requests("account/login"), 1u);
 }
 
 TEST_F(BindAccountPanelTest, ARefusalOrNoAnswerGivesTheControlsBackWithTheCodesText)

@@ -28,6 +28,7 @@ protected:
         scene->addChild(PopupLayer::getInstance());
         scheduler()->update(0);
         news()->clearAll();
+        news()->forgetShown();
         UserMessages::getInstance()->setSender([this](const MsgPacket&) {
             ++sent;
             return true;
@@ -40,6 +41,7 @@ protected:
             panel->hidePanel();
         scheduler()->update(0);
         news()->clearAll();
+        news()->forgetShown();
         UserMessages::getInstance()->setSender(nullptr);
         ChartTest::TearDown();
     }
@@ -56,6 +58,14 @@ protected:
         auto* label =
             dynamic_cast<LangLabelTTF*>(panel->getChildByTag(NewsPopPanel::kButtonTag)->getChildByTag(1));
         return label != nullptr && label->getLangEntry() != nullptr ? label->getLangEntry()->getKey() : "";
+    }
+
+    // The server's deletion as the program takes it: out of the store (the
+    // program's message views), then announced by the main scene.
+    static void deleteAtServer(const std::string& id)
+    {
+        news()->removeNews(id);
+        WorldScene::getInstance()->removeUserNews(id);
     }
 
     static void press(NewsPopPanel* panel)
@@ -126,6 +136,92 @@ TEST_F(NewsPopPanelTest, BulletinsRemovedWhileItShowsLeaveItNothingStale)
     ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
     news()->clearAll();
     EXPECT_EQ(NewsPopPanel::getCurrent()->getNewsId(), "c");
+}
+
+// The server deletes bulletins (through the main scene): the shown one
+// gives way to the next waiting one, or the pop-up hides; another one only
+// leaves the queue, and the button follows.
+TEST_F(NewsPopPanelTest, ADeletedBulletinLeavesThePopUp)
+{
+    queue("a", 100);
+    queue("b", 200);
+    queue("c", 300);
+    NewsPopPanel::showNext();
+    NewsPopPanel* panel = NewsPopPanel::getCurrent();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getNewsId(), "a");
+    deleteAtServer("c");
+    EXPECT_EQ(panel->getNewsId(), "a");
+    EXPECT_EQ(buttonKey(panel), "nextNews");
+    deleteAtServer("a");
+    EXPECT_EQ(NewsPopPanel::getCurrent(), panel);
+    EXPECT_EQ(panel->getNewsId(), "b");
+    EXPECT_EQ(buttonKey(panel), "btnClose");
+    deleteAtServer("b");
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    scheduler()->update(0);
+}
+
+// The full list comes again at every sign-in and reconnect: a bulletin the
+// pop-up showed once stays quiet, one not shown yet still pops up, and one
+// waiting is not queued twice.
+TEST_F(NewsPopPanelTest, AShownBulletinDoesNotPopUpAgainAtTheNextSignIn)
+{
+    queue("a", 100);
+    NewsPopPanel::showNext();
+    ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
+    press(NewsPopPanel::getCurrent());
+    scheduler()->update(0);
+
+    for (int signIn = 0; signIn < 2; ++signIn) {
+        news()->clearAll();
+        queue("a", 100);
+        queue("b", 200);
+        queue("b", 200);
+        EXPECT_EQ(news()->getPopupCount(), 1) << signIn;
+    }
+    NewsPopPanel::showNext();
+    ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
+    EXPECT_EQ(NewsPopPanel::getCurrent()->getNewsId(), "b");
+    EXPECT_EQ(buttonKey(NewsPopPanel::getCurrent()), "btnClose");
+}
+
+// Over an open dialog no bulletin lands: it waits until the dialog closes.
+// A docked page that is a popup (no mask, not closed by a press outside)
+// holds nothing back.
+TEST_F(NewsPopPanelTest, ABulletinWaitsForTheOpenDialogToClose)
+{
+    PopuPanelBase* page = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(100, 100), false);
+    page->setMaskShown(false);
+    page->setAutoClose(false);
+    PopupLayer::getInstance()->addChild(page, PopupLayer::kPopupZOrder);
+    page->showPanel();
+    queue("p", 50);
+    NewsPopPanel::showNext();
+    ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
+    press(NewsPopPanel::getCurrent());
+    scheduler()->update(0);
+    page->hidePanel();
+    page->removeFromParent();
+
+    PopuPanelBase* dialog = PopuPanelBase::create(engine::Color3B::WHITE, engine::Size(100, 100), false);
+    PopupLayer::getInstance()->addChild(dialog, PopupLayer::kPopupZOrder);
+    dialog->showPanel();
+    queue("a", 100);
+    NewsPopPanel::showNext();
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr);
+    scheduler()->update(NewsPopPanel::kWaitSeconds);
+    scheduler()->update(NewsPopPanel::kWaitSeconds);
+    EXPECT_EQ(NewsPopPanel::getCurrent(), nullptr) << "the dialog is still open";
+    EXPECT_EQ(news()->getPopupCount(), 1);
+
+    dialog->hidePanel();
+    scheduler()->update(NewsPopPanel::kWaitSeconds);
+    scheduler()->update(NewsPopPanel::kWaitSeconds);
+    ASSERT_NE(NewsPopPanel::getCurrent(), nullptr);
+    EXPECT_EQ(NewsPopPanel::getCurrent()->getNewsId(), "a");
+    dialog->removeFromParent();
 }
 
 // The bulletin holds the scene's keys while it shows: Esc, with no press

@@ -54,6 +54,7 @@ protected:
         UserCenterNet::setInformation(InformationManager::getInstance());
         InformationManager::getInstance()->clear();
         UserNewsManager::getInstance()->clearAll();
+        UserNewsManager::getInstance()->forgetShown();
         BindAccountPanel::install();
         world = WorldScene::getInstance();
         scene->addChild(world);
@@ -70,11 +71,14 @@ protected:
         advance(0);
         CCCursorTextField::closeAllIME();
         WorldNeighbours::bindAccount = nullptr;
+        BindAccountPanel::answerAfterClose(false);
+        WorldNeighbours::bindAnsweredAfterClose = nullptr;
         UserCenterNet::setInformation(nullptr);
         UserMessages::getInstance()->setViews(nullptr);
         NetNeighbours::setNotices(nullptr);
         InformationManager::getInstance()->clear();
         UserNewsManager::getInstance()->clearAll();
+        UserNewsManager::getInstance()->forgetShown();
         SignInTest::TearDown();
     }
 

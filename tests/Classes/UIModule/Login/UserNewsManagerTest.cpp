@@ -20,6 +20,7 @@ protected:
         ChartTest::SetUp();
         news = UserNewsManager::getInstance();
         news->clearAll();
+        news->forgetShown();
         news->setRowWidth(0);
         UserMessages::getInstance()->setSender([this](const MsgPacket& message) {
             sent.emplace_back(message.data(), message.data() + message.length());
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         news->clearAll();
+        news->forgetShown();
         news->setRowWidth(0);
         UserMessages::getInstance()->setSender(nullptr);
         ChartTest::TearDown();

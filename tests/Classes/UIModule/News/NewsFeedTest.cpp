@@ -77,6 +77,24 @@ TEST_F(NewsTest, AReleaseBecomesItsSixteenTexts)
              "previous": "0.3", "consensus": "0.20001", "actual": "0.2", "affect": 0, "star": 2})",
          {"1", "1", "ChinaCPI", "0.3", "0.20001", "0.2", "2", "Neutral", "2025-01-10 07:30:00", "China", "7", "1",
           "3", "--", "--", "--"}},
+        // Values whose hundredths leave the int range, and texts that read as
+        // no finite number, show as missing; the latter compare as equal.
+        {R"({"data_id": 8, "indicator_id": 2, "country": "US", "name": "M2", "previous": "1", "consensus": "",
+             "actual": 21474836.48, "star": 1})",
+         {"1", "1", "USM2", "1", "--", "--", "1", "Bullish", "2025-01-10 07:30:00", "US", "8", "2", "1", "--", "--",
+          "--"}},
+        {R"({"data_id": 9, "indicator_id": 2, "country": "US", "name": "M2", "consensus": "1", "actual": -3e9})",
+         {"1", "1", "USM2", "", "1", "--", "0", "Bearish", "2025-01-10 07:30:00", "US", "9", "2", "2", "--", "--",
+          "--"}},
+        {R"({"data_id": 10, "indicator_id": 2, "country": "US", "name": "M2", "consensus": "1", "actual": "nan"})",
+         {"1", "1", "USM2", "", "1", "--", "0", "Neutral", "2025-01-10 07:30:00", "US", "10", "2", "3", "--", "--",
+          "--"}},
+        {R"({"data_id": 11, "indicator_id": 2, "country": "US", "name": "M2", "consensus": "1", "actual": "-inf"})",
+         {"1", "1", "USM2", "", "1", "--", "0", "Neutral", "2025-01-10 07:30:00", "US", "11", "2", "3", "--", "--",
+          "--"}},
+        {R"({"data_id": 12, "indicator_id": 2, "country": "US", "name": "M2", "actual": 21474836.47})",
+         {"1", "1", "USM2", "", "--", "21474836.47", "0", "Neutral", "2025-01-10 07:30:00", "US", "12", "2", "3",
+          "--", "--", "--"}},
     };
     for (const auto& entry : cases) {
         std::vector<std::string> fields;

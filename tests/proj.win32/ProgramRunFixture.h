@@ -259,8 +259,9 @@ protected:
     // market peer on free ports (the pack's configuration pointed at them:
     // another run on the machine may hold the configuration's own ports);
     // its window once shown. No program, with the test failed and the reason
-    // given, when the peer does not come up.
-    StoredPairRun startWithStoredPair()
+    // given, when the peer does not come up. With `bankOffered` the trading
+    // area offers the member's bank customer the bank's sign-in.
+    StoredPairRun startWithStoredPair(bool bankOffered = false)
     {
         StoredPairRun started;
         started.peer = startPeer();
@@ -273,8 +274,8 @@ protected:
         UserData::getInstance()->saveAccount("13800138000", "demo1234", false);
         engine::UserDefault::getInstance()->setBoolForKey("Visitor_Users", false);
         // The trading area offers the bank's sign-in once the trade gateway
-        // signed the member in; the runs here have no bank business.
-        engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", true);
+        // signed the member in; most runs have no bank business.
+        engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", !bankOffered);
         engine::UserDefault::getInstance()->flush();
         started.run = start();
         started.window = waitForWindow(*started.run);

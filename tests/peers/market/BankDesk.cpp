@@ -330,6 +330,10 @@ void BankDesk::addAccount(const BankAccount& account)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_accounts[account.transactionCode] = account;
+    // New orders number after every order a customer brought: the lists
+    // key and page their rows by the number.
+    for (const BankOrder& order : account.orders)
+        m_nextOrderNo = std::max(m_nextOrderNo, order.orderNo + 1);
 }
 
 std::optional<BankAccount> BankDesk::account(const std::string& transactionCode) const

@@ -15,6 +15,7 @@
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/PricePath.h"
 
 #include <gtest/gtest.h>
 

@@ -63,10 +63,12 @@ TEST_F(BankOrderEntryTest, TheBookShowsTheBankLevelsAndLimits)
 // ask 1 by "icbc_sb_0" to 4, bid 1 to bid 5 by "icbc_sb_6" to 10.
 TEST_F(BankOrderEntryTest, EachBookRowIsNamedByItsLevel)
 {
+    // Texts of their own for the levels, whatever the table holds.
     std::vector<std::vector<std::string>> levels;
     for (int level = 0; level <= 10; ++level)
-        levels.push_back({"icbc_sb_" + std::to_string(level), "", "", "level " + std::to_string(level)});
-    ASSERT_TRUE(loadLanguageTable(levels, false));
+        levels.push_back({"icbc_sb_" + std::to_string(level), "", "level " + std::to_string(level),
+                          "level " + std::to_string(level)});
+    ASSERT_TRUE(loadLanguageTable(levels));
     BusinessTransaction* panel = open("Au(T+D)");
     ASSERT_NE(panel, nullptr);
     const std::vector<std::string> names = {"level 0", "level 1", "level 2", "level 3", "level 4",
@@ -76,6 +78,9 @@ TEST_F(BankOrderEntryTest, EachBookRowIsNamedByItsLevel)
         ASSERT_NE(level, nullptr) << row;
         EXPECT_TRUE(showsText(level, names[size_t(row - 1)])) << row;
     }
+    panel->hide();
+    advance(0);
+    ASSERT_TRUE(loadLanguageTable({}));
 }
 
 TEST_F(BankOrderEntryTest, OnlyABankPushOfItsOwnSymbolMovesTheBook)

@@ -189,11 +189,13 @@ void BusinessManager::spotDeferredCall(const rapidjson::Value& json, const std::
         if (BankPosition* side = closedSide(code, direction))
             clearStopValues(*side);
     }
+    // The current orders of list 2 are the bank's spot orders (order type 2
+    // on the wire), those of list 3 its deferred ones.
     if (kind == kSpotKind) {
-        BusinessCommissionManager::getTypeInstance3()->requestMore(*this, 1);
+        BusinessCommissionManager::getTypeInstance2()->requestMore(*this, 1);
         requestStorageAgain();
     } else if (kind == kDeferredKind) {
-        BusinessCommissionManager::getTypeInstance2()->requestMore(*this, 1);
+        BusinessCommissionManager::getTypeInstance3()->requestMore(*this, 1);
         requestPositionsAgain();
     }
     onTransferReply(json);

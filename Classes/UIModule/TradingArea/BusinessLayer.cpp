@@ -815,11 +815,13 @@ void BusinessLayer::onRefreshOrder(EventCustom* event)
 
 void BusinessLayer::refreshListsAfterPush(bool storageSide)
 {
+    // The spot orders (list 2) go with the storage, the deferred ones
+    // (list 3) with the positions.
     if (storageSide) {
-        BusinessCommissionManager::getTypeInstance3()->requestMore(*bank(), 1);
+        BusinessCommissionManager::getTypeInstance2()->requestMore(*bank(), 1);
         bank()->requestStorageAgain();
     } else {
-        BusinessCommissionManager::getTypeInstance2()->requestMore(*bank(), 1);
+        BusinessCommissionManager::getTypeInstance3()->requestMore(*bank(), 1);
         bank()->requestPositionsAgain();
     }
 }

@@ -461,6 +461,7 @@ void TransactionMaster::addEventListeners()
     listen("onSwitchTransactionByInfo", [this](EventCustom* event) { onSwitchTransactionByInfo(event); });
     // Posted to the main window alone: only its area hears it.
     listen("switchBusiness", [this](EventCustom*) { onSwitchBusiness(); });
+    listen("updateBusinessStatus", [this](EventCustom*) { onBusinessStatus(); });
 }
 
 void TransactionMaster::removeEventListeners()
@@ -474,8 +475,10 @@ void TransactionMaster::removeEventListeners()
 
 void TransactionMaster::onShowBusinessLogin()
 {
-    // Not over an opening under way.
-    if (!BusinessManager::getInstance()->isAccountOpening())
+    // Not over an opening under way, and never to a member whose bank
+    // account is signed in and usable.
+    const BusinessManager* bank = BusinessManager::getInstance();
+    if (!bank->isAccountOpening() && bank->getAccountState() != BusinessManager::kAccountReady)
         BusinessOpen::openPanel();
 }
 
@@ -498,6 +501,27 @@ void TransactionMaster::onSwitchBusiness()
     // window leaves it alone.
     if (!WorldScene::exists() || WorldScene::getInstance()->getTradingArea() != this)
         return;
+    // The accepted sign-in comes before the customer detail that makes the
+    // account usable; asking for the bank page before it would offer the
+    // sign-in once more.
+    if (BusinessManager::getInstance()->getAccountState() != BusinessManager::kAccountReady) {
+        m_bankSwitchPending = true;
+        return;
+    }
+    switchToBankPage();
+}
+
+void TransactionMaster::onBusinessStatus()
+{
+    if (!m_bankSwitchPending)
+        return;
+    m_bankSwitchPending = false;
+    if (BusinessManager::getInstance()->getAccountState() == BusinessManager::kAccountReady)
+        switchToBankPage();
+}
+
+void TransactionMaster::switchToBankPage()
+{
     if (!isShown())
         WorldScene::getInstance()->switchLeftPanel(WorldScene::kTrading, true);
     showBankPage();
@@ -505,6 +529,7 @@ void TransactionMaster::onSwitchBusiness()
 
 void TransactionMaster::onBusinessLogout(EventCustom*)
 {
+    m_bankSwitchPending = false;
     hideBankHistory();
     showDemoPage();
 }

@@ -108,8 +108,10 @@ private:
     void onShowBusinessLogin();
     void onSwitchTransactionByInfo(engine::EventCustom* event);
     // An accepted bank sign-in: the main window's area shows with the bank
-    // page.
+    // page, once the bank's customer detail has made the account usable.
     void onSwitchBusiness();
+    void onBusinessStatus();
+    void switchToBankPage();
     PanelButton* addToolButton(const std::string& image, int tag);
 
     std::vector<TransactionLayer*> m_pages;
@@ -126,5 +128,7 @@ private:
     bool m_buttonsEnabled = false;
     LabelTabControl* m_titleStrip = nullptr;
     BusinessHistoryPanel* m_bankHistory = nullptr;
+    // A sign-in was accepted and its customer detail is still on the way.
+    bool m_bankSwitchPending = false;
     std::vector<engine::EventListenerCustom*> m_listeners;
 };

@@ -298,7 +298,9 @@ void BusinessTransaction::createOrderBook()
             continue;
         addChildButton(button);
         m_bookRows.push_back(button);
-        const int level = ask ? kAskOneRow - row : row + 4;
+        // The table's level texts: 0 to 4 name ask 5 down to ask 1, 6 to 10
+        // bid 1 to bid 5, in the order of the rows.
+        const int level = ask ? row - 1 : row;
         addCells(button, row, "icbc_sb_" + std::to_string(level), true, sideColour(!ask));
     }
 }

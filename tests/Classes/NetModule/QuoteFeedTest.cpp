@@ -197,6 +197,21 @@ TEST_F(QuoteFeedTest, TickSubscriptionsBringMovingQuotes)
     const float settlement = float(double(bank->settlement)) * 0.000001f;
     EXPECT_NE(settlement, metal.preClose);
     EXPECT_EQ(metal.change, metal.last - settlement);
+    // Its book: ask levels up from the ask, bid levels down from the bid,
+    // each with a volume, around the last price (a float: within a
+    // thousandth) and within the day's limits.
+    const auto millionths = [](float units) { return uint64_t(double(units) * 1e6); };
+    EXPECT_LT(bank->buyPrices[0], bank->sellPrices[0]);
+    EXPECT_LE(bank->buyPrices[0], millionths(metal.last) + 1000);
+    EXPECT_GE(bank->sellPrices[0] + 1000, millionths(metal.last));
+    for (int level = 1; level < 5; ++level) {
+        EXPECT_LT(bank->buyPrices[level], bank->buyPrices[level - 1]) << level;
+        EXPECT_GT(bank->sellPrices[level], bank->sellPrices[level - 1]) << level;
+        EXPECT_GT(bank->buyVolumes[level], 0u) << level;
+        EXPECT_GT(bank->sellVolumes[level], 0u) << level;
+    }
+    EXPECT_GT(bank->upperLimit, bank->sellPrices[4]);
+    EXPECT_LT(bank->lowerLimit, bank->buyPrices[4]);
 
     // The same set again sends nothing; {A, A} after {A, B} sends {A}.
     QuoteRequests::requestPriceTick({"Au(T+D).ICBCM", "XAUUSD.GOODS"});

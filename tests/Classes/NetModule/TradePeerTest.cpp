@@ -45,6 +45,8 @@ protected:
         customer.cardBalance = 1000000;
         peer.bank().addAccount(customer);
         peer.prices().set("XAUUSD.GOODS", 2000.0, 2000.5);
+        // The bank fills at the market's quote of its contract.
+        peer.prices().set("Au(T+D).ICBCM", 459.90, 460.10);
         peer.script().openSession("trader", tradeToken);
         trade = CHandleTransactionMsg::getInstance();
         runOneFrame();

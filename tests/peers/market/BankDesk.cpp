@@ -1,6 +1,7 @@
 #include "peers/market/BankDesk.h"
 
 #include "peers/market/AccountOpeningUpload.h"
+#include "peers/market/PricePath.h"
 #include "peers/market/SideChannelBody.h"
 
 #include <rapidjson/document.h>
@@ -310,10 +311,29 @@ BankDesk::BankDesk()
     m_contracts["Au99.99"] = BankContractQuote{"Au99.99", 1, 10LL * 1000000, 0, 45980000, 46020000, 0};
 }
 
+void BankDesk::followQuotes(const PricePath& prices)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_contracts) {
+        BankContractQuote& contract = entry.second;
+        PricePath::Quote quote;
+        if (!prices.quote(contract.id + ".ICBCM", quote))
+            continue;
+        // Millionths of a unit into hundredths, or into thousandths of them.
+        const double divisor = contract.priceUnit != 0 ? 10000.0 : 10.0;
+        contract.bid = std::llround(double(quote.bid) / divisor);
+        contract.ask = std::llround(double(quote.ask) / divisor);
+    }
+}
+
 void BankDesk::addAccount(const BankAccount& account)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_accounts[account.transactionCode] = account;
+    // New orders number after every order a customer brought: the lists
+    // key and page their rows by the number.
+    for (const BankOrder& order : account.orders)
+        m_nextOrderNo = std::max(m_nextOrderNo, order.orderNo + 1);
 }
 
 std::optional<BankAccount> BankDesk::account(const std::string& transactionCode) const
@@ -345,7 +365,15 @@ BankAccount* BankDesk::sessionAccount(uint64_t link)
 BankAccount* BankDesk::findByCode(const std::string& code)
 {
     auto found = m_accounts.find(code);
-    return found != m_accounts.end() ? &found->second : nullptr;
+    if (found != m_accounts.end())
+        return &found->second;
+    // The customer detail tells the client id as the customer's "trade_no",
+    // and the login popup offers it: the bank takes it for the code.
+    for (auto& entry : m_accounts) {
+        if (entry.second.clientId != 0 && std::to_string(entry.second.clientId) == code)
+            return &entry.second;
+    }
+    return nullptr;
 }
 
 void BankDesk::dropLink(uint64_t link)
@@ -1059,7 +1087,8 @@ void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
     const int64_t turnover = order.price * lots * contract->second.handUnit() / (contract->second.kind == 1 ? 1000 : 1);
     answer.writeString(JsonObject()
                            .num("return_code", 0)
-                           .num("entrust_balance", turnover)
+                           // The price entrusted, in the units of the order's price.
+                           .num("entrust_balance", order.price)
                            .num("entrust_number", lots)
                            .text("declare_time", order.time)
                            .num("icbc_order_no", order.orderNo)

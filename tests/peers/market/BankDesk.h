@@ -13,6 +13,8 @@
 
 namespace peers {
 
+class PricePath;
+
 // A contract that the bank trades, with its price in hundredths (spot
 // contracts, kind 1, in thousandths of hundredths).
 struct BankContractQuote {
@@ -193,6 +195,10 @@ public:
     void addAccount(const BankAccount& account);
     std::optional<BankAccount> account(const std::string& transactionCode) const;
     bool setPrice(const std::string& contract, int64_t bid, int64_t ask);
+    // Each contract that the market quotes (as "<contract>.ICBCM") takes the
+    // market's bid and ask, so that orders fill at the prices the bank's
+    // order book shows.
+    void followQuotes(const PricePath& prices);
 
     // What a trade link of the market account learns at its login: the
     // login state of the customer the account owns (4017), if any.

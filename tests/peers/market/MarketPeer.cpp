@@ -111,6 +111,7 @@ MarketPeer::MarketPeer(const Options& options)
                 service->addRoutes(server);
         },
         0, options.webPort);
+    m_prices->addListener([this] { m_bank->followQuotes(*m_prices); });
     m_prices->start(options.priceTick);
 }
 

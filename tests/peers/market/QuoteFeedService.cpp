@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -82,6 +83,34 @@ uint8_t kindOf(const GeneratedSymbol& symbol)
             return 3;
     }
     return symbol.isTrade ? 1 : 0;
+}
+
+// The bank's record after the quote: settlement, a reserved word, ten bid
+// levels down from the bid and their volumes, ten ask levels up from the ask
+// and theirs, the traded weight, the day's limits ten per cent either side of
+// the previous close, the open interest, two reserved words, the amount and
+// the average price.
+void writeBankRecord(MsgPacket& message, const PricePath::Quote& quote, int64_t settlement, int64_t close)
+{
+    const int64_t tick = std::max<int64_t>(quote.ask - quote.last, 10000);
+    message.writeUInt64(uint64_t(settlement));
+    message.writeUInt64(0);
+    for (int level = 0; level < 10; ++level)
+        message.writeUInt64(uint64_t(std::max<int64_t>(quote.bid - tick * level, 0)));
+    for (int level = 0; level < 10; ++level)
+        message.writeUInt64(uint64_t(8 * (level + 1)));
+    for (int level = 0; level < 10; ++level)
+        message.writeUInt64(uint64_t(quote.ask + tick * level));
+    for (int level = 0; level < 10; ++level)
+        message.writeUInt64(uint64_t(6 * (level + 1)));
+    message.writeUInt64(uint64_t(1250) * 1000000000);
+    message.writeUInt64(uint64_t(close + close / 10));
+    message.writeUInt64(uint64_t(close - close / 10));
+    message.writeUInt64(4200);
+    message.writeUInt64(0);
+    message.writeUInt64(0);
+    message.writeUInt64(uint64_t(quote.last / 10000) * 1250);
+    message.writeUInt64(uint64_t(quote.last));
 }
 
 std::string decoded(std::string text)
@@ -343,10 +372,7 @@ bool QuoteFeedService::sendQuote(GatewayPeer& gateway, uint64_t link, const std:
                 message.writeUInt64(uint64_t(10 * (level + 1)));
         }
     } else if (kind == 2) {
-        // Settlement (apart from the previous close), then the rest of the bank record.
-        message.writeUInt64(uint64_t(m_board.settlementPrice(*symbol)));
-        for (int field = 1; field < 50; ++field)
-            message.writeUInt64(uint64_t(field));
+        writeBankRecord(message, quote, m_board.settlementPrice(*symbol), close);
     } else if (kind == 3) {
         message.writeInt64(m_board.settlementPrice(*symbol));
         for (int field = 1; field < 9; ++field)

@@ -68,9 +68,14 @@ protected:
         }
     }
 
-    // The bank page made current, as an accepted bank sign-in does.
+    // The bank page made current, as an accepted bank sign-in does (the
+    // runs against the peer's bank have it so already).
     void showBankPage()
     {
+        if (area->isShown() && area->getCurrentKind() == TransactionMaster::kBankPage) {
+            ASSERT_TRUE(bankPage->isShown());
+            return;
+        }
         ASSERT_NO_FATAL_FAILURE(showArea());
         BusinessManager::getInstance()->setAccountState(BusinessManager::kAccountReady);
         ASSERT_TRUE(area->showBankPage());

@@ -74,6 +74,9 @@ protected:
         ASSERT_TRUE(framesUntil([] { return bank()->getClientId() == 880001; }));
         bank()->sendLogin("600100", "bank1234", 1);
         ASSERT_TRUE(framesUntil([] { return bank()->isLogin() && bank()->getHandUnit("Ag(T+D)") > 0; }));
+        // The accepted sign-in brought the area with the bank page.
+        ASSERT_TRUE(area->isShown());
+        ASSERT_EQ(area->getCurrentKind(), TransactionMaster::kBankPage);
         silver = StockData::getInstance()->getStockInfo("Ag(T+D).ICBCM");
         ASSERT_NE(silver, nullptr);
         silver->quote.last = 5322;

@@ -154,6 +154,40 @@ TEST_F(TransactionMasterTest, AnAcceptedBankSignInOpensTheMainScenesAreaAndLeave
     other->removeFromParent();
 }
 
+// The sign-in's acceptance comes before the customer detail that makes the
+// account usable: the area waits for it instead of offering the sign-in
+// again, and a detail that leaves the account unusable switches nothing.
+TEST_F(TransactionMasterTest, AnAcceptedSignInSwitchesOnceTheAccountIsUsable)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSheet("businessOpen"));
+    BusinessManager* bank = BusinessManager::getInstance();
+    const auto signIn = [&] {
+        director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), "switchBusiness", nullptr);
+    };
+    const auto detail = [&](int32_t state) {
+        bank->setAccountState(state);
+        director->getEventDispatcher()->dispatchCustomEvent(director->getOpenGLView(), "updateBusinessStatus",
+                                                            nullptr);
+    };
+    bank->setAccountState(BusinessManager::kAccountNotReady);
+    signIn();
+    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr) << "no second offer";
+    detail(BusinessManager::kAccountNotReady);
+    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
+    // A later detail without a sign-in before it changes nothing either.
+    detail(BusinessManager::kAccountReady);
+    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kDemoPage);
+
+    bank->setAccountState(BusinessManager::kAccountNotReady);
+    signIn();
+    detail(BusinessManager::kAccountReady);
+    EXPECT_TRUE(area->isShown());
+    EXPECT_EQ(area->getCurrentKind(), TransactionMaster::kBankPage);
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+    bank->setBankPageShown(false);
+}
+
 TEST_F(TransactionMasterTest, TheWidthStaysWithinTheWindow)
 {
     struct Case {
@@ -292,6 +326,11 @@ TEST_F(TransactionMasterTest, TheBanksSignInOfferOpensTheAccountCardAndItsEndClo
     director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
     EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
     BusinessManager::getInstance()->setAccountOpening(false);
+    // Nor is it offered to a member signed in to the bank.
+    BusinessManager::getInstance()->setAccountState(BusinessManager::kAccountReady);
+    director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
+    EXPECT_EQ(BusinessOpen::getInstance(), nullptr);
+    BusinessManager::getInstance()->setAccountState(BusinessManager::kNoAccount);
 
     director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onShowBusinessLogin", nullptr);
     ASSERT_NE(BusinessOpen::getInstance(), nullptr);

@@ -15,6 +15,7 @@
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
+#include "peers/market/PricePath.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,9 @@ TEST_F(BankOrderEntryPeerTest, ALotBoughtThroughTheEntryIsFilledAndThenClosed)
     EXPECT_EQ(BusinessTransaction::getInstance(), nullptr);
     ASSERT_TRUE(framesUntil([this] { return !notices.tradeNotices.empty(); }));
     EXPECT_EQ(tradeTitles(), std::vector<std::string>{"bOrderSucess Au(T+D)"});
+    // The notice tells the price entrusted, in the contract's units.
+    EXPECT_EQ(notices.tradeNotices[0].texts.at(2), "recordTitle_k_2");
+    EXPECT_EQ(notices.tradeNotices[0].texts.at(3), "460.1");
     EXPECT_EQ(longLots(), 1);
     // The positions are asked again and the long side appears.
     ASSERT_TRUE(framesUntil([] { return bank()->getPositions().count("Au(T+D)_0") == 1; }));
@@ -139,6 +143,31 @@ TEST_F(BankOrderEntryPeerTest, ALotBoughtThroughTheEntryIsFilledAndThenClosed)
     EXPECT_EQ(account->orders[1].direction, 2);
     EXPECT_EQ(account->orders[1].closeFlag, 1);
     EXPECT_EQ(account->orders[1].lots, 1);
+}
+
+// The desk quotes a contract as the market does: the opponent price of the
+// book is the price the order fills at.
+TEST_F(BankOrderEntryPeerTest, TheDeskFillsAtTheMarketsQuoteOfTheContract)
+{
+    ASSERT_TRUE(peer.prices().set("Au(T+D).ICBCM", 512.30, 512.50));
+    storeBankQuote("Au(T+D)", 512.4f, {512.5, 512.6, 512.7, 512.8, 512.9}, {512.3, 512.2, 512.1, 512.0, 511.9}, 560.0,
+                   460.0);
+    BusinessTransaction* panel = open("Au(T+D)");
+    ASSERT_NE(panel, nullptr);
+    panel->getButton(BusinessTransaction::kOpponentPriceTag)->performClick();
+    EXPECT_EQ(buyPrice(panel), "512.50");
+    panel->onButton(BusinessTransaction::kBuyTag);
+    TransactionConfirmation* confirmation = TransactionConfirmation::getCurrent();
+    ASSERT_NE(confirmation, nullptr);
+    press(confirmation, MessagePanel::kRightTag);
+    ASSERT_TRUE(framesUntil([this] { return !notices.tradeNotices.empty(); }));
+    EXPECT_EQ(notices.tradeNotices[0].texts.at(3), "512.5");
+    EXPECT_EQ(longLots(), 1);
+    const std::optional<peers::BankAccount> account = peer.bank().account(kCustomer);
+    ASSERT_TRUE(account.has_value());
+    ASSERT_EQ(account->orders.size(), 1u);
+    EXPECT_EQ(account->orders[0].price, 51250);
+    EXPECT_EQ(account->orders[0].status, peers::BankOrder::kFilled);
 }
 
 TEST_F(BankOrderEntryPeerTest, ClosingMoreThanIsHeldIsRefusedAfterTheConfirmation)

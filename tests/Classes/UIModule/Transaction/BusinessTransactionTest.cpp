@@ -13,6 +13,7 @@
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/Transaction/BusinessTypeSelect.h"
 #include "engine/core/EventDispatcher.h"
+#include "support/LanguageRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,30 @@ TEST_F(BankOrderEntryTest, TheBookShowsTheBankLevelsAndLimits)
     std::vector<std::string> symbols = {"Ag(T+D).ICBCM"};
     panel->addSymbolTo(symbols);
     EXPECT_EQ(symbols, std::vector<std::string>{"Ag(T+D).ICBCM"});
+}
+
+// Each level row is named by the table's text of its level: ask 5 down to
+// ask 1 by "icbc_sb_0" to 4, bid 1 to bid 5 by "icbc_sb_6" to 10.
+TEST_F(BankOrderEntryTest, EachBookRowIsNamedByItsLevel)
+{
+    // Texts of their own for the levels, whatever the table holds.
+    std::vector<std::vector<std::string>> levels;
+    for (int level = 0; level <= 10; ++level)
+        levels.push_back({"icbc_sb_" + std::to_string(level), "", "level " + std::to_string(level),
+                          "level " + std::to_string(level)});
+    ASSERT_TRUE(loadLanguageTable(levels));
+    BusinessTransaction* panel = open("Au(T+D)");
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::string> names = {"level 0", "level 1", "level 2", "level 3", "level 4",
+                                            "level 6", "level 7", "level 8", "level 9", "level 10"};
+    for (int row = 1; row < BusinessTransaction::kBookRows; ++row) {
+        PanelButton* level = panel->getButton(BusinessTransaction::kBookRowTag + row);
+        ASSERT_NE(level, nullptr) << row;
+        EXPECT_TRUE(showsText(level, names[size_t(row - 1)])) << row;
+    }
+    panel->hide();
+    advance(0);
+    ASSERT_TRUE(loadLanguageTable({}));
 }
 
 TEST_F(BankOrderEntryTest, OnlyABankPushOfItsOwnSymbolMovesTheBook)

@@ -1,0 +1,196 @@
+// The bank account as a member meets it in the running program, against the
+// market peer's bank desk: the account card offered at the start, the bank
+// sign-in from it, the trading area on the bank page, an order placed from
+// the bank order entry and cancelled from its row, the funds page with its
+// date pickers and the daily statement. The Chinese case switches the
+// language once the bank page shows.
+#include "ProgramRunFixture.h"
+
+namespace {
+
+struct BankJourneyLanguage {
+    const char* name;
+    // Switched to through the settings dialog once the bank page shows.
+    bool chinese;
+};
+void PrintTo(const BankJourneyLanguage& c, std::ostream* out) { *out << c.name; }
+
+class BankTradingJourney : public ProgramRunTest, public testing::WithParamInterface<BankJourneyLanguage> {
+protected:
+    // Whether the box holds at least a share of pixels of the colour.
+    bool covers(Window window, const Box& box, uint32_t colour, int share)
+    {
+        return pictureOf(window).count(box, colour) * share >= box.width * box.height;
+    }
+
+    // A click, then the log line after what was logged before it.
+    bool clickForLog(SpawnedProgram& run, Window window, int x, int y, const std::string& line)
+    {
+        const size_t before = programLog().size();
+        clickAt(window, x, y);
+        return waitForLogAfter(run, line, before);
+    }
+
+    // Every log line of the run that names a text id on screen: a language
+    // key the table lacks.
+    std::string missingTexts()
+    {
+        std::string found;
+        const std::string log = programLog();
+        for (size_t at = log.find("get lang data failed:"); at != std::string::npos;
+             at = log.find("get lang data failed:", at + 1))
+            found += log.substr(at, log.find('\n', at) - at) + "\n";
+        return found;
+    }
+
+    // The settings dialog's language picker: Chinese. The points are those
+    // of the settings journey.
+    void switchToChinese(SpawnedProgram& run, Window window)
+    {
+        const Geometry shown = geometry(window);
+        const int list = 626;
+        const auto row = [](int sectionY) { return 580 - sectionY; };
+        const Box languageButton{list + 20, row(284) - 15, 200, 30};
+        ASSERT_TRUE(clickThenStill(window, shown.width - 25, shown.height - 13, languageButton)) << "no settings";
+        const Box picker{list + 20, row(284) + 20, 200, 90};
+        ASSERT_TRUE(clickThenStill(window, list + 120, row(284), picker)) << "no language picker";
+        ASSERT_TRUE(clickThenStill(window, list + 120, row(284) + 40, Box{list + 20, row(284) - 15, 200, 125}));
+        ASSERT_TRUE(waitForLog(run, "set language:0")) << programLog();
+        // The settings dialog closes on Esc.
+        pressKey(window, "Escape");
+        ASSERT_TRUE(waitUntilStill(window, Box{list, 110, shown.width - list, 500}));
+    }
+};
+
+// Points of the 1600 x 1000 window at scale 1, from its top left.
+// The account card (400 wide, centred): its log-in button under the picture.
+constexpr int kCardLoginX = kScreenWidth / 2, kCardLoginY = 662;
+// The bank sign-in (487 x 355, centred): the password row, the log-in button.
+constexpr int kPasswordX = kScreenWidth / 2 + 50, kPasswordY = 517;
+constexpr int kSignInX = kScreenWidth / 2, kSignInY = 617;
+// The member's bulletin, back after the bank sign-in: its "Close".
+constexpr int kBulletinCloseX = 968, kBulletinCloseY = 611;
+// The trading area's bank page beside the news column (both 400 wide),
+// from the top bar to the status bar: the placeholder's order button, the
+// funds button, the list chooser and its deferred orders, the first row of
+// a list (20 points lower in Chinese) and its cancel button.
+constexpr int kPageLeft = kLeftColumnWidth + 401, kPageBottom = kScreenHeight - 30;
+constexpr int kPlaceOrderX = kPageLeft + 200, kPlaceOrderY = 783;
+constexpr int kFundsX = kPageLeft + 350, kFundsY = 283;
+constexpr int kChooserX = kPageLeft + 110, kChooserY = 334, kDeferredOrdersY = 489;
+constexpr int kFirstOrderY = 460, kCancelX = kPageLeft + 320;
+// The bank order entry (580 x 520, centred): its price field and its buy
+// button; the order confirmation's "yesTrade".
+constexpr int kEntryPriceX = 956, kEntryPriceY = 420;
+constexpr int kEntryBuyX = 809, kEntryBuyY = 584;
+constexpr int kConfirmYesX = kScreenWidth / 2 + 75, kConfirmYesY = 563;
+// The funds page (520 wide, centred): its transfers and deposit tabs (the
+// strip moves up on the transfers), the transfers' date buttons, the daily
+// statement link; the date picker's first of the month and its OK.
+constexpr int kTransfersTabX = 957, kTransfersTabY = 454, kDepositTabX = 630, kDepositTabY = 244;
+constexpr int kStartDateX = 635, kEndDateX = 851, kDateY = 325;
+constexpr int kDailyStatementX = 575, kDailyStatementY = 795;
+constexpr int kFirstOfMonthX = 859, kFirstOfMonthY = 285, kPickerOkX = 900, kPickerOkY = 490;
+
+TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement)
+{
+    // The peer's member owns the bank customer "600100" ("bank1234", client
+    // id 880001), not signed in to the bank.
+    StoredPairRun signedIn = startWithStoredPair(true);
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+    const Window window = signedIn.window;
+
+    // The card is offered once the trade gateway told the customer's state;
+    // its log-in button opens the bank sign-in with the client id filled
+    // in; the password and "Login" sign in.
+    ASSERT_TRUE(waitForLog(*run, "BusinessManager::businessLoginDealWith 3")) << programLog();
+    // The card's lower part: its sparks fly above.
+    ASSERT_TRUE(waitUntilStill(window, Box{600, 600, 400, 90})) << "no card";
+    // The card's gold buttons.
+    const Box cardButtons{590, 615, 420, 60};
+    const uint32_t gold = pictureOf(window).pixel(kCardLoginX - 60, kCardLoginY);
+    const int goldShown = pictureOf(window).count(cardButtons, gold);
+    ASSERT_GT(goldShown, 20);
+    ASSERT_TRUE(clickThenStill(window, kCardLoginX, kCardLoginY, Box{560, 320, 480, 360})) << "no sign-in";
+    clickAt(window, kPasswordX, kPasswordY);
+    for (char key : std::string("bank1234"))
+        pressKey(window, std::string(1, key));
+    clickAt(window, kSignInX, kSignInY);
+    ASSERT_TRUE(waitForLog(*run, "BusinessManager::updateBusinessData 1")) << programLog();
+
+    // The trading area shows the bank page: no position yet, so the
+    // placeholder with its order button; the card is not offered again.
+    ASSERT_TRUE(waitForLog(*run, "TransactionOrderEmpty::show")) << programLog();
+    const Box page{kPageLeft, kTopBarBottom, 390, kPageBottom - kTopBarBottom};
+    // The member's bulletin, back over the page once the popups went: its
+    // green "Close" first.
+    const Box bulletinClose{kBulletinCloseX - 30, kBulletinCloseY - 12, 60, 25};
+    ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    clickAt(window, kBulletinCloseX, kBulletinCloseY);
+    ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
+    ASSERT_TRUE(waitUntilStill(window, page));
+    // The rest of the way in the language of the case.
+    if (GetParam().chinese) {
+        ASSERT_NO_FATAL_FAILURE(switchToChinese(*run, window));
+        ASSERT_TRUE(waitUntilStill(window, page));
+    }
+    EXPECT_LT(pictureOf(window).count(cardButtons, gold), goldShown / 4) << "the card came back";
+
+    // The placeholder's order button opens the bank order entry on silver;
+    // a limit far below the market waits at the bank.
+    const Box entry{kScreenWidth / 2 - 290, kScreenHeight / 2 - 260, 580, 520};
+    ASSERT_TRUE(clickThenStill(window, kPlaceOrderX, kPlaceOrderY, entry)) << "no order entry";
+    clickAt(window, kEntryPriceX, kEntryPriceY);
+    for (const char* digit : {"6", "0", "0", "0"})
+        pressKey(window, digit);
+    ASSERT_TRUE(clickThenStill(window, kEntryBuyX, kEntryBuyY,
+                               Box{kScreenWidth / 2 - 150, kScreenHeight / 2 - 100, 300, 200}))
+        << "no confirmation";
+    ASSERT_TRUE(clickForLog(*run, window, kConfirmYesX, kConfirmYesY, "BusinessManager::spotDeferredCall Ag(T+D)"))
+        << programLog();
+    EXPECT_TRUE(waitForLog(*run, "HandleID: 4502, return code 0")) << programLog();
+
+    // The deferred orders in the chooser; the order's row cancels it.
+    ASSERT_TRUE(waitUntilStill(window, page));
+    const Box chooserList{kChooserX - 90, kChooserY + 25, 180, 140};
+    ASSERT_TRUE(clickThenStill(window, kChooserX, kChooserY, chooserList)) << "no chooser";
+    ASSERT_TRUE(clickThenStill(window, kChooserX, kDeferredOrdersY, chooserList)) << "no orders";
+    // The order waits at the top of the list: its row's "Cancel" cancels it.
+    // In Chinese the lists start 20 points lower.
+    const int firstOrderY = kFirstOrderY + (GetParam().chinese ? 20 : 0);
+    ASSERT_TRUE(clickForLog(*run, window, kCancelX, firstOrderY, "HandleID: 4501, return code 0")) << programLog();
+
+    // The funds page, its records' date pickers, and the daily statement.
+    ASSERT_TRUE(waitUntilStill(window, page));
+    const Box funds{540, 170, 520, 660};
+    ASSERT_TRUE(clickThenStill(window, kFundsX, kFundsY, funds)) << "no funds page";
+    ASSERT_TRUE(clickThenStill(window, kTransfersTabX, kTransfersTabY, funds)) << "no transfers";
+    // The start date: the picker's first of the month, its OK.
+    const Box picker{740, 100, 330, 420};
+    ASSERT_TRUE(clickThenStill(window, kStartDateX, kDateY, picker)) << "no date picker";
+    clickAt(window, kFirstOfMonthX, kFirstOfMonthY);
+    ASSERT_TRUE(clickThenStill(window, kPickerOkX, kPickerOkY, picker)) << "the picker stayed";
+    // The end date: today, as the picker opens; both dates ask for the
+    // transfers between them.
+    ASSERT_TRUE(clickThenStill(window, kEndDateX, kDateY, picker)) << "no date picker";
+    const size_t beforeEnd = programLog().size();
+    clickAt(window, kPickerOkX, kPickerOkY);
+    ASSERT_TRUE(waitForLogAfter(*run, "HandleID: 4016, return code 0", beforeEnd)) << programLog();
+    ASSERT_TRUE(waitUntilStill(window, funds));
+    // Back on the deposit tab, its daily statement link.
+    ASSERT_TRUE(clickThenStill(window, kDepositTabX, kDepositTabY, funds));
+    ASSERT_TRUE(clickForLog(*run, window, kDailyStatementX, kDailyStatementY, "HandleID: 4003, return code 0"))
+        << programLog();
+    EXPECT_EQ(missingTexts(), "");
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BankTradingJourney,
+                         testing::Values(BankJourneyLanguage{"english", false}, BankJourneyLanguage{"chinese", true}),
+                         [](const testing::TestParamInfo<BankJourneyLanguage>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,8 +1,8 @@
 // The demo account and the price alerts as a member meets them in the
 // running program, against the market peer's demo engine and alert service:
-// an order placed from the trading area's empty page after picking a
-// symbol, its stops set from the suggestions, closed; a pending order placed
-// and cancelled; the history; a price alert set by typing, on the side
+// an order bought from a chart pane, its stops set from the suggestions,
+// closed; a pending order placed from the trading area's empty page after
+// picking a symbol, and cancelled; the history; a price alert set by typing, on the side
 // clicked. Points are those of the 1600 x 1000 window at scale 1, from its
 // top left; the peer's journal lines tell what reached it.
 #include "ProgramRunFixture.h"
@@ -36,6 +36,9 @@ const Box kPage{463, kTopBarBottom, 400, 860};
 const Box kEntry{570, 322, 460, 380};
 const Box kStopEntry{570, 242, 460, 540};
 const Box kAlertPopup{560, 242, 480, 540};
+// Inside the oil pane, below the gold one, while the trading area is
+// closed.
+constexpr int kOilPaneX = 700, kOilPaneY = 700;
 // In the order entry: the symbol and order-type drop-downs, the code
 // picker's third code (the oil, whose ten ticks the market does not cross
 // between two quotes), the order-type list's limit row, the limit price,
@@ -161,13 +164,6 @@ protected:
             << "no code picker";
         ASSERT_TRUE(clickThenStill(window, kOilX, kOilY, kEntry)) << "no symbol";
     }
-    // The order entry opened from the empty page's button, without a
-    // symbol, then on the oil.
-    void openEntryOnOil(Window window)
-    {
-        ASSERT_TRUE(clickThenStill(window, kPlaceOrderX, kPlaceOrderY, kEntry)) << "no order entry";
-        pickOil(window);
-    }
 
     // Every log line of the run that names a text id on screen.
     std::string missingTexts()
@@ -181,10 +177,11 @@ protected:
     }
 };
 
-// By clicks in the running program: from the trading area's empty page an
-// oil buy at market after picking the symbol, its stops from the
-// suggestions (on the profitable side), its close; a limit buy far below
-// the market, waiting, then cancelled; the history. Then the gold pane's
+// By clicks and keys in the running program: an oil buy at market from the
+// oil chart's order entry; on the trading area's page its stops from the
+// suggestions (on the profitable side), its close; from the empty page's
+// button, a symbol picked, a limit buy far below the market, waiting, then
+// cancelled; the history. Then the gold pane's
 // bell: an upper alert price typed below the market is refused, the lower
 // ring chosen and a lower price typed over the old one (Ctrl+A, Backspace)
 // is what the peer keeps, and the bell then opens the list with it. Each
@@ -198,18 +195,22 @@ TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
     Peer& peer = signedIn.peer;
     ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
 
-    // The left column's trading button: the demo page, empty.
-    const size_t logged = programLog().size();
-    clickAt(window, 30, kTopBarBottom + 270);
-    ASSERT_TRUE(waitForLogAfter(*run, "TransactionOrderEmpty::show", logged)) << programLog();
-    ASSERT_TRUE(waitUntilStill(window, kPage));
-
-    ASSERT_NO_FATAL_FAILURE(openEntryOnOil(window));
+    // "t" over the oil pane: the order entry on the pane's symbol, a buy.
+    clickAt(window, kOilPaneX, kOilPaneY);
+    const Screenshot beforeEntry = pictureOf(window);
+    pressKey(window, "t");
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeEntry, kEntry)) << "no order entry";
     ASSERT_TRUE(clickThenStill(window, kBuyX, kBuyMarketY, kConfirmation)) << "no confirmation";
     clickAt(window, kYesX, kYesY);
     const std::string filled = peerLine(peer, "demo D\\d+ USOIL\\.\\w+ B 2 [^\\n]*");
     ASSERT_FALSE(filled.empty()) << peer.program->output();
     const std::string ticket = filled.substr(5, filled.find(' ', 5) - 5);
+    ASSERT_TRUE(waitUntilStill(window, kEntry)) << "the confirmation stayed";
+
+    // The left column's trading button: the demo page with the ticket.
+    const size_t logged = programLog().size();
+    clickAt(window, 30, kTopBarBottom + 270);
+    ASSERT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", logged)) << programLog();
     ASSERT_TRUE(waitUntilStill(window, kPage));
 
     // The row's menu, "Modify": both suggestions copied and submitted.

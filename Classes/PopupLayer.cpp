@@ -417,6 +417,9 @@ PopuPanelBase* PopupLayer::showAddEarlyWarnPanel(const std::string& code)
     centre(panel);
     panel->showPanel();
     setCurrentPopup(panel);
+    // Its symbol's quotes follow while it is open, whatever else shows it.
+    if (WorldScene::exists())
+        WorldScene::getInstance()->setAdvSubscription(true);
     return panel;
 }
 

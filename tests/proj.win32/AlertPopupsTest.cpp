@@ -26,6 +26,8 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "netcore/MsgPacket.h"
 #include "proj.win32/ProgramPopups.h"
 
@@ -146,8 +148,7 @@ protected:
 
     static void chooseSide(AddEarlyWarnPanel* popup, bool upper)
     {
-        if (popup->getRing(Field::kUpperPrice)->isSelected() != upper)
-            popup->getRing(Field::kUpperPrice)->performClick();
+        popup->getRing(upper ? Field::kUpperPrice : Field::kLowerPrice)->performClick();
     }
 
     // A message of the alert service as it reaches the program.
@@ -329,16 +330,32 @@ TEST_F(AlertPopupsTest, TheSteppersKeepTheirFloors)
     EXPECT_EQ(textOf(popup, Field::kLowerPercent), "0.20");
 }
 
-TEST_F(AlertPopupsTest, ARingAlwaysSwitchesTheSide)
+// The clicked ring's side is the chosen one, also when it was chosen
+// already, and the filled ring shows it on both of the side's rows.
+TEST_F(AlertPopupsTest, ARingChoosesItsSideAndShowsIt)
 {
     AddEarlyWarnPanel* popup = openPopup();
     ASSERT_NE(popup, nullptr);
-    for (Field ring : {Field::kUpperPrice, Field::kUpperPercent, Field::kLowerPercent, Field::kLowerPrice}) {
-        const bool upperBefore = popup->getRing(Field::kUpperPrice)->isSelected();
-        popup->getRing(ring)->performClick();
-        EXPECT_NE(popup->getRing(Field::kUpperPrice)->isSelected(), upperBefore);
-        EXPECT_NE(popup->getRing(Field::kUpperPrice)->isSelected(), popup->getRing(Field::kLowerPrice)->isSelected());
-        EXPECT_EQ(popup->getRing(Field::kUpperPrice)->isSelected(), popup->getRing(Field::kUpperPercent)->isSelected());
+    engine::SpriteFrame* filled = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ring_sel.png");
+    engine::SpriteFrame* empty = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ring_nor.png");
+    ASSERT_NE(filled, nullptr);
+    ASSERT_NE(empty, nullptr);
+    const struct {
+        Field clicked;
+        bool upper;
+    } clicks[] = {{Field::kUpperPrice, true},   {Field::kLowerPrice, false}, {Field::kLowerPrice, false},
+                  {Field::kUpperPercent, true}, {Field::kUpperPercent, true}, {Field::kLowerPercent, false}};
+    for (const auto& click : clicks) {
+        popup->getRing(click.clicked)->performClick();
+        for (Field ring : {Field::kUpperPrice, Field::kUpperPercent, Field::kLowerPrice, Field::kLowerPercent}) {
+            const bool upperRing = ring == Field::kUpperPrice || ring == Field::kUpperPercent;
+            const bool chosen = upperRing == click.upper;
+            SCOPED_TRACE(int(click.clicked) * 10 + int(ring));
+            EXPECT_EQ(popup->getRing(ring)->isSelected(), chosen);
+            auto* image = dynamic_cast<engine::Sprite*>(popup->getRing(ring)->getNormalImage());
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->getSpriteFrame(), chosen ? filled : empty);
+        }
     }
 }
 

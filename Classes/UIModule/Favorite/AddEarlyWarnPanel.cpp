@@ -45,6 +45,8 @@ namespace {
 constexpr float kLabelSize = 14;
 constexpr float kRowStep = 50;
 constexpr const char* kReplyEvent = "updateEarlyWarning";
+constexpr const char* kRingFree = "ring_nor.png";
+constexpr const char* kRingChosen = "ring_sel.png";
 
 double numberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
@@ -235,7 +237,7 @@ bool AddEarlyWarnPanel::buildInputRow(Field field, const char* key, float y)
     LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, scaled(kLabelSize));
     LangLabelTTF* unit =
         LangLabelTTF::create(price ? "earlyText7" : "earlyText8", Quorvan::MainFontFile, scaled(kLabelSize));
-    PanelButton* ring = PanelButton::createWithBackground("ring_nor.png", "ring_sel.png", "",
+    PanelButton* ring = PanelButton::createWithBackground(kRingFree, kRingChosen, "",
                                                           Size(scaled(40), scaled(32)));
     CCCursorTextField* input =
         CCCursorTextField::create("", Quorvan::MainFontFile, scaled(kLabelSize), Size(scaled(100), scaled(30)));
@@ -428,6 +430,8 @@ void AddEarlyWarnPanel::addCallback(StockInfo* chosen)
     fillDefaults(*chosen);
     updateSymbolImages();
     onPriceUpdate(m_stockCode, chosen->quote);
+    if (WorldScene::exists())
+        WorldScene::getInstance()->setAdvSubscription(true);
 }
 
 void AddEarlyWarnPanel::onPriceUpdate(const std::string& stockCode, const QuoteRecord& quote)
@@ -486,10 +490,7 @@ void AddEarlyWarnPanel::fillFromRecord(const WarnInfo& record)
     const auto fillSide = [&](bool upper, float price) {
         const Field priceField = upper ? kUpperPrice : kLowerPrice;
         const Field percentField = upper ? kUpperPercent : kLowerPercent;
-        m_rings[kUpperPrice]->setSelected(upper);
-        m_rings[kUpperPercent]->setSelected(upper);
-        m_rings[kLowerPrice]->setSelected(!upper);
-        m_rings[kLowerPercent]->setSelected(!upper);
+        selectSide(upper);
         const float d = distancePercent(upper, price, c);
         if (d < 0) {
             m_fields[priceField]->setText(known->formatPrice(float(defaultPrice(upper, c))));
@@ -517,13 +518,19 @@ void AddEarlyWarnPanel::onRingClicked(PanelButton* ring)
     for (PanelButton* known : m_rings)
         if (known == nullptr)
             return;
-    const bool old = ring->isSelected();
-    const bool upper = ring == m_rings[kUpperPrice] || ring == m_rings[kUpperPercent];
-    // The clicked side becomes the opposite of what the clicked ring was.
-    m_rings[kUpperPrice]->setSelected(upper ? !old : old);
-    m_rings[kUpperPercent]->setSelected(upper ? !old : old);
-    m_rings[kLowerPrice]->setSelected(upper ? old : !old);
-    m_rings[kLowerPercent]->setSelected(upper ? old : !old);
+    // The side of the clicked ring is the side chosen, whatever it was:
+    // the ring the user clicks is the side that gets saved.
+    selectSide(ring == m_rings[kUpperPrice] || ring == m_rings[kUpperPercent]);
+}
+
+void AddEarlyWarnPanel::selectSide(bool upper)
+{
+    for (Field ring : {kUpperPrice, kLowerPrice, kUpperPercent, kLowerPercent}) {
+        const bool chosen = (ring == kUpperPrice || ring == kUpperPercent) == upper;
+        m_rings[ring]->setSelected(chosen);
+        // The filled ring at rest marks the chosen side.
+        m_rings[ring]->setNormalImage(chosen ? kRingChosen : kRingFree);
+    }
 }
 
 void AddEarlyWarnPanel::onPriceEdited(CCCursorTextField* field)

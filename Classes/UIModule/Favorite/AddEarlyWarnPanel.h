@@ -79,7 +79,7 @@ public:
     void menuCallback(PanelButton* button);
     // The alert service's reply that the popup layer passes on.
     void onWarnReply(engine::EventCustom* event);
-    // Switches the chosen side.
+    // Chooses the side of the clicked ring.
     void onRingClicked(PanelButton* ring);
     // A price field typed in: its percentage follows.
     void onPriceEdited(CCCursorTextField* field);
@@ -126,6 +126,8 @@ private:
     StockInfo* stock() const;
     float lastPrice() const;
     bool isUpper(const CCCursorTextField* field) const;
+    // The rings of one side chosen, the other's not.
+    void selectSide(bool upper);
 
     std::string m_stockCode;
     std::string m_code;

@@ -666,6 +666,11 @@ void CCCursorTextField::onKeyPressed(EventKeyboard::KeyCode key, Event* /*event*
     if (!m_ctrlHeld || !isAttachWithIME())
         return;
     switch (key) {
+    case EventKeyboard::KeyCode::KEY_A:
+        // All of it, so that the next key replaces the old text.
+        m_selectionAnchor = 0;
+        selectLetters(0, getStringLength());
+        break;
     case EventKeyboard::KeyCode::KEY_C: {
         const std::string text = getSelectedText();
         if (!text.empty() && !isPasswordMode())

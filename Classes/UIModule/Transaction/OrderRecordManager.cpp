@@ -104,6 +104,11 @@ int OrderRecordManager::getTransactionTypeTag(const std::string& exchange, const
     return TransactionManager::getInstance()->getTransactionTypeTag(exchange, code);
 }
 
+double OrderRecordManager::handScale(const std::string& exchange, const std::string& code)
+{
+    return getTransactionTypeTag(exchange, code) == TransactionManager::kFixedHands ? kFixedHandsScale : 1.0;
+}
+
 // ---- notices and events
 
 void OrderRecordManager::clearNoticeMarks()
@@ -152,7 +157,7 @@ std::string OrderRecordManager::getStatusKey(char status, const std::string& id,
         mark = false;
         showTradeNotice(
             kind, key, name,
-            {{"recordTitle_2_9", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}});
+            {{"recordTitle_2_11", priceText}, {"recordTitle_2_8", handsText}, {"recordTitle_2_7", openClock}});
     };
     switch (status) {
     case '0':
@@ -220,8 +225,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     const std::string priceFormat = symbol != nullptr ? symbol->getPriceFormat() : "%.2f";
     const std::string priceText = FormatDoubleFmt(report.price, priceFormat.c_str());
     const std::string nameCode = nameText + "\n" + report.code;
-    const bool fixedHands = getTransactionTypeTag(report.exchange, report.code) == TransactionManager::kFixedHands;
-    const std::string handsText = FormatDouble6(double(report.hands) * (fixedHands ? kFixedHandsScale : 1.0));
+    const std::string handsText = FormatDouble6(double(report.hands) * handScale(report.exchange, report.code));
     const std::string closePriceText = FormatDoubleFmt(report.price3, priceFormat.c_str());
     const std::string profitText = FormatDouble2(report.profit, true);
 
@@ -333,7 +337,10 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     } else {
         if (status == '0')
             d.isNew = 1;
-        if (status == '2' && !unchanged && (std::fabs(d.stopLoss) >= 0.000001 || std::fabs(d.takeProfit) >= 0.000001))
+        // Every report of a held ticket with stops, the fill of a pending
+        // order and a change of its stops too: a ticket closed by its own
+        // stop says so.
+        if (status == '2' && (std::fabs(d.stopLoss) >= 0.000001 || std::fabs(d.takeProfit) >= 0.000001))
             addCloseNotice(ticket.id);
         if (newMark)
             setNewOrder(true);

@@ -104,6 +104,9 @@ public:
     int countClosedRecords() override;
     DemoOrderFlags& flags() override { return m_flags; }
     int getTransactionTypeTag(const std::string& exchange, const std::string& code) override;
+    // The lots of one counted hand: hundredths of a lot travel as a count
+    // with five implied decimals.
+    double handScale(const std::string& exchange, const std::string& code);
 
     // ---- close notices
     void addCloseNotice(const std::string& id) { m_closeNotices.insert(id); }

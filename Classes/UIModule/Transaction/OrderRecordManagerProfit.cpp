@@ -50,8 +50,13 @@ double OrderRecordManager::computeFloatProfit(const QuoteRecord& quote, DemoOrde
         const double price = detail.isBuy ? quote.bid : quote.ask;
         const double direction = detail.isBuy ? 1 : -1;
         const double diff = price - detail.fillPrice;
+        // In lots, as the server counts the profit: a count of hundredths
+        // of a lot would make it a hundred thousand times too large.
+        const size_t dot = detail.key.rfind('.');
+        const double lots = double(detail.filledHands) *
+                            (dot == std::string::npos ? 1.0 : handScale(detail.key.substr(dot + 1), detail.key.substr(0, dot)));
         if (rate > kEpsilon && price > kEpsilon && detail.fillPrice > kEpsilon && std::fabs(diff) > kEpsilon)
-            profit = dropDust(diff / rate * double(detail.filledHands) * direction * detail.contractSize);
+            profit = dropDust(diff / rate * lots * direction * detail.contractSize);
     }
     detail.floatProfit = profit;
     return profit;

@@ -154,6 +154,8 @@ void SelectTransctionCodePanel::fillExchanges()
                                                                       SkinDataBase::getCurColor(kRowSkinColour));
                 if (row == nullptr)
                     continue;
+                // The list stacks rows by their left edge.
+                row->setAnchorPoint(Vec2(0, 0.5f));
                 row->setItemData(group.get());
                 row->setText(group->showName);
                 row->setClickCallback([this](ScrollViewItem* pressed) { leftButtonCallback(pressed); });

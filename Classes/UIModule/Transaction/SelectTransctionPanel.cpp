@@ -66,6 +66,8 @@ bool SelectTransctionPanel::init(const Color3B& colour, const Size& size, const 
                                                               SkinDataBase::getCurColor(kRowSkinColour));
         if (row == nullptr)
             return false;
+        // The list stacks rows by their left edge.
+        row->setAnchorPoint(Vec2(0, 0.5f));
         row->setTag(tag);
         row->setText(kKindKeys[tag]);
         row->setClickCallback(callback);

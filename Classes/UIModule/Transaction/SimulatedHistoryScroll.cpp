@@ -3,6 +3,7 @@
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/AnimationMgr.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/CreateColorButtonAt.h"
 #include "Classes/UIModule/GeneralModule/CreateTextLabelAt.h"
@@ -44,6 +45,8 @@ int skinColourOf(int tag)
                : kSubTextSkinColour;
 }
 
+bool cancelled(const DemoOrderDetail& detail) { return detail.status == '4'; }
+
 std::string textOf(int tag, const DemoOrderDetail& detail)
 {
     using D = DemoOrderDetail;
@@ -57,9 +60,12 @@ std::string textOf(int tag, const DemoOrderDetail& detail)
         const size_t blank = when.find(' ');
         return blank == std::string::npos ? std::string() : when.substr(blank);
     }
-    case SimulatedHistoryScroll::kClosePriceTag: return detail.texts[D::kClosePriceText];
+    // A cancelled order never traded: it shows the price it waited at and
+    // that it was cancelled, not a close price and a profit of 0.
+    case SimulatedHistoryScroll::kClosePriceTag:
+        return detail.texts[cancelled(detail) ? D::kOrderPriceText : D::kClosePriceText];
     case SimulatedHistoryScroll::kHandsTag: return detail.texts[D::kHandsText];
-    default: return detail.texts[D::kProfitText];
+    default: return cancelled(detail) ? LanguageDataBase::getText("OrderStatus_Canceled") : detail.texts[D::kProfitText];
     }
 }
 
@@ -172,6 +178,9 @@ void SimulatedHistoryScroll::showTicket(ScrollViewItem* row, DemoOrderRecord& re
         Label* label = OrderRowCells::ensureLabel(cells, cell, g, *this, SkinDataBase::getCurColor(skinColourOf(cell.tag)));
         if (label == nullptr)
             continue;
+        // The profit is what a row is read for.
+        if (!made && cell.tag == kProfitTag)
+            label->enableBold();
         if (!made && cell.tag == kNameTag) {
             const float s = Quorvan::UIScale;
             label->setDimensions(m_itemSize.width * 0.3f, 2 * getColumnFontSize(cell.fontIndex) - 4 * s);
@@ -182,8 +191,14 @@ void SimulatedHistoryScroll::showTicket(ScrollViewItem* row, DemoOrderRecord& re
     }
     if (Label* side = OrderRowCells::labelOf(row, kSideTag))
         side->setColor(riseOrFall(detail.isBuy != 0));
+    colourProfit(row, detail);
+}
+
+void SimulatedHistoryScroll::colourProfit(ScrollViewItem* row, const DemoOrderDetail& detail) const
+{
     if (Label* profit = OrderRowCells::labelOf(row, kProfitTag))
-        profit->setColor(riseOrFall(detail.profit >= 0));
+        profit->setColor(cancelled(detail) ? SkinDataBase::getCurColor(kSubTextSkinColour)
+                                           : riseOrFall(detail.profit >= 0));
 }
 
 void SimulatedHistoryScroll::applySkin()
@@ -207,7 +222,6 @@ void SimulatedHistoryScroll::applySkin()
                 label->setColor(SkinDataBase::getCurColor(skinColourOf(cell.tag)));
         if (Label* side = OrderRowCells::labelOf(row, kSideTag))
             side->setColor(riseOrFall(record->detail.isBuy != 0));
-        if (Label* profit = OrderRowCells::labelOf(row, kProfitTag))
-            profit->setColor(riseOrFall(record->detail.profit >= 0));
+        colourProfit(row, record->detail);
     }
 }

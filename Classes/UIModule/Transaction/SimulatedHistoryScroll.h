@@ -2,6 +2,8 @@
 
 #include "Classes/UIModule/Transaction/SimulatedOrderScroll.h"
 
+struct DemoOrderDetail;
+
 // The demo account's closed tickets: a 30-high header row per day and a
 // last row that loads the next page (a spinner while a page is asked for,
 // else a "loadMore" button that presses into the menu callback). Rows have
@@ -36,6 +38,8 @@ private:
     const std::vector<OrderRow>& readHistory();
     void showEndRow(ScrollViewItem* row);
     void showTicket(ScrollViewItem* row, DemoOrderRecord& record);
+    // The rise or fall colour of the profit; a cancelled order's plain.
+    void colourProfit(ScrollViewItem* row, const DemoOrderDetail& detail) const;
 
     const std::vector<OrderRow>* m_history = nullptr;
 };

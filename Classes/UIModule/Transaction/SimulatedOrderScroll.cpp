@@ -265,6 +265,9 @@ void SimulatedOrderScroll::fillTicketCells(ScrollViewItem* row, const DemoOrderR
     bool gain = true;
     if (detail.status == '2')
         gain = OrderRecordManager::getInstance()->formatPositionProfit(profit, price, quoteOf(detail.key), detail);
+    else if (detail.isNew)
+        // A pending order waits at its own price.
+        price = detail.texts[DemoOrderDetail::kOrderPriceText];
     detail.isGain = gain ? 1 : 0;
 
     Node* cells = OrderRowCells::ensureContainer(row, *this);
@@ -275,6 +278,9 @@ void SimulatedOrderScroll::fillTicketCells(ScrollViewItem* row, const DemoOrderR
         Label* label = OrderRowCells::ensureLabel(cells, cell, g, *this, SkinDataBase::getCurColor(skinColourOf(cell.tag)));
         if (label == nullptr)
             continue;
+        // The profit is what a row is read for.
+        if (!made && cell.tag == kProfitTag)
+            label->enableBold();
         if (!made && cell.tag == kNameTag) {
             const float s = Quorvan::UIScale;
             label->setDimensions(m_itemSize.width * 0.3f, 2 * getColumnFontSize(cell.fontIndex) - 4 * s);

@@ -118,7 +118,8 @@ bool SimulatedTransaction::init(const Color3B& colour, const Size& requested, in
                     std::min(requested.height, visible.height - 4 * s));
     if (!initPanel(colour, size, true))
         return false;
-    addTitle(Size(size.width, 30 * s), "addOrder", true, 14 * s);
+    // A ticket's stops have a title of their own: no new order is made.
+    addTitle(Size(size.width, 30 * s), mode == kStopMode ? "transactionTitle_15" : "addOrder", true, 14 * s);
     setMaskShown(true);
     setAutoClose(false);
     setDraggable(true);
@@ -129,9 +130,9 @@ bool SimulatedTransaction::init(const Color3B& colour, const Size& requested, in
     m_closeButton = addCloseButton([this](PanelButton* button) { onButton(button); }, kCloseTag);
 
     addSymbolRows(size);
+    addModifyArea(size);
     if (symbol() != nullptr)
         addOrderArea(size);
-    addModifyArea(size);
 
     updateSymbolView();
     refreshState(true);
@@ -180,14 +181,15 @@ void SimulatedTransaction::addSymbolRows(const Size& size)
     const float width = size.width - 2 * kMargin * s;
     float y = size.height - 40 * s - kRowHeight * s;
 
+    // Over the row's drop-down button, which fills the row.
     m_symbolIcon = Sprite::create();
     m_symbolIcon->setPosition(kMargin * s + 12 * s, y + kRowHeight * s / 2);
-    addChild(m_symbolIcon, 1);
+    addChild(m_symbolIcon, 2);
     m_exchangeIcon = Sprite::create();
     m_exchangeIcon->setPosition(kMargin * s + 36 * s, y + kRowHeight * s / 2);
-    addChild(m_exchangeIcon, 1);
+    addChild(m_exchangeIcon, 2);
     m_nameLabel = createTextLabelAt("", 14 * s, SkinDataBase::getCurColor(5),
-                                    Vec2(kMargin * s + 54 * s, y + kRowHeight * s / 2), Vec2(0, 0.5f), 0, this, 1);
+                                    Vec2(kMargin * s + 54 * s, y + kRowHeight * s / 2), Vec2(0, 0.5f), 0, this, 2);
     m_codeButton = addButton("", kCodeListTag, Size(width, kRowHeight * s), Vec2(kMargin * s, y), this);
     if (Sprite* triangle = Sprite::createWithSpriteFrameName("ic_triangle.png")) {
         triangle->setPosition(width - 12 * s, kRowHeight * s / 2);
@@ -216,13 +218,15 @@ void SimulatedTransaction::addSymbolRows(const Size& size)
     y -= kRowGap * s;
     m_takeProfitInput = createIconTitleInput("", "transactionTitle_4", "transactionTitle_4", rowSize, 12,
                                              CursorTextFieldInputMode::Price);
+    // The rows stand on their centres.
+    const Vec2 centre(kMargin * s + width / 2, kRowHeight * s / 2);
     if (m_takeProfitInput != nullptr)
-        m_takeProfitInput->setPosition(kMargin * s, y);
+        m_takeProfitInput->setPosition(centre + Vec2(0, y));
     y -= kRowGap * s;
     m_stopLossInput = createIconTitleInput("", "transactionTitle_3", "transactionTitle_3", rowSize, 12,
                                            CursorTextFieldInputMode::Price);
     if (m_stopLossInput != nullptr)
-        m_stopLossInput->setPosition(kMargin * s, y);
+        m_stopLossInput->setPosition(centre + Vec2(0, y));
 }
 
 void SimulatedTransaction::addOrderArea(const Size& size)
@@ -300,7 +304,7 @@ void SimulatedTransaction::addModifyArea(const Size& size)
         field = createIconTitleInput("", fieldKey, fieldKey, fieldSize, 12, CursorTextFieldInputMode::Price,
                                      m_modifyArea);
         if (field != nullptr)
-            field->setPosition(kMargin * s, y);
+            field->setPosition(kMargin * s + fieldSize.width / 2, y + fieldSize.height / 2);
         copy = addButton("transactionTitle_7", copyTag, Size(80 * s, kRowHeight * s),
                          Vec2(size.width - kMargin * s - 80 * s, y), m_modifyArea);
         y -= kRowGap * s;
@@ -369,10 +373,21 @@ void SimulatedTransaction::setSymbol(const std::string& key, const std::string& 
     if (key == m_symbolKey || StockData::getInstance()->getStockInfo(key) == nullptr)
         return;
     setSymbol(key);
+    takeKnownSymbol();
+    applyQuote(m_symbolKey, symbol()->quote);
+}
+
+void SimulatedTransaction::takeKnownSymbol()
+{
+    // An entry opened without a known symbol has no order area yet: the
+    // first symbol picked brings it, with its buy and sell buttons.
+    if (m_orderArea == nullptr) {
+        addOrderArea(getContentSize());
+        refreshState(true);
+        applySkin();
+    }
     layoutOrderButtons();
     updateSymbolView();
-    if (const StockInfo* info = symbol())
-        applyQuote(m_symbolKey, info->quote);
 }
 
 void SimulatedTransaction::updateSymbolView()
@@ -636,8 +651,9 @@ void SimulatedTransaction::applySkin()
     }
     if (m_buyButton != nullptr) {
         const bool inverted = SettingData::getInstance()->inverColor.get();
-        PanelButton::colorButtons({m_buyButton}, SkinDataBase::getCurColor(inverted ? 2 : 1), 0);
-        PanelButton::colorButtons({m_sellButton}, SkinDataBase::getCurColor(inverted ? 1 : 2), 0);
+        // The buttons at rest; a hovered button keeps the frame's colour.
+        PanelButton::colorButtons({m_buyButton}, SkinDataBase::getCurColor(inverted ? 2 : 1), 1);
+        PanelButton::colorButtons({m_sellButton}, SkinDataBase::getCurColor(inverted ? 1 : 2), 1);
     }
 }
 
@@ -694,14 +710,12 @@ void SimulatedTransaction::onCodePicked(ScrollViewItem* row)
     if (row == nullptr || row->getText() == m_symbolKey || StockData::getInstance()->getStockInfo(row->getText()) == nullptr)
         return;
     setSymbol(row->getText());
+    takeKnownSymbol();
     m_sellButton->setTouchEnabled(!m_aShare);
-    layoutOrderButtons();
     m_handsInput->getTextField()->setText(getDefaultHands());
     m_takeProfitInput->setText("0");
     m_stopLossInput->setText("0");
-    if (m_limitPriceBox != nullptr)
-        m_limitPriceBox->getTextField()->setText("");
-    updateSymbolView();
+    m_limitPriceBox->getTextField()->setText("");
     applyQuote(m_symbolKey, symbol()->quote);
     if (WorldScene::exists())
         WorldScene::getInstance()->setAdvSubscription(true);

@@ -149,6 +149,7 @@ private:
     double handStep();
     double priceTick() const;
     void updateSymbolView();
+    void takeKnownSymbol();
     void setOrderAreaState(bool visible, bool market);
     void setModifyAreaState(bool on);
     void layoutOrderButtons();

@@ -8,6 +8,7 @@
 #include "peers/market/QuoteSessionService.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -113,6 +114,13 @@ void AlertService::handle(GatewayPeer& gateway, uint64_t link, MsgPacket& reques
             else
                 alerts.push_back(alert);
             save();
+            if (m_journal) {
+                char line[160];
+                std::snprintf(line, sizeof line, "alert %u %s more %lld less %lld", unsigned(alert.warnId),
+                              alert.code.c_str(), static_cast<long long>(alert.more),
+                              static_cast<long long>(alert.less));
+                m_journal(line);
+            }
         }
         startWarn(reply, kSetReply);
         reply.writeUInt16(result);
@@ -227,6 +235,12 @@ void AlertService::add(const std::string& account, const PeerAlert& alert)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_alerts[account].push_back(alert);
     save();
+}
+
+void AlertService::setJournal(std::function<void(const std::string&)> journal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_journal = std::move(journal);
 }
 
 bool AlertService::keepIn(const std::string& folder)

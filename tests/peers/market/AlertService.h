@@ -3,6 +3,7 @@
 #include "peers/market/MarketService.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +60,10 @@ public:
     // folder cannot be made.
     bool keepIn(const std::string& folder);
 
+    // Told one line per accepted set ("alert <id> <code> more <wire> less
+    // <wire>"): what the journeys read.
+    void setJournal(std::function<void(const std::string&)> journal);
+
 private:
     void handle(GatewayPeer& gateway, uint64_t link, MsgPacket& request);
     // The triggers of the account's unmarked alerts that the prices reach
@@ -78,6 +83,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<PeerAlert>> m_alerts;
     std::string m_file;
+    std::function<void(const std::string&)> m_journal;
 };
 
 }  // namespace peers

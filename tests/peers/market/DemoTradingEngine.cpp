@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace peers {
 
@@ -181,13 +182,35 @@ void DemoTradingEngine::appendAccountData(uint32_t account, Book& book, Outbox& 
     out.push_back(message);
 }
 
-void DemoTradingEngine::reportChange(uint32_t account, Book& book, const DemoTicket& ticket, Outbox& out)
+void DemoTradingEngine::setJournal(Journal journal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_journal = std::move(journal);
+}
+
+std::string DemoTradingEngine::journalLine(const DemoTicket& ticket)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "demo %s %s %c %c price %.5f fill %.5f stop %.5f take %.5f close %.5f",
+                  ticket.id.c_str(), ticket.key().c_str(), ticket.side, ticket.status, ticket.price, ticket.fillPrice,
+                  ticket.stopLoss, ticket.takeProfit, ticket.closePrice);
+    return line;
+}
+
+void DemoTradingEngine::appendReport(uint32_t account, const DemoTicket& ticket, Outbox& out)
 {
     MsgPacket report;
     report.resetCmd16(kHistoryOrder);
     report.writeUInt32(account);
     writeDemoReport(report, ticket);
     out.push_back(report);
+    if (m_journal)
+        m_journal(journalLine(ticket));
+}
+
+void DemoTradingEngine::reportChange(uint32_t account, Book& book, const DemoTicket& ticket, Outbox& out)
+{
+    appendReport(account, ticket, out);
     if (ticket.status == '2' || ticket.status == '6') {
         appendPosition(account, book, ticket.code, ticket.exchange, ticket.side, out);
         appendAccountData(account, book, out);
@@ -332,11 +355,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::setStops(uint32_t account, const st
     }
     found->second.stopLoss = stopLoss;
     found->second.takeProfit = takeProfit;
-    MsgPacket report;
-    report.resetCmd16(kHistoryOrder);
-    report.writeUInt32(account);
-    writeDemoReport(report, found->second);
-    out.push_back(report);
+    appendReport(account, found->second, out);
     return out;
 }
 

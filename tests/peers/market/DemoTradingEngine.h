@@ -110,6 +110,12 @@ public:
     std::vector<DemoTicket> tickets(uint32_t account) const;
     double balance(uint32_t account) const;
 
+    // Told one line per ticket change ("demo <id> <key> <side> <status> ...",
+    // `journalLine`), under the engine's lock: what the journeys read.
+    using Journal = std::function<void(const std::string&)>;
+    void setJournal(Journal journal);
+    static std::string journalLine(const DemoTicket& ticket);
+
 private:
     struct Book {
         std::string name;
@@ -124,6 +130,7 @@ private:
     void close(Book& book, DemoTicket& ticket, double price);
     // Reports, position and account data after a ticket changed.
     void reportChange(uint32_t account, Book& book, const DemoTicket& ticket, Outbox& out);
+    void appendReport(uint32_t account, const DemoTicket& ticket, Outbox& out);
     // Reports a refused request about the ticket: the error code when the
     // ticket exists, else an unknown ticket with status '5'.
     void refuse(uint32_t account, Book& book, const std::string& id, uint16_t errorCode, Outbox& out);
@@ -138,6 +145,7 @@ private:
     Clock m_clock;
     mutable std::mutex m_mutex;
     std::map<uint32_t, Book> m_books;
+    Journal m_journal;
     uint64_t m_nextTicket = 1;
 };
 

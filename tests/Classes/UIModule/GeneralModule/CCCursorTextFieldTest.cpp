@@ -366,6 +366,25 @@ TEST_F(CursorTextFieldTest, CutTakesTheSelectionAndNothingWithoutOne)
     EXPECT_EQ(events, (std::vector<int>{2, 4}));
 }
 
+// Ctrl+A takes the whole text wherever the caret is: Backspace then
+// empties the field, and a typed key replaces all of it.
+TEST_F(CursorTextFieldTest, SelectAllLetsTheNextKeyReplaceTheWholeText)
+{
+    CCCursorTextField* field = addField();
+    field->openIME();
+    type(kMixed);
+    field->setCursorPosition(2);
+    ctrl(Key::KEY_A);
+    EXPECT_EQ(field->getSelectedText(), kMixed);
+    field->deleteBackward();
+    EXPECT_EQ(field->getString(), "");
+
+    type("2385.6");
+    ctrl(Key::KEY_A);
+    type("7");
+    EXPECT_EQ(field->getString(), "7");
+}
+
 TEST_F(CursorTextFieldTest, AMaskedFieldShowsMasksAndKeepsItsTextOffTheClipboard)
 {
     CCCursorTextField* field = addField();

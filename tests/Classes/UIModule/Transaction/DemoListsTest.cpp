@@ -1,6 +1,8 @@
 #include "TransactionFixture.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/Transaction/SimulatedHistoryScroll.h"
@@ -49,9 +51,9 @@ protected:
     }
 
     // A closed ticket opened at the time.
-    static void addClosed(const std::string& id, int64_t openTime, double profit)
+    static void addClosed(const std::string& id, int64_t openTime, double profit, uint8_t status = '6')
     {
-        DemoOrderReport r = report(id, '4', openTime);
+        DemoOrderReport r = report(id, status, openTime);
         r.closeTime = openTime + 60000;
         r.profit = profit;
         ASSERT_TRUE(store()->deaWithHistoryOrder(7, r));
@@ -125,6 +127,42 @@ TEST_F(DemoListsTest, TheHistoryHasAShortHeaderPerDayAndALastRowThatLoadsMore)
     EXPECT_EQ(row(list, 5)->getChildByName(SimulatedHistoryScroll::kLoadMoreName), nullptr);
     EXPECT_NE(row(list, 5)->getChildByName(SimulatedHistoryScroll::kLoadingName), nullptr);
     store()->setHistoryLoading(false);
+}
+
+// A closed ticket shows its close price and its profit in bold; a
+// cancelled order, which never traded, the price it waited at and that it
+// was cancelled instead of a zero close price and profit.
+TEST_F(DemoListsTest, AHistoryRowShowsItsProfitBoldOrThatTheOrderWasCancelled)
+{
+    addClosed("closed", kOpenTime, -3);
+    addClosed("cancelled", kOpenTime - 1000, 0, '4');
+    SimulatedHistoryScroll* list = addList(SimulatedHistoryScroll::create(Size(400, 400), kRowHeight));
+    list->setListMode(0);
+    list->reload(false);
+    const struct {
+        int index;
+        const char* id;
+        std::string price;
+        std::string profit;
+        Color3B profitColour;
+    } rows[] = {{1, "closed", "0", "-3", list->getFallColor()},
+                {2, "cancelled", "2000", LanguageDataBase::getText("OrderStatus_Canceled"),
+                 SkinDataBase::getCurColor(10)}};
+    for (const auto& r : rows) {
+        ScrollViewItem* shown = row(list, r.index);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->getText(), r.id);
+        Label* profit = OrderRowCells::labelOf(shown, SimulatedHistoryScroll::kProfitTag);
+        EXPECT_EQ(OrderRowCells::labelOf(shown, SimulatedHistoryScroll::kClosePriceTag)->getString(), r.price) << r.id;
+        EXPECT_EQ(profit->getString(), r.profit) << r.id;
+        EXPECT_EQ(profit->getColor(), r.profitColour) << r.id;
+        EXPECT_TRUE(profit->isShadowEnabled()) << r.id << ": the profit is bold";
+        EXPECT_EQ(OrderRowCells::labelOf(shown, SimulatedHistoryScroll::kHandsTag)->getString(), "1") << r.id;
+    }
+    // The skin pass keeps the colours of their states.
+    list->applySkin();
+    EXPECT_EQ(OrderRowCells::labelOf(row(list, 2), SimulatedHistoryScroll::kProfitTag)->getColor(),
+              SkinDataBase::getCurColor(10));
 }
 
 }  // namespace

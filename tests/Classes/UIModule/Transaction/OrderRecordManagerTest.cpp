@@ -216,6 +216,31 @@ TEST_F(OrderRecordManagerTest, StopsOfAFilledTicketMakeItsCloseNotified)
     EXPECT_EQ(tradeTitles(), Texts{"0 orderClosed"});
 }
 
+// Stops that come later, with the fill of an order first reported new or
+// in the answer to a change of stops, make the close notified too: a
+// position closed by its own stop says so.
+TEST_F(OrderRecordManagerTest, StopsSetAfterTheFirstReportMakeTheCloseNotified)
+{
+    const struct {
+        const char* name;
+        char first;
+    } cases[] = {{"filled after it was new", '0'}, {"stops changed while held", '2'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.tradeNotices.clear();
+        DemoOrderReport r = report(c.name, c.first);
+        ASSERT_TRUE(take(r));
+        EXPECT_FALSE(store()->hasCloseNotice(c.name));
+        r.status = '2';
+        r.takeProfit = 2010;
+        ASSERT_TRUE(take(r));
+        EXPECT_TRUE(store()->hasCloseNotice(c.name));
+        r.status = '6';
+        ASSERT_TRUE(take(r));
+        EXPECT_EQ(tradeTitles(), Texts{"0 orderClosed"});
+    }
+}
+
 TEST_F(OrderRecordManagerTest, HistoryRowsHaveDayHeadersInLocalTimeAndEndWithLoadMore)
 {
     for (const char* zone : {"UTC", "Asia/Shanghai"}) {

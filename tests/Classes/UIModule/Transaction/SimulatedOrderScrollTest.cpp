@@ -87,6 +87,19 @@ TEST_F(SimulatedOrderScrollTest, AFilledTicketShowsItsOpenDateAndTimeInTwoCells)
     EXPECT_EQ(list->recordOf(row(0)), store()->findRecord("t0"));
 }
 
+// A pending order has no profit yet; it shows the price it waits at, and
+// the profit of a held ticket is in bold.
+TEST_F(SimulatedOrderScrollTest, APendingOrderShowsItsPriceAndAProfitIsBold)
+{
+    DemoOrderReport pending = report("pending", '0', kOpenTime);
+    pending.price = 1985.5;
+    ASSERT_TRUE(store()->deaWithHistoryOrder(7, pending));
+    list->reload(false);
+    EXPECT_EQ(cell(0, SimulatedOrderScroll::kPriceTag), "1985.5");
+    EXPECT_EQ(cell(0, SimulatedOrderScroll::kProfitTag), "0");
+    EXPECT_TRUE(OrderRowCells::labelOf(row(0), SimulatedOrderScroll::kProfitTag)->isShadowEnabled());
+}
+
 TEST_F(SimulatedOrderScrollTest, AMenuUnderRowTwoTakesRowThreeAndShiftsTheRowsBelow)
 {
     addTickets(6, '2');

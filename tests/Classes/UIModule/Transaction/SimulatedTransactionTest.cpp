@@ -3,13 +3,17 @@
 // confirmation it opens.
 #include "TransactionFixture.h"
 
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/PopuPanel/TransactionConfirmation.h"
+#include "Classes/UIModule/Transaction/SelectTransctionCodePanel.h"
+#include "Classes/UIModule/Transaction/TransactionCodeView.h"
 #include "Classes/UIModule/Transaction/SimulatedTransaction.h"
 #include "Classes/WorldNeighbours.h"
 #include "engine/core/PoolManager.h"
@@ -153,6 +157,72 @@ TEST_F(SimulatedTransactionTest, AnAShareHasOneFullWidthBuyButton)
     SimulatedTransaction* forex = (panel->close(), advance(0), open("EURUSD.FXCM"));
     ASSERT_NE(forex, nullptr);
     EXPECT_TRUE(forex->getSellButton()->isVisible());
+}
+
+// Opened on a symbol the list does not know (the empty page's order
+// button), the entry has no price area; the symbol picked in its drop-down
+// brings the prices and both buttons, and its order goes to confirmation.
+TEST_F(SimulatedTransactionTest, AnEntryWithoutAKnownSymbolTradesTheSymbolPicked)
+{
+    SimulatedTransaction* panel = open("USDCNH.NY$", "0.01");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getBuyButton(), nullptr);
+    PanelButton* symbolButton = nullptr;
+    for (engine::Node* child : panel->getChildren())
+        if (auto* button = dynamic_cast<PanelButton*>(child); button != nullptr && button->getTag() == 0)
+            symbolButton = button;
+    ASSERT_NE(symbolButton, nullptr);
+    symbolButton->clickCallback(symbolButton);
+    SelectTransctionCodePanel* picker = SelectTransctionCodePanel::getInstance();
+    ASSERT_NE(picker, nullptr);
+    ScrollViewItem* row = nullptr;
+    for (ScrollViewItem* item : picker->getCodeList()->getItems())
+        if (row == nullptr && StockData::getInstance()->getStockInfo(item->getText()) != nullptr)
+            row = item;
+    ASSERT_NE(row, nullptr);
+    const std::string key = row->getText();
+    StockInfo* picked = quoted(key, 1.25f, 1.5f);
+    ASSERT_NE(picked, nullptr);
+    picker->onCodeChosen(row);
+
+    EXPECT_EQ(panel->getSymbolKey(), key);
+    ASSERT_NE(panel->getBuyButton(), nullptr);
+    ASSERT_NE(panel->getSellButton(), nullptr);
+    EXPECT_TRUE(panel->getBuyButton()->isVisible());
+    EXPECT_EQ(panel->getSellButton()->isVisible(), !panel->isAShare());
+    EXPECT_EQ(panel->getAskText(), picked->formatPrice(1.5f));
+    EXPECT_EQ(hands(panel), panel->getDefaultHands());
+    panel->getBuyButton()->clickCallback(panel->getBuyButton());
+    TransactionConfirmation* confirmation = TransactionConfirmation::getCurrent();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->getSymbolCode(), key);
+}
+
+// A new order and a ticket's stops: each titled for what it does, every
+// input row within the popup's width.
+TEST_F(SimulatedTransactionTest, BothModesAreTitledForWhatTheyDoAndKeepTheirRowsInside)
+{
+    quoted("EURUSD.FXCM", 1.2f, 1.2002f);
+    const struct {
+        bool ticket;
+        const char* title;
+    } cases[] = {{false, "addOrder"}, {true, "transactionTitle_15"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        SimulatedTransaction* panel = c.ticket ? openTicket("EURUSD.FXCM", true, 0, 0) : open("EURUSD.FXCM");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getTitleLabel()->getString(), LanguageDataBase::getText(c.title));
+        const float width = panel->getContentSize().width;
+        for (IconTitleInput* row : panel->getInputs()) {
+            const engine::Vec2 left = panel->convertToNodeSpace(row->convertToWorldSpace(engine::Vec2::ZERO));
+            const engine::Vec2 right = panel->convertToNodeSpace(
+                row->convertToWorldSpace(engine::Vec2(row->getContentSize().width, 0)));
+            EXPECT_GE(left.x, 0) << row->getName();
+            EXPECT_LE(right.x, width) << row->getName();
+        }
+        panel->close();
+        advance(0);
+    }
 }
 
 TEST_F(SimulatedTransactionTest, RefusedOrdersSendNothingAndKeepTheInputs)

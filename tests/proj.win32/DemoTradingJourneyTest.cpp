@@ -1,0 +1,290 @@
+// The demo account and the price alerts as a member meets them in the
+// running program, against the market peer's demo engine and alert service:
+// an order bought from a chart pane, its stops set from the suggestions,
+// closed; a pending order placed from the trading area's empty page after
+// picking a symbol, and cancelled; the history; a price alert set by typing, on the side
+// clicked. Points are those of the 1600 x 1000 window at scale 1, from its
+// top left; the peer's journal lines tell what reached it.
+#include "ProgramRunFixture.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <regex>
+#include <tuple>
+
+namespace {
+
+struct JourneyLanguage {
+    const char* name;
+    // Switched to through the settings dialog after the sign-in.
+    bool chinese;
+};
+void PrintTo(const JourneyLanguage& c, std::ostream* out) { *out << c.name; }
+
+// The trading area's page beside the news column, which a first start
+// opens: the empty list's order button, the first ticket's row and the
+// row menu under it (new order, close or cancel, modify), the history.
+constexpr int kPlaceOrderX = 663, kPlaceOrderY = 783;
+constexpr int kTicketX = 657, kTicketY = 458;
+constexpr int kMenuY = 510, kMenuCloseX = 650, kMenuModifyX = 785, kMenuCancelX = 750;
+const Box kMenuRow{463, kMenuY - 20, 400, 40};
+constexpr int kHistoryX = 743, kHistoryY = 334;
+const Box kPage{463, kTopBarBottom, 400, 860};
+// The order entry (460 x 380) and the stop entry (460 x 540), centred on
+// the scene below the caption band; the alert popup (480 x 540) likewise.
+const Box kEntry{570, 322, 460, 380};
+const Box kStopEntry{570, 242, 460, 540};
+const Box kAlertPopup{560, 242, 480, 540};
+// Inside the oil pane, below the gold one, while the trading area is
+// closed.
+constexpr int kOilPaneX = 700, kOilPaneY = 700;
+// In the order entry: the symbol and order-type drop-downs, the code
+// picker's third code (the oil, whose ten ticks the market does not cross
+// between two quotes), the order-type list's limit row, the limit price,
+// the buy button of a market and of a limit order.
+constexpr int kEntryX = 800, kSymbolRowY = 380, kOrderTypeRowY = 422;
+constexpr int kOilX = 760, kOilY = 578, kLimitRowY = 507, kLimitPriceY = 590;
+constexpr int kBuyX = 687, kBuyMarketY = 652, kBuyLimitY = 662;
+// The confirmations (300 x 200 and 320 x 200): "Yes" on the right.
+constexpr int kYesX = 876, kYesY = 563;
+const Box kConfirmation{650, 412, 300, 200};
+// The notices at the bottom left.
+const Box kNotice{70, 900, 300, 65};
+// In the stop entry: both "Copy" buttons and "Submit".
+constexpr int kCopyX = 980, kCopyStopY = 552, kCopyProfitY = 636, kSubmitY = 685;
+// The gold pane's bell in its tool row (shown while the pointer is over
+// the pane's top); in the alert popup the price fields, the rings, "OK".
+constexpr int kPaneTopX = 1100, kPaneTopY = 106, kBellX = 923, kBellY = 153;
+constexpr int kFieldX = 844, kRingX = 713, kUpperY = 463, kLowerY = 513, kOkY = 741;
+
+class DemoTradingJourney : public ProgramRunTest, public testing::WithParamInterface<JourneyLanguage> {
+protected:
+    // Signed in with the stored pair; the member's bulletin, which pops up
+    // after the sign-in, closed; the case's language chosen.
+    StoredPairRun startInLanguage()
+    {
+        StoredPairRun started = startWithStoredPair();
+        waitForWorld(started);
+        if (HasFatalFailure())
+            return started;
+        const Box close{940, 600, 60, 25};
+        const auto closeShown = [&](int share) {
+            return pictureOf(started.window).count(close, kButtonColour) * share > close.width * close.height;
+        };
+        EXPECT_TRUE(waitFor([&] { return closeShown(2); })) << "no bulletin";
+        clickAt(started.window, 970, 612);
+        EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
+        if (GetParam().chinese)
+            switchToChinese(*started.run, started.window);
+        return started;
+    }
+
+    // The settings dialog's language picker: Chinese. The points are those
+    // of the settings journey.
+    void switchToChinese(SpawnedProgram& run, Window window)
+    {
+        const Geometry shown = geometry(window);
+        const int list = 626;
+        const auto row = [](int sectionY) { return 580 - sectionY; };
+        const Box languageButton{list + 20, row(284) - 15, 200, 30};
+        ASSERT_TRUE(clickThenStill(window, shown.width - 25, shown.height - 13, languageButton)) << "no settings";
+        const Box picker{list + 20, row(284) + 20, 200, 90};
+        ASSERT_TRUE(clickThenStill(window, list + 120, row(284), picker)) << "no language picker";
+        ASSERT_TRUE(clickThenStill(window, list + 120, row(284) + 40, Box{list + 20, row(284) - 15, 200, 125}));
+        ASSERT_TRUE(waitForLog(run, "set language:0")) << programLog();
+        // The settings dialog closes on Esc.
+        pressKey(window, "Escape");
+        ASSERT_TRUE(waitUntilStill(window, Box{list, 110, shown.width - list, 500}));
+    }
+
+    // The peer's journal line that matches, once it came (30 s at most);
+    // empty when none does.
+    static std::string peerLine(Peer& peer, const std::string& pattern)
+    {
+        const std::regex wanted(pattern);
+        std::smatch found;
+        std::string output;
+        waitFor([&] {
+            peer.program->finished();
+            output = peer.program->output();
+            return std::regex_search(output, found, wanted);
+        });
+        return std::regex_search(output, found, wanted) ? found.str() : std::string();
+    }
+    static double field(const std::string& line, const std::string& name)
+    {
+        const size_t at = line.find(" " + name + " ");
+        return at == std::string::npos ? -1 : std::atof(line.c_str() + at + name.size() + 2);
+    }
+
+    // Ctrl held over the key, as a user selects all.
+    void pressWithControl(Window window, const std::string& name)
+    {
+        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+        const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+        for (const auto& [type, code, state] :
+             {std::tuple<int, KeyCode, unsigned>{KeyPress, control, 0}, {KeyPress, key, ControlMask},
+              {KeyRelease, key, ControlMask}, {KeyRelease, control, ControlMask}}) {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.keycode = code;
+            event.xkey.state = state;
+            event.xkey.same_screen = True;
+            XSendEvent(display, window, False, NoEventMask, &event);
+        }
+        XSync(display, False);
+    }
+    // The field clicked, emptied with Ctrl+A and Backspace, and the text
+    // typed.
+    void retype(Window window, int x, int y, const std::string& text)
+    {
+        clickAt(window, x, y);
+        pressWithControl(window, "a");
+        pressKey(window, "BackSpace");
+        for (char c : text)
+            pressKey(window, c == '.' ? "period" : std::string(1, c));
+    }
+
+    // The first row's menu under it: its few dim buttons change a few
+    // pixels only.
+    bool openRowMenu(Window window)
+    {
+        const Screenshot before = pictureOf(window);
+        clickAt(window, kTicketX, kTicketY);
+        return waitForChangeThenStill(window, before, kMenuRow);
+    }
+
+    // The oil picked in the order entry's symbol drop-down.
+    void pickOil(Window window)
+    {
+        ASSERT_TRUE(clickThenStill(window, kEntryX, kSymbolRowY, Box{kEntry.x, 400, kEntry.width, 300}))
+            << "no code picker";
+        ASSERT_TRUE(clickThenStill(window, kOilX, kOilY, kEntry)) << "no symbol";
+    }
+
+    // Every log line of the run that names a text id on screen.
+    std::string missingTexts()
+    {
+        std::string found;
+        const std::string log = programLog();
+        for (size_t at = log.find("get lang data failed"); at != std::string::npos;
+             at = log.find("get lang data failed", at + 1))
+            found += log.substr(at, log.find('\n', at) - at) + "\n";
+        return found;
+    }
+};
+
+// By clicks and keys in the running program: an oil buy at market from the
+// oil chart's order entry; on the trading area's page its stops from the
+// suggestions (on the profitable side), its close; from the empty page's
+// button, a symbol picked, a limit buy far below the market, waiting, then
+// cancelled; the history. Then the gold pane's
+// bell: an upper alert price typed below the market is refused, the lower
+// ring chosen and a lower price typed over the old one (Ctrl+A, Backspace)
+// is what the peer keeps, and the bell then opens the list with it. Each
+// step as the peer saw it.
+TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
+{
+    StoredPairRun signedIn = startInLanguage();
+    ASSERT_FALSE(HasFatalFailure());
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    Peer& peer = signedIn.peer;
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+
+    // "t" over the oil pane: the order entry on the pane's symbol, a buy.
+    clickAt(window, kOilPaneX, kOilPaneY);
+    const Screenshot beforeEntry = pictureOf(window);
+    pressKey(window, "t");
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeEntry, kEntry)) << "no order entry";
+    ASSERT_TRUE(clickThenStill(window, kBuyX, kBuyMarketY, kConfirmation)) << "no confirmation";
+    clickAt(window, kYesX, kYesY);
+    const std::string filled = peerLine(peer, "demo D\\d+ USOIL\\.\\w+ B 2 [^\\n]*");
+    ASSERT_FALSE(filled.empty()) << peer.program->output();
+    const std::string ticket = filled.substr(5, filled.find(' ', 5) - 5);
+    ASSERT_TRUE(waitUntilStill(window, kEntry)) << "the confirmation stayed";
+
+    // The left column's trading button: the demo page with the ticket.
+    const size_t logged = programLog().size();
+    clickAt(window, 30, kTopBarBottom + 270);
+    ASSERT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", logged)) << programLog();
+    ASSERT_TRUE(waitUntilStill(window, kPage));
+
+    // The row's menu, "Modify": both suggestions copied and submitted.
+    ASSERT_TRUE(openRowMenu(window)) << "no menu";
+    ASSERT_TRUE(clickThenStill(window, kMenuModifyX, kMenuY, kStopEntry)) << "no stop entry";
+    clickAt(window, kCopyX, kCopyStopY);
+    clickAt(window, kCopyX, kCopyProfitY);
+    clickAt(window, kEntryX, kSubmitY);
+    const std::string stops = peerLine(peer, "demo " + ticket + " USOIL\\.\\w+ B 2 [^\\n]*stop [1-9][^\\n]*");
+    ASSERT_FALSE(stops.empty()) << peer.program->output();
+    // A buy's stop below its take-profit, both near the market.
+    const double fill = field(stops, "fill");
+    EXPECT_LT(field(stops, "stop"), field(stops, "take")) << stops;
+    EXPECT_GT(field(stops, "stop"), fill * 0.99) << stops;
+    EXPECT_LT(field(stops, "take"), fill * 1.01) << stops;
+    ASSERT_TRUE(waitUntilStill(window, kPage));
+
+    // The menu stays under the row: "Close", and the question's "Yes".
+    ASSERT_TRUE(clickThenStill(window, kMenuCloseX, kMenuY, kConfirmation)) << "no question";
+    clickAt(window, kYesX, kYesY);
+    EXPECT_FALSE(peerLine(peer, "demo " + ticket + " \\S+ B 6").empty()) << peer.program->output();
+    ASSERT_TRUE(waitUntilStill(window, kPage));
+
+    // A limit buy at 50, far below the oil: it waits at the peer.
+    ASSERT_TRUE(clickThenStill(window, kPlaceOrderX, kPlaceOrderY, kEntry)) << "no order entry";
+    ASSERT_TRUE(clickThenStill(window, kEntryX, kOrderTypeRowY, Box{kEntry.x, 440, kEntry.width, 90}))
+        << "no order types";
+    ASSERT_TRUE(clickThenStill(window, kEntryX, kLimitRowY, kEntry)) << "no limit order";
+    ASSERT_NO_FATAL_FAILURE(pickOil(window));
+    retype(window, kEntryX, kLimitPriceY, "50");
+    ASSERT_TRUE(clickThenStill(window, kBuyX, kBuyLimitY, kConfirmation)) << "no confirmation";
+    clickAt(window, kYesX, kYesY);
+    const std::string pending = peerLine(peer, "demo D\\d+ USOIL\\.\\w+ B 0 price 50\\.0+ [^\\n]*");
+    ASSERT_FALSE(pending.empty()) << peer.program->output();
+    const std::string order = pending.substr(5, pending.find(' ', 5) - 5);
+    ASSERT_TRUE(waitUntilStill(window, kPage));
+
+    // Its row's menu, "Cancel", and "Yes".
+    ASSERT_TRUE(openRowMenu(window)) << "no menu";
+    ASSERT_TRUE(clickThenStill(window, kMenuCancelX, kMenuY, kConfirmation)) << "no question";
+    clickAt(window, kYesX, kYesY);
+    EXPECT_FALSE(peerLine(peer, "demo " + order + " \\S+ B 4").empty()) << peer.program->output();
+    ASSERT_TRUE(waitUntilStill(window, kPage));
+
+    // The history in place of the page: the cancelled order and the closed
+    // ticket.
+    EXPECT_TRUE(clickThenStill(window, kHistoryX, kHistoryY, kPage)) << "no history";
+
+    // The gold pane's bell, shown while the pointer is over the pane's top.
+    moveTo(window, kPaneTopX, kPaneTopY);
+    ASSERT_TRUE(clickThenStill(window, kBellX, kBellY, kAlertPopup)) << "no alert popup";
+    retype(window, kFieldX, kUpperY, "1");
+    const Screenshot beforeTip = pictureOf(window);
+    clickAt(window, kEntryX, kOkY);
+    EXPECT_TRUE(waitForChangeThenStill(window, beforeTip, kNotice)) << "no refusal";
+    ASSERT_TRUE(clickThenStill(window, kRingX, kLowerY, Box{kRingX - 20, kUpperY - 15, 40, 70})) << "no ring";
+    retype(window, kFieldX, kLowerY, "1000");
+    clickAt(window, kEntryX, kOkY);
+    EXPECT_FALSE(peerLine(peer, "alert \\d+ XAUUSD\\.\\w+ more 9999999999999999 less 1000000000").empty())
+        << peer.program->output();
+    EXPECT_EQ(peer.program->output().find(" more 1000000 less"), std::string::npos) << "the refused price went out";
+
+    // The popup went; the bell now opens the list.
+    ASSERT_TRUE(waitUntilStill(window, kAlertPopup));
+    moveTo(window, kPaneTopX, kPaneTopY);
+    EXPECT_TRUE(clickThenStill(window, kBellX, kBellY, kAlertPopup)) << "no alert list";
+    EXPECT_EQ(missingTexts(), "");
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingJourney,
+                         testing::Values(JourneyLanguage{"english", false}, JourneyLanguage{"chinese", true}),
+                         [](const testing::TestParamInfo<JourneyLanguage>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

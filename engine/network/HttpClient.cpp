@@ -188,8 +188,11 @@ void HttpClient::processResponse(HttpTransfer& transfer)
         break;
     }
     transfer.succeeded = ready && curl.perform();
-    if (!transfer.succeeded)
+    if (!transfer.succeeded) {
         transfer.error = m_errorBuffer;
+        if (transfer.failure == HttpResponse::Failure::None)
+            transfer.failure = HttpResponse::Failure::Other;
+    }
 }
 
 void HttpClient::deliverNextResponse()
@@ -213,6 +216,7 @@ void HttpClient::deliverNextResponse()
         response->setResponseData(std::move(transfer->responseBody));
         response->setResponseHeader(std::move(transfer->responseHeader));
         response->setErrorBuffer(transfer->error);
+        response->setFailure(transfer->failure);
         // A copy: the callback may replace itself on the request.
         if (ccHttpRequestCallback callback = request->getCallback())
             callback(this, response);

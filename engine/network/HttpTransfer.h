@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct HttpTransfer {
     std::vector<char> responseBody;
     std::vector<char> responseHeader;
     std::string error;
+    HttpResponse::Failure failure = HttpResponse::Failure::None;
 };
 
 }  // namespace network

@@ -188,11 +188,10 @@ void HttpClient::processResponse(HttpTransfer& transfer)
         break;
     }
     transfer.succeeded = ready && curl.perform();
-    if (!transfer.succeeded) {
+    if (transfer.succeeded)
+        transfer.failure = HttpResponse::Failure::None;
+    else
         transfer.error = m_errorBuffer;
-        if (transfer.failure == HttpResponse::Failure::None)
-            transfer.failure = HttpResponse::Failure::Other;
-    }
 }
 
 void HttpClient::deliverNextResponse()

@@ -43,7 +43,8 @@ struct HttpTransfer {
     std::vector<char> responseBody;
     std::vector<char> responseHeader;
     std::string error;
-    HttpResponse::Failure failure = HttpResponse::Failure::None;
+    // Other until the transfer says otherwise.
+    HttpResponse::Failure failure = HttpResponse::Failure::Other;
 };
 
 }  // namespace network

@@ -92,7 +92,8 @@ bool ownNetworkAllowed()
 
 // When the market peer cannot start, the run says why in the peer's terms and
 // ends before the program: its ports held (naming what holds them and how to
-// run anyway) or its data folder not writable. Each runs in a network of its
+// run anyway), its data folder not writable, or the update package it was
+// given not there. Each runs in a network of its
 // own, so that the configuration's ports are free but for the holder.
 TEST_F(RunScriptTest, APeerThatCannotStartIsExplained)
 {
@@ -106,20 +107,27 @@ TEST_F(RunScriptTest, APeerThatCannotStartIsExplained)
         // stopped after the script.
         const char* before;
         const char* peerData;
+        // QUORVAN_UPDATE_PACKAGE, when not empty.
+        const char* updatePackage;
         std::vector<std::string> said;
     };
     const Case cases[] = {
         {"portsHeld",
          "\"$1\" --ca-file \"$2\" >/dev/null 2>&1 & holder=$!; n=0; "
          "until [ -s \"$2\" ] || [ $n -ge 200 ]; do n=$((n + 1)); sleep 0.05; done; ",
-         "peer-data", {"cannot listen on 127.0.0.1 ports", "is held by market_peer (process ",
-                       "QUORVAN_RUN_ALONE=1 scripts/run"}},
-        {"dataFolderUnwritable", "", "in-the-way/peer-data",
+         "peer-data", "", {"cannot listen on 127.0.0.1 ports", "is held by market_peer (process ",
+                           "QUORVAN_RUN_ALONE=1 scripts/run"}},
+        {"dataFolderUnwritable", "", "in-the-way/peer-data", "",
          {"run: the market peer cannot write its data folder " + home.path("in-the-way/peer-data")}},
+        // The updater's package reaches the peer, which cannot read it.
+        {"updatePackageMissing", "", "peer-data", "no-such.zip",
+         {"market_peer: cannot read " + home.path("no-such.zip"), "run: the market peer did not start"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedEnv peerData("QUORVAN_PEER_DATA", home.path(c.peerData).c_str());
+        const std::string package = *c.updatePackage ? home.path(c.updatePackage) : std::string();
+        ScopedEnv updatePackage("QUORVAN_UPDATE_PACKAGE", package.empty() ? nullptr : package.c_str());
         SpawnedProgram run({"/usr/bin/unshare", "-n", "sh", "-c",
                             std::string("ip link set lo up; holder=; ") + c.before +
                                 "\"$3\"; status=$?; [ -z \"$holder\" ] || kill \"$holder\"; exit $status",

@@ -1,6 +1,7 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/BackgroundLayer.h"
+#include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/ClientInfo.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -51,7 +52,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     APPLOG(applog::LOG_LEVEL_INFO, "---------------App Version:%s-------------------", getAppVersionText().c_str());
     if (!Quorvan::InitDirector())
-        return failLaunch(kDataFolderFailed + engine::FileUtils::getInstance()->getWritablePath());
+        return failLaunch(kDataFolderFailed + engine::FileUtils::getInstance()->getWritablePath(), kCaption);
     // The configuration's failure has shown its one box, naming the file.
     if (!Quorvan::InitConfig())
         return false;
@@ -73,12 +74,18 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setProjection(view, engine::DirectorServices::Projection::_2D);
     director->setAnimationInterval(kFrameInterval);
 
-    // A damaged pack: the window would stay half built.
-    if (!ResourcesMgr::getInstance()->initResources())
-        return failLaunch(kConfigFailed);
+    // A damaged pack: the window would stay half built. The box names what
+    // did not load and says to reinstall, as for a damaged database.
+    ResourcesMgr* resources = ResourcesMgr::getInstance();
+    if (!resources->initResources()) {
+        std::string text;
+        std::string caption;
+        BinaryReader::LoadResErrorBox(resources->getFailedResources(), text, caption);
+        return failLaunch(text, caption);
+    }
 
     if (!runFirstScene())
-        return failLaunch(kConfigFailed);
+        return failLaunch(kConfigFailed, kCaption);
     APPLOG(applog::LOG_LEVEL_DEBUG, "quorvan running..............");
 
     const engine::Size monitor = engine::GLViewImpl::getMonitorSize();
@@ -97,7 +104,7 @@ void AppDelegate::tellOfSetAsideSettings()
     engine::messageBox(text.c_str(), kCaption);
 }
 
-bool AppDelegate::failLaunch(const std::string& text)
+bool AppDelegate::failLaunch(const std::string& text, const std::string& caption)
 {
     // The main window, when it was made, goes before the box: only the box
     // is left to answer.
@@ -106,7 +113,7 @@ bool AppDelegate::failLaunch(const std::string& text)
         director->end();
         director->mainLoop();
     }
-    engine::messageBox(text.c_str(), kCaption);
+    engine::messageBox(text.c_str(), caption.c_str());
     return false;
 }
 

@@ -37,7 +37,7 @@ public:
 private:
     // Takes the main window down when there is one, then tells the user in a
     // box; false.
-    bool failLaunch(const std::string& text);
+    bool failLaunch(const std::string& text, const std::string& caption);
     // A damaged settings file was set aside at this start: the user is told
     // where it went, once, before the window.
     static void tellOfSetAsideSettings();

@@ -204,13 +204,13 @@ bool ResourcesMgr::initResources()
     }
     AnimationMgr::loadAnimations();
 
+    m_failedResources.clear();
+    for (const std::string& name : failed)
+        m_failedResources += (m_failedResources.empty() ? "" : ", ") + name;
     if (failed.empty())
         return true;
-    std::string names;
-    for (const std::string& name : failed)
-        names += (names.empty() ? "" : ", ") + name;
     APPLOG(applog::LOG_LEVEL_ERROR, "************ init resources failed! ************");
-    APPLOG(applog::LOG_LEVEL_ERROR, "init resources failed at: %s", names.c_str());
+    APPLOG(applog::LOG_LEVEL_ERROR, "init resources failed at: %s", m_failedResources.c_str());
     return false;
 }
 

@@ -69,6 +69,9 @@ public:
     // "init resources failed!" followed by the names of those that failed:
     // the program cannot start.
     bool initResources();
+    // The names of the resources that failed at the last initResources,
+    // parted by ", "; empty when all loaded.
+    const std::string& getFailedResources() const { return m_failedResources; }
 
     // The folder of the sprite sheets at an interface scale: "res/plist/",
     // "res/plist/md/" at 1.5, "res/plist/hd/" at any other scale.
@@ -81,4 +84,5 @@ private:
     bool initFont(const char* font);
 
     std::unique_ptr<CExtendFile> m_extendFile;
+    std::string m_failedResources;
 };

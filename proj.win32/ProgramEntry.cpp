@@ -2,6 +2,8 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/UIModule/CalendarPage/CalendarView.h"
+#include "Classes/Common/JsonParse.h"
+#include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/UserData.h"
 #include "Classes/ShellServices/ProgramRestart.h"
 #include "Classes/UIModule/ChartWindow/ChartLayoutBinder.h"
@@ -41,6 +43,32 @@
 #include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
 #include "proj.win32/ProgramUserCentre.h"
+
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The box of a second start speaks the language the running copy shows. The
+// copy that runs writes it into the favourites file it shares with the
+// floater (1 Chinese, any other English); until it has, the interface shows
+// English, the language it starts in.
+const char* alreadyRunningText()
+{
+    std::ifstream file(os::userDataFolder() + "/Quorvan/" + FavoritesData::kFileName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    rapidjson::Document document;
+    bool chinese = false;
+    if (!text.empty() && parseJson(document, text.data(), text.size()) && document.IsObject()) {
+        const auto language = document.FindMember("language");
+        chinese = language != document.MemberEnd() && language->value.IsInt() && language->value.GetInt() == 1;
+    }
+    return chinese ? "Quorvan已经在运行." : "Quorvan is already running.";
+}
+
+}  // namespace
 
 void readStartArguments(const std::vector<std::string>& arguments)
 {
@@ -120,7 +148,7 @@ int quorvanMain(int argc, char** argv)
         // The copy that runs brings its window forward, under the box.
         os::MessageChannel::post(os::MAIN_WINDOW_CLASS,
                                  os::ChannelMessage{os::ChannelMessage::Kind::Window, os::BRING_FORWARD_MESSAGE, ""});
-        engine::messageBox("Quorvan已经在运行.", "Quorvan");
+        engine::messageBox(alreadyRunningText(), "Quorvan");
         return 0;
     }
     readStartArguments(std::vector<std::string>(argv, argv + argc));

@@ -210,15 +210,21 @@ std::unique_ptr<CCmdPacket> BinaryReader::InflateToPacket(const uint8_t* bytes, 
 
 void BinaryReader::ShowLoadResError(const std::string& file)
 {
+    std::string text;
+    std::string caption;
+    LoadResErrorBox(file, text, caption);
+    engine::messageBox(text.c_str(), caption.c_str());
+}
+
+void BinaryReader::LoadResErrorBox(const std::string& file, std::string& text, std::string& caption)
+{
     const bool texts = LanguageDataBase::getLangData("loadresErr", false) != nullptr &&
                        LanguageDataBase::getLangData("loadresFailed", false) != nullptr;
-    const std::string text =
-        (texts ? LanguageDataBase::getText("loadresErr")
-               : std::string("资源加载失败，请重新安装程序。\nThe program's resources could not be loaded. "
-                             "Please reinstall it.")) +
-        "\n" + file;
-    const std::string caption = texts ? LanguageDataBase::getText("loadresFailed") : "加载失败 / Loading failed";
-    engine::messageBox(text.c_str(), caption.c_str());
+    text = (texts ? LanguageDataBase::getText("loadresErr")
+                  : std::string("资源加载失败，请重新安装程序。\nThe program's resources could not be loaded. "
+                                "Please reinstall it.")) +
+           "\n" + file;
+    caption = texts ? LanguageDataBase::getText("loadresFailed") : "加载失败 / Loading failed";
 }
 
 std::string BinaryReader::GetFileName(const std::string& path)

@@ -68,6 +68,8 @@ public:
     // names it and says to reinstall; it waits for the user's answer. Before
     // the language table is there it speaks both languages.
     static void ShowLoadResError(const std::string& file);
+    // The text and caption of that box.
+    static void LoadResErrorBox(const std::string& file, std::string& text, std::string& caption);
 
     // The part of the path after its last "/", or when it has none after its
     // last "\\"; "" for a bare name.

@@ -18,6 +18,7 @@
 #include "Classes/NetModule/WarnMessages.h"
 #include "Classes/NetModule/SignInBody.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpResponse.h"
 #include "engine/core/ChangeMark.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
@@ -461,7 +462,8 @@ void CHandleMsg::HandleServerEvent(MsgPacket& message)
 
 void CHandleMsg::showTipsMsg(int code)
 {
-    const bool hasText = code <= 23 || (code >= 401 && code <= 409) || code == 500 || code == 507;
+    const bool hasText =
+        code <= 23 || (code >= 401 && code <= 409) || code == kUntrustedServer || code == 500 || code == 507;
     if (!hasText)
         return;
     const std::string text = LanguageDataBase::getText("loginMsg" + std::to_string(code));
@@ -500,7 +502,8 @@ void CHandleMsg::onLoginFailed(int code, const std::string& text)
     GatewayScene* scene = NetNeighbours::scene();
     if (!m_signedIn && scene != nullptr)
         scene->showLoginPanel();
-    if (!os::connectedToNetwork()) {
+    // A certificate that is not trusted came from a server that was reached.
+    if (code != kUntrustedServer && !os::connectedToNetwork()) {
         showTipsMsg(500);
         return;
     }
@@ -545,6 +548,12 @@ bool CHandleMsg::loadSignInReply(HttpResponse* response, MsgPacket& reply)
     }
     APPLOG(applog::LOG_LEVEL_WARN, "parse callback data is failed.");
     return false;
+}
+
+int CHandleMsg::unansweredCode(HttpResponse* response)
+{
+    return response != nullptr && response->getFailure() == HttpResponse::Failure::Untrusted ? kUntrustedServer
+                                                                                             : 500;
 }
 
 void CHandleMsg::onRegisterRefused(const char* name, uint16_t result, MsgPacket& reply)
@@ -622,8 +631,10 @@ void CHandleMsg::requestRegister(const std::string& phone, const std::string& pa
 void CHandleMsg::HandleFastRegisterCallBack(HttpClient*, HttpResponse* response)
 {
     MsgPacket reply;
-    if (!loadSignInReply(response, reply))
+    if (!loadSignInReply(response, reply)) {
+        onLoginFailed(unansweredCode(response), "");
         return;
+    }
     uint16_t result = 0;
     reply.readUInt16(result);
     switchLoadingOff();
@@ -658,7 +669,7 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
     m_renewingTrade = false;
     MsgPacket reply;
     if (!loadSignInReply(response, reply)) {
-        failSignIn(renewingTrade, 500, "");
+        failSignIn(renewingTrade, unansweredCode(response), "");
         return;
     }
     uint16_t result = 0;
@@ -792,8 +803,11 @@ void CHandleMsg::HandleLoginCallBack(HttpClient*, HttpResponse* response)
 void CHandleMsg::HandleRegisterCallBack(HttpClient*, HttpResponse* response)
 {
     MsgPacket reply;
-    if (!loadSignInReply(response, reply))
+    if (!loadSignInReply(response, reply)) {
+        switchLoadingOff();
+        showTipsMsg(unansweredCode(response));
         return;
+    }
     uint16_t result = 0;
     reply.readUInt16(result);
     if (result == 200)

@@ -68,6 +68,9 @@ public:
     static constexpr uint32_t kBuildNumber = 1117;
     // Visitor re-registrations in a row after sign-in results 2 and 7.
     static constexpr int kMaxFastLoginRetries = 4;
+    // The result shown for a sign-in request whose server answered with a
+    // certificate that is not trusted (500 stands for one not reached).
+    static constexpr int kUntrustedServer = 495;
     // Waits before a new connect after a refused gateway login, and before
     // a new sign-in for the trade gateway, in seconds.
     static constexpr float kReconnectDelay = 30.0f;
@@ -137,7 +140,7 @@ public:
     void HandleServerTips(MsgPacket& message);
     void HandleServerEvent(MsgPacket& message);
     // Shows the text of a sign-in or gateway result code (only the codes
-    // that have one: up to 23, 401 to 409, 500 and 507).
+    // that have one: up to 23, 401 to 409, 495, 500 and 507).
     void showTipsMsg(int code);
     // Shows the "message" of a JSON error reply whose "status" is not 0.
     bool showJsonMessage(const std::string& text);
@@ -199,6 +202,9 @@ private:
     // Reads and unscrambles a sign-in reply into `reply`; false, logged,
     // when there is none or it is empty.
     static bool loadSignInReply(HttpResponse* response, MsgPacket& reply);
+    // The result to show for a sign-in request without a readable reply:
+    // kUntrustedServer for a certificate not trusted, else 500.
+    static int unansweredCode(HttpResponse* response);
     // A registration the server refused: registration closed, else the
     // reply's JSON message, else the code's text; `name` heads the log line.
     void onRegisterRefused(const char* name, uint16_t result, MsgPacket& reply);

@@ -12,6 +12,33 @@
 namespace engine {
 namespace network {
 
+namespace {
+
+// What a user is told of a transfer that ended without a reply.
+HttpResponse::Failure failureOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return HttpResponse::Failure::Untrusted;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return HttpResponse::Failure::Unreachable;
+    default:
+        return HttpResponse::Failure::Other;
+    }
+}
+
+}  // namespace
+
 CurlTransfer::CurlTransfer(HttpTransfer& transfer, HttpProgressQueue& progress, char* errorBuffer)
     : m_transfer(transfer), m_progress(progress), m_errorBuffer(errorBuffer), m_handle(curl_easy_init())
 {
@@ -109,6 +136,7 @@ bool CurlTransfer::perform()
         if (curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0)
             reason += " (" + std::string(std::strerror(int(systemError))) + ")";
         std::snprintf(m_errorBuffer, CURL_ERROR_SIZE, "%s", reason.c_str());
+        m_transfer.failure = failureOf(result);
         return false;
     }
     long code = -1;

@@ -188,7 +188,9 @@ void HttpClient::processResponse(HttpTransfer& transfer)
         break;
     }
     transfer.succeeded = ready && curl.perform();
-    if (!transfer.succeeded)
+    if (transfer.succeeded)
+        transfer.failure = HttpResponse::Failure::None;
+    else
         transfer.error = m_errorBuffer;
 }
 
@@ -213,6 +215,7 @@ void HttpClient::deliverNextResponse()
         response->setResponseData(std::move(transfer->responseBody));
         response->setResponseHeader(std::move(transfer->responseHeader));
         response->setErrorBuffer(transfer->error);
+        response->setFailure(transfer->failure);
         // A copy: the callback may replace itself on the request.
         if (ccHttpRequestCallback callback = request->getCallback())
             callback(this, response);

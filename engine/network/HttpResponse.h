@@ -15,6 +15,12 @@ class HttpRequest;
 // thread. It keeps the request alive for its own life.
 class HttpResponse : public Ref {
 public:
+    // Why no reply came, as far as a user must be told: the server did not
+    // answer (refused, unknown host, timed out, the connection dropped), or
+    // it answered with a certificate that is not trusted. Other covers a
+    // reply with an error status, one too large and failures before sending.
+    enum class Failure { None, Unreachable, Untrusted, Other };
+
     HttpResponse(HttpRequest* request, HttpClient* client);
     ~HttpResponse() override;
 
@@ -41,6 +47,9 @@ public:
     const char* getErrorBuffer() const { return m_error.c_str(); }
     void setErrorBuffer(const std::string& error) { m_error = error; }
 
+    Failure getFailure() const { return m_failure; }
+    void setFailure(Failure failure) { m_failure = failure; }
+
 private:
     HttpClient* m_client;
     HttpRequest* m_request;
@@ -49,6 +58,7 @@ private:
     std::vector<char> m_header;
     long m_responseCode = -1;
     std::string m_error;
+    Failure m_failure = Failure::None;
 };
 
 }  // namespace network

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct HttpTransfer {
     std::vector<char> responseBody;
     std::vector<char> responseHeader;
     std::string error;
+    // Other until the transfer says otherwise.
+    HttpResponse::Failure failure = HttpResponse::Failure::Other;
 };
 
 }  // namespace network

@@ -743,15 +743,24 @@ TEST_F(ProgramRunTest, ASecondStartSaysSoAndBringsTheFirstForward)
     XSync(display, False);
     ASSERT_TRUE(above(cover, window));
 
+    // The box speaks the language the running copy shows: English, which it
+    // starts in, until the favourites file it shares says Chinese.
     auto second = start({"-favorite", "XAUUSD.GOODS"});
     ASSERT_TRUE(second->waitServing([] {}));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_NE(second->output().find("Quorvan已经在运行."), std::string::npos) << second->output();
+    EXPECT_NE(second->output().find("Quorvan is already running."), std::string::npos) << second->output();
     for (int round = 0; round < 3000 && !above(window, cover); ++round)
         usleep(10000);
     EXPECT_TRUE(above(window, cover));
     EXPECT_FALSE(first->finished());
     XDestroyWindow(display, cover);
+
+    writeWholeFile(home.path("data/Quorvan/favorite.json"), "{\"favorite\": [], \"language\": 1}");
+    auto third = start();
+    ASSERT_TRUE(third->waitServing([] {}));
+    EXPECT_EQ(third->exitCode(), 0);
+    EXPECT_NE(third->output().find("Quorvan已经在运行."), std::string::npos) << third->output();
+    EXPECT_FALSE(first->finished());
 }
 
 // A window that was covered and is uncovered shows its frame again.
@@ -916,6 +925,9 @@ TEST_P(FailureBoxes, EachBoxAloneThenACleanEnd)
     EXPECT_EQ(boxes, GetParam().boxes) << run->output();
     EXPECT_GT(run->exitCode(), 0) << run->output();
     EXPECT_NE(run->output().find(GetParam().boxText), std::string::npos) << run->output();
+    // A damaged pack's box says what to do, whichever part of it is damaged.
+    EXPECT_NE(run->output().find("Please reinstall it."), std::string::npos) << run->output();
+    EXPECT_EQ(run->output().find("init config failed!!!"), std::string::npos) << run->output();
     EXPECT_EQ(run->output().find("X Error"), std::string::npos) << run->output();
 
     const std::string log = programLog();
@@ -933,20 +945,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "\nres/database/SkinColor.xc"},
         FailingStart{"damagedSheetPicture", [] { return packWithDamaged("res/plist/image.png"); }, 1,
                      "init resources failed!", "init resources failed at: res/plist/image.plist",
-                     "init config failed!!!"},
+                     "\nres/plist/image.plist"},
         FailingStart{"damagedSheetDescription", [] { return packWithDamaged("res/plist/image.plist"); }, 1,
                      "init resources failed!", "init resources failed at: res/plist/image.plist",
-                     "init config failed!!!"},
+                     "\nres/plist/image.plist"},
         FailingStart{"damagedBackground", [] { return packWithDamaged("res/bg/login_bg.png"); }, 1,
                      "init resources failed!", "init resources failed at: res/bg/login_bg.png",
-                     "init config failed!!!"},
+                     "\nres/bg/login_bg.png"},
         // A face FreeType cannot open, and none at all: the program cannot
         // write a word.
         FailingStart{"damagedFont", [] { return packWithDamaged("res/fonts/pheav.ttf"); }, 1,
                      "init resources failed!", "init resources failed at: res/fonts/pheav.ttf",
-                     "init config failed!!!"},
+                     "\nres/fonts/pheav.ttf"},
         FailingStart{"missingFont", [] { return packWithout("res/fonts/pheav.ttf"); }, 1, "init resources failed!",
-                     "init resources failed at: res/fonts/pheav.ttf", "init config failed!!!"}),
+                     "init resources failed at: res/fonts/pheav.ttf", "\nres/fonts/pheav.ttf"}),
     [](const testing::TestParamInfo<FailingStart>& info) { return std::string(info.param.name); });
 
 // A damaged settings file: the start tells the user where it was set aside

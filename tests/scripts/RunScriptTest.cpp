@@ -5,6 +5,7 @@
 #include "support/PrivateXServer.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
+#include "support/TempHome.h"
 #include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,66 @@ TEST_F(RunScriptTest, WithoutADisplayItEndsBeforeBuilding)
     }
 }
 
+// Whether this system gives a process a network of its own here.
+bool ownNetworkAllowed()
+{
+    SpawnedProgram probe({"/usr/bin/unshare", "-n", "true"}, true);
+    return probe.started() && probe.waitServing([] {}) && probe.exitCode() == 0;
+}
+
+// When the market peer cannot start, the run says why in the peer's terms and
+// ends before the program: its ports held (naming what holds them and how to
+// run anyway), its data folder not writable, or the update package it was
+// given not there. Each runs in a network of its
+// own, so that the configuration's ports are free but for the holder.
+TEST_F(RunScriptTest, APeerThatCannotStartIsExplained)
+{
+    if (!ownNetworkAllowed())
+        GTEST_SKIP() << "no network of its own here";
+    writeWholeFile(home.path("in-the-way"), "a file where a folder should be");
+    struct Case {
+        const char* name;
+        // Run inside the network before the script, with the peer as $1 and
+        // a file for its authority as $2; a process it leaves in $holder is
+        // stopped after the script.
+        const char* before;
+        const char* peerData;
+        // QUORVAN_UPDATE_PACKAGE, when not empty.
+        const char* updatePackage;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"portsHeld",
+         "\"$1\" --ca-file \"$2\" >/dev/null 2>&1 & holder=$!; n=0; "
+         "until [ -s \"$2\" ] || [ $n -ge 200 ]; do n=$((n + 1)); sleep 0.05; done; ",
+         "peer-data", "", {"cannot listen on 127.0.0.1 ports", "is held by market_peer (process ",
+                           "QUORVAN_RUN_ALONE=1 scripts/run"}},
+        {"dataFolderUnwritable", "", "in-the-way/peer-data", "",
+         {"run: the market peer cannot write its data folder " + home.path("in-the-way/peer-data")}},
+        // The updater's package reaches the peer, which cannot read it.
+        {"updatePackageMissing", "", "peer-data", "no-such.zip",
+         {"market_peer: cannot read " + home.path("no-such.zip"), "run: the market peer did not start"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv peerData("QUORVAN_PEER_DATA", home.path(c.peerData).c_str());
+        const std::string package = *c.updatePackage ? home.path(c.updatePackage) : std::string();
+        ScopedEnv updatePackage("QUORVAN_UPDATE_PACKAGE", package.empty() ? nullptr : package.c_str());
+        SpawnedProgram run({"/usr/bin/unshare", "-n", "sh", "-c",
+                            std::string("ip link set lo up; holder=; ") + c.before +
+                                "\"$3\"; status=$?; [ -z \"$holder\" ] || kill \"$holder\"; exit $status",
+                            "sh", MARKET_PEER,
+                            home.path(std::string(c.name) + "-ca.pem"), home.path("root/scripts/run")},
+                           true);
+        ASSERT_TRUE(run.waitServing([] {})) << run.output();
+        EXPECT_EQ(run.exitCode(), 1) << run.output();
+        for (const std::string& words : c.said)
+            EXPECT_NE(run.output().find(words), std::string::npos) << words << "\n" << run.output();
+        EXPECT_EQ(run.output().find("are its ports in use"), std::string::npos) << run.output();
+        EXPECT_EQ(run.output().find("Ready for"), std::string::npos) << "no program: " << run.output();
+    }
+}
+
 // A market peer on free ports, recorded where a run looks for the peer of a
 // run already going.
 std::unique_ptr<SpawnedProgram> recordedPeer(const std::string& shared)
@@ -111,7 +173,7 @@ TEST_F(RunScriptTest, ASecondRunUsesTheRunningPeerAndReachesTheSingleInstanceBox
     EXPECT_EQ(second->exitCode(), 0) << second->output();
     EXPECT_NE(second->output().find("using the market peer of the run already going"), std::string::npos)
         << second->output();
-    EXPECT_NE(second->output().find("Quorvan已经在运行."), std::string::npos) << second->output();
+    EXPECT_NE(second->output().find("Quorvan is already running."), std::string::npos) << second->output();
     EXPECT_EQ(built(), "Quorvan QuorvanFloater market_peer tray_peer\n");
     // The peer is the first run's: the second leaves it running.
     EXPECT_FALSE(peer.finished());

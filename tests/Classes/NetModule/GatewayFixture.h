@@ -46,7 +46,7 @@ inline peers::MarketPeer::Options fastPeer()
 // text), and for 24 and 400 (keys that the filter must keep from showing).
 inline void loadLoginTexts()
 {
-    std::vector<int> codes = {-1, 24, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 500, 507};
+    std::vector<int> codes = {-1, 24, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 495, 500, 507};
     for (int code = 0; code <= 23; ++code) {
         if (code != 22)
             codes.push_back(code);

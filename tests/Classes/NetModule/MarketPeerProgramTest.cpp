@@ -38,7 +38,9 @@ TEST(MarketPeerProgram, ServesTheSignInAndTheQuoteGateway)
         EXPECT_EQ(handler->getGatewayPort(), trusted ? quotePort : 0);
         if (!trusted) {
             ASSERT_EQ(fakes.notices.toasts.size(), 1u);
-            EXPECT_EQ(fakes.notices.toasts[0].text, "T500");
+            // Not "cannot reach": the server answered with a certificate
+            // that is not trusted.
+            EXPECT_EQ(fakes.notices.toasts[0].text, "T495");
         }
         handler->shutdown();
         CHandleMsg::destroyInstance();

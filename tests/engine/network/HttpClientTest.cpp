@@ -158,6 +158,7 @@ struct Delivery {
     std::string header;
     std::string error;
     bool onMainThread = false;
+    HttpResponse::Failure failure = HttpResponse::Failure::None;
 };
 
 // A client that says when it has deleted itself.
@@ -258,7 +259,7 @@ protected:
             m_deliveries.push_back({response->getHttpRequest()->getTag(), response->isSucceed(),
                                     response->getResponseCode(), std::string(body.begin(), body.end()),
                                     std::string(header.begin(), header.end()), response->getErrorBuffer(),
-                                    std::this_thread::get_id() == m_mainThread});
+                                    std::this_thread::get_id() == m_mainThread, response->getFailure()});
         });
         return request;
     }
@@ -362,6 +363,8 @@ TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailureWithItsCodeAndBody)
     EXPECT_EQ(m_deliveries[0].body, "status 404");
     EXPECT_FALSE(m_deliveries[1].succeeded);
     EXPECT_EQ(m_deliveries[1].code, 500);
+    // The server answered: neither unreachable nor untrusted.
+    EXPECT_EQ(m_deliveries[1].failure, HttpResponse::Failure::Other);
 }
 
 // A body longer than the request's limit fails the transfer, whether its
@@ -387,7 +390,8 @@ TEST_F(HttpClientTest, RepliesLongerThanTheLimitFail)
     }
 }
 
-// A refused connection, and a request whose kind was never set.
+// A refused connection, and a request whose kind was never set: the first
+// is a server not reached, the second a failure of another kind.
 TEST_F(HttpClientTest, FailuresWithoutAReplyHaveNoCodeAndSayWhy)
 {
     RefusingPort refusing;
@@ -403,6 +407,8 @@ TEST_F(HttpClientTest, FailuresWithoutAReplyHaveNoCodeAndSayWhy)
         EXPECT_EQ(delivery.code, -1);
         EXPECT_NE(delivery.error, "");
         EXPECT_EQ(delivery.body, "");
+        EXPECT_EQ(delivery.failure, delivery.tag == "refused" ? HttpResponse::Failure::Unreachable
+                                                              : HttpResponse::Failure::Other);
     }
 }
 
@@ -444,6 +450,9 @@ TEST_F(HttpClientTest, HttpsVerifiesThePeerAndItsName)
         ASSERT_NE(delivery, m_deliveries.end());
         EXPECT_EQ(delivery->succeeded, c.succeeds);
         EXPECT_EQ(delivery->body, c.succeeds ? "secure" : "");
+        // A certificate not trusted, or not of the name asked for, is a
+        // server that cannot be trusted.
+        EXPECT_EQ(delivery->failure, c.succeeds ? HttpResponse::Failure::None : HttpResponse::Failure::Untrusted);
         if (!c.succeeds) {
             EXPECT_EQ(delivery->code, -1);
             EXPECT_NE(delivery->error, "");

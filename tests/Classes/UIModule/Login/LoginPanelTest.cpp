@@ -17,10 +17,15 @@
 #include "Classes/UIModule/Login/LoginShowRegister.h"
 #include "Classes/UIModule/Login/LoginViewPanel.h"
 #include "Classes/UIModule/Login/QRCodeView.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
+#include "Classes/UIModule/PopuPanel/PopupNotices.h"
 #include "Classes/WorldScene.h"
 #include "engine/scene/Sprite.h"
+#include "support/FreePort.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -28,6 +33,18 @@ using engine::Vec2;
 
 class LoginPanelTest : public SignInTest {
 protected:
+    // The sign-in replies' notices, as the program installs them.
+    void SetUp() override
+    {
+        SignInTest::SetUp();
+        PopupNotices::install();
+    }
+    void TearDown() override
+    {
+        NetNeighbours::setNotices(nullptr);
+        SignInTest::TearDown();
+    }
+
     // The layer as the world scene opens it, with its panel popped up.
     LoginViewPanel* open()
     {
@@ -325,6 +342,79 @@ TEST_F(LoginPanelTest, ASuccessfulRegistrationSelectsTheLogInTabWithEmptyRegistr
         EXPECT_EQ(row->getText(), "");
     EXPECT_FLOAT_EQ(panel->getContentSize().height, 540);
     EXPECT_TRUE(m_peer.script().findAccount("13900139000").has_value());
+}
+
+// A sign-in server that does not answer (the exchange stopped), or one whose
+// certificate is not trusted (a copy started without the authority): each
+// way in through the layer ends its overlay with a notice over the layer
+// that says which, and the layer stays for another try.
+TEST_F(LoginPanelTest, AServerNotReachedOrNotTrustedIsNamedWhicheverWayTheUserSignsIn)
+{
+    struct Server {
+        const char* name;
+        bool trusted;
+        const char* notice;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> signIn;
+    };
+    const Server servers[] = {{"stopped", true, "loginMsg500"}, {"untrusted", false, "loginMsg495"}};
+    const Way ways[] = {
+        {"member",
+         [] {
+             auto* login = page<LoginShowPanel>(0);
+             login->getInputs()[0]->setText(kMember);
+             login->getInputs()[1]->setText(kPassword);
+             type(field(login, 1), "\n");
+         }},
+        {"visitor",
+         [] {
+             clickLink(LoginViewPanel::getInstance()->getQuickLink());
+             MessagePanel* question = nullptr;
+             for (engine::Node* child : LoginPanel::getInstance()->getChildren())
+                 question = question != nullptr ? question : dynamic_cast<MessagePanel*>(child);
+             ASSERT_NE(question, nullptr);
+             press(question, MessagePanel::kRightTag);
+         }},
+        {"registration",
+         [] {
+             clickTab(1);
+             auto* registration = page<LoginShowRegister>(1);
+             registration->getInputs()[0]->setText("13900139000");
+             registration->getInputs()[1]->setText("pw1234");
+             registration->getInputs()[2]->setText("nick");
+             registration->getInputs()[3]->setText("246810");
+             clickButton(dynamic_cast<PanelButton*>(registration->getChildByTag(1)));
+         }},
+    };
+    for (const Server& server : servers) {
+        NetClient::release();
+        ScopedEnv authority(NetClient::kCaFileVariable, server.trusted ? m_peer.caFile().c_str() : nullptr);
+        NetClient::init(3);
+        ConfigDataBase::setLoginUrl(server.trusted ? "https://127.0.0.1:" + std::to_string(freePort()) + "/account/"
+                                                   : m_peer.loginUrl());
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(server.name) + ", " + way.name);
+            open();
+            ASSERT_NO_FATAL_FAILURE(way.signIn());
+            EXPECT_TRUE(loading());
+            ASSERT_TRUE(framesUntil([&] { return toast() == text(server.notice); })) << toast();
+            FrameLabel* notice = MessageBoxExW::getInstance()->getCurrentToast();
+            EXPECT_EQ(notice->getParent(), engine::Director::getInstance()->getRunningScene());
+            EXPECT_GE(notice->getLocalZOrder(), LoginPanel::getInstance()->getLocalZOrder());
+            EXPECT_TRUE(LoginPanel::exists());
+            EXPECT_FALSE(CHandleMsg::getInstance()->isSignedIn());
+            advance(0.6f);
+            EXPECT_FALSE(loading());
+            LoginPanel::close();
+            MessageBoxExW::getInstance()->closeMessage();
+            forgetAccounts();
+            advance(0.1f);
+        }
+    }
+    EXPECT_EQ(requests("account/login") + requests("account/fast-register") + requests("account/register"), 0u)
+        << "the untrusted server got no sign-in";
 }
 
 TEST_F(LoginPanelTest, TheResetPagesCloseButtonBringsBackAFreshPanelOnTheLogInTab)

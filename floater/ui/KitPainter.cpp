@@ -201,7 +201,13 @@ void KitPainter::drawText(const Step& step)
             font = &candidate;
     if (!font && !m_fonts.empty())
         font = &m_fonts.front();
-    m_text.setFont(font ? font->face : std::string(), font ? font->size : 12);
+    const int size = font ? font->size : 12;
+    // A face the system lacks ("微软雅黑" here) leaves the drawing context at
+    // its default height: the system's default face then takes the layout's
+    // size, which the DPI factor has scaled (CJK glyphs come from the face
+    // that has them).
+    if (!m_text.setFont(font ? font->face : std::string(), size))
+        m_text.setFont(std::string(), size);
 
     const int boxWidth = step.right - step.left;
     const int boxHeight = step.bottom - step.top;

@@ -113,10 +113,10 @@ protected:
 
     // The main window at the place, shown and painted, its popups on windows
     // of their own.
-    void makeFrame(KitPoint place)
+    void makeFrame(KitPoint place, float dpiFactor = 1.0f)
     {
         frame = std::make_unique<MainFrame>(
-            1.0f, &mainProgram, [](PaintManager* manager) { return makeWindow(NewsDialog::kWindowClass, manager); },
+            dpiFactor, &mainProgram, [](PaintManager* manager) { return makeWindow(NewsDialog::kWindowClass, manager); },
             [](PaintManager* sizing) { return makeWindow(BorderDialog::kWindowClass, sizing); });
         auto owned = std::make_unique<KitLayerWindow>(MainFrame::kWindowClass, "Quorvan", &frame->paintManager());
         ASSERT_TRUE(owned->isValid());
@@ -211,6 +211,41 @@ TEST_F(FloaterScreenTest, TheMainWindowsRowsReachTheScreenInBothLanguagesAndFoll
         EXPECT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kFallingBadge; }));
         frame.reset();
     }
+}
+
+// The height of the text's pixels in the first row's name, as the screen
+// shows them.
+int nameTextHeight(const ScreenPart& screen, const MainFrame& frame, int rowBottom)
+{
+    const KitRect& box = frame.quoteList()->getItemAt(0)->findControl("codeName")->getPos();
+    int first = -1, last = -1;
+    for (int y = box.top; y < std::min(box.bottom, rowBottom); ++y)
+        if (screen.any({box.left, y, box.right, y + 1}, 0xE2E4E7)) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(FloaterScreenTest, AtOneAndAHalfTimesTheWindowAndItsTextsAreOneAndAHalfTimesAsLarge)
+{
+    int heights[2] = {};
+    const float factors[2] = {1.0f, 1.5f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(factors[i]);
+        makeFrame({400, 300}, factors[i]);
+        const auto scaled = [&](int length) { return static_cast<int>(static_cast<float>(length) * factors[i]); };
+        KitRect where;
+        ASSERT_TRUE(runUntil([&] {
+            const ScreenPart screen = screenOf(*window, &where);
+            return where.width() == scaled(320) && where.height() == scaled(73) &&
+                   screen.at(scaled(200), 3) == kTitleBar && screen.at(scaled(247), scaled(50)) == kRisingBadge;
+        }));
+        heights[i] = nameTextHeight(screenOf(*window), *frame, scaled(72));
+        frame.reset();
+    }
+    ASSERT_GT(heights[0], 8);
+    EXPECT_GE(heights[1] * 10, heights[0] * 13) << heights[0] << " then " << heights[1];
 }
 
 TEST_F(FloaterScreenTest, TheSettingsPageShowsAtItsSizeAndReturnBringsTheListBack)

@@ -13,9 +13,17 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace floater::kit {
+
+namespace {
+
+// The system's CJK face, which the main program packs as its own.
+const char* const kStandInFace = "WenQuanYi Micro Hei";
+
+}  // namespace
 
 KitPainter::~KitPainter()
 {
@@ -202,11 +210,11 @@ void KitPainter::drawText(const Step& step)
     if (!font && !m_fonts.empty())
         font = &m_fonts.front();
     const int size = font ? font->size : 12;
-    // A face the system lacks ("微软雅黑" here) leaves the drawing context at
-    // its default height: the system's default face then takes the layout's
-    // size, which the DPI factor has scaled (CJK glyphs come from the face
-    // that has them).
-    if (!m_text.setFont(font ? font->face : std::string(), size))
+    // A face the system lacks ("微软雅黑" here) would leave the drawing
+    // context at its default height whatever the layout and the DPI factor
+    // ask: the CJK face the main program draws with stands in for it, else
+    // the system's default face, at the layout's size.
+    if (!m_text.setFont(font ? font->face : std::string(), size) && !m_text.setFont(kStandInFace, size))
         m_text.setFont(std::string(), size);
 
     const int boxWidth = step.right - step.left;
@@ -217,7 +225,22 @@ void KitPainter::drawText(const Step& step)
                                      });
     const int horizontal = step.style & kTextCenter ? 3 : step.style & kTextRight ? 2 : 1;
     const int vertical = step.style & kTextVCenter ? 3 : step.style & kTextBottom ? 2 : 1;
-    engine::Size box(static_cast<float>(boxWidth), static_cast<float>(boxHeight));
+    // A single line stays one: wider than its box (a language's longer
+    // words), it stands over the box's edges as its alignment puts it,
+    // within the clip of its container, instead of breaking into a second
+    // line that the box cuts off.
+    int left = step.left;
+    int lineWidth = boxWidth;
+    if (step.style & kTextSingleLine) {
+        const std::wstring wide = utf8ToWide(text);
+        const int needed = static_cast<int>(
+            std::ceil(m_text.sizeWithText(std::u32string(wide.begin(), wide.end()), 0).width));
+        if (needed > boxWidth) {
+            lineWidth = needed;
+            left -= horizontal == 3 ? (needed - boxWidth) / 2 : horizontal == 2 ? needed - boxWidth : 0;
+        }
+    }
+    engine::Size box(static_cast<float>(lineWidth), static_cast<float>(boxHeight));
     if (m_text.drawText(text, box, static_cast<engine::Device::TextAlign>(vertical << 4 | horizontal)) <= 0)
         return;
     const int width = m_text.getBitmapWidth();
@@ -237,13 +260,13 @@ void KitPainter::drawText(const Step& step)
                static_cast<GLubyte>(step.colour), static_cast<GLubyte>(step.colour >> 24));
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex2i(step.left, step.top);
+    glVertex2i(left, step.top);
     glTexCoord2f(1, 0);
-    glVertex2i(step.left + width, step.top);
+    glVertex2i(left + width, step.top);
     glTexCoord2f(1, 1);
-    glVertex2i(step.left + width, step.top + height);
+    glVertex2i(left + width, step.top + height);
     glTexCoord2f(0, 1);
-    glVertex2i(step.left, step.top + height);
+    glVertex2i(left, step.top + height);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glDeleteTextures(1, &id);

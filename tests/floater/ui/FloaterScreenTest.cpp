@@ -272,6 +272,35 @@ TEST_F(FloaterScreenTest, TheSettingsPageShowsAtItsSizeAndReturnBringsTheListBac
     EXPECT_NE(ScreenPart(display, {where.left, where.bottom, where.right, where.bottom + 100}).at(160, 90), kBody);
 }
 
+// English words wider than their button stay on one line over it, where a
+// second line would be cut off by the button's height.
+TEST_F(FloaterScreenTest, AButtonsEnglishTextStaysOnOneLineAtOneAndAHalfTimes)
+{
+    QuorvanData::getInstance()->setLanguage(0);
+    makeFrame({400, 300}, 1.5f);
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(370, 75) == kRisingBadge; }));
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    KitRect where;
+    ASSERT_TRUE(runUntil([&] {
+        screenOf(*window, &where);
+        return where.height() == 300;
+    }));
+    ASSERT_TRUE(runUntil([&] {
+        const KitRect button = manager.findControl("showBtnL1")->getPos();
+        const ScreenPart screen = screenOf(*window);
+        int left = button.right, right = button.left;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left - 20; x < button.right + 20; ++x)
+                if (ScreenPart::near(screen.at(x, y), 0xFFFFFF)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        // "Show preferences", not "Show" above a line the button cuts.
+        return right - left > button.width() * 4 / 5;
+    }));
+}
+
 TEST_F(FloaterScreenTest, APushedNewsItemSlidesInOnTheScreen)
 {
     makeFrame({400, 300});

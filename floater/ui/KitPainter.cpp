@@ -7,6 +7,7 @@
 #include "floater/ui/ListUI.h"
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/SkinArchive.h"
+#include "floater/ui/SliderUI.h"
 #include "floater/ui/TextFit.h"
 #include "floater/util/TextConversion.h"
 
@@ -93,6 +94,8 @@ void KitPainter::describe(Control* control, Clip clip, std::vector<Step>& steps)
     picture(control->getBkImage().file);
     if (const auto* button = dynamic_cast<const ButtonUI*>(control))
         picture(button->getStateImage().file);
+    if (const auto* slider = dynamic_cast<const SliderUI*>(control))
+        describeSlider(*slider, box, steps);
     if (!control->getText().empty() && pos.width() > 0 && pos.height() > 0) {
         Step text = box;
         text.kind = Step::Text;
@@ -107,6 +110,33 @@ void KitPainter::describe(Control* control, Clip clip, std::vector<Step>& steps)
             describe(container->getItemAt(i), clip, steps);
     if (const auto* list = dynamic_cast<const ListUI*>(control))
         describeScrollBar(*list, clip, steps);
+}
+
+void KitPainter::describeSlider(const SliderUI& slider, const Step& box, std::vector<Step>& steps) const
+{
+    // The filled part up to the value, and the thumb centred on it: the
+    // user sees the value the slider holds.
+    const float factor = slider.getManager() ? slider.getManager()->getDpiFactor() : 1.0f;
+    const int thumb = scaleKit(kSliderThumb, factor);
+    const int range = std::max(1, slider.getMaxValue() - slider.getMinValue());
+    const int filled = (box.right - box.left) * (slider.getValue() - slider.getMinValue()) / range;
+    if (!slider.getForeImage().empty() && filled > 0) {
+        Step fore = box;
+        fore.kind = Step::Picture;
+        fore.what = slider.getForeImage().file;
+        fore.right = box.left + filled;
+        steps.push_back(std::move(fore));
+    }
+    if (!slider.getThumbImage().empty()) {
+        Step knob = box;
+        knob.kind = Step::Picture;
+        knob.what = slider.getThumbImage().file;
+        knob.left = std::clamp(box.left + filled - thumb / 2, box.left, box.right - thumb);
+        knob.right = knob.left + thumb;
+        knob.top = (box.top + box.bottom - thumb) / 2;
+        knob.bottom = knob.top + thumb;
+        steps.push_back(std::move(knob));
+    }
 }
 
 void KitPainter::describeScrollBar(const ListUI& list, Clip clip, std::vector<Step>& steps) const

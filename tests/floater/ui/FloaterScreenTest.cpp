@@ -301,6 +301,34 @@ TEST_F(FloaterScreenTest, AButtonsEnglishTextStaysOnOneLineAtOneAndAHalfTimes)
     }));
 }
 
+// The opacity slider shows the value it holds: its thumb at the right end at
+// 100 %, under the pointer after a press further left.
+TEST_F(FloaterScreenTest, TheOpacitySlidersThumbShowsItsValue)
+{
+    makeFrame({400, 300});
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kRisingBadge; }));
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    const Control* control = manager.findControl("sliderOpacity");
+    KitRect slider;
+    int middle = 0;
+    // The thumb's white face around a point of the slider's line.
+    const auto thumbAt = [&](int x) {
+        return screenOf(*window).any({x - 4, middle - 2, x + 4, middle + 2}, 0xFFFFFF);
+    };
+    ASSERT_TRUE(runUntil([&] {
+        slider = control->getPos();
+        middle = (slider.top + slider.bottom) / 2;
+        return slider.width() > 0 && thumbAt(slider.right - 8);
+    }));
+    EXPECT_FALSE(thumbAt(slider.left + slider.width() / 4));
+
+    const KitPoint press{slider.left + slider.width() / 4, middle};
+    manager.buttonDown(press);
+    manager.buttonUp(press);
+    EXPECT_TRUE(runUntil([&] { return thumbAt(press.x) && !thumbAt(slider.right - 8); }));
+}
+
 TEST_F(FloaterScreenTest, APushedNewsItemSlidesInOnTheScreen)
 {
     makeFrame({400, 300});

@@ -7,15 +7,24 @@
 #include "floater/ui/ListUI.h"
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/SkinArchive.h"
+#include "floater/ui/SliderUI.h"
 #include "floater/ui/TextFit.h"
 #include "floater/util/TextConversion.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace floater::kit {
+
+namespace {
+
+// The system's CJK face, which the main program packs as its own.
+const char* const kStandInFace = "WenQuanYi Micro Hei";
+
+}  // namespace
 
 KitPainter::~KitPainter()
 {
@@ -85,6 +94,8 @@ void KitPainter::describe(Control* control, Clip clip, std::vector<Step>& steps)
     picture(control->getBkImage().file);
     if (const auto* button = dynamic_cast<const ButtonUI*>(control))
         picture(button->getStateImage().file);
+    if (const auto* slider = dynamic_cast<const SliderUI*>(control))
+        describeSlider(*slider, box, steps);
     if (!control->getText().empty() && pos.width() > 0 && pos.height() > 0) {
         Step text = box;
         text.kind = Step::Text;
@@ -99,6 +110,33 @@ void KitPainter::describe(Control* control, Clip clip, std::vector<Step>& steps)
             describe(container->getItemAt(i), clip, steps);
     if (const auto* list = dynamic_cast<const ListUI*>(control))
         describeScrollBar(*list, clip, steps);
+}
+
+void KitPainter::describeSlider(const SliderUI& slider, const Step& box, std::vector<Step>& steps) const
+{
+    // The filled part up to the value, and the thumb centred on it: the
+    // user sees the value the slider holds.
+    const float factor = slider.getManager() ? slider.getManager()->getDpiFactor() : 1.0f;
+    const int thumb = scaleKit(kSliderThumb, factor);
+    const int range = std::max(1, slider.getMaxValue() - slider.getMinValue());
+    const int filled = (box.right - box.left) * (slider.getValue() - slider.getMinValue()) / range;
+    if (!slider.getForeImage().empty() && filled > 0) {
+        Step fore = box;
+        fore.kind = Step::Picture;
+        fore.what = slider.getForeImage().file;
+        fore.right = box.left + filled;
+        steps.push_back(std::move(fore));
+    }
+    if (!slider.getThumbImage().empty()) {
+        Step knob = box;
+        knob.kind = Step::Picture;
+        knob.what = slider.getThumbImage().file;
+        knob.left = std::clamp(box.left + filled - thumb / 2, box.left, box.right - thumb);
+        knob.right = knob.left + thumb;
+        knob.top = (box.top + box.bottom - thumb) / 2;
+        knob.bottom = knob.top + thumb;
+        steps.push_back(std::move(knob));
+    }
 }
 
 void KitPainter::describeScrollBar(const ListUI& list, Clip clip, std::vector<Step>& steps) const
@@ -201,7 +239,13 @@ void KitPainter::drawText(const Step& step)
             font = &candidate;
     if (!font && !m_fonts.empty())
         font = &m_fonts.front();
-    m_text.setFont(font ? font->face : std::string(), font ? font->size : 12);
+    const int size = font ? font->size : 12;
+    // A face the system lacks ("微软雅黑" here) would leave the drawing
+    // context at its default height whatever the layout and the DPI factor
+    // ask: the CJK face the main program draws with stands in for it, else
+    // the system's default face, at the layout's size.
+    if (!m_text.setFont(font ? font->face : std::string(), size) && !m_text.setFont(kStandInFace, size))
+        m_text.setFont(std::string(), size);
 
     const int boxWidth = step.right - step.left;
     const int boxHeight = step.bottom - step.top;
@@ -211,7 +255,22 @@ void KitPainter::drawText(const Step& step)
                                      });
     const int horizontal = step.style & kTextCenter ? 3 : step.style & kTextRight ? 2 : 1;
     const int vertical = step.style & kTextVCenter ? 3 : step.style & kTextBottom ? 2 : 1;
-    engine::Size box(static_cast<float>(boxWidth), static_cast<float>(boxHeight));
+    // A single line stays one: wider than its box (a language's longer
+    // words), it stands over the box's edges as its alignment puts it,
+    // within the clip of its container, instead of breaking into a second
+    // line that the box cuts off.
+    int left = step.left;
+    int lineWidth = boxWidth;
+    if (step.style & kTextSingleLine) {
+        const std::wstring wide = utf8ToWide(text);
+        const int needed = static_cast<int>(
+            std::ceil(m_text.sizeWithText(std::u32string(wide.begin(), wide.end()), 0).width));
+        if (needed > boxWidth) {
+            lineWidth = needed;
+            left -= horizontal == 3 ? (needed - boxWidth) / 2 : horizontal == 2 ? needed - boxWidth : 0;
+        }
+    }
+    engine::Size box(static_cast<float>(lineWidth), static_cast<float>(boxHeight));
     if (m_text.drawText(text, box, static_cast<engine::Device::TextAlign>(vertical << 4 | horizontal)) <= 0)
         return;
     const int width = m_text.getBitmapWidth();
@@ -231,13 +290,13 @@ void KitPainter::drawText(const Step& step)
                static_cast<GLubyte>(step.colour), static_cast<GLubyte>(step.colour >> 24));
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex2i(step.left, step.top);
+    glVertex2i(left, step.top);
     glTexCoord2f(1, 0);
-    glVertex2i(step.left + width, step.top);
+    glVertex2i(left + width, step.top);
     glTexCoord2f(1, 1);
-    glVertex2i(step.left + width, step.top + height);
+    glVertex2i(left + width, step.top + height);
     glTexCoord2f(0, 1);
-    glVertex2i(step.left, step.top + height);
+    glVertex2i(left, step.top + height);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glDeleteTextures(1, &id);

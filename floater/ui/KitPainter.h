@@ -11,6 +11,7 @@ namespace floater::kit {
 
 class Control;
 class ListUI;
+class SliderUI;
 class PaintManager;
 struct KitFont;
 
@@ -62,11 +63,14 @@ private:
 
     void describe(Control* control, Clip clip, std::vector<Step>& steps) const;
     void describeScrollBar(const ListUI& list, Clip clip, std::vector<Step>& steps) const;
+    void describeSlider(const SliderUI& slider, const Step& box, std::vector<Step>& steps) const;
     void draw(const Frame& frame);
     void drawImage(const Step& step);
     void drawText(const Step& step);
 
     static constexpr int kScrollBarWidth = 6;
+    // A slider's thumb, square, at DPI factor 1.
+    static constexpr int kSliderThumb = 16;
     struct Texture {
         unsigned id = 0;
         bool premultiplied = false;

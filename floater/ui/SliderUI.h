@@ -23,6 +23,7 @@ public:
     // Kept within min and max.
     void setValue(int value);
     const KitImage& getThumbImage() const { return m_thumb; }
+    const KitImage& getForeImage() const { return m_foreImage; }
 
 private:
     void valueFromPoint(KitPoint point);

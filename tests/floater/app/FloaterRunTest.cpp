@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -286,6 +287,45 @@ TEST_F(FloaterRunTest, RowsMoveNewsSlidesInAndOutTheTrayMenuTheSettingsPageAndTh
                 return true;
         return false;
     }));
+}
+
+// A user who chose English and 150 % in the main program: the floater, on an
+// X server whose desktop states no DPI, stands beside it at that scale and
+// in that language.
+TEST_F(FloaterRunTest, AtTheMainProgramsInterfaceScaleAndLanguageTheWindowIsOneAndAHalfTimesAsLargeInEnglish)
+{
+    TempFolder data;
+    data.write("Quorvan/favorite.json",
+               R"({"favorite": [{"cn": "黄金", "code": "XAUUSD", "decimal": 2, "exchange": "GOODS"}],)"
+               R"( "inverseColor": false, "language": 0, "skin": 0})");
+    data.write("Quorvan/UserDefault_300.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n"
+                                             "    <winNewScale>1</winNewScale>\n    <winScale>1</winScale>\n"
+                                             "</userDefaultRoot>\n");
+    const ScopedEnv dataHome("XDG_DATA_HOME", data.path().c_str());
+    peers::MarketPeer peer;
+    ASSERT_TRUE(peer.isRunning());
+    start(peer);
+
+    // 480 x 109, 45 pixels inside the top-right corner.
+    const Box window{1075, 45, 1555, 154};
+    ASSERT_TRUE(waitFor([&] {
+        const Screen screen(display, window);
+        return screen.at(1375, 49) == kTitleBar && screen.at(1292, 135) == kBody && screen.at(1554, 100) != kBody;
+    })) << program->output();
+    // The row's first column shows the code "XAUUSD", as wide as six Latin
+    // letters at 21 pixels, not the two Chinese ones of its name.
+    const Box name{1120, 100, 1300, 150};
+    const Screen screen(display, name);
+    int left = name.right, right = name.left;
+    for (int y = name.top; y < name.bottom; ++y)
+        for (int x = name.left; x < name.right; ++x) {
+            const uint32_t pixel = screen.at(x, y);
+            if ((pixel >> 16 & 0xFF) > 0xC8 && (pixel >> 8 & 0xFF) > 0xC8 && (pixel & 0xFF) > 0xC8) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    EXPECT_GT(right - left, 63);
 }
 
 } // namespace

@@ -113,10 +113,10 @@ protected:
 
     // The main window at the place, shown and painted, its popups on windows
     // of their own.
-    void makeFrame(KitPoint place)
+    void makeFrame(KitPoint place, float dpiFactor = 1.0f)
     {
         frame = std::make_unique<MainFrame>(
-            1.0f, &mainProgram, [](PaintManager* manager) { return makeWindow(NewsDialog::kWindowClass, manager); },
+            dpiFactor, &mainProgram, [](PaintManager* manager) { return makeWindow(NewsDialog::kWindowClass, manager); },
             [](PaintManager* sizing) { return makeWindow(BorderDialog::kWindowClass, sizing); });
         auto owned = std::make_unique<KitLayerWindow>(MainFrame::kWindowClass, "Quorvan", &frame->paintManager());
         ASSERT_TRUE(owned->isValid());
@@ -213,6 +213,41 @@ TEST_F(FloaterScreenTest, TheMainWindowsRowsReachTheScreenInBothLanguagesAndFoll
     }
 }
 
+// The height of the text's pixels in the first row's name, as the screen
+// shows them.
+int nameTextHeight(const ScreenPart& screen, const MainFrame& frame, int rowBottom)
+{
+    const KitRect& box = frame.quoteList()->getItemAt(0)->findControl("codeName")->getPos();
+    int first = -1, last = -1;
+    for (int y = box.top; y < std::min(box.bottom, rowBottom); ++y)
+        if (screen.any({box.left, y, box.right, y + 1}, 0xE2E4E7)) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(FloaterScreenTest, AtOneAndAHalfTimesTheWindowAndItsTextsAreOneAndAHalfTimesAsLarge)
+{
+    int heights[2] = {};
+    const float factors[2] = {1.0f, 1.5f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(factors[i]);
+        makeFrame({400, 300}, factors[i]);
+        const auto scaled = [&](int length) { return static_cast<int>(static_cast<float>(length) * factors[i]); };
+        KitRect where;
+        ASSERT_TRUE(runUntil([&] {
+            const ScreenPart screen = screenOf(*window, &where);
+            return where.width() == scaled(320) && where.height() == scaled(73) &&
+                   screen.at(scaled(200), 3) == kTitleBar && screen.at(scaled(247), scaled(50)) == kRisingBadge;
+        }));
+        heights[i] = nameTextHeight(screenOf(*window), *frame, scaled(72));
+        frame.reset();
+    }
+    ASSERT_GT(heights[0], 8);
+    EXPECT_GE(heights[1] * 10, heights[0] * 13) << heights[0] << " then " << heights[1];
+}
+
 TEST_F(FloaterScreenTest, TheSettingsPageShowsAtItsSizeAndReturnBringsTheListBack)
 {
     makeFrame({400, 300});
@@ -235,6 +270,63 @@ TEST_F(FloaterScreenTest, TheSettingsPageShowsAtItsSizeAndReturnBringsTheListBac
     }));
     // Below the window the screen no longer shows the page.
     EXPECT_NE(ScreenPart(display, {where.left, where.bottom, where.right, where.bottom + 100}).at(160, 90), kBody);
+}
+
+// English words wider than their button stay on one line over it, where a
+// second line would be cut off by the button's height.
+TEST_F(FloaterScreenTest, AButtonsEnglishTextStaysOnOneLineAtOneAndAHalfTimes)
+{
+    QuorvanData::getInstance()->setLanguage(0);
+    makeFrame({400, 300}, 1.5f);
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(370, 75) == kRisingBadge; }));
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    KitRect where;
+    ASSERT_TRUE(runUntil([&] {
+        screenOf(*window, &where);
+        return where.height() == 300;
+    }));
+    ASSERT_TRUE(runUntil([&] {
+        const KitRect button = manager.findControl("showBtnL1")->getPos();
+        const ScreenPart screen = screenOf(*window);
+        int left = button.right, right = button.left;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left - 20; x < button.right + 20; ++x)
+                if (ScreenPart::near(screen.at(x, y), 0xFFFFFF)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        // "Show preferences", not "Show" above a line the button cuts.
+        return right - left > button.width() * 4 / 5;
+    }));
+}
+
+// The opacity slider shows the value it holds: its thumb at the right end at
+// 100 %, under the pointer after a press further left.
+TEST_F(FloaterScreenTest, TheOpacitySlidersThumbShowsItsValue)
+{
+    makeFrame({400, 300});
+    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(247, 50) == kRisingBadge; }));
+    PaintManager& manager = frame->paintManager();
+    manager.sendNotify(manager.findControl("settingbtn"), "click");
+    const Control* control = manager.findControl("sliderOpacity");
+    KitRect slider;
+    int middle = 0;
+    // The thumb's white face around a point of the slider's line.
+    const auto thumbAt = [&](int x) {
+        return screenOf(*window).any({x - 4, middle - 2, x + 4, middle + 2}, 0xFFFFFF);
+    };
+    ASSERT_TRUE(runUntil([&] {
+        slider = control->getPos();
+        middle = (slider.top + slider.bottom) / 2;
+        return slider.width() > 0 && thumbAt(slider.right - 8);
+    }));
+    EXPECT_FALSE(thumbAt(slider.left + slider.width() / 4));
+
+    const KitPoint press{slider.left + slider.width() / 4, middle};
+    manager.buttonDown(press);
+    manager.buttonUp(press);
+    EXPECT_TRUE(runUntil([&] { return thumbAt(press.x) && !thumbAt(slider.right - 8); }));
 }
 
 TEST_F(FloaterScreenTest, APushedNewsItemSlidesInOnTheScreen)

@@ -232,7 +232,7 @@ TEST_F(FloaterUiTest, ASliderReportsItsNewValueOnRelease)
     manager.removeNotifier(&recorder);
 }
 
-TEST(DpiFactorTest, XftDpiOver96ElseOne)
+TEST(DpiFactorTest, XftDpiOver96ElseNone)
 {
     const struct {
         const char* resources;
@@ -240,10 +240,31 @@ TEST(DpiFactorTest, XftDpiOver96ElseOne)
     } cases[] = {
         {"Xft.dpi:\t144\nXft.antialias:\t1\n", 1.5f},
         {"Xft.antialias:\t1\nXft.dpi: 96\n", 1.0f},
-        {"Xcursor.size: 24\n", 1.0f},
-        {"Xft.dpi:\tnone\n", 1.0f},
-        {"", 1.0f},
+        {"Xcursor.size: 24\n", 0.0f},
+        {"Xft.dpi:\tnone\n", 0.0f},
+        {"", 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(dpiFactorFromResources(c.resources), c.factor) << c.resources;
+}
+
+TEST(DpiFactorTest, TheMainProgramsInterfaceScaleInForce)
+{
+    const struct {
+        const char* settings;
+        float factor;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><userDefaultRoot><winNewScale>2</winNewScale><winScale>1</winScale>"
+         "</userDefaultRoot>",
+         1.5f},
+        {"<userDefaultRoot><winScale>2</winScale></userDefaultRoot>", 2.0f},
+        {"<userDefaultRoot><winScale>0</winScale></userDefaultRoot>", 1.0f},
+        // A choice pending a restart is not in force yet.
+        {"<userDefaultRoot><winNewScale>1</winNewScale></userDefaultRoot>", 1.0f},
+        {"<userDefaultRoot><winScale>7</winScale></userDefaultRoot>", 1.0f},
+        {"<userDefaultRoot><winScale>1", 1.0f},
+        {"", 1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(interfaceScaleFromSettings(c.settings), c.factor) << c.settings;
 }

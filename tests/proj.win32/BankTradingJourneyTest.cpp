@@ -42,24 +42,6 @@ protected:
             found += log.substr(at, log.find('\n', at) - at) + "\n";
         return found;
     }
-
-    // The settings dialog's language picker: Chinese. The points are those
-    // of the settings journey.
-    void switchToChinese(SpawnedProgram& run, Window window)
-    {
-        const Geometry shown = geometry(window);
-        const int list = 626;
-        const auto row = [](int sectionY) { return 580 - sectionY; };
-        const Box languageButton{list + 20, row(284) - 15, 200, 30};
-        ASSERT_TRUE(clickThenStill(window, shown.width - 25, shown.height - 13, languageButton)) << "no settings";
-        const Box picker{list + 20, row(284) + 20, 200, 90};
-        ASSERT_TRUE(clickThenStill(window, list + 120, row(284), picker)) << "no language picker";
-        ASSERT_TRUE(clickThenStill(window, list + 120, row(284) + 40, Box{list + 20, row(284) - 15, 200, 125}));
-        ASSERT_TRUE(waitForLog(run, "set language:0")) << programLog();
-        // The settings dialog closes on Esc.
-        pressKey(window, "Escape");
-        ASSERT_TRUE(waitUntilStill(window, Box{list, 110, shown.width - list, 500}));
-    }
 };
 
 // Points of the 1600 x 1000 window at scale 1, from its top left.

@@ -17,8 +17,10 @@ public:
     static constexpr int kCloseTag = 3;
 
     // Opens the popup centred on the popup layer with the range shown;
-    // nothing while one exists.
-    static void openPanel(const std::string& begin, const std::string& end, const Confirm& confirm);
+    // nothing while one exists. An opener makes it its own: it closes with
+    // it, unconfirmed.
+    static void openPanel(const std::string& begin, const std::string& end, const Confirm& confirm,
+                          PopuPanelBase* opener = nullptr);
     static CrashFlowFilter* create();
     static CrashFlowFilter* getInstance() { return LivingInstance<CrashFlowFilter>::get(); }
 

@@ -23,6 +23,12 @@ void CrashFlowFilter::openPanel(const std::string& begin, const std::string& end
     showCentred(filter);
 }
 
+void CrashFlowFilter::onOpenerGone(bool insideOpener)
+{
+    m_confirm = nullptr;
+    BankStatementPopup::onOpenerGone(insideOpener);
+}
+
 CrashFlowFilter* CrashFlowFilter::create()
 {
     auto* filter = new CrashFlowFilter();

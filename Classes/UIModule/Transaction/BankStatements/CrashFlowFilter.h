@@ -37,6 +37,8 @@ protected:
     CrashFlowFilter() = default;
 
     bool init() override;
+    // The confirm callback goes with the opener.
+    void onOpenerGone(bool insideOpener) override;
 
 private:
     LivingInstance<CrashFlowFilter> m_living{this};

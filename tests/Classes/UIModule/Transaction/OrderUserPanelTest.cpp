@@ -197,7 +197,10 @@ TEST_F(OrderUserPanelTest, ExitSignsOutAndTheWindowsCloseAsksAgain)
     OrderUserPanel* menu = makeMenu();
     ASSERT_NE(menu, nullptr);
     menu->showPanel();
-    menu->menuCallback(dynamic_cast<PanelButton*>(menu->getChildByTag(OrderUserPanel::kSignOutTag)));
+    advance(0.3f);
+    auto* item = dynamic_cast<PanelButton*>(menu->getChildByTag(OrderUserPanel::kSignOutTag));
+    ASSERT_NE(item, nullptr);
+    item->clickCallback(item);
     ASSERT_EQ(dialogs().size(), 1u);
     MessagePanel* question = dialogs()[0];
     // The menu closes under its question: the question stays the world's.

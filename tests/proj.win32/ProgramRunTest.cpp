@@ -553,6 +553,37 @@ TEST_F(ProgramRunTest, TheUpdaterReplacesTheInstalledCopyAndItsSuccessorStarts)
     endProcess(successor);
 }
 
+// A package that is no zip: the offer's "update" downloads it, the install
+// fails, the user is told and the start goes on with the installed copy.
+TEST_F(ProgramRunTest, AnUpdateThatCannotBeInstalledKeepsTheProgramRunning)
+{
+    const std::string package = home.path("update-package.zip");
+    writeWholeFile(package, "this is not a zip file");
+    Peer peer = startPeer({"--update-package", package});
+    ASSERT_TRUE(peer.program);
+    usePack(packForPorts(peer.web, peer.quote, peer.trade));
+    const std::string installed = readWholeFile(program());
+
+    auto run = start();
+    const Window window = waitForWindow(*run);
+    ASSERT_NE(window, 0u) << run->output();
+    ASSERT_TRUE(waitForLog(*run, "server ver:1118")) << programLog();
+    const Geometry shown = geometry(window);
+    // "update", 90 points right of the window's centre and 220 below it,
+    // pressed until the download starts.
+    bool failed = false;
+    for (int round = 0; round < 3000 && !failed && !run->finished(); ++round, usleep(10000)) {
+        const std::string log = programLog();
+        if (round % 40 == 20 && log.find("zfile:") == std::string::npos)
+            clickAt(window, shown.width / 2 + 90, shown.height / 2 + 220);
+        failed = log.find("update package cannot be opened") != std::string::npos;
+    }
+    ASSERT_TRUE(failed) << run->output() << programLog();
+    EXPECT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
+    EXPECT_FALSE(run->finished()) << run->output();
+    EXPECT_EQ(readWholeFile(program()), installed);
+}
+
 // What a member made outlives the program and the exchange, as with
 // scripts/run: signed in, the member picks the 3 x 3 layout by its icon in
 // the layout picker and stars the ninth pane's symbol, then leaves through

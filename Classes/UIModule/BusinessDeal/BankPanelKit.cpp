@@ -5,6 +5,8 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/NetModule/NetNeighbours.h"
+#include "Classes/NetModule/NetNotices.h"
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/BusinessDeal/BankTexts.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
@@ -43,6 +45,13 @@ void playHover()
 void notice(const std::string& key)
 {
     BusinessManager::showKeyNotice(key, kNoticeSeconds);
+}
+
+void noticeWith(const std::string& key, const std::string& detail)
+{
+    const std::string text = LanguageDataBase::getText(key);
+    if (NetNotices* notices = NetNeighbours::notices())
+        notices->showTextNotice(detail.empty() ? text : text + " (" + detail + ")", kNoticeSeconds, false);
 }
 
 bool takePress(Node* sender)
@@ -129,15 +138,12 @@ MessagePanel* confirmAmount(PopuPanelBase* owner, const std::string& upperKey, i
                             const std::function<void(MessagePanel* dialog, int button)>& answer)
 {
     const float scale = Quorvan::UIScale;
-    // The owner is only tested for being set; the answer checks that it
-    // still exists.
     const std::string amount =
         FillTextValue(LanguageDataBase::getText("whetherMoney_4"), bankHundredthsText(hundredths));
     MessagePanel* dialog = MessagePanel::createTradeConfirm(Size(kConfirmWidth * scale, kConfirmHeight * scale),
                                                             LanguageDataBase::getText(upperKey), amount, owner,
-                                                            [owner, answer](MessagePanel* answered, int button) {
-                                                                if (!PopuPanelBase::isPopupGone(owner))
-                                                                    answer(answered, button);
+                                                            [answer](MessagePanel* answered, int button) {
+                                                                answer(answered, button);
                                                                 removeNextFrame(answered);
                                                             });
     if (dialog == nullptr || !hostPopup(dialog))

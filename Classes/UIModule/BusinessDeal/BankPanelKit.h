@@ -29,6 +29,9 @@ void playHover();
 bool takePress(engine::Node* sender);
 // The key's notice in the main window's stack for 5 seconds.
 void notice(const std::string& key);
+// The same of the key's text followed by the detail in brackets (none when
+// the detail is empty).
+void noticeWith(const std::string& key, const std::string& detail);
 // Adds the popup to the popup layer at the popups' z-order; false without a
 // layer.
 bool hostPopup(engine::Node* popup);

@@ -289,10 +289,8 @@ void BusinessLogin2::openQrSignIn()
     if (BusinessQR::exists())
         return;
     setAutoClose(false);
-    BusinessQR::showWithCallback([this] {
-        if (!isPopupGone(this))
-            setAutoClose(true);
-    });
+    if (BusinessQR* qr = BusinessQR::showWithCallback([this] { setAutoClose(true); }))
+        qr->setOpener(this);
 }
 
 void BusinessLogin2::submit()

@@ -214,7 +214,12 @@ void BusinessManager::updateTakeProfitStopLoss(const rapidjson::Value& json)
     if (!json.IsObject())
         return;
     if (getJsonNumber(json, "status", 0) != kServiceOk) {
-        showTextNotice(getJsonString(json, "message"), kNoticeSeconds);
+        // A refusal without a reason still tells that nothing was set.
+        const std::string message = getJsonString(json, "message");
+        if (message.empty())
+            showKeyNotice("takeProfitStopLossFailed", kNoticeSeconds);
+        else
+            showTextNotice(message, kNoticeSeconds);
         return;
     }
     const rapidjson::Value* data = findJsonMember(json, "data");

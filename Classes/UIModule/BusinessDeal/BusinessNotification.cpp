@@ -13,11 +13,15 @@ using BankPanelKit::skinColour;
 
 BusinessNotification* BusinessNotification::s_instance = nullptr;
 
-void BusinessNotification::showPanel(const std::function<void()>& callback)
+void BusinessNotification::showPanel(const std::function<void()>& callback, PopuPanelBase* opener)
 {
     if (s_instance == nullptr)
         showNew();
-    if (callback && s_instance != nullptr)
+    if (s_instance == nullptr)
+        return;
+    if (opener != nullptr)
+        s_instance->setOpener(opener);
+    if (callback)
         s_instance->setCloseCallback(callback);
 }
 

@@ -18,8 +18,9 @@ public:
     static constexpr int kZOrder = 8880;
 
     // Opens the notice unless one is open; the callback (when given) runs
-    // when the notice that exists then is hidden.
-    static void showPanel(const std::function<void()>& callback);
+    // when the notice that exists then is hidden. An opener makes the notice
+    // its own: it closes, without the callback, when the opener goes.
+    static void showPanel(const std::function<void()>& callback, PopuPanelBase* opener = nullptr);
     // A new notice centred on the popup layer, shown; null when it cannot
     // be made.
     static BusinessNotification* showNew();

@@ -29,6 +29,7 @@
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpResponse.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/RemoveSelf.h"
@@ -37,6 +38,7 @@
 #include "engine/scene/Scene.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <cstdio>
@@ -486,9 +488,12 @@ void BusinessOrderModify::menuCallback(Node* sender)
         setAutoClose(false);
         // Back on a little after the notice closes, so that the press
         // inside the notice does not close this popup.
-        BusinessNotification::showPanel([this] {
-            runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { setAutoClose(true); })));
-        });
+        BusinessNotification::showPanel(
+            [this] {
+                runAction(
+                    Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { setAutoClose(true); })));
+            },
+            this);
         break;
     }
     case kConfirmTag:
@@ -537,19 +542,21 @@ std::string BusinessOrderModify::requestDocument(int64_t clientId, uint64_t user
     rapidjson::Document document;
     document.SetObject();
     auto& allocator = document.GetAllocator();
-    const auto number = [&](const char* key, double value) {
+    // Whole numbers as they are: through a double, ids above 2^53 would
+    // change, and the service's answer would then name another client.
+    const auto number = [&](const char* key, int64_t value) {
         document.AddMember(rapidjson::StringRef(key), rapidjson::Value(value), allocator);
     };
-    number("clientId", double(clientId));
+    number("clientId", clientId);
     document.AddMember("contractId", rapidjson::Value(contractId.c_str(), allocator), allocator);
-    number("entrustNumber", double(hands));
-    number("id", double(id));
-    number("stopLossPrice", double(stopLoss));
-    number("stopProfitPrice", double(takeProfit));
-    number("tessalId", double(userId));
+    number("entrustNumber", hands);
+    number("id", id);
+    number("stopLossPrice", stopLoss);
+    number("stopProfitPrice", takeProfit);
+    document.AddMember("tessalId", rapidjson::Value(userId), allocator);
     document.AddMember("tradeDirection", tradeDirection, allocator);
     document.AddMember("type", type, allocator);
-    number("userId", double(userId));
+    document.AddMember("userId", rapidjson::Value(userId), allocator);
     return SortedJsonText(document);
 }
 
@@ -563,19 +570,27 @@ void BusinessOrderModify::sendRequest(int64_t hands, int64_t id, int64_t stopLos
     APPLOG(applog::LOG_LEVEL_INFO, "BusinessOrderModify::menuCallback: request of type %d", type);
     const std::string url =
         ConfigDataBase::getString(kUrlKey, std::string(Quorvan::MakerWebSite) + "/stop_loss_and_profit/setUp");
-    BankSideChannel::post(url, document, &HandleIcbcMetalTakeProfitStopLoss);
+    // Nothing went out (no side-channel key, no connection pool): the user
+    // learns now that nothing was set.
+    if (BankSideChannel::post(url, document, &HandleIcbcMetalTakeProfitStopLoss) == nullptr)
+        HandleIcbcMetalTakeProfitStopLoss(nullptr, nullptr);
 }
 
 void BusinessOrderModify::HandleIcbcMetalTakeProfitStopLoss(network::HttpClient*, network::HttpResponse* response)
 {
     std::string body;
-    if (NetClient::RequestToString(response, body) && !body.empty()) {
+    std::string why;
+    if (!NetClient::RequestToString(response, body)) {
+        why = response != nullptr ? response->getErrorBuffer() : "";
+    } else if (!body.empty()) {
         rapidjson::Document reply;
         reply.Parse(BankSideChannel::open(body).c_str());
-        if (!reply.HasParseError()) {
+        if (!reply.HasParseError() && reply.IsObject()) {
             BusinessManager::getInstance()->updateTakeProfitStopLoss(reply);
             return;
         }
+        why = reply.HasParseError() ? rapidjson::GetParseError_En(reply.GetParseError()) : "";
     }
     APPLOG(applog::LOG_LEVEL_ERROR, "BusinessOrderModify::HandleIcbcMetalTakeProfitStopLoss error");
+    BankPanelKit::noticeWith("takeProfitStopLossFailed", why);
 }

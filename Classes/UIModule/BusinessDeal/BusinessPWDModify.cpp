@@ -112,7 +112,7 @@ bool BusinessPWDModify::addRows()
     };
     for (const auto& entry : rows) {
         IconTitleInput* row = createIconTitleInput(entry.icon, entry.titleKey, entry.placeholderKey, rowSize,
-                                                   entry.maxLength, entry.inputMode);
+                                                   entry.maxLength, entry.inputMode, nullptr, passwordTitleWidth());
         if (row == nullptr)
             return false;
         row->setPosition(size.width / 2, entry.y * scale);

@@ -87,7 +87,8 @@ bool BusinessPWDModify2::addPasswordRow(const char* titleKey, float y)
     const float scale = Quorvan::UIScale;
     const Size size = getPanelSize();
     const Size rowSize(size.width - 20 * scale, kRowHeight * scale);
-    IconTitleInput* row = createIconTitleInput("ic_pwd.png", titleKey, "inputPwd", rowSize, kPasswordLength, kAnyInput);
+    IconTitleInput* row = createIconTitleInput("ic_pwd.png", titleKey, "inputPwd", rowSize, kPasswordLength, kAnyInput,
+                                               nullptr, passwordTitleWidth());
     if (row == nullptr)
         return false;
     row->setPosition(size.width / 2, y * scale);

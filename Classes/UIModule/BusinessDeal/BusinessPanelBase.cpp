@@ -1,6 +1,7 @@
 #include "Classes/UIModule/BusinessDeal/BusinessPanelBase.h"
 
 #include "Classes/Common/UIScale.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/IconTitleInput.h"
@@ -99,12 +100,17 @@ IconTitleInput* BusinessPanelBase::createAmountRow(const std::string& icon, cons
     return row;
 }
 
+float BusinessPanelBase::passwordTitleWidth()
+{
+    return LanguageDataBase::getCurLanguage() == LanguageDataBase::kEnglish ? 0 : 110 * Quorvan::UIScale;
+}
+
 IconTitleInput* BusinessPanelBase::createIconTitleInput(const std::string& icon, const std::string& titleKey,
                                                         const std::string& placeholderKey, const Size& size,
-                                                        int maxLength, int inputMode, Node* parent)
+                                                        int maxLength, int inputMode, Node* parent, float titleWidth)
 {
-    IconTitleInput* row = IconTitleInput::create(titleKey, placeholderKey, size, 0, float(maxLength), 0, icon,
-                                                 inputMode);
+    IconTitleInput* row = IconTitleInput::create(titleKey, placeholderKey, size, 0, float(maxLength), titleWidth,
+                                                 icon, inputMode);
     if (row == nullptr)
         return nullptr;
     CCCursorTextField* field = row->getTextField();

@@ -56,10 +56,14 @@ protected:
     // A row of the icon, the title and the placeholder keys, its field
     // taking at most `maxLength` characters of the input mode; named by its
     // index ("%d"), appended to the rows and added to the parent (the popup
-    // when null). Null when it cannot be made.
+    // when null). Its title column is `titleWidth` wide (0: the row's
+    // default). Null when it cannot be made.
     IconTitleInput* createIconTitleInput(const std::string& icon, const std::string& titleKey,
                                          const std::string& placeholderKey, const engine::Size& size, int maxLength,
-                                         int inputMode, engine::Node* parent = nullptr);
+                                         int inputMode, engine::Node* parent = nullptr, float titleWidth = 0);
+    // The title column of the password change's rows: 110 x scale, the
+    // row's default in English.
+    static float passwordTitleWidth();
 
     // The row of an amount to move: (width - 42) x 60 x scale, at most two
     // decimals.

@@ -111,6 +111,7 @@ bool ChartWindow::init(const std::string& code, const Size& size)
     if (m_klineView != nullptr)
         m_klineView->setAntiAliased(settings->antiAliased.get());
     setColourSwapped(settings->inverColor.get());
+    m_frontEndShown = settings->showFrontEnd.get();
     buildOverlays(size);
     buildDrawingTip();
 

@@ -198,6 +198,10 @@ public:
     void setWantsDrawingTools(bool wants) { m_wantsDrawingTools = wants; }
     bool wantsTickData() const;
     void setShowTickPanel(bool show);
+    // The settings' front display option, taken at making and on each
+    // change.
+    bool isFrontEndShown() const { return m_frontEndShown; }
+    void setShowFrontEnd(bool show) { m_frontEndShown = show; }
     void refreshTexts();
     float getInfoAnchorX() const { return m_infoAnchorX; }
     float getInfoAnchorY() const { return m_infoAnchorY; }
@@ -386,6 +390,7 @@ private:
     const uint16_t m_paneId;
     bool m_wantsDrawingTools = true;
     bool m_inLayout = false;
+    bool m_frontEndShown = false;
     StockButton* m_button = nullptr;
     LayoutCell* m_cell = nullptr;
     DrawingKLine* m_klineView = nullptr;

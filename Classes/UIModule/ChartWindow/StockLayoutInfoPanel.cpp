@@ -136,8 +136,7 @@ void StockLayoutInfoPanel::askReplace(const std::string& name)
     const float s = Quorvan::UIScale;
     MessagePanel* dialog = MessagePanel::create(SkinDataBase::getCurColor(7), Size(300 * s, 200 * s), "overTempSameName", "cancel", "ok",
                                                 this, [this, name](MessagePanel*, int tag) {
-                                                    // The popup may have gone while the dialog showed.
-                                                    if (tag == MessagePanel::kRightTag && !isPopupGone(this))
+                                                    if (tag == MessagePanel::kRightTag)
                                                         save(name, true);
                                                 });
     if (scene == nullptr || dialog == nullptr)

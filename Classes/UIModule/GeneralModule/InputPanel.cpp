@@ -127,3 +127,10 @@ void InputPanel::hidePanel()
     PopuPanelBase::hidePanel();
     runAction(Sequence::create(DelayTime::create(0.01f), CallFunc::create([this] { removeFromParent(); })));
 }
+
+void InputPanel::onOpenerGone(bool insideOpener)
+{
+    checkCallback = nullptr;
+    m_confirm = nullptr;
+    PopuPanelBase::onOpenerGone(insideOpener);
+}

@@ -46,6 +46,8 @@ public:
 
 protected:
     InputPanel() = default;
+    // The check and confirm callbacks go with the opener.
+    void onOpenerGone(bool insideOpener) override;
 
 private:
     void updateCounter();

@@ -66,6 +66,18 @@ PopuPanelBase::~PopuPanelBase()
     if (it != s_allPopups.end())
         s_allPopups.erase(it);
     removeAll(s_openPopups, this);
+    setOpener(nullptr);
+    // What this popup opened cannot answer it any more: it closes with it.
+    // Each unlinks itself first, so the walk is over a copy.
+    const std::vector<PopuPanelBase*> opened = std::move(m_opened);
+    m_opened.clear();
+    for (PopuPanelBase* popup : opened) {
+        popup->m_opener = nullptr;
+        bool inside = false;
+        for (Node* up = popup->getParent(); up != nullptr && !inside; up = up->getParent())
+            inside = up == this;
+        popup->onOpenerGone(inside);
+    }
     // Taken away while shown: neither the dimmer nor the main scene's keys
     // must stay as it left them.
     setDimmed(false);
@@ -259,6 +271,35 @@ void PopuPanelBase::setButtonsEnabled(bool enabled)
         button->setEventsEnabled(enabled);
 }
 
+void PopuPanelBase::removeChildButton(EventBaseNode* button)
+{
+    m_childButtons.erase(std::remove(m_childButtons.begin(), m_childButtons.end(), button), m_childButtons.end());
+}
+
+void PopuPanelBase::setOpener(PopuPanelBase* opener)
+{
+    if (opener == m_opener || opener == this)
+        return;
+    if (m_opener != nullptr)
+        removeAll(m_opener->m_opened, this);
+    m_opener = opener;
+    if (opener != nullptr)
+        opener->m_opened.push_back(this);
+}
+
+void PopuPanelBase::onOpenerGone(bool insideOpener)
+{
+    m_closeCallback = nullptr;
+    m_touchEndedCallback = nullptr;
+    // Inside the opener it is destroyed with it in a moment, and its own
+    // destructor lets go of what it held while shown.
+    if (insideOpener)
+        return;
+    hidePanel();
+    if (getParent() != nullptr)
+        runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));
+}
+
 void PopuPanelBase::setDimmed(bool dimmed)
 {
     // One claim per popup: showing it again does not stack a second dimmer
@@ -438,6 +479,14 @@ bool PopuPanelBase::isMainWindowDimmed()
 bool PopuPanelBase::isPopupGone(const void* popup)
 {
     return std::find(s_allPopups.begin(), s_allPopups.end(), popup) == s_allPopups.end();
+}
+
+PopuPanelBase* PopuPanelBase::popupOf(Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (auto* popup = dynamic_cast<PopuPanelBase*>(node))
+            return popup;
+    return nullptr;
 }
 
 void PopuPanelBase::centerAllInWindow(GLView* view, int width, int height)

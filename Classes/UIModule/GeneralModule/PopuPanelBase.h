@@ -47,9 +47,11 @@ public:
     // Hides the front-most shown auto-close popup of the window (in the main
     // window or not) that the touch does not hit; one at most.
     static void closeOpenPopups(engine::Touch* touch, bool inMainWindow);
-    // Whether the popup no longer exists; an opener tests its pointer before
-    // using it.
+    // Whether the popup no longer exists.
     static bool isPopupGone(const void* popup);
+    // The nearest popup the node sits in (the node itself when it is one);
+    // null for a node outside every popup.
+    static PopuPanelBase* popupOf(engine::Node* node);
     // Centres every popup drawn in the view after its window was resized.
     static void centerAllInWindow(engine::GLView* view, int width, int height);
     // The touch priority of every popup made from now on (-140 at first).
@@ -163,6 +165,17 @@ public:
     void setPositionInWindow(const engine::Vec2& point);
     // Adds a button whose input follows the popup's.
     void addChildButton(EventBaseNode* button) { m_childButtons.push_back(button); }
+    // Takes a button the popup lets go of (before it is removed) out of
+    // those whose input follows the popup's.
+    void removeChildButton(EventBaseNode* button);
+    // Called on a dialog, notice or picker with the popup that opens it
+    // (null lets go): the opened popup belongs to its opener. When the
+    // opener goes, the opened one closes with it, and nothing it would have
+    // run on the opener (its close callback, a dialog's answer) runs any
+    // more. A popup has one opener; a popup may open several.
+    void setOpener(PopuPanelBase* opener);
+    PopuPanelBase* getOpener() const { return m_opener; }
+    const std::vector<PopuPanelBase*>& getOpened() const { return m_opened; }
     // Hides the popup and removes it from its parent, as a press outside a
     // popup that closes on such presses does.
     void dismissAsOutside();
@@ -191,6 +204,11 @@ protected:
 
     void playShowAction();
     void playHideAction();
+    // The opener went: every callback toward it is dropped; unless it sat
+    // inside the opener and goes with it, the popup hides and leaves its
+    // parent in the next frame. A popup with callbacks of its own toward
+    // its opener drops them here too.
+    virtual void onOpenerGone(bool insideOpener);
     // Leaves the shown popups; the main scene takes keys again when it was
     // the last.
     void leaveShown();
@@ -247,4 +265,6 @@ private:
     bool m_dimmerClaimed = false;
     bool m_dimmerInMainWindow = true;
     int m_dimmerZ = 0;
+    PopuPanelBase* m_opener = nullptr;
+    std::vector<PopuPanelBase*> m_opened;
 };

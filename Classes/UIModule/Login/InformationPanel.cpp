@@ -255,6 +255,7 @@ void InformationPanel::openGenderPicker(PanelButton* button)
     m_genderPicker->addShadowFrame();
     m_genderPicker->setAnchorPoint(Vec2(0, 1));
     m_genderPicker->setMaskShown(false);
+    m_genderPicker->setOpener(this);
     m_genderPicker->setCloseCallback([this] { m_genderPicker = nullptr; });
     layer->addChild(m_genderPicker, getLocalZOrder() + kPickerZ);
     const Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());

@@ -111,6 +111,8 @@ bool MessagePanel::initFrame(const Color3B& colour, const Size& size, Ref* owner
     setSwallowMode(kSwallowAll);
     m_owner = owner;
     m_callback = callback;
+    // A dialog asked from inside a popup is that popup's: it closes with it.
+    setOpener(popupOf(dynamic_cast<Node*>(owner)));
     return true;
 }
 
@@ -361,6 +363,13 @@ void MessagePanel::onButton(PanelButton* button)
         m_callback(this, button->getTag());
     hidePanel();
     release();
+}
+
+void MessagePanel::onOpenerGone(bool insideOpener)
+{
+    m_owner = nullptr;
+    m_callback = nullptr;
+    PopuPanelBase::onOpenerGone(insideOpener);
 }
 
 void MessagePanel::closeAndRemove()

@@ -18,6 +18,8 @@ class Ref;
 // the web. It takes every touch while it shows and only its buttons close it;
 // a press hands the button's tag to the owner's callback (when an owner is
 // set) and hides the dialog, which stays with its parent for the next use.
+// An owner inside a popup makes the dialog that popup's: when the popup
+// goes, the dialog closes unanswered.
 // The right (or only) button can wait out a countdown before it can be
 // pressed, and a dialog can close itself when the bank account signs in or
 // out. Main thread only.
@@ -108,6 +110,7 @@ public:
 
 protected:
     MessagePanel() = default;
+    void onOpenerGone(bool insideOpener) override;
 
 private:
     // The framed popup that takes every touch and closes only by its

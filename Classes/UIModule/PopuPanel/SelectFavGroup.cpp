@@ -292,6 +292,7 @@ void SelectFavGroup::onNewGroup(PanelButton* /*button*/)
     else
         return;
     // The picker waits out of sight while the name is typed.
+    input->setOpener(this);
     input->setCloseCallback([this] { setVisible(true); });
     input->showPanel();
     setVisible(false);

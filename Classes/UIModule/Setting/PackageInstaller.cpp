@@ -70,31 +70,64 @@ bool PackageInstaller::stage(const std::string& name, const unsigned char* bytes
     return true;
 }
 
+bool PackageInstaller::place(const Staged& file, std::vector<Placed>& placed)
+{
+    // The file it replaces is kept, under a name the next start deletes,
+    // until every file of the package is in place.
+    std::string kept;
+    bool linked = false;
+    std::error_code error;
+    if (fs::exists(file.target, error)) {
+        kept = asideName(file.target, false, 0);
+        if (fs::exists(kept, error))
+            kept = asideName(file.target, true, long(std::time(nullptr)));
+        linked = ::link(file.target.c_str(), kept.c_str()) == 0;
+        if (!linked && ::rename(file.target.c_str(), kept.c_str()) != 0) {
+            APPLOG(applog::LOG_LEVEL_ERROR, "old file cannot be kept: %s", file.target.c_str());
+            return false;
+        }
+    }
+    if (::rename(file.staged.c_str(), file.target.c_str()) != 0) {
+        // A target is never left missing.
+        if (linked)
+            ::unlink(kept.c_str());
+        else if (!kept.empty())
+            ::rename(kept.c_str(), file.target.c_str());
+        APPLOG(applog::LOG_LEVEL_ERROR, "rename old file and save new file failed:%s", file.target.c_str());
+        return false;
+    }
+    placed.push_back(Placed{file.target, kept});
+    return true;
+}
+
 bool PackageInstaller::commit()
 {
+    std::vector<Placed> placed;
     bool all = true;
     for (const Staged& file : m_staged) {
-        if (::rename(file.staged.c_str(), file.target.c_str()) == 0)
-            continue;
-        APPLOG(applog::LOG_LEVEL_WARN, "save file failed! will rename old file and save again");
-        std::string aside = asideName(file.target, false, 0);
-        std::error_code error;
-        if (fs::exists(aside, error))
-            aside = asideName(file.target, true, long(std::time(nullptr)));
-        if (::rename(file.target.c_str(), aside.c_str()) == 0) {
-            if (::rename(file.staged.c_str(), file.target.c_str()) == 0) {
-                APPLOG(applog::LOG_LEVEL_INFO, "rename old file and save new file success:%s", file.target.c_str());
-                continue;
-            }
-            // The old file goes back: a target is never left missing.
-            ::rename(aside.c_str(), file.target.c_str());
+        if (!place(file, placed)) {
+            all = false;
+            break;
         }
-        APPLOG(applog::LOG_LEVEL_ERROR, "rename old file and save new file failed:%s", file.target.c_str());
-        ::unlink(file.staged.c_str());
-        all = false;
+    }
+    if (!all) {
+        // The files already placed go back: the next start runs the old
+        // build whole rather than a mixture of two.
+        for (auto done = placed.rbegin(); done != placed.rend(); ++done) {
+            const bool back = done->kept.empty() ? ::unlink(done->target.c_str()) == 0
+                                                 : ::rename(done->kept.c_str(), done->target.c_str()) == 0;
+            if (!back)
+                APPLOG(applog::LOG_LEVEL_ERROR, "old file cannot be put back: %s", done->target.c_str());
+        }
+        discard();
+        return false;
+    }
+    for (const Placed& done : placed) {
+        if (!done.kept.empty())
+            ::unlink(done.kept.c_str());
     }
     m_staged.clear();
-    return all;
+    return true;
 }
 
 void PackageInstaller::discard()

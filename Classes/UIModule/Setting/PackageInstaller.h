@@ -7,9 +7,10 @@
 // Puts the files of an update package over the program folder without ever
 // leaving a half-replaced program: each file is first written beside its
 // target, and only once every file is there are they renamed over their
-// targets. A target that cannot be replaced is moved aside under a name
-// ending in "._old_" (deleted at the next start) and the new file takes its
-// name. Main thread only.
+// targets. Each replaced file is kept under a name ending in "._old_" until
+// all are in place; when one cannot be placed, the ones already placed are
+// put back. What a crash leaves under that name the next start deletes.
+// Main thread only.
 class PackageInstaller {
 public:
     static constexpr const char* kStagedSuffix = "._new_";
@@ -25,8 +26,9 @@ public:
     // else those of the file it replaces, else 0644. False (logged) when it
     // could not be written; a name leaving the folder is refused.
     bool stage(const std::string& name, const unsigned char* bytes, size_t size, unsigned mode);
-    // Renames every staged file over its target. False (logged) when a
-    // target could not be replaced; the others are in place.
+    // Renames every staged file over its target: all or none. False
+    // (logged) when a target could not be replaced; every target then holds
+    // what it held before.
     bool commit();
     // Deletes every staged file not yet committed.
     void discard();
@@ -41,6 +43,16 @@ private:
         std::string staged;
         std::string target;
     };
+
+    // A target in place and the file it replaced (empty: it was new).
+    struct Placed {
+        std::string target;
+        std::string kept;
+    };
+
+    // Renames the staged file over its target, the old one kept; false when
+    // it could not, with the target as it was.
+    static bool place(const Staged& file, std::vector<Placed>& placed);
 
     std::string m_folder;
     std::vector<Staged> m_staged;

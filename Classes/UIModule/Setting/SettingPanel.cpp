@@ -535,8 +535,8 @@ void SettingPanel::setSameDrawTool(bool on)
 void SettingPanel::setShowFrontEnd(bool on)
 {
     showCheck(kFrontEndTag, on);
-    // The panes read the flag when they next refresh.
     settings()->showFrontEnd.set(on);
+    forEachView([on](ChartWindow& pane) { pane.setShowFrontEnd(on); });
 }
 
 void SettingPanel::setShowTradeLight(bool on)

@@ -228,6 +228,8 @@ void UpdatePanel::startDownload()
         if (button == nullptr)
             continue;
         button->setTouchEnabled(false);
+        // Gone in the next frame: the popup's hide must not reach it later.
+        removeChildButton(button);
         button->runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create(), nullptr));
     }
     m_updateButton = nullptr;

@@ -338,7 +338,7 @@ void OrderUserPanel::askSignOut()
     const float s = Quorvan::UIScale;
     MessagePanel* dialog =
         MessagePanel::create(SkinDataBase::getCurColor(7), Size(kDialogWidth * s, kDialogHeight * s), "confirmLogout",
-                             "cancel", "exit", nullptr, &OrderUserPanel::onSignOutAnswer);
+                             "cancel", "exit", world, &OrderUserPanel::onSignOutAnswer);
     if (dialog == nullptr)
         return;
     scene->addChild(dialog, kDialogZOrder);

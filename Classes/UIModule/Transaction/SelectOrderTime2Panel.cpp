@@ -182,6 +182,13 @@ void SelectOrderTime2Panel::hidePanel()
     keepSceneInputOn();
 }
 
+void SelectOrderTime2Panel::onOpenerGone(bool insideOpener)
+{
+    m_closedCallback = nullptr;
+    dateChosen = nullptr;
+    PopuPanelBase::onOpenerGone(insideOpener);
+}
+
 void SelectOrderTime2Panel::showDate(int64_t time)
 {
     LocalTime local;

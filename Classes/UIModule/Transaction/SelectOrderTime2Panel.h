@@ -75,6 +75,8 @@ public:
 
 protected:
     SelectOrderTime2Panel() = default;
+    // Its closed callback and dateChosen go with the opener.
+    void onOpenerGone(bool insideOpener) override;
 
 private:
     void applyColours();

@@ -80,10 +80,6 @@ TransactionInfo* TransactionInfo::create(const Color3B& colour, const Size& size
 TransactionInfo::~TransactionInfo()
 {
     removeEventListeners();
-    // The tip lives in the popup layer; it goes with the summary that made
-    // it, so that every opening of the menu does not leave one behind.
-    if (m_tipPanel != nullptr && !PopuPanelBase::isPopupGone(m_tipPanel))
-        m_tipPanel->removeFromParent();
 }
 
 bool TransactionInfo::init(const Color3B& colour, const Size& size)
@@ -346,6 +342,9 @@ void TransactionInfo::onButton(PanelButton* button)
             if (m_tipPanel == nullptr)
                 return;
             PopupLayer::getInstance()->addChild(m_tipPanel, kTipPanelZOrder, kTipPanelTag);
+            // The tip lives in the popup layer: it goes with the summary that
+            // made it, so that every opening of the menu leaves none behind.
+            m_tipPanel->setOpener(this);
         }
         const Size window = Director::getInstance()->getWinSizeForView(nullptr);
         m_tipPanel->centerInWindow(int(window.width / 2) * 2, int(window.height / 2) * 2);

@@ -1234,7 +1234,10 @@ std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)
         if (number.empty() || number != account->electronicCard) {
             out.push_back(reply(id, refusal(8, "unknown electronic account")));
         } else {
+            // The bank tells the new state before it answers: the funds
+            // page that the answer opens shows the account bound.
             account->mediumId = number;
+            out.push_back(reply(kLoginStatePush, customerDetail(*account, kSignedIn)));
             out.push_back(reply(id, accepted()));
         }
         break;

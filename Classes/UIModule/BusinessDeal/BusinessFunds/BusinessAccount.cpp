@@ -339,14 +339,18 @@ void BusinessAccount::createDatePicker()
     if (m_picker != nullptr || pickers == nullptr)
         return;
     Node* host = pickerHost();
+    PopuPanelBase* page = popupOf(host);
     m_picker = pickers->createDatePicker(
-        [host] {
-            if (auto* page = dynamic_cast<PopuPanelBase*>(host); page != nullptr && !PopuPanelBase::isPopupGone(page))
+        [page] {
+            if (page != nullptr)
                 page->setAutoClose(true);
         },
         [this](BankDatePicker* picker) { onDateChosen(picker); });
-    if (m_picker != nullptr)
-        host->addChild(m_picker->getNode(), kPickerZ);
+    if (m_picker == nullptr)
+        return;
+    host->addChild(m_picker->getNode(), kPickerZ);
+    if (auto* picker = dynamic_cast<PopuPanelBase*>(m_picker->getNode()))
+        picker->setOpener(this);
 }
 
 void BusinessAccount::btnTimeZoomCallback(PanelButton* sender)

@@ -204,12 +204,11 @@ void BusinessElectronicFunds::openAccountSelect()
             return;
         const float width = m_accountButton->getContentSize().width;
         m_select = selects->createAccountSelect(skinColour(7), Size(width, kSelectHeight * Quorvan::UIScale),
-                                                [this](const std::string* account) {
-                                                    if (!isPopupGone(this))
-                                                        selectType(account);
-                                                });
+                                                [this](const std::string* account) { selectType(account); });
         if (m_select == nullptr)
             return;
+        if (auto* select = dynamic_cast<PopuPanelBase*>(m_select->getNode()))
+            select->setOpener(this);
         m_select->getNode()->setAnchorPoint(Vec2(0.5f, 1));
         getParent()->addChild(m_select->getNode(), getLocalZOrder() + kSelectZAbove);
     }

@@ -427,10 +427,8 @@ void BusinessMoney::openHelp()
     const Size size = getContentSize();
     help->setPosition(size.width / 2, size.height / 2);
     setAutoClose(false);
-    help->setCloseCallback([this] {
-        if (!isPopupGone(this))
-            setAutoClose(true);
-    });
+    help->setOpener(this);
+    help->setCloseCallback([this] { setAutoClose(true); });
     addChild(help, kHelpZ);
     help->showPanel();
 }

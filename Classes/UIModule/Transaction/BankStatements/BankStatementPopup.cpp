@@ -101,10 +101,8 @@ void BankStatementPopup::openDatePicker(int tag)
         m_picker = SelectOrderTime2Panel::create(false);
         if (m_picker == nullptr)
             return;
-        m_picker->setClosedCallback([this] {
-            if (!isPopupGone(this))
-                restoreAutoClose();
-        });
+        m_picker->setOpener(this);
+        m_picker->setClosedCallback([this] { restoreAutoClose(); });
         m_picker->dateChosen = [this](SelectOrderTime2Panel* picker) { onDatePicked(picker); };
         addChild(m_picker, kPickerZ);
     }

@@ -118,13 +118,10 @@ void BusinessCrashFlow::onFilterButton(PanelButton* sender)
     }
     if (tag != kCustomRangeTag)
         return;
-    // The filter popup may outlive the page (a sign-out closes only the
-    // page): its answer then reaches no one.
-    BusinessCrashFlow* page = this;
-    CrashFlowFilter::openPanel(m_begin, m_end, [page](const std::string& begin, const std::string& end) {
-        if (!isPopupGone(page))
-            page->onCustomRange(begin, end);
-    });
+    // A sign-out closes the page, and the filter with it.
+    CrashFlowFilter::openPanel(
+        m_begin, m_end, [this](const std::string& begin, const std::string& end) { onCustomRange(begin, end); },
+        this);
 }
 
 void BusinessCrashFlow::onCustomRange(const std::string& begin, const std::string& end)

@@ -18,6 +18,7 @@
 #include "Classes/UIModule/GeneralModule/WaitingView.h"
 #include "Classes/UIModule/Transaction/SelectOrderTime2Panel.h"
 #include "engine/core/AsyncTaskPool.h"
+#include "engine/network/HttpResponse.h"
 
 #include <rapidjson/document.h>
 
@@ -131,7 +132,8 @@ std::string BusinessExportHistory::requestText(const std::string& begin, const s
     rapidjson::Document document(rapidjson::kObjectType);
     rapidjson::Document::AllocatorType& allocator = document.GetAllocator();
     document.AddMember("beginDate", rapidjson::Value(begin.c_str(), allocator), allocator);
-    document.AddMember("clientId", double(clientId), allocator);
+    // As the whole number it is: through a double, ids above 2^53 change.
+    document.AddMember("clientId", rapidjson::Value(clientId), allocator);
     document.AddMember("endDate", rapidjson::Value(end.c_str(), allocator), allocator);
     document.AddMember("orderType", marketIndex + 1, allocator);
     return SortedJsonText(document);
@@ -161,8 +163,11 @@ void BusinessExportHistory::okCallback()
     const std::string end = m_end;
     if (BankSideChannel::post(url, text, [begin, end](network::HttpClient*, network::HttpResponse* response) {
             exportHistorycalOrdersCall(begin, end, response);
-        }) == nullptr)
+        }) == nullptr) {
+        // Nothing went out (no side-channel key, no connection pool).
+        exportHistorycalOrdersCall(begin, end, nullptr);
         return;
+    }
     WaitingView::getInstance()->switchLoading(true, kWaitSeconds, false);
 }
 
@@ -173,8 +178,10 @@ void BusinessExportHistory::exportHistorycalOrdersCall(const std::string& begin,
         WaitingView::getInstance()->switchLoading(false, 0, false);
     const char* data = nullptr;
     size_t length = 0;
-    if (!NetClient::RequestToData(response, data, length) || length == 0) {
+    const bool received = NetClient::RequestToData(response, data, length);
+    if (!received || length == 0) {
         APPLOG(applog::LOG_LEVEL_ERROR, "BusinessLayer::exportHistorycalOrdersCall error");
+        noticeWith("export_data_err_2", !received && response != nullptr ? response->getErrorBuffer() : "");
         return;
     }
     auto bytes = std::make_shared<std::vector<uint8_t>>(data, data + length);

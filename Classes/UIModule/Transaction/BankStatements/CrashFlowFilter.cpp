@@ -9,7 +9,8 @@
 using namespace engine;
 using namespace BankPanelKit;
 
-void CrashFlowFilter::openPanel(const std::string& begin, const std::string& end, const Confirm& confirm)
+void CrashFlowFilter::openPanel(const std::string& begin, const std::string& end, const Confirm& confirm,
+                                PopuPanelBase* opener)
 {
     if (getInstance() != nullptr)
         return;
@@ -18,7 +19,14 @@ void CrashFlowFilter::openPanel(const std::string& begin, const std::string& end
         return;
     filter->setDates(begin, end);
     filter->m_confirm = confirm;
+    filter->setOpener(opener);
     showCentred(filter);
+}
+
+void CrashFlowFilter::onOpenerGone(bool insideOpener)
+{
+    m_confirm = nullptr;
+    BankStatementPopup::onOpenerGone(insideOpener);
 }
 
 CrashFlowFilter* CrashFlowFilter::create()

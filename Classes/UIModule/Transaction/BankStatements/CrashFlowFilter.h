@@ -17,8 +17,10 @@ public:
     static constexpr int kCloseTag = 3;
 
     // Opens the popup centred on the popup layer with the range shown;
-    // nothing while one exists.
-    static void openPanel(const std::string& begin, const std::string& end, const Confirm& confirm);
+    // nothing while one exists. An opener makes it its own: it closes with
+    // it, unconfirmed.
+    static void openPanel(const std::string& begin, const std::string& end, const Confirm& confirm,
+                          PopuPanelBase* opener = nullptr);
     static CrashFlowFilter* create();
     static CrashFlowFilter* getInstance() { return LivingInstance<CrashFlowFilter>::get(); }
 
@@ -35,6 +37,8 @@ protected:
     CrashFlowFilter() = default;
 
     bool init() override;
+    // The confirm callback goes with the opener.
+    void onOpenerGone(bool insideOpener) override;
 
 private:
     LivingInstance<CrashFlowFilter> m_living{this};

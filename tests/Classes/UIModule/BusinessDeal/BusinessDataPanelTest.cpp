@@ -77,7 +77,7 @@ TEST_F(BusinessDataPanelTest, ExitAsksOnceAndCancelKeepsThePanel)
     panel->onExitButton(exit);
     EXPECT_EQ(panel->getConfirmDialog(), question);
 
-    panel->onLogoutAnswer(question, BusinessDataPanel::kCancelAnswer);
+    clickOn(question->getLeftButton());
     EXPECT_FALSE(panel->isConfirmOpen());
     EXPECT_TRUE(panel->isVisible());
     nextFrame();

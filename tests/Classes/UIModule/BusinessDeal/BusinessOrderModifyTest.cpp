@@ -1,19 +1,26 @@
 // The take-profit and stop-loss popup on its own: the request document, the
 // check of the prices against the bid, the steppers, the mode that follows
-// the position and the notice that the info button opens.
+// the position and the notice that the info button opens. Then the bank
+// popups freed by the bank's sign-out while what they opened shows.
 #include "BankPanelFixture.h"
 
 #include "Classes/Common/FillTextValue.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SymbolTestSupport.h"
+#include "Classes/UIModule/BusinessDeal/BusinessDataPanel.h"
 #include "Classes/UIModule/BusinessDeal/BusinessNotification.h"
 #include "Classes/UIModule/BusinessDeal/BusinessOrderModify.h"
+#include "Classes/UIModule/BusinessDeal/BusinessQR.h"
+#include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/MyNumberInputBox.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "Classes/NetModule/BankSideChannel.h"
+#include "engine/network/HttpResponse.h"
 #include "engine/scene/Label.h"
+#include "support/PeerSideChannelKey.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +96,56 @@ TEST_F(BusinessOrderModifyTest, TheDocumentHasSortedKeysAndWholeNumbers)
     EXPECT_EQ(BusinessOrderModify::requestDocument(1, 2, "a\"b", 0, 7, 0, 0, 1, 3),
               "{\"clientId\": 1, \"contractId\": \"a\\\"b\", \"entrustNumber\": 0, \"id\": 7, \"stopLossPrice\": 0, "
               "\"stopProfitPrice\": 0, \"tessalId\": 2, \"tradeDirection\": 1, \"type\": 3, \"userId\": 2}");
+    // Ids past 2^53 keep every digit: the reply names the same client.
+    const std::string large =
+        BusinessOrderModify::requestDocument(9007199254740993LL, 18446744073709551615ULL, "Au(T+D)", 1, 9007199254740995LL, 0, 0, 2, 2);
+    EXPECT_NE(large.find("\"clientId\": 9007199254740993,"), std::string::npos) << large;
+    EXPECT_NE(large.find("\"id\": 9007199254740995,"), std::string::npos) << large;
+    EXPECT_NE(large.find("\"userId\": 18446744073709551615}"), std::string::npos) << large;
+}
+
+// Whatever keeps the order from being set, the user is told so.
+TEST_F(BusinessOrderModifyTest, AnOrderThatIsNotSetIsToldToTheUser)
+{
+    const std::string notSet = LanguageDataBase::getText("takeProfitStopLossFailed");
+    // Without the side-channel key nothing goes out: the press tells so.
+    BusinessOrderModify* popup = open("Au(T+D)_0");
+    ASSERT_NE(popup, nullptr);
+    type(popup, BusinessOrderModify::kHandsBox, "1");
+    type(popup, BusinessOrderModify::kTakeProfitBox, "470");
+    clickOn(popup->getConfirmButton());
+    EXPECT_EQ(fakes.notices.textNotices, std::vector<std::string>{notSet + " 5.0"});
+
+    PeerSideChannelKey key;
+    struct Case {
+        const char* what;
+        bool transferred;
+        std::string body;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"an unreachable service", false, "", "text " + notSet + " (Could not connect) 5.0"},
+        {"an empty reply", true, "", "text " + notSet + " 5.0"},
+        {"a reply that does not open", true, "bm90IHNlYWxlZA==", "text " + notSet + " (The document is empty.) 5.0"},
+        {"a refusal without a reason", true, BankSideChannel::seal(R"J({"status":500})J"),
+         "key takeProfitStopLossFailed 5.0"},
+        {"a refusal with its reason", true, BankSideChannel::seal(R"J({"status":500,"message":"closed"})J"),
+         "text closed 5.0"},
+    };
+    for (const Case& c : cases) {
+        fakes.notices.keyNotices.clear();
+        fakes.notices.textNotices.clear();
+        engine::network::HttpResponse response(nullptr, nullptr);
+        response.setSucceed(c.transferred);
+        response.setResponseCode(c.transferred ? 200 : 0);
+        if (!c.transferred)
+            response.setErrorBuffer("Could not connect");
+        response.setResponseData(std::vector<char>(c.body.begin(), c.body.end()));
+        BusinessOrderModify::HandleIcbcMetalTakeProfitStopLoss(nullptr, &response);
+        const std::vector<std::string>& shown =
+            c.notice.rfind("key ", 0) == 0 ? fakes.notices.keyNotices : fakes.notices.textNotices;
+        EXPECT_EQ(shown, std::vector<std::string>{c.notice.substr(c.notice.find(' ') + 1)}) << c.what;
+    }
 }
 
 TEST_F(BusinessOrderModifyTest, PricesMustLieOnTheirSidesOfTheBid)
@@ -214,4 +271,70 @@ TEST_F(BusinessOrderModifyTest, OnePopupAtATimeWhoseModeFollowsThePosition)
     director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onBusinessLogout", nullptr);
     nextFrame();
     EXPECT_EQ(BusinessOrderModify::getInstance(), nullptr);
+}
+
+// Each popup opens what it opens by the user's click, the bank signs out
+// (which frees the popup a frame later), and what was opened then closes as
+// the user would close it: nothing reaches the freed popup.
+TEST_F(BusinessOrderModifyTest, WhatABankPopupOpenedGoesWithItWhenTheBankSignsOut)
+{
+    struct Case {
+        const char* name;
+        // Opens the popup and what it opens; the opened popup.
+        std::function<PopuPanelBase*()> open;
+        // Whether the owner is gone.
+        std::function<bool()> ownerGone;
+    };
+    const Case cases[] = {
+        {"the stop-loss popup's notice",
+         [this]() -> PopuPanelBase* {
+             BusinessOrderModify* popup = open("Au(T+D)_0");
+             clickOn(popup->getInfoButton());
+             return BusinessNotification::getInstance();
+         },
+         [] { return BusinessOrderModify::getInstance() == nullptr; }},
+        {"the data panel's exit question",
+         [this]() -> PopuPanelBase* {
+             loadCustomer(true);
+             BusinessDataPanel::openPanel();
+             BusinessDataPanel* panel = BusinessDataPanel::getInstance();
+             clickOn(panel->getChildButtons().front());
+             return panel->getConfirmDialog();
+         },
+         [] { return BusinessDataPanel::getInstance() == nullptr; }},
+        {"the bank sign-in's QR code",
+         [this]() -> PopuPanelBase* {
+             loadCustomer(true);
+             BusinessLogin2::openPanel();
+             clickOn(BusinessLogin2::getInstance()->getChildByTag(BusinessLogin2::kQrTag));
+             // The sign-in closes on a sign-out only through its page.
+             BusinessLogin2::closePanel();
+             return BusinessQR::getInstance();
+         },
+         [] { return BusinessLogin2::getInstance() == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        PopuPanelBase* opened = c.open();
+        ASSERT_NE(opened, nullptr) << c.name;
+        ASSERT_TRUE(opened->isVisible()) << c.name;
+        const void* openedAddress = opened;
+        opened->retain();
+        director->getEventDispatcher()->dispatchCustomEvent(nullptr, "onBusinessLogout", nullptr);
+        for (int frame = 0; frame < 3; ++frame)
+            nextFrame();
+        EXPECT_TRUE(c.ownerGone()) << c.name;
+        EXPECT_FALSE(opened->isVisible()) << c.name;
+        EXPECT_EQ(opened->getParent(), nullptr) << c.name;
+        // Closed again by the user's own way out: its buttons, else Esc.
+        if (auto* dialog = dynamic_cast<MessagePanel*>(opened)) {
+            for (PanelButton* button : {dialog->getLeftButton(), dialog->getRightButton()})
+                button->clickCallback(button);
+        } else {
+            opened->hidePanel();
+        }
+        opened->release();
+        nextFrame();
+        EXPECT_TRUE(PopuPanelBase::isPopupGone(openedAddress)) << c.name;
+        EXPECT_FALSE(PopuPanelBase::hasShownPopups()) << c.name;
+    }
 }

@@ -9,6 +9,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
 
+#include "support/ScaleAndLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +87,31 @@ TEST_F(BusinessPWDModifyTest, FirstStepRows)
     nextFrame();
     EXPECT_EQ(BusinessLogin2::getInstance(), nullptr);
     EXPECT_EQ(first(), popup);
+}
+
+// Both popups' rows have a title column of 110 in Chinese and the row's
+// own in English, at every interface scale.
+TEST_F(BusinessPWDModifyTest, TheRowsTitleColumnFollowsTheLanguage)
+{
+    ScaleAndLanguageRestore restore;
+    for (const ScaleAndLanguage& c : kScalesAndLanguages) {
+        first()->hide();
+        nextFrame();
+        Quorvan::UIScale = c.scale;
+        LanguageDataBase::setCurLanguage(c.language);
+        BusinessPWDModify::showOnce();
+        ASSERT_NE(first(), nullptr);
+        dispatch("onBusinessPwdModify0");
+        nextFrame();
+        ASSERT_NE(second(), nullptr);
+        BusinessPWDModify::showOnce();
+        const float expected = c.language == LanguageDataBase::kEnglish ? 86 * c.scale : 110 * c.scale;
+        for (BusinessPanelBase* popup : {static_cast<BusinessPanelBase*>(first()), static_cast<BusinessPanelBase*>(second())})
+            for (IconTitleInput* row : popup->getInputs())
+                EXPECT_EQ(row->getTitleWidth(), expected) << c.scale << " " << c.language;
+        second()->hide();
+        nextFrame();
+    }
 }
 
 // Asking for the code needs the document number and starts the login

@@ -569,6 +569,92 @@ TEST_F(PopupTest, AGonePopupIsKnownToBeGone)
     EXPECT_TRUE(PopuPanelBase::getOpenPopups().empty());
 }
 
+// What a popup opens goes with it: the table frees the opener while what
+// it opened shows, beside it in the scene or inside it, and then closes
+// the opened one as a user would.
+TEST_F(PopupTest, WhatAPopupOpenedClosesWithItAndNeverCallsItBack)
+{
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    for (const Case& c : {Case{"beside the opener", false}, Case{"inside the opener", true}}) {
+        PopuPanelBase* opener = addPopup(10);
+        opener->showPanel();
+        PopuPanelBase* opened = PopuPanelBase::create(Color3B(4, 5, 6), Size(100, 50), false);
+        ASSERT_NE(opened, nullptr);
+        if (c.inside)
+            opener->addChild(opened);
+        else
+            scene->addChild(opened, 20);
+        opened->setOpener(opener);
+        EXPECT_EQ(opener->getOpened(), std::vector<PopuPanelBase*>{opened}) << c.name;
+        int calledBack = 0;
+        opened->setCloseCallback([&calledBack] { ++calledBack; });
+        opened->showPanel();
+        const void* openedAddress = opened;
+
+        opener->removeFromParent();
+        clearFrame();
+        EXPECT_EQ(calledBack, 0) << c.name;
+        if (!c.inside) {
+            ASSERT_FALSE(PopuPanelBase::isPopupGone(openedAddress)) << c.name;
+            EXPECT_FALSE(opened->isVisible()) << c.name;
+            EXPECT_EQ(opened->getOpener(), nullptr) << c.name;
+            // Hidden, it is out of the scene a frame later; a hide on the
+            // way (Esc, a press outside) calls no one.
+            opened->hidePanel();
+            advance(0.05f);
+            clearFrame();
+        }
+        EXPECT_TRUE(PopuPanelBase::isPopupGone(openedAddress)) << c.name;
+        EXPECT_EQ(calledBack, 0) << c.name;
+        EXPECT_FALSE(PopuPanelBase::hasShownPopups()) << c.name;
+    }
+}
+
+TEST_F(PopupTest, AnOpenedPopupThatGoesFirstLeavesItsOpenerAndItsOpenerKeepsTheRest)
+{
+    PopuPanelBase* opener = addPopup(10);
+    PopuPanelBase* first = addPopup(20);
+    PopuPanelBase* second = addPopup(30);
+    first->setOpener(opener);
+    second->setOpener(opener);
+    // Opened by itself, or again by the same opener: nothing changes.
+    opener->setOpener(opener);
+    first->setOpener(opener);
+    EXPECT_EQ(opener->getOpened(), (std::vector<PopuPanelBase*>{first, second}));
+    first->removeFromParent();
+    clearFrame();
+    EXPECT_EQ(opener->getOpened(), std::vector<PopuPanelBase*>{second});
+    // Let go of: the opener's end no longer reaches it.
+    second->setOpener(nullptr);
+    EXPECT_TRUE(opener->getOpened().empty());
+    second->showPanel();
+    opener->removeFromParent();
+    clearFrame();
+    EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(PopupTest, AButtonThePopupLetsGoOfNoLongerFollowsItsInput)
+{
+    PopuPanelBase* popup = addPopup();
+    PanelButton* kept = PanelButton::createColorFrame(Color3B::RED, Color3B::RED, Size(20, 20));
+    PanelButton* dropped = PanelButton::createColorFrame(Color3B::RED, Color3B::RED, Size(20, 20));
+    popup->addChild(kept);
+    popup->addChild(dropped);
+    popup->addChildButton(kept);
+    popup->addChildButton(dropped);
+    popup->removeChildButton(dropped);
+    EXPECT_EQ(popup->getChildButtons(), std::vector<EventBaseNode*>{kept});
+    // Freed before the hide: the hide touches only what it still holds.
+    dropped->removeFromParent();
+    clearFrame();
+    popup->showPanel();
+    popup->hidePanel();
+    EXPECT_FALSE(kept->isTouchListening());
+}
+
 TEST_F(PopupTest, PopupsTakeTheDefaultTouchPriorityOfTheirMaking)
 {
     EXPECT_EQ(addPopup()->getTouchPriority(), -140);

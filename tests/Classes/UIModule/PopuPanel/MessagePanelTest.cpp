@@ -149,6 +149,38 @@ TEST_F(MessagePanelTest, TheButtonsAreTaggedOneAndTwoInTheirLooks)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(MessagePanelTest, ADialogAskedFromInsideAPopupClosesUnansweredWhenThePopupGoes)
+{
+    // The owner is a row inside the popup: the popup is what the dialog
+    // belongs to.
+    PopuPanelBase* popup = PopuPanelBase::create(skin()[7], Size(200, 100), false);
+    ASSERT_NE(popup, nullptr);
+    Node* row = Node::create();
+    popup->addChild(row);
+    scene->addChild(popup, 10);
+    popup->showPanel();
+    int answered = 0;
+    MessagePanel* dialog = show(MessagePanel::create(skin()[7], Size(300, 200), "callDisconnect", "cancel", "ok", row,
+                                                     [&answered](MessagePanel*, int) { ++answered; }));
+    EXPECT_EQ(dialog->getOpener(), popup);
+    dialog->retain();
+
+    popup->removeFromParent();
+    clearFrame();
+    EXPECT_EQ(dialog->getOwner(), nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    advance(0.05f);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    // Even pressed, its button reaches no one.
+    dialog->getRightButton()->clickCallback(dialog->getRightButton());
+    EXPECT_EQ(answered, 0);
+    dialog->release();
+
+    // Asked by an owner outside every popup, the dialog is nobody's.
+    MessagePanel* free = twoButtons(&m_owner);
+    EXPECT_EQ(free->getOpener(), nullptr);
+}
+
 TEST_F(MessagePanelTest, ADialogWithoutAnOwnerClosesOnAPressAndCallsNothing)
 {
     int called = 0;

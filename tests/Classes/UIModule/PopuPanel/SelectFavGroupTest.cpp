@@ -217,6 +217,29 @@ TEST_F(SelectFavGroupTest, ANewGroupIsListedAtOnceUntickedAndEmptyAndTheRingsSta
                                 {allName() + "(0)", true}, {"Metals(0)", false}, {"Energy(0)", false}}));
 }
 
+// The picker taken away while its name input shows: the input goes with it
+// and its "ok" makes no group.
+TEST_F(SelectFavGroupTest, TheNameInputGoesWithThePicker)
+{
+    FavoritesData* favorites = FavoritesData::getInstance();
+    const std::vector<std::string> groups = favorites->getGroupNames();
+    SelectFavGroup* picker = open();
+    picker->onNewGroup(picker->getNewGroupButton());
+    InputPanel* input = inputPanel();
+    ASSERT_NE(input, nullptr);
+    input->retain();
+    input->getTextField()->setText("Energy");
+    picker->removeFromParent();
+    clearFrame();
+    EXPECT_FALSE(input->isVisible());
+    PanelButton* ok = button(input, InputPanel::kOkTag);
+    ok->clickCallback(ok);
+    EXPECT_EQ(favorites->getGroupNames(), groups);
+    advance(0.1f);
+    EXPECT_EQ(input->getParent(), nullptr);
+    input->release();
+}
+
 TEST_F(SelectFavGroupTest, ARefusedNameMakesNoGroup)
 {
     FavoritesData* favorites = FavoritesData::getInstance();

@@ -1,6 +1,6 @@
 // Putting an update package's files over a program folder: written beside,
 // renamed over once all are there, modes kept, what cannot be replaced moved
-// aside, nothing half done.
+// aside, all or nothing.
 
 #include "Classes/UIModule/Setting/PackageInstaller.h"
 #include "support/TempFolder.h"
@@ -77,6 +77,26 @@ TEST_F(PackageInstallerTest, FilesReplaceTheirTargetsOnlyOnceAllAreWritten)
     EXPECT_EQ(read("res/new/added.txt"), "added");
     EXPECT_EQ(modeOf("Quorvan"), 0755u) << "the program stays executable";
     EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PackageInstallerTest, AFileThatCannotBePlacedPutsBackTheOnesAlreadyPlaced)
+{
+    write("Quorvan", "old program", 0755);
+    write("res/res.ext", "old pack");
+    PackageInstaller installer(folder());
+    ASSERT_TRUE(stage(installer, "Quorvan", "new program", 0755));
+    ASSERT_TRUE(stage(installer, "added.txt", "added", 0));
+    ASSERT_TRUE(stage(installer, "res/res.ext", "new pack", 0));
+    // The last one's staged file is gone by the commit: its rename fails
+    // after the first two are in place.
+    fs::remove(folder() + "res/res.ext" + PackageInstaller::kStagedSuffix);
+    EXPECT_FALSE(installer.commit());
+    EXPECT_EQ(read("Quorvan"), "old program");
+    EXPECT_EQ(modeOf("Quorvan"), 0755u);
+    EXPECT_EQ(read("res/res.ext"), "old pack");
+    EXPECT_FALSE(fs::exists(folder() + "added.txt")) << "a file the old build did not have goes again";
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(installer.stagedCount(), 0u);
 }
 
 TEST_F(PackageInstallerTest, AnEntryKeepsItsRecordedModeElseTheReplacedFilesElseAPlainOne)

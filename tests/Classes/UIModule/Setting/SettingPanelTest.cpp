@@ -7,6 +7,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LangData.h"
 #include "Classes/NetModule/CHandleMsg.h"
+#include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/GeneralModule/CheckPanelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
@@ -260,6 +261,39 @@ TEST_F(SettingTest, ACheckBoxAlwaysFlipsTheStoredValue)
         EXPECT_EQ((settings->*c.item).get(), !shown) << c.tag;
     }
     EXPECT_FALSE(SelectNode::areFramesShown()) << "the selection frames follow their row";
+}
+
+// The front display option reaches every chart window as it is switched,
+// and a window made later takes the stored value.
+TEST_F(SettingTest, TheFrontDisplayOptionReachesEveryChartWindow)
+{
+    SettingPanel* panel = start();
+    ASSERT_NE(panel, nullptr);
+    toggle();
+    // The panes live in a node of the scene while the case runs.
+    engine::Node* holder = engine::Node::create();
+    MainScene::getInstance()->addChild(holder);
+    const auto makePane = [holder] {
+        ChartWindow* pane = ChartWindow::create("", "", engine::Size(400, 300));
+        if (pane != nullptr)
+            holder->addChild(pane);
+        return pane;
+    };
+    const std::vector<ChartWindow*> panes = {makePane(), makePane()};
+    ASSERT_NE(panes[0], nullptr);
+    ASSERT_NE(panes[1], nullptr);
+    CheckPanelButton* box = panel->getCheckBox(SettingPanel::kFrontEndTag);
+    ASSERT_NE(box, nullptr);
+    for (const bool on : {!box->isChecked(), box->isChecked()}) {
+        panel->onButtonClicked(box);
+        EXPECT_EQ(SettingData::getInstance()->showFrontEnd.get(), on);
+        for (ChartWindow* pane : panes)
+            EXPECT_EQ(pane->isFrontEndShown(), on);
+        ChartWindow* later = makePane();
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(later->isFrontEndShown(), on);
+    }
+    holder->removeFromParent();
 }
 
 TEST_F(SettingTest, ASkinThatLoadedSettingsPutInForceIsAppliedToEveryNodeOnce)

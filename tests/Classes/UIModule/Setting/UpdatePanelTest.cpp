@@ -205,24 +205,44 @@ TEST_F(UpdatePanelTest, AFailedTransferIsTriedAgainAfterThreeSecondsThenLater)
 
 TEST_F(UpdatePanelTest, APackageThatCannotBeInstalledKeepsTheRunningVersion)
 {
+    enum Damage { kNone, kNoZip, kDamagedEntry, kFolderNotWritable };
     struct Case {
         const char* what;
         std::vector<ZipEntry> entries;
+        Damage damage;
     };
     const std::vector<Case> cases = {
-        {"an entry leaving the folder", {{"Quorvan", "new program", 0755}, {"../outside", "x", 0644}}},
-        {"no zip at all", {}},
+        {"an entry leaving the folder", {{"Quorvan", "new program", 0755}, {"../outside", "x", 0644}}, kNone},
+        {"no zip at all", {}, kNoZip},
+        {"a damaged entry", m_entries, kDamagedEntry},
+        {"a folder that cannot be written", m_entries, kFolderNotWritable},
     };
     for (const Case& c : cases) {
         MessageBoxExW::getInstance()->closeMessage();
-        if (c.entries.empty())
+        if (c.damage == kNoZip) {
             m_peer.userCenter().setUpdatePackage("this is not a zip file", false);
-        else
-            ASSERT_NO_FATAL_FAILURE(offer(c.entries, false));
+        } else {
+            const std::string zip = m_scratch.path() + "/update.zip";
+            ASSERT_NO_FATAL_FAILURE(writeZip(zip, c.entries));
+            std::string bytes = readFile(zip);
+            if (c.damage == kDamagedEntry) {
+                // A byte in the middle of the first entry's packed data.
+                const size_t data = 30 + size_t(uint8_t(bytes[26]) | uint8_t(bytes[27]) << 8) +
+                                    size_t(uint8_t(bytes[28]) | uint8_t(bytes[29]) << 8);
+                bytes[data + 2] = char(bytes[data + 2] ^ 0x5a);
+            }
+            m_peer.userCenter().setUpdatePackage(bytes, false);
+        }
+        if (c.damage == kFolderNotWritable) {
+            // A file where the package wants a folder: nothing goes under it.
+            fs::remove_all(m_program + "res");
+            writeProgram("res", "a file", 0644);
+        }
         UpdatePanel* panel = open(false);
         ASSERT_NE(panel, nullptr);
         panel->retain();
-        panel->buttonCallback(panel->getUpdateButton());
+        PanelButton* update = panel->getUpdateButton();
+        update->clickCallback(update);
         ASSERT_TRUE(framesUntil([&] { return toast() == text("saveNewFileFailed"); }, 0.02f)) << c.what;
         for (int frame = 0; frame < 5; ++frame)
             scheduler()->update(0.5f);

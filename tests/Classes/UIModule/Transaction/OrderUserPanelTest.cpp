@@ -182,8 +182,40 @@ TEST_F(OrderUserPanelTest, OneSignOutQuestionAtATime)
     again->menuCallback(dynamic_cast<PanelButton*>(again->getChildByTag(OrderUserPanel::kSignOutTag)));
     EXPECT_EQ(dialogs().size(), 1u);
     // Cancelling closes the question and keeps the user.
-    OrderUserPanel::onSignOutAnswer(dialogs()[0], 1);
+    world->setGatewayLoggedIn(true);
+    PanelButton* cancel = dialogs()[0]->getLeftButton();
+    cancel->clickCallback(cancel);
+    EXPECT_FALSE(world->isLogoutDialogOpen());
+    EXPECT_TRUE(world->isGatewayLoggedIn());
+    advance(0.1f);
+    EXPECT_TRUE(dialogs().empty());
+}
+
+TEST_F(OrderUserPanelTest, ExitSignsOutAndTheWindowsCloseAsksAgain)
+{
+    world->setGatewayLoggedIn(true);
+    OrderUserPanel* menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->showPanel();
+    advance(0.3f);
+    auto* item = dynamic_cast<PanelButton*>(menu->getChildByTag(OrderUserPanel::kSignOutTag));
+    ASSERT_NE(item, nullptr);
+    item->clickCallback(item);
+    ASSERT_EQ(dialogs().size(), 1u);
+    MessagePanel* question = dialogs()[0];
+    // The menu closes under its question: the question stays the world's.
+    menu->hidePanel();
+    advance(0.1f);
+    ASSERT_EQ(dialogs().size(), 1u);
+    PanelButton* exit = question->getRightButton();
+    exit->clickCallback(exit);
+    EXPECT_FALSE(world->isGatewayLoggedIn());
     EXPECT_FALSE(world->isLogoutDialogOpen());
     advance(0.1f);
     EXPECT_TRUE(dialogs().empty());
+    // The window's close asks to leave.
+    world->confirmExit();
+    ASSERT_EQ(dialogs().size(), 1u);
+    PanelButton* stay = dialogs()[0]->getLeftButton();
+    stay->clickCallback(stay);
 }

@@ -101,11 +101,15 @@ TEST_F(TransactionInfoTest, TheHelpButtonMakesOneTipAndCentresIt)
     summary->onButton(help);
     EXPECT_EQ(summary->getTipPanel(), tip);
     EXPECT_TRUE(tip->isVisible());
-    // The tip goes with the summary.
+    // The tip goes with the summary, a frame later; every opening of the
+    // menu makes a new summary, and none leaves a tip behind.
     summary->hidePanel();
     advance(0);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    advance(0.05f);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_TRUE(PopuPanelBase::isPopupGone(tip));
+    EXPECT_EQ(PopupLayer::getInstance()->getChildByTag(TransactionInfo::kTipPanelTag), nullptr);
 }
 
 TEST_F(TransactionInfoTest, AVisitorsCardIsAPictureThatDoesNotReact)

@@ -4,12 +4,14 @@
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/HandleIcbcMetalMsg.h"
 #include "Classes/NetModule/TradeTestKit.h"
+#include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessElectronic.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessElectronicFunds.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessMoney.h"
 #include "Classes/UIModule/BusinessDeal/BusinessFunds/BusinessTransferPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/PopuPanel/MessagePanel.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "peers/market/BankDesk.h"
 #include "peers/market/MarketPeer.h"
 
@@ -28,7 +30,7 @@ protected:
     {
         BankPanelTest::SetUp();
         peer.script().addMember("trader", "secret-1");
-        peer.bank().addAccount(peers::demoBankCustomer("trader"));
+        peer.bank().addAccount(customer());
         peer.script().openSession("trader", tradeToken);
         trade = CHandleTransactionMsg::getInstance();
         runOneFrame();
@@ -51,12 +53,44 @@ protected:
         BankPanelTest::TearDown();
     }
 
+    virtual peers::BankAccount customer() const { return peers::demoBankCustomer("trader"); }
+
     peers::MarketPeer peer;
     std::string tradeToken;
     CHandleTransactionMsg* trade = nullptr;
 };
 
+// The same customer before the electronic account is bound.
+class ElectronicBindingPeerTest : public BusinessMoneyPeerTest {
+protected:
+    peers::BankAccount customer() const override
+    {
+        peers::BankAccount unbound = peers::demoBankCustomer("trader");
+        unbound.mediumId.clear();
+        return unbound;
+    }
+};
+
 } // namespace
+
+// The binding as the user makes it: the number fetched from the bank, then
+// submitted; the funds page that follows shows the account bound, with the
+// electronic account's block.
+TEST_F(ElectronicBindingPeerTest, AfterTheBindingTheFundsPageShowsTheAccountBound)
+{
+    EXPECT_TRUE(manager()->getElectronicAccountId().empty());
+    BusinessElectronic* popup =
+        BusinessElectronic::showPanel(SkinDataBase::getCurColor(7), engine::Size(370, 355));
+    ASSERT_NE(popup, nullptr);
+    clickOn(popup->getChildByTag(BusinessElectronic::kFindTag));
+    ASSERT_TRUE(runFramesUntil([&] { return !popup->getInputs().at(0)->getText().empty(); }));
+    clickOn(popup->getChildByTag(BusinessElectronic::kSubmitTag));
+    ASSERT_TRUE(runFramesUntil([] { return BusinessMoney::getInstance() != nullptr; }));
+    EXPECT_EQ(manager()->getElectronicAccountId(), "6212880012345678");
+    BusinessMoney* page = BusinessMoney::getInstance();
+    ASSERT_NE(page->getElectronicBlock(), nullptr);
+    EXPECT_TRUE(page->getElectronicBlock()->isVisible());
+}
 
 // 12.34 deposited from the funds page reaches the bank; the amount
 // available follows, the amount row empties and the notice shows.

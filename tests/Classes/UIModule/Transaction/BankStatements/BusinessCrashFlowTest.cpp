@@ -228,11 +228,14 @@ TEST_F(BusinessCrashFlowTest, SignOutAndResizeClose)
     postCustomEventToAllViews("onBusinessLogout");
     nextFrame();
     EXPECT_EQ(BusinessCrashFlow::getInstance(), nullptr);
+    // The filter closes with the page, and its confirm reaches no one.
+    EXPECT_FALSE(filter->isVisible());
     sent();
     filter->setDates("2024-03-01", "2024-03-02");
     filter->confirm();
     EXPECT_TRUE(sent().empty());
     nextFrame();
+    EXPECT_EQ(CrashFlowFilter::getInstance(), nullptr);
 
     open();
     WaitingView::getInstance()->hideLoading();

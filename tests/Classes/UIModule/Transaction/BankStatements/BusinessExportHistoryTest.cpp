@@ -27,7 +27,7 @@ TEST(BusinessExportHistoryText, RequestDocument)
     EXPECT_EQ(BusinessExportHistory::requestText("2024-03-01", "2024-03-07", 880001, 1),
               R"J({"beginDate": "2024-03-01", "clientId": 880001, "endDate": "2024-03-07", "orderType": 2})J");
     EXPECT_EQ(BusinessExportHistory::requestText("2024-03-01", "2024-03-01", 9007199254740993LL, 0),
-              R"J({"beginDate": "2024-03-01", "clientId": 9007199254740992, "endDate": "2024-03-01", "orderType": 1})J");
+              R"J({"beginDate": "2024-03-01", "clientId": 9007199254740993, "endDate": "2024-03-01", "orderType": 1})J");
     EXPECT_EQ(BusinessExportHistory::fileName("2024-03-01", "2024-03-07"), "quorvan_order_2024-03-01_2024-03-07.xls");
 }
 

@@ -47,13 +47,7 @@ protected:
     {
         BankPanelTest::SetUp();
         ASSERT_TRUE(peer.isRunning());
-        CCmdPacket config;
-        config.initEmpty();
-        config.writeUInt16(1);
-        config.writeString16("exportHistorycalUrl");
-        config.writeString16(peer.webAddress(peers::BankExportService::kPath));
-        config.seek(0);
-        ASSERT_TRUE(ConfigDataBase::loadConfig(config));
+        ASSERT_TRUE(exportTo(peer.webAddress(peers::BankExportService::kPath)));
         NetClient::init(3);
         TimerFilterControl::setTodaySource([] {
             LocalTime today;
@@ -129,6 +123,16 @@ protected:
         picker->dateChosen(picker);
     }
     // The export popup with the range of the whole week, confirmed.
+    static bool exportTo(const std::string& address)
+    {
+        CCmdPacket config;
+        config.initEmpty();
+        config.writeUInt16(1);
+        config.writeString16("exportHistorycalUrl");
+        config.writeString16(address);
+        config.seek(0);
+        return ConfigDataBase::loadConfig(config);
+    }
     BusinessExportHistory* exportWeek(int market)
     {
         BusinessExportHistory::openPanel();
@@ -227,6 +231,19 @@ TEST_F(StatementPeerTest, CancelledOrUnwritableFolder)
         return std::find(fakes.notices.keyNotices.begin(), fakes.notices.keyNotices.end(),
                          "export_data_err_1 5.0") != fakes.notices.keyNotices.end();
     }));
+}
+
+// An export that brings nothing back tells the user so, and asks for no
+// folder.
+TEST_F(StatementPeerTest, AnExportThatBringsNothingIsTold)
+{
+    const std::string failed = LanguageDataBase::getText("export_data_err_2");
+    ASSERT_TRUE(exportTo(peer.webAddress("/no/such/export")));
+    ASSERT_NE(exportWeek(1), nullptr);
+    ASSERT_TRUE(framesUntil([&] { return !fakes.notices.textNotices.empty(); }));
+    EXPECT_EQ(fakes.notices.textNotices[0].rfind(failed, 0), 0u) << fakes.notices.textNotices[0];
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_TRUE(framesUntil([] { return !BusinessManager::isLoadingShown(); }));
 }
 
 // The fee flow of the last month: five days a page, two rows a day, and the

@@ -41,6 +41,7 @@
 #include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
 #include "proj.win32/ProgramUserCentre.h"
+#include "proj.win32/ScreenLabels.h"
 
 void readStartArguments(const std::vector<std::string>& arguments)
 {
@@ -129,6 +130,7 @@ int quorvanMain(int argc, char** argv)
     int status = 0;
     {
         AppDelegate application;
+        ScreenLabels::installIfAsked();
         status = application.run();
     }
     // A restart (new interface scale, installed update) starts the new copy

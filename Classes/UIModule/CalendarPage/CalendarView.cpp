@@ -842,7 +842,9 @@ void CalendarView::applySkin()
     for (LangLabelButton* tab : m_tabs) {
         if (tab == nullptr)
             continue;
-        tab->setTextColor(SkinDataBase::getCurColor(3), SkinDataBase::getCurColor(4));
+        // The selected caption in the skin's selection colour: colour 4 is
+        // as dark as the selected tab's own background.
+        tab->setTextColor(SkinDataBase::getCurColor(3), SkinDataBase::getCurColor(0));
         tab->setCaptionColor(SkinDataBase::getCurColor(8));
     }
     if (m_eventBadgeLabel != nullptr)

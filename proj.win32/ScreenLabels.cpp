@@ -109,7 +109,9 @@ public:
 
     void visit(const Node* node, Box clip, const Node* popup, Box popupBox)
     {
-        if (!node->isVisible() || node->getDisplayedOpacity() == 0)
+        // A see-through parent (a section without a background) still
+        // shows its children.
+        if (!node->isVisible())
             return;
         if (const auto* panel = dynamic_cast<const PopuPanelBase*>(node)) {
             popup = panel;
@@ -129,7 +131,7 @@ public:
 private:
     void write(const engine::Label& label, const Box& clip, const Node* popup, const Box& popupBox)
     {
-        if (label.getString().empty())
+        if (label.getString().empty() || label.getDisplayedOpacity() == 0)
             return;
         const Box box = worldBox(&label).cut(clip);
         if (box.empty())

@@ -46,8 +46,6 @@ struct Case {
     const char* finding;  // the start of the one finding, or null for none
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
 class ScreenRules : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenRules, FindWhatBreaksThem)
@@ -77,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"touchingIsNoOverlap", {label("Reload", {20, 20, 60, 16}), label("Commodities", {79, 21, 60, 16})},
              nullptr},
         Case{"darkOnDark", {label("Reload", {20, 20, 60, 16}, 0x30374E)}, "contrast"},
-        Case{"theNamedException", {label("Reload", {20, 20, 60, 16}, 0x3A4058)}, nullptr}));
+        Case{"theNamedException", {label("Reload", {20, 20, 60, 16}, 0x3A4058)}, nullptr}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ScreenCheck, APriceFieldHoldsANumberOfTheSymbolsDecimals)
 {

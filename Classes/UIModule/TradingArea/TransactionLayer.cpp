@@ -409,6 +409,10 @@ void TransactionLayer::addDataToggle()
                                                      "whiteFrame.png", Size(scaled(60), scaled(50)));
     if (m_dataToggle == nullptr)
         return;
+    // The white eye on the frame's own white was a blank square: the frame
+    // takes the skin's button colour.
+    const Color3B& frame = SkinDataBase::getCurColor(8);
+    m_dataToggle->setCaptionBgColor(Color4B(frame.r, frame.g, frame.b, 255));
     m_dataToggle->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_dataToggle->setTipsInfo("showHideTrasactionData", true);
     m_dataToggle->setTipsMode(3);

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
+#include "engine/extension/ScrollView.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -57,6 +58,11 @@ Box worldBox(const Node* node)
 // What a clipping ancestor lets through, in world points.
 bool clipOf(const Node* node, Box& clip)
 {
+    // A scroll view shows its content inside its own size.
+    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr) {
+        clip = worldBox(node);
+        return true;
+    }
     if (const auto* layout = dynamic_cast<const engine::ui::Layout*>(node); layout && layout->isClippingEnabled()) {
         clip = worldBox(node);
         return true;

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the walk this test takes.
-constexpr const char* kScreens = "world,watch-list,quote-wall,settings,period-picker,demo-trading";
+constexpr const char* kScreens = "world,watch-list,quote-wall,settings,layout-picker,demo-trading";
 
 // Pairs of colours the screens show by design though they stand close.
 std::vector<ColourException> designedPairs()

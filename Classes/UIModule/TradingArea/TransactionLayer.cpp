@@ -491,7 +491,9 @@ void TransactionLayer::createHistoryButton()
                                           [this](PanelButton* button) { onViewHistory(button); });
     if (m_historyButton == nullptr)
         return;
-    createLangLabelAt("viewHistory", scaled(14), skin(4), Vec2(size.width / 2, size.height / 2), Vec2(0.5f, 0.5f),
+    // The caption in the panels' text colour: colour 4 is nearly the
+    // button's own.
+    createLangLabelAt("viewHistory", scaled(14), skin(5), Vec2(size.width / 2, size.height / 2), Vec2(0.5f, 0.5f),
                       1, m_historyButton, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/SymbolList.h"
+#include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
@@ -58,8 +59,10 @@ Box worldBox(const Node* node)
 // What a clipping ancestor lets through, in world points.
 bool clipOf(const Node* node, Box& clip)
 {
-    // A scroll view shows its content inside its own size.
-    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr) {
+    // A scroll view and a drawing view (the chart panes, the ticker) show
+    // their content inside their own size.
+    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr ||
+        dynamic_cast<const DrawingView*>(node) != nullptr) {
         clip = worldBox(node);
         return true;
     }

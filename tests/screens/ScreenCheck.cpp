@@ -66,6 +66,13 @@ bool overlaps(const PixelBox& a, const PixelBox& b, int margin)
            b.y + margin < a.bottom();
 }
 
+bool hidesMostOf(const PixelBox& over, const PixelBox& under)
+{
+    const int width = std::min(over.right(), under.right()) - std::max(over.x, under.x);
+    const int height = std::min(over.bottom(), under.bottom()) - std::max(over.y, under.y);
+    return width > 0 && height > 0 && width * height * 5 >= under.width * under.height * 3;
+}
+
 bool holds(const PixelBox& outer, const PixelBox& inner, int margin)
 {
     return inner.x >= outer.x - margin && inner.y >= outer.y - margin && inner.right() <= outer.right() + margin &&
@@ -169,12 +176,15 @@ ScreenCheck::ScreenCheck(std::map<std::string, std::vector<std::string>> languag
         m_texts.insert(entry.second.begin(), entry.second.end());
 }
 
-uint32_t ScreenCheck::backgroundOf(const ScreenPicture& picture, const PixelBox& box)
+uint32_t ScreenCheck::backgroundOf(const ScreenPicture& picture, const PixelBox& box, uint32_t text)
 {
+    // A big bold caption may cover most of its box: its own colour is no
+    // background.
     std::unordered_map<uint32_t, int> counts;
     for (int y = std::max(box.y, 0); y < std::min(box.bottom(), picture.height); ++y)
         for (int x = std::max(box.x, 0); x < std::min(box.right(), picture.width); ++x)
-            ++counts[picture.at(x, y)];
+            if (picture.at(x, y) != text)
+                ++counts[picture.at(x, y)];
     uint32_t commonest = 0;
     int most = -1;
     for (const auto& [colour, count] : counts)
@@ -202,12 +212,15 @@ std::vector<std::string> ScreenCheck::findings(const ScreenPicture& picture,
 {
     std::vector<std::string> found;
     const PixelBox screen{0, 0, picture.width, picture.height};
-    // Out of view: under a popup listed after the label's own.
+    // Out of view: under a popup listed after the label's own, or under a
+    // later label that hides most of it (the last-price tag over the
+    // axis's figure).
     std::vector<bool> covered(labels.size(), false);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size() && !covered[i]; ++j)
-            covered[i] = labels[j].popup != "-" && !samePopup(labels[i], labels[j]) &&
-                         overlaps(labels[i].box, labels[j].popupBox, 0);
+            covered[i] = (labels[j].popup != "-" && !samePopup(labels[i], labels[j]) &&
+                          overlaps(labels[i].box, labels[j].popupBox, 0)) ||
+                         (samePopup(labels[i], labels[j]) && hidesMostOf(labels[j].box, labels[i].box));
     static const std::regex blankSpace("\\s*");
     for (size_t i = 0; i < labels.size(); ++i) {
         const ShownLabel& label = labels[i];
@@ -222,15 +235,17 @@ std::vector<std::string> ScreenCheck::findings(const ScreenPicture& picture,
                 !std::regex_match(labels[j].text, blankSpace))
                 found.push_back("overlaps " + named(labels[j]) + ": " + named(label));
         }
-        const uint32_t behind = backgroundOf(picture, label.box);
+        const uint32_t behind = backgroundOf(picture, label.box, label.colour);
         const bool excepted = std::any_of(m_exceptions.begin(), m_exceptions.end(), [&](const ColourException& e) {
             return e.text == label.colour && e.background == behind;
         });
         if (!excepted && contrastRatio(label.colour, behind) < 3.0)
             found.push_back("contrast " + std::to_string(contrastRatio(label.colour, behind)).substr(0, 4) + " (" +
                             hex(label.colour) + " on " + hex(behind) + "): " + named(label));
+        // A symbol of no set decimals prints its prices as they come.
         if (label.decimals >= 0) {
-            const std::string digits = label.decimals == 0 ? "" : "\\.[0-9]{" + std::to_string(label.decimals) + "}";
+            const std::string digits = label.decimals == 0 ? "(\\.[0-9]+)?"
+                                                           : "\\.[0-9]{" + std::to_string(label.decimals) + "}";
             if (!std::regex_match(label.text, std::regex("-?[0-9]+" + digits)))
                 found.push_back("a price without " + std::to_string(label.decimals) + " decimals: " + named(label));
         }

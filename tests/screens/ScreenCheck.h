@@ -60,8 +60,9 @@ public:
     // labels under a popup drawn after theirs are out of view and left out.
     std::vector<std::string> findings(const ScreenPicture& picture, const std::vector<ShownLabel>& labels) const;
 
-    // The colour behind the label: the commonest in its box.
-    static uint32_t backgroundOf(const ScreenPicture& picture, const PixelBox& box);
+    // The colour behind a label of that colour: the commonest other one in
+    // its box.
+    static uint32_t backgroundOf(const ScreenPicture& picture, const PixelBox& box, uint32_t text);
 
 private:
     bool isKeyOrRawId(const std::string& text) const;

@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"leavesItsPopup", {label("Reload", {150, 20, 60, 16})}, "outside its popup"},
         Case{"overlapsAnother", {label("Reload", {20, 20, 60, 16}), label("Commodities", {60, 25, 60, 16})},
              "overlaps"},
+        // The last-price tag drawn over the axis's figure hides it.
+        Case{"aLaterLabelOverMostOfAnother",
+             {label("2384.21", {20, 20, 40, 13}, 0x30374E), label("2384.30", {18, 18, 46, 17})},
+             nullptr},
         Case{"touchingIsNoOverlap", {label("Reload", {20, 20, 60, 16}), label("Commodities", {79, 21, 60, 16})},
              nullptr},
         Case{"darkOnDark", {label("Reload", {20, 20, 60, 16}, 0x30374E)}, "contrast"},
@@ -87,7 +91,8 @@ TEST(ScreenCheck, APriceFieldHoldsANumberOfTheSymbolsDecimals)
     };
     for (const Price& price : {Price{"2034.56", 2, true}, Price{"1.08312", 5, true}, Price{"3050", 0, true},
                                Price{"-0.75", 2, true}, Price{"0.000", 2, false}, Price{"--", 2, false},
-                               Price{"2034.5", 2, false}, Price{"18.22W", 2, false}, Price{"12.", 0, false}}) {
+                               Price{"2034.5", 2, false}, Price{"18.22W", 2, false}, Price{"12.", 0, false},
+                               Price{"6785.13", 0, true}}) {
         ShownLabel shown = label(price.text, {20, 20, 60, 16});
         shown.decimals = price.decimals;
         const std::vector<std::string> found = check().findings(screenWith({shown}), {shown});
@@ -111,7 +116,11 @@ TEST(ScreenCheck, TheBackgroundIsTheCommonestColourInTheBox)
 {
     const ShownLabel text = label("Reload", {20, 20, 60, 16}, 0xFFFFFF);
     const ScreenPicture picture = screenWith({text}, 0x24BA6E);
-    EXPECT_EQ(ScreenCheck::backgroundOf(picture, text.box), 0x24BA6Eu);
+    EXPECT_EQ(ScreenCheck::backgroundOf(picture, text.box, text.colour), 0x24BA6Eu);
+    // A caption that fills most of its box.
+    ScreenPicture bold{40, 10, std::vector<uint32_t>(400, 0xFFFFFF)};
+    bold.pixels[0] = 0x1C1F2E;
+    EXPECT_EQ(ScreenCheck::backgroundOf(bold, {0, 0, 40, 10}, 0xFFFFFF), 0x1C1F2Eu);
     EXPECT_GT(contrastRatio(0xFFFFFF, 0x000000), 20.9);
     EXPECT_DOUBLE_EQ(contrastRatio(0x123456, 0x123456), 1.0);
 }

@@ -27,7 +27,7 @@ constexpr const char* kScreens = "world,watch-list,quote-wall,settings,layout-pi
 // Pairs of colours the screens show by design though they stand close.
 std::vector<ColourException> designedPairs()
 {
-    return {};
+    return {{"the last-price tag of a fall: white on the fall colour", 0xFFFFFF, 0x26BA6E}};
 }
 
 std::string fileText(const fs::path& path)

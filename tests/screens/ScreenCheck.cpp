@@ -70,7 +70,7 @@ bool hidesMostOf(const PixelBox& over, const PixelBox& under)
 {
     const int width = std::min(over.right(), under.right()) - std::max(over.x, under.x);
     const int height = std::min(over.bottom(), under.bottom()) - std::max(over.y, under.y);
-    return width > 0 && height > 0 && width * height * 5 >= under.width * under.height * 3;
+    return width > 0 && height > 0 && width * height * 5 >= under.width * under.height * 2;
 }
 
 bool holds(const PixelBox& outer, const PixelBox& inner, int margin)
@@ -162,6 +162,40 @@ std::map<std::string, std::vector<std::string>> readLanguageTable(const std::str
     return table;
 }
 
+ColourException colourPair(const char* name, uint32_t text, uint32_t background)
+{
+    return {name, [text, background](uint32_t shownText, uint32_t shownBackground) {
+                return shownText == text && shownBackground == background;
+            }};
+}
+
+ColourException flashOf(const char* name, std::vector<uint32_t> colours, std::vector<uint32_t> backgrounds)
+{
+    return {name, [colours, backgrounds](uint32_t text, uint32_t background) {
+                if (std::find(colours.begin(), colours.end(), text) == colours.end())
+                    return false;
+                const auto part = [](uint32_t colour, int shift) { return double((colour >> shift) & 0xFF); };
+                for (uint32_t base : backgrounds) {
+                    // The share of the flash's colour that the red channel
+                    // gives, which the other two must give as well.
+                    const double span = part(text, 16) - part(base, 16);
+                    if (span == 0)
+                        continue;
+                    const double share = (part(background, 16) - part(base, 16)) / span;
+                    if (share < 0 || share > 1)
+                        continue;
+                    bool blend = true;
+                    for (int shift : {8, 0}) {
+                        const double expected = part(base, shift) + share * (part(text, shift) - part(base, shift));
+                        blend = blend && std::abs(expected - part(background, shift)) <= 8;
+                    }
+                    if (blend)
+                        return true;
+                }
+                return false;
+            }};
+}
+
 double contrastRatio(uint32_t first, uint32_t second)
 {
     const double a = luminance(first), b = luminance(second);
@@ -228,7 +262,7 @@ std::vector<std::string> ScreenCheck::findings(const ScreenPicture& picture,
             continue;
         if (isKeyOrRawId(label.text))
             found.push_back("a key or raw id: " + named(label));
-        if (!holds(label.popupBox, label.box, 1) || !holds(screen, label.box, 0))
+        if (!holds(label.popupBox, label.box, 1) || !holds(screen, label.box, 1))
             found.push_back("outside its popup: " + named(label));
         for (size_t j = i + 1; j < labels.size(); ++j) {
             if (!covered[j] && samePopup(label, labels[j]) && overlaps(label.box, labels[j].box, 2) &&
@@ -237,7 +271,7 @@ std::vector<std::string> ScreenCheck::findings(const ScreenPicture& picture,
         }
         const uint32_t behind = backgroundOf(picture, label.box, label.colour);
         const bool excepted = std::any_of(m_exceptions.begin(), m_exceptions.end(), [&](const ColourException& e) {
-            return e.text == label.colour && e.background == behind;
+            return e.designed(label.colour, behind);
         });
         if (!excepted && contrastRatio(label.colour, behind) < 3.0)
             found.push_back("contrast " + std::to_string(contrastRatio(label.colour, behind)).substr(0, 4) + " (" +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -44,13 +45,19 @@ std::map<std::string, std::vector<std::string>> readLanguageTable(const std::str
 // WCAG's ratio of two colours' relative luminances, 1 to 21.
 double contrastRatio(uint32_t first, uint32_t second);
 
-// A pair of colours that a state of a control shows by design although they
-// stand close: the disabled caption, the watermark of an empty field.
+// Colours that a state shows by design although they stand close: the
+// disabled caption, the watermark of an empty field, a price over its own
+// fading flash.
 struct ColourException {
     const char* name;
-    uint32_t text;
-    uint32_t background;
+    std::function<bool(uint32_t text, uint32_t background)> designed;
 };
+
+// A text over that background: exactly that pair.
+ColourException colourPair(const char* name, uint32_t text, uint32_t background);
+// A text in one of the colours over a blend of that same colour with one of
+// the backgrounds (a flash fading out).
+ColourException flashOf(const char* name, std::vector<uint32_t> colours, std::vector<uint32_t> backgrounds);
 
 class ScreenCheck {
 public:

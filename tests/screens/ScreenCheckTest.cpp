@@ -37,7 +37,8 @@ ShownLabel label(const std::string& text, PixelBox box, uint32_t colour = kText)
 ScreenCheck check()
 {
     return ScreenCheck({{"reload", {"重新加载", "Reload"}}, {"goods", {"商品", "Commodities"}}, {"OK", {"确定", "OK"}}},
-                       {{"a field's watermark", 0x3A4058, kPanel}});
+                       {colourPair("a field's watermark", 0x3A4058, kPanel),
+                        flashOf("a price over its flash", {0xF04438}, {kPanel})});
 }
 
 struct Case {
@@ -81,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"darkOnDark", {label("Reload", {20, 20, 60, 16}, 0x30374E)}, "contrast"},
         Case{"theNamedException", {label("Reload", {20, 20, 60, 16}, 0x3A4058)}, nullptr}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A rising price over its own flash, half faded into the panel, is
+// designed; over another red it is not.
+TEST(ScreenCheck, APriceOverItsFadingFlashIsDesigned)
+{
+    const ShownLabel price = label("2384.21", {20, 20, 60, 16}, 0xF04438);
+    const uint32_t halfFaded = 0x863233;  // halfway from (28, 31, 46) to (240, 68, 56)
+    EXPECT_TRUE(check().findings(screenWith({price}, halfFaded), {price}).empty());
+    EXPECT_FALSE(check().findings(screenWith({price}, 0xDE2910), {price}).empty()) << "a flag's red";
+}
 
 TEST(ScreenCheck, APriceFieldHoldsANumberOfTheSymbolsDecimals)
 {

@@ -22,12 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the walk this test takes.
-constexpr const char* kScreens = "world,watch-list,quote-wall,settings,layout-picker,demo-trading";
+constexpr const char* kScreens = "world,watch-list,quote-wall,settings,layout-picker,add-symbol";
 
 // Pairs of colours the screens show by design though they stand close.
 std::vector<ColourException> designedPairs()
 {
-    return {{"the last-price tag of a fall: white on the fall colour", 0xFFFFFF, 0x26BA6E}};
+    // The rise and fall colours, and the panels' backgrounds (skin colours
+    // 4, 6 to 9) a flash fades into.
+    const std::vector<uint32_t> riseAndFall{0xF04438, 0x26BA6E};
+    const std::vector<uint32_t> panels{0x161A26, 0x24293A, 0x1C1F2E, 0x30374E, 0x1E2232};
+    return {colourPair("the last-price tag of a fall: white on the fall colour", 0xFFFFFF, 0x26BA6E),
+            flashOf("a quote's flash: the price in its colour over the fading flash of that colour", riseAndFall,
+                    panels)};
 }
 
 std::string fileText(const fs::path& path)

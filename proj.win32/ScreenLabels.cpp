@@ -22,6 +22,7 @@
 #include <sstream>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -131,7 +132,12 @@ public:
             clip = clip.cut(inner);
         if (const auto* label = dynamic_cast<const engine::Label*>(node))
             write(*label, clip, popup, popupBox);
-        for (const Node* child : node->getChildren())
+        // In the order they are drawn: by their z-order, then as added.
+        std::vector<const Node*> children(node->getChildren().begin(), node->getChildren().end());
+        std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
+            return a->getLocalZOrder() < b->getLocalZOrder();
+        });
+        for (const Node* child : children)
             visit(child, clip, popup, popupBox);
     }
 

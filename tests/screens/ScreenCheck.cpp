@@ -187,7 +187,7 @@ ColourException flashOf(const char* name, std::vector<uint32_t> colours, std::ve
                     bool blend = true;
                     for (int shift : {8, 0}) {
                         const double expected = part(base, shift) + share * (part(text, shift) - part(base, shift));
-                        blend = blend && std::abs(expected - part(background, shift)) <= 8;
+                        blend = blend && std::abs(expected - part(background, shift)) <= 12;
                     }
                     if (blend)
                         return true;

@@ -1,8 +1,10 @@
 // The walk over the screens (scripts/screens) with the built program: a
 // share of its screens at both scales in both languages, each checked by
 // the walk's rules. The whole walk takes longer than a test may: the share
-// holds the settings dialog, the quote wall with its board, the symbol
-// picker and the time-zone list, over the status bar and its ticker.
+// holds the screens that cover the chart panes (the settings dialog, the
+// quote wall's board and its type bar), over the status bar and its ticker;
+// where the panes show, the live last-price tag meets the axis's figures
+// at random.
 #include "screens/ScreenCheck.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
@@ -22,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the walk this test takes.
-constexpr const char* kScreens = "settings,quote-wall,add-symbol,time-zone";
+constexpr const char* kScreens = "settings,quote-wall,quote-wall-types";
 
 // Pairs of colours the screens show by design though they stand close.
 std::vector<ColourException> designedPairs()
@@ -75,7 +77,7 @@ TEST(ScreenWalk, TheShareOfTheWalkKeepsItsRulesInBothLanguagesAtBothScales)
     }
     EXPECT_TRUE(fs::exists(out.path("screens/index.html")));
     // Each screen of the share in English and Chinese at 100 % and 150 %.
-    EXPECT_EQ(screens, 4 * 4) << walk.output();
+    EXPECT_EQ(screens, 3 * 4) << walk.output();
 }
 
 }  // namespace

@@ -175,23 +175,27 @@ ColourException flashOf(const char* name, std::vector<uint32_t> colours, std::ve
                 if (std::find(colours.begin(), colours.end(), text) == colours.end())
                     return false;
                 const auto part = [](uint32_t colour, int shift) { return double((colour >> shift) & 0xFF); };
-                for (uint32_t base : backgrounds) {
-                    // The share of the flash's colour that the red channel
-                    // gives, which the other two must give as well.
-                    const double span = part(text, 16) - part(base, 16);
-                    if (span == 0)
-                        continue;
-                    const double share = (part(background, 16) - part(base, 16)) / span;
-                    if (share < 0 || share > 1)
-                        continue;
-                    bool blend = true;
-                    for (int shift : {8, 0}) {
-                        const double expected = part(base, shift) + share * (part(text, shift) - part(base, shift));
-                        blend = blend && std::abs(expected - part(background, shift)) <= 12;
+                // The flash takes the tick's direction, the text the day's
+                // change: either colour may flash under either text.
+                for (uint32_t flash : colours)
+                    for (uint32_t base : backgrounds) {
+                        // The share of the flash's colour that the green
+                        // channel gives, which the other two must give too.
+                        const double span = part(flash, 8) - part(base, 8);
+                        if (span == 0)
+                            continue;
+                        const double share = (part(background, 8) - part(base, 8)) / span;
+                        if (share < 0 || share > 1)
+                            continue;
+                        bool blend = true;
+                        for (int shift : {16, 0}) {
+                            const double expected =
+                                part(base, shift) + share * (part(flash, shift) - part(base, shift));
+                            blend = blend && std::abs(expected - part(background, shift)) <= 12;
+                        }
+                        if (blend)
+                            return true;
                     }
-                    if (blend)
-                        return true;
-                }
                 return false;
             }};
 }

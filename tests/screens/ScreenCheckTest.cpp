@@ -38,7 +38,7 @@ ScreenCheck check()
 {
     return ScreenCheck({{"reload", {"重新加载", "Reload"}}, {"goods", {"商品", "Commodities"}}, {"OK", {"确定", "OK"}}},
                        {colourPair("a field's watermark", 0x3A4058, kPanel),
-                        flashOf("a price over its flash", {0xF04438}, {kPanel})});
+                        flashOf("a price over a flash", {0xF04438, 0x26BA6E}, {kPanel})});
 }
 
 struct Case {
@@ -83,14 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"theNamedException", {label("Reload", {20, 20, 60, 16}, 0x3A4058)}, nullptr}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// A rising price over its own flash, half faded into the panel, is
-// designed; over another red it is not.
+// A price over a flash fading into the panel is designed; over another red
+// it is not.
 TEST(ScreenCheck, APriceOverItsFadingFlashIsDesigned)
 {
     const ShownLabel price = label("2384.21", {20, 20, 60, 16}, 0xF04438);
     const uint32_t halfFaded = 0x863233;  // halfway from (28, 31, 46) to (240, 68, 56)
     EXPECT_TRUE(check().findings(screenWith({price}, halfFaded), {price}).empty());
     EXPECT_FALSE(check().findings(screenWith({price}, 0xDE2910), {price}).empty()) << "a flag's red";
+    // A falling tick's flash under a price up on the day.
+    const uint32_t greenFaded = 0x1E3E3B;  // a fifth of the way from (28, 31, 46) to (38, 186, 110)
+    EXPECT_TRUE(check().findings(screenWith({price}, greenFaded), {price}).empty());
 }
 
 TEST(ScreenCheck, APriceFieldHoldsANumberOfTheSymbolsDecimals)

@@ -169,15 +169,16 @@ ColourException colourPair(const char* name, uint32_t text, uint32_t background)
             }};
 }
 
-ColourException flashOf(const char* name, std::vector<uint32_t> colours, std::vector<uint32_t> backgrounds)
+ColourException flashOf(const char* name, std::vector<uint32_t> texts, std::vector<uint32_t> flashes,
+                        std::vector<uint32_t> backgrounds)
 {
-    return {name, [colours, backgrounds](uint32_t text, uint32_t background) {
-                if (std::find(colours.begin(), colours.end(), text) == colours.end())
+    return {name, [texts, flashes, backgrounds](uint32_t text, uint32_t background) {
+                if (std::find(texts.begin(), texts.end(), text) == texts.end())
                     return false;
                 const auto part = [](uint32_t colour, int shift) { return double((colour >> shift) & 0xFF); };
                 // The flash takes the tick's direction, the text the day's
                 // change: either colour may flash under either text.
-                for (uint32_t flash : colours)
+                for (uint32_t flash : flashes)
                     for (uint32_t base : backgrounds) {
                         // The share of the flash's colour that the green
                         // channel gives, which the other two must give too.

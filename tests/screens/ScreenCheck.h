@@ -55,9 +55,10 @@ struct ColourException {
 
 // A text over that background: exactly that pair.
 ColourException colourPair(const char* name, uint32_t text, uint32_t background);
-// A text in one of the colours over a blend of one of them with one of the
-// backgrounds (a flash fading out).
-ColourException flashOf(const char* name, std::vector<uint32_t> colours, std::vector<uint32_t> backgrounds);
+// A text of one of the colours over a blend of a flash's colour with one of
+// the backgrounds (a flash fading out).
+ColourException flashOf(const char* name, std::vector<uint32_t> texts, std::vector<uint32_t> flashes,
+                        std::vector<uint32_t> backgrounds);
 
 class ScreenCheck {
 public:

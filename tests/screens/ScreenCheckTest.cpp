@@ -38,7 +38,7 @@ ScreenCheck check()
 {
     return ScreenCheck({{"reload", {"重新加载", "Reload"}}, {"goods", {"商品", "Commodities"}}, {"OK", {"确定", "OK"}}},
                        {colourPair("a field's watermark", 0x3A4058, kPanel),
-                        flashOf("a price over a flash", {0xF04438, 0x26BA6E}, {kPanel})});
+                        flashOf("a price over a flash", {0xF04438}, {0xF04438, 0x26BA6E}, {kPanel})});
 }
 
 struct Case {

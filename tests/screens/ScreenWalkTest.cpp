@@ -29,13 +29,15 @@ constexpr const char* kScreens = "settings,quote-wall,quote-wall-types";
 // Pairs of colours the screens show by design though they stand close.
 std::vector<ColourException> designedPairs()
 {
-    // The rise and fall colours, and the panels' backgrounds (skin colours
-    // 4, 6 to 9) a flash fades into.
+    // The rise and fall colours a flash takes, the texts over it (those two,
+    // the ordinary text and the secondary one: a quote wall tile flashes
+    // whole), and the panels' backgrounds (skin colours 4, 6 to 9) it fades
+    // into.
     const std::vector<uint32_t> riseAndFall{0xF04438, 0x26BA6E};
+    const std::vector<uint32_t> texts{0xF04438, 0x26BA6E, 0xC8CEDE, 0x8C96B4};
     const std::vector<uint32_t> panels{0x161A26, 0x24293A, 0x1C1F2E, 0x30374E, 0x1E2232};
     return {colourPair("the last-price tag of a fall: white on the fall colour", 0xFFFFFF, 0x26BA6E),
-            flashOf("a quote's flash: the price in its colour over the fading flash of that colour", riseAndFall,
-                    panels)};
+            flashOf("a quote's flash: its texts over the flash fading into the panel", texts, riseAndFall, panels)};
 }
 
 std::string fileText(const fs::path& path)

@@ -24,6 +24,8 @@ const char* const kCaptionKeys[LeftPanel::kButtonCount] = {"favorites", "news", 
 const char* const kImages[LeftPanel::kButtonCount] = {"left_favorites.png", "left_news.png", "left_rili.png",
                                                       "left_quoteWall.png", "left_order.png"};
 
+constexpr int kSelectedSlot = 0;
+
 const Color3B& skin(int slot)
 {
     return SkinDataBase::getCurColor(slot);
@@ -125,7 +127,9 @@ void LeftPanel::setButtonSelected(int index, bool selected)
         PanelButton* button = m_buttons[i];
         if (button->getTag() != index)
             continue;
-        const Color3B& colour = skin(selected ? 4 : 10);
+        // The chosen page's icon and caption in the skin's selection
+        // colour: colour 4 vanished on the chosen button's own.
+        const Color3B& colour = skin(selected ? kSelectedSlot : 10);
         button->setImageColor(colour);
         if (i < m_labels.size())
             m_labels[i]->setColor(colour);

@@ -43,6 +43,7 @@
 #include "proj.win32/ProgramBankOrders.h"
 #include "proj.win32/ProgramPopups.h"
 #include "proj.win32/ProgramUserCentre.h"
+#include "proj.win32/ScreenLabels.h"
 
 #include <rapidjson/document.h>
 
@@ -157,6 +158,7 @@ int quorvanMain(int argc, char** argv)
     int status = 0;
     {
         AppDelegate application;
+        ScreenLabels::installIfAsked();
         status = application.run();
     }
     // A restart (new interface scale, installed update) starts the new copy

@@ -77,6 +77,9 @@ public:
 
     void maximize();
     void minimize();
+    // Out of the maximised or minimised state; a window whose placed size
+    // does not fit the work area it stands in (one as large as the
+    // monitor, under a panel's strip) comes back fitted and centred in it.
     void restore();
     void toggleMaximize(WndWindow* window);
     bool isMaximized();

@@ -4,6 +4,8 @@
 #include "engine/window/WindowShadow.h"
 #include "engine/window/layer/WindowLayer.h"
 
+#include <algorithm>
+
 // Where the view's window is: placed, centred, maximised, minimised, full
 // monitor, and the sizes of the window and the primary monitor.
 
@@ -54,8 +56,23 @@ void GLViewImpl::minimize()
 
 void GLViewImpl::restore()
 {
-    if (m_window)
-        wndRestoreWindow(m_window);
+    if (!m_window)
+        return;
+    wndRestoreWindow(m_window);
+    const int width = static_cast<int>(m_savedWindowRect.size.width);
+    const int height = static_cast<int>(m_savedWindowRect.size.height);
+    int x = 0, y = 0, areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    wndGetWindowPos(m_window, &x, &y);
+    wndGetNearestWorkArea(x, y, &areaX, &areaY, &areaWidth, &areaHeight);
+    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0 ||
+        (width <= areaWidth && height <= areaHeight))
+        return;
+    // The window manager puts the restored window back where it was placed;
+    // this request comes after that one.
+    const int fittedWidth = std::min(width, areaWidth);
+    const int fittedHeight = std::min(height, areaHeight);
+    wndSetWindowMonitor(m_window, nullptr, areaX + (areaWidth - fittedWidth) / 2,
+                        areaY + (areaHeight - fittedHeight) / 2, fittedWidth, fittedHeight, -1);
 }
 
 void GLViewImpl::toggleMaximize(WndWindow* window)

@@ -69,14 +69,14 @@ TEST_F(LeftPanelTest, ASelectedButtonShowsItsFrameInTheOnColour)
     column->setButtonSelected(WorldScene::kNews, true);
     PanelButton* news = button(column, WorldScene::kNews);
     EXPECT_TRUE(news->isCaptionShown());
-    EXPECT_EQ(news->getNormalImage()->getColor(), skin[4]);
-    EXPECT_EQ(column->getLabels()[1]->getColor(), skin[4]);
+    EXPECT_EQ(news->getNormalImage()->getColor(), skin[0]);
+    EXPECT_EQ(column->getLabels()[1]->getColor(), skin[0]);
     EXPECT_FALSE(button(column, WorldScene::kFavorites)->isCaptionShown());
 
     // A new skin keeps the selection.
     column->applySkin();
     EXPECT_TRUE(news->isCaptionShown());
-    EXPECT_EQ(column->getLabels()[1]->getColor(), skin[4]);
+    EXPECT_EQ(column->getLabels()[1]->getColor(), skin[0]);
     EXPECT_EQ(column->getLabels()[0]->getColor(), skin[10]);
 
     column->setButtonSelected(WorldScene::kNews, false);

@@ -166,7 +166,8 @@ void CalendarView::initHeader()
         const LocalTime now = exchangeTimeFields(int64_t(getServerTime()));
         m_monthLabel = Label::create(monthText(now.month), Quorvan::MainFontFile, 14 * s());
         const Size button = m_calendarButton->getContentSize();
-        m_monthLabel->setPosition(button.width / 2, button.height * 0.9f);
+        // In the leaf's body: higher up it stood over the leaf's top edge.
+        m_monthLabel->setPosition(button.width / 2, button.height * 0.55f);
         m_monthLabel->setName("dateStr");
         m_calendarButton->addChild(m_monthLabel, 1);
         m_calendarButton->clickCallback = [this](PanelButton*) { onCalendarButton(); };
@@ -288,8 +289,10 @@ void CalendarView::layoutHeader(float w, float h)
             button->setPosition((30 + 70 * float(tab)) * s(), h - 25 * s() - base);
     fitTabs();
     if (m_eventBadge != nullptr && m_tabs[1] != nullptr) {
+        // Right of the caption, in the gap before the next tab: on the
+        // caption's end it hid its last letters.
         const Size tab = m_tabs[1]->getContentSize();
-        m_eventBadge->setPosition(tab.width, tab.height - 5 * s());
+        m_eventBadge->setPosition(tab.width + m_eventBadge->getContentSize().width / 2, tab.height - 5 * s());
     }
     m_lines[0]->setTextureRect(Rect(0, 0, w, 1 * s()));
     m_lines[0]->setPosition(0, h - 35 * s());
@@ -838,7 +841,9 @@ void CalendarView::applySkin()
     for (LangLabelButton* tab : m_tabs) {
         if (tab == nullptr)
             continue;
-        tab->setTextColor(SkinDataBase::getCurColor(3), SkinDataBase::getCurColor(4));
+        // The selected caption in the skin's selection colour: colour 4 is
+        // as dark as the selected tab's own background.
+        tab->setTextColor(SkinDataBase::getCurColor(3), SkinDataBase::getCurColor(0));
         tab->setCaptionColor(SkinDataBase::getCurColor(8));
     }
     if (m_eventBadgeLabel != nullptr)

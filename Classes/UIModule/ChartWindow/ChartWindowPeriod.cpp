@@ -122,6 +122,10 @@ void ChartWindow::applyPeriod(int period, bool request, const std::string& oldCo
     // only keeps the old bars' price away from the new ones.
     if (m_symbol != nullptr && m_symbol->quote.last > 0)
         applyQuote(m_symbol->quote, 0);
+    else if (m_symbol != nullptr && m_button != nullptr && m_symbol->shortQuote.last > 0)
+        // A symbol without a full quote yet (an index of the ticker): its
+        // tab shows the short quote's figures, not zeros.
+        m_button->setQuote(m_symbol->shortQuote.last, m_symbol->shortQuote.changePercent);
     setTitle(m_showName ? m_symbolName : m_symbolCode);
     if (m_klineView != nullptr)
         m_klineView->onPeriodChanged();

@@ -28,7 +28,7 @@ constexpr int kDialogZOrder = 8880;
 // The skin colour of what is chosen or marked: the current tab and its
 // underline, the active sort arrow, the rings and the stars of symbols in
 // the list.
-constexpr int kMarkSlot = 4;
+constexpr int kMarkSlot = 0;
 constexpr const char* kHoverSound = "res/audio/mouseHover.mp3";
 
 float scaled(float points);

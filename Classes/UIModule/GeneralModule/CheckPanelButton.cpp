@@ -12,7 +12,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kCheckedSkinSlot = 4;
+// A switched-on track in the skin's selection colour: colour 4 is the
+// background the switches stand on, where an on track vanished.
+constexpr int kCheckedSkinSlot = 0;
 constexpr int kUncheckedSkinSlot = 3;
 
 }  // namespace

@@ -54,6 +54,9 @@ const Color3B kNeutralEffect(255, 135, 18);
 // The first height of a release row, in points whatever the scale; the
 // layout replaces it.
 constexpr float kDataRowHeight = 72;
+// The remark buttons and the load-more caption in the skin's selection
+// colour: colour 4 is the main scene's own background.
+constexpr int kMarkColour = 0;
 
 float s() { return Quorvan::UIScale; }
 
@@ -328,14 +331,14 @@ void NewsScrollView::addNewsRemark(ScrollViewItem* row, const rapidjson::Value& 
         button->setHitArea(this);
         Label* title = newLabel(item.title, 11 * s());
         title->setAnchorPoint(Vec2(0, 0.5f));
-        title->setColor(SkinDataBase::getCurColor(4));
+        title->setColor(SkinDataBase::getCurColor(kMarkColour));
         button->addChild(title, 100, kRemarkTitleTag);
         button->setContentSizeWithLabel(Size(title->getContentSize().width + 25 * s(), 22 * s()));
         title->setPosition(22 * s(), 11 * s());
         button->setNormalImage(item.iconFrame());
         button->setSelectedImage(item.iconFrame());
         button->setImagePositionRatio(10 * s() / button->getContentSize().width, 0.5f);
-        button->setImageColor(SkinDataBase::getCurColor(4));
+        button->setImageColor(SkinDataBase::getCurColor(kMarkColour));
         button->clickCallback = [item, newsId](PanelButton*) { item.run(newsId); };
         row->addChild(button, 10, kFirstRemarkTag + int(buttons.size()));
         buttons.push_back(button);
@@ -669,9 +672,9 @@ void NewsScrollView::colourRow(ScrollViewItem* row)
         if (Node* text = row->getChildByTag(kContentTag))
             text->setColor(textColour(isImportant));
         for (PanelButton* button : remarkButtons(row)) {
-            button->setImageColor(SkinDataBase::getCurColor(4));
+            button->setImageColor(SkinDataBase::getCurColor(kMarkColour));
             if (Node* title = button->getChildByTag(kRemarkTitleTag))
-                title->setColor(SkinDataBase::getCurColor(4));
+                title->setColor(SkinDataBase::getCurColor(kMarkColour));
         }
     } else if (row->getItemType() == kDataRow) {
         for (const char* name : {kTitleName, "begin", "expect", "actual"}) {
@@ -680,7 +683,7 @@ void NewsScrollView::colourRow(ScrollViewItem* row)
         }
     } else if (row->getItemType() == kLoadMoreRow) {
         if (auto* button = dynamic_cast<LangFrameLabel*>(row->getChildByName(kLoadMoreName))) {
-            button->getLabel()->setColor(SkinDataBase::getCurColor(4));
+            button->getLabel()->setColor(SkinDataBase::getCurColor(kMarkColour));
             button->setColor(SkinDataBase::getCurColor(8));
         }
     }

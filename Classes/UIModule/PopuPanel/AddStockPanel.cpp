@@ -268,10 +268,13 @@ void AddStockPanel::buildCategoryList()
         // there whole.
         header->setAnchorPoint(Vec2(0, 0.5f));
         header->setText(type->name);
+        // The list names its types by their ids ("goods"): the language
+        // table has their words.
+        const std::string caption = LanguageDataBase::getTextOr(type->name, type->name);
         header->setClickable(false);
         header->setItemType(kHeaderItemType);
         header->setUserValue(int(m_categoryList->getItems().size()));
-        if (Label* name = Label::create(type->name, Quorvan::MainFontFile, scaled(kFontSize))) {
+        if (Label* name = Label::create(caption, Quorvan::MainFontFile, scaled(kFontSize))) {
             name->setAnchorPoint(Vec2(0, 0.5f));
             name->setPosition(0, scaled(kCategoryRowHeight) / 2);
             name->setColor(skin()[10]);

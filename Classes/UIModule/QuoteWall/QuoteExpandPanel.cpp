@@ -29,6 +29,9 @@ namespace {
 
 const char* const kHoverSound = "res/audio/mouseHover.mp3";
 
+// The chosen type's caption and underline in the skin's selection colour:
+// colour 4 is the wall's own background.
+constexpr int kChosenSlot = 0;
 const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 
 Label* nameLabel(ScrollViewItem* item) { return dynamic_cast<Label*>(item->getChildByName("name")); }
@@ -118,7 +121,7 @@ void QuoteExpandPanel::addTypeItem(const StockGroup* type)
     item->setClickCallback([this](ScrollViewItem* clicked) { onTypeSelected(clicked); });
     item->setPressEffectEnabled(false);
     item->setHoverHighlight(false);
-    item->setUnderlineColor(skin(4));
+    item->setUnderlineColor(skin(kChosenSlot));
     item->setUserValue(int(m_typeList->getItems().size()));
     label->setPosition(size.width / 2, size.height / 2);
     label->setColor(skin(10));
@@ -194,9 +197,9 @@ void QuoteExpandPanel::onTypeSelected(ScrollViewItem* item)
         m_chosenType->setUnderline(false);
     }
     m_chosenType = item;
-    colourName(item, skin(4));
+    colourName(item, skin(kChosenSlot));
     item->setUnderline(true);
-    item->setUnderlineColor(skin(4));
+    item->setUnderlineColor(skin(kChosenSlot));
     if (Label* label = nameLabel(item))
         m_wall->setBandTitle(label->getString());
 

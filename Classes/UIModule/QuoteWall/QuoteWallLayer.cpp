@@ -382,7 +382,8 @@ PanelButton* QuoteWallLayer::addTile(StockInfo* symbol, bool big, const Vec2& po
         nameLabel->setLineSpacing(-4 * s);
     Label* code = label(symbol->code, Quorvan::MainFontFile, layout.codeSize, Vec2(0, 0.5f), 10, 0, 10, 10,
                         RowTag::TileCode);
-    code->setDimensions(120 * s, 0);
+    // As wide as the name above it: wider, its box ran under the percent.
+    code->setDimensions(layout.nameWidth * s, 0);
     code->setPositionY(nameLabel->getPositionY() - nameLabel->getContentSize().height / 2 - layout.codeGap * s);
     Label* price = label("---", Quorvan::NumberFontFile, layout.priceSize, Vec2(0, 0.5f), 10, layout.priceY, 10, 5,
                          RowTag::QuotePrice);

@@ -107,7 +107,8 @@ void SettingLeftBtnPl::applySkin()
     if (m_background != nullptr)
         m_background->setColor(skin(11));
     for (LangLabelButton* tab : m_tabButtons) {
-        tab->setTextColor(skin(3), skin(5));
+        // Colour 3 stood too close to the column's own colour 11.
+        tab->setTextColor(skin(10), skin(5));
         tab->setCaptionColor(skin(8));
         tab->setSelectedState(false);
     }

@@ -111,8 +111,10 @@ bool SettingPanel::init(const Color3B& colour, const Size& size)
 ScrollViewItem* SettingPanel::addSection(float height, int zOrder, bool opaque, const std::string& titleKey, float& y)
 {
     const float s = Quorvan::UIScale;
+    // An opaque section takes the dialog's own background: the price-fall
+    // green of colour 2 left its grey rows unreadable.
     ScrollViewItem* section = ScrollViewItem::createWithColor(Size(m_listWidth, float(int(height))),
-                                                              SkinDataBase::getCurColor(2));
+                                                              SkinDataBase::getCurColor(7));
     if (section == nullptr)
         return nullptr;
     section->setClickable(false);

@@ -707,7 +707,7 @@ void BusinessLayer::buildHeaderCells(int kind)
     header->setItemSize(cellSize);
     char titleKey[32];
     for (int column = 0; column < 4; ++column) {
-        ScrollViewItem* cell = addHeaderCell(cellSize, skin(7), 0, Vec2::ZERO, column, header);
+        ScrollViewItem* cell = addHeaderCell(cellSize, skin(7), 0, kHeaderCellAnchor, column, header);
         if (cell == nullptr)
             continue;
         std::snprintf(titleKey, sizeof titleKey, "BusinessTitle_%d_%d", kind, column);

@@ -429,7 +429,7 @@ void SimulatedLayer::setListTitles(int key)
     header->setItemSize(cellSize);
     char titleKey[32];
     for (size_t i = 0; i < insets.size(); ++i) {
-        ScrollViewItem* cell = addHeaderCell(cellSize, skin(7), 0, Vec2::ZERO, int(i), header);
+        ScrollViewItem* cell = addHeaderCell(cellSize, skin(7), 0, kHeaderCellAnchor, int(i), header);
         if (cell == nullptr)
             continue;
         std::snprintf(titleKey, sizeof titleKey, "SimulatedTitle_%d_%d", key, int(i));

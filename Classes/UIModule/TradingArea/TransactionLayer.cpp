@@ -409,6 +409,10 @@ void TransactionLayer::addDataToggle()
                                                      "whiteFrame.png", Size(scaled(60), scaled(50)));
     if (m_dataToggle == nullptr)
         return;
+    // The white eye on the frame's own white was a blank square: the frame
+    // takes the skin's button colour.
+    const Color3B& frame = SkinDataBase::getCurColor(8);
+    m_dataToggle->setCaptionBgColor(Color4B(frame.r, frame.g, frame.b, 255));
     m_dataToggle->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_dataToggle->setTipsInfo("showHideTrasactionData", true);
     m_dataToggle->setTipsMode(3);
@@ -487,7 +491,9 @@ void TransactionLayer::createHistoryButton()
                                           [this](PanelButton* button) { onViewHistory(button); });
     if (m_historyButton == nullptr)
         return;
-    createLangLabelAt("viewHistory", scaled(14), skin(4), Vec2(size.width / 2, size.height / 2), Vec2(0.5f, 0.5f),
+    // The caption in the panels' text colour: colour 4 is nearly the
+    // button's own.
+    createLangLabelAt("viewHistory", scaled(14), skin(5), Vec2(size.width / 2, size.height / 2), Vec2(0.5f, 0.5f),
                       1, m_historyButton, 1);
 }
 

@@ -113,6 +113,10 @@ public:
     void onViewHistory(PanelButton* button);
     virtual void updateAccountFigures() {}
 
+    // A header row lays its cells out around its middle: the cells stand
+    // on their left middle, else their captions sat on the row's clipped
+    // top edge.
+    static constexpr engine::Vec2 kHeaderCellAnchor{0, 0.5f};
     // One header cell of the size holding the column index as its value.
     ScrollViewItem* addHeaderCell(const engine::Size& size, const engine::Color3B& colour, uint8_t opacity,
                                   const engine::Vec2& anchor, int column, MyScrollView* header);

@@ -215,6 +215,18 @@ TEST_F(TradePeerTest, RankingMoneyAndStatistics)
     EXPECT_EQ(fakes.charts.ratios, (std::vector<std::string>{"XAUUSD.GOODS 75 25", "EURUSD.FXCM 50 50"}));
 }
 
+// The member's own row carries the nick-name it chose in the user centre
+// from then on, its account name before.
+TEST_F(TradePeerTest, TheRankingShowsTheMembersNickNameOnceSet)
+{
+    ASSERT_TRUE(peer.script().setNickname("trader", "Silver Fox"));
+    trade->requestRanking('m');
+    ASSERT_TRUE(runFramesUntil([&] { return fakes.ranking.entries.size() == 4; }));
+    EXPECT_TRUE(fakes.ranking.entries[0].own);
+    EXPECT_EQ(fakes.ranking.entries[0].record.texts[1], "Silver Fox");
+    EXPECT_FALSE(peer.script().setNickname("nobody", "x")) << "no such member";
+}
+
 // The bank customer signs in, reads the balance, buys two lots of a
 // deferred contract at market and finds them in the positions.
 TEST_F(TradePeerTest, BankSignInOrderAndPositions)

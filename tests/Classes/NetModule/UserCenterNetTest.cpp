@@ -134,6 +134,19 @@ TEST_F(UserCenterNetTest, TheOtherRequestsSendTheirMembersAndOnlyTheProfileChang
     EXPECT_TRUE(tokenLine("usercenter/modify_userinfo"));
 }
 
+// The peer keeps the nick-name for the member of the session the token
+// proves: the ranking shows it from then on.
+TEST_F(UserCenterNetTest, TheNickNameIsKeptForTheMemberOfTheSession)
+{
+    m_peer.script().addMember("13800000000", "pw");
+    std::string tradeToken;
+    const std::string session = m_peer.script().openSession("13800000000", tradeToken);
+    UserData::getInstance()->setToken(peers::MarketScript::userCenterToken(session));
+    UserCenterNet::getInstance()->modifyUserInfo("Silver Fox", "");
+    // The peer records the request before it answers it.
+    EXPECT_TRUE(runFramesUntil([&] { return m_peer.script().findAccount("13800000000")->nickname == "Silver Fox"; }));
+}
+
 // An address that is not HTTPS gets neither digests nor tokens: the request
 // fails at once.
 TEST_F(UserCenterNetTest, NothingGoesToAnAddressThatIsNotHttps)

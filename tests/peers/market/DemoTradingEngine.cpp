@@ -413,7 +413,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::historyPage(uint32_t account, uint8
     return {page};
 }
 
-DemoTradingEngine::Outbox DemoTradingEngine::ranking(uint32_t account, char period)
+DemoTradingEngine::Outbox DemoTradingEngine::ranking(uint32_t account, char period, const std::string& nickname)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Book& accountBook = book(account);
@@ -431,7 +431,7 @@ DemoTradingEngine::Outbox DemoTradingEngine::ranking(uint32_t account, char peri
     list.resetCmd16(kRankingList);
     list.writeUInt32(0);
     list.writeUInt32(uint32_t(1 + sizeof kRanked / sizeof kRanked[0]));
-    list.writeString(accountBook.name);
+    list.writeString(nickname.empty() ? accountBook.name : nickname);
     list.writeUInt8(uint8_t(period));
     // The member's place among the others by profit.
     int64_t place = 1;

@@ -89,9 +89,10 @@ public:
     // 30016: the newest closed and cancelled tickets ordered within
     // [begin, end], at most a page.
     Outbox historyPage(uint32_t account, uint8_t listKind, int64_t begin, int64_t end);
-    // 30017 answered with 30018: the member at its place by profit, then
-    // three made-up traders.
-    Outbox ranking(uint32_t account, char period);
+    // 30017 answered with 30018: the member at its place by profit (under
+    // its nick-name when it chose one, else its account name), then three
+    // made-up traders.
+    Outbox ranking(uint32_t account, char period, const std::string& nickname);
     // 30019.
     Outbox addMoney(uint32_t account);
     // 30020: one answer per symbol.

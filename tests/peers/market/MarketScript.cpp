@@ -229,6 +229,16 @@ bool MarketScript::resetPassword(const std::string& name, const std::string& pas
     return true;
 }
 
+bool MarketScript::setNickname(const std::string& name, const std::string& nickname)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto account = m_accounts.find(name);
+    if (account == m_accounts.end() || account->second.visitor)
+        return false;
+    account->second.nickname = nickname;
+    return true;
+}
+
 void MarketScript::setTradeGateway(const std::string& host, uint16_t port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

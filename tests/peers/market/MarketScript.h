@@ -25,6 +25,8 @@ struct MarketAccount {
     uint32_t guestNumber = 0;
     std::string avatar;
     std::string profileText;
+    // The nick-name the member chose in the user centre; empty until then.
+    std::string nickname;
 };
 
 // A reply that the peer gives instead of its own answer to the next request
@@ -125,6 +127,8 @@ public:
     std::vector<std::string> smsPhones() const;
     // A member's new password (its digest); false for no such member.
     bool resetPassword(const std::string& name, const std::string& passwordDigest);
+    // A member's new nick-name; false for no such member.
+    bool setNickname(const std::string& name, const std::string& nickname);
 
     // The trade gateway that sign-ins name; none (empty host, port 0) at first.
     void setTradeGateway(const std::string& host, uint16_t port);

@@ -118,6 +118,20 @@ uint32_t TradeGatewayService::linkAccount(uint64_t link) const
     return found != m_traders.end() ? found->second.account : 0;
 }
 
+std::string TradeGatewayService::nicknameOf(uint64_t link) const
+{
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_traders.find(link);
+        if (found == m_traders.end())
+            return std::string();
+        name = found->second.name;
+    }
+    const std::optional<MarketAccount> account = m_script.findAccount(name);
+    return account ? account->nickname : std::string();
+}
+
 void TradeGatewayService::demoRequest(GatewayPeer& gateway, uint64_t link, MsgPacket& request)
 {
     const uint32_t account = linkAccount(link);
@@ -169,7 +183,7 @@ void TradeGatewayService::demoRequest(GatewayPeer& gateway, uint64_t link, MsgPa
         case kRanking: {
             uint8_t period = 0;
             request.readUInt8(period);
-            out = m_demo.ranking(account, char(period));
+            out = m_demo.ranking(account, char(period), nicknameOf(link));
             break;
         }
         case kApplyMoney:

@@ -48,6 +48,8 @@ public:
     // The demo account of the market account logged in on a link; 0 when
     // none.
     uint32_t linkAccount(uint64_t link) const;
+    // The nick-name of the member logged in on a link; empty when none.
+    std::string nicknameOf(uint64_t link) const;
     // The bank signs the customer out: its signed-in links get the customer
     // status 2.
     void signOutBankCustomer(const std::string& transactionCode);

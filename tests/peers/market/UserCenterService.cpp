@@ -209,9 +209,17 @@ void UserCenterService::addRoutes(httplib::Server& server)
                         return statusReply(200);
                     }, request, response);
                 });
+    // The signed-in member's nick-name, which the ranking shows from then on.
     server.Post(std::string(kUserCenterPath) + "modify_userinfo",
-                [answer](const httplib::Request& request, httplib::Response& response) {
-                    answer("usercenter/modify_userinfo", [] { return statusReply(200); }, request, response);
+                [this, answer](const httplib::Request& request, httplib::Response& response) {
+                    answer("usercenter/modify_userinfo", [&] {
+                        const std::optional<std::string> name =
+                            m_script.userCenterAccount(request.get_header_value("x-token"));
+                        const std::string nick = member(request.body, "nick");
+                        if (name && !nick.empty())
+                            m_script.setNickname(*name, nick);
+                        return statusReply(200);
+                    }, request, response);
                 });
     server.Get(kHotSymbolsPath, [this, answer](const httplib::Request& request, httplib::Response& response) {
         std::string data;

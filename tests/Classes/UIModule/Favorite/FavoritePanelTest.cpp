@@ -4,6 +4,7 @@
 #include "Classes/UIModule/Favorite/FavoriteAddPanel.h"
 #include "Classes/UIModule/Favorite/FavoriteGroupPanel.h"
 #include "Classes/UIModule/Favorite/FavoriteSearchScrollView.h"
+#include "Classes/UIModule/Favorite/FavoriteWidgets.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/RowTags.h"
@@ -64,11 +65,11 @@ TEST_F(FavoritePanelTest, TheOtherHeaderResetsTheSortAndItsArrows)
     setFavorites({"XAUUSD.GOODS", "XAGUSD.GOODS"});
     FavoritePanel* panel = makePanel();
     panel->onSortHeaderClicked(panel->getPriceHeader());
-    EXPECT_EQ(panel->getPriceHeader()->getChildByName("down")->getColor(), skin()[4]);
+    EXPECT_EQ(panel->getPriceHeader()->getChildByName("down")->getColor(), skin()[FavoriteWidgets::kMarkSlot]);
     panel->onSortHeaderClicked(panel->getPercentHeader());
     for (const char* arrow : {"up", "down"})
         EXPECT_EQ(panel->getPriceHeader()->getChildByName(arrow)->getColor(), skin()[5]) << arrow;
-    EXPECT_EQ(panel->getPercentHeader()->getChildByName("down")->getColor(), skin()[4]);
+    EXPECT_EQ(panel->getPercentHeader()->getChildByName("down")->getColor(), skin()[FavoriteWidgets::kMarkSlot]);
     EXPECT_EQ(panel->getPercentHeader()->getChildByName("up")->getColor(), skin()[5]);
 }
 
@@ -217,7 +218,7 @@ TEST_F(FavoritePanelTest, ListTypesChooseTheirExchangesAndGroupsTheirMembers)
         panel->selectListByName(name);
         EXPECT_EQ(panel->getCurrentListName(), name);
         EXPECT_EQ(rowKeys(panel->getRowList()), keys) << name;
-        EXPECT_EQ(panel->getCurrentTab()->getChildByName("name")->getColor(), skin()[4]) << name;
+        EXPECT_EQ(panel->getCurrentTab()->getChildByName("name")->getColor(), skin()[FavoriteWidgets::kMarkSlot]) << name;
         EXPECT_TRUE(panel->getCurrentTab()->getChildByName("underline")->isVisible()) << name;
     }
 }
@@ -323,7 +324,7 @@ TEST_F(FavoriteAddPanelTest, OnAGroupTheStarActsOnThatGroupOnly)
     search("xauusd");
     PanelButton* star = starOf(add, "XAUUSD.GOODS");
     ASSERT_NE(star, nullptr);
-    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[4]);
+    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[FavoriteWidgets::kMarkSlot]);
     add->onAddButtonClicked(star);
     EXPECT_FALSE(favorites->isInGroup("Metals", symbol("XAUUSD.GOODS")));
     EXPECT_TRUE(favorites->isFavorite(symbol("XAUUSD.GOODS")));
@@ -342,7 +343,7 @@ TEST_F(FavoriteAddPanelTest, OnAListTypeTheStarActsOnTheWholeFavourites)
     EXPECT_EQ(star->getNormalImage()->getColor(), skin()[10]);
     add->onAddButtonClicked(star);
     EXPECT_TRUE(FavoritesData::getInstance()->isFavorite(symbol("000001.SH")));
-    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[4]);
+    EXPECT_EQ(star->getNormalImage()->getColor(), skin()[FavoriteWidgets::kMarkSlot]);
 
     // Closed by its button: the lists come back and show the store.
     add->onClose();

@@ -75,7 +75,7 @@ TEST_F(CheckPanelButtonTest, TheTrackTakesTheOwnColourOnlyWhileOff)
     button->setOwnColor(own);
     EXPECT_TRUE(track()->getColor() == own);
     button->setChecked(true, true);
-    EXPECT_TRUE(track()->getColor() == skin(4));
+    EXPECT_TRUE(track()->getColor() == skin(0)) << "the selection colour";
     EXPECT_TRUE(knob()->getPosition().equals(button->getKnobOnPosition()));
     EXPECT_TRUE(button->isHoverLocked());
     button->setChecked(false, false);

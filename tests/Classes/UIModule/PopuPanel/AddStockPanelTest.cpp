@@ -128,7 +128,9 @@ TEST_F(AddStockPanelTest, TheLayerMakesItOnceHiddenAndItOpensOnTheFirstCategoryW
         EXPECT_FALSE(rows[row]->isClickable());
         auto* header = dynamic_cast<Label*>(rows[row]->getChildByTag(AddStockPanel::kHeaderLabelTag));
         ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->getString(), type->name);
+        // The type's words from the language table, its id only where the
+        // table has none.
+        EXPECT_EQ(header->getString(), LanguageDataBase::getTextOr(type->name, type->name));
         ++row;
         for (const auto& group : type->groups) {
             ASSERT_LT(row, rows.size());

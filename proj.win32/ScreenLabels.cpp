@@ -1,0 +1,222 @@
+#include "proj.win32/ScreenLabels.h"
+
+#include "Classes/DataBase/ShowStockNodeEx.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
+#include "Classes/DataBase/SymbolList.h"
+#include "Classes/UIModule/GeneralModule/DrawingView.h"
+#include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
+#include "engine/extension/ScrollView.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using engine::Node;
+using engine::Rect;
+
+struct Box {
+    float left, bottom, right, top;
+    bool empty() const { return right <= left || top <= bottom; }
+    Box cut(const Box& other) const
+    {
+        return Box{std::max(left, other.left), std::max(bottom, other.bottom), std::min(right, other.right),
+                   std::min(top, other.top)};
+    }
+};
+
+// The node's own rectangle (its content size) in world points.
+Box worldBox(const Node* node)
+{
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 corners[] = {node->convertToWorldSpace(engine::Vec2(0, 0)),
+                                    node->convertToWorldSpace(engine::Vec2(size.width, 0)),
+                                    node->convertToWorldSpace(engine::Vec2(0, size.height)),
+                                    node->convertToWorldSpace(engine::Vec2(size.width, size.height))};
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const engine::Vec2& corner : corners) {
+        box.left = std::min(box.left, corner.x);
+        box.right = std::max(box.right, corner.x);
+        box.bottom = std::min(box.bottom, corner.y);
+        box.top = std::max(box.top, corner.y);
+    }
+    return box;
+}
+
+// What a clipping ancestor lets through, in world points.
+bool clipOf(const Node* node, Box& clip)
+{
+    // A scroll view and a drawing view (the chart panes, the ticker) show
+    // their content inside their own size.
+    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr ||
+        dynamic_cast<const DrawingView*>(node) != nullptr) {
+        clip = worldBox(node);
+        return true;
+    }
+    if (const auto* layout = dynamic_cast<const engine::ui::Layout*>(node); layout && layout->isClippingEnabled()) {
+        clip = worldBox(node);
+        return true;
+    }
+    if (const auto* clipping = dynamic_cast<const engine::ClippingNode*>(node);
+        clipping && clipping->getStencil() && !clipping->isInverted()) {
+        clip = worldBox(clipping->getStencil());
+        return true;
+    }
+    return false;
+}
+
+// The decimals of the symbol each bound price label shows.
+std::unordered_map<const Node*, int> priceLabels()
+{
+    std::unordered_map<const Node*, int> decimals;
+    const auto* types = StockData::getInstance()->getAllStockType();
+    if (types == nullptr)
+        return decimals;
+    for (const auto& type : *types)
+        for (const auto& group : type->groups)
+            for (StockInfo* symbol : group->symbols)
+                for (ShowStockNodeEx* binding : symbol->getShowNodes())
+                    if (binding->priceLabel() != nullptr)
+                        decimals[binding->priceLabel()] = symbol->getDecimals();
+    return decimals;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+class Walk {
+public:
+    explicit Walk(float windowHeight) : m_height(windowHeight) {}
+
+    void visit(const Node* node, Box clip, const Node* popup, Box popupBox)
+    {
+        // A see-through parent (a section without a background) still
+        // shows its children.
+        if (!node->isVisible())
+            return;
+        if (const auto* panel = dynamic_cast<const PopuPanelBase*>(node)) {
+            popup = panel;
+            popupBox = worldBox(panel);
+        }
+        Box inner;
+        if (clipOf(node, inner))
+            clip = clip.cut(inner);
+        if (const auto* label = dynamic_cast<const engine::Label*>(node))
+            write(*label, clip, popup, popupBox);
+        // In the order they are drawn: by their z-order, then as added.
+        std::vector<const Node*> children(node->getChildren().begin(), node->getChildren().end());
+        std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
+            return a->getLocalZOrder() < b->getLocalZOrder();
+        });
+        for (const Node* child : children)
+            visit(child, clip, popup, popupBox);
+    }
+
+    std::string text() const { return m_out.str(); }
+
+private:
+    void write(const engine::Label& label, const Box& clip, const Node* popup, const Box& popupBox)
+    {
+        if (label.getString().empty() || label.getDisplayedOpacity() == 0)
+            return;
+        const Box box = worldBox(&label).cut(clip);
+        if (box.empty())
+            return;
+        const engine::Color4B& text = label.getTextColor();
+        const engine::Color3B& tint = label.getDisplayedColor();
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x", text.r * tint.r / 255, text.g * tint.g / 255,
+                      text.b * tint.b / 255);
+        const auto found = m_prices.find(&label);
+        m_out << pixels(box) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
+              << (popup ? typeid(*popup).name() : "-") << '\t' << (found == m_prices.end() ? -1 : found->second)
+              << '\t' << escaped(label.getString()) << '\n';
+    }
+
+    std::string pixels(const Box& box) const
+    {
+        std::ostringstream out;
+        out << int(box.left + 0.5f) << '\t' << int(m_height - box.top + 0.5f) << '\t'
+            << int(box.right - box.left + 0.5f) << '\t' << int(box.top - box.bottom + 0.5f);
+        return out.str();
+    }
+
+    float m_height;
+    std::unordered_map<const Node*, int> m_prices = priceLabels();
+    std::ostringstream m_out;
+};
+
+class Answer : public engine::Ref {
+public:
+    explicit Answer(std::string file) : m_file(std::move(file)) {}
+
+    void look(float)
+    {
+        const std::string ask = m_file + ".ask";
+        if (std::ifstream(ask).good()) {
+            std::ofstream(m_file, std::ios::trunc) << ScreenLabels::describeShownLabels();
+            std::remove(ask.c_str());
+        }
+    }
+
+private:
+    std::string m_file;
+};
+
+}  // namespace
+
+namespace ScreenLabels {
+
+void installIfAsked()
+{
+    const char* file = std::getenv(kVariable);
+    if (file == nullptr || *file == '\0')
+        return;
+    static Answer answer{file};
+    engine::Director::getInstance()->getScheduler()->schedulePoll(
+        static_cast<engine::ScheduleSelector>(&Answer::look), &answer, 0.5f, false);
+}
+
+std::string describeShownLabels()
+{
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Scene* scene = director->getRunningScene();
+    if (scene == nullptr)
+        return std::string();
+    const engine::Size& size = director->getWinSize();
+    const Box window{0, 0, size.width, size.height};
+    Walk walk(size.height);
+    walk.visit(scene, window, nullptr, window);
+    return walk.text();
+}
+
+}  // namespace ScreenLabels

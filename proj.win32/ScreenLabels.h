@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The walk over every screen (scripts/screens and its check) asks the
+// running program which labels it shows. With QUORVAN_SCREEN_LABELS naming a
+// file, the program looks twice a second for "<file>.ask"; when it is there
+// it writes every label on view in the main window to the file, one line
+// each, and removes the ask. Without the variable nothing is scheduled.
+//
+// A line, tab-separated: the label's box in window pixels (left, top,
+// width, height, cut to what its clipping ancestors let through), its
+// colour as shown (rrggbb), the box of the popup it stands in (or of the
+// window), that popup's class name ("-" for the window itself), the
+// decimals of the symbol whose price it shows (-1 when it shows no price),
+// then the text with tabs, line breaks and backslashes escaped.
+namespace ScreenLabels {
+
+constexpr const char* kVariable = "QUORVAN_SCREEN_LABELS";
+
+void installIfAsked();
+// The lines for the running scene of the main window, as written.
+std::string describeShownLabels();
+
+}  // namespace ScreenLabels

@@ -343,11 +343,12 @@ TEST_F(ChartPeerTest, TheBankAndFuturesBlocksOfThePeersQuotesFillTheTopPanels)
         return bankTop->getQuoteKind() == ChartTopPanel::kBankKind &&
                futuresTop->getQuoteKind() == ChartTopPanel::kFuturesKind;
     }));
-    // The peer's blocks count their fields: holdings are field 45 of the
-    // bank record, the futures volumes fields 6 to 8.
+    // The peer's bank record holds a whole book and an open interest of
+    // 4200 (the holdings); its futures block counts its fields: the
+    // volumes are fields 6 to 8.
     EXPECT_TRUE(bankTop->getValueLabel(10)->isVisible());
     EXPECT_FALSE(bankTop->getValueLabel(11)->isVisible());
-    EXPECT_EQ(bankTop->getValueLabel(8)->getString(), "45");
+    EXPECT_EQ(bankTop->getValueLabel(8)->getString(), "4200");
     EXPECT_EQ(bankTop->getValueLabel(6)->getString(), "534.10"); // the settlement, 98 % of the base price
     EXPECT_TRUE(futuresTop->getValueLabel(13)->isVisible());
     EXPECT_EQ(futuresTop->getValueLabel(9)->getString(), "0.05%");

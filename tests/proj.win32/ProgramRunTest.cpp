@@ -55,6 +55,9 @@ constexpr uint32_t kButtonColour = 0x26BA6E;
 // the top bar's bottom edge, where its buttons start.
 constexpr int kLeftColumnWidth = 61;
 constexpr int kTopBarBottom = kCaptionBand + 85;
+// The foot of the top bar's account button (60 high under the caption band),
+// from which the user menu hangs, at interface scale 1.
+constexpr int kAccountButtonFoot = kCaptionBand + 60;
 
 std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -1042,9 +1045,9 @@ TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
     ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
 
     const Geometry shown = geometry(window);
-    // The menu hangs from the button's foot (the top bar's bottom edge), its
-    // right edge under the button's middle, 40 points from the window's.
-    const int buttonX = shown.width - 40, barBottom = kTopBarBottom;
+    // The menu hangs from the button's foot, its right edge under the
+    // button's middle, 40 points from the window's.
+    const int buttonX = shown.width - 40, barBottom = kAccountButtonFoot;
     const Box menu{buttonX - 598, barBottom, 598, 360};
     const Screenshot before(display, window, shown.width, shown.height);
     const size_t logged = programLog().size();
@@ -1055,6 +1058,55 @@ TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
         drawn = Screenshot(display, window, shown.width, shown.height).differs(before, menu);
     EXPECT_TRUE(drawn);
     EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// A member signs out through the user menu, by real clicks: its last item
+// asks, the question's "exit" signs out and the sign-in layer comes; the
+// window's close button then asks to leave, and that question's exit button
+// ends the program.
+TEST_F(ProgramRunTest, ExitInTheUserMenuSignsOutAndTheCloseButtonThenAsksToLeave)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+
+    const Geometry shown = geometry(window);
+    const int buttonX = shown.width - 40;
+    const Box menu{buttonX - 598, kAccountButtonFoot, 598, 360};
+    ASSERT_TRUE(clickThenStill(window, buttonX, kAccountButtonFoot - 30, menu)) << "no user menu";
+    // The sign-out item, the last of the column at the menu's right: its
+    // middle 300 points under the menu's top. Both questions (300 x 200,
+    // centred) dim the window and have their exit button on the right, 50
+    // points above their bottom edge.
+    const Box question{shown.width / 2 - 150, shown.height / 2 - 100, 300, 200};
+    const int exitX = shown.width / 2 + 75, exitY = shown.height / 2 + 50;
+    ASSERT_TRUE(clickThenStill(window, buttonX - 90, kAccountButtonFoot + 300, question)) << "no sign-out question";
+    const size_t logged = programLog().size();
+    clickAt(window, exitX, exitY);
+    ASSERT_TRUE(waitForLogAfter(*run, "sign-in layer shown", logged)) << programLog();
+    ASSERT_TRUE(waitUntilStill(window, question)) << "the sign-in layer never held still";
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    const Screenshot beforeClose = pictureOf(window);
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeClose, question)) << "the close button asked nothing";
+    EXPECT_FALSE(run->finished()) << "the program left without asking: " << run->output();
+    // The window goes away with the program after the click.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    clickAt(window, exitX, exitY);
+    const bool ended = run->waitServing([] {});
+    XSetErrorHandler(nullptr);
+    ASSERT_TRUE(ended) << programLog();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 
 // The window's close button over the start screen: once the stage has put

@@ -535,6 +535,21 @@ protected:
         XSync(display, False);
     }
 
+    // The window manager's close button pressed: the window is asked to
+    // close.
+    void pressCloseButton(Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+    }
+
     // The pointer moved to the point of the window.
     void moveTo(Window window, int x, int y)
     {
@@ -1088,16 +1103,8 @@ TEST_F(ProgramRunTest, ExitInTheUserMenuSignsOutAndTheCloseButtonThenAsksToLeave
     ASSERT_TRUE(waitForLogAfter(*run, "sign-in layer shown", logged)) << programLog();
     ASSERT_TRUE(waitUntilStill(window, question)) << "the sign-in layer never held still";
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
     const Screenshot beforeClose = pictureOf(window);
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    pressCloseButton(window);
     ASSERT_TRUE(waitForChangeThenStill(window, beforeClose, question)) << "the close button asked nothing";
     EXPECT_FALSE(run->finished()) << "the program left without asking: " << run->output();
     // The window goes away with the program after the click.
@@ -1131,15 +1138,7 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     ASSERT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    pressCloseButton(window);
     // The dialog (300 x 200, centred) has its exit button on the right, 50
     // points above its bottom edge; pressed until the program ends.
     const Geometry shown = geometry(window);
@@ -1421,15 +1420,7 @@ TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart
         EXPECT_TRUE(kept) << "the peer keeps the star";
 
         // Leaving: the window's close, then the exit dialog's button.
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = window;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &close);
-        XFlush(display);
+        pressCloseButton(window);
         int round = 0;
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         const bool ended = run->waitServing([&] {

@@ -1105,7 +1105,11 @@ TEST_F(ProgramRunTest, ExitInTheUserMenuSignsOutAndTheCloseButtonThenAsksToLeave
 
     const Screenshot beforeClose = pictureOf(window);
     pressCloseButton(window);
-    ASSERT_TRUE(waitForChangeThenStill(window, beforeClose, question)) << "the close button asked nothing";
+    // The question dims the whole box; a caret blinking under it would not.
+    ASSERT_TRUE(waitFor([&] {
+        return pictureOf(window).countDiffering(beforeClose, question) > question.width * question.height / 20;
+    }) && waitUntilStill(window, question))
+        << "the close button asked nothing";
     EXPECT_FALSE(run->finished()) << "the program left without asking: " << run->output();
     // The window goes away with the program after the click.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

@@ -55,6 +55,9 @@ constexpr uint32_t kButtonColour = 0x26BA6E;
 // the top bar's bottom edge, where its buttons start.
 constexpr int kLeftColumnWidth = 61;
 constexpr int kTopBarBottom = kCaptionBand + 85;
+// The foot of the top bar's account button (60 high under the caption band),
+// from which the user menu hangs, at interface scale 1.
+constexpr int kAccountButtonFoot = kCaptionBand + 60;
 
 inline std::string builtPack() { return readWholeFile(QUORVAN_PACK_FILE); }
 
@@ -531,6 +534,21 @@ protected:
         }
         clickTime += 1000;
         XSync(display, False);
+    }
+
+    // The window manager's close button pressed: the window is asked to
+    // close.
+    void pressCloseButton(Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
     }
 
     // The pointer moved to the point of the window.

@@ -338,9 +338,9 @@ TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
     ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
 
     const Geometry shown = geometry(window);
-    // The menu hangs from the button's foot (the top bar's bottom edge), its
-    // right edge under the button's middle, 40 points from the window's.
-    const int buttonX = shown.width - 40, barBottom = kTopBarBottom;
+    // The menu hangs from the button's foot, its right edge under the
+    // button's middle, 40 points from the window's.
+    const int buttonX = shown.width - 40, barBottom = kAccountButtonFoot;
     const Box menu{buttonX - 598, barBottom, 598, 360};
     const Screenshot before(display, window, shown.width, shown.height);
     const size_t logged = programLog().size();
@@ -351,6 +351,51 @@ TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
         drawn = Screenshot(display, window, shown.width, shown.height).differs(before, menu);
     EXPECT_TRUE(drawn);
     EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// A member signs out through the user menu, by real clicks: its last item
+// asks, the question's "exit" signs out and the sign-in layer comes; the
+// window's close button then asks to leave, and that question's exit button
+// ends the program.
+TEST_F(ProgramRunTest, ExitInTheUserMenuSignsOutAndTheCloseButtonThenAsksToLeave)
+{
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+
+    const Geometry shown = geometry(window);
+    const int buttonX = shown.width - 40;
+    const Box menu{buttonX - 598, kAccountButtonFoot, 598, 360};
+    ASSERT_TRUE(clickThenStill(window, buttonX, kAccountButtonFoot - 30, menu)) << "no user menu";
+    // The sign-out item, the last of the column at the menu's right: its
+    // middle 300 points under the menu's top. Both questions (300 x 200,
+    // centred) dim the window and have their exit button on the right, 50
+    // points above their bottom edge.
+    const Box question{shown.width / 2 - 150, shown.height / 2 - 100, 300, 200};
+    const int exitX = shown.width / 2 + 75, exitY = shown.height / 2 + 50;
+    ASSERT_TRUE(clickThenStill(window, buttonX - 90, kAccountButtonFoot + 300, question)) << "no sign-out question";
+    const size_t logged = programLog().size();
+    clickAt(window, exitX, exitY);
+    ASSERT_TRUE(waitForLogAfter(*run, "sign-in layer shown", logged)) << programLog();
+    ASSERT_TRUE(waitUntilStill(window, question)) << "the sign-in layer never held still";
+
+    const Screenshot beforeClose = pictureOf(window);
+    pressCloseButton(window);
+    // The question dims the whole box; a caret blinking under it would not.
+    ASSERT_TRUE(waitFor([&] {
+        return pictureOf(window).countDiffering(beforeClose, question) > question.width * question.height / 20;
+    }) && waitUntilStill(window, question))
+        << "the close button asked nothing";
+    EXPECT_FALSE(run->finished()) << "the program left without asking: " << run->output();
+    // The window goes away with the program after the click.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    clickAt(window, exitX, exitY);
+    const bool ended = run->waitServing([] {});
+    XSetErrorHandler(nullptr);
+    ASSERT_TRUE(ended) << programLog();
+    EXPECT_EQ(run->exitCode(), 0) << run->output();
 }
 
 // The window's close button over the start screen: once the stage has put
@@ -375,15 +420,7 @@ TEST_F(ProgramRunTest, TheCloseButtonEndsTheProgram)
     ASSERT_TRUE(waitForDrawnFrame(*run, window)) << run->output();
     ASSERT_TRUE(waitForLog(*run, "connecting layer finished!!!")) << programLog();
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    pressCloseButton(window);
     // The dialog (300 x 200, centred) has its exit button on the right, 50
     // points above its bottom edge; pressed until the program ends.
     const Geometry shown = geometry(window);
@@ -665,15 +702,7 @@ TEST_F(ProgramRunTest, TheLayoutAStarAndTheMaximisedWindowComeBackAtTheNextStart
         EXPECT_TRUE(kept) << "the peer keeps the star";
 
         // Leaving: the window's close, then the exit dialog's button.
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = window;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &close);
-        XFlush(display);
+        pressCloseButton(window);
         int round = 0;
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         const bool ended = run->waitServing([&] {

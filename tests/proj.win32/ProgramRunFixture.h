@@ -698,9 +698,14 @@ protected:
         ASSERT_TRUE(clickThenStill(window, list + 120, row(284), picker)) << "no language picker";
         ASSERT_TRUE(clickThenStill(window, list + 120, row(284) + 40, Box{list + 20, row(284) - 15, 200, 125}));
         ASSERT_TRUE(waitForLog(run, "set language:0")) << programLog();
-        // The settings dialog closes on Esc.
+        // The settings dialog closes on Esc: most of its box shows the panes
+        // again. The panes never hold still (live prices, the last-price
+        // pointers' blink), so the wait is for the dialog to go.
+        const Box dialog{list, 110, shown.width - list, 500};
+        const Screenshot open = pictureOf(window);
         pressKey(window, "Escape");
-        ASSERT_TRUE(waitUntilStill(window, Box{list, 110, shown.width - list, 500}));
+        ASSERT_TRUE(waitFor([&] { return pictureOf(window).countDiffering(open, dialog) > dialog.width * dialog.height / 4; }))
+            << "the settings stayed";
     }
 
     Box wholeOf(Window window)

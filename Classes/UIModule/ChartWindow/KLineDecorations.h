@@ -46,13 +46,11 @@ public:
     static constexpr int kPointerMoveTag = 14345;
     static constexpr int kButtonFadeTag = 98742;
     static constexpr int kMarkLinkTag = 34167;
-    // The pointer's blink, which runs for ever once its price first
-    // changed: only the pointer's box is drawn again for it.
     static constexpr int kPointerPulseTag = 14346;
+    // Blinks of the pointer after its price changed; then it stays lit,
+    // so that a pane whose price rests draws no new frames.
+    static constexpr int kPointerPulses = 3;
     static constexpr uint8_t kPointerLit = 180;
-    // The blink's opacity at a time of the scheduler's clock: out at whole
-    // periods of 1.6 s, lit half a period later, in straight fades between.
-    static uint8_t blinkOpacity(double time);
     // The alert-line drawing tool.
     static constexpr int kAlertTool = 28;
     // Times at or beyond this get no time label.
@@ -257,9 +255,6 @@ private:
     void buildPointer();
     // A few blinks from where the pointer's opacity stands, ending lit.
     void pulsePointer();
-    // One step of the pointer's blink: its opacity for the scheduler's time,
-    // then a wait until the next step.
-    static void stepBlink(engine::Sprite* pointer);
     void buildEdges();
     std::string priceFormat(const char* fallback) const;
 

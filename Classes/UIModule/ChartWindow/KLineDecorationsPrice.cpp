@@ -8,20 +8,16 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
-#include "engine/core/Scheduler.h"
-#include "engine/director/Director.h"
-#include "engine/scene/CallFunc.h"
-#include "engine/scene/DelayTime.h"
+#include "engine/scene/FadeTo.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/MoveTo.h"
+#include "engine/scene/Repeat.h"
 #include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
 
 #include <GL/gl.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,11 +26,7 @@ using namespace engine;
 namespace {
 
 constexpr float kPointerMoveSeconds = 0.1f;
-constexpr double kPointerFadeSeconds = 0.8;
-// The blink's fades go in steps on the scheduler's clock: the pointers of
-// all panes change in the same frame, and a window whose prices rest draws
-// a frame a step, not one at every frame.
-constexpr double kPointerBlinkStep = 0.4;
+constexpr float kPointerFadeSeconds = 0.8f;
 constexpr float kPreviewHeight = 300;
 constexpr uint8_t kPreviewOpacity = 60;
 
@@ -65,25 +57,14 @@ void KLineDecorations::updateLastPrice(float price, bool rising)
     placeLastPricePointer(false);
 }
 
-uint8_t KLineDecorations::blinkOpacity(double time)
+void KLineDecorations::pulsePointer()
 {
-    // Out at whole periods, lit half a period later.
-    const double phase = std::fmod(time, 2 * kPointerFadeSeconds) / kPointerFadeSeconds;
-    const double lit = phase <= 1 ? phase : 2 - phase;
-    return uint8_t(std::lround(std::clamp(lit, 0.0, 1.0) * kPointerLit));
-}
-
-void KLineDecorations::pulsePointer() { stepBlink(m_pointer); }
-
-void KLineDecorations::stepBlink(Sprite* pointer)
-{
-    const double now = Director::getInstance()->getScheduler()->getTime();
-    const double step = std::floor(now / kPointerBlinkStep + 0.5);
-    pointer->setOpacity(blinkOpacity(step * kPointerBlinkStep));
-    Action* wait = Sequence::createWithTwoActions(DelayTime::create(float((step + 1) * kPointerBlinkStep - now)),
-                                                  CallFunc::create([pointer] { stepBlink(pointer); }));
-    wait->setTag(kPointerPulseTag);
-    pointer->runAction(wait);
+    FiniteTimeAction* blink = Sequence::createWithTwoActions(FadeTo::create(kPointerFadeSeconds, kPointerLit),
+                                                             FadeTo::create(kPointerFadeSeconds, 0));
+    Action* pulse = Sequence::createWithTwoActions(Repeat::create(blink, kPointerPulses),
+                                                   FadeTo::create(kPointerFadeSeconds, kPointerLit));
+    pulse->setTag(kPointerPulseTag);
+    m_pointer->runAction(pulse);
 }
 
 void KLineDecorations::hideLastPrice()

@@ -264,62 +264,39 @@ TEST_F(KLineDecorationsTest, TheLastPriceTakesTheColourOfItsDirection)
                     decorations->getLastPricePointer()->getPositionY());
 }
 
-// The pointer stays lit and still until its price first changes; from then
-// on it blinks for ever, out and lit again every 1.6 s, in steps on the
-// scheduler's clock (so that every pane's pointer changes in one frame),
-// and later prices leave the blink as it runs.
-TEST_F(KLineDecorationsTest, ThePointerBlinksForEverOnceItsPriceChanged)
+// The pointer blinks after its price changed, then stays lit and still: a
+// resting price leaves nothing that changes from frame to frame.
+TEST_F(KLineDecorationsTest, ThePointerBlinksAfterAPriceChangeThenRestsLit)
 {
     fill(100);
     ASSERT_NO_FATAL_FAILURE(showAt(6));
     Sprite* pointer = decorations->getLastPricePointer();
-    const auto blinking = [&] { return pointer->getActionByTag(KLineDecorations::kPointerPulseTag) != nullptr; };
-    EXPECT_FALSE(blinking()) << "no price yet";
-    EXPECT_EQ(pointer->getOpacity(), KLineDecorations::kPointerLit);
+    const auto pulsing = [&] { return pointer->getActionByTag(KLineDecorations::kPointerPulseTag) != nullptr; };
+    EXPECT_FALSE(pulsing()) << "no price yet";
 
     decorations->updateLastPrice(150, true);
-    ASSERT_TRUE(blinking());
-    // Ten blinks' time: out and lit again each time, never between steps.
-    int outs = 0;
-    int lits = 0;
-    int changes = 0;
-    int last = pointer->getOpacity();
-    for (int frame = 0; frame < 16 * 60; ++frame) {
-        scheduler()->update(1.0f / 60);
-        const int opacity = pointer->getOpacity();
-        if (opacity == last)
-            continue;
-        ++changes;
-        outs += opacity == 0;
-        lits += opacity == KLineDecorations::kPointerLit;
-        EXPECT_TRUE(opacity == 0 || opacity == 90 || opacity == KLineDecorations::kPointerLit) << opacity;
-        last = opacity;
-    }
-    EXPECT_GE(outs, 9);
-    EXPECT_GE(lits, 9);
-    EXPECT_LE(changes, 41) << "a change a step of 0.4 s";
-    EXPECT_TRUE(blinking());
+    ASSERT_TRUE(pulsing());
+    int darkest = 255;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            darkest = std::min(darkest, int(pointer->getOpacity()));
+            return !pulsing();
+        },
+        10));
+    EXPECT_LT(darkest, 30) << "it blinked out";
+    EXPECT_EQ(pointer->getOpacity(), KLineDecorations::kPointerLit);
+    EXPECT_EQ(pointer->getNumberOfRunningActions(), 0);
 
-    // Another price, the same again, and a price taken away and given back
-    // (the pane reloads its bars): the blink goes on in its step.
-    decorations->updateLastPrice(150.5f, true);
-    decorations->updateLastPrice(150.5f, true);
+    // The same price again: nothing moves.
+    decorations->updateLastPrice(150, true);
+    EXPECT_FALSE(pulsing());
+    // Nor when the same price comes back after it was taken away (the pane
+    // reloads its bars); a new price blinks.
     decorations->hideLastPrice();
+    decorations->updateLastPrice(150, true);
+    EXPECT_FALSE(pulsing());
     decorations->updateLastPrice(150.5f, true);
-    EXPECT_TRUE(blinking());
-    EXPECT_EQ(pointer->getOpacity(), last);
-}
-
-// The blink's opacity follows the clock: out at whole periods of 1.6 s, lit
-// half a period later, straight fades between.
-TEST_F(KLineDecorationsTest, TheBlinksOpacityFollowsTheClock)
-{
-    const struct {
-        double time;
-        int opacity;
-    } cases[] = {{0, 0}, {0.4, 90}, {0.8, 180}, {1.2, 90}, {1.6, 0}, {2.0, 90}, {3.2, 0}, {1000.0, 0}, {1000.8, 180}};
-    for (const auto& c : cases)
-        EXPECT_EQ(KLineDecorations::blinkOpacity(c.time), c.opacity) << c.time;
+    EXPECT_TRUE(pulsing());
 }
 
 TEST_F(KLineDecorationsTest, BuyAndSellPreviewsLieOnEitherSideOfTheirPrice)

@@ -54,16 +54,9 @@ public:
     {
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x)
-                if (near(at(x, y), colour))
+                if (nearColour(at(x, y), colour))
                     return true;
         return false;
-    }
-    static bool near(uint32_t a, uint32_t b)
-    {
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
-                return false;
-        return true;
     }
 
 private:
@@ -292,7 +285,7 @@ TEST_F(FloaterScreenTest, AButtonsEnglishTextStaysOnOneLineAtOneAndAHalfTimes)
         int left = button.right, right = button.left;
         for (int y = button.top; y < button.bottom; ++y)
             for (int x = button.left - 20; x < button.right + 20; ++x)
-                if (ScreenPart::near(screen.at(x, y), 0xFFFFFF)) {
+                if (nearColour(screen.at(x, y), 0xFFFFFF)) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }

@@ -13,10 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+// Whether two 0xRRGGBB colours match, each channel within 24: the edges of
+// glyphs are blended.
+inline bool nearColour(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
+            return false;
+    return true;
+}
 
 // Every case starts with the build's skin archive open, the settings at their
 // start values and a fresh quote model, and leaves them so.

@@ -53,18 +53,11 @@ protected:
         const KitRect& r = control->getPos();
         for (int y = std::max(r.top, 35); y < std::min(r.bottom, window.clientSize().y - 5); ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (near(pixel(window, x, y), colour))
+                if (nearColour(pixel(window, x, y), colour))
                     return true;
         return false;
     }
 
-    static bool near(uint32_t a, uint32_t b)
-    {
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
-                return false;
-        return true;
-    }
 
     static Window native(const KitLayerWindow& window)
     {

@@ -35,6 +35,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/window/GLViewImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -225,6 +226,7 @@ void BottomPanel::setPanelSize(float width, float height)
     if (m_ticker != nullptr) {
         m_ticker->setViewSize(int(zoneX - kTickerRoom * scale), int(height));
         m_ticker->setPosition(kTickerX * scale, height / 2);
+        placeTickerItems();
     }
     hideTimeZonePicker();
     if (m_topLine != nullptr) {
@@ -453,8 +455,6 @@ void BottomPanel::buildTicker()
         if (item == nullptr)
             continue;
         item->setAnchorPoint(Vec2(0, 0.5f));
-        item->setPosition(float(i % kPerRow) * kItemWidth * scale, (kRowY - kRowStep * float(i / kPerRow)) * scale);
-        item->setEventsEnabled(i < kPerRow);
         item->clickCallback = onClick;
         item->setName(kTickerSymbols[i]);
         m_ticker->addChild(item);
@@ -476,8 +476,57 @@ void BottomPanel::buildTicker()
         if (symbol != nullptr && labels[1] != nullptr)
             symbol->addPriceLabels(labels[1], labels[2], nullptr, labels[0], 0, false, false, false);
     }
+    m_tickerRow = 0;
+    m_tickerStepped = false;
     setPanelSize(getContentSize().width, height);
     schedule(scheduleSelector(&BottomPanel::stepTicker), kTickerSeconds);
+}
+
+float BottomPanel::tickerRowY(int item, bool stepped) const
+{
+    const int rows = (int(m_tickerItems.size()) + kPerRow - 1) / kPerRow;
+    const int slot = (item / kPerRow - m_tickerRow + rows) % rows;
+    float y = kHiddenRowY;
+    if (slot == 0)
+        y = kRowY;
+    else if (slot == 1)
+        y = kRowY - kRowStep;
+    else if (stepped && slot == rows - 1)
+        // The row that just left waits above the bar until its turn comes.
+        y = kRowY + kRowStep;
+    // On whole pixels: a move between half pixels ends a pixel or two off
+    // at 150 %, and the rows drift from the bar.
+    return std::round(y * Quorvan::UIScale);
+}
+
+void BottomPanel::placeTickerItems()
+{
+    if (m_ticker == nullptr || m_tickerItems.empty())
+        return;
+    // Three items to a row, each narrower when the band cannot hold three
+    // of the full width: an item is never cut by the band's end.
+    const float scale = Quorvan::UIScale;
+    const float width = std::floor(std::min(kItemWidth * scale, m_ticker->getContentSize().width / float(kPerRow)));
+    const float height = getContentSize().height;
+    for (size_t i = 0; i < m_tickerItems.size(); ++i) {
+        PanelButton* item = m_tickerItems[i];
+        // A move still running ends where it was going: rows stay whole.
+        item->stopActionByTag(kTickerActionTag);
+        item->setImageSize(Size(width, height));
+        const float y = tickerRowY(int(i), m_tickerStepped);
+        item->setPosition(float(i % kPerRow) * width, y);
+        item->setEventsEnabled(int(i) / kPerRow == m_tickerRow);
+        fitTickerLabels(item);
+    }
+}
+
+void BottomPanel::fitTickerLabels(PanelButton* item)
+{
+    // A label that would run past its item into the next one stays hidden.
+    const float width = item->getContentSize().width;
+    for (int tag = 0; tag < 3; ++tag)
+        if (Node* label = item->getChildByTag(tag))
+            label->setVisible(label->getPositionX() + label->getContentSize().width <= width);
 }
 
 void BottomPanel::stepTicker(float /*elapsed*/)
@@ -498,20 +547,25 @@ void BottomPanel::stepTicker(float /*elapsed*/)
     const int rows = (int(m_tickerItems.size()) + kPerRow - 1) / kPerRow;
     if (m_stepsWithoutNews >= rows)
         return;
+    placeTickerItems();
     const float scale = Quorvan::UIScale;
-    for (PanelButton* item : m_tickerItems) {
+    m_tickerRow = (m_tickerRow + 1) % rows;
+    m_tickerStepped = true;
+    for (size_t i = 0; i < m_tickerItems.size(); ++i) {
+        PanelButton* item = m_tickerItems[i];
         Vec2 at = item->getPosition();
         // The row that scrolled out at the top comes back from below.
         if (at.y > kRowStep * scale) {
-            at.y = kHiddenRowY * scale;
+            at.y = std::round(kHiddenRowY * scale);
             item->setPosition(at);
         }
-        const Vec2 to(at.x, at.y + kRowStep * scale);
-        item->stopActionByTag(kTickerActionTag);
-        Action* move = MoveTo::create(kTickerMoveSeconds, to);
+        item->setEventsEnabled(int(i) / kPerRow == m_tickerRow);
+        const float y = tickerRowY(int(i), true);
+        if (y == at.y)
+            continue;
+        Action* move = MoveTo::create(kTickerMoveSeconds, Vec2(at.x, y));
         move->setTag(kTickerActionTag);
         item->runAction(move);
-        item->setEventsEnabled(std::abs(to.y - kRowY * scale) < 0.5f);
     }
 }
 

@@ -94,6 +94,13 @@ private:
     void showTimeZonePicker();
     void hideTimeZonePicker();
     void listenForSymbols();
+    // The ticker's items at rest: three to a row within the band, the row
+    // in view on the bar.
+    void placeTickerItems();
+    // The height of item `item` for the row in view, after the first step
+    // or before it.
+    float tickerRowY(int item, bool stepped) const;
+    void fitTickerLabels(PanelButton* item);
 
     int m_zoneIndex = 0;
     int m_lastDay = 0;
@@ -110,6 +117,9 @@ private:
     // of them changed.
     std::string m_tickerTexts;
     int m_stepsWithoutNews = 0;
+    // The row in view, and whether the ticker has moved since it was built.
+    int m_tickerRow = 0;
+    bool m_tickerStepped = false;
     std::vector<engine::EventListenerCustom*> m_listeners;
     std::string m_netImage;
     std::string m_netTip;

@@ -48,15 +48,22 @@ protected:
         setServerTime(kEvening - 1);
     }
 
-    BottomPanel* makeBar(float width = 1000)
+    BottomPanel* makeBar(float width = 1000, float height = 30)
     {
-        BottomPanel* bar = BottomPanel::create(SkinDataBase::getCurColor(8), width, 30);
+        BottomPanel* bar = BottomPanel::create(SkinDataBase::getCurColor(8), width, height);
         EXPECT_NE(bar, nullptr);
         // As the main scene places it.
         bar->setAnchorPoint(Vec2(0, 0));
         MainScene::getInstance()->addChild(bar);
-        bar->setPanelSize(width, 30);
+        bar->setPanelSize(width, height);
         return bar;
+    }
+
+    static void loadSymbols()
+    {
+        const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+        ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
+                    StockData::getInstance()->installParsedList());
     }
 
     // The frame that the button shows.
@@ -248,7 +255,7 @@ TEST_F(BottomPanelTest, TheTickerShowsARowOfThreeAtATimeAndCutOffItemsTakeNoClic
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(items[i]->getName(), BottomPanel::kTickerSymbols[i]);
-        EXPECT_EQ(items[i]->getPosition(), Vec2(float(i % 3) * 280, 15 - 30 * float(i / 3)));
+        EXPECT_EQ(items[i]->getPosition(), Vec2(float(i % 3) * 168, 15 - 30 * float(i / 3)));
         EXPECT_EQ(items[i]->isTouchListening(), i < 3);
     }
     auto step = [&] {
@@ -265,12 +272,76 @@ TEST_F(BottomPanelTest, TheTickerShowsARowOfThreeAtATimeAndCutOffItemsTakeNoClic
     EXPECT_EQ(items[0]->getPosition(), Vec2(0, -15)) << "and comes back from below";
     EXPECT_EQ(items[6]->getPosition(), Vec2(0, 15));
 
-    // 505 wide: the second item of a row (280 to 560) is cut off.
+    // 505 wide: three items of 168. A band that has not been laid out again
+    // yet (400 wide) cuts the third item of a row, which takes no clicks.
+    EXPECT_EQ(items[7]->getPositionX(), 168);
+    bar->getTicker()->setViewSize(400, 30);
     fakes.charts.calls.clear();
-    items[7]->clickCallback(items[7]);
+    items[8]->clickCallback(items[8]);
     EXPECT_TRUE(fakes.charts.calls.empty());
-    items[6]->clickCallback(items[6]);
-    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{std::string("addStock ") + BottomPanel::kTickerSymbols[6]});
+    items[7]->clickCallback(items[7]);
+    EXPECT_EQ(fakes.charts.calls, std::vector<std::string>{std::string("addStock ") + BottomPanel::kTickerSymbols[7]});
+}
+
+// The ticker's rows stay inside the status bar at both interface scales and
+// any window width: three whole items a row within the band (never over the
+// net icon or the time-zone flag), no label running into the next item, and
+// a step that comes while the last move still runs (slow frames) leaves
+// every row whole on the bar, not half a row off.
+TEST_F(BottomPanelTest, TheTickerRowsStayWholeInsideTheBandAtBothScales)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    for (const float scale : {1.0f, 1.5f}) {
+        for (const float width : {1600.0f, 1000.0f}) {
+            SCOPED_TRACE(std::to_string(scale) + " x " + std::to_string(width));
+            Quorvan::UIScale = scale;
+            const float height = 30 * scale;
+            BottomPanel* bar = makeBar(width, height);
+            const std::vector<PanelButton*>& items = bar->getTickerItems();
+            ASSERT_EQ(items.size(), 9u);
+            DrawingView* ticker = bar->getTicker();
+            const float band = ticker->getContentSize().width;
+            const float bandEnd = ticker->getPositionX() + band;
+            EXPECT_LT(bandEnd, bar->getNetButton()->getBoundingBox().origin.x);
+            EXPECT_LT(bandEnd, bar->getTimeZoneButton()->getBoundingBox().origin.x);
+            const auto checkRows = [&](const char* when) {
+                SCOPED_TRACE(when);
+                int shown = 0;
+                for (size_t i = 0; i < items.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    const PanelButton* item = items[i];
+                    EXPECT_LE(item->getPositionX() + item->getContentSize().width, band + 0.01f);
+                    for (int tag = 0; tag < 3; ++tag) {
+                        const engine::Node* label = item->getChildByTag(tag);
+                        if (label != nullptr && label->isVisible()) {
+                            EXPECT_LE(label->getPositionX() + label->getContentSize().width,
+                                      item->getContentSize().width + 0.01f);
+                        }
+                    }
+                    // Positions stand on whole pixels.
+                    const float y = item->getPositionY();
+                    const auto at = [&](float row) { return std::abs(y - row * scale) <= 0.5f; };
+                    const bool onBar = at(15);
+                    EXPECT_TRUE(onBar || at(-15) || at(45) || at(-45)) << y;
+                    EXPECT_EQ(item->isTouchListening(), onBar);
+                    shown += onBar ? 1 : 0;
+                }
+                EXPECT_EQ(shown, 3);
+            };
+            checkRows("built");
+            for (int round = 0; round < 4; ++round) {
+                // Half a move, then the next step.
+                bar->stepTicker(4);
+                scheduler()->update(0);
+                scheduler()->update(0.25f);
+                bar->stepTicker(4);
+                scheduler()->update(0);
+                scheduler()->update(0.6f);
+                checkRows("stepped");
+            }
+            bar->removeFromParent();
+        }
+    }
 }
 
 // With nothing new in a whole round (the exchange stopped) the ticker stands

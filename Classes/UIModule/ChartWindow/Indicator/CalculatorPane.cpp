@@ -7,6 +7,7 @@ void CalculatorPane::computeBar(KLineNode* node)
 {
     if (node != nullptr && m_nodes != nullptr)
         m_values->computeBar(*m_nodes, node->index);
+    forgetShownValues();
 }
 
 void CalculatorPane::computeAll()
@@ -15,11 +16,13 @@ void CalculatorPane::computeAll()
         m_values->computeAll(*m_nodes);
     else
         m_values->clear();
+    forgetShownValues();
 }
 
 void CalculatorPane::clearValues()
 {
     m_values->clear();
+    forgetShownValues();
 }
 
 void CalculatorPane::forEachPointBar(const std::function<void(const KLineNode& node, float x)>& visit) const

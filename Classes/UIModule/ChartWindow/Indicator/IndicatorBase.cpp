@@ -388,6 +388,7 @@ void IndicatorBase::setNodes(std::vector<KLineNode*>* nodes)
 {
     m_nodes = nodes;
     clearValues();
+    forgetShownValues();
 }
 
 bool IndicatorBase::keepScaleArguments(float barZoom, float halfWidth)

@@ -234,6 +234,9 @@ protected:
     // when the index has values) and stand one after the other, and the
     // title hides.
     void showValueLabels(KLineNode* node, int valueCount, const std::function<std::string(int, int)>& text);
+    // The values changed (new bars, a live bar, every bar again): the next
+    // showValueLabels writes the labels even for the bar they show.
+    void forgetShownValues();
     // The common shapes: the level lines, every line of two points or more
     // in its setting, then a sub-pane's cursor lines; nothing without
     // visible bars.

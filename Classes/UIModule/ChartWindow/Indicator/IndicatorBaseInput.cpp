@@ -119,7 +119,11 @@ void IndicatorBase::showValueLabels(KLineNode* node, int valueCount,
     Label* first = m_valueLabels[0];
     if (first == nullptr)
         return;
-    if (m_klineView == nullptr || node == nullptr) {
+    // A bar without values yet (a new symbol's bars before they are
+    // computed) shows nothing rather than the figures of the bars before.
+    if (m_klineView == nullptr || node == nullptr || node->index < 0 || node->index >= valueCount) {
+        for (Label* label : m_valueLabels)
+            label->setString(" ");
         first->setVisible(false);
         first->setTag(0);
         // An overlay never shows its title.
@@ -131,14 +135,19 @@ void IndicatorBase::showValueLabels(KLineNode* node, int valueCount,
         return;
     first->setVisible(true);
     first->setTag(int(node->time));
-    if (node->index >= 0 && node->index < valueCount)
-        for (int i = 0; i < 3; ++i)
-            m_valueLabels[i]->setString(text(i, node->index));
+    for (int i = 0; i < 3; ++i)
+        m_valueLabels[i]->setString(text(i, node->index));
     const float gap = 10 * Quorvan::UIScale;
     m_valueLabels[1]->setPositionX(first->getContentSize().width + gap);
     m_valueLabels[2]->setPositionX(m_valueLabels[1]->getContentSize().width + gap);
     if (m_titleLabel != nullptr)
         m_titleLabel->setVisible(false);
+}
+
+void IndicatorBase::forgetShownValues()
+{
+    if (m_valueLabels[0] != nullptr)
+        m_valueLabels[0]->setTag(0);
 }
 
 // ---- border drag

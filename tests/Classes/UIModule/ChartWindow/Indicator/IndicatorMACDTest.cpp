@@ -9,6 +9,8 @@
 #include "Classes/UIModule/ChartWindow/Indicator/OSMACalculator.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -178,6 +180,62 @@ TEST_F(IndicatorMACDTest, ValueLabelsOfMACDAndOSMA)
     // OSMA draws its histogram only.
     EXPECT_TRUE(osma->getPoints().empty());
     EXPECT_FALSE(osma->getHistogram().empty());
+}
+
+// The value labels follow the bars they stand for: after a symbol switch
+// (new bars of the same times) the pointer over a bar shows nothing until
+// the new values are computed, then the new symbol's figures, never those
+// of the symbol before; a live update of the bar under the pointer shows
+// at once.
+TEST_F(IndicatorMACDTest, ValueLabelsFollowANewSymbolsBarsAndLiveUpdates)
+{
+    ASSERT_NO_FATAL_FAILURE(show(20));
+    IndicatorMACD* macd = macdPane();
+    ASSERT_NE(macd, nullptr);
+    const auto labels = [&] {
+        return macd->getValueLabel(0)->getString() + "|" + macd->getValueLabel(1)->getString() + "|" +
+               macd->getValueLabel(2)->getString();
+    };
+    const auto expected = [&](int index) {
+        const IndicatorCalculator& m = macd->getValues();
+        return formatIndicatorValue("DIFF:", m.getValue(MACDCalculator::kDiff, index)) + "|" +
+               formatIndicatorValue("DEA:", m.getValue(MACDCalculator::kDea, index)) + "|" +
+               formatIndicatorValue("MACD:", m.getValue(MACDCalculator::kMacd, index));
+    };
+    macd->updateValueLabels(nodes[10]);
+    const std::string before = labels();
+    EXPECT_EQ(before, expected(10));
+
+    // Another symbol: the same times, closes falling instead of rising.
+    std::vector<std::unique_ptr<KLineNode>> otherOwned;
+    std::vector<KLineNode*> other;
+    for (const KLineNode* node : nodes) {
+        const float close = 500.0f - float(node->index) * 3;
+        otherOwned.push_back(
+            std::make_unique<KLineNode>(node->time, close, close + 2, close - 2, close, 10, close, false));
+        otherOwned.back()->index = node->index;
+        other.push_back(otherOwned.back().get());
+    }
+    macd->setNodes(&other);
+    macd->updateValueLabels(other[10]);
+    EXPECT_FALSE(macd->getValueLabel(0)->isVisible()) << labels();
+    EXPECT_TRUE(macd->getTitleLabel()->isVisible());
+
+    macd->computeAll();
+    macd->updateValueLabels(other[10]);
+    EXPECT_TRUE(macd->getValueLabel(0)->isVisible());
+    EXPECT_EQ(labels(), expected(10));
+    EXPECT_NE(labels(), before);
+
+    KLineNode* newest = other.back();
+    macd->updateValueLabels(newest);
+    const std::string resting = labels();
+    newest->close += 40;
+    macd->computeBar(newest);
+    macd->updateValueLabels(newest);
+    EXPECT_EQ(labels(), expected(newest->index));
+    EXPECT_NE(labels(), resting);
+    macd->setNodes(&nodes);
 }
 
 }  // namespace

@@ -433,8 +433,8 @@ void KLineDecorations::setColourSwapped(bool swapped)
     if (swapped == m_colourSwapped)
         return;
     m_colourSwapped = swapped;
-    if (m_lastTagLabel != nullptr)
-        m_lastTagLabel->setString(" ");
+    // The tag comes back with the next price, in the colours that now hold.
+    hideLastPriceTag();
 }
 
 void KLineDecorations::loadInfoTemplates()

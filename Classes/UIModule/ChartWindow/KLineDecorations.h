@@ -247,6 +247,8 @@ public:
     void setTimeAxisHeight(float height) { m_timeAxisHeight = height; }
 
 private:
+    // The tag off the view and emptied until a price comes.
+    void hideLastPriceTag();
     // A label of the main face at the size times the interface scale.
     static engine::Label* makeLabel(const std::string& text, float size);
     void buildChildren();
@@ -325,6 +327,9 @@ private:
     engine::Label* m_lastTagLabel = nullptr;
     bool m_pointerVisible = true;
     bool m_rising = true;
+    // Whether the last-price tag's label holds a price: without one the tag
+    // would show as an empty box at the price axis.
+    bool m_tagPriced = false;
     // The price the pointer shows; NaN before the first.
     float m_lastPrice = std::numeric_limits<float>::quiet_NaN();
     TipFrameLabel* m_highTip = nullptr;

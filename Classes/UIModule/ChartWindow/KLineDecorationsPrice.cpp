@@ -44,6 +44,7 @@ void KLineDecorations::updateLastPrice(float price, bool rising)
         char text[64];
         std::snprintf(text, sizeof text, priceFormat("%g").c_str(), double(price));
         m_lastTagLabel->setString(text);
+        m_tagPriced = true;
     }
     if (m_pointer != nullptr) {
         m_pointer->setSpriteFrame(rising ? "pointer_red.png" : "pointer_green.png");
@@ -74,6 +75,12 @@ void KLineDecorations::hideLastPrice()
         m_pointer->stopActionByTag(kPointerMoveTag);
         m_pointer->setPosition(-100, -100);
     }
+    hideLastPriceTag();
+}
+
+void KLineDecorations::hideLastPriceTag()
+{
+    m_tagPriced = false;
     if (m_lastTag != nullptr)
         m_lastTag->setPositionY(-100);
     if (m_lastTagLabel != nullptr)
@@ -123,7 +130,7 @@ void KLineDecorations::update(float /*dt*/)
         }
         m_pointerTarget = Vec2(-1, -1);
     }
-    if (m_lastTag != nullptr && m_pointer->getPositionX() != -100) {
+    if (m_lastTag != nullptr && m_tagPriced && m_pointer->getPositionX() != -100) {
         m_lastTag->setPosition(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
     }
 }

@@ -264,6 +264,36 @@ TEST_F(KLineDecorationsTest, TheLastPriceTakesTheColourOfItsDirection)
                     decorations->getLastPricePointer()->getPositionY());
 }
 
+// The tag at the price axis shows only with a price in it: laid out bars
+// before the first price, or a change of the candle colours, leave no
+// empty (white, untinted) box at the right edge; the next price brings it
+// back in its colour.
+TEST_F(KLineDecorationsTest, TheLastPriceTagNeverShowsEmpty)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    Sprite* tag = decorations->getLastPriceTag();
+    const auto inView = [&] { return tag->getPositionY() >= 0 && tag->getPositionY() <= view->getContentSize().height; };
+    for (int frame = 0; frame < 20; ++frame)
+        scheduler()->update(1.0f / 60);
+    EXPECT_FALSE(inView()) << "no price yet: " << tag->getPositionY();
+
+    decorations->updateLastPrice(150, true);
+    ASSERT_TRUE(framesUntil(inView));
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "150");
+    EXPECT_EQ(tag->getColor(), SkinDataBase::getCurColor(1));
+
+    decorations->setColourSwapped(true);
+    for (int frame = 0; frame < 20; ++frame)
+        scheduler()->update(1.0f / 60);
+    EXPECT_FALSE(inView()) << "emptied by the colour change";
+    decorations->updateLastPrice(150, false);
+    ASSERT_TRUE(framesUntil(inView));
+    EXPECT_EQ(decorations->getLastPriceLabel()->getString(), "150");
+    EXPECT_EQ(tag->getColor(), SkinDataBase::getCurColor(2));
+    decorations->setColourSwapped(false);
+}
+
 // The pointer blinks after its price changed, then stays lit and still: a
 // resting price leaves nothing that changes from frame to frame.
 TEST_F(KLineDecorationsTest, ThePointerBlinksAfterAPriceChangeThenRestsLit)

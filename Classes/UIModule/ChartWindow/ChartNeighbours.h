@@ -158,6 +158,9 @@ public:
     virtual bool setProductCode(const std::string& /*symbolCode*/) { return true; }
     virtual void clearLines() {}
     virtual void setViewSize(const engine::Size& size) = 0;
+    // The width at its left edge where the pane's column of tool buttons
+    // stands over a sub-pane: it draws nothing there.
+    virtual void setClearLeft(float width) = 0;
     // The nearest sub-panes below and above it; above is null under the
     // K-line view.
     virtual void setNeighbours(IndicatorPane* below, IndicatorPane* above) = 0;

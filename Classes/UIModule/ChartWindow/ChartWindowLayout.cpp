@@ -58,6 +58,9 @@ void ChartWindow::layoutViews(int width, int height)
             continue;
         const float ratio = indicator->getHeightRatio();
         indicator->setViewSize(Size(viewWidth, ratio * h));
+        // The tool buttons keep their place at the pane's foot, over the
+        // lowest sub-panes: their bars and lines stop short of them.
+        indicator->setClearLeft(kLeftWidth * scale);
         indicator->getNode()->setPosition(0, total * h + bottom);
         IndicatorPane* above = nullptr;
         for (size_t j = i + 1; j < m_indicators.size() && above == nullptr; ++j)

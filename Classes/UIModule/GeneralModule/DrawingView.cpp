@@ -5,6 +5,8 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/ChildrenVisit.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 DrawingView* DrawingView::create()
@@ -25,7 +27,7 @@ DrawingView::DrawingView()
     m_beginClip.describer = [this](FrameRecord& record) {
         record.add(m_clippingEnabled);
         if (m_clippingEnabled) {
-            const Rect frame = screenRectOf(this, getContentSize());
+            const Rect frame = clipFrame();
             record.add(frame);
             describeScissorClip(drawingGLView(), this, frame, record);
         }
@@ -75,11 +77,23 @@ void DrawingView::draw(Renderer* renderer, const Mat4& transform, uint32_t flags
     m_drawCommand.queue(renderer, getGlobalZOrder(), getGLView());
 }
 
+Rect DrawingView::clipFrame() const
+{
+    const Size& size = getContentSize();
+    Rect frame = screenRectOf(this, size);
+    if (m_clearLeft <= 0 || size.width <= 0)
+        return frame;
+    // In screen units: the view may be drawn scaled.
+    const float cut = std::min(frame.size.width, frame.size.width * m_clearLeft / size.width);
+    frame.origin.x += cut;
+    frame.size.width -= cut;
+    return frame;
+}
+
 void DrawingView::onBeginClip()
 {
     if (m_clippingEnabled)
-        beginScissorClip(drawingGLView(), screenRectOf(this, getContentSize()), m_outerScissor,
-                         m_restoreScissor);
+        beginScissorClip(drawingGLView(), clipFrame(), m_outerScissor, m_restoreScissor);
 }
 
 void DrawingView::onEndClip()

@@ -29,6 +29,10 @@ public:
     virtual float getHeightRatio() const { return m_heightRatio; }
     virtual void setHeightRatio(float ratio) { m_heightRatio = ratio; }
     virtual bool isOverlay() const { return m_overlay; }
+    // The width at the view's left edge that its drawing keeps clear of: a
+    // column of its pane's buttons stands over it there.
+    virtual void setClearLeft(float width) { m_clearLeft = width; }
+    float getClearLeft() const { return m_clearLeft; }
 
     bool init() override { return true; }
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
@@ -49,6 +53,8 @@ protected:
     bool m_overlay = false;
 
 private:
+    // The view's rectangle on the screen less the column kept clear.
+    engine::Rect clipFrame() const;
     void onBeginClip();
     void onEndClip();
 
@@ -61,6 +67,7 @@ private:
     DrawingView* m_upperPane = nullptr;
     DrawingView* m_lowerPane = nullptr;
     float m_heightRatio = 1.0f;
+    float m_clearLeft = 0;
     engine::Mat4 m_drawTransform;
     uint32_t m_drawFlags = 0;
     engine::PrimitiveCommand m_drawCommand;

@@ -79,6 +79,7 @@ public:
     float getHeightRatio() const override { return DrawingView::getHeightRatio(); }
     void setHeightRatio(float ratio) override { DrawingView::setHeightRatio(ratio); }
     void setViewSize(const engine::Size& size) override;
+    void setClearLeft(float width) override { DrawingView::setClearLeft(width); }
     void setNeighbours(IndicatorPane* below, IndicatorPane* above) override;
     void onShow() override { showPane(); }
     void onHide() override { hidePane(); }

@@ -168,6 +168,7 @@ public:
         viewSize = size;
         node()->setContentSize(size);
     }
+    void setClearLeft(float width) override { clearLeft = width; }
     void setNeighbours(IndicatorPane* newBelow, IndicatorPane* newAbove) override
     {
         below = newBelow;
@@ -199,6 +200,7 @@ public:
     engine::Size viewSize;
     IndicatorPane* below = nullptr;
     IndicatorPane* above = nullptr;
+    float clearLeft = 0;
     float scaledHalfWidth = 0;
     int pointPasses = 0;
     std::vector<KLineTimeLabel> timeLabels;

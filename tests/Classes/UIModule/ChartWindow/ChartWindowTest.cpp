@@ -3,6 +3,7 @@
 #include "Classes/DataBase/QuoteRecord.h"
 #include "Classes/LayoutCell.h"
 #include "Classes/UIModule/BusinessDeal/BusinessManager.h"
+#include "Classes/UIModule/ChartWindow/ChartLeftPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartPeriods.h"
 #include "Classes/UIModule/ChartWindow/EmptyPercentage.h"
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
@@ -78,6 +79,27 @@ TEST_F(ChartWindowTest, ViewsAndSubPanesShareTheHeightByRatioAboveTheBottomStrip
         EXPECT_EQ(view.getTopIndicator(), &upper);
         EXPECT_EQ(view.getPosition(), Vec2(0, 150 + 36));
         EXPECT_EQ(view.getContentSize(), Size(c.viewWidth, 350 - 36));
+        pane->removeFromParent();
+    }
+}
+
+TEST_F(ChartWindowTest, SubPanesKeepClearOfTheToolButtonColumnAndNoFurther)
+{
+    for (const float scale : {1.0f, 1.5f}) {
+        Quorvan::UIScale = scale;
+        ChartWindow* pane = newPane();
+        pane->layoutChildren(800, 500);
+        auto* lower = static_cast<FakeIndicator*>(pane->addIndicator(3, {}, 0.2f));
+        auto* upper = static_cast<FakeIndicator*>(pane->addIndicator(4, {}, 0.2f));
+        ASSERT_TRUE(lower != nullptr && upper != nullptr);
+        const engine::Rect buttons = pane->getLeftPanel()->buttonsBox();
+        const float right = pane->convertToNodeSpace(Vec2(buttons.getMaxX(), buttons.origin.y)).x;
+        ASSERT_GT(right, 0) << "scale " << scale;
+        for (FakeIndicator* sub : {lower, upper}) {
+            EXPECT_GE(sub->clearLeft, right) << "scale " << scale;
+            // A sub-pane's own close button and title begin 60 points in.
+            EXPECT_LT(sub->clearLeft, 50 * scale) << "scale " << scale;
+        }
         pane->removeFromParent();
     }
 }

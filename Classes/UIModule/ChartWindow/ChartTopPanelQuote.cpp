@@ -10,6 +10,8 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/WindowBox.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
@@ -173,6 +175,8 @@ void ChartTopPanel::layoutHeadline()
     m_changeLabel->setPosition(x1, 73 * s);
     m_percentLabel->setPosition(x1 + (m_changeLabel->getContentSize().width + gap) * fit, 73 * s);
     m_priceLabel->setPosition(x1, 95 * s);
+    if (m_pane != nullptr && m_pane->getKLineView() != nullptr)
+        m_pane->getKLineView()->getDecorations().onHeadlineLaidOut();
 }
 
 void ChartTopPanel::layoutQuoteFields()

@@ -322,11 +322,7 @@ void KLineDecorations::onVerticalLayout()
         buildPriceGrid();
         placeOrderMarks();
     }
-    // The pane's left column of buttons stands over the view's left edge; a
-    // tip there would lie under them.
-    const Rect buttons = m_pane != nullptr && m_pane->getLeftPanel() != nullptr && !m_view.isSuperimposed()
-                             ? m_pane->getLeftPanel()->buttonsBox()
-                             : Rect::ZERO;
+    const Rect buttons = leftButtonsBox();
     // The pointer first: a high tip under the pane's name keeps clear of
     // where its tag goes.
     placeLastPricePointer(false);
@@ -338,9 +334,26 @@ void KLineDecorations::onVerticalLayout()
     }
 }
 
+void KLineDecorations::onHeadlineLaidOut()
+{
+    if (m_highNode == nullptr || m_highTip == nullptr || headlineBox().equals(m_tipHeadline))
+        return;
+    placeHighTip(leftButtonsBox());
+}
+
+Rect KLineDecorations::leftButtonsBox() const
+{
+    // The pane's left column of buttons stands over the view's left edge; a
+    // tip there would lie under them.
+    return m_pane != nullptr && m_pane->getLeftPanel() != nullptr && !m_view.isSuperimposed()
+               ? m_pane->getLeftPanel()->buttonsBox()
+               : Rect::ZERO;
+}
+
 void KLineDecorations::placeHighTip(const Rect& buttons)
 {
     const Rect headline = headlineBox();
+    m_tipHeadline = headline;
     const auto meets = [this](const Rect& box) { return boxesOverlap(windowBoxOf({m_highTip->getFrame()}), box); };
     m_highTip->setArrowSide(2);
     m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);

@@ -103,6 +103,9 @@ public:
     void onLayoutPass();
     // After each vertical layout of the visible bars.
     void onVerticalLayout();
+    // The pane's name and price were laid out again (a quote widened them,
+    // another symbol, a new size): the high tip keeps clear of their box.
+    void onHeadlineLaidOut();
     // The extreme bars of the visible range (null: none).
     void onPriceExtremes(KLineNode* high, KLineNode* low);
     // The bars moved sideways: the last-price pointer jumps to its place.
@@ -276,6 +279,9 @@ private:
     // The pane's name and price over the view's top, in window coordinates;
     // empty for a superimposed view or a pane without its top panel.
     engine::Rect headlineBox() const;
+    // The pane's column of buttons over the view's left edge, in window
+    // coordinates; empty for a superimposed view.
+    engine::Rect leftButtonsBox() const;
     // The high tip over its wick, clear of the pane's buttons; where it
     // would lie over the name and price it moves past them sideways, or,
     // without room there, under the wick (and under them).
@@ -334,6 +340,8 @@ private:
     float m_lastPrice = std::numeric_limits<float>::quiet_NaN();
     TipFrameLabel* m_highTip = nullptr;
     TipFrameLabel* m_lowTip = nullptr;
+    // The headline box that the high tip was last placed against.
+    engine::Rect m_tipHeadline;
     KLineNode* m_highNode = nullptr;
     KLineNode* m_lowNode = nullptr;
     engine::Label* m_infoLabel = nullptr;

@@ -74,7 +74,9 @@ protected:
     // A pane of gold of the size in use, with 300 bars a minute apart whose
     // prices change by the step each, laid out and settled; null when the
     // bars do not settle.
-    ChartWindow* paneWithBars(float width, float height, float step)
+    // The bars step up or down from one to the next; the bar at the peak
+    // index (none for -1) stands out above all of them.
+    ChartWindow* paneWithBars(float width, float height, float step, int peak = -1)
     {
         ChartWindow* pane = newPane(width, height);
         pane->setStock(symbol("XAUUSD.GOODS"), false);
@@ -85,7 +87,7 @@ protected:
             KLineBar bar;
             bar.time = 1700000040 + uint32_t(60 * i);
             bar.open = bar.close = 2450 + step * float(i);
-            bar.high = bar.open + 2;
+            bar.high = bar.open + (i == peak ? 40 : 2);
             bar.low = bar.open - 2;
             bars.push_back(bar);
         }
@@ -448,7 +450,7 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     ASSERT_TRUE(framesUntil([&] { return high->isVisible(); }));
 
     const Rect buttons = left->buttonsBox();
-    auto frameBox = [&] { return windowBox(high->getLabel()->getParent()); };
+    auto frameBox = [&] { return windowBox(high->getFrame()); };
     const KLineNode* highest = chart->getVisibleNodes().front();
     const Vec2 wick = chart->convertToWorldSpace(highest->points[KLineNode::WickTop]);
     ASSERT_LT(wick.x, buttons.getMaxX()) << "the highest bar stands under the buttons";
@@ -526,6 +528,59 @@ TEST_F(KLineDecorationsTest, TheMarksKeepClearOfTheNameAndPriceAndTheButtons)
                 EXPECT_FLOAT_EQ(high->getPositionX(), node->points[KLineNode::WickTop].x);
                 break;
             }
+        pane->removeFromParent();
+    }
+}
+
+// A quote that widens the price and its change moves their box over where
+// the high tip stood beside them: the tip moves on at once, without waiting
+// for the bars' next vertical layout.
+TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfTheNameAndPriceWhenAQuoteWidensThem)
+{
+    ScaleAndLanguageRestore restore;
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return b.size.width > 0 && a.origin.x < b.getMaxX() - 0.01f && a.getMaxX() > b.origin.x + 0.01f &&
+               a.origin.y < b.getMaxY() - 0.01f && a.getMaxY() > b.origin.y + 0.01f;
+    };
+    const auto showQuote = [](ChartTopPanel* top, const char* price, const char* change, const char* percent) {
+        top->getPriceLabel()->setString(price);
+        top->getChangeLabel()->setString(change);
+        top->getPercentLabel()->setString(percent);
+        top->layoutQuoteFields();
+    };
+    for (const float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        Quorvan::UIScale = scale;
+        const float width = 700 * scale;
+        const float height = 300 * scale;
+        // Flat bars first, to find the bar whose wick stands just past the
+        // short quote's end; then the same bars with that one standing out.
+        ChartWindow* flat = paneWithBars(width, height, 0);
+        ASSERT_NE(flat, nullptr);
+        showQuote(flat->getTopPanel(), "1.5", "0.1", "1%");
+        const float end = flat->getTopPanel()->headlineBox().getMaxX();
+        int peak = -1;
+        for (const KLineNode* node : flat->getKLineView()->getVisibleNodes())
+            if (flat->getKLineView()->convertToWorldSpace(node->points[KLineNode::WickTop]).x > end + 40 * scale) {
+                peak = node->index;
+                break;
+            }
+        flat->removeFromParent();
+        ASSERT_GE(peak, 0);
+
+        ChartWindow* pane = paneWithBars(width, height, 0, peak);
+        ASSERT_NE(pane, nullptr);
+        DrawingKLine* chart = pane->getKLineView();
+        ChartTopPanel* top = pane->getTopPanel();
+        showQuote(top, "1.5", "0.1", "1%");
+        chart->getDecorations().onVerticalLayout();
+        TipFrameLabel* high = chart->getDecorations().getHighTip();
+        const Rect before = windowBox(high->getFrame());
+        ASSERT_FALSE(overlap(before, top->headlineBox()));
+        showQuote(top, "12345678.25", "-1234567.75", "-12.34%");
+        const Rect wide = top->headlineBox();
+        ASSERT_TRUE(overlap(before, wide)) << "the wider quote reaches where the tip stood";
+        EXPECT_FALSE(overlap(windowBox(high->getFrame()), wide));
         pane->removeFromParent();
     }
 }

@@ -237,7 +237,8 @@ public:
         // takes it in; the place that stays is the centre, for both windows.
         const auto where = [&](Window window) {
             const SkinRect at = onScreen(window);
-            return std::to_string(at.left) + "," + std::to_string(at.top);
+            return std::to_string(at.left) + "," + std::to_string(at.top) + " " + std::to_string(at.width()) + "x" +
+                   std::to_string(at.height());
         };
         EXPECT_TRUE(waitFor(
             [&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20))
@@ -260,11 +261,15 @@ public:
         const SkinRect grown{centred.left, centred.top, centred.right, centred.top + 519};
         EXPECT_TRUE(waitFor([&] { return onScreen(windows.control) == grown && onScreen(windows.background) == grown; },
                             20))
-            << "the options did not grow downward";
+            << "the options did not grow downward: the control dialog is at " << where(windows.control)
+            << ", the background at " << where(windows.background) << "\n"
+            << output();
         ASSERT_NO_FATAL_FAILURE(click(CUSTOM));
         EXPECT_TRUE(
             waitFor([&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20))
-            << "the options did not shrink back";
+            << "the options did not shrink back: the control dialog is at " << where(windows.control)
+            << ", the background at " << where(windows.background) << "\n"
+            << output();
 
         ASSERT_NO_FATAL_FAILURE(click(INSTALL));
         // The progress bar on the screen, filling: its row shows only its
@@ -287,7 +292,7 @@ public:
             EXPECT_TRUE(std::filesystem::exists(target + "/" + name)) << name;
 
         ASSERT_NO_FATAL_FAILURE(click(FINISH));
-        ASSERT_TRUE(waitFor([&] { return ended(); }, 30)) << "finish did not end the installer";
+        ASSERT_TRUE(waitFor([&] { return ended(); }, 30)) << "finish did not end the installer\n" << output();
         EXPECT_EQ(program->exitCode(), 0) << output();
     }
 };

@@ -560,6 +560,24 @@ private:
                 m_height = event.xconfigure.height;
                 m_listener->onSize(m_width, m_height);
             }
+            // A notice the window manager sent, or one of the server while
+            // the window sat straight on the root window, tells the place on
+            // the screen as it was then. Asking the server instead, a notice
+            // handled late would read a frame the manager has only begun to
+            // place.
+            if (event.xconfigure.send_event || m_frame == None)
+                reportMove(event.xconfigure.x, event.xconfigure.y);
+            else
+                reportMove();
+            break;
+        case ReparentNotify:
+            m_frame = event.xreparent.parent == DefaultRootWindow(m_display) ? None : event.xreparent.parent;
+            if (m_frame == None)
+                reportMove(event.xreparent.x, event.xreparent.y);
+            break;
+        case MapNotify:
+            // A manager that placed its frame before showing the window may
+            // not tell: to it the window has not moved.
             reportMove();
             break;
         case KeyPress: {
@@ -709,15 +727,20 @@ private:
         XFree(hints);
     }
 
-    // A press on an edge or corner hands the resize to the window manager.
-    // Tells the listener where the client area lies on the screen when that
-    // changed.
+    // Tells the listener where the client area lies on the screen now.
     void reportMove()
     {
         int x = 0;
         int y = 0;
         Window child = None;
         XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        reportMove(x, y);
+    }
+
+    // Tells the listener where the client area lies on the screen when that
+    // changed.
+    void reportMove(int x, int y)
+    {
         if (x == m_screenX && y == m_screenY)
             return;
         m_screenX = x;
@@ -725,6 +748,7 @@ private:
         m_listener->onMove(x, y);
     }
 
+    // A press on an edge or corner hands the resize to the window manager.
     void startMoveResize(int x, int y)
     {
         const long direction = moveResizeDirection(m_listener->onHitTest(x, y));
@@ -755,6 +779,9 @@ private:
     std::map<int, Timer> m_timers;
     int m_screenX = -1;
     int m_screenY = -1;
+    // The window manager's frame around the window; None while the window
+    // sits on the root window.
+    Window m_frame = None;
     XIC m_inputContext = nullptr;
     XIM m_inputMethod = nullptr;
     bool m_inputMethodTried = false;

@@ -234,18 +234,17 @@ public:
         const SkinRect centred{(screenWidth - WIDTH) / 2, (screenHeight - HEIGHT) / 2,
                                (screenWidth - WIDTH) / 2 + WIDTH, (screenHeight - HEIGHT) / 2 + HEIGHT};
         // A window manager may put a window elsewhere for a moment while it
-        // takes it in; the place that stays is the centre. On a loaded machine
-        // openbox now and then keeps a place of its own for good (not yet
-        // understood): without a manager the place must be the centre, with
-        // one the place it kept is told and the journey goes on from there.
-        const bool centredOnScreen = waitFor(
-            [&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20);
-        if (!GetParam())
-            EXPECT_TRUE(centredOnScreen) << "the dialogs are not centred\n" << output();
-        else if (!centredOnScreen)
-            std::cerr << "the window manager placed the dialog at " << onScreen(windows.control).left << ","
-                      << onScreen(windows.control).top << ", not at the centre " << centred.left << ","
-                      << centred.top << "\n";
+        // takes it in; the place that stays is the centre, for both windows.
+        const auto where = [&](Window window) {
+            const SkinRect at = onScreen(window);
+            return std::to_string(at.left) + "," + std::to_string(at.top) + " " + std::to_string(at.width()) + "x" +
+                   std::to_string(at.height());
+        };
+        EXPECT_TRUE(waitFor(
+            [&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20))
+            << "the dialogs are not centred at " << centred.left << "," << centred.top << ": the control dialog is at "
+            << where(windows.control) << ", the background at " << where(windows.background) << "\n"
+            << output();
 
         // The outline holds the controls: the install button is on the
         // screen, and the first real click on the agreement unticks it.
@@ -262,11 +261,15 @@ public:
         const SkinRect grown{centred.left, centred.top, centred.right, centred.top + 519};
         EXPECT_TRUE(waitFor([&] { return onScreen(windows.control) == grown && onScreen(windows.background) == grown; },
                             20))
-            << "the options did not grow downward";
+            << "the options did not grow downward: the control dialog is at " << where(windows.control)
+            << ", the background at " << where(windows.background) << "\n"
+            << output();
         ASSERT_NO_FATAL_FAILURE(click(CUSTOM));
         EXPECT_TRUE(
             waitFor([&] { return onScreen(windows.control) == centred && onScreen(windows.background) == centred; }, 20))
-            << "the options did not shrink back";
+            << "the options did not shrink back: the control dialog is at " << where(windows.control)
+            << ", the background at " << where(windows.background) << "\n"
+            << output();
 
         ASSERT_NO_FATAL_FAILURE(click(INSTALL));
         // The progress bar on the screen, filling: its row shows only its
@@ -289,7 +292,7 @@ public:
             EXPECT_TRUE(std::filesystem::exists(target + "/" + name)) << name;
 
         ASSERT_NO_FATAL_FAILURE(click(FINISH));
-        ASSERT_TRUE(waitFor([&] { return ended(); }, 30)) << "finish did not end the installer";
+        ASSERT_TRUE(waitFor([&] { return ended(); }, 30)) << "finish did not end the installer\n" << output();
         EXPECT_EQ(program->exitCode(), 0) << output();
     }
 };

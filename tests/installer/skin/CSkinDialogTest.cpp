@@ -488,6 +488,127 @@ TEST_F(CSkinDialogTest, MaximisingTakesTheWorkAreaAndRestoreGivesTheRectangleBac
     EXPECT_EQ(childRect(dialog->controls()[0].get()).left, 100);
 }
 
+// A window manager of the test's own on a second connection, taking
+// windows in as a reparenting manager does: what a window asks before it is
+// shown is done as asked, its map puts it into a frame first placed
+// elsewhere, and the frame moves to the place asked without a word to the
+// window, as the window has not moved on the screen as the manager sees it.
+class FramingManager {
+public:
+    explicit FramingManager(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+    {
+        if (m_display != nullptr)
+            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureRedirectMask);
+        XSync(m_display, False);
+    }
+    ~FramingManager()
+    {
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+    bool running() const { return m_display != nullptr; }
+
+    // Does what the window asked until it asks to be shown; then puts it
+    // into a new frame at (0, 0), not yet shown. False when it never asked
+    // (its requests are in the server when this is called).
+    bool takeIn(Window window)
+    {
+        XSync(m_display, False);
+        for (;;) {
+            if (XPending(m_display) == 0)
+                return false;
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == ConfigureRequest && event.xconfigurerequest.window == window) {
+                const XConfigureRequestEvent& asked = event.xconfigurerequest;
+                XWindowChanges changes{asked.x, asked.y, asked.width, asked.height, asked.border_width,
+                                       asked.above, asked.detail};
+                XConfigureWindow(m_display, window, unsigned(asked.value_mask), &changes);
+                if (asked.value_mask & (CWX | CWY))
+                    m_asked = {asked.x, asked.y};
+            } else if (event.type == MapRequest && event.xmaprequest.window == window) {
+                break;
+            }
+        }
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, window, &attributes);
+        m_frame = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), 0, 0, 0);
+        XReparentWindow(m_display, window, m_frame, 0, 0);
+        XSync(m_display, False);
+        return true;
+    }
+
+    // The frame moved where the window asked to be, and both shown.
+    void showAtTheAskedPlace(Window window)
+    {
+        XMoveWindow(m_display, m_frame, m_asked.first, m_asked.second);
+        XMapWindow(m_display, window);
+        XMapWindow(m_display, m_frame);
+        XSync(m_display, False);
+    }
+
+    // The frame moved by the manager later (a drag), and the window told
+    // where it now lies on the screen.
+    void moveTo(Window window, int x, int y)
+    {
+        XMoveWindow(m_display, m_frame, x, y);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, window, &attributes);
+        XEvent notice{};
+        notice.xconfigure.type = ConfigureNotify;
+        notice.xconfigure.event = window;
+        notice.xconfigure.window = window;
+        notice.xconfigure.x = x;
+        notice.xconfigure.y = y;
+        notice.xconfigure.width = attributes.width;
+        notice.xconfigure.height = attributes.height;
+        XSendEvent(m_display, window, False, StructureNotifyMask, &notice);
+        XSync(m_display, False);
+    }
+
+    std::pair<int, int> asked() const { return m_asked; }
+
+private:
+    Display* m_display;
+    Window m_frame = None;
+    std::pair<int, int> m_asked{-1, -1};
+};
+
+// A dialog that keeps every place on the screen it is told of.
+class PlacesDialog : public CSkinDialog {
+public:
+    using CSkinDialog::CSkinDialog;
+    void onMove(int x, int y) override { places.emplace_back(x, y); }
+    std::vector<std::pair<int, int>> places;
+};
+
+TEST_F(CSkinDialogTest, ADialogTakenIntoAFrameIsToldOnlyThePlacesItReallyHas)
+{
+    FramingManager manager(server.display());
+    ASSERT_TRUE(manager.running());
+    write("layout.xml", R"(<Window size="200,150"/>)");
+    PlacesDialog dialog(folder.path(""), "layout.xml");
+    ASSERT_TRUE(dialog.create("test"));
+    XSync(display(), False);
+    const Window window = Window(dialog.skinWindow()->nativeHandle());
+    ASSERT_TRUE(manager.takeIn(window));
+    const SkinRect work = dialog.skinWindow()->workArea();
+    const std::pair<int, int> centre{work.left + (work.width() - 200) / 2, work.top + (work.height() - 150) / 2};
+    ASSERT_EQ(manager.asked(), centre);
+
+    // The dialog hears of its own move while the manager's frame is not
+    // placed yet: the frame's passing place is none of the dialog's.
+    settle(dialog);
+    manager.showAtTheAskedPlace(window);
+    settle(dialog);
+    EXPECT_EQ(dialog.places, (std::vector<std::pair<int, int>>{centre}));
+
+    manager.moveTo(window, 40, 30);
+    settle(dialog);
+    EXPECT_EQ(dialog.places.back(), std::make_pair(40, 30));
+}
+
 TEST_F(CSkinDialogTest, SizeLimitsComeFromTheLayoutOrTheWorkArea)
 {
     auto dialog = open(R"(<Window size="200,150" mininfo="100,80" maxinfo="0,600"/>)");

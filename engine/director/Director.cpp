@@ -132,6 +132,8 @@ Director::~Director()
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
+    // The commands recoloured since the last frame go with the scenes.
+    ChangeMark::takeRecoloured();
     delete m_renderer;
     if (m_openGLView) {
         FrameGate::forget(m_openGLView);
@@ -472,6 +474,8 @@ void Director::reset()
     }
     m_runningScene = nullptr;
     m_nextScene = nullptr;
+    // The commands recoloured since the last frame go with the scenes.
+    ChangeMark::takeRecoloured();
 
     dispatchToMainView("director_reset", nullptr);
     m_scheduler->unscheduleAll();

@@ -93,7 +93,6 @@ protected:
     void TearDown() override
     {
         director->getScheduler()->unscheduleAllForTarget(&callbacks);
-        ChangeMark::takeRecoloured();
         m_installed.reset();
         glDeleteTextures(1, &m_texture);
         GLProgramStateCache::destroyInstance();

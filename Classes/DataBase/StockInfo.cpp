@@ -88,8 +88,7 @@ engine::SpriteFrame* GetStockIconFrame(const StockInfo& symbol)
 
 std::string FormatVolume(int64_t volume, bool isChinaStock)
 {
-    return formatVolumeCount(float(volume), isChinaStock, LanguageDataBase::getYiText(),
-                             LanguageDataBase::getWanText());
+    return formatVolumeShown(float(volume), isChinaStock);
 }
 
 StockInfo::StockInfo() : m_anchor(std::make_shared<StockInfo*>(this)) {}

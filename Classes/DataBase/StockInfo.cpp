@@ -3,6 +3,7 @@
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/FormatVolumeText.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "engine/scene/FadeOut.h"
@@ -352,7 +353,9 @@ engine::Color3B StockInfo::rowColor() const
     return riseFallColor(quote.change, SkinDataBase::getInstance()->getCurSkinColor()[3]);
 }
 
-std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(name, 12); }
+std::string StockInfo::shownName() const { return ShownName::of(name); }
+
+std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(shownName(), 12); }
 
 // ---- market state
 

@@ -1,4 +1,5 @@
 #include "Classes/DataBase/ShowStockNodeEx.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "SymbolTestSupport.h"
 #include "support/ScaleAndLanguage.h"
@@ -46,6 +47,35 @@ TEST_F(StockInfoTest, IdentityOfTheRecord)
     EXPECT_EQ(stock.historyIndex, StockInfo::kUnranked);
     EXPECT_EQ(stock.quote.tail1, 1u);
     EXPECT_FALSE(StockInfo("GOODS", "", "XAUUSD", "1", 0).isChinaStock);
+}
+
+// A name of the symbol list shows in the language in force where the
+// language table holds it in both; the list's own text elsewhere.
+TEST_F(StockInfoTest, ListNamesByLanguage)
+{
+    ScaleAndLanguageRestore restore;
+    struct Case {
+        int language;
+        std::string listName;
+        std::string shown;
+    } const cases[] = {
+        {LanguageDataBase::kEnglish, "伦敦银", "Spot Silver"},
+        {LanguageDataBase::kChinese, "伦敦银", "伦敦银"},
+        {LanguageDataBase::kEnglish, "道琼斯", "Dow Jones"},
+        {LanguageDataBase::kEnglish, "SHF期货1", "SHF期货1"},          // not in the table
+        {LanguageDataBase::kChinese, "Currency pairs", "货币对"},      // a group the list names in English
+        {LanguageDataBase::kEnglish, "Currency pairs", "Currency pairs"},
+        {LanguageDataBase::kEnglish, "", ""},
+    };
+    for (const Case& c : cases) {
+        LanguageDataBase::setCurLanguage(c.language);
+        EXPECT_EQ(ShownName::of(c.listName), c.shown) << c.language << " " << c.listName;
+    }
+    StockInfo silver("GOODS", "伦敦银", "XAGUSD", "1", 0);
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+    EXPECT_EQ(silver.shownName(), "Spot Silver");
+    EXPECT_EQ(silver.rowNameText(), "Spot Silv...") << "a row's name is the shown one, cut";
+    EXPECT_EQ(silver.name, "伦敦银") << "the record keeps the list's name";
 }
 
 // A row's volume in the language in force: the ten-thousand and

@@ -66,6 +66,10 @@ TEST_F(StockInfoTest, ListNamesByLanguage)
         {LanguageDataBase::kChinese, "Currency pairs", "货币对"},      // a group the list names in English
         {LanguageDataBase::kEnglish, "Currency pairs", "Currency pairs"},
         {LanguageDataBase::kEnglish, "", ""},
+        // The store's own names of its history and favourites, taken from
+        // the table in the language of the moment the list was read.
+        {LanguageDataBase::kChinese, "Recently viewed", "最近浏览"},
+        {LanguageDataBase::kEnglish, "自选与浏览", "Favorites and history"},
     };
     for (const Case& c : cases) {
         LanguageDataBase::setCurLanguage(c.language);

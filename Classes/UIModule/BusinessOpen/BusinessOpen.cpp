@@ -123,37 +123,30 @@ bool BusinessOpen::init()
 bool BusinessOpen::addWords(PanelButton* login, PanelButton* open)
 {
     const float scale = Quorvan::UIScale;
+    const auto addWord = [scale](Node* parent, const char* key, float fontSize, const Color3B& colour,
+                                 const Vec2& anchor, const Vec2& position) {
+        LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, fontSize * scale);
+        if (label == nullptr)
+            return false;
+        label->setAnchorPoint(anchor);
+        label->setColor(colour);
+        label->setPosition(position);
+        parent->addChild(label, 1);
+        return true;
+    };
     const Size picture = m_picture->getContentSize();
     for (const CardWord& word : kPictureWords) {
-        LangLabelTTF* label = LangLabelTTF::create(word.key, Quorvan::MainFontFile, word.fontSize * scale);
-        if (label == nullptr)
+        const Vec2 at(picture.width * word.x / kCardDrawingWidth, picture.height * (1 - word.y / kCardDrawingHeight));
+        if (!addWord(m_picture, word.key, word.fontSize, word.colour, Vec2(word.centred ? 0.5f : 0, 0.5f), at))
             return false;
-        label->setAnchorPoint(Vec2(word.centred ? 0.5f : 0, 0.5f));
-        label->setColor(word.colour);
-        label->setPosition(picture.width * word.x / kCardDrawingWidth,
-                           picture.height * (1 - word.y / kCardDrawingHeight));
-        m_picture->addChild(label, 1);
     }
-    const struct {
-        PanelButton* button;
-        const char* key;
-        float fontSize;
-        Color3B colour;
-    } captions[] = {
-        {open, "businessOpenCardOpen", 15, Color3B(0x1b, 0x1e, 0x24)},
-        {login, "businessOpenCardLogin", 13, Color3B(0xd9, 0xa4, 0x41)},
-    };
-    for (const auto& caption : captions) {
-        LangLabelTTF* label = LangLabelTTF::create(caption.key, Quorvan::MainFontFile, caption.fontSize * scale);
-        if (label == nullptr)
-            return false;
-        label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setColor(caption.colour);
-        const Size size = caption.button->getContentSize();
-        label->setPosition(size.width / 2, size.height / 2);
-        caption.button->addChild(label, 1);
-    }
-    return true;
+    const Vec2 middle(0.5f, 0.5f);
+    const Size openSize = open->getContentSize();
+    const Size loginSize = login->getContentSize();
+    return addWord(open, "businessOpenCardOpen", 15, Color3B(0x1b, 0x1e, 0x24), middle,
+                   Vec2(openSize.width / 2, openSize.height / 2)) &&
+           addWord(login, "businessOpenCardLogin", 13, Color3B(0xd9, 0xa4, 0x41), middle,
+                   Vec2(loginSize.width / 2, loginSize.height / 2));
 }
 
 // The card is whole without its effect: a missing or unreadable description

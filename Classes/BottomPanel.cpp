@@ -439,6 +439,7 @@ void BottomPanel::listenForSymbols()
     GLView* view = Director::getInstance()->getOpenGLView();
     for (const char* name : {BackgroundLayer::kParsedEvent, "onLoginGatewayFinish"})
         m_listeners.push_back(events->addCustomEventListener(view, name, [this](EventCustom*) { buildTicker(); }));
+    m_listeners.push_back(events->addCustomEventListener(view, "setLanguage", [this](EventCustom*) { nameTicker(); }));
 }
 
 void BottomPanel::buildTicker()
@@ -461,18 +462,15 @@ void BottomPanel::buildTicker()
         m_tickerItems.push_back(item);
 
         Label* labels[3] = {};
-        float x = 0;
         for (int tag = 0; tag < 3; ++tag) {
-            const std::string text = tag > 0 ? "---" : symbol != nullptr ? symbol->rowNameText() : kTickerSymbols[i];
-            labels[tag] = Label::createWithTTF(text, Quorvan::MainFontFile, kLabelSize * scale);
+            labels[tag] = Label::createWithTTF("---", Quorvan::MainFontFile, kLabelSize * scale);
             if (labels[tag] == nullptr)
                 continue;
             labels[tag]->setTag(tag);
             labels[tag]->setAnchorPoint(Vec2(0, 0.5f));
-            labels[tag]->setPosition(x, height / 2);
             item->addChild(labels[tag]);
-            x += tag == 0 ? labels[tag]->getContentSize().width + kLabelGap * scale : kThirdLabelStep * scale;
         }
+        nameTickerItem(item);
         if (symbol != nullptr && labels[1] != nullptr)
             symbol->addPriceLabels(labels[1], labels[2], nullptr, labels[0], 0, false, false, false);
     }
@@ -527,6 +525,33 @@ void BottomPanel::fitTickerLabels(PanelButton* item)
     for (int tag = 0; tag < 3; ++tag)
         if (Node* label = item->getChildByTag(tag))
             label->setVisible(label->getPositionX() + label->getContentSize().width <= width);
+}
+
+void BottomPanel::nameTicker()
+{
+    // A name of another length moves the labels after it: fit them again.
+    for (PanelButton* item : m_tickerItems) {
+        nameTickerItem(item);
+        fitTickerLabels(item);
+    }
+}
+
+void BottomPanel::nameTickerItem(PanelButton* item)
+{
+    const StockInfo* symbol = StockData::getInstance()->getStockInfo(item->getName());
+    const std::string name = symbol != nullptr ? symbol->rowNameText() : item->getName();
+    const float scale = Quorvan::UIScale;
+    const float height = item->getContentSize().height;
+    float x = 0;
+    for (int tag = 0; tag < 3; ++tag) {
+        auto* label = dynamic_cast<Label*>(item->getChildByTag(tag));
+        if (label == nullptr)
+            continue;
+        if (tag == 0)
+            label->setString(name);
+        label->setPosition(x, height / 2);
+        x += tag == 0 ? label->getContentSize().width + kLabelGap * scale : kThirdLabelStep * scale;
+    }
 }
 
 void BottomPanel::stepTicker(float /*elapsed*/)

@@ -69,6 +69,8 @@ public:
     void stepTicker(float elapsed);
     // The ticker's items, once the symbol list is there.
     void buildTicker();
+    // Every ticker item shows its symbol's name in the language in force.
+    void nameTicker();
 
     PanelButton* getTimeZoneButton() const { return m_zoneButton; }
     std::vector<PanelButton*> getButtons() const { return m_buttons; }
@@ -101,6 +103,8 @@ private:
     // or before it.
     float tickerRowY(int item, bool stepped) const;
     void fitTickerLabels(PanelButton* item);
+    // The item's name label, and its price and change labels after it.
+    void nameTickerItem(PanelButton* item);
 
     int m_zoneIndex = 0;
     int m_lastDay = 0;

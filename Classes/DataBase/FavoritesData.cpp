@@ -118,7 +118,7 @@ void FavoritesData::dropSymbolReferences()
     m_groupStocks.clear();
 }
 
-std::string FavoritesData::symbolText(const StockInfo* symbol) { return symbol->name + "[" + symbol->code + "] "; }
+std::string FavoritesData::symbolText(const StockInfo* symbol) { return symbol->shownName() + "[" + symbol->code + "] "; }
 
 void FavoritesData::textNotice(const std::string& text, bool mini) const
 {
@@ -770,7 +770,7 @@ void FavoritesData::onWarningTriggered(uint32_t warnId)
     if (const StockInfo* symbol = StockData::getInstance()->getStockInfo(record->code)) {
         const int64_t wire = record->more != WarnInfo::kPriceUnset ? record->more : record->less;
         const float price = wirePriceToFloat(wire);
-        const std::string text = symbol->name + "(" + record->code + ")" + LanguageDataBase::getText("earlyText10") +
+        const std::string text = symbol->shownName() + "(" + record->code + ")" + LanguageDataBase::getText("earlyText10") +
                                  " " + symbol->formatPrice(price);
         // It stays until the user closes it.
         if (m_notices != nullptr)

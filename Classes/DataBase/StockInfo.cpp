@@ -3,6 +3,7 @@
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/FormatVolumeText.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "engine/scene/FadeOut.h"
@@ -88,8 +89,7 @@ engine::SpriteFrame* GetStockIconFrame(const StockInfo& symbol)
 
 std::string FormatVolume(int64_t volume, bool isChinaStock)
 {
-    return formatVolumeCount(float(volume), isChinaStock, LanguageDataBase::getYiText(),
-                             LanguageDataBase::getWanText());
+    return formatVolumeShown(float(volume), isChinaStock);
 }
 
 StockInfo::StockInfo() : m_anchor(std::make_shared<StockInfo*>(this)) {}
@@ -353,7 +353,9 @@ engine::Color3B StockInfo::rowColor() const
     return riseFallColor(quote.change, SkinDataBase::getInstance()->getCurSkinColor()[3]);
 }
 
-std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(name, 12); }
+std::string StockInfo::shownName() const { return ShownName::of(name); }
+
+std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(shownName(), 12); }
 
 // ---- market state
 

@@ -127,7 +127,10 @@ public:
     std::vector<RowCell> rowCells() const;
     // Skin colour 1 or 2 by the quote's change, skin colour 3 for none.
     engine::Color3B rowColor() const;
-    // The display name cut for a row: up to 9 characters whole, longer ones
+    // The name a user reads in the language in force (ShownName of the
+    // list's name).
+    std::string shownName() const;
+    // The shown name cut for a row: up to 9 characters whole, longer ones
     // as 9 characters and "...".
     std::string rowNameText() const;
 

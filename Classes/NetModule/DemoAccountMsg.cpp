@@ -304,7 +304,7 @@ void DemoAccountMsg::transactionPositionCallback(MsgPacket& message)
     record.code = code;
     const std::string priceFormat = symbol->getPriceFormat();
     record.texts = {symbol->exchange,
-                    symbol->name,
+                    symbol->shownName(),
                     code,
                     isLong ? "recordCastMore" : "recordAirdrop",
                     FormatDouble6(std::fabs(double(hands) * handScale)),

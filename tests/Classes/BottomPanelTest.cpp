@@ -2,6 +2,8 @@
 #include "WorldFakes.h"
 
 #include "Classes/BottomPanel.h"
+#include "Classes/DataBase/CustomEvents.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -18,6 +20,7 @@
 #include "engine/window/GLViewImpl.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
+#include "support/LanguageRecords.h"
 
 #include <cmath>
 #include <ctime>
@@ -382,6 +385,47 @@ TEST_F(BottomPanelTest, TheTickerStandsStillAfterARoundWithoutNewsAndWhileTheWin
     EXPECT_FALSE(step());
     fakeView(0)->showing = true;
     EXPECT_TRUE(step());
+}
+
+// The indices are named in the language in force (the language table holds
+// their English names); a language change renames them, and the price and
+// change move with the name's width.
+TEST_F(BottomPanelTest, TheTickerNamesItsIndicesInTheLanguageInForce)
+{
+    const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
+    ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
+                StockData::getInstance()->installParsedList());
+    // The table's names of three indices, beside what the fixture loaded.
+    ASSERT_TRUE(loadLanguageTable({{"listName_道琼斯", "", "道琼斯", "Dow Jones"},
+                                   {"listName_恒生指数", "", "恒生指数", "Hang Seng"},
+                                   {"listName_标普500", "", "标普500", "S&P 500"}},
+                                  false));
+    BottomPanel* bar = makeBar(1000);
+    const std::vector<PanelButton*>& items = bar->getTickerItems();
+    ASSERT_EQ(items.size(), 9u);
+    struct Case {
+        int language;
+        int item;
+        const char* name;
+    };
+    const Case cases[] = {
+        {LanguageDataBase::kEnglish, 0, "Dow Jones"}, {LanguageDataBase::kEnglish, 8, "Hang Seng"},
+        {LanguageDataBase::kChinese, 0, "道琼斯"},    {LanguageDataBase::kChinese, 2, "标普500"},
+        {LanguageDataBase::kEnglish, 2, "S&P 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        // As a language change ends: the event after the new index.
+        LanguageDataBase::setCurLanguage(c.language);
+        postCustomEventToAllViews("setLanguage");
+        auto* name = dynamic_cast<engine::Label*>(items[size_t(c.item)]->getChildByTag(0));
+        auto* price = dynamic_cast<engine::Label*>(items[size_t(c.item)]->getChildByTag(1));
+        auto* change = dynamic_cast<engine::Label*>(items[size_t(c.item)]->getChildByTag(2));
+        ASSERT_TRUE(name != nullptr && price != nullptr && change != nullptr);
+        EXPECT_EQ(name->getString(), c.name);
+        EXPECT_FLOAT_EQ(price->getPositionX(), name->getContentSize().width + 10);
+        EXPECT_FLOAT_EQ(change->getPositionX(), price->getPositionX() + 80);
+    }
 }
 
 }  // namespace

@@ -440,7 +440,7 @@ TEST_F(AlertPopupsTest, TheServersAnswerClosesThePopupOrKeepsItWithTheFailure)
     setReply(1, asSent);
     std::string condition = LanguageDataBase::getText("earlyText11");
     condition.replace(condition.find("%s"), 2, "2004.50");
-    EXPECT_EQ(lastNotice(), symbol(kGold)->name + "(XAUUSD.GOODS) " + condition);
+    EXPECT_EQ(lastNotice(), symbol(kGold)->shownName() + "(XAUUSD.GOODS) " + condition);
     EXPECT_FALSE(stillOpen(popup));
     ASSERT_NE(store()->findWarning(asSent.warnId), nullptr);
 }

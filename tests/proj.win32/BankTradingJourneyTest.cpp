@@ -90,9 +90,10 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     ASSERT_TRUE(waitForLog(*run, "BusinessManager::businessLoginDealWith 3")) << programLog();
     // The card's lower part: its sparks fly above.
     ASSERT_TRUE(waitUntilStill(window, Box{600, 600, 400, 90})) << "no card";
-    // The card's gold buttons.
+    // The card's gold buttons: the open button's fill, left of its words,
+    // above the log-in button.
     const Box cardButtons{590, 615, 420, 60};
-    const uint32_t gold = pictureOf(window).pixel(kCardLoginX - 60, kCardLoginY);
+    const uint32_t gold = pictureOf(window).pixel(kCardLoginX - 90, kCardLoginY - 33);
     const int goldShown = pictureOf(window).count(cardButtons, gold);
     ASSERT_GT(goldShown, 20);
     ASSERT_TRUE(clickThenStill(window, kCardLoginX, kCardLoginY, Box{560, 320, 480, 360})) << "no sign-in";

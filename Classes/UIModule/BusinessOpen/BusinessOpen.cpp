@@ -35,6 +35,25 @@ constexpr float kParticleY = 350;
 constexpr int kParticleZOrder = 2;
 constexpr const char* kParticleFolder = "res/particle/";
 
+// A word of the card: its key, its centre (or left end) in the picture's
+// drawing of 400 x 440 from the top left, its size and colour there.
+struct CardWord {
+    const char* key;
+    float x;
+    float y;
+    float fontSize;
+    Color3B colour;
+    bool centred;
+};
+constexpr float kCardDrawingWidth = 400;
+constexpr float kCardDrawingHeight = 440;
+const CardWord kPictureWords[] = {
+    {"businessOpenCardTitle", 200, 250, 20, Color3B(0xf2, 0xf4, 0xf7), true},
+    {"businessOpenCardLine1", 104, 318, 13, Color3B(0xc9, 0xce, 0xd6), false},
+    {"businessOpenCardLine2", 104, 346, 13, Color3B(0xc9, 0xce, 0xd6), false},
+    {"businessOpenCardLine3", 104, 374, 13, Color3B(0xc9, 0xce, 0xd6), false},
+};
+
 } // namespace
 
 void BusinessOpen::openPanel()
@@ -80,6 +99,8 @@ bool BusinessOpen::init()
     close->setPosition(picture.width - 20 * scale, picture.height - 15 * scale);
     login->setPosition(picture.width / 2, 0);
     open->setPosition(picture.width / 2, login->getContentSize().height + 3 * scale);
+    if (!addWords(login, open))
+        return false;
 
     m_reminder = addPictureButton("businessOpen_unSelect.png", kReminderTag);
     if (m_reminder == nullptr)
@@ -97,6 +118,35 @@ bool BusinessOpen::init()
     m_reminder->addChild(caption);
     addParticle();
     return true;
+}
+
+bool BusinessOpen::addWords(PanelButton* login, PanelButton* open)
+{
+    const float scale = Quorvan::UIScale;
+    const auto addWord = [scale](Node* parent, const char* key, float fontSize, const Color3B& colour,
+                                 const Vec2& anchor, const Vec2& position) {
+        LangLabelTTF* label = LangLabelTTF::create(key, Quorvan::MainFontFile, fontSize * scale);
+        if (label == nullptr)
+            return false;
+        label->setAnchorPoint(anchor);
+        label->setColor(colour);
+        label->setPosition(position);
+        parent->addChild(label, 1);
+        return true;
+    };
+    const Size picture = m_picture->getContentSize();
+    for (const CardWord& word : kPictureWords) {
+        const Vec2 at(picture.width * word.x / kCardDrawingWidth, picture.height * (1 - word.y / kCardDrawingHeight));
+        if (!addWord(m_picture, word.key, word.fontSize, word.colour, Vec2(word.centred ? 0.5f : 0, 0.5f), at))
+            return false;
+    }
+    const Vec2 middle(0.5f, 0.5f);
+    const Size openSize = open->getContentSize();
+    const Size loginSize = login->getContentSize();
+    return addWord(open, "businessOpenCardOpen", 15, Color3B(0x1b, 0x1e, 0x24), middle,
+                   Vec2(openSize.width / 2, openSize.height / 2)) &&
+           addWord(login, "businessOpenCardLogin", 13, Color3B(0xd9, 0xa4, 0x41), middle,
+                   Vec2(loginSize.width / 2, loginSize.height / 2));
 }
 
 // The card is whole without its effect: a missing or unreadable description

@@ -57,6 +57,9 @@ private:
     static BusinessOpen* s_instance;
 
     PanelButton* addPictureButton(const char* frame, int tag);
+    // The words of the picture and its buttons, as labels that follow the
+    // language (the pictures carry none).
+    bool addWords(PanelButton* login, PanelButton* open);
     void addParticle();
 
     engine::Sprite* m_picture = nullptr;

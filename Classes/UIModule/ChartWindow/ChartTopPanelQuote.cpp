@@ -4,7 +4,6 @@
 #include "Classes/DataBase/FormatVolumeText.h"
 #include "Classes/DataBase/H5FutureData.h"
 #include "Classes/DataBase/IcbcData.h"
-#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/QuoteRecord.h"
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/SkinDataBase.h"
@@ -64,8 +63,7 @@ void ChartTopPanel::showPrice(int pair, float value, float reference)
 
 void ChartTopPanel::showCount(int pair, int64_t count)
 {
-    showPair(pair, formatLargeCount(count, LanguageDataBase::getYiText(), LanguageDataBase::getWanText()),
-             kTextColour);
+    showPair(pair, formatLargeCountShown(count), kTextColour);
 }
 
 void ChartTopPanel::setPairsVisible(int count)

@@ -320,7 +320,7 @@ bool AddEarlyWarnPanel::buildConfirmButton()
 void AddEarlyWarnPanel::takeSymbol(const StockInfo& known)
 {
     m_stockCode = known.fullKey;
-    m_caption = known.name + "(" + known.code + ")";
+    m_caption = known.shownName() + "(" + known.code + ")";
     m_code = known.code;
     m_exchange = known.exchange;
 }
@@ -712,5 +712,5 @@ void AddEarlyWarnPanel::onWarnReply(EventCustom* event)
     std::string condition = LanguageDataBase::getText(upper ? "earlyText11" : "earlyText12");
     BinaryReader::ReplaceAllInPlace(condition, "%s", known->formatPrice(upper ? upperPrice : lowerPrice));
     if (RemindManagerPanel* notices = RemindManagerPanel::getInstance())
-        notices->showTipText(known->name + "(" + m_stockCode + ") " + condition, kMessageSeconds);
+        notices->showTipText(known->shownName() + "(" + m_stockCode + ") " + condition, kMessageSeconds);
 }

@@ -113,7 +113,7 @@ ScrollViewItem* EarlyWarScrollView::createRow(const std::function<void(ScrollVie
         highlight->setOpacity(180);
 
     addLabel(row, "code", stock->code, scaled(kCodeSize), 0, 0.5f, scaled(20), n - scaled(10), 3);
-    addLabel(row, "name", BinaryReader::CutUtf8String(stock->name, kNameCharacters), scaled(kNameSize), 0, 0.5f,
+    addLabel(row, "name", BinaryReader::CutUtf8String(stock->shownName(), kNameCharacters), scaled(kNameSize), 0, 0.5f,
              scaled(20), n + scaled(10), 5);
     addLabel(row, "triggerLab", conditionText(record, *stock), scaled(kNameSize), 0, 0.5f, w / 3 + scaled(16), n, 5);
     if (Node* code = row->getChildByName("code"))

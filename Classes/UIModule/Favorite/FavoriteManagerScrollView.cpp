@@ -67,7 +67,7 @@ ScrollViewItem* FavoriteManagerScrollView::makeRow(StockInfo* symbol)
         ring->clickCallback = [this](PanelButton* button) { onSelectClicked(button); };
         row->addChild(ring, 3, "select");
     }
-    addLabel(row, "name", BinaryReader::CutUtf8String(symbol->name, kNameLength), scaled(kFontSize), 0, 0,
+    addLabel(row, "name", BinaryReader::CutUtf8String(symbol->shownName(), kNameLength), scaled(kFontSize), 0, 0,
              scaled(50), size.height / 2, 5);
     if (Node* code = addLabel(row, "code", symbol->code, scaled(11), 0, 1, scaled(50), size.height / 2, 10))
         code->setOpacity(180);
@@ -93,7 +93,7 @@ void FavoriteManagerScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol
     row->setItemData(symbol);
     row->setText(symbol->fullKey);
     setRing(row);
-    StockInfo::setLabelText(row->getChildByName("name"), BinaryReader::CutUtf8String(symbol->name, kNameLength));
+    StockInfo::setLabelText(row->getChildByName("name"), BinaryReader::CutUtf8String(symbol->shownName(), kNameLength));
     StockInfo::setLabelText(row->getChildByName("code"), symbol->code);
     if (isEditing())
         addEditButtons(row, false);

@@ -439,7 +439,7 @@ ScrollViewItem* FavoritePanel::makeRow(StockInfo* symbol)
         return nullptr;
     row->useSkinHighlight();
     row->setClickCallback([this](ScrollViewItem* clicked) { onRowClicked(clicked); });
-    addLabel(row, "name", symbol->name, scaled(kFontSize), 0, 0, scaled(22), scaled(30), 5);
+    addLabel(row, "name", symbol->shownName(), scaled(kFontSize), 0, 0, scaled(22), scaled(30), 5);
     addLabel(row, "code", symbol->code, scaled(11), 0, 1, scaled(22), scaled(30), 10);
     if (Node* price = addLabel(row, "price", kNoQuote, scaled(kFontSize), 1, 0.5f, 0, scaled(30), 5))
         price->setTag(RowTag::QuotePrice);
@@ -464,7 +464,7 @@ void FavoritePanel::placeRowCells(ScrollViewItem* row, float width)
 
 void FavoritePanel::fillRow(ScrollViewItem* row, StockInfo* symbol)
 {
-    setText(row->getChildByName("name"), BinaryReader::CutUtf8String(symbol->name, kNameLength));
+    setText(row->getChildByName("name"), BinaryReader::CutUtf8String(symbol->shownName(), kNameLength));
     setText(row->getChildByName("code"), symbol->code);
     row->setText(symbol->fullKey);
     row->setItemData(symbol);

@@ -33,7 +33,7 @@ ScrollViewItem* FavoriteSearchScrollView::makeRow(StockInfo* symbol)
     if (row == nullptr)
         return nullptr;
     row->setHoverHighlight(false);
-    addLabel(row, "name", symbol->name, scaled(kFontSize), 0, 0, scaled(20), size.height / 2, 5);
+    addLabel(row, "name", symbol->shownName(), scaled(kFontSize), 0, 0, scaled(20), size.height / 2, 5);
     if (Node* code = addLabel(row, "code", symbol->code, scaled(11), 0, 1, scaled(20), size.height / 2, 5))
         code->setOpacity(200);
     if (PanelButton* add = PanelButton::create("chart_add_favorite.png", "chart_add_favorite.png")) {
@@ -54,7 +54,7 @@ void FavoriteSearchScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol)
     row->stopAllActions();
     row->setItemData(symbol);
     row->setText(symbol->fullKey);
-    StockInfo::setLabelText(row->getChildByName("name"), symbol->name);
+    StockInfo::setLabelText(row->getChildByName("name"), symbol->shownName());
     StockInfo::setLabelText(row->getChildByName("code"), symbol->code);
     updateAddButton(symbol, row);
 }

@@ -7,6 +7,7 @@
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ServerClock.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/SymbolList.h"
@@ -176,7 +177,7 @@ ScrollViewItem* RowBuilder::addStockItem(StockInfo* symbol, const RowCallback& c
     addBottomLine(row, itemSize.width, 7, 5)->setOpacity(80);
 
     const int unit = int(itemSize.width / (13 * s));
-    addLabel(row, BinaryReader::CutUtf8String(symbol->name, 12), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
+    addLabel(row, BinaryReader::CutUtf8String(symbol->shownName(), 12), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
              Vec2::ZERO, 5, 1, RowTag::Name);
     addLabel(row, symbol->code, Quorvan::MainFontFile, 11 * s, Vec2(0, 0.5f), Vec2::ZERO, 5, 1, RowTag::Code);
     for (int column = RowTag::FirstQuoteColumn; column <= RowTag::LastQuoteColumn; ++column) {
@@ -255,7 +256,7 @@ ScrollViewItem* RowBuilder::addQuoteItem(StockInfo* symbol, const RowCallback& c
     }
     addBottomLine(row, width - (18 * s + 1), 11, 5);
 
-    if (Label* name = addLabel(row, symbol->name, Quorvan::MainFontFile, 14 * s, Vec2::ZERO,
+    if (Label* name = addLabel(row, symbol->shownName(), Quorvan::MainFontFile, 14 * s, Vec2::ZERO,
                                Vec2(50 * s, height * 0.4f), 5, 5, RowTag::QuoteName)) {
         name->setDimensions(110, 0);
         name->setLineSpacing(-4 * s);
@@ -303,7 +304,7 @@ ScrollViewItem* makeGroupRow(const Size& size, const Color3B& colour, StockGroup
         icon->setPosition(30 * s, height / 2);
         row->addChild(icon);
     }
-    if (Label* name = addLabel(row, group ? group->showName : std::string(), Quorvan::MainFontFile, 14 * s,
+    if (Label* name = addLabel(row, group ? ShownName::of(group->showName) : std::string(), Quorvan::MainFontFile, 14 * s,
                                Vec2(0, 0.5f), Vec2(47 * s, height / 2), 5, 5, RowTag::MainLabel))
         name->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
     return row;

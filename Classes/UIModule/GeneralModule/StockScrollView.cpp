@@ -281,7 +281,7 @@ ScrollViewItem* StockScrollView::addQuoteTile(StockInfo* symbol, int index)
         tile->addChild(made, zOrder, tag);
         return made;
     };
-    Label* name = label(BinaryReader::CutUtf8String(symbol->name, 9), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
+    Label* name = label(BinaryReader::CutUtf8String(symbol->shownName(), 9), Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
                         Vec2(10 * s, cell.height - 16 * s), 5, 10, RowTag::QuoteName);
     name->setDimensions(90 * s, 0);
     name->setLineSpacing(-4 * s);
@@ -323,7 +323,7 @@ void StockScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol)
     Node* price = row->getChildByTag(RowTag::QuotePrice);
     switch (m_rowStyle) {
     case kQuoteRows:
-        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteName), symbol->name);
+        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteName), symbol->shownName());
         StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteCode), symbol->code);
         if (previous && price)
             previous->removeShowNode(price);
@@ -351,7 +351,7 @@ void StockScrollView::updateRow(ScrollViewItem* row, StockInfo* symbol)
         symbol->refreshRow();
         break;
     case kQuoteTiles: {
-        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteName), BinaryReader::CutUtf8String(symbol->name, 9));
+        StockInfo::setLabelText(row->getChildByTag(RowTag::QuoteName), BinaryReader::CutUtf8String(symbol->shownName(), 9));
         Node* name = row->getChildByTag(RowTag::QuoteName);
         if (Node* code = row->getChildByTag(RowTag::TileCode)) {
             StockInfo::setLabelText(code, symbol->code);

@@ -5,6 +5,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/SymbolList.h"
@@ -194,7 +195,7 @@ void AddStockPanel::showWithCallback(const PickCallback& callback)
 void AddStockPanel::showPanel()
 {
     PopuPanelBase::showPanel();
-    if (m_categoryList->getItems().empty()) {
+    if (m_categoryList->getItems().empty() || m_categoryLanguage != LanguageDataBase::getCurLanguage()) {
         buildCategoryList();
         // The list is built once: so is the listener that keeps its counts.
         if (!m_categoryList->getItems().empty() && m_favoritesListener < 0)
@@ -255,6 +256,7 @@ void AddStockPanel::buildCategoryList()
     const auto* types = StockData::getInstance()->getAllStockType();
     if (types == nullptr)
         return;
+    m_categoryLanguage = LanguageDataBase::getCurLanguage();
     RowBuilder rows(m_categoryList);
     const auto onCategory = [this](ScrollViewItem* row) { selectCategoryRow(row); };
     for (const auto& type : *types) {
@@ -270,7 +272,7 @@ void AddStockPanel::buildCategoryList()
         header->setText(type->name);
         // The list names its types by their ids ("goods"): the language
         // table has their words.
-        const std::string caption = LanguageDataBase::getTextOr(type->name, type->name);
+        const std::string caption = LanguageDataBase::getTextOr(type->name, ShownName::of(type->name));
         header->setClickable(false);
         header->setItemType(kHeaderItemType);
         header->setUserValue(int(m_categoryList->getItems().size()));

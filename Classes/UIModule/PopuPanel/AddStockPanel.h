@@ -126,4 +126,6 @@ private:
     engine::Sprite* m_separator = nullptr;
     ScrollViewItem* m_selectedRow = nullptr;
     int m_favoritesListener = -1;
+    // The language the categories were named in: another one names them anew.
+    int m_categoryLanguage = -1;
 };

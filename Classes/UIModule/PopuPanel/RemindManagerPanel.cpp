@@ -214,7 +214,7 @@ void RemindManagerPanel::showShortText(const std::string& text)
 
 void RemindManagerPanel::showQuoteRemind(const StockInfo& symbol)
 {
-    showText(symbol.name + "(" + symbol.fullKey + ")   " + symbol.formatPrice(symbol.quote.last), kShortSeconds);
+    showText(symbol.shownName() + "(" + symbol.fullKey + ")   " + symbol.formatPrice(symbol.quote.last), kShortSeconds);
 }
 
 void RemindManagerPanel::showTradeResult(int kind, const std::string& title, const std::string& message,

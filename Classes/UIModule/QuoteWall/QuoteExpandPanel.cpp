@@ -4,6 +4,7 @@
 #include "Classes/DataBase/BinaryReader.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -110,7 +111,7 @@ bool QuoteExpandPanel::init(QuoteWallLayer* wall)
 void QuoteExpandPanel::addTypeItem(const StockGroup* type)
 {
     const float s = Quorvan::UIScale;
-    Label* label = Label::create(type->showName, Quorvan::MainFontFile, 14 * s);
+    Label* label = Label::create(ShownName::of(type->showName), Quorvan::MainFontFile, 14 * s);
     const Size size(std::max(label->getContentSize().width + 15 * s, float(m_typeList->getRowHeight())),
                     m_typeList->getViewSize().height);
     ScrollViewItem* item = ScrollViewItem::createWithColor(size, skin(7));

@@ -81,9 +81,10 @@ QuoteWallLayer::~QuoteWallLayer()
 {
     if (s_instance == this)
         s_instance = nullptr;
-    if (m_listListener != nullptr)
-        if (engine::DirectorServices* director = engine::getDirectorServices())
-            director->getEventDispatcher()->removeEventListener(m_listListener);
+    if (engine::DirectorServices* director = engine::getDirectorServices())
+        for (engine::EventListenerCustom* listener : {m_listListener, m_languageListener})
+            if (listener != nullptr)
+                director->getEventDispatcher()->removeEventListener(listener);
 }
 
 QuoteWallLayer* QuoteWallLayer::create()
@@ -191,7 +192,19 @@ bool QuoteWallLayer::init()
     if (engine::DirectorServices* director = engine::getDirectorServices())
         m_listListener = director->getEventDispatcher()->addCustomEventListener(
             director->getOpenGLView(), "on_parse_symble_list", [this](engine::EventCustom*) { onSymbolListReady(); });
+    if (engine::DirectorServices* director = engine::getDirectorServices())
+        m_languageListener = director->getEventDispatcher()->addCustomEventListener(
+            director->getOpenGLView(), "setLanguage", [this](engine::EventCustom*) { onLanguageChanged(); });
     return true;
+}
+
+void QuoteWallLayer::onLanguageChanged()
+{
+    // The tiles name their symbols in the new language.
+    m_boardStale = true;
+    if (m_shown)
+        buildBoard();
+    m_typeBar->reselectType();
 }
 
 void QuoteWallLayer::buildViews()
@@ -374,7 +387,7 @@ PanelButton* QuoteWallLayer::addTile(StockInfo* symbol, bool big, const Vec2& po
         tile->addChild(made, zOrder, tag);
         return made;
     };
-    const std::string name = big ? symbol->name : BinaryReader::CutUtf8String(symbol->name, 9);
+    const std::string name = big ? symbol->shownName() : BinaryReader::CutUtf8String(symbol->shownName(), 9);
     Label* nameLabel =
         label(name, Quorvan::MainFontFile, layout.nameSize, Vec2(0, 0.5f), 10, layout.nameY, 5, 10, RowTag::QuoteName);
     nameLabel->setDimensions(layout.nameWidth * s, 0);

@@ -90,6 +90,8 @@ public:
 
     // The symbol list is there: the type bar's types again, then the file.
     void onSymbolListReady();
+    // Another language: the board and the tiles name their symbols anew.
+    void onLanguageChanged();
     void requestWallData();
     void onDownloadCallback(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // The file's groups and the wall's symbols replace those held; the
@@ -154,4 +156,5 @@ private:
     // The board shows groups older than those held.
     bool m_boardStale = true;
     engine::EventListenerCustom* m_listListener = nullptr;
+    engine::EventListenerCustom* m_languageListener = nullptr;
 };

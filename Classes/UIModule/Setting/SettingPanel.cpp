@@ -313,10 +313,15 @@ void SettingPanel::setTimeZone(int zone)
     settings()->tZone.set(zone);
     setSpriteFrameIfKnown(m_zoneFlag, Quorvan::CityImages[size_t(zone)]);
     updateClock();
-    if (m_zoneName != nullptr)
-        m_zoneName->setString(LanguageDataBase::getText("country" + std::to_string(zone)));
+    showZoneName();
     if (WorldScene::exists())
         WorldScene::getInstance()->forwardToBottomBar(zone);
+}
+
+void SettingPanel::showZoneName()
+{
+    if (m_zoneName != nullptr)
+        m_zoneName->setString(LanguageDataBase::getText("country" + std::to_string(m_timeZone)));
 }
 
 void SettingPanel::updateClock(float /*elapsed*/)
@@ -351,6 +356,8 @@ void SettingPanel::setLanguage(int language)
         m_languageName->setString(names->getTextByIndex(language));
     // The labels, buttons and nodes follow, then "setLanguage" goes out.
     changeLanguage(language);
+    // The zone's city is a composed label: it follows the language itself.
+    showZoneName();
     if (GLView* window = Director::getInstance()->getOpenGLView())
         window->setViewName(LanguageDataBase::getText("quorvan"));
     setCodeOrName(language == LanguageDataBase::kChinese);

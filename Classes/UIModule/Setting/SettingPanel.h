@@ -116,6 +116,8 @@ public:
     void setTimeZoneCallback(engine::Node* row);
     void setLanguageCallback(engine::Node* row);
     void updateClock(float elapsed = 0);
+    // The city of the chosen zone in the language in force.
+    void showZoneName();
     // The restart question's answer: 2 restarts at the new scale.
     void onRestartAnswer(MessagePanel* question, int tag);
 
@@ -125,6 +127,7 @@ public:
     int getQuoteIntervalAtOpen() const { return m_quoteIntervalAtOpen; }
     engine::Label* getClockLabel() const { return m_clockLabel; }
     engine::Label* getLanguageName() const { return m_languageName; }
+    engine::Label* getZoneName() const { return m_zoneName; }
     PanelButton* getReloadButton() const { return m_reloadButton; }
     PanelButton* getZoneButton() const { return m_zoneButton; }
     PanelButton* getLanguageButton() const { return m_languageButton; }

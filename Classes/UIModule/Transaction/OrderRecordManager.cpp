@@ -215,7 +215,7 @@ bool OrderRecordManager::deaWithHistoryOrder(uint32_t account, const DemoOrderRe
     const StockInfo* symbol = symbols->isLoaded() ? symbols->getStockInfo(key) : &provisional;
     const bool known = symbol != nullptr && !symbol->exchange.empty();
     const std::string exchangeText = known ? symbol->exchange : LanguageDataBase::getText("agreementExpire");
-    const std::string nameText = known ? symbol->name : LanguageDataBase::getText("agreementExpire");
+    const std::string nameText = known ? symbol->shownName() : LanguageDataBase::getText("agreementExpire");
     // An open ticket of a symbol the list no longer has is still the
     // account's: it is kept under the expired name so that it can be closed.
     if (!closedNow && !known)

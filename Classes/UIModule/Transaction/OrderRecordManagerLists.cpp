@@ -263,7 +263,7 @@ void OrderRecordManager::refreshRecords()
         if (symbol == nullptr || record.texts.size() < 7)
             continue;
         const std::string format = symbol->getPriceFormat();
-        record.texts[1] = symbol->name;
+        record.texts[1] = symbol->shownName();
         record.texts[5] = FormatDoubleFmt(record.profit, format.c_str());
         record.texts[6] = FormatDoubleFmt(record.price, format.c_str());
     }
@@ -272,7 +272,7 @@ void OrderRecordManager::refreshRecords()
         const StockInfo* symbol = symbols->getStockInfo(detail.key);
         if (symbol == nullptr)
             continue;
-        detail.texts[DemoOrderDetail::kNameText] = symbol->name;
+        detail.texts[DemoOrderDetail::kNameText] = symbol->shownName();
         writePriceTexts(detail, symbol->getPriceFormat());
     }
     postUpdateOrderList();

@@ -3,6 +3,7 @@
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/TextFunctions.h"
 #include "Classes/DataBase/SearchHistory.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/SymbolList.h"
@@ -160,7 +161,7 @@ void SelectTransctionCodePanel::fillExchanges()
                 row->setText(group->showName);
                 row->setClickCallback([this](ScrollViewItem* pressed) { leftButtonCallback(pressed); });
                 row->setHighlightColor(SkinDataBase::getCurColor(kHighlightSkinColour));
-                Label* name = Label::create(group->showName, Quorvan::MainFontFile, kFontSize);
+                Label* name = Label::create(ShownName::of(group->showName), Quorvan::MainFontFile, kFontSize);
                 if (name != nullptr) {
                     name->setColor(SkinDataBase::getCurColor(kTextSkinColour));
                     name->setDimensions(82, 48);

@@ -102,5 +102,5 @@ void TransactionCodeView::fillRow(ScrollViewItem* row, int index, Records record
     if (auto* code = dynamic_cast<Label*>(row->getChildByTag(kCodeTag)))
         code->setString(symbol->code);
     if (auto* name = dynamic_cast<Label*>(row->getChildByTag(kNameTag)))
-        name->setString(symbol->name);
+        name->setString(symbol->shownName());
 }

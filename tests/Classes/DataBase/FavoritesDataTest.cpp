@@ -148,7 +148,7 @@ TEST_F(FavoritesDataTest, AnAddedFavouriteComesFirstAndTheServiceGetsTheNewOrder
                                                                        {"XAUUSD.GOODS", u32(1)}};
     EXPECT_EQ(lastUpload(FavoritesData::KindFavorites), expected);
     EXPECT_EQ(usage.events, (std::vector<std::string>{"add XAUUSD.GOODS", "add XAGUSD.GOODS"}));
-    EXPECT_EQ(notices.shown, std::vector<std::string>{"toast 伦敦银[XAGUSD]  added to favorites link addFavToGroup"});
+    EXPECT_EQ(notices.shown, std::vector<std::string>{"toast Spot Silver[XAGUSD]  added to favorites link addFavToGroup"});
 
     // The link asks for the group panel with the symbol and closes the toast.
     EventLog events({"onShowSelectGroupPanel"});
@@ -167,7 +167,7 @@ TEST_F(FavoritesDataTest, AddingAFavouriteAgainChangesNothing)
     EXPECT_EQ(keysOf(store->getFavoriteList()), (std::vector<std::string>{"XAGUSD.GOODS", "XAUUSD.GOODS"}));
     EXPECT_TRUE(requests.requests.empty());
     EXPECT_TRUE(usage.events.empty());
-    EXPECT_EQ(notices.shown, std::vector<std::string>{"text 伦敦金[XAUUSD]  is already a favorite 5"});
+    EXPECT_EQ(notices.shown, std::vector<std::string>{"text Spot Gold[XAUUSD]  is already a favorite 5"});
     EXPECT_FALSE(store->addFavorites(nullptr, true));
     EXPECT_FALSE(store->addFavoritesByCode("NOPE.GOODS"));
 }
@@ -179,7 +179,7 @@ TEST_F(FavoritesDataTest, RemovingReportsWhatReallyHappened)
     EXPECT_EQ(store->removeFavorites(symbol("XAUUSD.GOODS"), true, true), 1);
     EXPECT_TRUE(store->getFavoriteList().empty());
     EXPECT_EQ(requests.lines(), std::vector<std::string>{"delete 1 XAUUSD.GOODS"});
-    EXPECT_EQ(notices.shown, std::vector<std::string>{"mini text 伦敦金[XAUUSD]  removed from favorites 5"});
+    EXPECT_EQ(notices.shown, std::vector<std::string>{"mini text Spot Gold[XAUUSD]  removed from favorites 5"});
     EXPECT_EQ(usage.events, std::vector<std::string>{"remove XAUUSD.GOODS"});
     EXPECT_NE(readFile(FavoritesData::getFavoriteFilePath()).find(R"("favorite": [])"), std::string::npos);
 
@@ -329,7 +329,7 @@ TEST_F(FavoritesDataTest, RemovingEverywhereTakesTheSymbolOutOfEveryList)
     EXPECT_TRUE(store->removeEverywhere(symbol("XAUUSD.GOODS"), true, false));
     EXPECT_FALSE(store->isInAnyList(symbol("XAUUSD.GOODS")));
     EXPECT_EQ(requests.lines(), (std::vector<std::string>{"delete 1 XAUUSD.GOODS", "upload 7"}));
-    EXPECT_EQ(notices.shown, std::vector<std::string>{"text 伦敦金[XAUUSD]  removed from the group 5"});
+    EXPECT_EQ(notices.shown, std::vector<std::string>{"text Spot Gold[XAUUSD]  removed from the group 5"});
 
     clearCalls();
     EXPECT_FALSE(store->removeEverywhere(symbol("XAUUSD.GOODS"), true, false));
@@ -592,8 +592,8 @@ TEST_F(FavoritesDataTest, ATriggeredAlertIsShownUntilClosedAndDeleted)
     store->onWarningTriggered(5);
     store->onWarningTriggered(6);
     store->onWarningTriggered(99);
-    EXPECT_EQ(notices.shown, (std::vector<std::string>{"text 伦敦银(XAGUSD.GOODS) price alert reached: 30.125 -1",
-                                                       "text 伦敦金(XAUUSD.GOODS) price alert reached: 2300.50 -1"}));
+    EXPECT_EQ(notices.shown, (std::vector<std::string>{"text Spot Silver(XAGUSD.GOODS) price alert reached: 30.125 -1",
+                                                       "text Spot Gold(XAUUSD.GOODS) price alert reached: 2300.50 -1"}));
     EXPECT_EQ(alertRequests.calls, (std::vector<std::string>{"deleteWarns 77 5", "deleteWarns 77 6"}));
     EXPECT_EQ(store->findWarning(5)->state, 1);
 
@@ -615,7 +615,7 @@ TEST_F(FavoritesDataTest, AnAlertNoticeIsWordedInTheLanguageInForce)
     };
     const Case cases[] = {
         {LanguageDataBase::kChinese, "text 伦敦银(XAGUSD.GOODS)触发预警，价格 30.125 -1"},
-        {LanguageDataBase::kEnglish, "text 伦敦银(XAGUSD.GOODS) price alert reached: 30.125 -1"},
+        {LanguageDataBase::kEnglish, "text Spot Silver(XAGUSD.GOODS) price alert reached: 30.125 -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alert);

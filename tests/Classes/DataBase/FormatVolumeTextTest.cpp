@@ -2,6 +2,7 @@
 // bounds between them.
 
 #include "Classes/DataBase/FormatVolumeText.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace {
 
 TEST(FormatVolumeTextTest, LotsAndUnitsByMagnitude)
 {
+    ScaleAndLanguageRestore restore;
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     const struct {
         uint64_t volume;
         bool inLots;
@@ -37,6 +40,8 @@ TEST(FormatVolumeTextTest, LotsAndUnitsByMagnitude)
 
 TEST(FormatVolumeTextTest, TheLargestVolumeDoesNotOverflowTheCount)
 {
+    ScaleAndLanguageRestore restore;
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     const std::string text = formatVolumeText(std::numeric_limits<uint64_t>::max(), false);
     EXPECT_EQ(text.back(), 'E');
     EXPECT_NE(text.find("92233720368"), std::string::npos) << text;
@@ -59,6 +64,34 @@ TEST(FormatVolumeTextTest, LargeCountsKeepTheirDigitsAndNegativeOnesStayWhole)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatLargeCount(c.count, "yi", "wan"), c.text) << c.count;
+}
+
+// In English the large units are thousands, millions and billions, each
+// bound exclusive as the Chinese ones are.
+TEST(FormatVolumeTextTest, EnglishCountsInThousandsMillionsAndBillions)
+{
+    ScaleAndLanguageRestore restore;
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+    const struct {
+        int64_t count;
+        const char* text;
+    } cases[] = {
+        {10000, "10000"},
+        {10001, "10.00K"},
+        {182200, "182.20K"},
+        {1000000, "1000.00K"},
+        {1000001, "1.00M"},
+        {1000000000, "1000.00M"},
+        {1000000001, "1.00B"},
+        {-5000000, "-5000000"},
+        {std::numeric_limits<int64_t>::max(), "9223372036.85B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatLargeCountShown(c.count), c.text) << c.count;
+    EXPECT_EQ(formatVolumeShown(123456.0f, true), "1235");
+    EXPECT_EQ(formatVolumeShown(2000000.0f, false), "2.00M");
+    EXPECT_EQ(formatVolumeText(2000000, false), "2.00M") << "the volume pane";
+    EXPECT_EQ(formatVolumeText(123456, true), "1235");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 namespace {
 
 const std::string kSample = "default\t\t缺省\tdefault text\n"
@@ -188,6 +191,25 @@ TEST(LanguageDataBase, DamagedTablesAreRefusedWhole)
         EXPECT_FALSE(LanguageDataBase::loadLanguage(*streamOf(damaged), true)) << damaged.size();
     EXPECT_EQ(LanguageDataBase::getText("ok"), "OK");
     EXPECT_EQ(LanguageDataBase::getLangData("new", false), nullptr);
+}
+
+// A text of the table that reads like one of the program's ids (one lower
+// case word, or camel case) is taken for a key left on screen: a popup's
+// title "reminder" looked like its key. Units written after a figure are
+// the exception.
+TEST(LanguageDataBase, NoTextOfTheRealTableReadsLikeAnId)
+{
+    ASSERT_TRUE(loadRows(realSource("language.tsv")));
+    const std::set<std::string> units = {"earlyText7"};
+    static const std::regex id("[a-z][a-z0-9]*([A-Z_][A-Za-z0-9_]*)?");
+    LanguageDataBase::forEachEntry([&](const LangData& entry) {
+        if (units.count(entry.getKey()) != 0)
+            return;
+        for (int language : {LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+            const std::string& text = entry.getTextByIndex(language);
+            EXPECT_FALSE(text.size() >= 4 && std::regex_match(text, id)) << entry.getKey() << ": " << text;
+        }
+    });
 }
 
 TEST(LanguageDataBase, RealTableHoldsTheKeysTheProgramNames)

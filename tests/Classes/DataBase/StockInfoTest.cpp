@@ -1,6 +1,8 @@
 #include "Classes/DataBase/ShowStockNodeEx.h"
+#include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "SymbolTestSupport.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -47,21 +49,68 @@ TEST_F(StockInfoTest, IdentityOfTheRecord)
     EXPECT_FALSE(StockInfo("GOODS", "", "XAUUSD", "1", 0).isChinaStock);
 }
 
-TEST_F(StockInfoTest, VolumeTexts)
+// A name of the symbol list shows in the language in force where the
+// language table holds it in both; the list's own text elsewhere.
+TEST_F(StockInfoTest, ListNamesByLanguage)
 {
-    const std::string wan = LanguageDataBase::getWanText();
-    const std::string yi = LanguageDataBase::getYiText();
+    ScaleAndLanguageRestore restore;
     struct Case {
+        int language;
+        std::string listName;
+        std::string shown;
+    } const cases[] = {
+        {LanguageDataBase::kEnglish, "伦敦银", "Spot Silver"},
+        {LanguageDataBase::kChinese, "伦敦银", "伦敦银"},
+        {LanguageDataBase::kEnglish, "道琼斯", "Dow Jones"},
+        {LanguageDataBase::kEnglish, "SHF期货1", "SHF期货1"},          // not in the table
+        {LanguageDataBase::kChinese, "Currency pairs", "货币对"},      // a group the list names in English
+        {LanguageDataBase::kEnglish, "Currency pairs", "Currency pairs"},
+        {LanguageDataBase::kEnglish, "", ""},
+        // The store's own names of its history and favourites, taken from
+        // the table in the language of the moment the list was read.
+        {LanguageDataBase::kChinese, "Recently viewed", "最近浏览"},
+        {LanguageDataBase::kEnglish, "自选与浏览", "Favorites and history"},
+    };
+    for (const Case& c : cases) {
+        LanguageDataBase::setCurLanguage(c.language);
+        EXPECT_EQ(ShownName::of(c.listName), c.shown) << c.language << " " << c.listName;
+    }
+    StockInfo silver("GOODS", "伦敦银", "XAGUSD", "1", 0);
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+    EXPECT_EQ(silver.shownName(), "Spot Silver");
+    EXPECT_EQ(silver.rowNameText(), "Spot Silv...") << "a row's name is the shown one, cut";
+    EXPECT_EQ(silver.name, "伦敦银") << "the record keeps the list's name";
+}
+
+// A row's volume in the language in force: the ten-thousand and
+// hundred-million units in Chinese, K, M and B in English.
+TEST_F(StockInfoTest, VolumeTextsByLanguage)
+{
+    ScaleAndLanguageRestore restore;
+    struct Case {
+        int language;
         int64_t volume;
         bool china;
         std::string text;
     } const cases[] = {
-        {123456789, false, "1.23" + yi},    {1500000, true, "1.50" + wan}, {10000, false, "10000"},
-        {10001, false, "1.00" + wan},       {100000000, false, "10000.00" + wan},
-        {999, true, "10"},                  {0, false, "0"},              {49, true, "0"},
+        {LanguageDataBase::kChinese, 123456789, false, "1.23亿"},
+        {LanguageDataBase::kChinese, 1500000, true, "1.50万"},
+        {LanguageDataBase::kChinese, 182200, false, "18.22万"},
+        {LanguageDataBase::kChinese, 10000, false, "10000"},
+        {LanguageDataBase::kChinese, 100000000, false, "10000.00万"},
+        {LanguageDataBase::kChinese, 999, true, "10"},
+        {LanguageDataBase::kEnglish, 182200, false, "182.20K"},
+        {LanguageDataBase::kEnglish, 123456789, false, "123.46M"},
+        {LanguageDataBase::kEnglish, 1500000, true, "15.00K"},
+        {LanguageDataBase::kEnglish, 10000, false, "10000"},
+        {LanguageDataBase::kEnglish, 10001, false, "10.00K"},
+        {LanguageDataBase::kEnglish, 0, false, "0"},
+        {LanguageDataBase::kEnglish, 49, true, "0"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatVolume(c.volume, c.china), c.text) << c.volume;
+    for (const Case& c : cases) {
+        LanguageDataBase::setCurLanguage(c.language);
+        EXPECT_EQ(FormatVolume(c.volume, c.china), c.text) << c.language << " " << c.volume;
+    }
 }
 
 TEST_F(StockInfoTest, BindingTextsAndColoursFollowTheQuote)

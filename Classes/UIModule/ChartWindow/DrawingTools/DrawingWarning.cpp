@@ -381,7 +381,7 @@ bool DrawingWarning::addPoint(uint32_t time, float price, bool click)
     RemindManagerPanel* notices = RemindManagerPanel::getInstance();
     if (chart == nullptr || notices == nullptr)
         return isValid();
-    const std::string name = chart->getStockInfo() != nullptr ? chart->getStockInfo()->name : std::string();
+    const std::string name = chart->getStockInfo() != nullptr ? chart->getStockInfo()->shownName() : std::string();
     const std::string format = LanguageDataBase::getText(m_upper ? "earlyText11" : "earlyText12");
     notices->showTipText(name + "(" + chart->getCode() + ") " + FillTextValue(format, PriceText(price, decimals())),
                          kNoticeSeconds);

@@ -3,6 +3,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/RoundedButton.h"
 #include "Classes/Common/AppLogCapture.h"
 #include "engine/core/EventListenerCustom.h"
@@ -11,9 +12,14 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "support/PackBytes.h"
+#include "support/ScaleAndLanguage.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
 
 using namespace engine;
 
@@ -136,6 +142,43 @@ TEST_F(BusinessOpenFlowTest, TheReminderBoxIsKept)
     EXPECT_TRUE(BusinessOpen::getInstance()->getReminder()->isHoverLocked());
     BusinessOpen::getInstance()->onButton(BusinessOpen::getInstance()->getReminder());
     EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(BusinessOpen::kReminderKey, true));
+}
+
+// The card's words are labels in the language in force, whichever language
+// the card was made in: its pictures carry none.
+TEST_F(BusinessOpenFlowTest, TheCardSpeaksTheLanguageInForce)
+{
+    ScaleAndLanguageRestore restore;
+    const struct {
+        int language;
+        std::vector<std::string> words;
+    } cases[] = {
+        {LanguageDataBase::kEnglish, {"Precious metals trading account", "Open account", "Have an account? Log in"}},
+        {LanguageDataBase::kChinese, {"贵金属交易账户", "立即开户", "已有账户，登录"}},
+        {LanguageDataBase::kEnglish, {"Open online in minutes", "Funds held by the bank"}},
+    };
+    BusinessOpen::openPanel();
+    BusinessOpen* card = BusinessOpen::getInstance();
+    ASSERT_NE(card, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        changeLanguage(c.language);
+        std::vector<std::string> shown;
+        std::function<void(Node*)> collect = [&](Node* node) {
+            if (auto* label = dynamic_cast<Label*>(node))
+                shown.push_back(label->getString());
+            for (Node* child : node->getChildren())
+                collect(child);
+        };
+        collect(card);
+        for (const std::string& word : c.words)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), word), shown.end()) << word;
+        for (const std::string& text : shown) {
+            const bool chinese = std::any_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) != 0; });
+            const bool latin = std::any_of(text.begin(), text.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+            EXPECT_FALSE(c.language == LanguageDataBase::kEnglish ? chinese : latin) << text;
+        }
+    }
 }
 
 // Pressing the chosen first class chooses the second, pressing it again the

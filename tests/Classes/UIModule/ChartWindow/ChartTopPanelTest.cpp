@@ -245,6 +245,7 @@ TEST_F(ChartTopPanelTest, PricesAreColouredAgainstThePreviousCloseAndZeroShowsDa
 
 TEST_F(ChartTopPanelTest, TheBankRecordFillsElevenFields)
 {
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     pane->setStock(symbol(kBank), false);
     std::vector<uint64_t> fields(50, 0);
     fields[0] = 545500000;        // settlement
@@ -259,7 +260,7 @@ TEST_F(ChartTopPanelTest, TheBankRecordFillsElevenFields)
     pane->applyQuote(quoteOf(550, 540, 545, 545.5f), 2);
     EXPECT_EQ(top->getQuoteKind(), ChartTopPanel::kBankKind);
     const std::vector<std::string> values = {"550.00", "540.00", "545.00", "545.50", "600.00", "490.00",
-                                             "545.50", "546.25", "9999",   "1.23W",  "2.50E"};
+                                             "545.50", "546.25", "9999",   "1.23万",  "2.50亿"};
     const std::vector<std::string> keys = {"stockTickHigh", "stockTickLow", "stockTickOpen", "stockTickClose",
                                            "limitHigh",     "limitLow",     "settlePrice",   "averagePrice",
                                            "holdingNum",    "tradeNum",     "amount"};
@@ -268,18 +269,25 @@ TEST_F(ChartTopPanelTest, TheBankRecordFillsElevenFields)
         EXPECT_EQ(key(pair), keys[size_t(pair)]) << pair;
     }
     EXPECT_EQ(shownPairs(), 11);
+
+    // In English the same counts in thousands and millions.
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+    pane->applyQuote(quoteOf(550, 540, 545, 545.5f), 2);
+    EXPECT_EQ(value(9), "12.35K");
+    EXPECT_EQ(value(10), "250.00M");
 }
 
 TEST_F(ChartTopPanelTest, TheFuturesRecordFillsFourteenFieldsAndAMissingOneLeavesThemAsTheyWere)
 {
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     pane->setStock(symbol(kFutures), false);
     const std::string bytes = bytesOf({3000000000, 3300000000, 2700000000, 3010500000, 150000, 1234, 60000, 40000,
                                        20000});
     H5FutureData::getInstance()->addRecord(kFutures, data(bytes));
     pane->applyQuote(quoteOf(3050, 2990, 3000, 3000), 3);
     const std::vector<std::string> values = {"3050.00", "2990.00", "3000.00", "3000.00", "3300.00",
-                                             "2700.00", "3000.00", "3010.50", "15.00W",  "12.34%",
-                                             "6.00W",   "4.00W",   "2.00W",   "10.00W"};
+                                             "2700.00", "3000.00", "3010.50", "15.00万",  "12.34%",
+                                             "6.00万",   "4.00万",   "2.00万",   "10.00万"};
     for (int pair = 0; pair < ChartTopPanel::kPairs; ++pair)
         EXPECT_EQ(value(pair), values[size_t(pair)]) << pair;
     EXPECT_EQ(key(7), "avgPrice");

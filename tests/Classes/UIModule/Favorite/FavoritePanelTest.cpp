@@ -169,7 +169,7 @@ TEST_F(FavoritePanelTest, TheListTypesCaptionsFollowTheLanguage)
         ASSERT_NE(panel->getCurrentTab(), nullptr);
         EXPECT_EQ(labelText(panel->getCurrentTab(), "name"), c.caption);
         ASSERT_EQ(panel->getRowList()->getItems().size(), 1u);
-        EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), gold->name);
+        EXPECT_EQ(labelText(panel->getRowList()->getItems()[0], "name"), gold->shownName());
         EXPECT_EQ(gold->getShowNodes().size(), 1u);
     }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
@@ -434,6 +435,38 @@ TEST_F(AddStockPanelTest, EscOrAPressOutsideClosesItWithoutThePickCallback)
         panel->showPanel();
         panel->onListCallback(panel->getSymbolList()->getItems().front());
         EXPECT_TRUE(picked.empty());
+    }
+}
+
+// The categories are named in the language in force at each showing: the
+// list's groups where the language table holds their names, and the store's
+// own history and favourites, which it named in the language of the moment
+// the list was read.
+TEST_F(AddStockPanelTest, CategoriesAreNamedInTheLanguageOfTheShowing)
+{
+    ScaleAndLanguageRestore restore;
+    const std::string history = StockData::getInstance()->getHistoryTypeName();
+    const struct {
+        int language;
+        std::string group;
+        const char* shown;
+    } cases[] = {
+        {LanguageDataBase::kEnglish, "Currency pairs", "Currency pairs"},
+        {LanguageDataBase::kChinese, "Currency pairs", "货币对"},
+        {LanguageDataBase::kChinese, "Shanghai", "上海"},
+        {LanguageDataBase::kChinese, history, "最近浏览"},
+        {LanguageDataBase::kEnglish, history, "Recently viewed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LanguageDataBase::setCurLanguage(c.language);
+        AddStockPanel* panel = open();
+        ScrollViewItem* row = categoryRow(panel, c.group);
+        ASSERT_NE(row, nullptr);
+        auto* name = dynamic_cast<Label*>(row->getChildByTag(RowTag::MainLabel));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), c.shown);
+        panel->hidePanel();
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/ShortQuote.h"
+#include "Classes/DataBase/CustomEvents.h"
+#include "support/LanguageRecords.h"
+#include "support/ScaleAndLanguage.h"
 
 namespace {
 
@@ -85,6 +88,29 @@ TEST_F(QuoteWallTest, SmallTilesCutNamesLongerThanSixCharacters)
     EXPECT_EQ(labelText(wall->getSmallTiles()[0], RowTag::TileCode), "XAGUSD");
     gold->name = goldName;
     oil->name = oilName;
+}
+
+// The board's tiles name their symbols in the language in force where the
+// language table holds both names, and again after a language change.
+TEST_F(QuoteWallTest, TilesNameTheirSymbolsInTheLanguageInForce)
+{
+    ScaleAndLanguageRestore restore;
+    ASSERT_TRUE(loadLanguageTable({{"listName_伦敦银", "", "伦敦银", "Spot Silver"}}, false));
+    loadWall(R"({"GOODS_MAX": ["XAGUSD.GOODS"], "GOODS": ["XAGUSD.GOODS"]})");
+    showWall();
+    const std::pair<int, std::string> cases[] = {
+        {LanguageDataBase::kEnglish, "Spot Silver"},
+        {LanguageDataBase::kChinese, "伦敦银"},
+        {LanguageDataBase::kEnglish, "Spot Silver"},
+    };
+    for (const auto& [language, name] : cases) {
+        SCOPED_TRACE(language);
+        // As a language change ends: the event after the new index.
+        LanguageDataBase::setCurLanguage(language);
+        postCustomEventToAllViews("setLanguage");
+        ASSERT_EQ(wall->getBigTiles().size(), 1u);
+        EXPECT_EQ(labelText(wall->getBigTiles()[0], RowTag::QuoteName), name);
+    }
 }
 
 TEST_F(QuoteWallTest, TilesShowTheLiveQuotesOfTheirSymbols)

@@ -169,9 +169,11 @@ TEST_F(SettingTest, ALanguageRetitlesTheWindowTellsTheWidgetsAndTheFloater)
         bool codeOrName;
         const char* name;
         const char* floaterLanguage;
+        const char* city;
     };
-    for (const Case& c : {Case{LanguageDataBase::kChinese, true, "中文", "\"language\": 1"},
-                          Case{LanguageDataBase::kEnglish, false, "English", "\"language\": 0"}}) {
+    panel->setTimeZone(0);
+    for (const Case& c : {Case{LanguageDataBase::kChinese, true, "中文", "\"language\": 1", "北京"},
+                          Case{LanguageDataBase::kEnglish, false, "English", "\"language\": 0", "Beijing"}}) {
         EventProbe changed("setLanguage");
         panel->setLanguage(c.language);
         EXPECT_EQ(changed.count, 1) << c.language;
@@ -180,6 +182,7 @@ TEST_F(SettingTest, ALanguageRetitlesTheWindowTellsTheWidgetsAndTheFloater)
         EXPECT_EQ(SettingData::getInstance()->codeOrName.get(), c.codeOrName);
         EXPECT_EQ(director->getOpenGLView()->getViewName(), LanguageDataBase::getTextByIndex("quorvan", c.language));
         EXPECT_EQ(panel->getLanguageName()->getString(), c.name);
+        EXPECT_EQ(panel->getZoneName()->getString(), c.city) << "the zone's city follows the language";
         EXPECT_NE(favoritesFile().find(c.floaterLanguage), std::string::npos) << favoritesFile();
     }
     EventProbe changed("setLanguage");

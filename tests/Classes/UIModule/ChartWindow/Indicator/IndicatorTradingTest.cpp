@@ -105,7 +105,7 @@ TEST_F(IndicatorTradingTest, TheValueLabelShowsTheVolumeOfTheBarUnderTheCursor)
     pane->updateValueLabels(first);
     EXPECT_TRUE(pane->getValueLabel(0)->isVisible());
     EXPECT_FALSE(pane->getTitleLabel()->isVisible());
-    EXPECT_EQ(pane->getValueLabel(0)->getString(), "200.00W");
+    EXPECT_EQ(pane->getValueLabel(0)->getString(), "2.00M") << "in English; 200.00W in Chinese";
     EXPECT_EQ(pane->getValueLabel(1)->getString(), "");
     // The same bar again rewrites nothing.
     pane->getValueLabel(0)->setString("kept");

@@ -672,11 +672,14 @@ void FavoritesData::applyDownloadedLists()
     if (m_favorites.empty()) {
         if (m_listsFromService || UserData::getInstance()->getLoginType() == 1)
             addDefaultFavorites();
-        return;
+    } else {
+        std::stable_sort(m_favorites.begin(), m_favorites.end(),
+                         [](const StockInfo* a, const StockInfo* b) { return a->favoriteIndex < b->favoriteIndex; });
+        writeFavoriteJson();
     }
-    std::stable_sort(m_favorites.begin(), m_favorites.end(),
-                     [](const StockInfo* a, const StockInfo* b) { return a->favoriteIndex < b->favoriteIndex; });
-    writeFavoriteJson();
+    // The lists, the group names among them, may all be new: a panel that
+    // chose its list before they came shows them, not the lists of before.
+    notifyListeners(KindGroupNames);
 }
 
 void FavoritesData::addDefaultFavorites()

@@ -8,6 +8,7 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -56,6 +57,22 @@ bool AreaSelectItem::initItem(const Size& size, const std::string& key, int id, 
     m_itemId = id;
     applySkin();
     return true;
+}
+
+void AreaSelectItem::keepCaptionRightOf(float left)
+{
+    const float margin = 4 * Quorvan::UIScale;
+    const float roomLeft = left + margin;
+    const float roomRight = getContentSize().width - margin;
+    const float room = roomRight - roomLeft;
+    const float captionWidth = m_caption->getContentSize().width;
+    if (room <= 0 || captionWidth <= 0)
+        return;
+    const float scaleX = std::min(1.0f, room / captionWidth);
+    m_caption->setScaleX(scaleX);
+    const float half = captionWidth * scaleX / 2;
+    const float centre = std::max(roomLeft + half, std::min(roomRight - half, m_caption->getPositionX()));
+    m_caption->setPositionX(float(int(centre)));
 }
 
 void AreaSelectItem::setSelected(bool selected)

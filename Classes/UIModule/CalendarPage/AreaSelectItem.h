@@ -41,6 +41,10 @@ public:
     // The highlight on or off.
     void setLook(bool on);
     const std::string& getEnglishName() const { return m_englishName; }
+    // The caption between left (the flag's right edge) and the button's
+    // right edge, by its measured width: where it stands when that room
+    // holds it, else moved right of left and narrowed to the room.
+    void keepCaptionRightOf(float left);
     LangLabelTTF* getCaption() const { return m_caption; }
     engine::Sprite* getSelectedBackground() const { return m_selectedBackground; }
 

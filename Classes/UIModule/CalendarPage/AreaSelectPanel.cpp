@@ -183,6 +183,8 @@ void AreaSelectPanel::buildContent()
             flag->setAnchorPoint(Vec2(0, 0.5f));
             flag->setPosition(6 * s(), item.height * 0.5f);
             button->addChild(flag, 0, kFlagTag);
+            // Long names (United Kingdom, New Zealand) ran over the flag.
+            button->keepCaptionRightOf(flag->getBoundingBox().getMaxX());
         }
     }
     onBuilt();

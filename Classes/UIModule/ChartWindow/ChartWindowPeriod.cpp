@@ -46,12 +46,14 @@ void ChartWindow::setStock(StockInfo* symbol, bool request)
     saveDrawingTools();
     const std::string oldCode = m_code;
     const int oldDataPeriod = getDataPeriod();
-    m_symbol = symbol;
+    // The new code first: the side panel renews the panes' tick
+    // subscription, which collects the panes' codes; with the old one the
+    // new symbol got no quotes and its tab kept its first figures.
+    storeSymbol(symbol);
+    storeCode(symbol->fullKey);
     m_rightPanel->setStock(symbol);
     m_topPanel->setStock(symbol);
     resetView();
-    storeSymbol(symbol);
-    storeCode(symbol->fullKey);
     // The period is applied again, so that the new symbol subscribes even
     // when the period stays.
     const int period = m_chartPeriod;

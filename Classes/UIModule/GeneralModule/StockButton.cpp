@@ -133,6 +133,7 @@ void StockButton::placePrice()
     const float scale = Quorvan::UIScale;
     const float whole = getContentSize().width;
     const float shown = m_shownSize.width > 0 ? std::min(m_shownSize.width, whole) : whole;
+    m_changeLabel->setVisible(true);
     if (shown >= whole) {
         m_priceLabel->setScale(1);
         m_changeLabel->setScale(1);
@@ -150,6 +151,13 @@ void StockButton::placePrice()
     m_priceLabel->setScale(fit);
     m_changeLabel->setScale(fit);
     m_changeLabel->setPositionX(right);
+    if (fit >= kReadableFit)
+        return;
+    // Both would be too small to read (many tabs, a large interface
+    // scale): the price alone takes the room.
+    m_changeLabel->setVisible(false);
+    const float price = m_priceLabel->getContentSize().width;
+    m_priceLabel->setScale(price > room && price > 0 ? room / price : 1.0f);
 }
 
 bool StockButton::hitTest(int x, int y)

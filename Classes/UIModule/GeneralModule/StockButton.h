@@ -23,6 +23,9 @@ public:
     // least room beside a name.
     static constexpr float kNameLeft = 40;
     static constexpr float kNameMargin = 4;
+    // The smallest share of their size at which a compressed tab still
+    // draws its price and change side by side.
+    static constexpr float kReadableFit = 0.8f;
 
     // Autoreleased; null when a frame is missing.
     static StockButton* create();

@@ -38,6 +38,18 @@ const char* tileBackground()
     return SkinDataBase::getInstance()->getCurSkin() == 1 ? "quote_small_bg_1.png" : "quote_small_bg_2.png";
 }
 
+// The tile's background image over the whole cell: the image is drawn at a
+// size of its own, and a tile of the image's size overlapped its neighbours
+// and left its texts outside it. The rounded corners keep their size.
+void paintTileBackground(ScrollViewItem* tile, const Size& cell)
+{
+    tile->setSpriteFrame(tileBackground());
+    const Size image = tile->getContentSize();
+    const float corner = std::min(image.width, image.height) / 4;
+    tile->setCenterRect(Rect(corner, corner, image.width - 2 * corner, image.height - 2 * corner));
+    tile->setContentSize(cell);
+}
+
 StockInfo* symbolOf(Node* row)
 {
     auto* item = dynamic_cast<ScrollViewItem*>(row);
@@ -258,6 +270,7 @@ ScrollViewItem* StockScrollView::addQuoteTile(StockInfo* symbol, int index)
     if (!tile)
         return nullptr;
     const Size cell = getItemSize();
+    paintTileBackground(tile, cell);
     tile->setAnchorPoint(Vec2(0.5f, 0.5f));
     tile->setText(symbol->fullKey);
     tile->setClickCallback(m_rowClickCallback);
@@ -646,7 +659,7 @@ void StockScrollView::applySkin()
         }
     } else if (m_rowStyle == kQuoteTiles) {
         for (ScrollViewItem* tile : rows) {
-            tile->setSpriteFrame(tileBackground());
+            paintTileBackground(tile, getItemSize());
             colourChild(tile, RowTag::QuoteName, 5);
             colourChild(tile, RowTag::QuotePrice, 10);
             colourChild(tile, RowTag::QuoteChange, 10);

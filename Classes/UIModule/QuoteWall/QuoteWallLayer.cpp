@@ -33,6 +33,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 using engine::Color3B;
 using engine::Label;
 using engine::Size;
@@ -318,45 +321,87 @@ void QuoteWallLayer::buildBoard()
     m_boardView->refreshView();
     m_bigTiles.clear();
     m_smallTiles.clear();
+    m_boardPlaces.clear();
     m_boardStale = false;
 
-    const float s = Quorvan::UIScale;
-    const Size size(((kBigWidth + kGap) * float(m_groups.size()) + kGap) * s, kBoardHeight * s);
-    ScrollViewItem* board = ScrollViewItem::createWithColor(size, skin(6));
+    ScrollViewItem* board = ScrollViewItem::createWithColor(Size(kGap, kBoardHeight), skin(6));
     if (board == nullptr)
         return;
     board->setPressEffectEnabled(false);
     board->setAnchorPoint(Vec2(0, 0));
-    m_boardView->setContentSize(size);
     m_boardView->addItem(board);
-    m_boardView->relayout(false);
 
+    // Each group's tiles in its own column, from the column's top left.
     StockData* store = StockData::getInstance();
     for (size_t i = 0; i < m_groups.size(); ++i) {
-        const float x0 = kGap + (kBigWidth + kGap) * float(i);
-        float y = kBoardHeight - kGap;
+        float depth = 0;
         int column = 0;
         for (const QuoteWallEntry& entry : m_groups[i]) {
             StockInfo* symbol = store->getStockInfo(entry.code);
             if (symbol == nullptr)
                 continue;
-            PanelButton* tile = nullptr;
-            if (entry.big != 0) {
-                tile = addTile(symbol, true, Vec2(x0 * s, y * s));
-                y -= kBigHeight + kGap;
+            const bool big = entry.big != 0;
+            const Vec2 inColumn(big ? 0 : (kSmallWidth + kGap) * float(column), depth);
+            if (big) {
+                depth += kBigHeight + kGap;
             } else {
-                tile = addTile(symbol, false, Vec2((x0 + (kSmallWidth + kGap) * float(column)) * s, y * s));
                 if (column == 1)
-                    y -= kSmallHeight + kGap;
+                    depth += kSmallHeight + kGap;
                 column = 1 - column;
             }
-            if (tile != nullptr)
+            if (PanelButton* tile = addTile(symbol, big)) {
                 board->addChild(tile);
+                m_boardPlaces.push_back(BoardPlace{tile, i, inColumn});
+            }
         }
     }
+    placeBoard(m_boardView->getViewSize().width);
 }
 
-PanelButton* QuoteWallLayer::addTile(StockInfo* symbol, bool big, const Vec2& position)
+int QuoteWallLayer::boardColumnsFor(float width) const
+{
+    const int groups = int(m_groups.size());
+    const float fitting = std::floor((width / Quorvan::UIScale - kGap) / (kBigWidth + kGap));
+    return std::max(1, std::min(groups, int(fitting)));
+}
+
+void QuoteWallLayer::placeBoard(float width)
+{
+    if (m_boardView->getItems().empty())
+        return;
+    ScrollViewItem* board = m_boardView->getItems().front();
+    // The groups stand side by side as far as the view is wide, further
+    // groups in rows below: a column past the view's right edge was cut.
+    const int columns = boardColumnsFor(width);
+    const size_t rows = m_groups.empty() ? 0 : (m_groups.size() + size_t(columns) - 1) / size_t(columns);
+    std::vector<float> rowDepths(rows, 0.0f);
+    for (const BoardPlace& place : m_boardPlaces) {
+        const float height = place.tile->getContentSize().height / Quorvan::UIScale;
+        float& depth = rowDepths[place.group / size_t(columns)];
+        depth = std::max(depth, place.inColumn.y + height + kGap);
+    }
+    float stacked = kGap;
+    for (float depth : rowDepths)
+        stacked += depth;
+    const float height = std::max(kBoardHeight, stacked);
+    std::vector<float> rowTops(rows, height - kGap);
+    for (size_t row = 1; row < rows; ++row)
+        rowTops[row] = rowTops[row - 1] - rowDepths[row - 1];
+
+    const float s = Quorvan::UIScale;
+    for (const BoardPlace& place : m_boardPlaces) {
+        const float x0 = kGap + (kBigWidth + kGap) * float(place.group % size_t(columns));
+        const float top = rowTops[place.group / size_t(columns)];
+        place.tile->setPosition((x0 + place.inColumn.x) * s, (top - place.inColumn.y) * s);
+    }
+    const Size size(((kBigWidth + kGap) * float(std::min<size_t>(size_t(columns), m_groups.size())) + kGap) * s,
+                    height * s);
+    board->setTextureRect(engine::Rect(0, 0, size.width, size.height));
+    m_boardView->setContentSize(size);
+    m_boardView->relayout(false);
+}
+
+PanelButton* QuoteWallLayer::addTile(StockInfo* symbol, bool big)
 {
     const float s = Quorvan::UIScale;
     const TileLayout& layout = big ? kBigTile : kSmallTile;
@@ -369,7 +414,6 @@ PanelButton* QuoteWallLayer::addTile(StockInfo* symbol, bool big, const Vec2& po
     tile->setUserData(symbol);
     tile->setDelayedCallback([this](PanelButton* pressed) { onTileClicked(pressed); });
     tile->setAnchorPoint(Vec2(0, 1));
-    tile->setPosition(position.x, position.y);
 
     Sprite* mark = Sprite::createWithSpriteFrameName("quote_flash.png");
     if (mark != nullptr) {
@@ -462,6 +506,7 @@ void QuoteWallLayer::relayout(float width, float height)
     m_band->setPosition(width / 2, m_typeBar->isVisible() ? m_typeBar->getContentSize().height : 0);
     m_tileView->initGrid(width, height, false);
     m_boardView->setViewSize(Size(width, height));
+    placeBoard(width);
     m_boardView->setContentOffset(Vec2(0, m_boardView->minContainerOffset().y), false);
     m_list->setPanelSize(width, height);
     m_searchPanel->relayout(width, height);

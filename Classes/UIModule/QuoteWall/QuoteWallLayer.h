@@ -133,7 +133,19 @@ private:
     void setBoardViewActive(bool active);
     // The tiles' background frames of the current skin.
     static std::string tileBackground(bool big);
-    PanelButton* addTile(StockInfo* symbol, bool big, const engine::Vec2& position);
+    PanelButton* addTile(StockInfo* symbol, bool big);
+    // The groups side by side as far as the width holds, the rest in rows
+    // below; the board takes the size of what it holds.
+    void placeBoard(float width);
+    int boardColumnsFor(float width) const;
+
+    // A board tile, its group and its top left in the group's column
+    // (points of scale 1 from the column's top left, downwards).
+    struct BoardPlace {
+        PanelButton* tile;
+        size_t group;
+        engine::Vec2 inColumn;
+    };
 
     static QuoteWallLayer* s_instance;
 
@@ -153,6 +165,7 @@ private:
     std::vector<std::vector<QuoteWallEntry>> m_groups;
     std::vector<PanelButton*> m_bigTiles;
     std::vector<PanelButton*> m_smallTiles;
+    std::vector<BoardPlace> m_boardPlaces;
     // The board shows groups older than those held.
     bool m_boardStale = true;
     engine::EventListenerCustom* m_listListener = nullptr;

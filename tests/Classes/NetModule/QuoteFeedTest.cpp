@@ -271,6 +271,32 @@ TEST_F(QuoteFeedTest, AdvancedAndShortQuotes)
     SettingData::getInstance()->quoteInterval.assign(3000);
 }
 
+// The panes' ticks and the panels' advanced quotes are two subscriptions:
+// a new list of either keeps the other's symbols coming (a pane switched to
+// another symbol, then the panels' list renewed, had its quotes stop).
+TEST_F(QuoteFeedTest, TickAndAdvancedSubscriptionsKeepEachOthersSymbols)
+{
+    ASSERT_TRUE(loadSymbolList());
+    signIn();
+    QuoteRequests::requestPriceTick({"XAGUSD.GOODS"});
+    m_fakes.scene.shown = {"EURUSD.FXCM"};
+    QuoteRequests::refreshAdvancedQuotes();
+    ASSERT_TRUE(runFramesUntil([&] { return bodies(CMD_ADVANCED_QUOTE).size() == 1; }));
+    const size_t silver = m_fakes.scene.advancesOf("XAGUSD.GOODS");
+    const size_t euro = m_fakes.scene.advancesOf("EURUSD.FXCM");
+    EXPECT_TRUE(runFramesUntil([&] {
+        return m_fakes.scene.advancesOf("XAGUSD.GOODS") >= silver + 2 && m_fakes.scene.advancesOf("EURUSD.FXCM") >= euro + 2;
+    })) << "ticks after the advanced list";
+
+    QuoteRequests::requestPriceTick({"XAUUSD.GOODS"});
+    const size_t gold = m_fakes.scene.advancesOf("XAUUSD.GOODS");
+    const size_t euroAgain = m_fakes.scene.advancesOf("EURUSD.FXCM");
+    EXPECT_TRUE(runFramesUntil([&] {
+        return m_fakes.scene.advancesOf("XAUUSD.GOODS") >= gold + 2 &&
+               m_fakes.scene.advancesOf("EURUSD.FXCM") >= euroAgain + 2;
+    })) << "advanced quotes after a new tick list";
+}
+
 TEST_F(QuoteFeedTest, BarListsAndLiveBarsForEveryPeriod)
 {
     signIn();

@@ -206,7 +206,8 @@ void QuoteFeedService::subscribe(GatewayPeer& gateway, uint64_t link, MsgPacket&
         std::lock_guard<std::mutex> lock(m_mutex);
         Subscriptions& subscriptions = m_links[link];
         subscriptions.interval = interval;
-        (opcode == kShortSubscribe ? subscriptions.shorts : subscriptions.ticks) = codes;
+        (opcode == kShortSubscribe ? subscriptions.shorts
+                                   : opcode == kAdvancedQuote ? subscriptions.advanced : subscriptions.ticks) = codes;
     }
     recordGatewayMessage(m_script, link, request);
     if (opcode != kTickSubscribe)
@@ -320,7 +321,9 @@ void QuoteFeedService::pushLoop()
 bool QuoteFeedService::pushTo(GatewayPeer& gateway, uint64_t link, const Subscriptions& subscriptions)
 {
     bool linked = true;
-    for (const std::string& code : subscriptions.ticks)
+    std::set<std::string> quoted = subscriptions.ticks;
+    quoted.insert(subscriptions.advanced.begin(), subscriptions.advanced.end());
+    for (const std::string& code : quoted)
         linked = sendQuote(gateway, link, code) && linked;
     for (const std::string& code : subscriptions.shorts)
         linked = sendShortQuote(gateway, link, code) && linked;

@@ -49,7 +49,10 @@ public:
 
 private:
     struct Subscriptions {
-        std::set<std::string> ticks;    // tick and advanced quotes
+        // Each subscription replaces only its own codes: the client keeps
+        // the panes' ticks and the advanced quotes of its panels apart.
+        std::set<std::string> ticks;
+        std::set<std::string> advanced;
         std::set<std::string> shorts;
         std::set<std::pair<std::string, uint16_t>> klines;
         uint32_t interval = 3000; // milliseconds

@@ -4,6 +4,7 @@
 #include "Classes/UIModule/CalendarPage/AreaSelectItem.h"
 #include "Classes/UIModule/CalendarPage/CalendarAreaSelPanel.h"
 #include "Classes/UIModule/CalendarPage/TouchPanelA.h"
+#include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 
 #include <string>
@@ -197,6 +198,39 @@ TEST_F(CalendarAreaFilterTest, TheOceaniaButtonsWidenForChineseNames)
         EXPECT_EQ(popup->findButton(307)->getContentSize(), Size(165, 45)) << c.language;
         // The English name, whatever the language shown.
         EXPECT_EQ(popup->findButton(401)->getEnglishName(), "Australia");
+    }
+}
+
+// Each area's name stands right of its flag and inside its button, by the
+// widths the names measure in each language and scale: long English names
+// (United Kingdom, New Zealand) ran over their flags.
+TEST_F(CalendarAreaFilterTest, EveryAreasNameStandsBesideItsFlagInsideItsButton)
+{
+    const struct {
+        int language;
+        float scale;
+    } cases[] = {{LanguageDataBase::kEnglish, 1},
+                 {LanguageDataBase::kEnglish, 1.5f},
+                 {LanguageDataBase::kChinese, 1},
+                 {LanguageDataBase::kChinese, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", scale " << c.scale);
+        LanguageGuard language(c.language);
+        Quorvan::UIScale = c.scale;
+        CalendarAreaSelPanel* popup = buildAlone();
+        ASSERT_NE(popup, nullptr);
+        int areas = 0;
+        for (AreaSelectItem* button : popup->getButtons()) {
+            engine::Node* flag = button->getChildByTag(AreaSelectPanel::kFlagTag);
+            if (flag == nullptr)
+                continue;
+            ++areas;
+            const engine::Rect caption = button->getCaption()->getBoundingBox();
+            EXPECT_FALSE(button->getCaption()->getString().empty()) << button->getItemId();
+            EXPECT_GE(caption.origin.x, flag->getBoundingBox().getMaxX()) << button->getEnglishName();
+            EXPECT_LE(caption.getMaxX(), button->getContentSize().width) << button->getEnglishName();
+        }
+        EXPECT_EQ(areas, 18);
     }
 }
 

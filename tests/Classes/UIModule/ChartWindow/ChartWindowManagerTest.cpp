@@ -31,6 +31,9 @@ protected:
         ChartTest::SetUp();
         FavoritesData::getInstance()->clearLists();
         WorldNeighbours::setCharts(manager);
+        // A pane's side panel renews the ticks as in the program.
+        m_renewBefore = ChartNeighbours::renewTickSubscriptions;
+        ChartNeighbours::renewTickSubscriptions = ChartWindowManager::renewChartTicks;
         WorldScene* world = WorldScene::getInstance();
         ASSERT_NE(world, nullptr);
         scene->addChild(world);
@@ -41,8 +44,10 @@ protected:
     {
         manager->resetAllWindows();
         FavoritesData::getInstance()->clearLists();
+        ChartNeighbours::renewTickSubscriptions = m_renewBefore;
         ChartTest::TearDown();
     }
+    std::function<void()> m_renewBefore;
 
     ChartWindow* open(const std::string& code, ChartWindow* target = nullptr)
     {
@@ -129,7 +134,8 @@ TEST_F(ChartWindowManagerTest, OpeningTakesTheLowestPooledPaneAndClosingTheOnlyO
 }
 
 // The panes' symbols for the price ticks: the panes in use only; the ticks
-// follow a pane that comes into use and one that goes out of it.
+// follow a pane that comes into use, one that goes out of it and one that
+// shows another symbol.
 TEST_F(ChartWindowManagerTest, ThePaneSymbolsAreThoseOfThePanesInUse)
 {
     std::vector<std::string>& ticks = CHandleMsg::getInstance()->tickCodes();
@@ -137,7 +143,7 @@ TEST_F(ChartWindowManagerTest, ThePaneSymbolsAreThoseOfThePanesInUse)
     std::vector<std::string> codes;
     manager->collectPaneSymbols(codes);
     EXPECT_TRUE(codes.empty());
-    open("XAUUSD.GOODS");
+    ChartWindow* gold = open("XAUUSD.GOODS");
     ChartWindow* euro = open("EURUSD.FXCM");
     EXPECT_EQ(ticks, (std::vector<std::string>{"EURUSD.FXCM", "XAUUSD.GOODS"}));
     ASSERT_TRUE(manager->removeStock(euro, true));
@@ -147,6 +153,10 @@ TEST_F(ChartWindowManagerTest, ThePaneSymbolsAreThoseOfThePanesInUse)
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"XAGUSD.GOODS", "XAUUSD.GOODS"}));
     EXPECT_EQ(ticks, codes);
+    // A pane switched to another symbol: the ticks of the new one, not of
+    // the one it showed.
+    gold->setStock(symbol("USDJPY.FXCM"), true);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"USDJPY.FXCM", "XAGUSD.GOODS"}));
     ticks.clear();
 }
 

@@ -199,7 +199,7 @@ TEST_F(StockButtonPanelTest, TabsStepByTheirWidthUntilTheStripIsTooNarrowThenCom
 }
 
 // Every tab's name, price and change stay inside what shows of it, the
-// price left of the change, in a narrow strip (the window at its smallest)
+// price left of the change and readable beside it, in a narrow strip (the window at its smallest)
 // and while a hovered tab spreads its neighbours; a whole tab keeps its name
 // where it was.
 TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
@@ -215,14 +215,17 @@ TEST_F(StockButtonPanelTest, EveryNameAndPriceStaysInsideWhatShowsOfItsTab)
                   static_cast<engine::Node*>(tab->getChangeLabel())}) {
                 // A sliver of a tab shows no text at all.
                 const Rect box = text->getBoundingBox();
-                if (box.size.width == 0)
+                if (box.size.width == 0 || !text->isVisible())
                     continue;
                 EXPECT_GE(box.origin.x, 0);
                 EXPECT_LE(box.getMaxX(), tab->getShownSize().width);
             }
             const Rect price = tab->getPriceLabel()->getBoundingBox();
-            if (price.size.width > 0) {
+            if (price.size.width > 0 && tab->getChangeLabel()->isVisible()) {
                 EXPECT_LE(price.getMaxX(), tab->getChangeLabel()->getBoundingBox().origin.x + 0.01f);
+                // Beside its change the price stays readable; where it
+                // would not, the change gives it the room.
+                EXPECT_GE(tab->getPriceLabel()->getScale(), StockButton::kReadableFit);
             }
         }
     };

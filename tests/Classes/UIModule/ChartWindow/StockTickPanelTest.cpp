@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
+        m_renewBefore = ChartNeighbours::renewTickSubscriptions;
         ChartNeighbours::renewTickSubscriptions = [this] { ++renewals; };
         panel = StockTickPanel::create(nullptr, SkinDataBase::getCurColor(8), 140, 300);
         ASSERT_NE(panel, nullptr);
@@ -53,9 +54,11 @@ protected:
 
     void TearDown() override
     {
-        ChartNeighbours::renewTickSubscriptions = nullptr;
+        // What the program's start installed, for the tests after this.
+        ChartNeighbours::renewTickSubscriptions = m_renewBefore;
         ChartTest::TearDown();
     }
+    std::function<void()> m_renewBefore;
 
     void post(const std::string& code, uint8_t kind, uint32_t time)
     {

@@ -1,5 +1,6 @@
 #include "FavoriteFixture.h"
 
+#include "Classes/DataBase/FavoriteRecords.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/UIModule/Favorite/FavoriteAddPanel.h"
 #include "Classes/UIModule/Favorite/FavoriteGroupPanel.h"
@@ -243,6 +244,30 @@ TEST_F(FavoritePanelTest, ChangeNotificationsRebuildTheTabsOrRefillTheList)
     EXPECT_EQ(panel->getCurrentListName(), typeName(0));
     EXPECT_EQ(panel->getTabStrip()->getItems().size(), 5u);
     EXPECT_EQ(rowKeys(panel->getRowList()), std::vector<std::string>{"XAUUSD.GOODS"});
+}
+
+// The lists the service keeps arrive once the connection is through, after
+// the panel may have chosen its first tab over the lists of before: shown
+// or hidden then, it shows them, with no other tab clicked first.
+TEST_F(FavoritePanelTest, ListsThatArriveFromTheServiceShowOnTheChosenTab)
+{
+    for (const bool shownWhenTheyCome : {false, true}) {
+        SCOPED_TRACE(shownWhenTheyCome ? "shown" : "hidden");
+        setFavorites({});
+        FavoritePanel* panel = makePanel();
+        ASSERT_EQ(panel->getCurrentListName(), typeName(0));
+        ASSERT_TRUE(panel->getRowList()->getItems().empty());
+        if (!shownWhenTheyCome)
+            panel->onHide();
+
+        FavoritesData* favorites = FavoritesData::getInstance();
+        favorites->applyDownload(FavoritesData::KindFavorites, {{"DXY.NYF", positionRecord(0)}});
+        favorites->applyDownloadedLists();
+        if (!shownWhenTheyCome)
+            panel->onShow();
+        EXPECT_EQ(panel->getCurrentListName(), typeName(0));
+        EXPECT_EQ(rowKeys(panel->getRowList()), std::vector<std::string>{"DXY.NYF"});
+    }
 }
 
 TEST_F(FavoritePanelTest, AfterSignOutTheNextShowStartsAgainOnTheFirstList)

@@ -8,7 +8,9 @@
 
 #include "Classes/AdvancedQuotePanel.h"
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/SettingData.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
@@ -51,6 +53,8 @@ protected:
         WorldNeighbours::quoteWallMaker = nullptr;
         WorldNeighbours::setQuoteWall(nullptr);
         QuoteWallLayer::destroyInstance();
+        Quorvan::UIScale = 1;
+        SettingData::getInstance()->miniWindowOpen.set(false);
         WorldDockTest::TearDown();
     }
 

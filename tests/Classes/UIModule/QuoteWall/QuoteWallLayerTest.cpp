@@ -38,9 +38,10 @@ TEST_F(QuoteWallTest, TheBoardStacksEachGroupsTilesInItsColumnAndSkipsUnknownCod
     EXPECT_EQ(symbolOf(wall->getSmallTiles()[2])->fullKey, "DJI.INDEX") << "the unknown code takes no place";
     EXPECT_EQ(wall->getBigTiles()[1]->getContentSize(), Size(400, 150));
     EXPECT_EQ(wall->getSmallTiles()[0]->getContentSize(), Size(195, 70));
-    // Four columns, the two missing groups too.
+    // The chart area of 940 holds two columns; the two missing groups take
+    // the second row, where they add no height.
     ASSERT_EQ(wall->getBoardView()->getItems().size(), 1u);
-    EXPECT_EQ(wall->getBoardView()->getItems()[0]->getContentSize(), Size(1650, 970));
+    EXPECT_EQ(wall->getBoardView()->getItems()[0]->getContentSize(), Size(830, 970));
     EXPECT_EQ(wall->getGroups()[1].size(), 6u) << "the unknown code keeps its entry";
     EXPECT_EQ(keysOf(wall->getWallSymbols()),
               (std::vector<std::string>{"XAUUSD.GOODS", "XAGUSD.GOODS", "DXY.NYF", "HSI.INDEX", "DJI.INDEX",
@@ -143,8 +144,93 @@ TEST_F(QuoteWallTest, ASecondShowKeepsTheBoardAndANewDownloadRebuildsItAtTheNext
     showWall();
     EXPECT_TRUE(wall->getSmallTiles().empty());
     ASSERT_EQ(wall->getBigTiles().size(), 1u);
-    EXPECT_EQ(wall->getBigTiles()[0]->getPosition(), Vec2(830, 960));
+    // The third group starts the second row, under two empty groups.
+    EXPECT_EQ(wall->getBigTiles()[0]->getPosition(), Vec2(10, 960));
     EXPECT_EQ(wall->getBoardView()->getItems().size(), 1u);
+}
+
+// The four groups of the peer's file: two deep columns first.
+const char* const kFourGroups = R"J({
+    "GOODS_MAX": ["XAUUSD.GOODS"],
+    "GOODS": ["XAGUSD.GOODS", "USOIL.GOODS", "UKOIL.GOODS", "Au(T+D).ICBCM", "Ag(T+D).ICBCM"],
+    "INDEX_MAX": ["DXY.NYF"], "INDEX": ["HSI.INDEX", "DJI.INDEX", "NAS.INDEX", "SPX.INDEX"],
+    "FORCE_MAX": ["EURUSD.FXCM"], "FORCE": ["USDJPY.FXCM"],
+    "BOND": ["FTSE.INDEX", "N225.INDEX"]
+})J";
+
+// Where a tile stands in the window.
+engine::Rect boxOf(engine::Node* tile)
+{
+    const Vec2 low = tile->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 high = tile->convertToWorldSpace(Vec2(tile->getContentSize().width, tile->getContentSize().height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Every tile inside the wall's width and none over another: a column past
+// the right edge was cut, and grid tiles drawn at their image's size
+// overlapped in stripes.
+void expectSideBySide(const std::vector<engine::Node*>& tiles, const engine::Rect& wallBox, const char* what)
+{
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const engine::Rect box = boxOf(tiles[i]);
+        EXPECT_GE(box.origin.x, wallBox.origin.x) << what << " tile " << i;
+        EXPECT_LE(box.getMaxX(), wallBox.getMaxX() + 0.5f) << what << " tile " << i;
+        for (size_t j = 0; j < i; ++j) {
+            const engine::Rect other = boxOf(tiles[j]);
+            const float across = std::min(box.getMaxX(), other.getMaxX()) - std::max(box.origin.x, other.origin.x);
+            const float down = std::min(box.getMaxY(), other.getMaxY()) - std::max(box.origin.y, other.origin.y);
+            EXPECT_FALSE(across > 0.5f && down > 0.5f) << what << " tiles " << j << " and " << i << " overlap";
+        }
+    }
+}
+
+TEST_F(QuoteWallTest, TheBoardAndTheTypesTilesStandSideBySideInsideTheWallAtEachScale)
+{
+    installSymbols(60);
+    wall->onSymbolListReady();
+    const struct {
+        float scale;
+        float width;
+        int columns;
+    } cases[] = {{1, 1540, 3}, {1, 1660, 4}, {1.5f, 1510, 2}, {1.5f, 2500, 4}, {1, 510, 1}, {1.5f, 700, 1}};
+    SettingData::getInstance()->miniWindowOpen.set(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", width " << c.width);
+        Quorvan::UIScale = c.scale;
+        loadWall(kFourGroups);
+        wall->getTypeBar()->onTypeSelected(typeItem("Global markets"));
+        wall->showPanel();
+        wall->relayout(c.width, 900);
+        const engine::Rect wallBox = boxOf(wall);
+
+        std::vector<engine::Node*> board(wall->getBigTiles().begin(), wall->getBigTiles().end());
+        board.insert(board.end(), wall->getSmallTiles().begin(), wall->getSmallTiles().end());
+        ASSERT_EQ(board.size(), 15u);
+        expectSideBySide(board, wallBox, "board");
+        // The groups' columns: the first group's left edge, then one
+        // column on for each next group while the row holds it.
+        std::vector<float> lefts;
+        for (PanelButton* tile : wall->getBigTiles())
+            lefts.push_back(std::round(tile->getPositionX() / c.scale));
+        std::vector<float> expected;
+        for (int group = 0; group < 3; ++group)
+            expected.push_back(10 + 410 * float(group % c.columns));
+        EXPECT_EQ(lefts, expected);
+        // Rows below the first stay reachable: the board is as high as they.
+        const engine::Rect last = boxOf(wall->getSmallTiles().back());
+        EXPECT_GE(last.origin.y, boxOf(wall->getBoardView()->getItems()[0]).origin.y);
+
+        wall->getTypeBar()->onTypeSelected(typeItem("Currency pairs"));
+        StockScrollView* tiles = wall->getGroupTileView();
+        ASSERT_TRUE(tiles->isVisible());
+        std::vector<ScrollViewItem*> shown;
+        tiles->getVisibleItems(shown);
+        ASSERT_GT(shown.size(), 3u);
+        for (ScrollViewItem* tile : shown)
+            EXPECT_EQ(tile->getContentSize(), tiles->getItemSize());
+        expectSideBySide(std::vector<engine::Node*>(shown.begin(), shown.end()), wallBox, "type");
+        wall->hidePanel();
+    }
 }
 
 TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItIsGiven)

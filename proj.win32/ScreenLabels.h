@@ -13,7 +13,10 @@
 // colour as shown (rrggbb), the box of the popup it stands in (or of the
 // window), that popup's class name ("-" for the window itself), the
 // decimals of the symbol whose price it shows (-1 when it shows no price),
-// then the text with tabs, line breaks and backslashes escaped.
+// the text with tabs, line breaks and backslashes escaped, then 1 for a
+// chart's tag or marker (a label on a plate of its own inside a drawing
+// view, shown over what the drawing drew before it), else 0. A label that
+// a later picture or opaque layer covers whole is out of view and left out.
 namespace ScreenLabels {
 
 constexpr const char* kVariable = "QUORVAN_SCREEN_LABELS";

@@ -268,7 +268,7 @@ void installIfAsked()
         return;
     static Answer answer{file};
     engine::Director::getInstance()->getScheduler()->schedulePoll(
-        static_cast<engine::ScheduleSelector>(&Answer::look), &answer, 0.5f, false);
+        static_cast<engine::ScheduleSelector>(&Answer::look), &answer, 0.1f, false);
 }
 
 std::string describeShownLabels()

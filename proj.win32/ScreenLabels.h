@@ -4,7 +4,7 @@
 
 // The walk over every screen (scripts/screens and its check) asks the
 // running program which labels it shows. With QUORVAN_SCREEN_LABELS naming a
-// file, the program looks twice a second for "<file>.ask"; when it is there
+// file, the program looks ten times a second for "<file>.ask"; when it is there
 // it writes every label on view in the main window to the file, one line
 // each, and removes the ask. Without the variable nothing is scheduled.
 //

@@ -42,10 +42,9 @@ struct Box {
     }
 };
 
-// The node's own rectangle (its content size) in world points.
-Box worldBox(const Node* node)
+// A rectangle of the node's space from its origin, in world points.
+Box worldBoxOfSize(const Node* node, const engine::Size& size)
 {
-    const engine::Size& size = node->getContentSize();
     const engine::Vec2 corners[] = {node->convertToWorldSpace(engine::Vec2(0, 0)),
                                     node->convertToWorldSpace(engine::Vec2(size.width, 0)),
                                     node->convertToWorldSpace(engine::Vec2(0, size.height)),
@@ -60,13 +59,23 @@ Box worldBox(const Node* node)
     return box;
 }
 
+// The node's own rectangle (its content size) in world points.
+Box worldBox(const Node* node)
+{
+    return worldBoxOfSize(node, node->getContentSize());
+}
+
 // What a clipping ancestor lets through, in world points.
 bool clipOf(const Node* node, Box& clip)
 {
-    // A scroll view and a drawing view (the chart panes, the ticker) show
-    // their content inside their own size.
-    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr ||
-        dynamic_cast<const DrawingView*>(node) != nullptr) {
+    // A scroll view shows its content inside its view, the node's own size
+    // (its content size is its container's); a drawing view (the chart
+    // panes, the ticker) inside its size.
+    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr) {
+        clip = worldBoxOfSize(node, node->Node::getContentSize());
+        return true;
+    }
+    if (dynamic_cast<const DrawingView*>(node) != nullptr) {
         clip = worldBox(node);
         return true;
     }

@@ -64,10 +64,14 @@ void checkFolder(const fs::path& folder)
             ADD_FAILURE() << entry.path().filename().string() << ": " << finding;
     }
     EXPECT_TRUE(fs::exists(folder / "index.html"));
-    // Every screen in English and Chinese at 100 % and 150 %.
+    // Every screen in English and Chinese at 100 % and 150 %, but the two
+    // a walk meets once: the sign-in layer of its fresh home and the
+    // member's first bulletin.
+    const std::set<std::string> once{"sign-in", "bulletin"};
     std::set<std::string> screens;
     for (const std::string& copy : copies)
-        screens.insert(copy.substr(0, copy.find('.')));
+        if (once.count(copy.substr(0, copy.find('.'))) == 0)
+            screens.insert(copy.substr(0, copy.find('.')));
     for (const std::string& screen : screens)
         for (const char* copy : {".en.100", ".zh.100", ".en.150", ".zh.150"})
             EXPECT_EQ(copies.count(screen + copy), 1u) << "no " << screen << copy;

@@ -6,13 +6,16 @@
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
@@ -39,10 +42,9 @@ struct Box {
     }
 };
 
-// The node's own rectangle (its content size) in world points.
-Box worldBox(const Node* node)
+// A rectangle of the node's space from its origin, in world points.
+Box worldBoxOfSize(const Node* node, const engine::Size& size)
 {
-    const engine::Size& size = node->getContentSize();
     const engine::Vec2 corners[] = {node->convertToWorldSpace(engine::Vec2(0, 0)),
                                     node->convertToWorldSpace(engine::Vec2(size.width, 0)),
                                     node->convertToWorldSpace(engine::Vec2(0, size.height)),
@@ -57,13 +59,23 @@ Box worldBox(const Node* node)
     return box;
 }
 
+// The node's own rectangle (its content size) in world points.
+Box worldBox(const Node* node)
+{
+    return worldBoxOfSize(node, node->getContentSize());
+}
+
 // What a clipping ancestor lets through, in world points.
 bool clipOf(const Node* node, Box& clip)
 {
-    // A scroll view and a drawing view (the chart panes, the ticker) show
-    // their content inside their own size.
-    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr ||
-        dynamic_cast<const DrawingView*>(node) != nullptr) {
+    // A scroll view shows its content inside its view, the node's own size
+    // (its content size is its container's); a drawing view (the chart
+    // panes, the ticker) inside its size.
+    if (dynamic_cast<const engine::extension::ScrollView*>(node) != nullptr) {
+        clip = worldBoxOfSize(node, node->Node::getContentSize());
+        return true;
+    }
+    if (dynamic_cast<const DrawingView*>(node) != nullptr) {
         clip = worldBox(node);
         return true;
     }
@@ -113,38 +125,89 @@ std::string escaped(const std::string& text)
     return out;
 }
 
+// Whether the node paints its whole box: an opaque layer of colour or a
+// picture at full opacity (a picture of its own size: a background, a
+// plate).
+bool paintsItsBox(const Node* node)
+{
+    if (node->getDisplayedOpacity() < 255)
+        return false;
+    if (dynamic_cast<const engine::LayerColor*>(node) != nullptr)
+        return true;
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+    return sprite != nullptr && sprite->getTexture() != nullptr;
+}
+
 class Walk {
 public:
     explicit Walk(float windowHeight) : m_height(windowHeight) {}
 
-    void visit(const Node* node, Box clip, const Node* popup, Box popupBox)
+    void visit(const Node* node, Box clip, const Node* popup, Box popupBox, const Node* view)
     {
         // A see-through parent (a section without a background) still
         // shows its children.
         if (!node->isVisible())
             return;
-        if (const auto* panel = dynamic_cast<const PopuPanelBase*>(node)) {
-            popup = panel;
-            popupBox = worldBox(panel);
+        // A menu stands over the scene as a popup does.
+        if (dynamic_cast<const PopuPanelBase*>(node) != nullptr || dynamic_cast<const PopuMenu*>(node) != nullptr) {
+            popup = node;
+            popupBox = worldBox(node);
         }
+        if (dynamic_cast<const DrawingView*>(node) != nullptr)
+            view = node;
         Box inner;
         if (clipOf(node, inner))
             clip = clip.cut(inner);
-        if (const auto* label = dynamic_cast<const engine::Label*>(node))
-            write(*label, clip, popup, popupBox);
-        // In the order they are drawn: by their z-order, then as added.
+        // In the order they are drawn: the children below zero, the node,
+        // the others; by their z-order, then as added.
         std::vector<const Node*> children(node->getChildren().begin(), node->getChildren().end());
         std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
             return a->getLocalZOrder() < b->getLocalZOrder();
         });
-        for (const Node* child : children)
-            visit(child, clip, popup, popupBox);
+        auto child = children.begin();
+        for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child)
+            visit(*child, clip, popup, popupBox, view);
+        if (const auto* label = dynamic_cast<const engine::Label*>(node))
+            add(*label, clip, popup, popupBox, view);
+        else if (paintsItsBox(node))
+            cover(worldBox(node).cut(clip));
+        for (; child != children.end(); ++child)
+            visit(*child, clip, popup, popupBox, view);
     }
 
-    std::string text() const { return m_out.str(); }
+    // The labels that no later picture or layer covers whole.
+    std::string text() const
+    {
+        std::string out;
+        for (const Shown& shown : m_shown) {
+            const bool hidden = std::any_of(m_covers.begin() + long(shown.coversBefore), m_covers.end(),
+                                            [&](const Box& cover) { return holds(cover, shown.box); });
+            if (!hidden)
+                out += shown.line;
+        }
+        return out;
+    }
 
 private:
-    void write(const engine::Label& label, const Box& clip, const Node* popup, const Box& popupBox)
+    struct Shown {
+        Box box;
+        size_t coversBefore;
+        std::string line;
+    };
+
+    static bool holds(const Box& outer, const Box& inner)
+    {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+               inner.top <= outer.top;
+    }
+
+    void cover(const Box& box)
+    {
+        if (!box.empty())
+            m_covers.push_back(box);
+    }
+
+    void add(const engine::Label& label, const Box& clip, const Node* popup, const Box& popupBox, const Node* view)
     {
         if (label.getString().empty() || label.getDisplayedOpacity() == 0)
             return;
@@ -156,10 +219,20 @@ private:
         char colour[8];
         std::snprintf(colour, sizeof colour, "%02x%02x%02x", text.r * tint.r / 255, text.g * tint.g / 255,
                       text.b * tint.b / 255);
+        // A chart's tag or marker: a label on a plate of its own, which the
+        // drawing shows over what it drew before.
+        const Node* parent = label.getParent();
+        bool onPlate = false;
+        if (view != nullptr && parent != nullptr && parent != view && paintsItsBox(parent)) {
+            const Box plate = worldBox(parent);
+            onPlate = holds(Box{plate.left - 1, plate.bottom - 1, plate.right + 1, plate.top + 1}, box);
+        }
         const auto found = m_prices.find(&label);
-        m_out << pixels(box) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
-              << (popup ? typeid(*popup).name() : "-") << '\t' << (found == m_prices.end() ? -1 : found->second)
-              << '\t' << escaped(label.getString()) << '\n';
+        std::ostringstream line;
+        line << pixels(box) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
+             << (popup ? typeid(*popup).name() : "-") << '\t' << (found == m_prices.end() ? -1 : found->second)
+             << '\t' << escaped(label.getString()) << '\t' << (onPlate ? 1 : 0) << '\n';
+        m_shown.push_back(Shown{box, m_covers.size(), line.str()});
     }
 
     std::string pixels(const Box& box) const
@@ -172,7 +245,8 @@ private:
 
     float m_height;
     std::unordered_map<const Node*, int> m_prices = priceLabels();
-    std::ostringstream m_out;
+    std::vector<Shown> m_shown;
+    std::vector<Box> m_covers;
 };
 
 class Answer : public engine::Ref {
@@ -203,7 +277,7 @@ void installIfAsked()
         return;
     static Answer answer{file};
     engine::Director::getInstance()->getScheduler()->schedulePoll(
-        static_cast<engine::ScheduleSelector>(&Answer::look), &answer, 0.5f, false);
+        static_cast<engine::ScheduleSelector>(&Answer::look), &answer, 0.1f, false);
 }
 
 std::string describeShownLabels()
@@ -215,7 +289,7 @@ std::string describeShownLabels()
     const engine::Size& size = director->getWinSize();
     const Box window{0, 0, size.width, size.height};
     Walk walk(size.height);
-    walk.visit(scene, window, nullptr, window);
+    walk.visit(scene, window, nullptr, window, nullptr);
     return walk.text();
 }
 

@@ -4,7 +4,7 @@
 
 // The walk over every screen (scripts/screens and its check) asks the
 // running program which labels it shows. With QUORVAN_SCREEN_LABELS naming a
-// file, the program looks twice a second for "<file>.ask"; when it is there
+// file, the program looks ten times a second for "<file>.ask"; when it is there
 // it writes every label on view in the main window to the file, one line
 // each, and removes the ask. Without the variable nothing is scheduled.
 //
@@ -13,7 +13,10 @@
 // colour as shown (rrggbb), the box of the popup it stands in (or of the
 // window), that popup's class name ("-" for the window itself), the
 // decimals of the symbol whose price it shows (-1 when it shows no price),
-// then the text with tabs, line breaks and backslashes escaped.
+// the text with tabs, line breaks and backslashes escaped, then 1 for a
+// chart's tag or marker (a label on a plate of its own inside a drawing
+// view, shown over what the drawing drew before it), else 0. A label that
+// a later picture or opaque layer covers whole is out of view and left out.
 namespace ScreenLabels {
 
 constexpr const char* kVariable = "QUORVAN_SCREEN_LABELS";

@@ -109,7 +109,8 @@ std::vector<ShownLabel> readShownLabels(const std::string& text)
     std::string line;
     while (std::getline(lines, line)) {
         const std::vector<std::string> fields = splitTabs(line);
-        if (fields.size() != 12)
+        // The floater names no plates.
+        if (fields.size() != 12 && fields.size() != 13)
             continue;
         ShownLabel label;
         int* numbers[] = {&label.box.x,      &label.box.y,          &label.box.width,       &label.box.height,
@@ -124,6 +125,7 @@ std::vector<ShownLabel> readShownLabels(const std::string& text)
         label.colour = uint32_t(std::stoul(fields[4], nullptr, 16));
         label.popup = fields[9];
         label.text = unescaped(fields[11]);
+        label.onPlate = fields.size() == 13 && fields[12] == "1";
         labels.push_back(label);
     }
     return labels;
@@ -251,15 +253,18 @@ std::vector<std::string> ScreenCheck::findings(const ScreenPicture& picture,
 {
     std::vector<std::string> found;
     const PixelBox screen{0, 0, picture.width, picture.height};
-    // Out of view: under a popup listed after the label's own, or under a
-    // later label that hides most of it (the last-price tag over the
-    // axis's figure).
+    // Out of view: under a popup listed after the label's own, under a
+    // later label that hides most of it, or under any part of a later one
+    // on a plate (a chart's last-price tag over the axis's figure or the
+    // day's low marker).
     std::vector<bool> covered(labels.size(), false);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size() && !covered[i]; ++j)
             covered[i] = (labels[j].popup != "-" && !samePopup(labels[i], labels[j]) &&
                           overlaps(labels[i].box, labels[j].popupBox, 0)) ||
-                         (samePopup(labels[i], labels[j]) && hidesMostOf(labels[j].box, labels[i].box));
+                         (samePopup(labels[i], labels[j]) &&
+                          (hidesMostOf(labels[j].box, labels[i].box) ||
+                           (labels[j].onPlate && overlaps(labels[j].box, labels[i].box, 0))));
     static const std::regex blankSpace("\\s*");
     for (size_t i = 0; i < labels.size(); ++i) {
         const ShownLabel& label = labels[i];

@@ -24,6 +24,8 @@ struct ShownLabel {
     std::string popup;
     int decimals = -1;
     std::string text;
+    // A chart's tag or marker, shown over what its drawing drew before.
+    bool onPlate = false;
 };
 
 // A screenshot as 0xRRGGBB, row by row from the top.
@@ -65,7 +67,8 @@ public:
     ScreenCheck(std::map<std::string, std::vector<std::string>> languageTable, std::vector<ColourException> exceptions);
 
     // What breaks a rule on the screen, one line each ("" for none). The
-    // labels under a popup drawn after theirs are out of view and left out.
+    // labels under a popup drawn after theirs, and those of a popup under a
+    // later label on a plate, are out of view and left out.
     std::vector<std::string> findings(const ScreenPicture& picture, const std::vector<ShownLabel>& labels) const;
 
     // The colour behind a label of that colour: the commonest other one in

@@ -34,6 +34,13 @@ ShownLabel label(const std::string& text, PixelBox box, uint32_t colour = kText)
     return shown;
 }
 
+// A chart's tag or marker.
+ShownLabel plated(ShownLabel shown)
+{
+    shown.onPlate = true;
+    return shown;
+}
+
 ScreenCheck check()
 {
     return ScreenCheck({{"reload", {"重新加载", "Reload"}}, {"goods", {"商品", "Commodities"}}, {"OK", {"确定", "OK"}}},
@@ -77,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"aLaterLabelOverMostOfAnother",
              {label("2384.21", {20, 20, 40, 13}, 0x30374E), label("2384.30", {18, 18, 46, 17})},
              nullptr},
+        // A tag on its plate over a corner of the low marker hides that
+        // corner; an ordinary label there overlaps it.
+        Case{"aLaterTagOverPartOfAMarker",
+             {label("2367.37", {20, 20, 40, 13}), plated(label("2368.64", {12, 29, 52, 16}, 0xFFFFFF))},
+             nullptr},
+        Case{"aPlateBelowHidesNothing",
+             {plated(label("2368.64", {12, 29, 52, 16}, 0xFFFFFF)), label("2367.37", {20, 20, 40, 13})},
+             "overlaps"},
         Case{"touchingIsNoOverlap", {label("Reload", {20, 20, 60, 16}), label("Commodities", {79, 21, 60, 16})},
              nullptr},
         Case{"darkOnDark", {label("Reload", {20, 20, 60, 16}, 0x30374E)}, "contrast"},
@@ -144,8 +159,11 @@ TEST(ScreenCheck, TheProgramsLinesReadBackWithTheirEscapes)
     const std::vector<ShownLabel> read =
         readShownLabels("10\t20\t30\t40\tc8cede\t0\t0\t1600\t1000\t-\t-1\ta\\tb\\\\c\\nd\n"
                         "not a line\n"
-                        "1\t2\t3\t4\tff0000\t5\t6\t7\t8\t11SettingPanel\t2\t1.25\n");
-    ASSERT_EQ(read.size(), 2u);
+                        "1\t2\t3\t4\tff0000\t5\t6\t7\t8\t11SettingPanel\t2\t1.25\n"
+                        "1\t2\t3\t4\tffffff\t5\t6\t7\t8\t-\t2\t1.25\t1\n");
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_FALSE(read[1].onPlate);
+    EXPECT_TRUE(read[2].onPlate);
     EXPECT_EQ(read[0].text, "a\tb\\c\nd");
     EXPECT_EQ(read[0].box.width, 30);
     EXPECT_EQ(read[0].colour, 0xC8CEDEu);

@@ -86,6 +86,7 @@ void EventBaseNode::setMouseEnabled(bool enable)
     m_mouseListener = EventListenerMouse::create(getGLView());
     m_mouseListener->retain();
     m_mouseListener->onMouseMove = [this](EventMouse* event) { onMouseMove(event); };
+    m_mouseListener->onMouseDown = [this](EventMouse* event) { onMousePress(event); };
     if (m_scrollEventsWanted)
         m_mouseListener->onMouseScroll = [this](EventMouse* event) { onMouseScroll(event); };
     if (m_clickEventsWanted)
@@ -134,6 +135,19 @@ void EventBaseNode::onMouseButton(EventMouse* event)
         onClickAt(x, y);
         event->stopPropagation();
     }
+}
+
+void EventBaseNode::onMousePress(EventMouse* event)
+{
+    if (!m_mouseListening || !isVisible() || !isAncestorsVisible())
+        return;
+    if (onPressAt(event->getCursorX(), event->getCursorY()))
+        event->stopPropagation();
+}
+
+bool EventBaseNode::onPressAt(float /*x*/, float /*y*/)
+{
+    return false;
 }
 
 bool EventBaseNode::onMouseMoveAt(float /*x*/, float /*y*/)

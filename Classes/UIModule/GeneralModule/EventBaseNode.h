@@ -47,6 +47,11 @@ public:
     virtual void onMouseMove(engine::EventMouse* event);
     virtual void onMouseScroll(engine::EventMouse* event);
     virtual void onMouseButton(engine::EventMouse* event);
+    virtual void onMousePress(engine::EventMouse* event);
+    // A button pressed at the window point (a right press opens a chart's
+    // menu through the mouse route, not the touches): true keeps it from
+    // the nodes below. The base takes none.
+    virtual bool onPressAt(float x, float y);
     // True takes the pointer: the move goes no further and the node becomes
     // the hovered one.
     virtual bool onMouseMoveAt(float x, float y);

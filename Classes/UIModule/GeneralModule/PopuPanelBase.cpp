@@ -629,6 +629,11 @@ bool PopuPanelBase::onScrollAt(int /*scrollX*/, int /*scrollY*/, int x, int y)
     return takesInputAt(float(x), float(y));
 }
 
+bool PopuPanelBase::onPressAt(float x, float y)
+{
+    return takesInputAt(x, y);
+}
+
 void PopuPanelBase::setKeyboardEnabled(bool enabled)
 {
     if (!m_escEnabled || enabled == m_keyboardEnabled)

@@ -196,6 +196,8 @@ public:
     void onMouseButton(engine::EventMouse* event) override;
     bool onMouseMoveAt(float x, float y) override;
     bool onScrollAt(int scrollX, int scrollY, int x, int y) override;
+    // A press goes the wheel's way: a chart under the popup opens no menu.
+    bool onPressAt(float x, float y) override;
     void applySkin() override;
 
 protected:

@@ -21,6 +21,11 @@ constexpr int kSelectedCaptionSlot = 5;
 constexpr int kNormalCaptionSlot = 10;
 constexpr size_t kSelectedCaption = 2;
 constexpr size_t kNormalCaption = 3;
+// A tab's room beside its caption, and the least it gives up to before the
+// tabs no longer fit their strip.
+constexpr float kMargin = 70;
+constexpr float kSmallestMargin = 24;
+constexpr float kSmallestGap = 5;
 
 float scaled(float points)
 {
@@ -41,6 +46,7 @@ bool TabBgControl::init()
         return false;
     setOpacity(0);
     setAnchorPoint(Vec2::ZERO);
+    m_margin = scaled(kMargin);
     return true;
 }
 
@@ -82,13 +88,13 @@ bool TabBgControl::addTab(const std::string& key, int tag, const PanelButton::Ca
     m_buttons.push_back(button);
     m_backgrounds.push_back(background);
     m_captions.push_back(caption);
-    sizeTab(m_buttons.size() - 1, Size(caption->getContentSize().width + scaled(70), height));
+    sizeTab(m_buttons.size() - 1, Size(caption->getContentSize().width + m_margin, height));
     return true;
 }
 
 Size TabBgControl::tabSize(size_t index) const
 {
-    return Size(std::ceil(scaled(70) + m_captions[index]->getContentSize().width),
+    return Size(std::ceil(m_margin + m_captions[index]->getContentSize().width),
                 std::ceil(getContentSize().height));
 }
 
@@ -105,6 +111,16 @@ void TabBgControl::layout(const Size& size)
     if (m_buttons.empty())
         return;
     setTextureRect(Rect(0, 0, size.width, size.height));
+    // Long captions (English ones) take less room beside them rather than
+    // run past the strip's end.
+    const float tabs = float(m_buttons.size());
+    float captions = 0;
+    for (const LangLabelTTF* caption : m_captions)
+        captions += caption->getContentSize().width;
+    m_margin = scaled(kMargin);
+    if (captions + tabs * m_margin > size.width)
+        m_margin = std::max(scaled(kSmallestMargin),
+                            std::floor((size.width - captions - (tabs + 1) * scaled(kSmallestGap)) / tabs));
     float sum = 0;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Size tab = tabSize(i);
@@ -118,7 +134,7 @@ void TabBgControl::layout(const Size& size)
 void TabBgControl::placeTabs(const Size& size, float startX, float gap)
 {
     if (gap == 0)
-        gap = scaled(5);
+        gap = scaled(kSmallestGap);
     setTextureRect(Rect(0, 0, size.width, size.height));
     float x = startX;
     for (size_t i = 0; i < m_buttons.size(); ++i) {

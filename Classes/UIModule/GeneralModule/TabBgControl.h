@@ -33,7 +33,9 @@ public:
     // Font size 0 means 14 x scale. False when a frame is missing.
     virtual bool addTab(const std::string& key, int tag, const PanelButton::Callback& callback, float fontSize);
     // The strip takes the size; the tabs are spread with equal gaps, or
-    // 5 x scale apart from the left edge when they do not fit.
+    // 5 x scale apart from the left edge when they do not fit. Tabs too
+    // wide for the strip first narrow the room beside their captions (70 x
+    // scale) down to 24 x scale.
     virtual void layout(const engine::Size& size);
     // Gap 0 means 5 x scale.
     virtual void placeTabs(const engine::Size& size, float startX, float gap);
@@ -69,4 +71,6 @@ private:
     // caption.
     std::vector<engine::Color3B> m_colors;
     int m_selectedTab = -1;
+    // The room beside each caption.
+    float m_margin = 0;
 };

@@ -277,7 +277,7 @@ void InformationInfoNode::applySkin()
     for (Scale9Sprite* frame : m_frames)
         frame->setColor(SkinDataBase::getCurColor(8));
     for (Node* label : m_skinLabels)
-        label->setColor(SkinDataBase::getCurColor(3));
+        label->setColor(SkinDataBase::getCurColor(10));
     for (PanelButton* button : {m_edit, m_save})
         if (button != nullptr)
             button->setImageColor(SkinDataBase::getCurColor(4));

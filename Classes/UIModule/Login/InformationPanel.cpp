@@ -93,7 +93,7 @@ bool InformationPanel::init(const Color3B& colour)
     m_stripBackgrounds.push_back(strip);
     m_tabs->addTabs({"personalInformation", "changeNickName", "changePassword"}, kFirstTabTag, click, 0);
     m_tabs->setAnchorPoint(Vec2(0, 1));
-    m_tabs->setPosition(0, size.height - (kTitleHeight + kStripHeight) * s);
+    m_tabs->setPosition(0, size.height - kTitleHeight * s);
     m_tabs->layout(Size(size.width, kStripHeight * s));
     m_tabs->selectTab(0);
     addChild(m_tabs, kStripZ);

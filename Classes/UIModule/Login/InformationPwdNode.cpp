@@ -134,7 +134,7 @@ void InformationPwdNode::applySkin()
     for (Scale9Sprite* frame : m_frames)
         frame->setColor(SkinDataBase::getCurColor(8));
     for (Node* label : m_skinLabels)
-        label->setColor(SkinDataBase::getCurColor(3));
+        label->setColor(SkinDataBase::getCurColor(10));
     for (PanelButton* eye : m_eyes)
         eye->setImageColor(SkinDataBase::getCurColor(12));
     if (m_save != nullptr)

@@ -463,7 +463,9 @@ void QuoteWallLayer::showPanel()
     m_shown = true;
     setDisplayMode(m_typeBar->getMode());
     setVisible(true);
-    setTouchEnabled(true);
+    // The mouse too: a right press on the wall must not reach the chart
+    // pane under it and open its menu.
+    setEventsEnabled(true);
     m_switch->setEventsEnabled(true);
     stopActionByTag(kHideActionTag);
     buildBoard();
@@ -484,7 +486,7 @@ void QuoteWallLayer::hidePanel()
     m_boardView->setTouchEnabled(false);
     m_boardView->setMouseEnabled(false);
     m_typeBar->onHide();
-    setTouchEnabled(false);
+    setEventsEnabled(false);
     setVisible(false);
     m_list->hidePanel();
 }

@@ -7,6 +7,8 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "engine/core/EventKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
+#include "engine/core/EventMouse.h"
 #include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -454,8 +456,18 @@ TEST_F(PopupTest, SwallowModesDecideWhatReachesTheNodesBelow)
         popup->showPanel();
         click(c.at.x, c.at.y);
         EXPECT_EQ(clicks, c.reachesBelow ? 1 : 0);
-        // The wheel goes the same way.
+        // The wheel goes the same way, and a right press (a chart under the
+        // popup opens its menu on one).
         EXPECT_EQ(popup->onScrollAt(0, 1, int(c.at.x), int(c.at.y)), !c.reachesBelow);
+        int presses = 0;
+        EventListenerMouse* pressBelow = EventListenerMouse::create(mainView);
+        pressBelow->onMouseDown = [&](EventMouse*) { ++presses; };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(pressBelow, below);
+        EventMouse press(EventMouse::MouseEventType::MOUSE_DOWN, mainView);
+        press.setCursorPosition(c.at.x, c.at.y);
+        press.setMouseButton(EventMouse::kButtonRight);
+        director->getEventDispatcher()->dispatchEvent(&press, mainView);
+        EXPECT_EQ(presses, c.reachesBelow ? 1 : 0);
         popup->removeFromParent();
         below->removeFromParent();
     }

@@ -165,6 +165,33 @@ TEST_F(TabControlsTest, ANarrowStripPlacesFramedTabsFromItsLeftEdge)
     EXPECT_FLOAT_EQ(buttons[1]->getPositionX(), float(int(firstEnd + buttons[1]->getContentSize().width / 2)));
 }
 
+// Captions too long for the full room beside them (an English strip in a
+// narrow popup) take less of it and keep inside the strip, spread evenly.
+TEST_F(TabControlsTest, FramedTabsTooWideForTheStripNarrowTheRoomBesideTheirCaptions)
+{
+    TabBgControl* strip = addFramedTabs(Size(700, 30));
+    float captions = 0;
+    for (const LangLabelTTF* caption : strip->getCaptions())
+        captions += caption->getContentSize().width;
+    // Room for 40 beside each caption, not 70.
+    const float width = std::ceil(captions + 3 * 40 + 4 * 5);
+    strip->layout(Size(width, 30));
+    const std::vector<PanelButton*>& buttons = strip->getButtons();
+    float right = 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const float left = buttons[i]->getPositionX() - buttons[i]->getContentSize().width / 2;
+        EXPECT_GE(left, right) << i;
+        right = buttons[i]->getPositionX() + buttons[i]->getContentSize().width / 2;
+        EXPECT_GE(buttons[i]->getContentSize().width, strip->getCaptions()[i]->getContentSize().width + 24) << i;
+    }
+    EXPECT_GE(buttons[0]->getPositionX() - buttons[0]->getContentSize().width / 2, 4);
+    EXPECT_LE(right, width);
+    // Room enough again: the full margin.
+    strip->layout(Size(700, 30));
+    EXPECT_FLOAT_EQ(buttons[0]->getContentSize().width,
+                    std::ceil(70 + strip->getCaptions()[0]->getContentSize().width));
+}
+
 TEST_F(TabControlsTest, ASelectedFramedTabKeepsItsHoverLookAndCaptionColour)
 {
     TabBgControl* strip = addFramedTabs(Size(600, 30));

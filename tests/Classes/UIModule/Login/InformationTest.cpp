@@ -10,6 +10,7 @@
 #include "Classes/UIModule/Login/InformationPwdNode.h"
 #include "Classes/UIModule/Login/SelectGenderPanel.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "netcore/MD5.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,37 @@ TEST_F(InformationTest, EditModeOpensTheFieldsButPhoneAndCountryAndCancelShowsTh
     EXPECT_FALSE(panel->isEditing());
     EXPECT_EQ(field(panel, Info::kCityTag)->getString(), "Shanghai");
     EXPECT_FALSE(field(panel, Info::kCityTag)->isTouchEnabled());
+}
+
+// The three tabs stand in their strip under the title, inside the popup and
+// above the forms (the English captions are long for its width).
+TEST_F(InformationTest, TheTabsStandInTheirStripInsideThePopupAboveTheForms)
+{
+    // The popup takes its size from the window's visible size.
+    struct Frame {
+        engine::GLView* view;
+        engine::Size before;
+        ~Frame() { view->setFrameSize(before.width, before.height); }
+    } frame{mainView, mainView->getFrameSize()};
+    mainView->setFrameSize(800, 600);
+    InformationPanel* panel = openInformation();
+    ASSERT_NE(panel, nullptr);
+    // Past the opening's growth.
+    advance(1);
+    const engine::Vec2 origin = panel->convertToWorldSpace(engine::Vec2::ZERO);
+    const float top = origin.y + panel->getContentSize().height;
+    const float stripTop = top - InformationPanel::kTitleHeight;
+    const float formsTop = top - InformationPanel::kFormsTop;
+    // Each tab as drawn: its framed background.
+    for (engine::Scale9Sprite* tab : panel->getTabs()->getBackgrounds()) {
+        const engine::Size size = tab->getContentSize();
+        const engine::Vec2 low = tab->convertToWorldSpace(engine::Vec2::ZERO);
+        const engine::Vec2 high = tab->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        EXPECT_GE(low.x, origin.x);
+        EXPECT_LE(high.x, origin.x + panel->getContentSize().width);
+        EXPECT_LE(high.y, stripTop + 0.5f);
+        EXPECT_GE(low.y, formsTop - 0.5f);
+    }
 }
 
 TEST_F(InformationTest, ReopeningWhileEditingShowsTheFirstTabInEditModeWithTheStoredValues)

@@ -5,6 +5,8 @@
 #include "Classes/DataBase/CustomEvents.h"
 #include "support/LanguageRecords.h"
 #include "support/ScaleAndLanguage.h"
+#include "engine/core/EventListenerMouse.h"
+#include "engine/core/EventMouse.h"
 
 namespace {
 
@@ -256,6 +258,32 @@ TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItI
     EXPECT_EQ(wall->getList()->getTable()->getViewSize().width, 640 - 40);
     wall->hidePanel();
     SettingData::getInstance()->miniWindowOpen.set(false);
+}
+
+// A chart pane under the wall opens its menu on a right press: the shown
+// wall keeps the press, the hidden one lets it through.
+TEST_F(QuoteWallTest, ARightPressOnTheShownWallReachesNoChartUnderIt)
+{
+    showWall();
+    int presses = 0;
+    engine::Node* below = engine::Node::create();
+    scene->addChild(below, -1);
+    engine::EventListenerMouse* chart = engine::EventListenerMouse::create(mainView);
+    chart->onMouseDown = [&](engine::EventMouse*) { ++presses; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(chart, below);
+    const Vec2 inside = wall->convertToWorldSpace(Vec2(wall->getContentSize().width / 2, wall->getContentSize().height / 2));
+    const auto press = [&] {
+        engine::EventMouse event(engine::EventMouse::MouseEventType::MOUSE_DOWN, mainView);
+        event.setCursorPosition(inside.x, inside.y);
+        event.setMouseButton(engine::EventMouse::kButtonRight);
+        director->getEventDispatcher()->dispatchEvent(&event, mainView);
+    };
+    press();
+    EXPECT_EQ(presses, 0);
+    wall->hidePanel();
+    press();
+    EXPECT_EQ(presses, 1);
+    below->removeFromParent();
 }
 
 TEST_F(QuoteWallTest, ATileOpensItsSymbolAndClosesTheWall)

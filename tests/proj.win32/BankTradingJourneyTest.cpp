@@ -1,10 +1,13 @@
 // The bank account as a member meets it in the running program, against the
 // market peer's bank desk: the account card offered at the start, the bank
 // sign-in from it, the trading area on the bank page, an order placed from
-// the bank order entry and cancelled from its row, the funds page with its
-// date pickers and the daily statement. The Chinese case switches the
+// the bank order entry and cancelled from its row, a buy and a sell from a
+// bank contract's chart, the funds page with its date pickers and the daily
+// statement. The Chinese case switches the
 // language once the bank page shows.
 #include "ProgramRunFixture.h"
+
+#include <utility>
 
 namespace {
 
@@ -66,6 +69,13 @@ constexpr int kFirstOrderY = 460, kCancelX = kPageLeft + 320;
 constexpr int kEntryPriceX = 956, kEntryPriceY = 420;
 constexpr int kEntryBuyX = 809, kEntryBuyY = 584;
 constexpr int kConfirmYesX = kScreenWidth / 2 + 75, kConfirmYesY = 563;
+// The first chart pane, right of the page: its name (which opens the symbol
+// search), the search's second row (Ag(T+D) for "ag"), the pane's top
+// (where its tool row shows) and the tool row's "Trade"; the quick order
+// panel's buy and sell buttons in the pane's right column.
+constexpr int kPaneNameX = 979, kPaneNameY = 106, kSearchSilverX = 1221, kSearchSilverY = 313;
+constexpr int kPaneTopX = 1100, kPaneTopY = 106, kPaneTradeX = 1013, kPaneTradeY = 153;
+constexpr int kQuickOrderX = 1150, kQuickBuyY = 307, kQuickSellY = 397;
 // The funds page (520 wide, centred): its transfers and deposit tabs (the
 // strip moves up on the transfers), the transfers' date buttons, the daily
 // statement link; the date picker's first of the month and its OK.
@@ -143,6 +153,32 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     // In Chinese the lists start 20 points lower.
     const int firstOrderY = kFirstOrderY + (GetParam().chinese ? 20 : 0);
     ASSERT_TRUE(clickForLog(*run, window, kCancelX, firstOrderY, "HandleID: 4501, return code 0")) << programLog();
+
+    // The first pane on the silver: its name, "ag" in the search, the
+    // contract's row. Its tool row's "Trade" opens the quick order panel.
+    ASSERT_TRUE(waitUntilStill(window, page));
+    ASSERT_TRUE(clickThenStill(window, kPaneNameX, kPaneNameY, Box{900, 120, 680, 560})) << "no symbol search";
+    for (const char* key : {"a", "g"})
+        pressKey(window, key);
+    ASSERT_TRUE(clickThenStill(window, kSearchSilverX, kSearchSilverY, Box{900, 120, 680, 560})) << "no silver";
+    moveTo(window, kPaneTopX, kPaneTopY);
+    const Box quickOrder{kQuickOrderX - 70, kTopBarBottom, 140, 330};
+    ASSERT_TRUE(clickThenStill(window, kPaneTradeX, kPaneTradeY, quickOrder)) << "no quick order";
+    // A buy and a sell at the market, each confirmed: the bank fills both,
+    // and the page's orders list shows them on top.
+    const Box firstOrder{kPageLeft, firstOrderY - 20, 330, 40};
+    for (const auto& [buttonY, side] : {std::pair<int, const char*>{kQuickBuyY, "B"}, {kQuickSellY, "S"}}) {
+        const Screenshot listed = pictureOf(window);
+        ASSERT_TRUE(clickThenStill(window, kQuickOrderX, buttonY,
+                                   Box{kScreenWidth / 2 - 150, kScreenHeight / 2 - 100, 300, 200}))
+            << "no confirmation of " << side;
+        clickAt(window, kConfirmYesX, kConfirmYesY);
+        EXPECT_TRUE(signedIn.peer.program->waitForOutput(std::string("Ag(T+D) ") + side + " market price "))
+            << signedIn.peer.program->output();
+        EXPECT_TRUE(waitForChangeThenStill(window, listed, firstOrder)) << "the list did not show " << side;
+    }
+    EXPECT_NE(signedIn.peer.program->output().find("lots 1 filled"), std::string::npos)
+        << signedIn.peer.program->output();
 
     // The funds page, its records' date pickers, and the daily statement.
     ASSERT_TRUE(waitUntilStill(window, page));

@@ -104,7 +104,7 @@ void TransactionConfirmation::refreshDetail()
     const StockInfo* symbol = StockData::getInstance()->getStockInfo(m_symbolCode);
     if (!symbol)
         return;
-    const double reference = m_direction ? symbol->quote.ask : symbol->quote.bid;
+    const double reference = symbol->quote.sidePrice(m_direction);
     const bool bank = symbol->exchange == kBankExchange;
     const bool silver = bank && IsSilverContract(symbol->code);
     if (m_marketOrder) {

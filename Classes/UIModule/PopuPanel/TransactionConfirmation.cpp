@@ -119,7 +119,8 @@ void TransactionConfirmation::refreshDetail()
         return;
     }
     const double limit = silver ? double(std::atoll(m_limitPrice.c_str())) : std::atof(m_limitPrice.c_str());
-    if (limit >= reference * (1 - kLimitBand) && limit <= reference * (1 + kLimitBand)) {
+    // Without any price yet there is nothing to be away from.
+    if (reference <= 0 || (limit >= reference * (1 - kLimitBand) && limit <= reference * (1 + kLimitBand))) {
         // A warning that no longer holds goes again.
         setDetailText(m_detail);
         return;

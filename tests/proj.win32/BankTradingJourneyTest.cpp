@@ -3,8 +3,8 @@
 // sign-in from it, the trading area on the bank page, an order placed from
 // the bank order entry and cancelled from its row, a buy and a sell from a
 // bank contract's chart, the funds page with its date pickers and the daily
-// statement. The Chinese case switches the
-// language once the bank page shows.
+// statement. The Chinese case switches the language once the bank page
+// shows; one more case starts at the 150 % interface scale.
 #include "ProgramRunFixture.h"
 
 #include <utility>
@@ -18,7 +18,7 @@ struct BankJourneyLanguage {
 };
 void PrintTo(const BankJourneyLanguage& c, std::ostream* out) { *out << c.name; }
 
-class BankTradingJourney : public ProgramRunTest, public testing::WithParamInterface<BankJourneyLanguage> {
+class BankJourney : public ProgramRunTest {
 protected:
     // Whether the box holds at least a share of pixels of the colour.
     bool covers(Window window, const Box& box, uint32_t colour, int share)
@@ -46,6 +46,8 @@ protected:
         return found;
     }
 };
+
+class BankTradingJourney : public BankJourney, public testing::WithParamInterface<BankJourneyLanguage> {};
 
 // Points of the 1600 x 1000 window at scale 1, from its top left.
 // The account card (400 wide, centred): its log-in button under the picture.
@@ -210,5 +212,55 @@ INSTANTIATE_TEST_SUITE_P(Languages, BankTradingJourney,
                          [](const testing::TestParamInfo<BankJourneyLanguage>& info) {
                              return std::string(info.param.name);
                          });
+
+// A point of a popup centred on the window at the 150 % interface scale:
+// the point of scale 1 taken from the window's centre, times 1.5.
+constexpr int largeX(int x) { return kScreenWidth / 2 + (x - kScreenWidth / 2) * 3 / 2; }
+constexpr int largeY(int y) { return kScreenHeight / 2 + (y - kScreenHeight / 2) * 3 / 2; }
+// The bank page's placeholder order button at 150 %, right of the wider
+// news column.
+constexpr int kLargePlaceOrderX = 995, kLargePlaceOrderY = 856;
+
+// At the 150 % interface scale, asked for by the stored settings at the
+// start: the card's log-in, the bank sign-in, the bulletin closed, and a
+// limit far below the market from the bank page's order entry, whose
+// confirmation (with its warning) is answered through its own button.
+TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
+{
+    StoredPairRun signedIn = startWithStoredPair(true, true);
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "BusinessManager::businessLoginDealWith 3")) << programLog();
+    ASSERT_TRUE(waitUntilStill(window, Box{500, largeY(620), 600, 120})) << "no card";
+    ASSERT_TRUE(clickThenStill(window, largeX(kCardLoginX), largeY(kCardLoginY), Box{440, 260, 720, 520}))
+        << "no sign-in";
+    clickAt(window, largeX(kPasswordX), largeY(kPasswordY));
+    for (char key : std::string("bank1234"))
+        pressKey(window, std::string(1, key));
+    clickAt(window, largeX(kSignInX), largeY(kSignInY));
+    ASSERT_TRUE(waitForLog(*run, "BusinessManager::updateBusinessData 1")) << programLog();
+    ASSERT_TRUE(waitForLog(*run, "TransactionOrderEmpty::show")) << programLog();
+
+    const Box bulletinClose{largeX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
+    ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    clickAt(window, largeX(kBulletinCloseX), largeY(kBulletinCloseY));
+    ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
+
+    const Box entry{largeX(kScreenWidth / 2 - 290), largeY(kScreenHeight / 2 - 260), 870, 780};
+    ASSERT_TRUE(clickThenStill(window, kLargePlaceOrderX, kLargePlaceOrderY, entry)) << "no order entry";
+    clickAt(window, largeX(kEntryPriceX), largeY(kEntryPriceY));
+    for (const char* digit : {"6", "0", "0", "0"})
+        pressKey(window, digit);
+    ASSERT_TRUE(clickThenStill(window, largeX(kEntryBuyX), largeY(kEntryBuyY),
+                               Box{largeX(kScreenWidth / 2 - 150), largeY(kScreenHeight / 2 - 100), 450, 300}))
+        << "no confirmation";
+    ASSERT_TRUE(clickForLog(*run, window, largeX(kConfirmYesX), largeY(kConfirmYesY),
+                            "BusinessManager::spotDeferredCall Ag(T+D)"))
+        << programLog();
+    EXPECT_TRUE(waitForLog(*run, "HandleID: 4502, return code 0")) << programLog();
+    EXPECT_EQ(missingTexts(), "");
+    EXPECT_FALSE(run->finished()) << run->output();
+}
 
 }  // namespace

@@ -159,10 +159,15 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     // The first pane on the silver: its name, "ag" in the search, the
     // contract's row. Its tool row's "Trade" opens the quick order panel.
     ASSERT_TRUE(waitUntilStill(window, page));
-    ASSERT_TRUE(clickThenStill(window, kPaneNameX, kPaneNameY, Box{900, 120, 680, 560})) << "no symbol search";
+    const Box search{900, 120, 680, 560};
+    ASSERT_TRUE(clickThenStill(window, kPaneNameX, kPaneNameY, search)) << "no symbol search";
+    // The search fills its list over a few frames: the row is clicked once
+    // the list has changed and holds still.
+    const Screenshot unsearched = pictureOf(window);
     for (const char* key : {"a", "g"})
         pressKey(window, key);
-    ASSERT_TRUE(clickThenStill(window, kSearchSilverX, kSearchSilverY, Box{900, 120, 680, 560})) << "no silver";
+    ASSERT_TRUE(waitForChangeThenStill(window, unsearched, Box{search.x, 200, search.width, 400})) << "no search";
+    ASSERT_TRUE(clickThenStill(window, kSearchSilverX, kSearchSilverY, search)) << "no silver";
     moveTo(window, kPaneTopX, kPaneTopY);
     const Box quickOrder{kQuickOrderX - 70, kTopBarBottom, 140, 330};
     ASSERT_TRUE(clickThenStill(window, kPaneTradeX, kPaneTradeY, quickOrder)) << "no quick order";
@@ -173,7 +178,7 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
         const Screenshot listed = pictureOf(window);
         ASSERT_TRUE(clickThenStill(window, kQuickOrderX, buttonY,
                                    Box{kScreenWidth / 2 - 150, kScreenHeight / 2 - 100, 300, 200}))
-            << "no confirmation of " << side;
+            << "no confirmation of " << side << programLog();
         clickAt(window, kConfirmYesX, kConfirmYesY);
         EXPECT_TRUE(signedIn.peer.program->waitForOutput(std::string("Ag(T+D) ") + side + " market price "))
             << signedIn.peer.program->output();

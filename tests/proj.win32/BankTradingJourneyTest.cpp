@@ -168,7 +168,11 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
         pressKey(window, key);
     ASSERT_TRUE(waitForChangeThenStill(window, unsearched, Box{search.x, 200, search.width, 400})) << "no search";
     ASSERT_TRUE(clickThenStill(window, kSearchSilverX, kSearchSilverY, search)) << "no silver";
+    // The tool row shows while the pointer is over the pane's top.
+    const Screenshot unhovered = pictureOf(window);
     moveTo(window, kPaneTopX, kPaneTopY);
+    ASSERT_TRUE(waitForChangeThenStill(window, unhovered, Box{kPaneTradeX - 60, kPaneTradeY - 15, 120, 30}))
+        << "no tool row";
     const Box quickOrder{kQuickOrderX - 70, kTopBarBottom, 140, 330};
     ASSERT_TRUE(clickThenStill(window, kPaneTradeX, kPaneTradeY, quickOrder)) << "no quick order";
     // A buy and a sell at the market, each confirmed: the bank fills both,

@@ -31,4 +31,13 @@ struct QuoteRecord {
     // (in double, stored as float); both 0 when the last price, the previous
     // close or the reference is 0.
     void deriveChange(float reference);
+
+    // The ask for a buy, the bid for a sell; the last price while the side
+    // has none yet (a symbol whose first full quote has not come, only its
+    // short one).
+    float sidePrice(bool buy) const
+    {
+        const float side = buy ? ask : bid;
+        return side > 0 ? side : last;
+    }
 };

@@ -1,10 +1,13 @@
 // The bank account as a member meets it in the running program, against the
 // market peer's bank desk: the account card offered at the start, the bank
 // sign-in from it, the trading area on the bank page, an order placed from
-// the bank order entry and cancelled from its row, the funds page with its
-// date pickers and the daily statement. The Chinese case switches the
-// language once the bank page shows.
+// the bank order entry and cancelled from its row, a buy and a sell from a
+// bank contract's chart, the funds page with its date pickers and the daily
+// statement. The Chinese case switches the language once the bank page
+// shows; one more case starts at the 150 % interface scale.
 #include "ProgramRunFixture.h"
+
+#include <utility>
 
 namespace {
 
@@ -15,7 +18,7 @@ struct BankJourneyLanguage {
 };
 void PrintTo(const BankJourneyLanguage& c, std::ostream* out) { *out << c.name; }
 
-class BankTradingJourney : public ProgramRunTest, public testing::WithParamInterface<BankJourneyLanguage> {
+class BankJourney : public ProgramRunTest {
 protected:
     // Whether the box holds at least a share of pixels of the colour.
     bool covers(Window window, const Box& box, uint32_t colour, int share)
@@ -44,6 +47,8 @@ protected:
     }
 };
 
+class BankTradingJourney : public BankJourney, public testing::WithParamInterface<BankJourneyLanguage> {};
+
 // Points of the 1600 x 1000 window at scale 1, from its top left.
 // The account card (400 wide, centred): its log-in button under the picture.
 constexpr int kCardLoginX = kScreenWidth / 2, kCardLoginY = 662;
@@ -66,6 +71,13 @@ constexpr int kFirstOrderY = 460, kCancelX = kPageLeft + 320;
 constexpr int kEntryPriceX = 956, kEntryPriceY = 420;
 constexpr int kEntryBuyX = 809, kEntryBuyY = 584;
 constexpr int kConfirmYesX = kScreenWidth / 2 + 75, kConfirmYesY = 563;
+// The first chart pane, right of the page: its name (which opens the symbol
+// search), the search's second row (Ag(T+D) for "ag"), the pane's top
+// (where its tool row shows) and the tool row's "Trade"; the quick order
+// panel's buy and sell buttons in the pane's right column.
+constexpr int kPaneNameX = 979, kPaneNameY = 106, kSearchSilverX = 1221, kSearchSilverY = 313;
+constexpr int kPaneTopX = 1100, kPaneTopY = 106, kPaneTradeX = 1013, kPaneTradeY = 153;
+constexpr int kQuickOrderX = 1150, kQuickBuyY = 307, kQuickSellY = 397;
 // The funds page (520 wide, centred): its transfers and deposit tabs (the
 // strip moves up on the transfers), the transfers' date buttons, the daily
 // statement link; the date picker's first of the month and its OK.
@@ -145,6 +157,41 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     const int firstOrderY = kFirstOrderY + (GetParam().chinese ? 20 : 0);
     ASSERT_TRUE(clickForLog(*run, window, kCancelX, firstOrderY, "HandleID: 4501, return code 0")) << programLog();
 
+    // The first pane on the silver: its name, "ag" in the search, the
+    // contract's row. Its tool row's "Trade" opens the quick order panel.
+    ASSERT_TRUE(waitUntilStill(window, page));
+    const Box search{900, 120, 680, 560};
+    ASSERT_TRUE(clickThenStill(window, kPaneNameX, kPaneNameY, search)) << "no symbol search";
+    // The search fills its list over a few frames: the row is clicked once
+    // the list has changed and holds still.
+    const Screenshot unsearched = pictureOf(window);
+    for (const char* key : {"a", "g"})
+        pressKey(window, key);
+    ASSERT_TRUE(waitForChangeThenStill(window, unsearched, Box{search.x, 200, search.width, 400})) << "no search";
+    ASSERT_TRUE(clickThenStill(window, kSearchSilverX, kSearchSilverY, search)) << "no silver";
+    // The tool row shows while the pointer is over the pane's top.
+    const Screenshot unhovered = pictureOf(window);
+    moveTo(window, kPaneTopX, kPaneTopY);
+    ASSERT_TRUE(waitForChangeThenStill(window, unhovered, Box{kPaneTradeX - 60, kPaneTradeY - 15, 120, 30}))
+        << "no tool row";
+    const Box quickOrder{kQuickOrderX - 70, kTopBarBottom, 140, 330};
+    ASSERT_TRUE(clickThenStill(window, kPaneTradeX, kPaneTradeY, quickOrder)) << "no quick order";
+    // A buy and a sell at the market, each confirmed: the bank fills both,
+    // and the page's orders list shows them on top.
+    const Box firstOrder{kPageLeft, firstOrderY - 20, 330, 40};
+    for (const auto& [buttonY, side] : {std::pair<int, const char*>{kQuickBuyY, "B"}, {kQuickSellY, "S"}}) {
+        const Screenshot listed = pictureOf(window);
+        ASSERT_TRUE(clickThenStill(window, kQuickOrderX, buttonY,
+                                   Box{kScreenWidth / 2 - 150, kScreenHeight / 2 - 100, 300, 200}))
+            << "no confirmation of " << side << programLog();
+        clickAt(window, kConfirmYesX, kConfirmYesY);
+        EXPECT_TRUE(signedIn.peer.program->waitForOutput(std::string("Ag(T+D) ") + side + " market price "))
+            << signedIn.peer.program->output();
+        EXPECT_TRUE(waitForChangeThenStill(window, listed, firstOrder)) << "the list did not show " << side;
+    }
+    EXPECT_NE(signedIn.peer.program->output().find("lots 1 filled"), std::string::npos)
+        << signedIn.peer.program->output();
+
     // The funds page, its records' date pickers, and the daily statement.
     ASSERT_TRUE(waitUntilStill(window, page));
     const Box funds{540, 170, 520, 660};
@@ -175,5 +222,55 @@ INSTANTIATE_TEST_SUITE_P(Languages, BankTradingJourney,
                          [](const testing::TestParamInfo<BankJourneyLanguage>& info) {
                              return std::string(info.param.name);
                          });
+
+// A point of a popup centred on the window at the 150 % interface scale:
+// the point of scale 1 taken from the window's centre, times 1.5.
+constexpr int largeX(int x) { return kScreenWidth / 2 + (x - kScreenWidth / 2) * 3 / 2; }
+constexpr int largeY(int y) { return kScreenHeight / 2 + (y - kScreenHeight / 2) * 3 / 2; }
+// The bank page's placeholder order button at 150 %, right of the wider
+// news column.
+constexpr int kLargePlaceOrderX = 995, kLargePlaceOrderY = 856;
+
+// At the 150 % interface scale, asked for by the stored settings at the
+// start: the card's log-in, the bank sign-in, the bulletin closed, and a
+// limit far below the market from the bank page's order entry, whose
+// confirmation (with its warning) is answered through its own button.
+TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
+{
+    StoredPairRun signedIn = startWithStoredPair(true, true);
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "BusinessManager::businessLoginDealWith 3")) << programLog();
+    ASSERT_TRUE(waitUntilStill(window, Box{500, largeY(620), 600, 120})) << "no card";
+    ASSERT_TRUE(clickThenStill(window, largeX(kCardLoginX), largeY(kCardLoginY), Box{440, 260, 720, 520}))
+        << "no sign-in";
+    clickAt(window, largeX(kPasswordX), largeY(kPasswordY));
+    for (char key : std::string("bank1234"))
+        pressKey(window, std::string(1, key));
+    clickAt(window, largeX(kSignInX), largeY(kSignInY));
+    ASSERT_TRUE(waitForLog(*run, "BusinessManager::updateBusinessData 1")) << programLog();
+    ASSERT_TRUE(waitForLog(*run, "TransactionOrderEmpty::show")) << programLog();
+
+    const Box bulletinClose{largeX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
+    ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    clickAt(window, largeX(kBulletinCloseX), largeY(kBulletinCloseY));
+    ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
+
+    const Box entry{largeX(kScreenWidth / 2 - 290), largeY(kScreenHeight / 2 - 260), 870, 780};
+    ASSERT_TRUE(clickThenStill(window, kLargePlaceOrderX, kLargePlaceOrderY, entry)) << "no order entry";
+    clickAt(window, largeX(kEntryPriceX), largeY(kEntryPriceY));
+    for (const char* digit : {"6", "0", "0", "0"})
+        pressKey(window, digit);
+    ASSERT_TRUE(clickThenStill(window, largeX(kEntryBuyX), largeY(kEntryBuyY),
+                               Box{largeX(kScreenWidth / 2 - 150), largeY(kScreenHeight / 2 - 100), 450, 300}))
+        << "no confirmation";
+    ASSERT_TRUE(clickForLog(*run, window, largeX(kConfirmYesX), largeY(kConfirmYesY),
+                            "BusinessManager::spotDeferredCall Ag(T+D)"))
+        << programLog();
+    EXPECT_TRUE(waitForLog(*run, "HandleID: 4502, return code 0")) << programLog();
+    EXPECT_EQ(missingTexts(), "");
+    EXPECT_FALSE(run->finished()) << run->output();
+}
 
 }  // namespace

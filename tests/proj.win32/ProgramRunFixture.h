@@ -263,8 +263,9 @@ protected:
     // another run on the machine may hold the configuration's own ports);
     // its window once shown. No program, with the test failed and the reason
     // given, when the peer does not come up. With `bankOffered` the trading
-    // area offers the member's bank customer the bank's sign-in.
-    StoredPairRun startWithStoredPair(bool bankOffered = false)
+    // area offers the member's bank customer the bank's sign-in; with
+    // `largeInterface` the stored settings ask for the 150 % interface scale.
+    StoredPairRun startWithStoredPair(bool bankOffered = false, bool largeInterface = false)
     {
         StoredPairRun started;
         started.peer = startPeer();
@@ -279,6 +280,7 @@ protected:
         // The trading area offers the bank's sign-in once the trade gateway
         // signed the member in; most runs have no bank business.
         engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", !bankOffered);
+        engine::UserDefault::getInstance()->setIntegerForKey("winNewScale", largeInterface ? 1 : 0);
         engine::UserDefault::getInstance()->flush();
         started.run = start();
         started.window = waitForWindow(*started.run);

@@ -268,7 +268,7 @@ double ChartTradePanel::livePrice(bool buy) const
 {
     if (!m_symbol)
         return 0;
-    return buy ? m_symbol->quote.ask : m_symbol->quote.bid;
+    return m_symbol->quote.sidePrice(buy);
 }
 
 std::string ChartTradePanel::getOrderPriceText(char side) const

@@ -176,6 +176,9 @@ void TradePricePanel::setStock(StockInfo* symbol)
     m_highlightCount = 0;
     m_side = kNoSide;
     highlightSide(kNoSide);
+    // Until the symbol's next quote the labels would go on showing the
+    // prices of the symbol before.
+    showQuote();
 }
 
 void TradePricePanel::setMarketMode(bool on)
@@ -213,10 +216,19 @@ void TradePricePanel::setLimitMode(bool on)
 void TradePricePanel::onQuote(EventCustom* event)
 {
     const auto* update = static_cast<const AdvanceUpdate*>(event->getUserData());
-    if (!update || !m_symbol || update->code != m_symbol->fullKey)
+    if (update && m_symbol && update->code == m_symbol->fullKey)
+        showQuote();
+}
+
+void TradePricePanel::showQuote()
+{
+    if (!m_symbol)
         return;
-    m_bidLabel->setString(m_symbol->formatPrice(m_symbol->quote.bid));
-    m_askLabel->setString(m_symbol->formatPrice(m_symbol->quote.ask));
+    // A side without a price yet (only the symbol's short quote came) shows
+    // none rather than 0.
+    const auto shown = [this](float price) { return price > 0 ? m_symbol->formatPrice(price) : std::string("--"); };
+    m_bidLabel->setString(shown(m_symbol->quote.bid));
+    m_askLabel->setString(shown(m_symbol->quote.ask));
 }
 
 void TradePricePanel::highlightSide(int side)

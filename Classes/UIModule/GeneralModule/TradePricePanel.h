@@ -74,6 +74,8 @@ private:
     engine::Scale9Sprite* makeQuoteFrame(const char* key, float y, engine::Label*& valueLabel);
     void onTabClick(PanelButton* sender);
     void onQuote(engine::EventCustom* event);
+    // The symbol's bid and ask as they stand.
+    void showQuote();
 
     int m_orderMode = kMarketMode;
     std::string m_ownerText;

@@ -222,9 +222,15 @@ bool MessagePanel::initTradeConfirm(const Size& size, const std::string& text, c
     Label* message =
         Label::create(text, Quorvan::MainFontFile, kFontSize * scale, Size(size.width - 60 * scale, 100 * scale),
                       TextHAlignment::CENTER, TextVAlignment::BOTTOM);
-    m_detailLabel = Label::create(detail, Quorvan::MainFontFile, kFontSize * scale);
+    // The detail may carry a warning under the price: its lines wrap inside
+    // the dialog, between the message and the buttons, and a text still
+    // too long there takes a smaller size rather than run past the edges.
+    m_detailLabel = Label::create(detail, Quorvan::MainFontFile, kFontSize * scale,
+                                  Size(size.width - 30 * scale, 62 * scale), TextHAlignment::CENTER,
+                                  TextVAlignment::CENTER);
     if (!message || !m_detailLabel)
         return false;
+    m_detailLabel->setOverflow(Label::Overflow::SHRINK);
     message->setAnchorPoint(Vec2(0.5f, 0));
     message->setPosition(size.width / 2, size.height / 2 + 25 * scale);
     message->setColor(skin()[5]);

@@ -104,7 +104,7 @@ void TransactionConfirmation::refreshDetail()
     const StockInfo* symbol = StockData::getInstance()->getStockInfo(m_symbolCode);
     if (!symbol)
         return;
-    const double reference = m_direction ? symbol->quote.ask : symbol->quote.bid;
+    const double reference = symbol->quote.sidePrice(m_direction);
     const bool bank = symbol->exchange == kBankExchange;
     const bool silver = bank && IsSilverContract(symbol->code);
     if (m_marketOrder) {
@@ -119,7 +119,8 @@ void TransactionConfirmation::refreshDetail()
         return;
     }
     const double limit = silver ? double(std::atoll(m_limitPrice.c_str())) : std::atof(m_limitPrice.c_str());
-    if (limit >= reference * (1 - kLimitBand) && limit <= reference * (1 + kLimitBand)) {
+    // Without any price yet there is nothing to be away from.
+    if (reference <= 0 || (limit >= reference * (1 - kLimitBand) && limit <= reference * (1 + kLimitBand))) {
         // A warning that no longer holds goes again.
         setDetailText(m_detail);
         return;

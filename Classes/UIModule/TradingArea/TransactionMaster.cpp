@@ -268,6 +268,17 @@ void TransactionMaster::setButtonsEnabled(bool enabled)
         m_resetButton->setEventsEnabled(enabled && m_resetButton->isVisible());
 }
 
+// The one caption names the account of the page on show: the user would
+// otherwise read the bank page as the demo account.
+void TransactionMaster::nameTitle(const std::string& key)
+{
+    const std::vector<LangLabelButton*>& tabs = m_titleStrip->getTabs();
+    if (tabs.empty())
+        return;
+    tabs.front()->setLangKey(key);
+    m_titleStrip->layoutTabs(int(scaled(20)), 0);
+}
+
 void TransactionMaster::showCurrentPage()
 {
     if (m_currentKind > 2)
@@ -284,6 +295,7 @@ void TransactionMaster::showCurrentPage()
         m_resetButton->setEventsEnabled(false);
         m_titleStrip->selectTab(1);
     }
+    nameTitle(m_currentKind == kBankPage ? "realAccount" : "demoAccount");
     m_currentPage = nullptr;
     for (TransactionLayer* page : m_pages) {
         if (page->getPageKind() == m_currentKind)
@@ -437,6 +449,12 @@ void TransactionMaster::applySkin()
         m_filterCaption->setColor(skin(10));
     if (m_titleStrip != nullptr)
         m_titleStrip->setTabColors(skin(10), SkinDataBase::getInstance()->getCurSkinColor());
+    // The white icons on the frame's own white were blank squares: the
+    // frames take the skin's button colour.
+    for (PanelButton* button : {m_resetButton, m_timeFilterButton}) {
+        if (button != nullptr)
+            button->setCaptionBgColor(Color4B::fromColor3B(skin(8), 255));
+    }
 }
 
 // ---- events

@@ -112,6 +112,8 @@ private:
     void onSwitchBusiness();
     void onBusinessStatus();
     void switchToBankPage();
+    // The title strip's caption becomes the text of the key.
+    void nameTitle(const std::string& key);
     PanelButton* addToolButton(const std::string& image, int tag);
 
     std::vector<TransactionLayer*> m_pages;

@@ -1084,6 +1084,14 @@ void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
     if (marketable)
         execute(account, order);
     account.orders.push_back(order);
+    if (m_journal) {
+        char line[200];
+        std::snprintf(line, sizeof line, "bank order %lld %s %c %s price %lld lots %lld %s",
+                      static_cast<long long>(order.orderNo), contractId.c_str(), buy ? 'B' : 'S',
+                      orderType == 4 ? "market" : "limit", static_cast<long long>(order.price),
+                      static_cast<long long>(lots), order.status == BankOrder::kFilled ? "filled" : "waiting");
+        m_journal(line);
+    }
     const int64_t turnover = order.price * lots * contract->second.handUnit() / (contract->second.kind == 1 ? 1000 : 1);
     answer.writeString(JsonObject()
                            .num("return_code", 0)
@@ -1098,6 +1106,12 @@ void BankDesk::placeOrder(BankAccount& account, MsgPacket& request, Outbox& out)
     out.push_back(answer);
     if (order.status == BankOrder::kFilled)
         out.push_back(statusPush(order));
+}
+
+void BankDesk::setJournal(std::function<void(const std::string&)> journal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_journal = std::move(journal);
 }
 
 std::vector<MsgPacket> BankDesk::handle(uint64_t link, MsgPacket& request)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -236,6 +237,11 @@ public:
     // The history export's sheet: the customer's orders of the order type
     // (1 deferred, 2 spot) dated from begin to end, oldest first, as
     // tab-separated text with a title row; none for an unknown client id.
+    // Each order placed (4502) goes to the journal as a line "bank order
+    // <number> <contract> <B|S> <market|limit> price <price> lots <lots>
+    // <filled|waiting>" (under the desk's lock): what the journeys read.
+    void setJournal(std::function<void(const std::string&)> journal);
+
     std::optional<std::string> exportSheet(int64_t clientId, const std::string& begin, const std::string& end,
                                            int orderType) const;
 
@@ -281,6 +287,7 @@ private:
     };
 
     mutable std::mutex m_mutex;
+    std::function<void(const std::string&)> m_journal;
     std::map<std::string, BankContractQuote> m_contracts;
     std::map<std::string, BankAccount> m_accounts;
     std::map<uint64_t, std::string> m_sessions;

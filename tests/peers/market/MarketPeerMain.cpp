@@ -335,13 +335,15 @@ int main(int argc, char** argv)
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    // The journeys read the demo tickets and the alerts from here.
+    // The journeys read the demo tickets, the bank orders and the alerts
+    // from here.
     const auto journal = [](const std::string& line) {
         std::printf("market peer: %s\n", line.c_str());
         std::fflush(stdout);
     };
     peer.demo().setJournal(journal);
     peer.alerts().setJournal(journal);
+    peer.bank().setJournal(journal);
     std::printf("market peer: sign-in %s\n", peer.loginUrl().c_str());
     std::printf("market peer: quote gateway 127.0.0.1:%u\n", unsigned(peer.quotePort()));
     std::printf("market peer: trade gateway 127.0.0.1:%u\n", unsigned(peer.tradePort()));

@@ -112,6 +112,8 @@ void BusinessAccount::buildFilterRow(float /*x*/, float y)
     if (m_resetButton == nullptr)
         return;
     m_resetButton->setImagePositionRatio(0.5f, 0.5f);
+    // On the frame's own white the white arrow would not show.
+    m_resetButton->setCaptionBgColor(Color4B::fromColor3B(skinColour(8), 255));
     m_resetButton->setTipsInfo("refreshTip", true);
     m_resetButton->setTag(kResetTag);
     m_resetButton->setAnchorPoint(Vec2(0.5f, 0.5f));

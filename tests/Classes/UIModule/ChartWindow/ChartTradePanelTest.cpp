@@ -310,4 +310,19 @@ TEST_F(ChartTradePanelTest, BankOrdersNeedHandsAndALimitPriceAndSendWhatWasConfi
                                        "market Ag(T+D) 0 2 1", "value Ag(T+D) 6802"}));
 }
 
+// A contract picked a moment ago has only its short quote: no bid or ask
+// yet. A market order then stands at the last price, not at 0.
+TEST_F(ChartTradePanelTest, ABankMarketOrderBeforeTheFirstFullQuoteStandsAtTheLastPrice)
+{
+    trading(kBankSilver);
+    symbol(kBankSilver)->quote.last = 6794;
+    panel->getPriceField()->setMarketMode(true);
+    panel->onSellClicked(panel->getSellButton());
+    TransactionConfirmation* confirmation = TransactionConfirmation::getCurrent();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(detailOf(confirmation), LanguageDataBase::getText("transactionMarketPrice") + " 6794");
+    press(confirmation, MessagePanel::kRightTag);
+    EXPECT_EQ(fakes.bank.calls, (Calls{"value Ag(T+D) 6794", "market Ag(T+D) 0 1 2"}));
+}
+
 }  // namespace

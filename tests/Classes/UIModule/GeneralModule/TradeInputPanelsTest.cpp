@@ -179,6 +179,25 @@ TEST_F(TradeInputPanelsTest, OnlyTheChosenSymbolsQuotesShow)
     EXPECT_EQ(panel->getAskLabel()->getString(), "380.50");
 }
 
+// The labels change with the symbol at once, not at its next quote: a
+// symbol without a side's price shows none, not the symbol's before.
+TEST_F(TradeInputPanelsTest, ANewSymbolShowsItsOwnPricesAtOnce)
+{
+    TradePricePanel* panel = addPrice();
+    StockInfo gold("SGE", "Gold", "AU", "1", 0);
+    gold.decimals = 2;
+    gold.quote.bid = 380.125f;
+    gold.quote.ask = 380.5f;
+    StockInfo silver("SGE", "Silver", "AG", "1", 1);
+    silver.quote.last = 5.5f;
+    panel->setStock(&gold);
+    EXPECT_EQ(panel->getBidLabel()->getString(), "380.12");
+    EXPECT_EQ(panel->getAskLabel()->getString(), "380.50");
+    panel->setStock(&silver);
+    EXPECT_EQ(panel->getBidLabel()->getString(), "--");
+    EXPECT_EQ(panel->getAskLabel()->getString(), "--");
+}
+
 TEST_F(TradeInputPanelsTest, TwoHighlightsTakeTwoResets)
 {
     TradePricePanel* panel = addPrice();

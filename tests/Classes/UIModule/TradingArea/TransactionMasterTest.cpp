@@ -1,6 +1,7 @@
 // The trading area's shell: which page shows, what it reports, how wide it
 // stands, and the placeholder of an empty list.
 #include "TradingAreaFixture.h"
+#include "support/LanguageRecords.h"
 
 #include "Classes/DataBase/AdvanceUpdate.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -109,6 +110,12 @@ TEST_F(TransactionMasterTest, TheSummaryCardsSwitchShowsTheDemoPageAndTheBankOne
 
 TEST_F(TransactionMasterTest, TheBankPageComesAfterTheBankSignInAndGoesWithItsSignOut)
 {
+    // The texts of the title's keys, for the length of the case.
+    ASSERT_TRUE(loadLanguageTable({{"realAccount", "", "实盘账户", "Real account"},
+                                   {"demoAccount", "", "模拟账户", "Demo account"}}));
+    const struct Emptied {
+        ~Emptied() { loadLanguageTable({}); }
+    } emptied;
     TwoPageArea* shell = TwoPageArea::create(400, 560);
     ASSERT_NE(shell, nullptr);
     world->addChild(shell);
@@ -123,6 +130,9 @@ TEST_F(TransactionMasterTest, TheBankPageComesAfterTheBankSignInAndGoesWithItsSi
     EXPECT_EQ(shell->getCurrentKind(), TransactionMaster::kBankPage);
     EXPECT_TRUE(bank->isVisible());
     EXPECT_FALSE(shell->pageOf(TransactionMaster::kDemoPage)->isVisible());
+    // The title names the account on show.
+    const auto title = [&] { return shell->getTitleStrip()->getTabs()[0]->getCaption()->getString(); };
+    EXPECT_EQ(title(), LanguageDataBase::getText("realAccount"));
     EXPECT_TRUE(BusinessManager::getInstance()->isBalanceWanted(BusinessManager::kTradingArea));
     EXPECT_TRUE(shell->getResetButton()->isVisible());
     // The dock's area switched too.
@@ -131,6 +141,7 @@ TEST_F(TransactionMasterTest, TheBankPageComesAfterTheBankSignInAndGoesWithItsSi
     post("onBusinessLogout", nullptr);
     EXPECT_EQ(shell->getCurrentKind(), TransactionMaster::kDemoPage);
     EXPECT_FALSE(bank->isVisible());
+    EXPECT_EQ(title(), LanguageDataBase::getText("demoAccount"));
     EXPECT_FALSE(shell->getResetButton()->isVisible());
     EXPECT_FALSE(BusinessManager::getInstance()->isBalanceWanted(BusinessManager::kTradingArea));
     shell->removeFromParent();

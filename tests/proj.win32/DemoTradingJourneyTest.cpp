@@ -5,22 +5,9 @@
 // picking a symbol, and cancelled; the history; a price alert set by typing, on the side
 // clicked. Points are those of the 1600 x 1000 window at scale 1, from its
 // top left; the peer's journal lines tell what reached it.
-#include "ProgramRunFixture.h"
-
-#include <X11/keysym.h>
-
-#include <cstdlib>
-#include <regex>
-#include <tuple>
+#include "MemberJourney.h"
 
 namespace {
-
-struct JourneyLanguage {
-    const char* name;
-    // Switched to through the settings dialog after the sign-in.
-    bool chinese;
-};
-void PrintTo(const JourneyLanguage& c, std::ostream* out) { *out << c.name; }
 
 // The trading area's page beside the news column, which a first start
 // opens: the empty list's order button, the first ticket's row and the
@@ -58,78 +45,8 @@ constexpr int kCopyX = 980, kCopyStopY = 552, kCopyProfitY = 636, kSubmitY = 685
 constexpr int kPaneTopX = 1100, kPaneTopY = 106, kBellX = 923, kBellY = 153;
 constexpr int kFieldX = 844, kRingX = 713, kUpperY = 463, kLowerY = 513, kOkY = 741;
 
-class DemoTradingJourney : public ProgramRunTest, public testing::WithParamInterface<JourneyLanguage> {
+class DemoTradingJourney : public MemberJourney {
 protected:
-    // Signed in with the stored pair; the member's bulletin, which pops up
-    // after the sign-in, closed; the case's language chosen.
-    StoredPairRun startInLanguage()
-    {
-        StoredPairRun started = startWithStoredPair();
-        waitForWorld(started);
-        if (HasFatalFailure())
-            return started;
-        const Box close{940, 600, 60, 25};
-        const auto closeShown = [&](int share) {
-            return pictureOf(started.window).count(close, kButtonColour) * share > close.width * close.height;
-        };
-        EXPECT_TRUE(waitFor([&] { return closeShown(2); })) << "no bulletin";
-        clickAt(started.window, 970, 612);
-        EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
-        if (GetParam().chinese)
-            switchToChinese(*started.run, started.window);
-        return started;
-    }
-
-    // The peer's journal line that matches, once it came (30 s at most);
-    // empty when none does.
-    static std::string peerLine(Peer& peer, const std::string& pattern)
-    {
-        const std::regex wanted(pattern);
-        std::smatch found;
-        std::string output;
-        waitFor([&] {
-            peer.program->finished();
-            output = peer.program->output();
-            return std::regex_search(output, found, wanted);
-        });
-        return std::regex_search(output, found, wanted) ? found.str() : std::string();
-    }
-    static double field(const std::string& line, const std::string& name)
-    {
-        const size_t at = line.find(" " + name + " ");
-        return at == std::string::npos ? -1 : std::atof(line.c_str() + at + name.size() + 2);
-    }
-
-    // Ctrl held over the key, as a user selects all.
-    void pressWithControl(Window window, const std::string& name)
-    {
-        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-        const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
-        for (const auto& [type, code, state] :
-             {std::tuple<int, KeyCode, unsigned>{KeyPress, control, 0}, {KeyPress, key, ControlMask},
-              {KeyRelease, key, ControlMask}, {KeyRelease, control, ControlMask}}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.keycode = code;
-            event.xkey.state = state;
-            event.xkey.same_screen = True;
-            XSendEvent(display, window, False, NoEventMask, &event);
-        }
-        XSync(display, False);
-    }
-    // The field clicked, emptied with Ctrl+A and Backspace, and the text
-    // typed.
-    void retype(Window window, int x, int y, const std::string& text)
-    {
-        clickAt(window, x, y);
-        pressWithControl(window, "a");
-        pressKey(window, "BackSpace");
-        for (char c : text)
-            pressKey(window, c == '.' ? "period" : std::string(1, c));
-    }
-
     // The first row's menu under it: its few dim buttons change a few
     // pixels only.
     bool openRowMenu(Window window)
@@ -145,17 +62,6 @@ protected:
         ASSERT_TRUE(clickThenStill(window, kEntryX, kSymbolRowY, Box{kEntry.x, 400, kEntry.width, 300}))
             << "no code picker";
         ASSERT_TRUE(clickThenStill(window, kOilX, kOilY, kEntry)) << "no symbol";
-    }
-
-    // Every log line of the run that names a text id on screen.
-    std::string missingTexts()
-    {
-        std::string found;
-        const std::string log = programLog();
-        for (size_t at = log.find("get lang data failed"); at != std::string::npos;
-             at = log.find("get lang data failed", at + 1))
-            found += log.substr(at, log.find('\n', at) - at) + "\n";
-        return found;
     }
 };
 
@@ -265,8 +171,6 @@ TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingJourney,
                          testing::Values(JourneyLanguage{"english", false}, JourneyLanguage{"chinese", true}),
-                         [](const testing::TestParamInfo<JourneyLanguage>& info) {
-                             return std::string(info.param.name);
-                         });
+                         journeyLanguageName);
 
 }  // namespace

@@ -44,6 +44,13 @@ constexpr int kCopyX = 980, kCopyStopY = 552, kCopyProfitY = 636, kSubmitY = 685
 // the pane's top); in the alert popup the price fields, the rings, "OK".
 constexpr int kPaneTopX = 1100, kPaneTopY = 106, kBellX = 923, kBellY = 153;
 constexpr int kFieldX = 844, kRingX = 713, kUpperY = 463, kLowerY = 513, kOkY = 741;
+// The upper price's "+" in the alert popup.
+constexpr int kUpperPlusX = 929;
+// With the news column closed: a row of the gold pane, the add-alert bell
+// of the price box that follows the pointer there, and the setting button
+// of an alert line's label at the pane's right edge.
+constexpr int kNewsX = 30, kNewsY = 173;
+constexpr int kAlertRowY = 250, kPaneInsideX = 400, kAddAlertX = 736, kLineSettingX = 759;
 
 class DemoTradingJourney : public MemberJourney {
 protected:
@@ -167,6 +174,53 @@ TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
     EXPECT_TRUE(clickThenStill(window, kBellX, kBellY, kAlertPopup)) << "no alert list";
     EXPECT_EQ(missingTexts(), "");
     EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// The gold pane's price box: its bell puts an upper alert line where the
+// pointer is; the line's setting button opens the alert popup on that
+// alert, whose upper price one step up is what the peer then keeps for
+// the same alert: the popup started from the alert's own price and side.
+TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
+{
+    StoredPairRun signedIn = startInLanguage();
+    ASSERT_FALSE(HasFatalFailure());
+    const Window window = signedIn.window;
+    Peer& peer = signedIn.peer;
+    ASSERT_TRUE(clickThenStill(window, kNewsX, kNewsY, Box{kLeftColumnWidth, kTopBarBottom, 340, 300}))
+        << "the news column stayed";
+
+    moveTo(window, kPaneInsideX, kAlertRowY);
+    moveTo(window, kAddAlertX, kAlertRowY);
+    clickAt(window, kAddAlertX, kAlertRowY);
+    const std::string placed =
+        peerLine(peer, "alert \\d+ XAUUSD\\.\\w+ more [1-9]\\d* less -9999999999999999");
+    ASSERT_FALSE(placed.empty()) << peer.program->output();
+    const std::string id = placed.substr(6, placed.find(' ', 6) - 6);
+    const double upper = field(placed, "more");
+
+    // The line's label: its buttons show while the pointer is over it, or
+    // once it is clicked; its setting button then opens the popup.
+    const Screenshot beforePopup = pictureOf(window);
+    const auto popupShown = [&] {
+        return pictureOf(window).countDiffering(beforePopup, kAlertPopup) > kAlertPopup.width * kAlertPopup.height / 4;
+    };
+    moveTo(window, kLineSettingX, kAlertRowY);
+    clickAt(window, kLineSettingX, kAlertRowY);
+    bool shown = false;
+    for (int round = 0; round < 15 && !(shown = popupShown()); ++round)
+        usleep(100000);
+    if (!shown)
+        clickAt(window, kLineSettingX, kAlertRowY);
+    ASSERT_TRUE(waitFor(popupShown) && waitUntilStill(window, kAlertPopup)) << "no alert popup";
+    clickAt(window, kUpperPlusX, kUpperY);
+    clickAt(window, kEntryX, kOkY);
+    const std::string changed = peerLine(peer, "alert " + id + " XAUUSD\\.\\w+ more (?!" +
+                                                    std::to_string(int64_t(upper)) + " )\\d+ less -9999999999999999");
+    ASSERT_FALSE(changed.empty()) << peer.program->output();
+    EXPECT_GT(field(changed, "more"), upper) << changed;
+    EXPECT_LT(field(changed, "more"), upper * 1.001) << changed;
+    ASSERT_TRUE(waitUntilStill(window, kAlertPopup)) << "the popup stayed";
+    EXPECT_EQ(missingTexts(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingJourney,

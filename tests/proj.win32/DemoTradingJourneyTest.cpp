@@ -223,6 +223,52 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
     EXPECT_EQ(missingTexts(), "");
 }
 
+// At 150 % interface scale, stored before the start: an oil buy from the
+// oil chart's order entry, confirmed, then the trading area's demo page.
+class DemoTradingAtLargerScale : public DemoTradingJourney {
+protected:
+    void SetUp() override
+    {
+        interfaceScale = 1.5;
+        DemoTradingJourney::SetUp();
+    }
+};
+
+// The oil pane beside the news column and the left column's trading
+// button, at 150 %.
+constexpr int kLargerOilPaneX = 900, kLargerOilPaneY = 800, kLargerTradingX = 44, kLargerTradingY = 530;
+
+TEST_P(DemoTradingAtLargerScale, BuyFromAChartThenSeeTheDemoPage)
+{
+    StoredPairRun signedIn = startInLanguage();
+    ASSERT_FALSE(HasFatalFailure());
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+
+    clickAt(window, kLargerOilPaneX, kLargerOilPaneY);
+    const Screenshot beforeEntry = pictureOf(window);
+    pressKey(window, "t");
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeEntry, centred(kEntry))) << "no order entry";
+    ASSERT_TRUE(clickThenStill(window, centredX(kBuyX), centredY(kBuyMarketY), centred(kConfirmation)))
+        << "no confirmation";
+    clickAt(window, centredX(kYesX), centredY(kYesY));
+    EXPECT_FALSE(peerLine(signedIn.peer, "demo D\\d+ USOIL\\.\\w+ B 2 [^\\n]*").empty())
+        << signedIn.peer.program->output();
+    ASSERT_TRUE(waitUntilStill(window, centred(kEntry))) << "the confirmation stayed";
+
+    const size_t logged = programLog().size();
+    clickAt(window, kLargerTradingX, kLargerTradingY);
+    ASSERT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", logged)) << programLog();
+    EXPECT_TRUE(waitUntilStill(window, Box{700, 130, 590, 820})) << "the page never held still";
+    EXPECT_EQ(missingTexts(), "");
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingAtLargerScale,
+                         testing::Values(JourneyLanguage{"english", false}, JourneyLanguage{"chinese", true}),
+                         journeyLanguageName);
+
 INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingJourney,
                          testing::Values(JourneyLanguage{"english", false}, JourneyLanguage{"chinese", true}),
                          journeyLanguageName);

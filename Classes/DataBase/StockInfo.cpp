@@ -355,6 +355,11 @@ engine::Color3B StockInfo::rowColor() const
 
 std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(name, 12); }
 
+std::string StockInfo::captionText() const
+{
+    return LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese ? name + "(" + code + ")" : code;
+}
+
 // ---- market state
 
 void StockInfo::setMarketState(const std::string& state)

@@ -130,6 +130,10 @@ public:
     // The display name cut for a row: up to 9 characters whole, longer ones
     // as 9 characters and "...".
     std::string rowNameText() const;
+    // The symbol as a popup's caption names it: in Chinese its name with the
+    // code in brackets; in English the code alone, as the chart's name
+    // button does (the symbol list names symbols in Chinese only).
+    std::string captionText() const;
 
     // Stores the state text and shows it on every state label.
     void setMarketState(const std::string& state);

@@ -320,7 +320,7 @@ bool AddEarlyWarnPanel::buildConfirmButton()
 void AddEarlyWarnPanel::takeSymbol(const StockInfo& known)
 {
     m_stockCode = known.fullKey;
-    m_caption = known.name + "(" + known.code + ")";
+    m_caption = known.captionText();
     m_code = known.code;
     m_exchange = known.exchange;
 }

@@ -44,8 +44,8 @@ constexpr int kCopyX = 980, kCopyStopY = 552, kCopyProfitY = 636, kSubmitY = 685
 // the pane's top); in the alert popup the price fields, the rings, "OK".
 constexpr int kPaneTopX = 1100, kPaneTopY = 106, kBellX = 923, kBellY = 153;
 constexpr int kFieldX = 844, kRingX = 713, kUpperY = 463, kLowerY = 513, kOkY = 741;
-// The upper price's "+" in the alert popup.
-constexpr int kUpperPlusX = 929;
+// The price fields' "+" in the alert popup.
+constexpr int kPlusX = 929;
 // With the news column closed: a row of the gold pane, the add-alert bell
 // of the price box that follows the pointer there, and the setting button
 // of an alert line's label at the pane's right edge.
@@ -176,10 +176,10 @@ TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
     EXPECT_FALSE(run->finished()) << run->output();
 }
 
-// The gold pane's price box: its bell puts an upper alert line where the
-// pointer is; the line's setting button opens the alert popup on that
-// alert, whose upper price one step up is what the peer then keeps for
-// the same alert: the popup started from the alert's own price and side.
+// The gold pane's price box: its bell puts an alert line where the pointer
+// is; the line's setting button opens the alert popup on that alert, whose
+// price one step up on its side is what the peer then keeps for the same
+// alert: the popup started from the alert's own price and side.
 TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
 {
     StoredPairRun signedIn = startInLanguage();
@@ -189,14 +189,23 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
     ASSERT_TRUE(clickThenStill(window, kNewsX, kNewsY, Box{kLeftColumnWidth, kTopBarBottom, 340, 300}))
         << "the news column stayed";
 
+    // The bell shows beside the price box once the pane has seen the
+    // pointer at its row.
+    const Screenshot beforeBell = pictureOf(window);
     moveTo(window, kPaneInsideX, kAlertRowY);
     moveTo(window, kAddAlertX, kAlertRowY);
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeBell, Box{kAddAlertX - 10, kAlertRowY - 10, 20, 20}))
+        << "no bell";
     clickAt(window, kAddAlertX, kAlertRowY);
-    const std::string placed =
-        peerLine(peer, "alert \\d+ XAUUSD\\.\\w+ more [1-9]\\d* less -9999999999999999");
+    // An upper alert when the row lies above the last price, else a lower
+    // one.
+    const std::string placed = peerLine(peer, "alert \\d+ XAUUSD\\.\\w+ more -?\\d+ less -?\\d+");
     ASSERT_FALSE(placed.empty()) << peer.program->output();
     const std::string id = placed.substr(6, placed.find(' ', 6) - 6);
-    const double upper = field(placed, "more");
+    const bool upper = field(placed, "more") < 9e15;
+    const double price = field(placed, upper ? "more" : "less");
+    ASSERT_GT(price, 0) << placed;
+    const std::string kept = std::to_string(int64_t(price));
 
     // The line's label: its buttons show while the pointer is over it, or
     // once it is clicked; its setting button then opens the popup.
@@ -212,14 +221,21 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
     if (!shown)
         clickAt(window, kLineSettingX, kAlertRowY);
     ASSERT_TRUE(waitFor(popupShown) && waitUntilStill(window, kAlertPopup)) << "no alert popup";
-    clickAt(window, kUpperPlusX, kUpperY);
+    clickAt(window, kPlusX, upper ? kUpperY : kLowerY);
+    const Screenshot open = pictureOf(window);
     clickAt(window, kEntryX, kOkY);
-    const std::string changed = peerLine(peer, "alert " + id + " XAUUSD\\.\\w+ more (?!" +
-                                                    std::to_string(int64_t(upper)) + " )\\d+ less -9999999999999999");
+    const std::string changed =
+        peerLine(peer, "alert " + id + " XAUUSD\\.\\w+ " +
+                           (upper ? "more (?!" + kept + " )\\d+ less -9999999999999999"
+                                  : "more 9999999999999999 less (?!" + kept + "\\b)\\d+"));
     ASSERT_FALSE(changed.empty()) << peer.program->output();
-    EXPECT_GT(field(changed, "more"), upper) << changed;
-    EXPECT_LT(field(changed, "more"), upper * 1.001) << changed;
-    ASSERT_TRUE(waitUntilStill(window, kAlertPopup)) << "the popup stayed";
+    const double now = field(changed, upper ? "more" : "less");
+    EXPECT_GT(now, price) << changed;
+    EXPECT_LT(now, price * 1.001) << changed;
+    // The panes under it never hold still: most of its box shows them.
+    EXPECT_TRUE(waitFor([&] {
+        return pictureOf(window).countDiffering(open, kAlertPopup) > kAlertPopup.width * kAlertPopup.height / 4;
+    })) << "the popup stayed";
     EXPECT_EQ(missingTexts(), "");
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -53,34 +54,37 @@ bool lineLike(uint32_t pixel)
 
 class SymbolSwitchJourney : public MemberJourney {
 protected:
-    // Whether a column of the plot is mostly line: the vertical line.
+    // Whether a column of the plot is mostly line while the columns a few
+    // points beside it are not: the vertical line, not the light flash over
+    // a pane that a tab brings forward.
     bool lineShown(Window window)
     {
         const Screenshot picture = pictureOf(window);
-        for (int x = kPlotLeft; x < kPlotRight; ++x) {
-            int light = 0;
+        constexpr int kBeside = 5;
+        std::vector<int> light(size_t(kPlotRight - kPlotLeft), 0);
+        for (int x = kPlotLeft; x < kPlotRight; ++x)
             for (int y = kPlotTop; y < kPlotBottom; ++y)
-                light += lineLike(picture.pixel(x, y)) ? 1 : 0;
-            if (light * 2 > kPlotBottom - kPlotTop)
+                light[size_t(x - kPlotLeft)] += lineLike(picture.pixel(x, y)) ? 1 : 0;
+        const int height = kPlotBottom - kPlotTop;
+        for (size_t x = kBeside; x + kBeside < light.size(); ++x)
+            if (light[x] * 2 > height && light[x - kBeside] * 4 < height && light[x + kBeside] * 4 < height)
                 return true;
-        }
         return false;
     }
     // The pointer away from the panes: their cross-hair is no line.
     void restPointer(Window window) { moveTo(window, kScreenWidth / 2 - 150, 10); }
-    // The line gone from the place and still gone a second later, once the
-    // other symbol's bars had time to come.
+    // The line gone from the place for a whole second, once the other
+    // symbol's bars had time to come (the flash over a pane that a tab
+    // brings forward is light for a moment): 30 s at most.
     bool lineStaysAway(Window window)
     {
         restPointer(window);
-        if (!waitFor([&] { return !lineShown(window); }))
-            return false;
-        for (int round = 0; round < 10; ++round) {
+        int away = 0;
+        for (int round = 0; round < 300 && away < 10; ++round) {
             usleep(100000);
-            if (lineShown(window))
-                return false;
+            away = lineShown(window) ? 0 : away + 1;
         }
-        return true;
+        return away >= 10;
     }
     bool lineComesBack(Window window)
     {

@@ -142,7 +142,7 @@ endfunction()
 # The includes that bring in Xlib: its own headers and GLX, ours that include
 # them, and the test fixtures that do.
 set(QUORVAN_XLIB_INCLUDES
-    "#include [<\"](X11/|GL/glx\\.h|os/NetWm\\.h|os/DesktopDisplay\\.h|engine/window/layer/LayerState\\.h|(.*/)?(PrivateXServer|PressEnter|LayerFixture|NativeViewFixture|TwoWindowFixture|ControlFixture|SetupFixture|ProgramRunFixture)\\.h)")
+    "#include [<\"](X11/|GL/glx\\.h|os/NetWm\\.h|os/DesktopDisplay\\.h|engine/window/layer/LayerState\\.h|(.*/)?(PrivateXServer|PressEnter|LayerFixture|NativeViewFixture|TwoWindowFixture|ControlFixture|SetupFixture|ProgramRunFixture|MemberJourney)\\.h)")
 
 # quorvan_test(<target> [LOCK <name>] [LIBS <targets...>] [SOURCES <files...>])
 # One GoogleTest executable per tested folder. With QUORVAN_WHOLE_PROGRAMS (the

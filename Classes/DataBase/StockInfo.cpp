@@ -357,6 +357,14 @@ std::string StockInfo::shownName() const { return ShownName::of(name); }
 
 std::string StockInfo::rowNameText() const { return BinaryReader::CutUtf8String(shownName(), 12); }
 
+std::string StockInfo::captionText() const
+{
+    const std::string shown = shownName();
+    if (LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese || shown != name)
+        return shown + "(" + code + ")";
+    return code;
+}
+
 // ---- market state
 
 void StockInfo::setMarketState(const std::string& state)

@@ -133,6 +133,11 @@ public:
     // The shown name cut for a row: up to 9 characters whole, longer ones
     // as 9 characters and "...".
     std::string rowNameText() const;
+    // The symbol as a popup's caption names it: its shown name with the code
+    // in brackets; in English the code alone where the language table has
+    // no English name for it (the list names symbols in Chinese only), as
+    // the chart's name button does.
+    std::string captionText() const;
 
     // Stores the state text and shows it on every state label.
     void setMarketState(const std::string& state);

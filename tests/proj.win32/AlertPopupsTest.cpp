@@ -6,6 +6,8 @@
 #include "Classes/UIModule/ChartWindow/ChartFixture.h"
 
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/DataBase/WarnInfo.h"
 #include "Classes/NetModule/Opcodes.h"
 #include "Classes/NetModule/WarnMessages.h"
@@ -507,6 +509,17 @@ TEST_F(AlertPopupsTest, TheLivePriceShowsInThePopupWithoutTouchingTheFields)
     EXPECT_EQ(popup->getChangeLabel()->getString(), "+12.50");
     layer->forwardToCurrentPanel(kGold, quote);
     EXPECT_EQ(popup->getChangeLabel()->getString(), "--");
+    // A price of five decimals: the change in them, the percentage in two.
+    StockInfo* gold = StockData::getInstance()->getStockInfo(kGold);
+    ASSERT_NE(gold, nullptr);
+    const uint8_t decimals = gold->decimals;
+    gold->decimals = 5;
+    quote.change = 0.01341f;
+    quote.changePercent = 1.23622f;
+    layer->forwardToCurrentPanel(kGold, quote);
+    EXPECT_EQ(popup->getChangeLabel()->getString(), "+0.01341");
+    EXPECT_EQ(popup->getPercentLabel()->getString(), "+1.24%");
+    gold->decimals = decimals;
 
     std::vector<std::string> codes{kSilver};
     layer->getActiveOrders(codes);

@@ -223,9 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, BankTradingJourney,
                              return std::string(info.param.name);
                          });
 
-// A point of a popup centred on the window at the 150 % interface scale:
-// the point of scale 1 taken from the window's centre, times 1.5.
-constexpr int largeX(int x) { return kScreenWidth / 2 + (x - kScreenWidth / 2) * 3 / 2; }
+// A point of a popup centred on the screen at the 150 % interface scale:
+// the point of scale 1 taken from the screen's centre, times 1.5 (across,
+// the fixture's centredX).
 constexpr int largeY(int y) { return kScreenHeight / 2 + (y - kScreenHeight / 2) * 3 / 2; }
 // The bank page's placeholder order button at 150 %, right of the wider
 // news column.
@@ -237,35 +237,36 @@ constexpr int kLargePlaceOrderX = 995, kLargePlaceOrderY = 856;
 // confirmation (with its warning) is answered through its own button.
 TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
 {
-    StoredPairRun signedIn = startWithStoredPair(true, true);
+    interfaceScale = 1.5;
+    StoredPairRun signedIn = startWithStoredPair(true);
     ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
     SpawnedProgram* run = signedIn.run.get();
     const Window window = signedIn.window;
     ASSERT_TRUE(waitForLog(*run, "BusinessManager::businessLoginDealWith 3")) << programLog();
     ASSERT_TRUE(waitUntilStill(window, Box{500, largeY(620), 600, 120})) << "no card";
-    ASSERT_TRUE(clickThenStill(window, largeX(kCardLoginX), largeY(kCardLoginY), Box{440, 260, 720, 520}))
+    ASSERT_TRUE(clickThenStill(window, centredX(kCardLoginX), largeY(kCardLoginY), Box{440, 260, 720, 520}))
         << "no sign-in";
-    clickAt(window, largeX(kPasswordX), largeY(kPasswordY));
+    clickAt(window, centredX(kPasswordX), largeY(kPasswordY));
     for (char key : std::string("bank1234"))
         pressKey(window, std::string(1, key));
-    clickAt(window, largeX(kSignInX), largeY(kSignInY));
+    clickAt(window, centredX(kSignInX), largeY(kSignInY));
     ASSERT_TRUE(waitForLog(*run, "BusinessManager::updateBusinessData 1")) << programLog();
     ASSERT_TRUE(waitForLog(*run, "TransactionOrderEmpty::show")) << programLog();
 
-    const Box bulletinClose{largeX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
+    const Box bulletinClose{centredX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
     ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
-    clickAt(window, largeX(kBulletinCloseX), largeY(kBulletinCloseY));
+    clickAt(window, centredX(kBulletinCloseX), largeY(kBulletinCloseY));
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
 
-    const Box entry{largeX(kScreenWidth / 2 - 290), largeY(kScreenHeight / 2 - 260), 870, 780};
+    const Box entry{centredX(kScreenWidth / 2 - 290), largeY(kScreenHeight / 2 - 260), 870, 780};
     ASSERT_TRUE(clickThenStill(window, kLargePlaceOrderX, kLargePlaceOrderY, entry)) << "no order entry";
-    clickAt(window, largeX(kEntryPriceX), largeY(kEntryPriceY));
+    clickAt(window, centredX(kEntryPriceX), largeY(kEntryPriceY));
     for (const char* digit : {"6", "0", "0", "0"})
         pressKey(window, digit);
-    ASSERT_TRUE(clickThenStill(window, largeX(kEntryBuyX), largeY(kEntryBuyY),
-                               Box{largeX(kScreenWidth / 2 - 150), largeY(kScreenHeight / 2 - 100), 450, 300}))
+    ASSERT_TRUE(clickThenStill(window, centredX(kEntryBuyX), largeY(kEntryBuyY),
+                               Box{centredX(kScreenWidth / 2 - 150), largeY(kScreenHeight / 2 - 100), 450, 300}))
         << "no confirmation";
-    ASSERT_TRUE(clickForLog(*run, window, largeX(kConfirmYesX), largeY(kConfirmYesY),
+    ASSERT_TRUE(clickForLog(*run, window, centredX(kConfirmYesX), largeY(kConfirmYesY),
                             "BusinessManager::spotDeferredCall Ag(T+D)"))
         << programLog();
     EXPECT_TRUE(waitForLog(*run, "HandleID: 4502, return code 0")) << programLog();

@@ -5,22 +5,9 @@
 // picking a symbol, and cancelled; the history; a price alert set by typing, on the side
 // clicked. Points are those of the 1600 x 1000 window at scale 1, from its
 // top left; the peer's journal lines tell what reached it.
-#include "ProgramRunFixture.h"
-
-#include <X11/keysym.h>
-
-#include <cstdlib>
-#include <regex>
-#include <tuple>
+#include "MemberJourney.h"
 
 namespace {
-
-struct JourneyLanguage {
-    const char* name;
-    // Switched to through the settings dialog after the sign-in.
-    bool chinese;
-};
-void PrintTo(const JourneyLanguage& c, std::ostream* out) { *out << c.name; }
 
 // The trading area's page beside the news column, which a first start
 // opens: the empty list's order button, the first ticket's row and the
@@ -57,79 +44,16 @@ constexpr int kCopyX = 980, kCopyStopY = 552, kCopyProfitY = 636, kSubmitY = 685
 // the pane's top); in the alert popup the price fields, the rings, "OK".
 constexpr int kPaneTopX = 1100, kPaneTopY = 106, kBellX = 923, kBellY = 153;
 constexpr int kFieldX = 844, kRingX = 713, kUpperY = 463, kLowerY = 513, kOkY = 741;
+// The price fields' "+" in the alert popup.
+constexpr int kPlusX = 929;
+// With the news column closed: a row of the gold pane, the add-alert bell
+// of the price box that follows the pointer there, and the setting button
+// of an alert line's label at the pane's right edge.
+constexpr int kNewsX = 30, kNewsY = 173;
+constexpr int kAlertRowY = 250, kPaneInsideX = 400, kAddAlertX = 736, kLineSettingX = 759;
 
-class DemoTradingJourney : public ProgramRunTest, public testing::WithParamInterface<JourneyLanguage> {
+class DemoTradingJourney : public MemberJourney {
 protected:
-    // Signed in with the stored pair; the member's bulletin, which pops up
-    // after the sign-in, closed; the case's language chosen.
-    StoredPairRun startInLanguage()
-    {
-        StoredPairRun started = startWithStoredPair();
-        waitForWorld(started);
-        if (HasFatalFailure())
-            return started;
-        const Box close{940, 600, 60, 25};
-        const auto closeShown = [&](int share) {
-            return pictureOf(started.window).count(close, kButtonColour) * share > close.width * close.height;
-        };
-        EXPECT_TRUE(waitFor([&] { return closeShown(2); })) << "no bulletin";
-        clickAt(started.window, 970, 612);
-        EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
-        if (GetParam().chinese)
-            switchToChinese(*started.run, started.window);
-        return started;
-    }
-
-    // The peer's journal line that matches, once it came (30 s at most);
-    // empty when none does.
-    static std::string peerLine(Peer& peer, const std::string& pattern)
-    {
-        const std::regex wanted(pattern);
-        std::smatch found;
-        std::string output;
-        waitFor([&] {
-            peer.program->finished();
-            output = peer.program->output();
-            return std::regex_search(output, found, wanted);
-        });
-        return std::regex_search(output, found, wanted) ? found.str() : std::string();
-    }
-    static double field(const std::string& line, const std::string& name)
-    {
-        const size_t at = line.find(" " + name + " ");
-        return at == std::string::npos ? -1 : std::atof(line.c_str() + at + name.size() + 2);
-    }
-
-    // Ctrl held over the key, as a user selects all.
-    void pressWithControl(Window window, const std::string& name)
-    {
-        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-        const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
-        for (const auto& [type, code, state] :
-             {std::tuple<int, KeyCode, unsigned>{KeyPress, control, 0}, {KeyPress, key, ControlMask},
-              {KeyRelease, key, ControlMask}, {KeyRelease, control, ControlMask}}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.keycode = code;
-            event.xkey.state = state;
-            event.xkey.same_screen = True;
-            XSendEvent(display, window, False, NoEventMask, &event);
-        }
-        XSync(display, False);
-    }
-    // The field clicked, emptied with Ctrl+A and Backspace, and the text
-    // typed.
-    void retype(Window window, int x, int y, const std::string& text)
-    {
-        clickAt(window, x, y);
-        pressWithControl(window, "a");
-        pressKey(window, "BackSpace");
-        for (char c : text)
-            pressKey(window, c == '.' ? "period" : std::string(1, c));
-    }
-
     // The first row's menu under it: its few dim buttons change a few
     // pixels only.
     bool openRowMenu(Window window)
@@ -145,17 +69,6 @@ protected:
         ASSERT_TRUE(clickThenStill(window, kEntryX, kSymbolRowY, Box{kEntry.x, 400, kEntry.width, 300}))
             << "no code picker";
         ASSERT_TRUE(clickThenStill(window, kOilX, kOilY, kEntry)) << "no symbol";
-    }
-
-    // Every log line of the run that names a text id on screen.
-    std::string missingTexts()
-    {
-        std::string found;
-        const std::string log = programLog();
-        for (size_t at = log.find("get lang data failed"); at != std::string::npos;
-             at = log.find("get lang data failed", at + 1))
-            found += log.substr(at, log.find('\n', at) - at) + "\n";
-        return found;
     }
 };
 
@@ -263,10 +176,117 @@ TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
     EXPECT_FALSE(run->finished()) << run->output();
 }
 
+// The gold pane's price box: its bell puts an alert line where the pointer
+// is; the line's setting button opens the alert popup on that alert, whose
+// price one step up on its side is what the peer then keeps for the same
+// alert: the popup started from the alert's own price and side.
+TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
+{
+    StoredPairRun signedIn = startInLanguage();
+    ASSERT_FALSE(HasFatalFailure());
+    const Window window = signedIn.window;
+    Peer& peer = signedIn.peer;
+    ASSERT_TRUE(clickThenStill(window, kNewsX, kNewsY, Box{kLeftColumnWidth, kTopBarBottom, 340, 300}))
+        << "the news column stayed";
+
+    // The bell shows beside the price box once the pane has seen the
+    // pointer at its row.
+    const Screenshot beforeBell = pictureOf(window);
+    moveTo(window, kPaneInsideX, kAlertRowY);
+    moveTo(window, kAddAlertX, kAlertRowY);
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeBell, Box{kAddAlertX - 10, kAlertRowY - 10, 20, 20}))
+        << "no bell";
+    clickAt(window, kAddAlertX, kAlertRowY);
+    // An upper alert when the row lies above the last price, else a lower
+    // one.
+    const std::string placed = peerLine(peer, "alert \\d+ XAUUSD\\.\\w+ more -?\\d+ less -?\\d+");
+    ASSERT_FALSE(placed.empty()) << peer.program->output();
+    const std::string id = placed.substr(6, placed.find(' ', 6) - 6);
+    const bool upper = field(placed, "more") < 9e15;
+    const double price = field(placed, upper ? "more" : "less");
+    ASSERT_GT(price, 0) << placed;
+    const std::string kept = std::to_string(int64_t(price));
+
+    // The line's label: its buttons show while the pointer is over it, or
+    // once it is clicked; its setting button then opens the popup.
+    const Screenshot beforePopup = pictureOf(window);
+    const auto popupShown = [&] {
+        return pictureOf(window).countDiffering(beforePopup, kAlertPopup) > kAlertPopup.width * kAlertPopup.height / 4;
+    };
+    moveTo(window, kLineSettingX, kAlertRowY);
+    clickAt(window, kLineSettingX, kAlertRowY);
+    bool shown = false;
+    for (int round = 0; round < 15 && !(shown = popupShown()); ++round)
+        usleep(100000);
+    if (!shown)
+        clickAt(window, kLineSettingX, kAlertRowY);
+    ASSERT_TRUE(waitFor(popupShown) && waitUntilStill(window, kAlertPopup)) << "no alert popup";
+    clickAt(window, kPlusX, upper ? kUpperY : kLowerY);
+    const Screenshot open = pictureOf(window);
+    clickAt(window, kEntryX, kOkY);
+    const std::string changed =
+        peerLine(peer, "alert " + id + " XAUUSD\\.\\w+ " +
+                           (upper ? "more (?!" + kept + " )\\d+ less -9999999999999999"
+                                  : "more 9999999999999999 less (?!" + kept + "\\b)\\d+"));
+    ASSERT_FALSE(changed.empty()) << peer.program->output();
+    const double now = field(changed, upper ? "more" : "less");
+    EXPECT_GT(now, price) << changed;
+    EXPECT_LT(now, price * 1.001) << changed;
+    // The panes under it never hold still: most of its box shows them.
+    EXPECT_TRUE(waitFor([&] {
+        return pictureOf(window).countDiffering(open, kAlertPopup) > kAlertPopup.width * kAlertPopup.height / 4;
+    })) << "the popup stayed";
+    EXPECT_EQ(missingTexts(), "");
+}
+
+// At 150 % interface scale, stored before the start: an oil buy from the
+// oil chart's order entry, confirmed, then the trading area's demo page.
+class DemoTradingAtLargerScale : public DemoTradingJourney {
+protected:
+    void SetUp() override
+    {
+        interfaceScale = 1.5;
+        DemoTradingJourney::SetUp();
+    }
+};
+
+// The oil pane beside the news column and the left column's trading
+// button, at 150 %.
+constexpr int kLargerOilPaneX = 900, kLargerOilPaneY = 800, kLargerTradingX = 44, kLargerTradingY = 530;
+
+TEST_P(DemoTradingAtLargerScale, BuyFromAChartThenSeeTheDemoPage)
+{
+    StoredPairRun signedIn = startInLanguage();
+    ASSERT_FALSE(HasFatalFailure());
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
+
+    clickAt(window, kLargerOilPaneX, kLargerOilPaneY);
+    const Screenshot beforeEntry = pictureOf(window);
+    pressKey(window, "t");
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeEntry, centred(kEntry))) << "no order entry";
+    ASSERT_TRUE(clickThenStill(window, centredX(kBuyX), centredY(kBuyMarketY), centred(kConfirmation)))
+        << "no confirmation";
+    clickAt(window, centredX(kYesX), centredY(kYesY));
+    EXPECT_FALSE(peerLine(signedIn.peer, "demo D\\d+ USOIL\\.\\w+ B 2 [^\\n]*").empty())
+        << signedIn.peer.program->output();
+    ASSERT_TRUE(waitUntilStill(window, centred(kEntry))) << "the confirmation stayed";
+
+    const size_t logged = programLog().size();
+    clickAt(window, kLargerTradingX, kLargerTradingY);
+    ASSERT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", logged)) << programLog();
+    EXPECT_TRUE(waitUntilStill(window, Box{700, 130, 590, 820})) << "the page never held still";
+    EXPECT_EQ(missingTexts(), "");
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingAtLargerScale,
+                         testing::Values(JourneyLanguage{"english", false}, JourneyLanguage{"chinese", true}),
+                         journeyLanguageName);
+
 INSTANTIATE_TEST_SUITE_P(Languages, DemoTradingJourney,
                          testing::Values(JourneyLanguage{"english", false}, JourneyLanguage{"chinese", true}),
-                         [](const testing::TestParamInfo<JourneyLanguage>& info) {
-                             return std::string(info.param.name);
-                         });
+                         journeyLanguageName);
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -263,9 +264,9 @@ protected:
     // another run on the machine may hold the configuration's own ports);
     // its window once shown. No program, with the test failed and the reason
     // given, when the peer does not come up. With `bankOffered` the trading
-    // area offers the member's bank customer the bank's sign-in; with
-    // `largeInterface` the stored settings ask for the 150 % interface scale.
-    StoredPairRun startWithStoredPair(bool bankOffered = false, bool largeInterface = false)
+    // area offers the member's bank customer the bank's sign-in; the stored
+    // settings ask for the 150 % interface scale when `interfaceScale` is 1.5.
+    StoredPairRun startWithStoredPair(bool bankOffered = false)
     {
         StoredPairRun started;
         started.peer = startPeer();
@@ -280,7 +281,7 @@ protected:
         // The trading area offers the bank's sign-in once the trade gateway
         // signed the member in; most runs have no bank business.
         engine::UserDefault::getInstance()->setBoolForKey("pcShowBusinessLoginNo", !bankOffered);
-        engine::UserDefault::getInstance()->setIntegerForKey("winNewScale", largeInterface ? 1 : 0);
+        engine::UserDefault::getInstance()->setIntegerForKey("winNewScale", interfaceScale > 1 ? 1 : 0);
         engine::UserDefault::getInstance()->flush();
         started.run = start();
         started.window = waitForWindow(*started.run);
@@ -692,22 +693,40 @@ protected:
     void switchToChinese(SpawnedProgram& run, Window window)
     {
         const Geometry shown = geometry(window);
-        const int list = 626;
-        const auto row = [](int sectionY) { return 580 - sectionY; };
-        const Box languageButton{list + 20, row(284) - 15, 200, 30};
-        ASSERT_TRUE(clickThenStill(window, shown.width - 25, shown.height - 13, languageButton)) << "no settings";
-        const Box picker{list + 20, row(284) + 20, 200, 90};
-        ASSERT_TRUE(clickThenStill(window, list + 120, row(284), picker)) << "no language picker";
-        ASSERT_TRUE(clickThenStill(window, list + 120, row(284) + 40, Box{list + 20, row(284) - 15, 200, 125}));
+        const auto scaled = [this](int points) { return int(points * interfaceScale); };
+        // The dialog's columns stand elsewhere at 150 %.
+        const int list = interfaceScale > 1 ? 738 : 626;
+        const auto row = [&](int sectionY) { return scaled(580 - sectionY); };
+        const Box languageButton{list + scaled(20), row(284) - scaled(15), scaled(200), scaled(30)};
+        ASSERT_TRUE(clickThenStill(window, shown.width - scaled(25), shown.height - scaled(13), languageButton))
+            << "no settings";
+        const Box picker{list + scaled(20), row(284) + scaled(20), scaled(200), scaled(90)};
+        ASSERT_TRUE(clickThenStill(window, list + scaled(120), row(284), picker)) << "no language picker";
+        ASSERT_TRUE(clickThenStill(window, list + scaled(120), row(284) + scaled(40),
+                                   Box{list + scaled(20), row(284) - scaled(15), scaled(200), scaled(125)}));
         ASSERT_TRUE(waitForLog(run, "set language:0")) << programLog();
         // The settings dialog closes on Esc: most of its box shows the panes
         // again. The panes never hold still (live prices, the last-price
         // pointers' blink), so the wait is for the dialog to go.
-        const Box dialog{list, 110, shown.width - list, 500};
+        const Box dialog{list, scaled(110), shown.width - list, scaled(500)};
         const Screenshot open = pictureOf(window);
         pressKey(window, "Escape");
         ASSERT_TRUE(waitFor([&] { return pictureOf(window).countDiffering(open, dialog) > dialog.width * dialog.height / 4; }))
             << "the settings stayed";
+    }
+
+    // A point of a popup centred on the scene below the caption band, given
+    // at interface scale 1: the popup keeps its centre and grows with the
+    // scale.
+    int centredX(int x) const { return int(std::lround(kScreenWidth / 2.0 + (x - kScreenWidth / 2.0) * interfaceScale)); }
+    int centredY(int y) const
+    {
+        const auto centre = [](double caption) { return (caption + kScreenHeight) / 2; };
+        return int(std::lround(centre(kCaptionBand * interfaceScale) + (y - centre(kCaptionBand)) * interfaceScale));
+    }
+    Box centred(const Box& box) const
+    {
+        return Box{centredX(box.x), centredY(box.y), int(box.width * interfaceScale), int(box.height * interfaceScale)};
     }
 
     Box wholeOf(Window window)
@@ -751,4 +770,7 @@ protected:
     std::string m_writableBefore;
     // The X time of the next click, in milliseconds.
     Time clickTime = 1000;
+    // The interface scale the program starts with from its stored settings:
+    // 1, or 1.5 for a case that sets it before the start.
+    double interfaceScale = 1;
 };

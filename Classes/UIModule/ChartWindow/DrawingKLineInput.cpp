@@ -84,6 +84,13 @@ bool DrawingKLine::onMouseMoveAt(float x, float y)
 
 void DrawingKLine::onMouseLeave()
 {
+    // The price box's add-alert button takes the hover from the view when
+    // the pointer reaches it: the box, with the button in it, stays, or the
+    // press would find the button hidden. The pointer leaving the chart
+    // from there hides it (watchPointer).
+    PanelButton* addAlert = m_decorations->getAddAlertButton();
+    if (addAlert != nullptr && addAlert->isHovered())
+        return;
     // The pane's own buttons stay: the pointer may be on one of them, over
     // the chart. The next move outside the chart takes them away, whichever
     // node takes it.
@@ -281,6 +288,7 @@ void DrawingKLine::watchPointer(EventMouse* event)
     if (hitsView(convertToNodeSpace(Vec2(event->getCursorX(), event->getCursorY()))))
         return;
     m_pointerInside = false;
+    m_decorations->onPointerLeft();
     if (m_tools != nullptr)
         m_tools->deselectAll();
     if (m_pane != nullptr)

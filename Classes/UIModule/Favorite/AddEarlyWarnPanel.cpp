@@ -320,7 +320,7 @@ bool AddEarlyWarnPanel::buildConfirmButton()
 void AddEarlyWarnPanel::takeSymbol(const StockInfo& known)
 {
     m_stockCode = known.fullKey;
-    m_caption = known.shownName() + "(" + known.code + ")";
+    m_caption = known.captionText();
     m_code = known.code;
     m_exchange = known.exchange;
 }
@@ -440,13 +440,14 @@ void AddEarlyWarnPanel::onPriceUpdate(const std::string& stockCode, const QuoteR
     if (known == nullptr || m_priceLabel == nullptr)
         return;
     m_priceLabel->setString(known->formatPrice(quote.last));
-    const auto signedText = [&](float value, const char* suffix) {
-        if (value == 0)
-            return std::string("--");
-        return (value > 0 ? "+" : "") + known->formatPrice(value) + suffix;
+    const auto signedText = [](float value, const std::string& text) {
+        return value == 0 ? std::string("--") : (value > 0 ? "+" : "") + text;
     };
-    m_changeLabel->setString(signedText(quote.change, ""));
-    m_percentLabel->setString(signedText(quote.changePercent, "%"));
+    m_changeLabel->setString(signedText(quote.change, known->formatPrice(quote.change)));
+    // Percentages keep two decimals, as the popup's percentage fields do,
+    // whatever the decimals of the symbol's price.
+    m_percentLabel->setString(
+        signedText(quote.changePercent, StockInfo::formatWith("%.2f", quote.changePercent) + "%"));
     // The rising colour for a rise, else the falling one.
     const Color3B colour = StockInfo::riseFallColor(quote.changePercent > 0 ? 1.0f : -1.0f, Color3B::WHITE);
     for (Node* node : std::initializer_list<Node*>{m_priceBox, m_priceLabel, m_changeLabel, m_percentLabel})

@@ -440,6 +440,33 @@ void SimulatedLayer::setListTitles(int key)
     }
     header->relayout(false);
     header->setContentOffset(Vec2::ZERO, false);
+    fitListTitles(header);
+}
+
+void SimulatedLayer::fitListTitles(MyScrollView* header)
+{
+    // The captions keep their columns' insets; one that a language makes
+    // wider than the room its left neighbour leaves is drawn smaller, not
+    // over it.
+    const float gap = scaled(6);
+    float previousRight = 0;
+    for (ScrollViewItem* cell : header->getItems()) {
+        auto* caption = dynamic_cast<Label*>(cell->getChildByTag(1));
+        if (caption == nullptr)
+            continue;
+        caption->setScale(1);
+        const float width = caption->getContentSize().width;
+        const float cellLeft = cell->getPositionX() - cell->getAnchorPoint().x * cell->getContentSize().width;
+        const float anchorX = cellLeft + caption->getPositionX();
+        // A caption from the left edge has its cell; one from the right
+        // edge reaches left to its neighbour.
+        const bool fromLeft = caption->getAnchorPoint().x == 0;
+        const float room = fromLeft ? cellLeft + cell->getContentSize().width - gap - anchorX
+                                    : anchorX - previousRight - gap;
+        if (width > room && width > 0)
+            caption->setScale(std::max(room, 0.0f) / width);
+        previousRight = fromLeft ? anchorX + width * caption->getScale() : anchorX;
+    }
 }
 
 // ---- layout
@@ -534,6 +561,13 @@ void SimulatedLayer::addEventListeners()
         events->addCustomEventListener(view, kUpdateOrderEvent, [this](EventCustom* event) { onUpdateOrder(event); }),
         events->addCustomEventListener(view, kTotalDataEvent, [this](EventCustom*) { updateAccountFigures(); }),
         events->addCustomEventListener(view, kHistoryHandleEvent, [this](EventCustom*) { onHistoryHandle(); }),
+        // The captions' widths change with the language: they are placed
+        // and fitted again.
+        events->addCustomEventListener(view, "setLanguage",
+                                       [this](EventCustom*) {
+                                           for (int key : listKeys())
+                                               setListTitles(key);
+                                       }),
     };
 }
 

@@ -89,6 +89,7 @@ private:
     void createCard();
     // The header cells of the key's list: "SimulatedTitle_<key>_<column>".
     void setListTitles(int key);
+    void fitListTitles(MyScrollView* header);
     // The page's dialogs go to the mini window while it is the program's
     // window, else over the running scene.
     bool inMainWindow() const;

@@ -447,8 +447,14 @@ void BusinessTransaction::onAdvanceQuote(EventCustom* event)
     const auto* update = event != nullptr ? static_cast<const AdvanceUpdate*>(event->getUserData()) : nullptr;
     if (!m_shown || update == nullptr || update->kind != 2 || update->code.find("ICBCM") == std::string::npos)
         return;
-    if (const StockInfo* info = StockData::getInstance()->getStockInfo(update->code))
-        applyBankQuote(update->code, info->quote, IcbcData::getInstance()->getRecord(update->code));
+    const StockInfo* info = StockData::getInstance()->getStockInfo(update->code);
+    if (info == nullptr)
+        return;
+    applyBankQuote(update->code, info->quote, IcbcData::getInstance()->getRecord(update->code));
+    // A lot's cost is the contract's price: the largest lots follow it (an
+    // entry opened before the first quote showed none).
+    if (update->code == m_symbol)
+        updateMaxHands();
 }
 
 void BusinessTransaction::applyBankQuote(const std::string& symbol, const QuoteRecord& quote, const IcbcRecord* record)
@@ -544,12 +550,17 @@ void BusinessTransaction::addEventListeners()
                                                          [this](EventCustom* event) { onAdvanceQuote(event); });
     m_contractListener =
         dispatcher->addCustomEventListener(view, "updateContract", [this](EventCustom*) { updateMaxHands(); });
+    // The largest lots are the funds over a lot's cost: they follow the
+    // balance as it comes, or an entry opened before it shows none.
+    m_balanceListener = dispatcher->addCustomEventListener(view, "updateBusinessBalance",
+                                                           [this](EventCustom*) { updateMaxHands(); });
 }
 
 void BusinessTransaction::removeEventListeners()
 {
     DirectorServices* director = getDirectorServices();
-    for (EventListenerCustom** listener : {&m_quoteListener, &m_contractListener, &m_shownContractListener}) {
+    for (EventListenerCustom** listener :
+         {&m_quoteListener, &m_contractListener, &m_shownContractListener, &m_balanceListener}) {
         if (*listener != nullptr && director != nullptr)
             director->getEventDispatcher()->removeEventListener(*listener);
         *listener = nullptr;

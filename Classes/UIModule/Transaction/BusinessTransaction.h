@@ -200,4 +200,5 @@ private:
     engine::EventListenerCustom* m_quoteListener = nullptr;
     engine::EventListenerCustom* m_contractListener = nullptr;
     engine::EventListenerCustom* m_shownContractListener = nullptr;
+    engine::EventListenerCustom* m_balanceListener = nullptr;
 };

@@ -359,7 +359,7 @@ bool SimulatedTransaction::setSymbol(const std::string& key)
     const StockInfo* info = symbol();
     if (info == nullptr)
         return false;
-    m_displayName = info->shownName() + "(" + info->code + ")";
+    m_displayName = info->captionText();
     m_name = info->name;
     m_code = info->code;
     m_exchange = info->exchange;

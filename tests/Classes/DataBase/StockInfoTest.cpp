@@ -1,3 +1,4 @@
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/ShownName.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -360,3 +361,17 @@ TEST_F(StockInfoTest, RowCellsAndTheRowsStateLabel)
 }
 
 } // namespace
+
+// A popup's caption of the symbol: the list's Chinese name with the code in
+// Chinese, the code alone in English.
+TEST_F(StockInfoTest, CaptionTextFollowsTheLanguage)
+{
+    const StockInfo oil("NYMEX", "美原油", "USOIL", "1", 0);
+    const int before = LanguageDataBase::getCurLanguage();
+    for (const auto& [language, caption] : {std::pair<int, std::string>{LanguageDataBase::kChinese, "美原油(USOIL)"},
+                                            {LanguageDataBase::kEnglish, "USOIL"}}) {
+        LanguageDataBase::setCurLanguage(language);
+        EXPECT_EQ(oil.captionText(), caption) << language;
+    }
+    LanguageDataBase::setCurLanguage(before);
+}

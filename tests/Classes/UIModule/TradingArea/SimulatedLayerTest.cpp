@@ -341,3 +341,27 @@ TEST_F(SimulatedLayerTest, ATicketsHoverOpensItsDetailAndTheHistoryButtonTheDemo
     world->switchLeftPanel(WorldScene::kTrading, false);
     EXPECT_FALSE(history->isVisible());
 }
+
+// A caption wider than the room its left neighbour leaves (a narrow page, a
+// longer language) is drawn smaller, never over that neighbour; with room
+// enough every caption keeps its size.
+TEST_F(SimulatedLayerTest, HeaderCaptionsNeverOverlapTheirNeighbours)
+{
+    showArea();
+    for (const float width : {400.0f, 200.0f}) {
+        SCOPED_TRACE(width);
+        page->setPageSize(width, 600);
+        float previousRight = -1e9f;
+        bool shrunk = false;
+        for (ScrollViewItem* cell : page->headerOf(SimulatedLayer::kTicketList)->getItems()) {
+            engine::Node* caption = cell->getChildByTag(1);
+            ASSERT_NE(caption, nullptr);
+            const engine::Rect box = caption->getBoundingBox();
+            const float left = cell->convertToWorldSpace(box.origin).x;
+            EXPECT_GE(left, previousRight) << "over the caption at its left";
+            previousRight = left + box.size.width;
+            shrunk = shrunk || caption->getScale() < 1;
+        }
+        EXPECT_EQ(shrunk, width < 400) << "only where the captions meet";
+    }
+}

@@ -2,6 +2,7 @@
 // types, the price and hand steppers, the contract choice and the orders it
 // asks to confirm.
 #include "BankOrderEntryFixture.h"
+#include "../BusinessDeal/BankTestSupport.h"
 
 #include "Classes/Common/FillTextValue.h"
 #include "Classes/DataBase/AdvanceUpdate.h"
@@ -334,4 +335,40 @@ TEST_F(BankOrderEntryTest, TheOpenerReplacesAnEntryOfTheOtherWindowAndTheBankLog
     director->getEventDispatcher()->dispatchCustomEvent(mainView, "onBusinessLogout");
     EXPECT_EQ(BusinessTransaction::getInstance(), nullptr);
     EXPECT_FALSE(second->isShown());
+}
+
+// The largest lots are the trading funds over a lot's cost at the ask (long)
+// and the bid (short), with the contract's margin rates: an entry opened
+// before the first quote and before the balance shows none, then the
+// figures as each comes.
+TEST_F(BankOrderEntryTest, TheLargestLotsFollowTheQuoteAndTheBalance)
+{
+    BusinessManager* bank = BusinessManager::getInstance();
+    bank->businessLoginDealWith(parseJson(
+        R"J({"open_account_flag":1,"customer_status":0,"trade_no":880001,"status":1,"open_institute_flag":"1",
+             "customer_detail":[{"contract_id":"Au(T+D)","icbc_long_margin_rate":1500,
+                                 "icbc_short_margin_rate":2000}]})J"));
+    bank->onContractListReply(parseJson(
+        R"J({"actual_row":1,"contract_detail":[{"contract_id":"Au(T+D)","unit_hand":1000000000000,"price_unit":1}]})J"));
+    BusinessTransaction* panel = open("Au(T+D)");
+    ASSERT_NE(panel, nullptr);
+    const auto lots = [&](int buy, int sell) {
+        return LanguageDataBase::getText("lotsNumber") + " " + LanguageDataBase::getText("recordBuy") + " " +
+               std::to_string(buy) + " / " + LanguageDataBase::getText("recordToSell") + " " + std::to_string(sell);
+    };
+    EXPECT_EQ(text(panel->getMaxHandsLabel()), lots(0, 0));
+
+    bank->onBalanceReply(parseJson(R"J({"transaction_balance":100000000})J"));
+    EXPECT_EQ(text(panel->getMaxHandsLabel()), lots(0, 0)) << "no price yet";
+
+    // 1,000,000 over 460.30 x 1000 x 15 % long and 460.10 x 1000 x 20 % short.
+    storeGoldAndSilver();
+    AdvanceUpdate update;
+    update.kind = 2;
+    update.code = "Au(T+D).ICBCM";
+    director->getEventDispatcher()->dispatchCustomEvent(mainView, "updateAdvance", &update);
+    EXPECT_EQ(text(panel->getMaxHandsLabel()), lots(14, 10));
+
+    bank->onBalanceReply(parseJson(R"J({"transaction_balance":200000000})J"));
+    EXPECT_EQ(text(panel->getMaxHandsLabel()), lots(28, 21));
 }

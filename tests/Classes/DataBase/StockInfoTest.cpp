@@ -362,16 +362,24 @@ TEST_F(StockInfoTest, RowCellsAndTheRowsStateLabel)
 
 } // namespace
 
-// A popup's caption of the symbol: the list's Chinese name with the code in
-// Chinese, the code alone in English.
+// A popup's caption of the symbol: its shown name with the code in
+// brackets; in English the code alone where the table has no English name.
 TEST_F(StockInfoTest, CaptionTextFollowsTheLanguage)
 {
-    const StockInfo oil("NYMEX", "美原油", "USOIL", "1", 0);
-    const int before = LanguageDataBase::getCurLanguage();
-    for (const auto& [language, caption] : {std::pair<int, std::string>{LanguageDataBase::kChinese, "美原油(USOIL)"},
-                                            {LanguageDataBase::kEnglish, "USOIL"}}) {
-        LanguageDataBase::setCurLanguage(language);
-        EXPECT_EQ(oil.captionText(), caption) << language;
+    ScaleAndLanguageRestore restore;
+    struct Case {
+        int language;
+        std::string listName;
+        std::string caption;
+    } const cases[] = {
+        {LanguageDataBase::kChinese, "美原油", "美原油(USOIL)"},
+        {LanguageDataBase::kEnglish, "美原油", "US Crude(USOIL)"},
+        {LanguageDataBase::kChinese, "SHF期货1", "SHF期货1(USOIL)"},  // not in the table
+        {LanguageDataBase::kEnglish, "SHF期货1", "USOIL"},
+    };
+    for (const Case& c : cases) {
+        const StockInfo symbol("NYMEX", c.listName, "USOIL", "1", 0);
+        LanguageDataBase::setCurLanguage(c.language);
+        EXPECT_EQ(symbol.captionText(), c.caption) << c.language << " " << c.listName;
     }
-    LanguageDataBase::setCurLanguage(before);
 }

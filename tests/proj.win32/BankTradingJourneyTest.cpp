@@ -33,18 +33,6 @@ protected:
         clickAt(window, x, y);
         return waitForLogAfter(run, line, before);
     }
-
-    // Every log line of the run that names a text id on screen: a language
-    // key the table lacks.
-    std::string missingTexts()
-    {
-        std::string found;
-        const std::string log = programLog();
-        for (size_t at = log.find("get lang data failed:"); at != std::string::npos;
-             at = log.find("get lang data failed:", at + 1))
-            found += log.substr(at, log.find('\n', at) - at) + "\n";
-        return found;
-    }
 };
 
 class BankTradingJourney : public BankJourney, public testing::WithParamInterface<BankJourneyLanguage> {};

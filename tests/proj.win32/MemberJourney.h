@@ -96,17 +96,6 @@ protected:
         pressKey(window, "BackSpace");
         typeText(window, text);
     }
-
-    // Every log line of the run that names a text id on screen.
-    std::string missingTexts()
-    {
-        std::string found;
-        const std::string log = programLog();
-        for (size_t at = log.find("get lang data failed"); at != std::string::npos;
-             at = log.find("get lang data failed", at + 1))
-            found += log.substr(at, log.find('\n', at) - at) + "\n";
-        return found;
-    }
 };
 
 inline std::string journeyLanguageName(const testing::TestParamInfo<JourneyLanguage>& info)

@@ -213,6 +213,19 @@ protected:
             log += readWholeFile(file);
         return log;
     }
+
+    // Every log line of the run that names a text id on screen: a language
+    // key the table lacks.
+    std::string missingTexts()
+    {
+        std::string found;
+        const std::string log = programLog();
+        for (size_t at = log.find("get lang data failed:"); at != std::string::npos;
+             at = log.find("get lang data failed:", at + 1))
+            found += log.substr(at, log.find('\n', at) - at) + "\n";
+        return found;
+    }
+
     void usePack(const std::string& bytes) { writeWholeFile(home.path("program/res.ext"), bytes); }
 
     // The user defaults the program finds at its start.

@@ -507,11 +507,22 @@ void QuoteWallLayer::relayout(float width, float height)
     m_typeBar->setPanelSize(width, height);
     m_band->setPosition(width / 2, m_typeBar->isVisible() ? m_typeBar->getContentSize().height : 0);
     m_tileView->initGrid(width, height, false);
-    m_boardView->setViewSize(Size(width, height));
+    placeBoardView();
     placeBoard(width);
     m_boardView->setContentOffset(Vec2(0, m_boardView->minContainerOffset().y), false);
     m_list->setPanelSize(width, height);
     m_searchPanel->relayout(width, height);
+}
+
+void QuoteWallLayer::placeBoardView()
+{
+    // The board's view ends above the band (and the type bar under it when
+    // open): a wrapped board is taller than the wall, and its tiles would
+    // lie under them.
+    const Size wall = getContentSize();
+    const float bottom = m_band->getPositionY() + m_band->getContentSize().height;
+    m_boardView->setPosition(0, bottom);
+    m_boardView->setViewSize(Size(wall.width, std::max(0.0f, wall.height - bottom)));
 }
 
 void QuoteWallLayer::attachToWindow(bool toMainWindow)
@@ -614,6 +625,8 @@ void QuoteWallLayer::onBandClicked()
         m_band->setPosition(width / 2, m_typeBar->getContentSize().height);
         m_arrow->setSpriteFrame(frames->getSpriteFrameByName("open_arrow.png"));
     }
+    placeBoardView();
+    m_boardView->setContentOffset(Vec2(0, m_boardView->minContainerOffset().y), false);
 }
 
 void QuoteWallLayer::onSwitchClicked(PanelButton* sender)

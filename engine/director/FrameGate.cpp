@@ -48,7 +48,7 @@ bool FrameGate::opens(GLView* view, bool onScreen, Renderer* renderer, bool alwa
 
 bool FrameGate::wantsFrame() const
 {
-    return m_onScreen && (ChangeMark::count() != m_drawnAt || ChangeMark::anyRecoloured());
+    return m_onScreen && ChangeMark::count() != m_drawnAt;
 }
 
 void FrameGate::drawn()

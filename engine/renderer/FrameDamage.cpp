@@ -95,9 +95,8 @@ bool near(const PixelBox& a, const PixelBox& b)
            b.y0 <= a.y1 + kJoinDistance;
 }
 
-}  // namespace
-
-std::vector<PixelBox> FrameDamage::joined(std::vector<PixelBox> boxes)
+// Joins near boxes, then the pair that grows least, until few are left.
+std::vector<PixelBox> joined(std::vector<PixelBox> boxes)
 {
     bool merged = true;
     while (merged) {
@@ -132,6 +131,8 @@ std::vector<PixelBox> FrameDamage::joined(std::vector<PixelBox> boxes)
     }
     return boxes;
 }
+
+}  // namespace
 
 std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window)
 {

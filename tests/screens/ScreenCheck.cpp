@@ -182,16 +182,24 @@ ColourException flashOf(const char* name, std::vector<uint32_t> texts, std::vect
                 // change: either colour may flash under either text.
                 for (uint32_t flash : flashes)
                     for (uint32_t base : backgrounds) {
-                        // The share of the flash's colour that the green
-                        // channel gives, which the other two must give too.
-                        const double span = part(flash, 8) - part(base, 8);
-                        if (span == 0)
+                        // The share of the flash's colour that lies closest
+                        // to the pixel over all three channels (a channel in
+                        // which flash and panel differ little tells the
+                        // share badly by itself), and every channel near it.
+                        double along = 0;
+                        double length = 0;
+                        for (int shift : {16, 8, 0}) {
+                            const double span = part(flash, shift) - part(base, shift);
+                            along += (part(background, shift) - part(base, shift)) * span;
+                            length += span * span;
+                        }
+                        if (length == 0)
                             continue;
-                        const double share = (part(background, 8) - part(base, 8)) / span;
+                        const double share = along / length;
                         if (share < 0 || share > 1)
                             continue;
                         bool blend = true;
-                        for (int shift : {16, 0}) {
+                        for (int shift : {16, 8, 0}) {
                             const double expected =
                                 part(base, shift) + share * (part(flash, shift) - part(base, shift));
                             blend = blend && std::abs(expected - part(background, shift)) <= 12;

@@ -109,6 +109,13 @@ TEST(ScreenCheck, APriceOverItsFadingFlashIsDesigned)
     // A falling tick's flash under a price up on the day.
     const uint32_t greenFaded = 0x1E3E3B;  // a fifth of the way from (28, 31, 46) to (38, 186, 110)
     EXPECT_TRUE(check().findings(screenWith({price}, greenFaded), {price}).empty());
+    // A rise's flash a quarter of the way over the status bar's panel, from
+    // which its green differs by only 13: the share comes from all three
+    // channels, not from the green alone.
+    const ColourException tickerFlash =
+        flashOf("the ticker's flash", {0xF04438}, {0xF04438, 0x26BA6E}, {0x30374E});
+    EXPECT_TRUE(tickerFlash.designed(0xF04438, 0x5E3B49));
+    EXPECT_FALSE(tickerFlash.designed(0xF04438, 0xDE2910)) << "a flag's red";
 }
 
 TEST(ScreenCheck, APriceFieldHoldsANumberOfTheSymbolsDecimals)

@@ -215,8 +215,10 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
     };
     moveTo(window, kLineSettingX, kAlertRowY);
     clickAt(window, kLineSettingX, kAlertRowY);
+    // A second click only when the first one has surely shown nothing: on
+    // a popup that came late it would land on the popup's side rings.
     bool shown = false;
-    for (int round = 0; round < 15 && !(shown = popupShown()); ++round)
+    for (int round = 0; round < 50 && !(shown = popupShown()); ++round)
         usleep(100000);
     if (!shown)
         clickAt(window, kLineSettingX, kAlertRowY);

@@ -231,9 +231,13 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
                            (upper ? "more (?!" + kept + " )\\d+ less -9999999999999999"
                                   : "more 9999999999999999 less (?!" + kept + "\\b)\\d+"));
     ASSERT_FALSE(changed.empty()) << peer.program->output();
-    const double now = field(changed, upper ? "more" : "less");
-    EXPECT_GT(now, price) << changed;
-    EXPECT_LT(now, price * 1.001) << changed;
+    // Unless the market crossed the alert before the popup showed: a
+    // crossed alert starts the popup from the market's price instead.
+    if (peer.program->output().find("alert " + id + " triggered") == std::string::npos) {
+        const double now = field(changed, upper ? "more" : "less");
+        EXPECT_GT(now, price) << changed;
+        EXPECT_LT(now, price * 1.001) << changed;
+    }
     // The panes under it never hold still: most of its box shows them.
     EXPECT_TRUE(waitFor([&] {
         return pictureOf(window).countDiffering(open, kAlertPopup) > kAlertPopup.width * kAlertPopup.height / 4;

@@ -198,6 +198,8 @@ void AlertService::sendTriggers(const std::string& account, const std::vector<Pe
         m_prices.quote(alert.code, quote);
         writeQuote(message, quote.last);
         m_gateway->send(link, message);
+        if (m_journal)
+            m_journal("alert " + std::to_string(alert.warnId) + " triggered at " + std::to_string(quote.last));
     }
 }
 

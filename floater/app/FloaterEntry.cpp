@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/window/layer/WindowLayer.h"
 #include "floater/app/FloaterConfig.h"
+#include "floater/app/FloaterScreenLabels.h"
 #include "floater/data/CHandleMsg.h"
 #include "floater/data/NewsManager.h"
 #include "floater/ui/BorderDialog.h"
@@ -97,6 +98,7 @@ void runWindow(float dpiFactor)
     // or the windows' next timer is due: at rest the floater costs nothing
     // but its timers.
     int64_t last = nowMs();
+    const FloaterScreenLabels screenLabels;
     os::WakeSignal& arrivals = os::WakeSignal::ofMainLoop();
     while (!frame.isClosed()) {
         wndPollEvents();
@@ -108,6 +110,7 @@ void runWindow(float dpiFactor)
         if (!frame.isClosed()) {
             frame.advance(now - last);
             last = now;
+            screenLabels.answer(frame);
         }
         if (frame.isClosed() || wndEventsWaiting())
             continue;

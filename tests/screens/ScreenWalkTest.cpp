@@ -1,10 +1,8 @@
-// The walk over the screens (scripts/screens) with the built program: a
-// share of its screens at both scales in both languages, each checked by
-// the walk's rules. The whole walk takes longer than a test may: the share
-// holds the screens that cover the chart panes (the settings dialog, the
-// quote wall's board and its type bar), over the status bar and its ticker;
-// where the panes show, the live last-price tag meets the axis's figures
-// at random.
+// The walk over the screens (scripts/screens) with the built program: every
+// screen at both scales in both languages, each checked by the walk's
+// rules. With QUORVAN_SCREENS_FOLDER naming a walk's folder, that folder is
+// checked as it stands instead (a walk run by hand, or one screen's copies
+// while it is being mended).
 #include "screens/ScreenCheck.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
@@ -13,8 +11,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The share of the walk this test takes.
-constexpr const char* kScreens = "settings,quote-wall,quote-wall-types";
 
 // Pairs of colours the screens show by design though they stand close.
 std::vector<ColourException> designedPairs()
@@ -48,26 +45,15 @@ std::string fileText(const fs::path& path)
     return text.str();
 }
 
-TEST(ScreenWalk, TheShareOfTheWalkKeepsItsRulesInBothLanguagesAtBothScales)
+// Each screen's picture against the labels the program named on it.
+void checkFolder(const fs::path& folder)
 {
-    TempFolder out;
-    setenv("QUORVAN_BUILD", QUORVAN_BUILD_FOLDER, 1);
-    setenv("QUORVAN_SCREENS", kScreens, 1);
-    SpawnedProgram walk({SCREENS_SCRIPT, out.path("screens")}, true);
-    ASSERT_TRUE(walk.started());
-    // Up to some eight minutes.
-    walk.waitServing([] { usleep(100000); });
-    unsetenv("QUORVAN_BUILD");
-    unsetenv("QUORVAN_SCREENS");
-    ASSERT_TRUE(walk.finished()) << walk.output();
-    ASSERT_EQ(walk.exitCode(), 0) << walk.output();
-
     const ScreenCheck check(readLanguageTable(LANGUAGE_TABLE), designedPairs());
-    int screens = 0;
-    for (const auto& entry : fs::directory_iterator(out.path("screens"))) {
+    std::set<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".png")
             continue;
-        ++screens;
+        copies.insert(entry.path().stem().string());
         ScreenPicture picture;
         ASSERT_TRUE(readScreenPicture(entry.path().string(), picture)) << entry.path();
         fs::path labels = entry.path();
@@ -77,9 +63,37 @@ TEST(ScreenWalk, TheShareOfTheWalkKeepsItsRulesInBothLanguagesAtBothScales)
         for (const std::string& finding : check.findings(picture, shown))
             ADD_FAILURE() << entry.path().filename().string() << ": " << finding;
     }
-    EXPECT_TRUE(fs::exists(out.path("screens/index.html")));
-    // Each screen of the share in English and Chinese at 100 % and 150 %.
-    EXPECT_EQ(screens, 3 * 4) << walk.output();
+    EXPECT_TRUE(fs::exists(folder / "index.html"));
+    // Every screen in English and Chinese at 100 % and 150 %, but the two
+    // a walk meets once: the sign-in layer of its fresh home and the
+    // member's first bulletin.
+    const std::set<std::string> once{"sign-in", "bulletin"};
+    std::set<std::string> screens;
+    for (const std::string& copy : copies)
+        if (once.count(copy.substr(0, copy.find('.'))) == 0)
+            screens.insert(copy.substr(0, copy.find('.')));
+    for (const std::string& screen : screens)
+        for (const char* copy : {".en.100", ".zh.100", ".en.150", ".zh.150"})
+            EXPECT_EQ(copies.count(screen + copy), 1u) << "no " << screen << copy;
+}
+
+TEST(ScreenWalk, EveryScreenKeepsItsRulesInBothLanguagesAtBothScales)
+{
+    if (const char* folder = std::getenv("QUORVAN_SCREENS_FOLDER")) {
+        checkFolder(folder);
+        return;
+    }
+    TempFolder out;
+    setenv("QUORVAN_BUILD", QUORVAN_BUILD_FOLDER, 1);
+    SpawnedProgram walk({SCREENS_SCRIPT, out.path("screens")}, true);
+    ASSERT_TRUE(walk.started());
+    // Some minutes: each wait lasts up to eight and a half.
+    for (int wait = 0; wait < 2 && !walk.finished(); ++wait)
+        walk.waitServing([] { usleep(100000); });
+    unsetenv("QUORVAN_BUILD");
+    ASSERT_TRUE(walk.finished()) << walk.output();
+    ASSERT_EQ(walk.exitCode(), 0) << walk.output();
+    checkFolder(out.path("screens"));
 }
 
 }  // namespace

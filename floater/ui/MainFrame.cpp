@@ -15,6 +15,7 @@
 #include "floater/ui/PlaceInWorkArea.h"
 #include "floater/ui/SkinArchive.h"
 #include "floater/ui/TrayMenu.h"
+#include "floater/ui/TrayMenuTexts.h"
 #include "floater/util/FloaterLog.h"
 #include "floater/util/TextConversion.h"
 #include "floater/util/TextFormat.h"
@@ -601,6 +602,7 @@ void MainFrame::applySkin()
         slider->setBkImage(formatString("slider_di_%d.png", skin));
     updateTopMostButtons();
     updateSourceButtons();
+    updateTrayTexts();
     setVisible("settingTitle", chinese);
     setVisible("settingTitle2", chinese);
     setVisible("settingTitle01", !chinese);
@@ -711,9 +713,9 @@ bool MainFrame::createTrayIcon(os::TrayIcon* icon, WindowMaker menuWindowMaker)
 {
     m_menuWindowMaker = std::move(menuWindowMaker);
     m_trayMenu = std::make_unique<TrayMenu>(m_manager.getDpiFactor());
-    // The texts of the start end with a blank; those the switch sets do not.
-    m_trayMenu->setItemText(IDM_TRAY_AUTOSTART,
-                            QuorvanData::getInstance()->isAutoStart() ? L"关闭开机自动启动 " : L"开机自启动 ");
+    m_autostartOn = QuorvanData::getInstance()->isAutoStart();
+    m_autostartSwitched = false;
+    updateTrayTexts();
     if (!icon)
         return false;
     return icon->add(kTrayTip, readTrayPicture(),
@@ -742,16 +744,20 @@ void MainFrame::onTrayCommand(int command)
     case IDM_TRAY_AUTOSTART:
         // The text follows the entry only when the switch succeeded.
         if (data->isAutoStart()) {
-            if (data->removeAutoStart())
-                m_trayMenu->setItemText(IDM_TRAY_AUTOSTART, L"开机自启动");
+            if (data->removeAutoStart()) {
+                m_autostartOn = false;
+                m_autostartSwitched = true;
+            }
         } else if (data->setAutoStart()) {
-            m_trayMenu->setItemText(IDM_TRAY_AUTOSTART, L"关闭开机自启动");
+            m_autostartOn = true;
+            m_autostartSwitched = true;
         }
+        updateTrayTexts();
         break;
     case IDM_TRAY_NEWS_POPUP: {
         const bool enabled = !data->isNewsPopupEnabled();
         data->setNewsPopupEnabled(enabled);
-        m_trayMenu->setItemText(IDM_TRAY_NEWS_POPUP, enabled ? L"关闭快讯弹窗" : L"显示快讯弹窗");
+        updateTrayTexts();
         // The waiting items go only with a popup that shows.
         if (!enabled && m_newsPopup) {
             m_newsPopup->close(1);
@@ -762,6 +768,18 @@ void MainFrame::onTrayCommand(int command)
     default:
         break;
     }
+}
+
+void MainFrame::updateTrayTexts()
+{
+    if (!m_trayMenu)
+        return;
+    QuorvanData* data = QuorvanData::getInstance();
+    const bool chinese = data->getLanguage() == 1;
+    m_trayMenu->setItemText(IDM_TRAY_AUTOSTART, TrayMenuTexts::autostart(m_autostartOn, m_autostartSwitched, chinese));
+    m_trayMenu->setItemText(IDM_TRAY_NEWS_POPUP, TrayMenuTexts::newsPopup(data->isNewsPopupEnabled(), chinese));
+    m_trayMenu->setItemText(IDM_TRAY_OPEN_MAIN, TrayMenuTexts::openMain(chinese));
+    m_trayMenu->setItemText(IDM_TRAY_EXIT, TrayMenuTexts::exit(chinese));
 }
 
 void MainFrame::onTrayIcon(int mouseMessage, KitPoint cursor)

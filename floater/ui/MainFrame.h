@@ -106,6 +106,9 @@ public:
     void onTrayIcon(int mouseMessage, floater::kit::KitPoint cursor = {});
     // The tray menu's answer (0 when it was dismissed).
     void onTrayCommand(int command);
+    // Gives the tray menu's items the texts of their states in the language
+    // in force.
+    void updateTrayTexts();
     TrayMenu* trayMenu() const { return m_trayMenu.get(); }
 
     // Moves the clocks of the window and its popup on, paints both and lets
@@ -210,5 +213,9 @@ private:
     bool m_settingsPage = false;
     int m_opacity = 100;
     std::unique_ptr<TrayMenu> m_trayMenu;
+    // What the autostart item names: the entry as it was at start, or as the
+    // last switch that succeeded left it.
+    bool m_autostartOn = false;
+    bool m_autostartSwitched = false;
     WindowMaker m_menuWindowMaker;
 };

@@ -265,33 +265,58 @@ TEST_F(FloaterScreenTest, TheSettingsPageShowsAtItsSizeAndReturnBringsTheListBac
     EXPECT_NE(ScreenPart(display, {where.left, where.bottom, where.right, where.bottom + 100}).at(160, 90), kBody);
 }
 
-// English words wider than their button stay on one line over it, where a
-// second line would be cut off by the button's height.
-TEST_F(FloaterScreenTest, AButtonsEnglishTextStaysOnOneLineAtOneAndAHalfTimes)
+// The source buttons' words stand on one line inside their buttons (where a
+// second line would be cut off by the button's height, or the ends of a
+// longer English word cut by the button's edges), in both languages and at
+// both scales.
+TEST_F(FloaterScreenTest, TheSourceButtonsTextsStandInsideTheirButtonsOnOneLine)
 {
-    QuorvanData::getInstance()->setLanguage(0);
-    makeFrame({400, 300}, 1.5f);
-    ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(370, 75) == kRisingBadge; }));
-    PaintManager& manager = frame->paintManager();
-    manager.sendNotify(manager.findControl("settingbtn"), "click");
-    KitRect where;
-    ASSERT_TRUE(runUntil([&] {
-        screenOf(*window, &where);
-        return where.height() == 300;
-    }));
-    ASSERT_TRUE(runUntil([&] {
-        const KitRect button = manager.findControl("showBtnL1")->getPos();
-        const ScreenPart screen = screenOf(*window);
-        int left = button.right, right = button.left;
-        for (int y = button.top; y < button.bottom; ++y)
-            for (int x = button.left - 20; x < button.right + 20; ++x)
-                if (nearColour(screen.at(x, y), 0xFFFFFF)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        // "Show preferences", not "Show" above a line the button cuts.
-        return right - left > button.width() * 4 / 5;
-    }));
+    const struct {
+        int language;
+        float factor;
+        int widthShare;  // the least share of the left button's width its words take, in fifths
+    } cases[] = {{0, 1.0f, 4}, {0, 1.5f, 4}, {1, 1.0f, 2}, {1, 1.5f, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " at " + std::to_string(c.factor));
+        QuorvanData::getInstance()->setLanguage(c.language);
+        makeFrame({400, 300}, c.factor);
+        const auto scaled = [&](int length) { return static_cast<int>(static_cast<float>(length) * c.factor); };
+        ASSERT_TRUE(runUntil([&] { return screenOf(*window).at(scaled(247), scaled(50)) == kRisingBadge; }));
+        PaintManager& manager = frame->paintManager();
+        manager.sendNotify(manager.findControl("settingbtn"), "click");
+        ASSERT_TRUE(runUntil([&] {
+            KitRect where;
+            screenOf(*window, &where);
+            return where.height() == scaled(200);
+        }));
+        // The chosen source's white words and the other one's grey ones.
+        const struct {
+            const char* name;
+            uint32_t colour;
+            int widthShare;
+        } buttons[] = {{"showBtnL1", 0xFFFFFF, c.widthShare}, {"showBtnR00", 0x83889A, 2}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.name);
+            KitRect button;
+            int left = 0, right = 0;
+            ASSERT_TRUE(runUntil([&] {
+                button = manager.findControl(b.name)->getPos();
+                const ScreenPart screen = screenOf(*window);
+                left = button.right;
+                right = button.left;
+                for (int y = button.top; y < button.bottom; ++y)
+                    for (int x = button.left - 20; x < button.right + 20; ++x)
+                        if (nearColour(screen.at(x, y), b.colour)) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                        }
+                return right - left > button.width() * b.widthShare / 5;
+            }));
+            EXPECT_GT(left, button.left) << left << " in " << button.left << ".." << button.right;
+            EXPECT_LT(right, button.right - 1) << right << " in " << button.left << ".." << button.right;
+        }
+        frame.reset();
+    }
 }
 
 // The opacity slider shows the value it holds: its thumb at the right end at
@@ -392,6 +417,45 @@ TEST_F(FloaterScreenTest, TheTrayMenuShowsAtThePointerAndHoldsTheInputOnlyWhileI
                            CurrentTime),
               GrabSuccess);
     XUngrabPointer(display, CurrentTime);
+}
+
+// Each item's words stand inside the menu on one line, in both languages and
+// at both scales (the English words are the longer ones).
+TEST_F(FloaterScreenTest, TheTrayMenusWordsStandInsideItsItemsInBothLanguagesAndScales)
+{
+    for (const int language : {0, 1}) {
+        for (const float factor : {1.0f, 1.5f}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(factor));
+            QuorvanData::getInstance()->setLanguage(language);
+            makeFrame({400, 300}, factor);
+            frame->onTrayIcon(MainFrame::TRAY_RIGHT_PRESS, {700, 500});
+            auto* menu = dynamic_cast<KitLayerWindow*>(frame->trayMenu()->window());
+            ASSERT_NE(menu, nullptr);
+            PaintManager& manager = frame->trayMenu()->paintManager();
+            for (const char* name : {"4004", "4005", "40003", "40002"}) {
+                SCOPED_TRACE(name);
+                KitRect item;
+                int left = 0, right = 0;
+                ASSERT_TRUE(runUntil([&] {
+                    item = manager.findControl(name)->getPos();
+                    const ScreenPart screen = screenOf(*menu);
+                    left = item.right;
+                    right = item.left;
+                    for (int y = item.top; y < item.bottom; ++y)
+                        for (int x = item.left - 20; x < item.right + 20; ++x)
+                            if (nearColour(screen.at(x, y), 0x3D3E3F)) {
+                                left = std::min(left, x);
+                                right = std::max(right, x);
+                            }
+                    return item.width() > 0 && right > left;
+                }));
+                EXPECT_GT(left, item.left) << left << " in " << item.left << ".." << item.right;
+                EXPECT_LT(right, item.right - 1) << right << " in " << item.left << ".." << item.right;
+            }
+            frame->trayMenu()->finish(0);
+            frame.reset();
+        }
+    }
 }
 
 TEST_F(FloaterScreenTest, TheStripShowsTwoPixelsAtTheEdgeTheWindowDocksInto)

@@ -733,6 +733,40 @@ TEST_F(TrayMenuCommandTest, TheAutostartItemFollowsOnlyASwitchThatSucceeded)
     EXPECT_EQ(menu->getItemText(MainFrame::IDM_TRAY_AUTOSTART), L"开机自启动 ");
 }
 
+// The menu speaks the language the main program writes with the favourites,
+// also when that language changes while the floater runs, and keeps each
+// item's state through the change.
+TEST_F(TrayMenuCommandTest, TheItemsFollowTheFavouritesLanguageAndKeepTheirStates)
+{
+    const auto favourites = [this](int language) {
+        writeSource("favorite.json", R"({"skin": 0, "language": )" + std::to_string(language) +
+                                         R"(, "favorite": [)" + symbol("XAUUSD", "GOODS", "伦敦金") + "]}");
+    };
+    favourites(0);
+    start();
+    TrayMenu* menu = makeTrayMenu();
+    const auto texts = [menu] {
+        std::vector<std::wstring> shown;
+        for (int command : {MainFrame::IDM_TRAY_AUTOSTART, MainFrame::IDM_TRAY_NEWS_POPUP,
+                            MainFrame::IDM_TRAY_OPEN_MAIN, MainFrame::IDM_TRAY_EXIT})
+            shown.push_back(menu->getItemText(command));
+        return shown;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Enable autostart", L"Hide news pop-ups", L"Open Quorvan", L"Exit"}));
+
+    frame->onTrayCommand(MainFrame::IDM_TRAY_AUTOSTART);
+    frame->onTrayCommand(MainFrame::IDM_TRAY_NEWS_POPUP);
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Disable autostart", L"Show news pop-ups", L"Open Quorvan", L"Exit"}));
+
+    favourites(1);
+    frame->handleCustomMessage(MainFrame::MSG_FLOATER_RELOAD_FAVORITES);
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"关闭开机自启动", L"显示快讯弹窗", L"打开Quorvan", L"退出"}));
+
+    favourites(2);
+    frame->handleCustomMessage(MainFrame::MSG_FLOATER_RELOAD_FAVORITES);
+    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Disable autostart", L"Show news pop-ups", L"Open Quorvan", L"Exit"}));
+}
+
 TEST_F(TrayMenuCommandTest, PopupsSwitchedOffCloseTheShownOneAndDropTheQueueOnlyThen)
 {
     start();

@@ -326,6 +326,40 @@ TEST_F(FloaterRunTest, AtTheMainProgramsInterfaceScaleAndLanguageTheWindowIsOneA
             }
         }
     EXPECT_GT(right - left, 63);
+
+    // The tray menu, 225 x 190, in English too: its first item's dark words
+    // ("Enable autostart", some 150 pixels at 19 pixels, where the Chinese
+    // item is about 100) stand inside the menu on one line.
+    ASSERT_TRUE(waitFor([&] { return !tray.docks().empty(); }));
+    tray.press(tray.docks()[0], Button3, 1000);
+    int menuX = 0, menuY = 0;
+    const auto menuShown = [&] {
+        const Screen screen(display, {menuX, menuY, menuX + 225, menuY + 190});
+        return screen.at(menuX + 112, menuY + 2) == 0xFFFFFF && screen.at(menuX, menuY + 90) == 0xA9A9A9;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const Window menu = windowOfClass("TrayMenu");
+        Window child = 0;
+        return menu != 0 &&
+               XTranslateCoordinates(display, menu, DefaultRootWindow(display), 0, 0, &menuX, &menuY, &child) &&
+               menuShown();
+    }));
+    // Within the menu's frame: a word cut at an item's edge would show ink
+    // right at it.
+    const Box item{menuX + 1, menuY + 4, menuX + 224, menuY + 46};
+    const Screen words(display, item);
+    int wordsLeft = item.right, wordsRight = item.left;
+    for (int y = item.top; y < item.bottom; ++y)
+        for (int x = item.left; x < item.right; ++x) {
+            const uint32_t pixel = words.at(x, y);
+            if ((pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60) {
+                wordsLeft = std::min(wordsLeft, x);
+                wordsRight = std::max(wordsRight, x);
+            }
+        }
+    EXPECT_GT(wordsRight - wordsLeft, 130);
+    EXPECT_GT(wordsLeft, menuX + 5);
+    EXPECT_LT(wordsRight, menuX + 219);
 }
 
 } // namespace

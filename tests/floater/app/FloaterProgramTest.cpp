@@ -89,7 +89,13 @@ protected:
         floater::CHandleMsg::destroyInstance();
         NewsManager::destroyInstance();
         QuotesManager::destroyInstance();
-        QuorvanData::getInstance()->setNewsPopupEnabled(true);
+        // A favourites file of an earlier case may have set the language,
+        // which the tray menu's texts follow.
+        QuorvanData* data = QuorvanData::getInstance();
+        data->setLanguage(1);
+        data->setInverseColor(false);
+        data->setSkin(0);
+        data->setNewsPopupEnabled(true);
         loadConfigPairs({});
         bool ready = false;
         std::remove((os::writableFolder(&ready) + "favorite.json").c_str());

@@ -752,11 +752,13 @@ TEST_F(TrayMenuCommandTest, TheItemsFollowTheFavouritesLanguageAndKeepTheirState
             shown.push_back(menu->getItemText(command));
         return shown;
     };
-    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Enable autostart", L"Hide news pop-ups", L"Open Quorvan", L"Exit"}));
+    const std::vector<std::wstring> english{L"Enable autostart", L"Hide news pop-ups", L"Open Quorvan", L"Exit"};
+    EXPECT_EQ(texts(), english);
 
     frame->onTrayCommand(MainFrame::IDM_TRAY_AUTOSTART);
     frame->onTrayCommand(MainFrame::IDM_TRAY_NEWS_POPUP);
-    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Disable autostart", L"Show news pop-ups", L"Open Quorvan", L"Exit"}));
+    const std::vector<std::wstring> switched{L"Disable autostart", L"Show news pop-ups", L"Open Quorvan", L"Exit"};
+    EXPECT_EQ(texts(), switched);
 
     favourites(1);
     frame->handleCustomMessage(MainFrame::MSG_FLOATER_RELOAD_FAVORITES);
@@ -764,7 +766,7 @@ TEST_F(TrayMenuCommandTest, TheItemsFollowTheFavouritesLanguageAndKeepTheirState
 
     favourites(2);
     frame->handleCustomMessage(MainFrame::MSG_FLOATER_RELOAD_FAVORITES);
-    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"Disable autostart", L"Show news pop-ups", L"Open Quorvan", L"Exit"}));
+    EXPECT_EQ(texts(), switched);
 }
 
 TEST_F(TrayMenuCommandTest, PopupsSwitchedOffCloseTheShownOneAndDropTheQueueOnlyThen)

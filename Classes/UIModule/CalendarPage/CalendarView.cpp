@@ -151,9 +151,13 @@ bool CalendarView::initPanel(const Color3B& colour, int width, int height, bool 
                     m_dataList->updateDataStatusView();
             });
         // Captions follow the language through their own language widgets;
-        // the tabs' new widths are fitted again.
+        // the tabs' new widths are fitted again, and the rows' texts, which
+        // are the service's, are asked for in the new language.
         m_languageListener = director->getEventDispatcher()->addCustomEventListener(
-            director->getOpenGLView(), "setLanguage", [this](EventCustom*) { fitTabs(); });
+            director->getOpenGLView(), "setLanguage", [this](EventCustom*) {
+                fitTabs();
+                CalendarNet::getInstance()->followLanguage();
+            });
     }
     return true;
 }

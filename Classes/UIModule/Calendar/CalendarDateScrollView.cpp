@@ -162,17 +162,18 @@ void CalendarDateScrollView::buildRow(ScrollViewItem* row, const CalendarDataIte
         replaceStars(row, item.star);
     }
 
+    // The texts follow the record even when it keeps its id: a day asked
+    // again (in another language) brings new titles for the same releases,
+    // and the row's height is the new title's already.
     Label* title = labelAt(row, kTextTag);
     Label* time = labelAt(row, kTimeTag);
     Node* flag = row->getChildByTag(kFlagTag);
-    if (refresh) {
-        title->setString(item.title);
-        std::string clock = item.timeText;
-        const int64_t shown = int64_t(item.iPubTime) + getTimeZoneOffset();
-        if (shown > 0)
-            clock = clockOf(shown);
-        time->setString(clock);
-    }
+    title->setString(item.title);
+    std::string clock = item.timeText;
+    const int64_t shown = int64_t(item.iPubTime) + getTimeZoneOffset();
+    if (shown > 0)
+        clock = clockOf(shown);
+    time->setString(clock);
     placeSeparator(static_cast<Sprite*>(row->getChildByTag(kSeparatorTag)), width, 0);
     row->getChildByTag(kStarsTag)->setPosition(width - 10 * scale, height - 20 * scale);
     flag->setPosition(15 * scale, height - 20 * scale);
@@ -182,7 +183,7 @@ void CalendarDateScrollView::buildRow(ScrollViewItem* row, const CalendarDataIte
     title->setPosition(15 * scale, height / 2);
     time->setColor(SkinDataBase::getCurColor(3));
     time->setAnchorPoint(Vec2(0, 0.5f));
-    time->setPosition(15 * scale + flag->getBoundingBox().size.width, height - 20 * scale);
+    time->setPosition(timeLeftOf(flag), height - 20 * scale);
 
     makeReminder(row, item, height);
 

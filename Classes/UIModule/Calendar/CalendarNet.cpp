@@ -127,6 +127,9 @@ void CalendarNet::followLanguage()
     requestData(day.year, day.month, day.day, true, false);
     store->clearEventThrottle(day.text);
     requestEvent(day.year, day.month, day.day);
+    // The store holds the day's holidays already: asked past that check.
+    m_lastDay[kHoliday] = day.text;
+    sendRequest(day.year, day.month, day.day, kHolidayPath, day.text, &CalendarNet::onHolidayRiliCallback);
 }
 
 std::vector<std::string> CalendarNet::requestHeaders()
@@ -321,12 +324,9 @@ void CalendarNet::onHolidayRiliCallback(HttpClient* /*client*/, HttpResponse* re
         item.repeatsDate = item.date == previousDate;
         if (!item.repeatsDate)
             previousDate = item.date;
-        const auto stored = calendar->getHolidaysOfDay(item.date);
-        bool present = false;
-        for (const CalendarHolidayItem& other : stored.first)
-            present = present || (!other.isPlaceholder && other.id == item.id && other.heading == item.heading &&
-                                           other.note == item.note);
-        if (!present)
+        // A holiday held already takes the reply's texts (a day asked again
+        // in another language); a new one is added.
+        if (!calendar->replaceHoliday(item.date, item))
             calendar->addHoliday(item.date, item);
     }
     APPLOG(applog::LOG_LEVEL_INFO, "rili holiday from %s: %u holidays", firstDate.c_str(), data->Size());

@@ -66,8 +66,8 @@ public:
 
     // The service writes its texts in the language a request asks for: after
     // a change of the interface language this asks again for the selected
-    // day's releases (forced, without the page's waiting) and events, so that
-    // its rows read in the new language. Nothing before the first request or
+    // day's releases (forced, without the page's waiting), events and
+    // holidays, so that its rows read in the new language. Nothing before the first request or
     // when the last one asked in the current language already.
     void followLanguage();
 

@@ -527,7 +527,8 @@ TEST(CalendarNetRecords, AnAreaIsNamedInTheInterfaceLanguage)
 }
 
 // The rows' texts are the service's: a new interface language asks for the
-// selected day's releases and events again, once; the same one asks nothing.
+// selected day's releases, events and holidays again, once; the holidays
+// held take the new texts in their places; the same language asks nothing.
 TEST_F(CalendarNetTest, ANewLanguageAsksTheSelectedDayAgain)
 {
     ScaleAndLanguageRestore restore;
@@ -536,17 +537,25 @@ TEST_F(CalendarNetTest, ANewLanguageAsksTheSelectedDayAgain)
     const CalendarDate day = calendar->selectedDate;
     net->requestData(day.year, day.month, day.day, true, false);
     net->requestEvent(day.year, day.month, day.day);
-    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 2; }));
+    net->requestHoliday(day.year, day.month, day.day);
+    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 3; }));
+    const size_t holidays = calendar->getAllHolidays().size();
     net->followLanguage();
     EXPECT_EQ(sent("data"), 1u) << "asked in this language already";
 
     LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
     net->followLanguage();
-    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 4; }));
+    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 6; }));
     EXPECT_EQ(sent("data"), 2u);
     EXPECT_EQ(sent("event"), 2u);
+    EXPECT_EQ(sent("holiday"), 2u);
     EXPECT_EQ(calendar->copyDataOfDay(day.text).first.at(0).title, "美国12月非农就业人口");
     EXPECT_EQ(calendar->getEventsOfDay(day.text).first.at(0).content, "日本央行行长就物价与就业前景发表讲话(1)");
+    const std::vector<CalendarHolidayItem*>& held = calendar->getAllHolidays();
+    EXPECT_EQ(held.size(), holidays) << "none added twice";
+    for (const CalendarHolidayItem* holiday : held)
+        EXPECT_TRUE(holiday->isPlaceholder || holiday->heading.find(":银行假日") != std::string::npos)
+            << holiday->heading;
     net->followLanguage();
     EXPECT_EQ(sent("data"), 2u);
 }

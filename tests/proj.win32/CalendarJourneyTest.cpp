@@ -37,7 +37,10 @@ std::string dayBefore(const std::string& key)
 // the program started while it stands writes them to the file when asked.
 class ShownLabels {
 public:
-    explicit ShownLabels(std::string file) : m_file(std::move(file)) { setenv("QUORVAN_SCREEN_LABELS", m_file.c_str(), 1); }
+    explicit ShownLabels(std::string file) : m_file(std::move(file))
+    {
+        setenv("QUORVAN_SCREEN_LABELS", m_file.c_str(), 1);
+    }
     ~ShownLabels() { unsetenv("QUORVAN_SCREEN_LABELS"); }
 
     // The texts of the labels whose left edge lies between left and right

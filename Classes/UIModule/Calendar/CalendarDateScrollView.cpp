@@ -8,6 +8,7 @@
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/Calendar/CalendarRowParts.h"
+#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -322,6 +323,8 @@ void CalendarDateScrollView::updateDataItemStatus(ScrollViewItem* row, const Cal
     badge->setImageColor(colour);
     const Color3B textColour = filled || item.result == 0 ? SkinDataBase::getCurColor(5) : colour;
     const size_t count = words.size();
+    const float badgeWidth = m_reminderSize.width;
+    const float pad = 3 * scale;
     for (size_t i = 0; i < count; ++i) {
         LangLabelTTF* text = LangLabelTTF::create(words[i].first, Quorvan::MainFontFile, 11 * scale);
         if (text == nullptr)
@@ -332,6 +335,15 @@ void CalendarDateScrollView::updateDataItemStatus(ScrollViewItem* row, const Cal
         text->setAnchorPoint(Vec2(anchorX, 0.5f));
         text->setPosition(words[i].second);
         text->setColor(textColour);
+        // Each text keeps to its share of the badge (the English words are
+        // the longer ones): from its point to the badge's edge, the middle
+        // one of three within its step.
+        const float x = words[i].second.x;
+        const float room = count == 3 && i == 1 ? (badgeWidth - 10 * scale) / 3 - 4 * scale
+                           : anchorX == 1.0f    ? x - pad
+                           : anchorX == 0.0f    ? badgeWidth - x - pad
+                                                : badgeWidth - 2 * pad;
+        fitWidth(text, room);
         badge->addChild(text, 1);
     }
     badge->setAnchorPoint(Vec2(1, 0.5f));
@@ -419,4 +431,6 @@ void CalendarDateScrollView::onLanguageChanged()
 {
     for (ScrollViewItem* row : m_items)
         placeBottomLine(row);
+    // The badges' words fit their shares anew.
+    updateDataStatusView();
 }

@@ -57,7 +57,10 @@ void placeSeparator(Sprite* separator, float rowWidth, float y)
     separator->setOpacity(SkinDataBase::getInstance()->getCurSkinColor().opacity);
 }
 
-float timeLeftOf(const Node* flag) { return flag->getBoundingBox().getMaxX() + 4 * Quorvan::UIScale; }
+float timeLeftOf(const Node* flag)
+{
+    return flag->getBoundingBox().getMaxX() + 4 * Quorvan::UIScale;
+}
 
 void replaceStars(Node* row, int star)
 {

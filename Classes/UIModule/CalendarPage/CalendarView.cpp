@@ -305,7 +305,10 @@ void CalendarView::layoutHeader(float w, float h)
     m_rightArrow->setPosition(w - 18 * s(), stripY + 23 * s());
 }
 
-float CalendarView::tabX(int tab) const { return (30 + 70 * float(tab)) * s(); }
+float CalendarView::tabX(int tab) const
+{
+    return (30 + 70 * float(tab)) * s();
+}
 
 void CalendarView::fitTabs()
 {

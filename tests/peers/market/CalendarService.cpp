@@ -23,9 +23,9 @@ const char* const kIndicators[] = {"Nonfarm Payrolls", "CPI YoY",         "Retai
                                    "Building Permits", "Jobless Claims",  "Core PCE",         "Crude Inventories"};
 const char* const kChineseCountries[] = {"美国", "中国", "欧元区", "日本", "英国", "澳大利亚", "加拿大", "德国"};
 // The same indicators as a Chinese reader finds them.
-const char* const kChineseIndicators[] = {"非农就业人口", "CPI年率",   "零售销售月率", "贸易帐",
-                                          "GDP季率",      "失业率",    "PMI",          "工业产出",
-                                          "营建许可",     "初请失业金人数", "核心PCE物价指数", "原油库存"};
+const char* const kChineseIndicators[] = {"非农就业人口",    "CPI年率", "零售销售月率", "贸易帐",   "GDP季率",
+                                          "失业率",          "PMI",     "工业产出",     "营建许可", "初请失业金人数",
+                                          "核心PCE物价指数", "原油库存"};
 const char* const kUnits[] = {"%", "K", "", "bn"};
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kChineseMonths[] = {"1月", "2月", "3月", "4月",  "5月",  "6月",
@@ -252,9 +252,11 @@ std::string CalendarService::eventJson(int year, int month, int day, bool chines
             chinese ? std::string(kChineseCountries[(j + 3) % 8]) + "央行行长就物价与就业前景发表讲话"
                     : country + " central bank governor speaks on the outlook for prices and jobs ";
         json += "{\"id\": " + std::to_string(number * 100 + j + 1) + ", \"country\": \"" + country +
-                "\", \"region\": \"\", \"star\": " + std::to_string(j % 6) + ", \"event_content\": \"" +
-                content + "(" + std::to_string(j + 1) + ")\", \"time_status\": \"" +
-                (timed ? "" : chinese ? "待定" : "Tentative") +
+                "\", \"region\": \"\", \"star\": " + std::to_string(j % 6) + ", \"event_content\": \"" + content + "(" +
+                std::to_string(j + 1) + ")\", \"time_status\": \"" +
+                (timed     ? ""
+                 : chinese ? "待定"
+                           : "Tentative") +
                 "\", \"event_time\": \"" + date + " " + clockText(timed ? 9 * 60 + j * 150 : 0) +
                 "\", \"pub_time\": \"" + date + " 07:00:00\", \"flag_url\": \"\"}";
     }

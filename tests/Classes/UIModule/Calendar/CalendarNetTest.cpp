@@ -469,8 +469,8 @@ TEST_F(CalendarNetTest, ADayReadsInTheInterfaceLanguage)
         const char* time;
         const char* heading;
     } cases[] = {
-        {LanguageDataBase::kChinese, "Accept-Language: zh-CN", "美国12月非农就业人口", "日本央行行长就物价与就业前景发表讲话(1)",
-         "待定", "银行假日"},
+        {LanguageDataBase::kChinese, "Accept-Language: zh-CN", "美国12月非农就业人口",
+         "日本央行行长就物价与就业前景发表讲话(1)", "待定", "银行假日"},
         {LanguageDataBase::kEnglish, "Accept-Language: en", "United StatesDecNonfarm Payrolls",
          "Japan central bank governor speaks on the outlook for prices and jobs (1)", "Tentative", "Bank Holiday"},
     };

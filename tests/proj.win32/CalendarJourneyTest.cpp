@@ -127,6 +127,18 @@ protected:
         return false;
     }
 
+    // The third button of the left column opens the main window's page; the
+    // page asked for today's releases as the world scene stood: its strip
+    // on the screen and today's day key.
+    void openPage(SpawnedProgram& run, Window window, Tiles& tiles, std::string& today)
+    {
+        clickAt(window, 30, kTopBarBottom + 150);
+        ASSERT_TRUE(waitForLog(run, "rili data of ")) << programLog();
+        ASSERT_TRUE(waitFor([&] { return findTiles(window, tiles); })) << "no date strip in the main window";
+        const std::string log = programLog();
+        today = log.substr(log.find("rili data of ") + 13, 10);
+    }
+
     // The share of the pixel lines of the column that hold anything but
     // the list's background: the flags, times and titles of a day's rows
     // fill the column from top to bottom, while an empty day's picture and
@@ -156,14 +168,9 @@ TEST_F(CalendarJourneyTest, AfterTheMiniWindowsCalendarTheMainPageShowsTheDayPic
     const Geometry shown = geometry(window);
     const int top = kTopBarBottom, bottom = shown.height - 30;
 
-    // The third button of the left column; the page asks for today's
-    // releases as the world scene stands.
-    clickAt(window, 30, top + 150);
-    ASSERT_TRUE(waitForLog(*run, "rili data of ")) << programLog();
     Tiles tiles;
-    ASSERT_TRUE(waitFor([&] { return findTiles(window, tiles); })) << "no date strip in the main window";
-    const std::string log = programLog();
-    const std::string today = log.substr(log.find("rili data of ") + 13, 10);
+    std::string today;
+    ASSERT_NO_FATAL_FAILURE(openPage(*run, window, tiles, today));
     const std::string yesterday = dayBefore(today);
     ASSERT_FALSE(yesterday.empty()) << today;
     // The docked pages: the news column and the calendar beside it.
@@ -228,12 +235,9 @@ TEST_F(CalendarJourneyTest, SwitchedToChineseTheReleasesReadInChinese)
     const Window window = signedIn.window;
     const Geometry shown = geometry(window);
 
-    clickAt(window, 30, kTopBarBottom + 150);
-    ASSERT_TRUE(waitForLog(*run, "rili data of ")) << programLog();
     Tiles tiles;
-    ASSERT_TRUE(waitFor([&] { return findTiles(window, tiles); })) << "no date strip";
-    const std::string log = programLog();
-    const std::string today = log.substr(log.find("rili data of ") + 13, 10);
+    std::string today;
+    ASSERT_NO_FATAL_FAILURE(openPage(*run, window, tiles, today));
     // The calendar's list, beside the news column.
     const int listLeft = tiles.firstLeft - 2;
     const auto rowTexts = [&] { return labels.textsWithin(listLeft, tiles.lastRight); };

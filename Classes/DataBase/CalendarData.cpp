@@ -238,6 +238,20 @@ void CalendarData::addHoliday(const std::string& date, const CalendarHolidayItem
     m_holidays.add(date, item);
 }
 
+bool CalendarData::replaceHoliday(const std::string& date, const CalendarHolidayItem& item)
+{
+    std::vector<CalendarHolidayItem>* held = m_holidays.itemsOf(date);
+    if (held == nullptr)
+        return false;
+    for (CalendarHolidayItem& other : *held) {
+        if (!other.isPlaceholder && other.id == item.id) {
+            other = item;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::pair<std::vector<CalendarHolidayItem>, bool> CalendarData::getHolidaysOfDay(const std::string& date) const
 {
     return m_holidays.copyOf(date);

@@ -64,6 +64,9 @@ public:
 
     // Holidays.
     void addHoliday(const std::string& date, const CalendarHolidayItem& item);
+    // The date's held holiday of the item's id (not the placeholder) becomes
+    // the item, in its place; false when the date holds none.
+    bool replaceHoliday(const std::string& date, const CalendarHolidayItem& item);
     std::pair<std::vector<CalendarHolidayItem>, bool> getHolidaysOfDay(const std::string& date) const;
     const std::vector<CalendarHolidayItem*>& getAllHolidays();
     int holidayDayCount() const { return m_holidays.dayCount(); }

@@ -4,6 +4,8 @@
 #include "ProgramRunFixture.h"
 
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -30,6 +32,42 @@ std::string dayBefore(const std::string& key)
     std::strftime(text, sizeof text, "%Y-%m-%d", &day);
     return text;
 }
+
+// The labels the running program shows, through the screen walk's hook:
+// the program started while it stands writes them to the file when asked.
+class ShownLabels {
+public:
+    explicit ShownLabels(std::string file) : m_file(std::move(file))
+    {
+        setenv("QUORVAN_SCREEN_LABELS", m_file.c_str(), 1);
+    }
+    ~ShownLabels() { unsetenv("QUORVAN_SCREEN_LABELS"); }
+
+    // The texts of the labels whose left edge lies between left and right
+    // (window pixels), one a line; "" when the program never answered.
+    std::string textsWithin(int left, int right) const
+    {
+        std::ofstream(m_file + ".ask").put('\n');
+        for (int round = 0; round < 100 && std::filesystem::exists(m_file + ".ask"); ++round)
+            usleep(100000);
+        std::ifstream written(m_file);
+        std::string texts, line;
+        while (std::getline(written, line)) {
+            // Left, top, width, height, colour, the popup's box and class,
+            // decimals, then the text.
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            for (std::string field; std::getline(parts, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() > 11 && std::atoi(fields[0].c_str()) >= left && std::atoi(fields[0].c_str()) < right)
+                texts += fields[11] + "\n";
+        }
+        return texts;
+    }
+
+private:
+    std::string m_file;
+};
 
 class CalendarJourneyTest : public ProgramRunTest {
 protected:
@@ -89,6 +127,18 @@ protected:
         return false;
     }
 
+    // The third button of the left column opens the main window's page; the
+    // page asked for today's releases as the world scene stood: its strip
+    // on the screen and today's day key.
+    void openPage(SpawnedProgram& run, Window window, Tiles& tiles, std::string& today)
+    {
+        clickAt(window, 30, kTopBarBottom + 150);
+        ASSERT_TRUE(waitForLog(run, "rili data of ")) << programLog();
+        ASSERT_TRUE(waitFor([&] { return findTiles(window, tiles); })) << "no date strip in the main window";
+        const std::string log = programLog();
+        today = log.substr(log.find("rili data of ") + 13, 10);
+    }
+
     // The share of the pixel lines of the column that hold anything but
     // the list's background: the flags, times and titles of a day's rows
     // fill the column from top to bottom, while an empty day's picture and
@@ -118,14 +168,9 @@ TEST_F(CalendarJourneyTest, AfterTheMiniWindowsCalendarTheMainPageShowsTheDayPic
     const Geometry shown = geometry(window);
     const int top = kTopBarBottom, bottom = shown.height - 30;
 
-    // The third button of the left column; the page asks for today's
-    // releases as the world scene stands.
-    clickAt(window, 30, top + 150);
-    ASSERT_TRUE(waitForLog(*run, "rili data of ")) << programLog();
     Tiles tiles;
-    ASSERT_TRUE(waitFor([&] { return findTiles(window, tiles); })) << "no date strip in the main window";
-    const std::string log = programLog();
-    const std::string today = log.substr(log.find("rili data of ") + 13, 10);
+    std::string today;
+    ASSERT_NO_FATAL_FAILURE(openPage(*run, window, tiles, today));
     const std::string yesterday = dayBefore(today);
     ASSERT_FALSE(yesterday.empty()) << today;
     // The docked pages: the news column and the calendar beside it.
@@ -173,6 +218,48 @@ TEST_F(CalendarJourneyTest, AfterTheMiniWindowsCalendarTheMainPageShowsTheDayPic
     EXPECT_GT(filledLines(yesterdays, onScreen(window, column), background), 0.2)
         << "the main window's list shows no rows of " << yesterday;
     EXPECT_TRUE(yesterdays.differs(todays, onScreen(window, list))) << "today's rows in place of " << yesterday;
+    EXPECT_FALSE(run->finished()) << run->output();
+}
+
+// The calendar's rows carry the service's texts in the language they were
+// asked in. Signed in in English, the page shows today's releases; switched
+// to Chinese in the settings, the page asks for the day again and its rows
+// name the area and the indicator in Chinese, with no English title left;
+// the list on the screen still holds its rows.
+TEST_F(CalendarJourneyTest, SwitchedToChineseTheReleasesReadInChinese)
+{
+    const ShownLabels labels(home.path("labels"));
+    StoredPairRun signedIn = startWithStoredPair();
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
+    SpawnedProgram* run = signedIn.run.get();
+    const Window window = signedIn.window;
+    const Geometry shown = geometry(window);
+
+    Tiles tiles;
+    std::string today;
+    ASSERT_NO_FATAL_FAILURE(openPage(*run, window, tiles, today));
+    // The calendar's list, beside the news column.
+    const int listLeft = tiles.firstLeft - 2;
+    const auto rowTexts = [&] { return labels.textsWithin(listLeft, tiles.lastRight); };
+    std::string texts;
+    ASSERT_TRUE(waitFor([&] { return (texts = rowTexts()).find("United States") != std::string::npos; })) << texts;
+
+    const size_t before = programLog().size();
+    ASSERT_NO_FATAL_FAILURE(switchToChinese(*run, window));
+    EXPECT_TRUE(waitForLogAfter(*run, "rili data of " + today + ": 12 releases", before)) << programLog();
+    ASSERT_TRUE(waitFor([&] {
+        texts = rowTexts();
+        return texts.find("美国") != std::string::npos && texts.find("非农就业人口") != std::string::npos;
+    })) << texts;
+    EXPECT_EQ(texts.find("Nonfarm"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("United States"), std::string::npos) << texts;
+
+    const int bottom = shown.height - 30;
+    const Box column{listLeft + 10, kStripMiddle + 30, 50, bottom - kStripMiddle - 30};
+    const Screenshot shot = screen();
+    const Box corner = onScreen(window, Box{listLeft + 2, column.y + 2, 1, 1});
+    EXPECT_GT(filledLines(shot, onScreen(window, column), shot.pixel(corner.x, corner.y)), 0.2)
+        << "no rows on the screen";
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

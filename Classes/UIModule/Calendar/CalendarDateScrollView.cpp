@@ -8,6 +8,7 @@
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/UIModule/Calendar/CalendarRowParts.h"
+#include "Classes/UIModule/GeneralModule/FitWidth.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -162,17 +163,18 @@ void CalendarDateScrollView::buildRow(ScrollViewItem* row, const CalendarDataIte
         replaceStars(row, item.star);
     }
 
+    // The texts follow the record even when it keeps its id: a day asked
+    // again (in another language) brings new titles for the same releases,
+    // and the row's height is the new title's already.
     Label* title = labelAt(row, kTextTag);
     Label* time = labelAt(row, kTimeTag);
     Node* flag = row->getChildByTag(kFlagTag);
-    if (refresh) {
-        title->setString(item.title);
-        std::string clock = item.timeText;
-        const int64_t shown = int64_t(item.iPubTime) + getTimeZoneOffset();
-        if (shown > 0)
-            clock = clockOf(shown);
-        time->setString(clock);
-    }
+    title->setString(item.title);
+    std::string clock = item.timeText;
+    const int64_t shown = int64_t(item.iPubTime) + getTimeZoneOffset();
+    if (shown > 0)
+        clock = clockOf(shown);
+    time->setString(clock);
     placeSeparator(static_cast<Sprite*>(row->getChildByTag(kSeparatorTag)), width, 0);
     row->getChildByTag(kStarsTag)->setPosition(width - 10 * scale, height - 20 * scale);
     flag->setPosition(15 * scale, height - 20 * scale);
@@ -182,7 +184,7 @@ void CalendarDateScrollView::buildRow(ScrollViewItem* row, const CalendarDataIte
     title->setPosition(15 * scale, height / 2);
     time->setColor(SkinDataBase::getCurColor(3));
     time->setAnchorPoint(Vec2(0, 0.5f));
-    time->setPosition(15 * scale + flag->getBoundingBox().size.width, height - 20 * scale);
+    time->setPosition(timeLeftOf(flag), height - 20 * scale);
 
     makeReminder(row, item, height);
 
@@ -321,6 +323,8 @@ void CalendarDateScrollView::updateDataItemStatus(ScrollViewItem* row, const Cal
     badge->setImageColor(colour);
     const Color3B textColour = filled || item.result == 0 ? SkinDataBase::getCurColor(5) : colour;
     const size_t count = words.size();
+    const float badgeWidth = m_reminderSize.width;
+    const float pad = 3 * scale;
     for (size_t i = 0; i < count; ++i) {
         LangLabelTTF* text = LangLabelTTF::create(words[i].first, Quorvan::MainFontFile, 11 * scale);
         if (text == nullptr)
@@ -331,6 +335,15 @@ void CalendarDateScrollView::updateDataItemStatus(ScrollViewItem* row, const Cal
         text->setAnchorPoint(Vec2(anchorX, 0.5f));
         text->setPosition(words[i].second);
         text->setColor(textColour);
+        // Each text keeps to its share of the badge (the English words are
+        // the longer ones): from its point to the badge's edge, the middle
+        // one of three within its step.
+        const float x = words[i].second.x;
+        const float room = count == 3 && i == 1 ? (badgeWidth - 10 * scale) / 3 - 4 * scale
+                           : anchorX == 1.0f    ? x - pad
+                           : anchorX == 0.0f    ? badgeWidth - x - pad
+                                                : badgeWidth - 2 * pad;
+        fitWidth(text, room);
         badge->addChild(text, 1);
     }
     badge->setAnchorPoint(Vec2(1, 0.5f));
@@ -418,4 +431,6 @@ void CalendarDateScrollView::onLanguageChanged()
 {
     for (ScrollViewItem* row : m_items)
         placeBottomLine(row);
+    // The badges' words fit their shares anew.
+    updateDataStatusView();
 }

@@ -109,17 +109,19 @@ void CalendarEventScrollView::buildRow(ScrollViewItem* row, const CalendarEventI
     } else if (fresh) {
         if (auto* flag = dynamic_cast<Sprite*>(row->getChildByTag(kFlagTag)))
             flag->setSpriteFrame(flagFrame(item.area));
-        labelAt(row, kTimeTag)->setString(item.timeText);
-        labelAt(row, kTextTag)->setString(item.content);
         replaceStars(row, item.star);
     }
     Node* flag = row->getChildByTag(kFlagTag);
     Label* time = labelAt(row, kTimeTag);
     Label* content = labelAt(row, kTextTag);
+    // The texts follow the record even when it keeps its id (a day asked
+    // again in another language).
+    time->setString(item.timeText);
+    content->setString(item.content);
     placeSeparator(static_cast<Sprite*>(row->getChildByTag(kSeparatorTag)), width, 0);
     flag->setPosition(15 * scale, height - 20 * scale);
     time->setAnchorPoint(Vec2(0, 0.5f));
-    time->setPosition(15 * scale + flag->getBoundingBox().size.width + 3 * scale, height - 20 * scale);
+    time->setPosition(timeLeftOf(flag), height - 20 * scale);
     time->setColor(SkinDataBase::getCurColor(3));
     row->getChildByTag(kStarsTag)->setPosition(width - 10 * scale, height - 20 * scale);
     content->setColor(SkinDataBase::getCurColor(item.star > 2 ? 1 : 5));

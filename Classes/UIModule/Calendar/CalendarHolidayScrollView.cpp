@@ -115,10 +115,12 @@ void CalendarHolidayScrollView::buildRow(ScrollViewItem* row, const CalendarHoli
         if (fresh) {
             if (auto* flag = dynamic_cast<Sprite*>(row->getChildByTag(kFlagTag)))
                 flag->setSpriteFrame(flagFrame(item.area));
-            labelAt(row, kTitleTag)->setString(item.heading);
-            labelAt(row, kTextTag)->setString(item.note);
             static_cast<Label*>(row->getChildByName(kDateName))->setString(item.date);
         }
+        // The texts follow the record even when it keeps its id (a day
+        // asked again in another language).
+        labelAt(row, kTitleTag)->setString(item.heading);
+        labelAt(row, kTextTag)->setString(item.note);
     }
     auto* separator = static_cast<Sprite*>(row->getChildByTag(kSeparatorTag));
     Node* flag = row->getChildByTag(kFlagTag);

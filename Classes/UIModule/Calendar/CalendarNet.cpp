@@ -5,9 +5,11 @@
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ConfigDataBase.h"
 #include "Classes/DataBase/FavoritesData.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/SessionMgr.h"
+#include "Classes/UIModule/Calendar/CountryFlagTable.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
@@ -116,10 +118,28 @@ bool CalendarNet::requestHoliday(int year, int month, int day)
     return true;
 }
 
+void CalendarNet::followLanguage()
+{
+    if (m_askedLanguage == -1 || m_askedLanguage == LanguageDataBase::getCurLanguage())
+        return;
+    CalendarData* store = CalendarData::getInstance();
+    const CalendarDate day = store->selectedDate;
+    requestData(day.year, day.month, day.day, true, false);
+    store->clearEventThrottle(day.text);
+    requestEvent(day.year, day.month, day.day);
+    // The store holds the day's holidays already: asked past that check.
+    m_lastDay[kHoliday] = day.text;
+    sendRequest(day.year, day.month, day.day, kHolidayPath, day.text, &CalendarNet::onHolidayRiliCallback);
+}
+
 std::vector<std::string> CalendarNet::requestHeaders()
 {
+    // The service writes its texts (periods, indicators, events, holidays)
+    // in the language asked for, so that a row reads in one language.
+    const bool english = LanguageDataBase::getCurLanguage() == LanguageDataBase::kEnglish;
     return {"Content-Type: application/json; charset=utf-8", "x-version: 1.0.0",
-            "x-app-id: " + ConfigDataBase::getString(kAppIdKey, kDefaultAppId)};
+            "x-app-id: " + ConfigDataBase::getString(kAppIdKey, kDefaultAppId),
+            std::string("Accept-Language: ") + (english ? "en" : "zh-CN")};
 }
 
 bool CalendarNet::sendRequest(int year, int month, int day, const std::string& path, const std::string& dayKey,
@@ -129,6 +149,7 @@ bool CalendarNet::sendRequest(int year, int month, int day, const std::string& p
     std::snprintf(date, sizeof(date), "%d-%02d-%02d", year, month, day);
     const std::string address =
         ConfigDataBase::getString(kUrlKey, kDefaultUrl) + path + "?date=" + date + "&category=cj";
+    m_askedLanguage = LanguageDataBase::getCurLanguage();
     NetClient::sendGetWithHeaders(
         address, dayKey,
         [this, handler](HttpClient* client, HttpResponse* response) { (this->*handler)(client, response); },
@@ -303,12 +324,9 @@ void CalendarNet::onHolidayRiliCallback(HttpClient* /*client*/, HttpResponse* re
         item.repeatsDate = item.date == previousDate;
         if (!item.repeatsDate)
             previousDate = item.date;
-        const auto stored = calendar->getHolidaysOfDay(item.date);
-        bool present = false;
-        for (const CalendarHolidayItem& other : stored.first)
-            present = present || (!other.isPlaceholder && other.id == item.id && other.heading == item.heading &&
-                                           other.note == item.note);
-        if (!present)
+        // A holiday held already takes the reply's texts (a day asked again
+        // in another language); a new one is added.
+        if (!calendar->replaceHoliday(item.date, item))
             calendar->addHoliday(item.date, item);
     }
     APPLOG(applog::LOG_LEVEL_INFO, "rili holiday from %s: %u holidays", firstDate.c_str(), data->Size());
@@ -350,7 +368,10 @@ CalendarDataItem CalendarNet::dataItemFrom(const rapidjson::Value& element, int 
     item.result = compareValues(item.actual, item.consensus, item.previous, item.affect);
     item.unit = jsonText(element, "unit");
     item.area = item.areaFilter = jsonText(element, "country");
-    item.title = item.area + jsonText(element, "time_period") + jsonText(element, "indicator_name");
+    // The service names the area in English (the filter and the flags key
+    // by it); the title shows it in the language of the rest of the title.
+    item.title = CountryFlagTable::getInstance()->areaName(item.area) + jsonText(element, "time_period") +
+                 jsonText(element, "indicator_name");
     if (!item.unit.empty() && item.unit != "%")
         item.title += "(" + item.unit + ")";
     item.pubTimeText = jsonText(element, "pub_time");
@@ -386,7 +407,7 @@ CalendarHolidayItem CalendarNet::holidayItemFrom(const rapidjson::Value& element
     item.id = jsonInt(element, "id");
     item.date = jsonText(element, "date");
     item.area = item.areaFilter = jsonText(element, "country");
-    item.heading = item.area + ":" + jsonText(element, "name");
+    item.heading = CountryFlagTable::getInstance()->areaName(item.area) + ":" + jsonText(element, "name");
     item.exchange = jsonText(element, "exchange_name");
     item.note = item.exchange + jsonText(element, "rest_note");
     item.isToday = item.date == todayKey;

@@ -64,6 +64,13 @@ public:
     bool requestEvent(int year, int month, int day);
     bool requestHoliday(int year, int month, int day);
 
+    // The service writes its texts in the language a request asks for: after
+    // a change of the interface language this asks again for the selected
+    // day's releases (forced, without the page's waiting), events and
+    // holidays, so that its rows read in the new language. Nothing before the first request or
+    // when the last one asked in the current language already.
+    void followLanguage();
+
     // The reply handlers of the three requests.
     void onRiliDataCallback(HttpClient* client, HttpResponse* response);
     void onRiliEventCallback(HttpClient* client, HttpResponse* response);
@@ -74,7 +81,8 @@ public:
     bool sendRequest(int year, int month, int day, const std::string& path, const std::string& dayKey,
                      Handler handler);
 
-    // The header lines of every request, in order.
+    // The header lines of every request, in order; the last asks for the
+    // interface language.
     static std::vector<std::string> requestHeaders();
     // The last day key asked for, by kind ("" before the first request).
     const std::string& lastDay(Kind kind) const { return m_lastDay[kind]; }
@@ -108,6 +116,8 @@ private:
     void tellArrived(int year, int month, int day, const std::string& dayKey, Kind kind);
 
     std::string m_lastDay[3];
+    // The interface language the last request asked in; -1 before any.
+    int m_askedLanguage = -1;
     CalendarNetDelegate* m_delegate = nullptr;
     std::function<void()> m_releaseMarker;
 };

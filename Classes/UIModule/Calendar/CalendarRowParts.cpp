@@ -57,6 +57,11 @@ void placeSeparator(Sprite* separator, float rowWidth, float y)
     separator->setOpacity(SkinDataBase::getInstance()->getCurSkinColor().opacity);
 }
 
+float timeLeftOf(const Node* flag)
+{
+    return flag->getBoundingBox().getMaxX() + 4 * Quorvan::UIScale;
+}
+
 void replaceStars(Node* row, int star)
 {
     const float scale = Quorvan::UIScale;

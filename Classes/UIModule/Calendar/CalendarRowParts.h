@@ -35,6 +35,9 @@ engine::Label* label(const std::string& text, float fontSize);
 void addSeparatorAndFlag(engine::Node* row, float separatorAnchorY, const std::string& area, float flagScale);
 // The separator along the row's bottom from 15 points (scaled) in.
 void placeSeparator(engine::Sprite* separator, float rowWidth, float y);
+// Where the time beside the row's flag starts: a few points (scaled) clear
+// of the flag's right edge, so that its first figure never touches it.
+float timeLeftOf(const engine::Node* flag);
 // Replaces the stars (tag kStarsTag) of the row, anchored (1, 0.5).
 void replaceStars(engine::Node* row, int star);
 // A reminder button of "rectLine.png" with a bell and a caption: the

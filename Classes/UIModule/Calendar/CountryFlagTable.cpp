@@ -17,13 +17,18 @@ CountryFlagTable::CountryFlagTable() { reload(); }
 void CountryFlagTable::reload()
 {
     m_frames.clear();
+    m_areaKeys.clear();
     for (int i = 1; i <= kFlagCount; ++i) {
-        const LangData* entry = LanguageDataBase::getLangData("rili_g_" + std::to_string(i), false);
+        const std::string languageKey = "rili_g_" + std::to_string(i);
+        const LangData* entry = LanguageDataBase::getLangData(languageKey, false);
         if (entry == nullptr)
             continue;
-        const std::string key = BinaryReader::Utf8ToGb2312(entry->getTextByIndex(LanguageDataBase::kEnglish));
+        const std::string english = entry->getTextByIndex(LanguageDataBase::kEnglish);
+        const std::string key = BinaryReader::Utf8ToGb2312(english);
         if (!key.empty())
             m_frames[key] = entry->getTextByIndex(LanguageDataBase::kChinese) + ".png";
+        if (!english.empty())
+            m_areaKeys[english] = languageKey;
     }
 }
 
@@ -41,6 +46,12 @@ std::string CountryFlagTable::frameNameFor(const std::string& name) const
             return frame;
     }
     return kDefaultFrame;
+}
+
+std::string CountryFlagTable::areaName(const std::string& name) const
+{
+    auto entry = m_areaKeys.find(name);
+    return entry != m_areaKeys.end() ? LanguageDataBase::getText(entry->second) : name;
 }
 
 engine::SpriteFrame* CountryFlagTable::findFrame(const std::string& name) const

@@ -32,10 +32,16 @@ public:
     engine::SpriteFrame* findFrame(const std::string& name) const;
     // A sprite of that frame; null without one.
     engine::Sprite* createFlagSprite(const std::string& name) const;
+    // The area of that English name as the interface language calls it (the
+    // entry's text in the current language); the name itself when no entry
+    // has it.
+    std::string areaName(const std::string& name) const;
 
 private:
     CountryFlagTable();
 
     // Key: the English name in GB2312; value: the frame name.
     std::map<std::string, std::string> m_frames;
+    // Key: the English name as written; value: its language key.
+    std::map<std::string, std::string> m_areaKeys;
 };

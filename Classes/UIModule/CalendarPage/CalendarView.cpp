@@ -151,9 +151,13 @@ bool CalendarView::initPanel(const Color3B& colour, int width, int height, bool 
                     m_dataList->updateDataStatusView();
             });
         // Captions follow the language through their own language widgets;
-        // the tabs' new widths are fitted again.
+        // the tabs' new widths are fitted again, and the rows' texts, which
+        // are the service's, are asked for in the new language.
         m_languageListener = director->getEventDispatcher()->addCustomEventListener(
-            director->getOpenGLView(), "setLanguage", [this](EventCustom*) { fitTabs(); });
+            director->getOpenGLView(), "setLanguage", [this](EventCustom*) {
+                fitTabs();
+                CalendarNet::getInstance()->followLanguage();
+            });
     }
     return true;
 }
@@ -286,14 +290,8 @@ void CalendarView::layoutHeader(float w, float h)
         m_filterButton->setPosition(w - 35 * s() - calendarWidth, h - 17 * s() - base);
     for (int tab = 0; tab < 3; ++tab)
         if (LangLabelButton* button = m_tabs[size_t(tab)])
-            button->setPosition((30 + 70 * float(tab)) * s(), h - 25 * s() - base);
+            button->setPosition(tabX(tab), h - 25 * s() - base);
     fitTabs();
-    if (m_eventBadge != nullptr && m_tabs[1] != nullptr) {
-        // Right of the caption, in the gap before the next tab: on the
-        // caption's end it hid its last letters.
-        const Size tab = m_tabs[1]->getContentSize();
-        m_eventBadge->setPosition(tab.width + m_eventBadge->getContentSize().width / 2, tab.height - 5 * s());
-    }
     m_lines[0]->setTextureRect(Rect(0, 0, w, 1 * s()));
     m_lines[0]->setPosition(0, h - 35 * s());
     m_lines[1]->setTextureRect(Rect(0, 0, w, 1 * s()));
@@ -307,11 +305,27 @@ void CalendarView::layoutHeader(float w, float h)
     m_rightArrow->setPosition(w - 18 * s(), stripY + 23 * s());
 }
 
+float CalendarView::tabX(int tab) const
+{
+    return (30 + 70 * float(tab)) * s();
+}
+
 void CalendarView::fitTabs()
 {
     // A caption wider than the room before the next tab (the English
     // "Economic data") or the filter button is drawn smaller.
     const float gap = 6 * s();
+    // The events badge stands right of its caption (on it, it hid the last
+    // letters), also after the caption changed its language: the holidays
+    // tab keeps clear of it, farther right than its own place where a
+    // caption is long (the Chinese one).
+    if (m_eventBadge != nullptr && m_tabs[1] != nullptr) {
+        const Size tab = m_tabs[1]->getContentSize();
+        const float badge = m_eventBadge->getContentSize().width;
+        m_eventBadge->setPosition(tab.width + badge / 2, tab.height - 5 * s());
+        if (m_tabs[2] != nullptr)
+            m_tabs[2]->setPositionX(std::max(tabX(2), m_tabs[1]->getPositionX() + tab.width + badge + gap));
+    }
     for (int tab = 0; tab < 3; ++tab) {
         LangLabelButton* button = m_tabs[size_t(tab)];
         if (button == nullptr)

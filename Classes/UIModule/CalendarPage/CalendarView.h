@@ -134,6 +134,8 @@ private:
     void initHeader();
     bool createDateStrip(float width, float height);
     void layoutHeader(float width, float height);
+    // The left end of a tab (0 data, 1 events, 2 holidays) as laid out.
+    float tabX(int tab) const;
     void fitTabs();
     void saveWidth();
     void selectTab(int page);

@@ -3,6 +3,7 @@
 #include "Classes/Common/JsonParse.h"
 #include "Classes/Common/TextChecks.h"
 #include "Classes/Common/TextFunctions.h"
+#include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/StockData.h"
@@ -110,6 +111,11 @@ void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int impor
     std::string title = jsonText(data, "country") + jsonText(data, "time_period") + jsonText(data, "name");
     if (!unit.empty() && unit != "%")
         title += "(" + unit + ")";
+    // The push is one text for every client; the calendar asked for the
+    // release in the user's language, so its title is the one to show.
+    const int dataId = jsonInt(data, "data_id");
+    if (const CalendarDataItem* stored = dataId != 0 ? CalendarData::getInstance()->findDataItem(dataId) : nullptr)
+        title = stored->title;
 
     double actual = 0;
     auto member = data.FindMember("actual");

@@ -21,8 +21,15 @@ const char* const kCountries[] = {"United States", "China",     "Euro Zone", "Ja
 const char* const kIndicators[] = {"Nonfarm Payrolls", "CPI YoY",         "Retail Sales MoM", "Trade Balance",
                                    "GDP QoQ",          "Unemployment Rate", "PMI",            "Industrial Output",
                                    "Building Permits", "Jobless Claims",  "Core PCE",         "Crude Inventories"};
+const char* const kChineseCountries[] = {"美国", "中国", "欧元区", "日本", "英国", "澳大利亚", "加拿大", "德国"};
+// The same indicators as a Chinese reader finds them.
+const char* const kChineseIndicators[] = {"非农就业人口",    "CPI年率", "零售销售月率", "贸易帐",   "GDP季率",
+                                          "失业率",          "PMI",     "工业产出",     "营建许可", "初请失业金人数",
+                                          "核心PCE物价指数", "原油库存"};
 const char* const kUnits[] = {"%", "K", "", "bn"};
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kChineseMonths[] = {"1月", "2月", "3月", "4月",  "5月",  "6月",
+                                      "7月", "8月", "9月", "10月", "11月", "12月"};
 const char* const kExchanges[] = {"NYSE", "HKEX", "LSE", "TSE", "SGX", "ASX", "TSX"};
 
 // Days since 1970-01-01 of a civil date (out-of-range fields carry over).
@@ -58,6 +65,15 @@ std::string value(double number)
     char text[32];
     std::snprintf(text, sizeof(text), "%.1f", number);
     return text;
+}
+
+// The texts in Chinese when the request's "Accept-Language" asks for it
+// first, else in English. The country stays the English area name in both:
+// the client keys its filter and flags by it.
+bool asksChinese(const httplib::Request& request)
+{
+    const std::string language = request.get_header_value("Accept-Language");
+    return language.compare(0, 2, "zh") == 0;
 }
 
 // "YYYY-MM-DD" with an unpadded year allowed.
@@ -119,7 +135,7 @@ struct DayRelease {
     int affect = 0;
 };
 
-DayRelease releaseOf(int64_t number, int month, int i)
+DayRelease releaseOf(int64_t number, int month, int i, bool chinese = false)
 {
     DayRelease release;
     const int minutes = 8 * 60 + i * 75;
@@ -128,8 +144,8 @@ DayRelease releaseOf(int64_t number, int month, int i)
     release.dataId = number * 100 + i + 1;
     release.indicatorId = 1000 + i;
     release.country = kCountries[i % 8];
-    release.period = kMonths[(month + 10) % 12];
-    release.name = kIndicators[i];
+    release.period = (chinese ? kChineseMonths : kMonths)[(month + 10) % 12];
+    release.name = (chinese ? kChineseIndicators : kIndicators)[i];
     release.unit = kUnits[i % 4];
     const double base =
         release.unit == "K" ? 150 + i * 10 : release.unit == "bn" ? -40.0 - i : 1.5 + i * 0.3;
@@ -171,12 +187,12 @@ std::string liveItem(int64_t number, int i)
 
 }  // namespace
 
-std::string CalendarService::dataJson(int year, int month, int day, int64_t now)
+std::string CalendarService::dataJson(int year, int month, int day, int64_t now, bool chinese)
 {
     const int64_t number = dayNumber(year, month, day);
     std::string json = "[";
     for (int i = 0; i < kReleasesPerDay; ++i) {
-        const DayRelease release = releaseOf(number, month, i);
+        const DayRelease release = releaseOf(number, month, i, chinese);
         const bool out = release.due <= now;
         if (i > 0)
             json += ", ";
@@ -222,7 +238,7 @@ int CalendarService::publishDue(int64_t from, int64_t to)
     return published;
 }
 
-std::string CalendarService::eventJson(int year, int month, int day)
+std::string CalendarService::eventJson(int year, int month, int day, bool chinese)
 {
     const int64_t number = dayNumber(year, month, day);
     const std::string date = dayText(number);
@@ -231,10 +247,16 @@ std::string CalendarService::eventJson(int year, int month, int day)
         const bool timed = j % 3 != 2;
         if (j > 0)
             json += ", ";
-        json += "{\"id\": " + std::to_string(number * 100 + j + 1) + ", \"country\": \"" + kCountries[(j + 3) % 8] +
-                "\", \"region\": \"\", \"star\": " + std::to_string(j % 6) + ", \"event_content\": \"" +
-                kCountries[(j + 3) % 8] + " central bank governor speaks on the outlook for prices and jobs " +
-                "(" + std::to_string(j + 1) + ")\", \"time_status\": \"" + (timed ? "" : "Tentative") +
+        const std::string country = kCountries[(j + 3) % 8];
+        const std::string content =
+            chinese ? std::string(kChineseCountries[(j + 3) % 8]) + "央行行长就物价与就业前景发表讲话"
+                    : country + " central bank governor speaks on the outlook for prices and jobs ";
+        json += "{\"id\": " + std::to_string(number * 100 + j + 1) + ", \"country\": \"" + country +
+                "\", \"region\": \"\", \"star\": " + std::to_string(j % 6) + ", \"event_content\": \"" + content + "(" +
+                std::to_string(j + 1) + ")\", \"time_status\": \"" +
+                (timed     ? ""
+                 : chinese ? "待定"
+                           : "Tentative") +
                 "\", \"event_time\": \"" + date + " " + clockText(timed ? 9 * 60 + j * 150 : 0) +
                 "\", \"pub_time\": \"" + date + " 07:00:00\", \"flag_url\": \"\"}";
     }
@@ -244,7 +266,7 @@ std::string CalendarService::eventJson(int year, int month, int day)
 // A holiday falls on every day whose number is 3 after a multiple of 7, two
 // (of two exchanges) on those that are multiples of 7: the same whichever
 // day asks.
-std::string CalendarService::holidayJson(int year, int month, int day)
+std::string CalendarService::holidayJson(int year, int month, int day, bool chinese)
 {
     const int64_t number = dayNumber(year, month, day);
     std::string json = "[";
@@ -257,9 +279,12 @@ std::string CalendarService::holidayJson(int year, int month, int day)
             first = false;
             const char* exchange = kExchanges[(other + k) % 7];
             json += "{\"id\": " + std::to_string(other * 10 + k) + ", \"date\": \"" + dayText(other) +
-                    "\", \"country\": \"" + kCountries[(other + k) % 8] + "\", \"name\": \"Bank Holiday\"" +
-                    ", \"exchange_name\": \"" + exchange + "\", \"rest_note\": \" closed all day; " +
-                    "trades of the day settle on the next business day\"}";
+                    "\", \"country\": \"" + kCountries[(other + k) % 8] + "\", \"name\": \"" +
+                    (chinese ? "银行假日" : "Bank Holiday") + "\", \"exchange_name\": \"" + exchange +
+                    "\", \"rest_note\": \"" +
+                    (chinese ? "全天休市，当日交易顺延至下一交易日交收"
+                             : " closed all day; trades of the day settle on the next business day") +
+                    "\"}";
         }
     }
     return json + "]";
@@ -294,12 +319,13 @@ void CalendarService::serve(const std::string& kind, const httplib::Request& req
     if (WebReplies::answerScripted(m_script, service, response, data))
         return;
     // Still empty unless an empty day was scripted.
+    const bool chinese = asksChinese(request);
     if (data.empty() && kind == "data")
-        data = dataJson(year, month, day, clock ? clock() : int64_t(time(nullptr)));
+        data = dataJson(year, month, day, clock ? clock() : int64_t(time(nullptr)), chinese);
     else if (data.empty() && kind == "event")
-        data = eventJson(year, month, day);
+        data = eventJson(year, month, day, chinese);
     else if (data.empty())
-        data = holidayJson(year, month, day);
+        data = holidayJson(year, month, day, chinese);
     response.set_content("{\"status\": 200, \"message\": \"OK\", \"data\": " + data + "}", "application/json");
 }
 

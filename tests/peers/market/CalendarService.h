@@ -26,7 +26,9 @@ class MarketScript;
 // once their time has come on the service's clock; its events are timed or
 // carry a status word instead of a time; the holidays are those of a few
 // dates around it, two of them on one date. Times are the exchange's (UTC+8);
-// country texts are the English area names. Every request must carry the
+// country texts are the English area names. The other texts are Chinese
+// when "Accept-Language" starts with "zh", else English; the live items of
+// the news flash are one text for every client, in English. Every request must carry the
 // application id in "x-app-id" (else HTTP 401) and a readable date (else
 // HTTP 400). Recorded as "calendar/data", "calendar/event" and
 // "calendar/holiday" with the date as body.
@@ -60,10 +62,11 @@ public:
     // The live item of release `index` (0 to kReleasesPerDay - 1) of a day.
     static std::string liveReleaseJson(int year, int month, int day, int index);
 
-    // The "data" arrays as served for a date at the instant `now`.
-    static std::string dataJson(int year, int month, int day, int64_t now);
-    static std::string eventJson(int year, int month, int day);
-    static std::string holidayJson(int year, int month, int day);
+    // The "data" arrays as served for a date at the instant `now`, with the
+    // texts in Chinese or in English.
+    static std::string dataJson(int year, int month, int day, int64_t now, bool chinese = false);
+    static std::string eventJson(int year, int month, int day, bool chinese = false);
+    static std::string holidayJson(int year, int month, int day, bool chinese = false);
     // The number of releases and events of every day.
     static constexpr int kReleasesPerDay = 12;
     static constexpr int kEventsPerDay = 6;

@@ -8,6 +8,7 @@
 #include "Classes/UIModule/Calendar/CalendarRowParts.h"
 #include "Classes/UIModule/Calendar/StarShowPanel.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "support/ScaleAndLanguage.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,87 @@ TEST_F(CalendarListTest, AReleaseRowFollowsItsValueFromTheNewsFlash)
     fields[5] = "9.9";
     list->updateDataItemFromNews(fields);
     EXPECT_EQ(text(row, CalendarDateScrollView::kActualTag), "3.4%");
+}
+
+// Nothing in a release row stands on anything else (the flag, the time,
+// the reminder or the released mark, the stars, the title, the badge, the
+// values' line), at interface scales 1 and 2 in both languages, with the
+// longer English texts; the time keeps clear of the flag's edge.
+TEST_F(CalendarListTest, NothingInAReleaseRowStandsOnAnother)
+{
+    ScaleAndLanguageRestore restore;
+    const int tags[] = {CalendarRowParts::kFlagTag,
+                        CalendarRowParts::kTimeTag,
+                        CalendarRowParts::kStarsTag,
+                        CalendarRowParts::kTextTag,
+                        CalendarDateScrollView::kReminderTag,
+                        CalendarDateScrollView::kBadgeTag,
+                        CalendarDateScrollView::kBeginTag,
+                        CalendarDateScrollView::kPreviousTag,
+                        CalendarDateScrollView::kExpectTag,
+                        CalendarDateScrollView::kConsensusTag,
+                        CalendarDateScrollView::kActualCaptionTag,
+                        CalendarDateScrollView::kActualTag};
+    const std::vector<int> statuses[] = {{}, {1, 2}};
+    for (size_t round = 0; round < 2 * std::size(kScalesAndLanguages); ++round) {
+        const ScaleAndLanguage& c = kScalesAndLanguages[round / 2];
+        const std::vector<int>& ids = statuses[round % 2];
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.scale << ", language " << c.language << ", " << ids.size() << " statuses");
+        Quorvan::UIScale = c.scale;
+        LanguageDataBase::setCurLanguage(c.language);
+        calendar->statusSelection.ids = ids;
+        std::vector<CalendarDataItem> day = {releaseOf(4711, 0), releaseOf(4712, 2, "-1234.5"),
+                                             releaseOf(4713, 3, "3.2"), releaseOf(4714, 1, "3.3")};
+        day[0].title = "United KingdomNovUnemployment Rate(K) with a title long enough for a second line";
+        day[0].previous = "-1234.5";
+        day[0].consensus = "-1234.6";
+        day[0].remindTime = "23:45";
+        day[1].star = 1;
+        calendar->setDataOfDay(kToday, day);
+        const float s = c.scale;
+        CalendarDateScrollView* list = show(CalendarDateScrollView::create(Size(380 * s, 600 * s), unsigned(100 * s)));
+        list->setItemSize(Size(380 * s, 100 * s));
+        list->resize(380 * s, 600 * s);
+        ASSERT_EQ(list->getItems().size(), 4u);
+        for (ScrollViewItem* row : list->getItems()) {
+            // The badge's words within it and apart.
+            engine::Node* badge = row->getChildByTag(CalendarDateScrollView::kBadgeTag);
+            ASSERT_NE(badge, nullptr);
+            std::vector<engine::Rect> words;
+            for (engine::Node* child : badge->getChildren())
+                if (dynamic_cast<engine::Label*>(child) != nullptr)
+                    words.push_back(child->getBoundingBox());
+            ASSERT_FALSE(words.empty());
+            for (size_t i = 0; i < words.size(); ++i) {
+                EXPECT_GE(words[i].origin.x, 0) << row->getTag() << " word " << i;
+                EXPECT_LE(words[i].getMaxX(), badge->getContentSize().width) << row->getTag() << " word " << i;
+                for (size_t j = i + 1; j < words.size(); ++j)
+                    EXPECT_TRUE(words[i].getMaxX() <= words[j].origin.x + 0.5f ||
+                                words[j].getMaxX() <= words[i].origin.x + 0.5f)
+                        << row->getTag() << " words " << i << " and " << j;
+            }
+            std::vector<std::pair<int, engine::Rect>> boxes;
+            for (int tag : tags) {
+                engine::Node* part = row->getChildByTag(tag);
+                ASSERT_NE(part, nullptr) << tag;
+                boxes.push_back({tag, part->getBoundingBox()});
+            }
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const engine::Rect& a = boxes[i].second;
+                EXPECT_TRUE(a.origin.x >= 0 && a.getMaxX() <= row->getContentSize().width + 0.5f)
+                    << row->getTag() << ": " << boxes[i].first << " leaves the row";
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const engine::Rect& b = boxes[j].second;
+                    const bool apart = a.getMaxX() <= b.origin.x + 0.5f || b.getMaxX() <= a.origin.x + 0.5f ||
+                                       a.getMaxY() <= b.origin.y + 0.5f || b.getMaxY() <= a.origin.y + 0.5f;
+                    EXPECT_TRUE(apart) << row->getTag() << ": " << boxes[i].first << " on " << boxes[j].first;
+                }
+            }
+            EXPECT_GE(boxes[1].second.origin.x, boxes[0].second.getMaxX() + 2 * s) << "the time on the flag";
+        }
+        list->removeFromParent();
+    }
 }
 
 TEST_F(CalendarListTest, AnEmptyDayShowsItsPictureUnderTheViewsTop)

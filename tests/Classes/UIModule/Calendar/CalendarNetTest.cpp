@@ -1,6 +1,8 @@
 #include "CalendarNetFixture.h"
 
 #include "Classes/UIModule/Calendar/CalendarNet.h"
+#include "Classes/UIModule/Calendar/CountryFlagTable.h"
+#include "support/ScaleAndLanguage.h"
 #include "support/ZoneGuard.h"
 
 #include <rapidjson/document.h>
@@ -145,7 +147,7 @@ TEST_F(CalendarNetTest, ADataRequestGoesForItsDayWithTheApplicationId)
 {
     EXPECT_EQ(CalendarNet::requestHeaders(),
               (std::vector<std::string>{"Content-Type: application/json; charset=utf-8", "x-version: 1.0.0",
-                                        "x-app-id: Vn5KqT2wLx8MhZcR"}));
+                                        "x-app-id: Vn5KqT2wLx8MhZcR", "Accept-Language: en"}));
     ASSERT_TRUE(net->requestData(2025, 1, 9, false, true));
     EXPECT_EQ(net->lastDay(CalendarNet::kData), "2025-01-09");
     ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 1; }));
@@ -450,4 +452,110 @@ TEST_F(CalendarNetTest, MalformedRepliesKeepOnlyTheirRecords)
         EXPECT_EQ(stored, entry.records);
         ++day;
     }
+}
+
+// The service answers in the language asked for and names the area in
+// English (the filter and the flags key by it); the titles read in one
+// language, the area's name included.
+TEST_F(CalendarNetTest, ADayReadsInTheInterfaceLanguage)
+{
+    ScaleAndLanguageRestore restore;
+    CountryFlagTable::getInstance()->reload();
+    const struct {
+        int language;
+        const char* header;
+        const char* title;
+        const char* content;
+        const char* time;
+        const char* heading;
+    } cases[] = {
+        {LanguageDataBase::kChinese, "Accept-Language: zh-CN", "美国12月非农就业人口",
+         "日本央行行长就物价与就业前景发表讲话(1)", "待定", "银行假日"},
+        {LanguageDataBase::kEnglish, "Accept-Language: en", "United StatesDecNonfarm Payrolls",
+         "Japan central bank governor speaks on the outlook for prices and jobs (1)", "Tentative", "Bank Holiday"},
+    };
+    for (const auto& entry : cases) {
+        LanguageDataBase::setCurLanguage(entry.language);
+        calendar->clearDays();
+        delegate.heard.clear();
+        EXPECT_EQ(CalendarNet::requestHeaders().back(), entry.header);
+        net->requestData(2025, 1, 10, true, false);
+        net->requestEvent(2025, 1, 10);
+        net->requestHoliday(2025, 1, 10);
+        ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 3; })) << entry.header;
+        const std::vector<CalendarDataItem> data = calendar->copyDataOfDay("2025-01-10").first;
+        ASSERT_FALSE(data.empty());
+        EXPECT_EQ(data[0].title, entry.title);
+        EXPECT_EQ(data[0].area, "United States");
+        const std::vector<CalendarEventItem> events = calendar->getEventsOfDay("2025-01-10").first;
+        ASSERT_GT(events.size(), 2u);
+        EXPECT_EQ(events[0].content, entry.content);
+        EXPECT_EQ(events[2].timeText, entry.time);
+        EXPECT_EQ(events[0].area, "Japan");
+        const std::vector<CalendarHolidayItem*>& holidays = calendar->getAllHolidays();
+        bool found = false;
+        for (const CalendarHolidayItem* holiday : holidays) {
+            if (holiday->area.empty())
+                continue;
+            found = true;
+            const std::string area = CountryFlagTable::getInstance()->areaName(holiday->area);
+            EXPECT_EQ(holiday->heading, area + ":" + entry.heading);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// The area's own name in each language; a name the table does not know
+// stays as it came.
+TEST(CalendarNetRecords, AnAreaIsNamedInTheInterfaceLanguage)
+{
+    ScaleAndLanguageRestore restore;
+    CountryFlagTable::getInstance()->reload();
+    const struct {
+        const char* name;
+        int language;
+        const char* shown;
+    } cases[] = {{"United States", LanguageDataBase::kChinese, "美国"},
+                 {"United States", LanguageDataBase::kEnglish, "United States"},
+                 {"Euro Zone", LanguageDataBase::kChinese, "欧元区"},
+                 {"Atlantis", LanguageDataBase::kChinese, "Atlantis"},
+                 {"", LanguageDataBase::kChinese, ""}};
+    for (const auto& entry : cases) {
+        LanguageDataBase::setCurLanguage(entry.language);
+        EXPECT_EQ(CountryFlagTable::getInstance()->areaName(entry.name), entry.shown) << entry.name;
+    }
+}
+
+// The rows' texts are the service's: a new interface language asks for the
+// selected day's releases, events and holidays again, once; the holidays
+// held take the new texts in their places; the same language asks nothing.
+TEST_F(CalendarNetTest, ANewLanguageAsksTheSelectedDayAgain)
+{
+    ScaleAndLanguageRestore restore;
+    CountryFlagTable::getInstance()->reload();
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+    const CalendarDate day = calendar->selectedDate;
+    net->requestData(day.year, day.month, day.day, true, false);
+    net->requestEvent(day.year, day.month, day.day);
+    net->requestHoliday(day.year, day.month, day.day);
+    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 3; }));
+    const size_t holidays = calendar->getAllHolidays().size();
+    net->followLanguage();
+    EXPECT_EQ(sent("data"), 1u) << "asked in this language already";
+
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
+    net->followLanguage();
+    ASSERT_TRUE(runFramesUntil([&] { return delegate.arrivals() == 6; }));
+    EXPECT_EQ(sent("data"), 2u);
+    EXPECT_EQ(sent("event"), 2u);
+    EXPECT_EQ(sent("holiday"), 2u);
+    EXPECT_EQ(calendar->copyDataOfDay(day.text).first.at(0).title, "美国12月非农就业人口");
+    EXPECT_EQ(calendar->getEventsOfDay(day.text).first.at(0).content, "日本央行行长就物价与就业前景发表讲话(1)");
+    const std::vector<CalendarHolidayItem*>& held = calendar->getAllHolidays();
+    EXPECT_EQ(held.size(), holidays) << "none added twice";
+    for (const CalendarHolidayItem* holiday : held)
+        EXPECT_TRUE(holiday->isPlaceholder || holiday->heading.find(":银行假日") != std::string::npos)
+            << holiday->heading;
+    net->followLanguage();
+    EXPECT_EQ(sent("data"), 2u);
 }

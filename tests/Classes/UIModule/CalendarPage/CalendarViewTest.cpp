@@ -98,6 +98,16 @@ TEST_F(CalendarPageTest, TheTabsEndBeforeTheirNeighbours)
                                       : page->getFilterButton()->getBoundingBox().origin.x;
             EXPECT_LE(box.getMaxX(), end) << tab;
             EXPECT_GT(box.size.width, 0) << tab;
+            // The events badge, right of its caption, ends before the next
+            // tab too.
+            if (tab == 1) {
+                const engine::Sprite* badge = page->getEventBadge();
+                ASSERT_NE(badge, nullptr);
+                const float badgeEnd = box.origin.x + badge->getBoundingBox().getMaxX() * page->getTab(1)->getScaleX();
+                EXPECT_GT(badge->getBoundingBox().origin.x * page->getTab(1)->getScaleX() + box.origin.x,
+                          box.getMaxX() - 1);
+                EXPECT_LE(badgeEnd, end);
+            }
             if (c.shown == LanguageDataBase::kChinese) {
                 EXPECT_EQ(page->getTab(tab)->getScale(), 1) << tab;
             }

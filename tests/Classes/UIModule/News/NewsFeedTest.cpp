@@ -220,6 +220,32 @@ TEST_F(NewsTest, LiveReleasesRaiseTheirNoticeOnce)
     EXPECT_EQ(rows(panel).size(), 1u);
 }
 
+// The push is one text for every client: a release the calendar holds
+// (asked for in the user's language) takes the calendar's title, in its row
+// and in its notice.
+TEST_F(NewsTest, AReleaseTheCalendarHoldsTakesTheCalendarsTitle)
+{
+    CalendarDataItem stored;
+    stored.dataId = 3001;
+    stored.title = "日本第4季度GDP";
+    std::vector<CalendarDataItem> day{stored};
+    CalendarData::getInstance()->setDataOfDay("2025-01-10", day);
+    NewsPanel* panel = start();
+    takeTips();
+    panel->recvNews(release("r1", 1, 3001, "1.2"));
+    ScrollViewItem* row = panel->getNews("3001");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(labelNamed(row, "news"), "日本第4季度GDP");
+    const std::vector<std::string> tips = takeTips();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].rfind("日本第4季度GDP " + LanguageDataBase::getText("riliLPub") + "\n", 0), 0u) << tips[0];
+
+    // One it does not hold keeps the push's own.
+    panel->recvNews(release("r2", 1, 3002, "1.2"));
+    ASSERT_NE(panel->getNews("3002"), nullptr);
+    EXPECT_EQ(labelNamed(panel->getNews("3002"), "news"), "JapanQ4GDP");
+}
+
 // In a page the same "<img" content is image news; items of other channels
 // and repeated ids are left out there too.
 TEST_F(NewsTest, HistoryItemsFollowTheirKind)

@@ -62,6 +62,7 @@ protected:
         CountryFlagTable::getInstance()->reload();
         SettingData::getInstance()->initItems();
         CalendarData::getInstance()->statusSelection = CalendarStatusSelection();
+        CalendarData::getInstance()->clearDays();
         StockData::destroyInstance();
         SessionMgr::getInstance()->clearEvents();
         selectTimeZone(0);
@@ -81,6 +82,7 @@ protected:
         // for go with the pool that carried them.
         InternetImageManager::getInstance()->clear();
         WidgetNeighbours::setNewsRows(nullptr);
+        CalendarData::getInstance()->clearDays();
         StockData::destroyInstance();
         SessionMgr::getInstance()->clearEvents();
         selectTimeZone(0);

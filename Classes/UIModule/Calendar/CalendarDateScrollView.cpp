@@ -321,7 +321,10 @@ void CalendarDateScrollView::updateDataItemStatus(ScrollViewItem* row, const Cal
     if (badge == nullptr)
         return;
     badge->setImageColor(colour);
-    const Color3B textColour = filled || item.result == 0 ? SkinDataBase::getCurColor(5) : colour;
+    // Words on a filled badge in the dark of the main scene: the light text
+    // hardly showed on the orange, red or green fills.
+    const Color3B textColour =
+        filled ? SkinDataBase::getCurColor(4) : item.result == 0 ? SkinDataBase::getCurColor(5) : colour;
     const size_t count = words.size();
     const float badgeWidth = m_reminderSize.width;
     const float pad = 3 * scale;

@@ -151,8 +151,10 @@ void CalendarDateScroll::setTileLook(ScrollViewItem* tile, bool selected)
     for (int tag : {kDayTag, kMonthTag})
         if (Node* label = tile->getChildByTag(tag))
             label->setColor(text);
+    // The weekday in the lighter grey: the darker one hardly showed on the
+    // tile.
     if (Node* week = tile->getChildByTag(kWeekTag))
-        week->setColor(selected ? Color3B::WHITE : skin()[3]);
+        week->setColor(selected ? Color3B::WHITE : skin()[10]);
     tile->setColor(selected ? skin()[4] : skin()[8]);
     if (Sprite* highlight = tile->getHighlightNode())
         highlight->setVisible(false);

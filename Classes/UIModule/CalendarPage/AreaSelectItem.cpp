@@ -15,6 +15,10 @@ using namespace engine;
 
 namespace {
 
+// The chosen button's caption in the accent: the scene's dark (slot 4)
+// hardly showed on the button's grey.
+constexpr int kMarkedCaption = 0;
+
 Sprite* plainRectangle(const Size& size)
 {
     Sprite* sprite = Sprite::create();
@@ -79,7 +83,7 @@ void AreaSelectItem::setSelected(bool selected)
 {
     m_selected = selected;
     setLook(selected);
-    m_caption->setColor(SkinDataBase::getCurColor(selected ? 4 : 5));
+    m_caption->setColor(SkinDataBase::getCurColor(selected ? kMarkedCaption : 5));
 }
 
 void AreaSelectItem::setLook(bool on)
@@ -87,7 +91,7 @@ void AreaSelectItem::setLook(bool on)
     m_normalBackground->setVisible(!on);
     m_selectedBackground->setVisible(on);
     m_caption->setOpacity(255);
-    m_caption->setColor(SkinDataBase::getCurColor(on ? 4 : 5));
+    m_caption->setColor(SkinDataBase::getCurColor(on ? kMarkedCaption : 5));
 }
 
 bool AreaSelectItem::onHoverEnter(const Vec2& /*location*/)
@@ -118,7 +122,7 @@ void AreaSelectItem::onTouchEnded(Touch* touch, Event* /*event*/)
 
 void AreaSelectItem::applySkin()
 {
-    m_caption->setColor(SkinDataBase::getCurColor(m_selected ? 4 : 5));
+    m_caption->setColor(SkinDataBase::getCurColor(m_selected ? kMarkedCaption : 5));
     m_normalBackground->setColor(SkinDataBase::getCurColor(8));
     m_selectedBackground->setColor(SkinDataBase::getCurColor(8));
     setLook(m_selected);

@@ -207,7 +207,10 @@ void QuoteWallLayer::onLanguageChanged()
     m_boardStale = true;
     if (m_shown)
         buildBoard();
-    m_typeBar->reselectType();
+    // The type bar and the band name the types anew, and the tiles of the
+    // chosen type name their symbols anew.
+    if (!m_typeBar->followLanguage())
+        m_typeBar->reselectType();
 }
 
 void QuoteWallLayer::buildViews()
@@ -461,6 +464,9 @@ void QuoteWallLayer::showPanel()
 {
     m_lastOffset = Vec2(-1, 0);
     m_shown = true;
+    // The type names were made when the symbol list came, maybe before the
+    // language in force was set.
+    m_typeBar->followLanguage();
     setDisplayMode(m_typeBar->getMode());
     setVisible(true);
     // The mouse too: a right press on the wall must not reach the chart

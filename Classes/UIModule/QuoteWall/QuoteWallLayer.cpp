@@ -515,14 +515,13 @@ void QuoteWallLayer::relayout(float width, float height)
     placeViews();
     placeBoard(width);
     m_boardView->setContentOffset(Vec2(0, m_boardView->minContainerOffset().y), false);
-    m_searchPanel->relayout(width, height);
 }
 
 void QuoteWallLayer::placeViews()
 {
-    // The board, the type's tiles and the list end above the band (and the
-    // type bar under it when open): what lay under them could be neither
-    // read nor pressed.
+    // The board, the type's tiles, the list and the search's results end
+    // above the band (and the type bar under it when open): what lay under
+    // them could be neither read nor pressed.
     const Size wall = getContentSize();
     const float bottom = m_band->getPositionY() + m_band->getContentSize().height;
     const float height = std::max(0.0f, wall.height - bottom);
@@ -532,6 +531,8 @@ void QuoteWallLayer::placeViews()
     m_tileView->initGrid(wall.width, height, false);
     m_list->setPosition(0, bottom);
     m_list->setPanelSize(wall.width, height);
+    m_searchPanel->setPosition(0, bottom);
+    m_searchPanel->relayout(wall.width, height);
 }
 
 void QuoteWallLayer::attachToWindow(bool toMainWindow)

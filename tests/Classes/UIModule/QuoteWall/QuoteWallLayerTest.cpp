@@ -242,8 +242,9 @@ TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItI
     EXPECT_EQ(wall->getPosition(), area.origin);
     EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))));
     EXPECT_EQ(wall->getBand()->getPosition(), Vec2(float(int(area.size.width) / 2), 0)) << "in whole points";
-    // The board's view, the type's tiles and the list end above the band,
-    // and above the type bar once it opens: no tile or row lies under them.
+    // The board's view, the type's tiles, the list and the search's results
+    // end above the band, and above the type bar once it opens: no tile or
+    // row lies under them.
     for (int open = 0; open < 2; ++open) {
         SCOPED_TRACE(open);
         const float bandTop = wall->getBand()->getPositionY() + wall->getBand()->getContentSize().height;
@@ -255,6 +256,8 @@ TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItI
         EXPECT_EQ(wall->getGroupTileView()->getViewSize(), above);
         EXPECT_EQ(wall->getList()->getPositionY(), bandTop);
         EXPECT_EQ(wall->getList()->getContentSize(), above);
+        EXPECT_EQ(wall->getSearchPanel()->getPositionY(), bandTop);
+        EXPECT_EQ(wall->getSearchPanel()->getContentSize(), above);
         wall->getBand()->clickCallback(wall->getBand());
     }
     EXPECT_FALSE(wall->getTypeBar()->isVisible()) << "opened and closed again";

@@ -31,13 +31,16 @@ protected:
 
     std::string labelFile() { return home.path("labels"); }
 
-    // The labels on view now, as the program writes them when asked.
+    // The labels on view now, as the program writes them when asked (it
+    // looks for the ask ten times a second); none when it does not answer
+    // within two seconds.
     std::vector<ShownLabel> shownLabels()
     {
         std::remove(labelFile().c_str());
         const std::string ask = labelFile() + ".ask";
         std::ofstream(ask).flush();
-        waitFor([&] { return !std::ifstream(ask).good(); });
+        for (int round = 0; round < 20 && std::ifstream(ask).good(); ++round)
+            usleep(100000);
         std::vector<ShownLabel> labels;
         std::ifstream file(labelFile());
         for (std::string line; std::getline(file, line);) {
@@ -60,16 +63,21 @@ protected:
                 return &label;
         return nullptr;
     }
-    // Waits until a label of the text shows; its box then, or none.
+    // Waits up to about ten seconds until a label of the text shows; false
+    // when none does or the program stops answering.
     bool waitForLabel(const std::string& text, ShownLabel& found)
     {
-        return waitFor([&] {
+        for (int round = 0; round < 50; ++round) {
             const std::vector<ShownLabel> labels = shownLabels();
-            const ShownLabel* label = find(labels, text);
-            if (label != nullptr)
+            if (const ShownLabel* label = find(labels, text)) {
                 found = *label;
-            return label != nullptr;
-        });
+                return true;
+            }
+            if (labels.empty())
+                return false;
+            usleep(100000);
+        }
+        return false;
     }
     void clickOn(Window window, const ShownLabel& label)
     {

@@ -278,6 +278,24 @@ TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItI
     SettingData::getInstance()->miniWindowOpen.set(false);
 }
 
+// A docked panel opened or closed beside the shown wall moves the chart
+// area's edge: the wall follows it, and its board with it.
+TEST_F(QuoteWallTest, TheShownWallFollowsTheChartAreaWhenTheDockOpensAndCloses)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        world->switchLeftPanel(WorldScene::kNews, false);
+        const engine::Rect area = world->getChartArea();
+        EXPECT_EQ(wall->getPosition(), area.origin);
+        EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))));
+        ASSERT_FALSE(wall->getBigTiles().empty());
+        EXPECT_GE(boxOf(wall->getBigTiles()[0]).origin.x, area.origin.x);
+    }
+    wall->hidePanel();
+}
+
 // A chart pane under the wall opens its menu on a right press: the shown
 // wall keeps the press, the hidden one lets it through.
 TEST_F(QuoteWallTest, ARightPressOnTheShownWallReachesNoChartUnderIt)

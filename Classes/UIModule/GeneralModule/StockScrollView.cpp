@@ -300,7 +300,8 @@ ScrollViewItem* StockScrollView::addQuoteTile(StockInfo* symbol, int index)
     name->setLineSpacing(-4 * s);
     Label* code =
         label(symbol->code, Quorvan::MainFontFile, 11 * s, Vec2(0, 0.5f), Vec2::ZERO, 10, 10, RowTag::TileCode);
-    code->setDimensions(120 * s, 0);
+    // As wide as the name above it: wider, its box ran under the percent.
+    code->setDimensions(90 * s, 0);
     code->setPosition(10 * s, name->getPositionY() - name->getContentSize().height / 2 - 5 * s -
                                   code->getContentSize().height / 2);
     Label* price =

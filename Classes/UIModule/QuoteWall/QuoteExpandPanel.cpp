@@ -100,7 +100,6 @@ bool QuoteExpandPanel::init(QuoteWallLayer* wall)
     m_subTypeList->setPosition(20 * s, 0);
     addChild(m_subTypeList, 2);
 
-    m_globalMarket.showName = LanguageDataBase::getText("globalMarket");
     setPanelSize(width, height);
     applySkin();
     return true;
@@ -134,7 +133,9 @@ void QuoteExpandPanel::addTypeItem(const StockGroup* type)
 void QuoteExpandPanel::addSubTypeItem(const std::string& name)
 {
     const float s = Quorvan::UIScale;
-    Label* label = Label::create(name, Quorvan::MainFontFile, 14 * s);
+    // The item keeps the list's own name, which picks its symbols; the
+    // user reads it in the language in force.
+    Label* label = Label::create(ShownName::of(name), Quorvan::MainFontFile, 14 * s);
     const Size size(label->getContentSize().width + 40 * s, kSubTypeHeight * s);
     ScrollViewItem* item = ScrollViewItem::createWithColor(size, skin(7));
     if (item == nullptr)
@@ -157,10 +158,19 @@ void QuoteExpandPanel::addSubTypeItem(const std::string& name)
 
 void QuoteExpandPanel::buildTypeList()
 {
-    m_typeList->refreshView();
     m_chosenType = nullptr;
     m_chosenSubType = nullptr;
     m_chosenRecord = nullptr;
+    fillTypeList();
+    if (isVisible() && m_chosenType == nullptr && m_typeList->getItems().size() > 1)
+        onTypeSelected(m_typeList->getItems()[1]);
+}
+
+void QuoteExpandPanel::fillTypeList()
+{
+    m_typeList->refreshView();
+    m_namedIn = LanguageDataBase::getCurLanguage();
+    m_globalMarket.showName = LanguageDataBase::getText("globalMarket");
     addTypeItem(&m_globalMarket);
     StockData* store = StockData::getInstance();
     if (store->isLoaded()) {
@@ -171,8 +181,23 @@ void QuoteExpandPanel::buildTypeList()
                     addTypeItem(group.get());
         m_typeList->relayout(false);
     }
-    if (isVisible() && m_chosenType == nullptr && m_typeList->getItems().size() > 1)
-        onTypeSelected(m_typeList->getItems()[1]);
+}
+
+bool QuoteExpandPanel::followLanguage()
+{
+    if (m_namedIn == LanguageDataBase::getCurLanguage())
+        return false;
+    // The items are made anew: a name of another length needs another
+    // item width, and the underline takes the width it was made with.
+    const StockGroup* chosen = m_chosenRecord;
+    fillTypeList();
+    m_chosenType = nullptr;
+    for (ScrollViewItem* item : m_typeList->getItems())
+        if (item->getItemData() == chosen && chosen != nullptr) {
+            onTypeSelected(item);
+            return true;
+        }
+    return false;
 }
 
 void QuoteExpandPanel::ensureSelection()

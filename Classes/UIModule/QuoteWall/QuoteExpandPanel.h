@@ -42,6 +42,10 @@ public:
     bool init(QuoteWallLayer* wall);
     // The type items again from the symbol store; none is chosen after.
     void buildTypeList();
+    // The type items named anew when the language in force is another than
+    // the one they were named in, the chosen type chosen again; true when
+    // it was chosen again.
+    bool followLanguage();
     // The first type when none is chosen.
     void ensureSelection();
     // The chosen type chosen again.
@@ -68,6 +72,8 @@ private:
 
     void addTypeItem(const StockGroup* type);
     void addSubTypeItem(const std::string& name);
+    // The global market, then the list's types, in the language in force.
+    void fillTypeList();
     // The sub-type row as wide as its items, within the bar.
     void fitSubTypeList();
 
@@ -82,4 +88,6 @@ private:
     SearchStockBar* m_searchBox = nullptr;
     engine::Sprite* m_separator = nullptr;
     bool m_inMainWindow = true;
+    // The language the type items were named in.
+    int m_namedIn = -1;
 };

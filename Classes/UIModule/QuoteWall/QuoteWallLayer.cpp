@@ -207,7 +207,10 @@ void QuoteWallLayer::onLanguageChanged()
     m_boardStale = true;
     if (m_shown)
         buildBoard();
-    m_typeBar->reselectType();
+    // The type bar and the band name the types anew, and the tiles of the
+    // chosen type name their symbols anew.
+    if (!m_typeBar->followLanguage())
+        m_typeBar->reselectType();
 }
 
 void QuoteWallLayer::buildViews()
@@ -461,6 +464,9 @@ void QuoteWallLayer::showPanel()
 {
     m_lastOffset = Vec2(-1, 0);
     m_shown = true;
+    // The type names were made when the symbol list came, maybe before the
+    // language in force was set.
+    m_typeBar->followLanguage();
     setDisplayMode(m_typeBar->getMode());
     setVisible(true);
     // The mouse too: a right press on the wall must not reach the chart
@@ -506,23 +512,27 @@ void QuoteWallLayer::relayout(float width, float height)
     setContentSize(Size(width, height));
     m_typeBar->setPanelSize(width, height);
     m_band->setPosition(width / 2, m_typeBar->isVisible() ? m_typeBar->getContentSize().height : 0);
-    m_tileView->initGrid(width, height, false);
-    placeBoardView();
+    placeViews();
     placeBoard(width);
     m_boardView->setContentOffset(Vec2(0, m_boardView->minContainerOffset().y), false);
-    m_list->setPanelSize(width, height);
-    m_searchPanel->relayout(width, height);
 }
 
-void QuoteWallLayer::placeBoardView()
+void QuoteWallLayer::placeViews()
 {
-    // The board's view ends above the band (and the type bar under it when
-    // open): a wrapped board is taller than the wall, and its tiles would
-    // lie under them.
+    // The board, the type's tiles, the list and the search's results end
+    // above the band (and the type bar under it when open): what lay under
+    // them could be neither read nor pressed.
     const Size wall = getContentSize();
     const float bottom = m_band->getPositionY() + m_band->getContentSize().height;
+    const float height = std::max(0.0f, wall.height - bottom);
     m_boardView->setPosition(0, bottom);
-    m_boardView->setViewSize(Size(wall.width, std::max(0.0f, wall.height - bottom)));
+    m_boardView->setViewSize(Size(wall.width, height));
+    m_tileView->setPosition(0, bottom);
+    m_tileView->initGrid(wall.width, height, false);
+    m_list->setPosition(0, bottom);
+    m_list->setPanelSize(wall.width, height);
+    m_searchPanel->setPosition(0, bottom);
+    m_searchPanel->relayout(wall.width, height);
 }
 
 void QuoteWallLayer::attachToWindow(bool toMainWindow)
@@ -625,7 +635,7 @@ void QuoteWallLayer::onBandClicked()
         m_band->setPosition(width / 2, m_typeBar->getContentSize().height);
         m_arrow->setSpriteFrame(frames->getSpriteFrameByName("open_arrow.png"));
     }
-    placeBoardView();
+    placeViews();
     m_boardView->setContentOffset(Vec2(0, m_boardView->minContainerOffset().y), false);
 }
 

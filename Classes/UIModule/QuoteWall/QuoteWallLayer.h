@@ -134,8 +134,9 @@ private:
     // The tiles' background frames of the current skin.
     static std::string tileBackground(bool big);
     PanelButton* addTile(StockInfo* symbol, bool big);
-    // The board's view over the wall above the band.
-    void placeBoardView();
+    // The board's view, the type's tiles, the list and the search's results
+    // over the wall above the band.
+    void placeViews();
     // The groups side by side as far as the width holds, the rest in rows
     // below; the board takes the size of what it holds.
     void placeBoard(float width);

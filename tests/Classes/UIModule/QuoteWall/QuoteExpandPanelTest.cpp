@@ -1,7 +1,9 @@
 #include "QuoteWallFixture.h"
 
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/SearchStockBar.h"
+#include "support/ScaleAndLanguage.h"
 
 namespace {
 
@@ -49,6 +51,79 @@ TEST_F(QuoteWallTest, EveryTypesSubTypesStartWithAllWhichShowsTheWholeType)
     wall->getGroupTileView()->getVisibleItems(tiles);
     ASSERT_FALSE(tiles.empty());
     EXPECT_EQ(static_cast<StockInfo*>(tiles[0]->getItemData())->fullKey, "EURUSD.FXCM");
+    wall->hidePanel();
+}
+
+std::string nameOf(ScrollViewItem* item)
+{
+    auto* label = dynamic_cast<engine::Label*>(item->getChildByName("name"));
+    return label != nullptr ? label->getString() : std::string("<none>");
+}
+
+std::vector<std::string> namesOf(MyScrollView* row)
+{
+    std::vector<std::string> names;
+    for (ScrollViewItem* item : row->getItems())
+        names.push_back(nameOf(item));
+    return names;
+}
+
+// The bar named its types when the symbol list came, in English. The
+// language in force when the wall first shows names them, and each switch
+// while it shows names them again; the band follows, the chosen type stays
+// chosen, and its first sub-type still shows the whole type.
+TEST_F(QuoteWallTest, TheTypeBarAndTheBandNameTheTypesInTheLanguageInForce)
+{
+    ScaleAndLanguageRestore restore;
+    ASSERT_TRUE(loadLanguageTable({{"listName_Precious metals", "", "贵金属", "Precious metals"},
+                                   {"listName_Gold", "", "黄金", "Gold"},
+                                   {"listName_Silver", "", "白银", "Silver"}},
+                                  false));
+    QuoteExpandPanel* bar = wall->getTypeBar();
+    // Set without the change announced, as at start-up.
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
+    showWall();
+    wall->onBandClicked();
+    EXPECT_EQ(wall->getBandTitle()->getString(), "全球市场");
+    bar->onTypeSelected(typeItem("Precious metals"));
+    bar->subTypeListBtnCallback(bar->getSubTypeList()->getItems()[2]);
+
+    const struct {
+        int language;
+        const char* global;
+        std::vector<std::string> subTypes;
+    } cases[] = {
+        {LanguageDataBase::kChinese, "全球市场", {"全部", "黄金", "白银"}},
+        {LanguageDataBase::kEnglish, "Global markets", {"All", "Gold", "Silver"}},
+        {LanguageDataBase::kChinese, "全球市场", {"全部", "黄金", "白银"}},
+    };
+    std::vector<StockInfo*> whole;
+    StockData::getInstance()->getGroupSymbols("goods", "Precious metals", "", whole);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        if (i > 0)
+            changeLanguage(c.language);
+        const std::string metals = c.subTypes[1] == "Gold" ? "Precious metals" : "贵金属";
+        const std::vector<std::string> types = namesOf(bar->getTypeList());
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ(types.front(), c.global);
+        EXPECT_EQ(nameOf(typeItem("Precious metals")), metals);
+        for (ScrollViewItem* item : bar->getTypeList()->getItems())
+            EXPECT_GE(item->getContentSize().width,
+                      static_cast<engine::Label*>(item->getChildByName("name"))->getContentSize().width + 15)
+                << nameOf(item) << " fits its item";
+        EXPECT_EQ(bar->getChosenType(), typeItem("Precious metals"));
+        EXPECT_EQ(wall->getBandTitle()->getString(), metals);
+        EXPECT_EQ(namesOf(bar->getSubTypeList()), c.subTypes);
+        if (i > 0) {
+            EXPECT_EQ(bar->getChosenSubType(), bar->getSubTypeList()->getItems()[0]);
+            EXPECT_EQ(keysOf(wall->getGroupTileView()->getSymbols()), keysOf(whole)) << "all of the type";
+        }
+    }
+    bar->subTypeListBtnCallback(bar->getSubTypeList()->getItems()[1]);
+    EXPECT_EQ(keysOf(wall->getGroupTileView()->getSymbols()), std::vector<std::string>{"XAUUSD.GOODS"})
+        << "a sub-type shown in Chinese picks the list's own group";
     wall->hidePanel();
 }
 

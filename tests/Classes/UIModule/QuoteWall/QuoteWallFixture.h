@@ -24,6 +24,7 @@
 #include "engine/scene/Label.h"
 #include "support/GeneratedSymbolList.h"
 #include "support/Gzip.h"
+#include "support/LanguageRecords.h"
 
 #include <rapidjson/document.h>
 
@@ -36,10 +37,11 @@ protected:
     {
         WorldDockTest::SetUp();
         ASSERT_TRUE(installSymbols(0));
-        ASSERT_TRUE(addTexts({{"allStock", "All"},
-                              {"globalMarket", "Global markets"},
-                              {"switchQuote", "Switch"},
-                              {"quoteSearchResult", "%d results for \"%s\""}}));
+        ASSERT_TRUE(loadLanguageTable({{"allStock", "", "全部", "All"},
+                                       {"globalMarket", "", "全球市场", "Global markets"},
+                                       {"switchQuote", "", "Switch", "Switch"},
+                                       {"quoteSearchResult", "", "%d results for \"%s\"", "%d results for \"%s\""}},
+                                      false));
         WorldNeighbours::setQuoteWall(nullptr);
         WorldNeighbours::quoteWallMaker = [] { return QuoteWallLayer::getInstance(); };
         world = start();
@@ -64,23 +66,6 @@ protected:
         const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(stocksPerMarket)));
         return StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
                StockData::getInstance()->installParsedList();
-    }
-
-    // Texts added to the table that the shell loaded, the same in both
-    // languages.
-    static bool addTexts(const std::vector<std::pair<std::string, std::string>>& texts)
-    {
-        CCmdPacket packet;
-        packet.initEmpty();
-        packet.writeUInt16(uint16_t(texts.size()));
-        for (const auto& text : texts) {
-            packet.writeString16(text.first);
-            packet.writeString16("");
-            packet.writeString16(text.second);
-            packet.writeString16(text.second);
-        }
-        packet.seek(0);
-        return LanguageDataBase::loadLanguage(packet, false);
     }
 
     // The wall's groups from the JSON text.

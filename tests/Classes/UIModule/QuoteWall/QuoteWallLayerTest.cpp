@@ -242,15 +242,22 @@ TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItI
     EXPECT_EQ(wall->getPosition(), area.origin);
     EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))));
     EXPECT_EQ(wall->getBand()->getPosition(), Vec2(float(int(area.size.width) / 2), 0)) << "in whole points";
-    // The board's view ends above the band, and above the type bar once it
-    // opens: no tile lies under them.
+    // The board's view, the type's tiles, the list and the search's results
+    // end above the band, and above the type bar once it opens: no tile or
+    // row lies under them.
     for (int open = 0; open < 2; ++open) {
         SCOPED_TRACE(open);
         const float bandTop = wall->getBand()->getPositionY() + wall->getBand()->getContentSize().height;
         EXPECT_GT(bandTop, 0.0f);
+        const Size above(wall->getContentSize().width, wall->getContentSize().height - bandTop);
         EXPECT_EQ(wall->getBoardView()->getPositionY(), bandTop);
-        EXPECT_EQ(wall->getBoardView()->getViewSize(),
-                  Size(wall->getContentSize().width, wall->getContentSize().height - bandTop));
+        EXPECT_EQ(wall->getBoardView()->getViewSize(), above);
+        EXPECT_EQ(wall->getGroupTileView()->getPositionY(), bandTop);
+        EXPECT_EQ(wall->getGroupTileView()->getViewSize(), above);
+        EXPECT_EQ(wall->getList()->getPositionY(), bandTop);
+        EXPECT_EQ(wall->getList()->getContentSize(), above);
+        EXPECT_EQ(wall->getSearchPanel()->getPositionY(), bandTop);
+        EXPECT_EQ(wall->getSearchPanel()->getContentSize(), above);
         wall->getBand()->clickCallback(wall->getBand());
     }
     EXPECT_FALSE(wall->getTypeBar()->isVisible()) << "opened and closed again";
@@ -269,6 +276,24 @@ TEST_F(QuoteWallTest, ShownTheWallCoversTheChartAreaOrInMiniWindowModeTheSizeItI
     EXPECT_EQ(wall->getList()->getTable()->getViewSize().width, 640 - 40);
     wall->hidePanel();
     SettingData::getInstance()->miniWindowOpen.set(false);
+}
+
+// A docked panel opened or closed beside the shown wall moves the chart
+// area's edge: the wall follows it, and its board with it.
+TEST_F(QuoteWallTest, TheShownWallFollowsTheChartAreaWhenTheDockOpensAndCloses)
+{
+    loadWall(kTwoGroups);
+    showWall();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        world->switchLeftPanel(WorldScene::kNews, false);
+        const engine::Rect area = world->getChartArea();
+        EXPECT_EQ(wall->getPosition(), area.origin);
+        EXPECT_EQ(wall->getContentSize(), Size(float(int(area.size.width)), float(int(area.size.height))));
+        ASSERT_FALSE(wall->getBigTiles().empty());
+        EXPECT_GE(boxOf(wall->getBigTiles()[0]).origin.x, area.origin.x);
+    }
+    wall->hidePanel();
 }
 
 // A chart pane under the wall opens its menu on a right press: the shown

@@ -126,8 +126,10 @@ void KLineDecorations::showBarInfo(KLineNode* node, uint32_t time)
         setInfoText(nullptr);
     }
     if (m_pane != nullptr)
-        for (IndicatorPane* indicator : m_pane->getIndicators())
+        for (IndicatorPane* indicator : m_pane->getIndicators()) {
             indicator->updateValueLabels(node);
+            indicator->placeAxisFigures();
+        }
     m_timeBox->setPositionX(std::trunc(m_cursorX));
     m_timeBox->setVisible(time > 0 && node != nullptr);
     m_priceBox->setPosition(m_view.getContentSize().width, m_cursorY);

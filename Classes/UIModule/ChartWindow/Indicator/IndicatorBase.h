@@ -116,6 +116,9 @@ public:
     virtual void formatValue(float y);
     // Per indicator: the values of the bar under the cursor.
     void updateValueLabels(KLineNode* node) override;
+    // The axis figures at the places asked of updateInfoPos, those that
+    // would meet the title row or each other moved under it or hidden.
+    void placeAxisFigures() override;
     int getType() const override { return m_type; }
     virtual float getLastBarZoom() const { return m_lastBarZoom; }
     virtual void setLastBarZoom(float value) { m_lastBarZoom = value; }
@@ -267,6 +270,10 @@ protected:
     PanelButton* m_settingButton = nullptr;
     const std::vector<KLineNode*>* m_visibleNodes = nullptr;
     std::vector<engine::Label*> m_axisLabels;
+    // What updateInfoPos and updateInfo asked of each axis label: its y and
+    // whether it has a text to show; placeAxisFigures decides what shows.
+    std::vector<float> m_axisWantedY;
+    std::vector<bool> m_axisWanted;
     std::vector<engine::Label*> m_timeLabels;
     KLineNode* m_currentNode = nullptr;
     engine::Vec2 m_cursorPoint;

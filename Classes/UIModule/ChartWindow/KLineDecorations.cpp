@@ -286,6 +286,8 @@ void KLineDecorations::onCleared(bool keepLabels)
         std::fill(m_timeLabelKeys.begin(), m_timeLabelKeys.end(), 0u);
         for (Label* label : m_priceLabels)
             label->setVisible(false);
+        m_coveredTimeLabels.clear();
+        m_coveredPriceLabels.clear();
     }
     m_timeLabelTime = 0;
     m_infoTime = 0;
@@ -332,6 +334,7 @@ void KLineDecorations::onVerticalLayout()
         m_lowTip->setPosition(m_lowNode->points[KLineNode::WickBottom]);
         m_lowTip->slideWithin(m_view, buttons);
     }
+    keepAxisClear();
 }
 
 void KLineDecorations::onHeadlineLaidOut()
@@ -401,6 +404,7 @@ void KLineDecorations::onPriceExtremes(KLineNode* high, KLineNode* low)
     }
     m_highTip->setVisible(high != nullptr);
     m_lowTip->setVisible(low != nullptr);
+    keepAxisClear();
 }
 
 void KLineDecorations::setInfoLabelsVisible(bool visible)
@@ -409,6 +413,7 @@ void KLineDecorations::setInfoLabelsVisible(bool visible)
         m_highTip->setVisible(visible && m_highNode != nullptr);
     if (m_lowTip != nullptr)
         m_lowTip->setVisible(visible && m_lowNode != nullptr);
+    keepAxisClear();
 }
 
 void KLineDecorations::openContextMenu(const Vec2& point)

@@ -268,6 +268,12 @@ private:
     void buildPriceGrid();
     void placeTimeLabel(size_t index, uint32_t time, float x, int& lastDay);
     float placePriceLabel(size_t index, float price, float y);
+    // The axis figures that the cross-hair's boxes, the price tags or the
+    // high and low tips stand over hide while they do: a figure half under
+    // another price reads as neither. After a grid pass its figures start
+    // from what the pass showed.
+    void keepAxisClear();
+    void forgetCovered(std::vector<engine::Label*>& covered);
     void drawGrid(ShapeGathering& shapes);
 
     // Cross-hair and info line.
@@ -380,6 +386,9 @@ private:
     // shows the date.
     std::vector<uint64_t> m_timeLabelKeys;
     std::vector<engine::Label*> m_priceLabels;
+    // The figures of each axis that keepAxisClear hid.
+    std::vector<engine::Label*> m_coveredTimeLabels;
+    std::vector<engine::Label*> m_coveredPriceLabels;
     std::vector<OrderMarkEntry> m_marks;
     std::vector<DataReleaseMark> m_releaseMarks;
     std::vector<engine::Node*> m_indicatorRows;

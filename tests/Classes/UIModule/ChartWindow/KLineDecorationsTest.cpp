@@ -12,6 +12,7 @@
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
@@ -643,6 +644,65 @@ TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)
     EXPECT_FLOAT_EQ(decorations->getCursorX(), 500);
     EXPECT_EQ(decorations->jumpToTime(nodes.back()->time + 600), nullptr);
     EXPECT_EQ(decorations->jumpToTime(nodes.front()->time - 600), nullptr);
+}
+
+// The cross-hair's price box over a figure of the price axis and its time
+// box over one of the time axis hide them while they stand there, and
+// nothing else; the figures come back once the boxes go. A price tag does
+// the same to the figure at its height.
+TEST_F(KLineDecorationsTest, TheCursorBoxesAndThePriceTagsHideTheAxisFiguresUnderThem)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    const auto shownFigures = [this] {
+        std::vector<const Label*> shown;
+        for (const std::vector<Label*>* axis : {&decorations->getPriceLabels(), &decorations->getTimeLabels()})
+            for (const Label* label : *axis)
+                if (label->isVisible())
+                    shown.push_back(label);
+        return shown;
+    };
+    const std::vector<const Label*> before = shownFigures();
+    const Label* price = nullptr;
+    for (const Label* label : decorations->getPriceLabels())
+        if (label->isVisible() && label->getPositionY() > 100 && label->getPositionY() < 250)
+            price = label;
+    const Label* time = nullptr;
+    for (const Label* label : decorations->getTimeLabels())
+        if (label->isVisible() && label->getPositionX() > 200 && label->getPositionX() < 600)
+            time = label;
+    ASSERT_TRUE(price != nullptr && time != nullptr);
+
+    const Vec2 window = view->convertToWorldSpace(Vec2(time->getPositionX(), price->getPositionY() + 3));
+    view->onMouseMoveAt(window.x, window.y);
+    ASSERT_TRUE(decorations->getPriceBox()->isVisible() && decorations->getTimeBox()->isVisible());
+    const std::vector<const Label*> covered = shownFigures();
+    for (const Label* figure : before) {
+        const bool under = boxesOverlap(windowBox(figure), windowBox(decorations->getPriceBox())) ||
+                           boxesOverlap(windowBox(figure), windowBox(decorations->getTimeBox()));
+        EXPECT_EQ(std::count(covered.begin(), covered.end(), figure) == 0, under) << figure->getString();
+    }
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), price), 0);
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), time), 0);
+
+    const Vec2 outside = view->convertToWorldSpace(Vec2(400, 700));
+    view->onMouseMoveAt(outside.x, outside.y);
+    EXPECT_EQ(shownFigures(), before);
+
+    // A trade price at the figure's price: its tag stands over it until
+    // the preview goes.
+    decorations->showBuyPreview(price->getString());
+    const Sprite* tag = decorations->getTradePriceTag();
+    ASSERT_TRUE(tag->isVisible());
+    EXPECT_TRUE(boxesOverlap(windowBox(price), windowBox(tag)));
+    EXPECT_FALSE(price->isVisible());
+    for (const Label* figure : decorations->getPriceLabels()) {
+        if (figure != price && std::count(before.begin(), before.end(), figure) != 0) {
+            EXPECT_EQ(figure->isVisible(), !boxesOverlap(windowBox(figure), windowBox(tag))) << figure->getString();
+        }
+    }
+    decorations->hideBuyPreview();
+    EXPECT_EQ(shownFigures(), before);
 }
 
 TEST_F(KLineDecorationsTest, TheCursorShowsItsBarTimeAndPrice)

@@ -393,13 +393,16 @@ void KLineDecorations::onPriceExtremes(KLineNode* high, KLineNode* low)
     m_lowNode = low;
     if (m_highTip == nullptr || m_lowTip == nullptr)
         return;
+    // In the symbol's decimals, as every other price of the pane: "2393.2"
+    // beside "2377.12" reads as another kind of figure.
+    const std::string format = priceFormat("%g");
     char text[64];
     if (high != nullptr) {
-        std::snprintf(text, sizeof text, "%g", double(high->high));
+        std::snprintf(text, sizeof text, format.c_str(), double(high->high));
         m_highTip->showText(text, 2);
     }
     if (low != nullptr) {
-        std::snprintf(text, sizeof text, "%g", double(low->low));
+        std::snprintf(text, sizeof text, format.c_str(), double(low->low));
         m_lowTip->showText(text, 4);
     }
     m_highTip->setVisible(high != nullptr);

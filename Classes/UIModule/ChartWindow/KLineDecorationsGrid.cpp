@@ -221,9 +221,10 @@ void KLineDecorations::keepAxisClear()
                 }
         }
     };
-    hide(m_timeLabels, {shown(m_timeBox)}, m_coveredTimeLabels);
+    // A low bar's tip reaches down over the time axis.
     const Node* highTip = m_highTip != nullptr && m_highTip->isVisible() ? m_highTip->getFrame() : nullptr;
     const Node* lowTip = m_lowTip != nullptr && m_lowTip->isVisible() ? m_lowTip->getFrame() : nullptr;
+    hide(m_timeLabels, {shown(m_timeBox), highTip, lowTip}, m_coveredTimeLabels);
     hide(m_priceLabels,
          {shown(m_priceBox), m_tagPriced && m_pointerVisible ? m_lastTag : nullptr, shown(m_tradeTag), highTip, lowTip},
          m_coveredPriceLabels);

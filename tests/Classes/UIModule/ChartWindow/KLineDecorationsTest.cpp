@@ -453,6 +453,10 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     const Rect buttons = left->buttonsBox();
     auto frameBox = [&] { return windowBox(high->getFrame()); };
     const KLineNode* highest = chart->getVisibleNodes().front();
+    // In the symbol's two decimals, as every price of the pane.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(highest->high));
+    EXPECT_EQ(high->getLabel()->getString(), text);
     const Vec2 wick = chart->convertToWorldSpace(highest->points[KLineNode::WickTop]);
     ASSERT_LT(wick.x, buttons.getMaxX()) << "the highest bar stands under the buttons";
     Rect box = frameBox();
@@ -514,6 +518,13 @@ TEST_F(KLineDecorationsTest, TheMarksKeepClearOfTheNameAndPriceAndTheButtons)
             EXPECT_FALSE(overlap(box, buttons));
             EXPECT_GE(box.origin.x, viewLeft - 0.01f);
             EXPECT_LE(box.getMaxX(), viewRight + 0.01f);
+            // No figure of either axis shows half under a tip.
+            for (const auto* axis : {&chart->getDecorations().getTimeLabels(), &chart->getDecorations().getPriceLabels()})
+                for (const Label* figure : *axis) {
+                    if (figure->isVisible()) {
+                        EXPECT_FALSE(overlap(windowBox(figure), box)) << figure->getString();
+                    }
+                }
         }
         EXPECT_FALSE(overlap(windowBox(high->getFrame()), headline));
         for (const Label* price : chart->getDecorations().getPriceLabels()) {

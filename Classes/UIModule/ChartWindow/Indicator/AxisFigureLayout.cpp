@@ -14,7 +14,7 @@ bool spansMeet(float lowA, float highA, float lowB, float highB, float gap)
 }  // namespace
 
 std::vector<AxisFigureLayout::Place> AxisFigureLayout::place(const std::vector<Figure>& figures, float right,
-                                                             float paneHeight, const Rect& header, float gap)
+                                                             const Rect& header, float gap)
 {
     std::vector<Place> places(figures.size());
     const bool hasHeader = header.size.width > 0 && header.size.height > 0;
@@ -35,8 +35,9 @@ std::vector<AxisFigureLayout::Place> AxisFigureLayout::place(const std::vector<F
             continue;
         const float half = figure.size.height / 2;
         const float left = right - figure.size.width;
-        // Inside the pane, then under the title row where it stands above.
-        float y = std::min(std::max(figure.y, half), paneHeight - half);
+        // Under the title row where it would stand beside it. A figure asked
+        // beyond the pane's edge marks a level line out there and stays.
+        float y = figure.y;
         if (hasHeader && spansMeet(left, right, header.origin.x, header.getMaxX(), gap))
             y = std::min(y, header.origin.y - gap - half);
         if (y - half < 0)

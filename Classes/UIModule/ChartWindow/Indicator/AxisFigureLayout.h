@@ -23,11 +23,11 @@ public:
         bool shown = false;
     };
 
-    // The figures' places in a pane of that height whose figures end at x
-    // `right`, under a title row in the box `header` (empty for none), with
-    // at least `gap` between anything. The top figure comes first, then the
-    // bottom one, then those between; a figure that would meet one already
-    // placed, or has no room between the header and the pane's foot, hides.
-    static std::vector<Place> place(const std::vector<Figure>& figures, float right, float paneHeight,
-                                    const engine::Rect& header, float gap);
+    // The figures' places in a pane whose figures end at x `right`, under a
+    // title row in the box `header` (empty for none), with at least `gap`
+    // between anything. The top figure comes first, then the bottom one,
+    // then those between; a figure that would meet one already placed, or
+    // has no room between the header and the pane's foot, hides.
+    static std::vector<Place> place(const std::vector<Figure>& figures, float right, const engine::Rect& header,
+                                    float gap);
 };

@@ -94,7 +94,7 @@ void IndicatorBase::placeAxisFigures()
         figures.push_back({m_axisWantedY[i], m_axisLabels[i]->getContentSize(), m_axisWanted[i]});
     const float right = m_axisLabels.front()->getPositionX();
     const std::vector<AxisFigureLayout::Place> places =
-        AxisFigureLayout::place(figures, right, getContentSize().height, header, 3 * Quorvan::UIScale);
+        AxisFigureLayout::place(figures, right, header, 3 * Quorvan::UIScale);
     for (size_t i = 0; i < m_axisLabels.size(); ++i) {
         m_axisLabels[i]->setPositionY(places[i].y);
         m_axisLabels[i]->setVisible(places[i].shown);

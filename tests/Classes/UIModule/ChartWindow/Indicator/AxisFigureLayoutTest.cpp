@@ -42,7 +42,7 @@ TEST(AxisFigureLayout, FiguresGiveWayToTheTitleRowAndEachOther)
         {"a short pane, the title clear of the figures", 60, title, true, {true, true, true}, {10, 30, 50}},
         {"no room under the values", 30, values, true, {false, false, false}, {10, 15, 20}},
         {"a pane too short for two figures", 26, Rect(), true, {false, false, true}, {10, 13, 16}},
-        {"a figure asked outside the pane comes inside", 20, Rect(), false, {false, false, true}, {10, 10, 13}},
+        {"a level beyond the pane's top keeps its figure there", 20, Rect(), false, {true, false, true}, {10, 10, 40}},
     };
     for (const auto& c : cases) {
         const Rect header = c.headerAtTop.size.width > 0
@@ -52,7 +52,7 @@ TEST(AxisFigureLayout, FiguresGiveWayToTheTitleRowAndEachOther)
         std::vector<AxisFigureLayout::Figure> figures = threeFigures(c.height, c.middle);
         if (c.height == 20)
             figures[2].y = 40;
-        const std::vector<AxisFigureLayout::Place> places = AxisFigureLayout::place(figures, 390, c.height, header, 3);
+        const std::vector<AxisFigureLayout::Place> places = AxisFigureLayout::place(figures, 390, header, 3);
         ASSERT_EQ(places.size(), 3u) << c.name;
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(places[i].shown, c.shown[i]) << c.name << " " << i;
@@ -63,5 +63,5 @@ TEST(AxisFigureLayout, FiguresGiveWayToTheTitleRowAndEachOther)
 
 TEST(AxisFigureLayout, NoFiguresGiveNoPlaces)
 {
-    EXPECT_TRUE(AxisFigureLayout::place({}, 390, 100, Rect(), 3).empty());
+    EXPECT_TRUE(AxisFigureLayout::place({}, 390, Rect(), 3).empty());
 }

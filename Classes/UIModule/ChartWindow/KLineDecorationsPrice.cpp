@@ -144,7 +144,7 @@ void KLineDecorations::update(float /*dt*/)
 Rect KLineDecorations::headlineBox() const
 {
     ChartTopPanel* top = m_pane != nullptr && !m_view.isSuperimposed() ? m_pane->getTopPanel() : nullptr;
-    return top != nullptr && top->isVisible() ? top->headlineBox() : Rect::ZERO;
+    return top != nullptr && top->isVisible() ? top->headlineBox(true) : Rect::ZERO;
 }
 
 float KLineDecorations::lastTagY(float pointerY) const

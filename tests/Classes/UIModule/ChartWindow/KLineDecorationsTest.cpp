@@ -13,6 +13,7 @@
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/WindowBox.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
@@ -472,6 +473,29 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     chart->getDecorations().onVerticalLayout();
     box = frameBox();
     EXPECT_NEAR(box.origin.x, chart->convertToWorldSpace(Vec2::ZERO).x, 0.01f);
+}
+
+// The favourite, alert and trade buttons that the pointer brings under the
+// pane's name: the high tip of a bar under them moves clear of them, and
+// back once they go.
+TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfTheButtonsThePointerBrings)
+{
+    ChartWindow* pane = paneWithBars(520, 300, -1);
+    ASSERT_NE(pane, nullptr);
+    ChartTopPanel* top = pane->getTopPanel();
+    TipFrameLabel* high = pane->getKLineView()->getDecorations().getHighTip();
+    ASSERT_TRUE(framesUntil([&] { return high->isVisible(); }));
+    const Rect before = windowBox(high->getFrame());
+    const auto meetsButtons = [&] {
+        for (const PanelButton* button : {top->getFavoriteButton(), top->getAlertButton(), top->getTradeButton()})
+            if (button->isVisible() && windowBox(button).intersectsRect(windowBox(high->getFrame())))
+                return true;
+        return false;
+    };
+    top->setButtonsVisible(true);
+    EXPECT_FALSE(meetsButtons());
+    top->setButtonsVisible(false);
+    EXPECT_TRUE(windowBox(high->getFrame()).equals(before));
 }
 
 // The high and low tips and the axis' prices at the panes the layouts

@@ -130,7 +130,7 @@ void KLineDecorations::showBarInfo(KLineNode* node, uint32_t time)
     if (m_pane != nullptr)
         for (IndicatorPane* indicator : m_pane->getIndicators()) {
             indicator->updateValueLabels(node);
-            indicator->placeAxisFigures();
+            indicator->fitTitleRow();
         }
     m_timeBox->setPositionX(std::trunc(m_cursorX));
     m_timeBox->setVisible(time > 0 && node != nullptr);

@@ -337,7 +337,7 @@ void IndicatorBase::setTitle(const std::string& text)
 {
     if (m_titleLabel != nullptr)
         m_titleLabel->setString(text);
-    placeAxisFigures();
+    fitTitleRow();
 }
 
 std::string IndicatorBase::getParamText() const
@@ -420,7 +420,7 @@ void IndicatorBase::updateInfo(int index, const char* text)
     m_axisWanted[size_t(index)] = text != nullptr;
     if (text != nullptr)
         m_axisLabels[size_t(index)]->setString(text);
-    placeAxisFigures();
+    fitTitleRow();
 }
 
 void IndicatorBase::updateInfoPos(int index, const Vec2& position)
@@ -432,7 +432,7 @@ void IndicatorBase::updateInfoPos(int index, const Vec2& position)
     }
     m_axisLabels[size_t(index)]->setPositionX(position.x);
     m_axisWantedY[size_t(index)] = position.y;
-    placeAxisFigures();
+    fitTitleRow();
 }
 
 void IndicatorBase::addAxisLabel(int /*index*/, const std::string& text, const Vec2& position)
@@ -447,5 +447,5 @@ void IndicatorBase::addAxisLabel(int /*index*/, const std::string& text, const V
     m_axisLabels.push_back(label);
     m_axisWantedY.push_back(position.y);
     m_axisWanted.push_back(true);
-    placeAxisFigures();
+    fitTitleRow();
 }

@@ -74,10 +74,11 @@ void IndicatorBase::setViewSize(int width, int height)
     }
 }
 
-void IndicatorBase::placeAxisFigures()
+void IndicatorBase::fitTitleRow()
 {
     if (m_axisLabels.empty() || m_closeButton == nullptr)
         return;
+    fitValueLabels();
     // The title row: the buttons with the title or the values beside them,
     // as they show now.
     const auto shown = [](const Node* node) { return node != nullptr && node->isVisible() ? node : nullptr; };
@@ -99,6 +100,22 @@ void IndicatorBase::placeAxisFigures()
         m_axisLabels[i]->setPositionY(places[i].y);
         m_axisLabels[i]->setVisible(places[i].shown);
     }
+}
+
+void IndicatorBase::fitValueLabels()
+{
+    Label* first = m_valueLabels[0];
+    if (first == nullptr || m_valueBox == nullptr)
+        return;
+    first->setScale(1);
+    if (!first->isVisible())
+        return;
+    const Rect row = windowBoxOf({first, m_valueLabels[1], m_valueLabels[2]});
+    const float left = convertToNodeSpace(row.origin).x;
+    const float right = convertToNodeSpace(Vec2(row.getMaxX(), row.origin.y)).x;
+    const float room = getContentSize().width - m_valueBox->getContentSize().width - 5 * Quorvan::UIScale - left;
+    if (right - left > room && room > 0)
+        first->setScale(std::max(kLeastValueScale, room / (right - left)));
 }
 
 // ---- scale and points

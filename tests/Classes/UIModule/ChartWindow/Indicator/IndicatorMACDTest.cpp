@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorOSMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/OSMACalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -293,7 +294,7 @@ TEST_F(IndicatorMACDTest, AxisFiguresKeepClearOfTheTitleRowInEveryPaneSize)
             ASSERT_NE(pane, nullptr) << size;
             for (KLineNode* bar : {static_cast<KLineNode*>(nullptr), nodes[30]}) {
                 pane->updateValueLabels(bar);
-                pane->placeAxisFigures();
+                pane->fitTitleRow();
                 std::vector<const Node*> row = {pane->getCloseButton(), pane->getSettingButton()};
                 for (const Node* label : {static_cast<const Node*>(pane->getTitleLabel()),
                                           static_cast<const Node*>(pane->getValueLabel(0)),
@@ -302,6 +303,19 @@ TEST_F(IndicatorMACDTest, AxisFiguresKeepClearOfTheTitleRowInEveryPaneSize)
                     if (label->isVisible() && label->getParent()->isVisible())
                         row.push_back(label);
                 const Rect paneBox = windowBox(pane);
+                // The values stop short of the cursor's value box at the right
+                // edge, drawn smaller where needed (never under 0.7).
+                if (bar != nullptr) {
+                    float legendEnd = 0;
+                    for (int i = 0; i < 3; ++i)
+                        legendEnd = std::max(legendEnd, windowBox(pane->getValueLabel(i)).getMaxX());
+                    const float scaleShown = pane->getValueLabel(0)->getScale();
+                    EXPECT_GE(scaleShown, 0.7f) << size;
+                    if (scaleShown > 0.7f) {
+                        EXPECT_LE(legendEnd, paneBox.getMaxX() - pane->getValueBox()->getContentSize().width + 0.5f)
+                            << size;
+                    }
+                }
                 std::vector<Rect> figures;
                 for (const Label* figure : pane->getAxisLabels()) {
                     if (!figure->isVisible())

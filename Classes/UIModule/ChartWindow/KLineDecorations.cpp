@@ -331,8 +331,10 @@ void KLineDecorations::onVerticalLayout()
     if (m_highNode != nullptr && m_highTip != nullptr)
         placeHighTip(buttons);
     if (m_lowNode != nullptr && m_lowTip != nullptr) {
+        m_lowTip->setArrowSide(4);
         m_lowTip->setPosition(m_lowNode->points[KLineNode::WickBottom]);
         m_lowTip->slideWithin(m_view, buttons);
+        keepTipInside(m_lowTip, 2, buttons);
     }
     keepAxisClear();
 }
@@ -361,6 +363,7 @@ void KLineDecorations::placeHighTip(const Rect& buttons)
     m_highTip->setArrowSide(2);
     m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
     m_highTip->slideWithin(m_view, buttons);
+    keepTipInside(m_highTip, 4, buttons);
     if (!meets(headline))
         return;
     m_highTip->slideWithin(m_view, headline);
@@ -385,6 +388,17 @@ void KLineDecorations::placeHighTip(const Rect& buttons)
     if (meets(tagBox))
         m_highTip->setPositionY(m_highTip->getPositionY() -
                                 (windowBoxOf({m_highTip->getFrame()}).getMaxY() - tagBox.origin.y));
+}
+
+void KLineDecorations::keepTipInside(TipFrameLabel* tip, int otherSide, const Rect& buttons)
+{
+    const Rect box = windowBoxOf({tip->getFrame()});
+    const float bottom = m_view.convertToNodeSpace(box.origin).y;
+    const float top = m_view.convertToNodeSpace(Vec2(box.getMaxX(), box.getMaxY())).y;
+    if (bottom >= 0 && top <= m_view.getContentSize().height)
+        return;
+    tip->setArrowSide(otherSide);
+    tip->slideWithin(m_view, buttons);
 }
 
 void KLineDecorations::onPriceExtremes(KLineNode* high, KLineNode* low)

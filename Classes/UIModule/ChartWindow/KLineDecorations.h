@@ -292,6 +292,10 @@ private:
     // would lie over the name and price it moves past them sideways, or,
     // without room there, under the wick (and under them).
     void placeHighTip(const engine::Rect& buttons);
+    // A tip whose frame would pass the view's top or foot (a short pane: the
+    // pane's edge or the sub-pane under it would cut it) points at its wick
+    // from the other side instead.
+    void keepTipInside(TipFrameLabel* tip, int otherSide, const engine::Rect& buttons);
 
     // Last price and previews.
     void placeLastPricePointer(bool now);

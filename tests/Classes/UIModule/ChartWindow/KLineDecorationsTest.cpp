@@ -436,6 +436,31 @@ TEST_F(KLineDecorationsTest, TheTipsOfBarsByTheEdgesStayWholeInsideTheView)
     EXPECT_NEAR(box.origin.x + box.size.width / 2, 0, 0.01f);
 }
 
+// In a view too short for a tip above the highest wick and one under the
+// lowest (a short pane of nine at 150 %), each tip points at its wick from
+// inside instead of passing the view's top or foot; in a tall view they
+// stand outside the bars again.
+TEST_F(KLineDecorationsTest, TheTipsOfAShortViewStayInsideItTopAndFoot)
+{
+    fill(100);
+    for (const float height : {70.0f, 300.0f}) {
+        SCOPED_TRACE(height);
+        view->setViewSize(800, int(height));
+        ASSERT_NO_FATAL_FAILURE(showAt(6));
+        for (TipFrameLabel* tip : {decorations->getHighTip(), decorations->getLowTip()}) {
+            ASSERT_TRUE(tip->isVisible());
+            const Rect box = windowBox(tip->getFrame());
+            EXPECT_GE(box.origin.y, view->convertToWorldSpace(Vec2::ZERO).y - 0.01f) << tip->getLabel()->getString();
+            EXPECT_LE(box.getMaxY(), view->convertToWorldSpace(Vec2(0, height)).y + 0.01f)
+                << tip->getLabel()->getString();
+        }
+        if (height > 100) {
+            EXPECT_EQ(decorations->getHighTip()->getArrowSide(), 2);
+            EXPECT_EQ(decorations->getLowTip()->getArrowSide(), 4);
+        }
+    }
+}
+
 // A pane of the 3 x 3 layout with falling bars: the highest bar is the
 // first in view, under the pane's close and maximise buttons. The high tip's
 // frame moves right of the buttons, its arrow still on the wick; with the

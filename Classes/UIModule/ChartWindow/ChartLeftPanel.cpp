@@ -10,6 +10,7 @@
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/WorldScene.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -85,7 +86,6 @@ bool ChartLeftPanel::init(ChartWindow* pane, float height)
         if (button == nullptr)
             return false;
         button->setTag(entry.tag);
-        button->setPosition(kWidth * s / 2, kWidth * s / 2 + 70 * s - 35 * s * float(i));
         button->clickCallback = [this](PanelButton* clicked) {
             if (clicked != nullptr)
                 onToolButton(clicked);
@@ -101,8 +101,28 @@ void ChartLeftPanel::layout(float /*width*/, float height)
 {
     const float s = Quorvan::UIScale;
     setContentSize(Size(kWidth * s, height));
-    m_closeButton->setPosition(23 * s, height - 25 * s);
-    m_maximizeButton->setPosition(23 * s, height - 68 * s);
+    const float x = kWidth * s / 2;
+    const float top = height - 25 * s;
+    const float foot = kWidth * s / 2;
+    // The tools stand up from the foot 35 apart, close and maximise down
+    // from the top 43 apart. A short pane (nine at a large interface scale)
+    // has not the room: the five share it evenly while each keeps clear of
+    // the next; a shorter one leaves maximise out rather than under a tool.
+    float toolStep = 35 * s;
+    float windowStep = 43 * s;
+    m_maximizeFits = true;
+    if (top - windowStep - (foot + 2 * toolStep) < toolStep) {
+        toolStep = windowStep = (top - foot) / 4;
+        if (toolStep < kMinimumStep * s) {
+            m_maximizeFits = false;
+            toolStep = std::min(35 * s, (top - foot) / 3);
+        }
+    }
+    m_closeButton->setPosition(x, top);
+    m_maximizeButton->setPosition(x, top - windowStep);
+    for (size_t i = 0; i < m_toolButtons.size(); ++i)
+        m_toolButtons[i]->setPosition(x, foot + toolStep * float(m_toolButtons.size() - 1 - i));
+    setTopButtonsVisible(m_closeButton->isVisible());
 }
 
 Rect ChartLeftPanel::buttonsBox() const
@@ -110,7 +130,8 @@ Rect ChartLeftPanel::buttonsBox() const
     // Hidden while the pointer is elsewhere, the top buttons still take
     // their room.
     const bool top = m_topButtonsAllowed;
-    return windowBoxOf({top ? m_closeButton : nullptr, top ? m_maximizeButton : nullptr, m_toolButtons.front(),
+    return windowBoxOf({top ? m_closeButton : nullptr, top && m_maximizeFits ? m_maximizeButton : nullptr,
+                        m_toolButtons.front(),
                         m_toolButtons[1], m_toolButtons.back()});
 }
 
@@ -134,7 +155,7 @@ void ChartLeftPanel::setMaximizedIcon(bool maximized)
 void ChartLeftPanel::setTopButtonsVisible(bool visible)
 {
     m_closeButton->setVisible(visible);
-    m_maximizeButton->setVisible(visible);
+    m_maximizeButton->setVisible(visible && m_maximizeFits);
 }
 
 void ChartLeftPanel::setTopButtonsAllowed(bool allowed)

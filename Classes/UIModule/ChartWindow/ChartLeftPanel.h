@@ -18,6 +18,9 @@ public:
     static constexpr float kWidth = 46;
     static constexpr float kWindowButtonSize = 26;
     static constexpr float kToolButtonSize = 28;
+    // The least step between two buttons of the column that keeps them
+    // apart.
+    static constexpr float kMinimumStep = 30;
     // Tool button tags, which are also the pickers' types at the popup
     // layer.
     static constexpr int kChartTypeTool = 1;
@@ -28,7 +31,8 @@ public:
     // Autoreleased; null when a button cannot be made.
     static ChartLeftPanel* create(ChartWindow* pane, float height);
 
-    // Places the close and maximise buttons at the top.
+    // Places the close and maximise buttons at the top and the tools at
+    // the foot, closer together where the pane is short.
     void layout(float width, float height);
     // The chart-type button shows the type (0 to 3; others change nothing).
     void setChartTypeIcon(int index);
@@ -70,4 +74,6 @@ private:
     PanelButton* m_maximizeButton = nullptr;
     std::vector<PanelButton*> m_toolButtons;
     bool m_topButtonsAllowed = true;
+    // The pane is tall enough for the maximise button beside the others.
+    bool m_maximizeFits = true;
 };

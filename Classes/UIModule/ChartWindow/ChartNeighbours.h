@@ -174,6 +174,9 @@ public:
     virtual void updateTimeLabels(const std::vector<KLineTimeLabel>& labels) = 0;
     // The values of the bar under the cursor (null clears them).
     virtual void updateValueLabels(KLineNode* node) = 0;
+    // The title row changed (values shown or gone): the values fit left of
+    // the axis column and the axis figures keep clear of the row again.
+    virtual void fitTitleRow() = 0;
 };
 
 // The calendar's date picker, as the jump-to-time popup holds it.

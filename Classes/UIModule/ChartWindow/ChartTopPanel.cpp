@@ -12,6 +12,8 @@
 #include "Classes/ShellServices/SoundEffects.h"
 #include "Classes/UIModule/ChartWindow/ChartRightPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
+#include "Classes/UIModule/ChartWindow/DrawingKLine.h"
+#include "Classes/UIModule/ChartWindow/KLineDecorations.h"
 #include "Classes/UIModule/ChartWindow/PriceAlertLimit.h"
 #include "Classes/UIModule/GeneralModule/LangFrameLabel.h"
 #include "Classes/UIModule/GeneralModule/LangLabelButton.h"
@@ -257,6 +259,9 @@ void ChartTopPanel::setButtonsVisible(bool visible)
 {
     for (PanelButton* button : {m_favoriteButton, m_alertButton, m_tradeButton})
         button->setVisible(visible);
+    // The high tip may stand where they come.
+    if (m_pane != nullptr && m_pane->getKLineView() != nullptr)
+        m_pane->getKLineView()->getDecorations().onHeadlineLaidOut();
 }
 
 void ChartTopPanel::onWindowShown()

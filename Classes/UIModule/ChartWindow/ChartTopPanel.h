@@ -60,9 +60,10 @@ public:
     void layoutHeadline();
     void onResize() { layoutQuoteFields(); }
     // The box of the symbol's name, its arrow and code and the price, change
-    // and percent beside them, in window coordinates: what the chart's marks
-    // under the panel keep clear of.
-    engine::Rect headlineBox() const;
+    // and percent beside them, in window coordinates, with the favourite,
+    // alert and trade buttons under them while they show when asked: what
+    // the chart's marks under the panel keep clear of.
+    engine::Rect headlineBox(bool withButtons = false) const;
     // The favourite, alert and trade buttons together.
     void setButtonsVisible(bool visible);
     void onWindowShown();

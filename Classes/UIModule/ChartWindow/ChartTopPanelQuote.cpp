@@ -139,10 +139,14 @@ void ChartTopPanel::applyFuturesRecord()
     showCount(13, int64_t(uint64_t(record->outerVolume) + uint64_t(record->innerVolume)));
 }
 
-Rect ChartTopPanel::headlineBox() const
+Rect ChartTopPanel::headlineBox(bool withButtons) const
 {
+    const auto shown = [withButtons](const PanelButton* button) -> const Node* {
+        return withButtons && button->isVisible() ? button : nullptr;
+    };
     return windowBoxOf({m_nameButton, m_arrow, m_codeLabel->isVisible() ? m_codeLabel : nullptr, m_priceLabel,
-                        m_changeLabel, m_percentLabel});
+                        m_changeLabel, m_percentLabel, shown(m_favoriteButton), shown(m_alertButton),
+                        shown(m_tradeButton)});
 }
 
 void ChartTopPanel::layoutHeadline()

@@ -286,6 +286,8 @@ void KLineDecorations::onCleared(bool keepLabels)
         std::fill(m_timeLabelKeys.begin(), m_timeLabelKeys.end(), 0u);
         for (Label* label : m_priceLabels)
             label->setVisible(false);
+        m_coveredTimeLabels.clear();
+        m_coveredPriceLabels.clear();
     }
     m_timeLabelTime = 0;
     m_infoTime = 0;
@@ -329,9 +331,12 @@ void KLineDecorations::onVerticalLayout()
     if (m_highNode != nullptr && m_highTip != nullptr)
         placeHighTip(buttons);
     if (m_lowNode != nullptr && m_lowTip != nullptr) {
+        m_lowTip->setArrowSide(4);
         m_lowTip->setPosition(m_lowNode->points[KLineNode::WickBottom]);
         m_lowTip->slideWithin(m_view, buttons);
+        keepTipInside(m_lowTip, 2, buttons);
     }
+    keepAxisClear();
 }
 
 void KLineDecorations::onHeadlineLaidOut()
@@ -358,6 +363,7 @@ void KLineDecorations::placeHighTip(const Rect& buttons)
     m_highTip->setArrowSide(2);
     m_highTip->setPosition(m_highNode->points[KLineNode::WickTop]);
     m_highTip->slideWithin(m_view, buttons);
+    keepTipInside(m_highTip, 4, buttons);
     if (!meets(headline))
         return;
     m_highTip->slideWithin(m_view, headline);
@@ -384,23 +390,38 @@ void KLineDecorations::placeHighTip(const Rect& buttons)
                                 (windowBoxOf({m_highTip->getFrame()}).getMaxY() - tagBox.origin.y));
 }
 
+void KLineDecorations::keepTipInside(TipFrameLabel* tip, int otherSide, const Rect& buttons)
+{
+    const Rect box = windowBoxOf({tip->getFrame()});
+    const float bottom = m_view.convertToNodeSpace(box.origin).y;
+    const float top = m_view.convertToNodeSpace(Vec2(box.getMaxX(), box.getMaxY())).y;
+    if (bottom >= 0 && top <= m_view.getContentSize().height)
+        return;
+    tip->setArrowSide(otherSide);
+    tip->slideWithin(m_view, buttons);
+}
+
 void KLineDecorations::onPriceExtremes(KLineNode* high, KLineNode* low)
 {
     m_highNode = high;
     m_lowNode = low;
     if (m_highTip == nullptr || m_lowTip == nullptr)
         return;
+    // In the symbol's decimals, as every other price of the pane: "2393.2"
+    // beside "2377.12" reads as another kind of figure.
+    const std::string format = priceFormat("%g");
     char text[64];
     if (high != nullptr) {
-        std::snprintf(text, sizeof text, "%g", double(high->high));
+        std::snprintf(text, sizeof text, format.c_str(), double(high->high));
         m_highTip->showText(text, 2);
     }
     if (low != nullptr) {
-        std::snprintf(text, sizeof text, "%g", double(low->low));
+        std::snprintf(text, sizeof text, format.c_str(), double(low->low));
         m_lowTip->showText(text, 4);
     }
     m_highTip->setVisible(high != nullptr);
     m_lowTip->setVisible(low != nullptr);
+    keepAxisClear();
 }
 
 void KLineDecorations::setInfoLabelsVisible(bool visible)
@@ -409,6 +430,7 @@ void KLineDecorations::setInfoLabelsVisible(bool visible)
         m_highTip->setVisible(visible && m_highNode != nullptr);
     if (m_lowTip != nullptr)
         m_lowTip->setVisible(visible && m_lowNode != nullptr);
+    keepAxisClear();
 }
 
 void KLineDecorations::openContextMenu(const Vec2& point)

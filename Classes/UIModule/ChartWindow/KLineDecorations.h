@@ -268,6 +268,12 @@ private:
     void buildPriceGrid();
     void placeTimeLabel(size_t index, uint32_t time, float x, int& lastDay);
     float placePriceLabel(size_t index, float price, float y);
+    // The axis figures that the cross-hair's boxes, the price tags or the
+    // high and low tips stand over hide while they do: a figure half under
+    // another price reads as neither. After a grid pass its figures start
+    // from what the pass showed.
+    void keepAxisClear();
+    void forgetCovered(std::vector<engine::Label*>& covered);
     void drawGrid(ShapeGathering& shapes);
 
     // Cross-hair and info line.
@@ -286,6 +292,10 @@ private:
     // would lie over the name and price it moves past them sideways, or,
     // without room there, under the wick (and under them).
     void placeHighTip(const engine::Rect& buttons);
+    // A tip whose frame would pass the view's top or foot (a short pane: the
+    // pane's edge or the sub-pane under it would cut it) points at its wick
+    // from the other side instead.
+    void keepTipInside(TipFrameLabel* tip, int otherSide, const engine::Rect& buttons);
 
     // Last price and previews.
     void placeLastPricePointer(bool now);
@@ -380,6 +390,9 @@ private:
     // shows the date.
     std::vector<uint64_t> m_timeLabelKeys;
     std::vector<engine::Label*> m_priceLabels;
+    // The figures of each axis that keepAxisClear hid.
+    std::vector<engine::Label*> m_coveredTimeLabels;
+    std::vector<engine::Label*> m_coveredPriceLabels;
     std::vector<OrderMarkEntry> m_marks;
     std::vector<DataReleaseMark> m_releaseMarks;
     std::vector<engine::Node*> m_indicatorRows;

@@ -53,6 +53,7 @@ void KLineDecorations::onPointer(const Vec2& point, bool inside)
     if (tools != nullptr && tools->toolTypeAt(point) == kAlertTool) {
         m_priceBox->setVisible(false);
         m_cursorInside = false;
+        keepAxisClear();
         return;
     }
     m_cursorInside = true;
@@ -71,6 +72,7 @@ void KLineDecorations::onPointerLeft()
     m_timeBox->setVisible(false);
     showButtons(false);
     setInfoLabelVisible(false);
+    keepAxisClear();
 }
 
 void KLineDecorations::onClick(const Vec2& point)
@@ -126,12 +128,15 @@ void KLineDecorations::showBarInfo(KLineNode* node, uint32_t time)
         setInfoText(nullptr);
     }
     if (m_pane != nullptr)
-        for (IndicatorPane* indicator : m_pane->getIndicators())
+        for (IndicatorPane* indicator : m_pane->getIndicators()) {
             indicator->updateValueLabels(node);
+            indicator->fitTitleRow();
+        }
     m_timeBox->setPositionX(std::trunc(m_cursorX));
     m_timeBox->setVisible(time > 0 && node != nullptr);
     m_priceBox->setPosition(m_view.getContentSize().width, m_cursorY);
     m_priceBox->setVisible(m_cursorInside);
+    keepAxisClear();
 }
 
 void KLineDecorations::setInfoText(KLineNode* node)

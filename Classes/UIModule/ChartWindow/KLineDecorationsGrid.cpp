@@ -10,7 +10,9 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "Classes/UIModule/ChartWindow/WindowBox.h"
+#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +118,7 @@ void KLineDecorations::buildTimeGrid()
     }
     for (size_t i = used; i < m_timeLabels.size(); ++i)
         m_timeLabels[i]->setVisible(false);
+    m_coveredTimeLabels.clear();
     if (m_pane != nullptr) {
         std::vector<KLineTimeLabel> labels;
         for (Label* label : m_timeLabels)
@@ -124,6 +127,7 @@ void KLineDecorations::buildTimeGrid()
         for (IndicatorPane* indicator : m_pane->getIndicators())
             indicator->updateTimeLabels(labels);
     }
+    keepAxisClear();
 }
 
 void KLineDecorations::placeTimeLabel(size_t index, uint32_t time, float x, int& lastDay)
@@ -187,6 +191,43 @@ void KLineDecorations::buildPriceGrid()
     for (size_t i = 0; i < used && i < m_priceLabels.size(); ++i)
         if (boxesOverlap(windowBoxOf({m_priceLabels[i]}), headline))
             m_priceLabels[i]->setVisible(false);
+    m_coveredPriceLabels.clear();
+    keepAxisClear();
+}
+
+void KLineDecorations::forgetCovered(std::vector<Label*>& covered)
+{
+    for (Label* label : covered)
+        label->setVisible(true);
+    covered.clear();
+}
+
+void KLineDecorations::keepAxisClear()
+{
+    forgetCovered(m_coveredTimeLabels);
+    forgetCovered(m_coveredPriceLabels);
+    const auto shown = [](const Node* node) { return node != nullptr && node->isVisible() ? node : nullptr; };
+    const auto hide = [](const std::vector<Label*>& labels, std::initializer_list<const Node*> covers,
+                         std::vector<Label*>& covered) {
+        for (Label* label : labels) {
+            if (!label->isVisible())
+                continue;
+            const Rect box = windowBoxOf({label});
+            for (const Node* cover : covers)
+                if (cover != nullptr && boxesOverlap(box, windowBoxOf({cover}))) {
+                    label->setVisible(false);
+                    covered.push_back(label);
+                    break;
+                }
+        }
+    };
+    // A low bar's tip reaches down over the time axis.
+    const Node* highTip = m_highTip != nullptr && m_highTip->isVisible() ? m_highTip->getFrame() : nullptr;
+    const Node* lowTip = m_lowTip != nullptr && m_lowTip->isVisible() ? m_lowTip->getFrame() : nullptr;
+    hide(m_timeLabels, {shown(m_timeBox), highTip, lowTip}, m_coveredTimeLabels);
+    hide(m_priceLabels,
+         {shown(m_priceBox), m_tagPriced && m_pointerVisible ? m_lastTag : nullptr, shown(m_tradeTag), highTip, lowTip},
+         m_coveredPriceLabels);
 }
 
 float KLineDecorations::placePriceLabel(size_t index, float price, float y)

@@ -85,6 +85,7 @@ void KLineDecorations::hideLastPriceTag()
         m_lastTag->setPositionY(-100);
     if (m_lastTagLabel != nullptr)
         m_lastTagLabel->setString(" ");
+    keepAxisClear();
 }
 
 void KLineDecorations::setPointerVisible(bool visible)
@@ -94,6 +95,7 @@ void KLineDecorations::setPointerVisible(bool visible)
         m_pointer->setVisible(visible);
     if (m_lastTag != nullptr)
         m_lastTag->setVisible(visible);
+    keepAxisClear();
 }
 
 // The pointer sits on the newest bar's close; at once with now, else it
@@ -131,14 +133,18 @@ void KLineDecorations::update(float /*dt*/)
         m_pointerTarget = Vec2(-1, -1);
     }
     if (m_lastTag != nullptr && m_tagPriced && m_pointer->getPositionX() != -100) {
-        m_lastTag->setPosition(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
+        const Vec2 place(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
+        if (!m_lastTag->getPosition().equals(place)) {
+            m_lastTag->setPosition(place);
+            keepAxisClear();
+        }
     }
 }
 
 Rect KLineDecorations::headlineBox() const
 {
     ChartTopPanel* top = m_pane != nullptr && !m_view.isSuperimposed() ? m_pane->getTopPanel() : nullptr;
-    return top != nullptr && top->isVisible() ? top->headlineBox() : Rect::ZERO;
+    return top != nullptr && top->isVisible() ? top->headlineBox(true) : Rect::ZERO;
 }
 
 float KLineDecorations::lastTagY(float pointerY) const
@@ -200,6 +206,7 @@ void KLineDecorations::showPreview(const std::string& priceText, bool buy)
         shown->setColor(m_tradeColour);
         shown->setVisible(true);
     }
+    keepAxisClear();
 }
 
 void KLineDecorations::hideBuyPreview()
@@ -224,6 +231,7 @@ void KLineDecorations::hidePreview(bool buy)
         m_tradeTag->setVisible(false);
     if (own != nullptr)
         own->setVisible(false);
+    keepAxisClear();
 }
 
 // ---- drawing around the bars

@@ -217,6 +217,8 @@ bool IndicatorBase::buildPane(DrawingKLine* klineView, int width, int height, bo
 
     m_valueLabels[0]->setVisible(false);
     m_axisLabels.clear();
+    m_axisWantedY.clear();
+    m_axisWanted.clear();
     m_pixelsPerUnit = m_shownPixelsPerUnit = m_previousPixelsPerUnit = 1.0;
     m_dragMode = kDragNone;
 
@@ -335,6 +337,7 @@ void IndicatorBase::setTitle(const std::string& text)
 {
     if (m_titleLabel != nullptr)
         m_titleLabel->setString(text);
+    fitTitleRow();
 }
 
 std::string IndicatorBase::getParamText() const
@@ -414,13 +417,10 @@ void IndicatorBase::updateInfo(int index, const char* text)
                           " failed to update info :%d", index);
         return;
     }
-    Label* label = m_axisLabels[size_t(index)];
-    if (text == nullptr) {
-        label->setVisible(false);
-        return;
-    }
-    label->setString(text);
-    label->setVisible(true);
+    m_axisWanted[size_t(index)] = text != nullptr;
+    if (text != nullptr)
+        m_axisLabels[size_t(index)]->setString(text);
+    fitTitleRow();
 }
 
 void IndicatorBase::updateInfoPos(int index, const Vec2& position)
@@ -430,7 +430,9 @@ void IndicatorBase::updateInfoPos(int index, const Vec2& position)
                           " failed to update info pos:%d", index);
         return;
     }
-    m_axisLabels[size_t(index)]->setPosition(position);
+    m_axisLabels[size_t(index)]->setPositionX(position.x);
+    m_axisWantedY[size_t(index)] = position.y;
+    fitTitleRow();
 }
 
 void IndicatorBase::addAxisLabel(int /*index*/, const std::string& text, const Vec2& position)
@@ -443,4 +445,7 @@ void IndicatorBase::addAxisLabel(int /*index*/, const std::string& text, const V
     label->setPosition(position);
     addChild(label, 0, kAxisLabelTag);
     m_axisLabels.push_back(label);
+    m_axisWantedY.push_back(position.y);
+    m_axisWanted.push_back(true);
+    fitTitleRow();
 }

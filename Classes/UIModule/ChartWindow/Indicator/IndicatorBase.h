@@ -116,6 +116,11 @@ public:
     virtual void formatValue(float y);
     // Per indicator: the values of the bar under the cursor.
     void updateValueLabels(KLineNode* node) override;
+    // The values of the title row drawn smaller where they would reach the
+    // axis column (the cursor's value box and the figures at the right);
+    // then the axis figures at the places asked of updateInfoPos, those
+    // that would meet the title row or each other moved under it or hidden.
+    void fitTitleRow() override;
     int getType() const override { return m_type; }
     virtual float getLastBarZoom() const { return m_lastBarZoom; }
     virtual void setLastBarZoom(float value) { m_lastBarZoom = value; }
@@ -267,6 +272,10 @@ protected:
     PanelButton* m_settingButton = nullptr;
     const std::vector<KLineNode*>* m_visibleNodes = nullptr;
     std::vector<engine::Label*> m_axisLabels;
+    // What updateInfoPos and updateInfo asked of each axis label: its y and
+    // whether it has a text to show; fitTitleRow decides what shows.
+    std::vector<float> m_axisWantedY;
+    std::vector<bool> m_axisWanted;
     std::vector<engine::Label*> m_timeLabels;
     KLineNode* m_currentNode = nullptr;
     engine::Vec2 m_cursorPoint;
@@ -304,6 +313,10 @@ private:
     DrawingView* dragNeighbour();
     void rescale();
     void placeTitle();
+    // Values that would reach the axis column drawn smaller, down to
+    // kLeastValueScale; below that they stay readable and run on.
+    void fitValueLabels();
+    static constexpr float kLeastValueScale = 0.7f;
 
     static bool s_dragInProgress;
     static IndicatorBase* s_cursorOwner;

@@ -3,11 +3,13 @@
 #include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
+#include "Classes/UIModule/ChartWindow/Indicator/AxisFigureLayout.h"
 #include "Classes/UIModule/ChartWindow/DrawingKLine.h"
 #include "Classes/UIModule/ChartWindow/Indicator/FormatIndicatorValue.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorPointBars.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorTypes.h"
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Hide.h"
@@ -70,6 +72,50 @@ void IndicatorBase::setViewSize(int width, int height)
             y -= 8 * s;
         updateInfoPos(i, Vec2(w - 10 * s, y));
     }
+}
+
+void IndicatorBase::fitTitleRow()
+{
+    if (m_axisLabels.empty() || m_closeButton == nullptr)
+        return;
+    fitValueLabels();
+    // The title row: the buttons with the title or the values beside them,
+    // as they show now.
+    const auto shown = [](const Node* node) { return node != nullptr && node->isVisible() ? node : nullptr; };
+    const bool values = m_valueLabels[0] != nullptr && m_valueLabels[0]->isVisible();
+    const Rect row = windowBoxOf({m_closeButton, m_settingButton, shown(m_titleLabel),
+                                  values ? m_valueLabels[0] : nullptr, values ? m_valueLabels[1] : nullptr,
+                                  values ? m_valueLabels[2] : nullptr});
+    const Vec2 low = convertToNodeSpace(row.origin);
+    const Vec2 high = convertToNodeSpace(Vec2(row.getMaxX(), row.getMaxY()));
+    const Rect header(low.x, low.y, high.x - low.x, high.y - low.y);
+
+    std::vector<AxisFigureLayout::Figure> figures;
+    for (size_t i = 0; i < m_axisLabels.size(); ++i)
+        figures.push_back({m_axisWantedY[i], m_axisLabels[i]->getContentSize(), m_axisWanted[i]});
+    const float right = m_axisLabels.front()->getPositionX();
+    const std::vector<AxisFigureLayout::Place> places =
+        AxisFigureLayout::place(figures, right, header, 3 * Quorvan::UIScale);
+    for (size_t i = 0; i < m_axisLabels.size(); ++i) {
+        m_axisLabels[i]->setPositionY(places[i].y);
+        m_axisLabels[i]->setVisible(places[i].shown);
+    }
+}
+
+void IndicatorBase::fitValueLabels()
+{
+    Label* first = m_valueLabels[0];
+    if (first == nullptr || m_valueBox == nullptr)
+        return;
+    first->setScale(1);
+    if (!first->isVisible())
+        return;
+    const Rect row = windowBoxOf({first, m_valueLabels[1], m_valueLabels[2]});
+    const float left = convertToNodeSpace(row.origin).x;
+    const float right = convertToNodeSpace(Vec2(row.getMaxX(), row.origin.y)).x;
+    const float room = getContentSize().width - m_valueBox->getContentSize().width - 5 * Quorvan::UIScale - left;
+    if (right - left > room && room > 0)
+        first->setScale(std::max(kLeastValueScale, room / (right - left)));
 }
 
 // ---- scale and points

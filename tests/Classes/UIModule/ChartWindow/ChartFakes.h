@@ -180,6 +180,7 @@ public:
     void computePoints(int, float) override { ++pointPasses; }
     void updateTimeLabels(const std::vector<KLineTimeLabel>& labels) override { timeLabels = labels; }
     void updateValueLabels(KLineNode* node) override { valuesAt = node; }
+    void fitTitleRow() override {}
 
     float ratio;
     bool overlay;

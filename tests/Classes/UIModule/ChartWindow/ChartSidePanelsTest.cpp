@@ -13,6 +13,7 @@
 #include "Classes/WorldScene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,39 @@ TEST_F(ChartSidePanelsTest, CloseAndMaximiseShowOnlyWhileAllowedAndHovered)
     const float toolY[] = {93, 58, 23};
     for (size_t i = 0; i < left->getToolButtons().size(); ++i)
         EXPECT_EQ(left->getToolButtons()[i]->getPosition(), Vec2(23, toolY[i])) << i;
+}
+
+// A short pane (nine panes, or four rows, at 150 %) has the column's
+// buttons closer together, never one over another; where even that leaves
+// no room the maximise button stays away.
+TEST_F(ChartSidePanelsTest, TheColumnsButtonsKeepApartInShortPanes)
+{
+    ScaleAndLanguageRestore restore;
+    ChartLeftPanel* left = pane->getLeftPanel();
+    const struct {
+        float scale;
+        float height;
+        bool maximize;
+    } cases[] = {{1, 500, true}, {1, 221, true}, {1.5f, 274, true}, {1.5f, 204, false}};
+    for (const auto& c : cases) {
+        Quorvan::UIScale = c.scale;
+        left->layout(ChartLeftPanel::kWidth * c.scale, c.height);
+        left->setTopButtonsAllowed(true);
+        left->setTopButtonsHovered(true);
+        EXPECT_EQ(left->getMaximizeButton()->isVisible(), c.maximize) << c.scale << " " << c.height;
+        std::vector<PanelButton*> shown = left->getToolButtons();
+        shown.push_back(left->getCloseButton());
+        if (left->getMaximizeButton()->isVisible())
+            shown.push_back(left->getMaximizeButton());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Rect box = shown[i]->getBoundingBox();
+            EXPECT_GE(box.origin.y, 0) << c.scale << " " << c.height;
+            EXPECT_LE(box.getMaxY(), c.height) << c.scale << " " << c.height;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(box.intersectsRect(shown[j]->getBoundingBox())) << c.scale << " " << c.height << " " << i
+                                                                              << " " << j;
+        }
+    }
 }
 
 TEST_F(ChartSidePanelsTest, TheColumnShowsTheChartTypeAndTheMaximisedState)

@@ -12,6 +12,8 @@
 #include "Classes/UIModule/ChartWindow/ChartTopPanel.h"
 #include "Classes/UIModule/ChartWindow/ChartWindow.h"
 #include "Classes/UIModule/ChartWindow/KLineDecorations.h"
+#include "Classes/UIModule/ChartWindow/WindowBox.h"
+#include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
@@ -434,6 +436,31 @@ TEST_F(KLineDecorationsTest, TheTipsOfBarsByTheEdgesStayWholeInsideTheView)
     EXPECT_NEAR(box.origin.x + box.size.width / 2, 0, 0.01f);
 }
 
+// In a view too short for a tip above the highest wick and one under the
+// lowest (a short pane of nine at 150 %), each tip points at its wick from
+// inside instead of passing the view's top or foot; in a tall view they
+// stand outside the bars again.
+TEST_F(KLineDecorationsTest, TheTipsOfAShortViewStayInsideItTopAndFoot)
+{
+    fill(100);
+    for (const float height : {70.0f, 300.0f}) {
+        SCOPED_TRACE(height);
+        view->setViewSize(800, int(height));
+        ASSERT_NO_FATAL_FAILURE(showAt(6));
+        for (TipFrameLabel* tip : {decorations->getHighTip(), decorations->getLowTip()}) {
+            ASSERT_TRUE(tip->isVisible());
+            const Rect box = windowBox(tip->getFrame());
+            EXPECT_GE(box.origin.y, view->convertToWorldSpace(Vec2::ZERO).y - 0.01f) << tip->getLabel()->getString();
+            EXPECT_LE(box.getMaxY(), view->convertToWorldSpace(Vec2(0, height)).y + 0.01f)
+                << tip->getLabel()->getString();
+        }
+        if (height > 100) {
+            EXPECT_EQ(decorations->getHighTip()->getArrowSide(), 2);
+            EXPECT_EQ(decorations->getLowTip()->getArrowSide(), 4);
+        }
+    }
+}
+
 // A pane of the 3 x 3 layout with falling bars: the highest bar is the
 // first in view, under the pane's close and maximise buttons. The high tip's
 // frame moves right of the buttons, its arrow still on the wick; with the
@@ -452,6 +479,10 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     const Rect buttons = left->buttonsBox();
     auto frameBox = [&] { return windowBox(high->getFrame()); };
     const KLineNode* highest = chart->getVisibleNodes().front();
+    // In the symbol's two decimals, as every price of the pane.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(highest->high));
+    EXPECT_EQ(high->getLabel()->getString(), text);
     const Vec2 wick = chart->convertToWorldSpace(highest->points[KLineNode::WickTop]);
     ASSERT_LT(wick.x, buttons.getMaxX()) << "the highest bar stands under the buttons";
     Rect box = frameBox();
@@ -467,6 +498,29 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfThePanesTopButtons)
     chart->getDecorations().onVerticalLayout();
     box = frameBox();
     EXPECT_NEAR(box.origin.x, chart->convertToWorldSpace(Vec2::ZERO).x, 0.01f);
+}
+
+// The favourite, alert and trade buttons that the pointer brings under the
+// pane's name: the high tip of a bar under them moves clear of them, and
+// back once they go.
+TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfTheButtonsThePointerBrings)
+{
+    ChartWindow* pane = paneWithBars(520, 300, -1);
+    ASSERT_NE(pane, nullptr);
+    ChartTopPanel* top = pane->getTopPanel();
+    TipFrameLabel* high = pane->getKLineView()->getDecorations().getHighTip();
+    ASSERT_TRUE(framesUntil([&] { return high->isVisible(); }));
+    const Rect before = windowBox(high->getFrame());
+    const auto meetsButtons = [&] {
+        for (const PanelButton* button : {top->getFavoriteButton(), top->getAlertButton(), top->getTradeButton()})
+            if (button->isVisible() && windowBox(button).intersectsRect(windowBox(high->getFrame())))
+                return true;
+        return false;
+    };
+    top->setButtonsVisible(true);
+    EXPECT_FALSE(meetsButtons());
+    top->setButtonsVisible(false);
+    EXPECT_TRUE(windowBox(high->getFrame()).equals(before));
 }
 
 // The high and low tips and the axis' prices at the panes the layouts
@@ -513,6 +567,13 @@ TEST_F(KLineDecorationsTest, TheMarksKeepClearOfTheNameAndPriceAndTheButtons)
             EXPECT_FALSE(overlap(box, buttons));
             EXPECT_GE(box.origin.x, viewLeft - 0.01f);
             EXPECT_LE(box.getMaxX(), viewRight + 0.01f);
+            // No figure of either axis shows half under a tip.
+            for (const auto* axis : {&chart->getDecorations().getTimeLabels(), &chart->getDecorations().getPriceLabels()})
+                for (const Label* figure : *axis) {
+                    if (figure->isVisible()) {
+                        EXPECT_FALSE(overlap(windowBox(figure), box)) << figure->getString();
+                    }
+                }
         }
         EXPECT_FALSE(overlap(windowBox(high->getFrame()), headline));
         for (const Label* price : chart->getDecorations().getPriceLabels()) {
@@ -643,6 +704,65 @@ TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)
     EXPECT_FLOAT_EQ(decorations->getCursorX(), 500);
     EXPECT_EQ(decorations->jumpToTime(nodes.back()->time + 600), nullptr);
     EXPECT_EQ(decorations->jumpToTime(nodes.front()->time - 600), nullptr);
+}
+
+// The cross-hair's price box over a figure of the price axis and its time
+// box over one of the time axis hide them while they stand there, and
+// nothing else; the figures come back once the boxes go. A price tag does
+// the same to the figure at its height.
+TEST_F(KLineDecorationsTest, TheCursorBoxesAndThePriceTagsHideTheAxisFiguresUnderThem)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    const auto shownFigures = [this] {
+        std::vector<const Label*> shown;
+        for (const std::vector<Label*>* axis : {&decorations->getPriceLabels(), &decorations->getTimeLabels()})
+            for (const Label* label : *axis)
+                if (label->isVisible())
+                    shown.push_back(label);
+        return shown;
+    };
+    const std::vector<const Label*> before = shownFigures();
+    const Label* price = nullptr;
+    for (const Label* label : decorations->getPriceLabels())
+        if (label->isVisible() && label->getPositionY() > 100 && label->getPositionY() < 250)
+            price = label;
+    const Label* time = nullptr;
+    for (const Label* label : decorations->getTimeLabels())
+        if (label->isVisible() && label->getPositionX() > 200 && label->getPositionX() < 600)
+            time = label;
+    ASSERT_TRUE(price != nullptr && time != nullptr);
+
+    const Vec2 window = view->convertToWorldSpace(Vec2(time->getPositionX(), price->getPositionY() + 3));
+    view->onMouseMoveAt(window.x, window.y);
+    ASSERT_TRUE(decorations->getPriceBox()->isVisible() && decorations->getTimeBox()->isVisible());
+    const std::vector<const Label*> covered = shownFigures();
+    for (const Label* figure : before) {
+        const bool under = boxesOverlap(windowBox(figure), windowBox(decorations->getPriceBox())) ||
+                           boxesOverlap(windowBox(figure), windowBox(decorations->getTimeBox()));
+        EXPECT_EQ(std::count(covered.begin(), covered.end(), figure) == 0, under) << figure->getString();
+    }
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), price), 0);
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), time), 0);
+
+    const Vec2 outside = view->convertToWorldSpace(Vec2(400, 700));
+    view->onMouseMoveAt(outside.x, outside.y);
+    EXPECT_EQ(shownFigures(), before);
+
+    // A trade price at the figure's price: its tag stands over it until
+    // the preview goes.
+    decorations->showBuyPreview(price->getString());
+    const Sprite* tag = decorations->getTradePriceTag();
+    ASSERT_TRUE(tag->isVisible());
+    EXPECT_TRUE(boxesOverlap(windowBox(price), windowBox(tag)));
+    EXPECT_FALSE(price->isVisible());
+    for (const Label* figure : decorations->getPriceLabels()) {
+        if (figure != price && std::count(before.begin(), before.end(), figure) != 0) {
+            EXPECT_EQ(figure->isVisible(), !boxesOverlap(windowBox(figure), windowBox(tag))) << figure->getString();
+        }
+    }
+    decorations->hideBuyPreview();
+    EXPECT_EQ(shownFigures(), before);
 }
 
 TEST_F(KLineDecorationsTest, TheCursorShowsItsBarTimeAndPrice)

@@ -4,11 +4,15 @@
 
 #include "IndicatorPaneFixture.h"
 
+#include "Classes/ChartLayoutTable.h"
 #include "Classes/DataBase/SymbolTestSupport.h"
 #include "Classes/UIModule/ChartWindow/Indicator/IndicatorOSMA.h"
 #include "Classes/UIModule/ChartWindow/Indicator/OSMACalculator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -239,3 +243,104 @@ TEST_F(IndicatorMACDTest, ValueLabelsFollowANewSymbolsBarsAndLiveUpdates)
 }
 
 }  // namespace
+
+namespace {
+
+// A node's box in window coordinates.
+Rect windowBox(const Node* node)
+{
+    const Rect box = node->getBoundingBox();
+    const Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 high = node->getParent()->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool meet(const Rect& a, const Rect& b)
+{
+    return a.origin.x < b.getMaxX() && b.origin.x < a.getMaxX() && a.origin.y < b.getMaxY() &&
+           b.origin.y < a.getMaxY();
+}
+
+// The sizes of a MACD sub-pane in every pane of every layout of a 1600 x 1000
+// window at the scale: the chart area's cells, the sub-pane 0.15 of a
+// pane's height.
+std::set<std::pair<int, int>> subPaneSizes(float scale)
+{
+    const Rect area(60 * scale + 1, 30 * scale, 1600 - 60 * scale - 1, 1000 - 85 * scale - 30 * scale + 1);
+    std::set<std::pair<int, int>> sizes;
+    for (int id = 0; id < ChartLayoutTable::kLayoutCount; ++id)
+        for (LayoutCell cell : ChartLayoutTable::cells(id)) {
+            ChartLayoutTable::place(cell, id, area, 3);
+            sizes.insert({int(cell.width), int(0.15f * cell.height)});
+        }
+    return sizes;
+}
+
+}  // namespace
+
+// In every pane size the layouts give, at both scales, with the title shown
+// and with the values of a bar in its place: no axis figure lies over the
+// title row or another figure, each stays inside its pane, and the top one
+// shows wherever the title row leaves it room.
+TEST_F(IndicatorMACDTest, AxisFiguresKeepClearOfTheTitleRowInEveryPaneSize)
+{
+    ASSERT_NO_FATAL_FAILURE(show(40));
+    for (float scale : {1.0f, 1.5f}) {
+        Quorvan::UIScale = scale;
+        for (const auto& [width, height] : subPaneSizes(scale)) {
+            const std::string size = std::to_string(width) + " x " + std::to_string(height) + " at " +
+                                     std::to_string(scale);
+            IndicatorMACD* pane = addIndicator<IndicatorMACD>(INDICATOR_MACD, {}, width, height);
+            ASSERT_NE(pane, nullptr) << size;
+            for (KLineNode* bar : {static_cast<KLineNode*>(nullptr), nodes[30]}) {
+                pane->updateValueLabels(bar);
+                pane->fitTitleRow();
+                std::vector<const Node*> row = {pane->getCloseButton(), pane->getSettingButton()};
+                for (const Node* label : {static_cast<const Node*>(pane->getTitleLabel()),
+                                          static_cast<const Node*>(pane->getValueLabel(0)),
+                                          static_cast<const Node*>(pane->getValueLabel(1)),
+                                          static_cast<const Node*>(pane->getValueLabel(2))})
+                    if (label->isVisible() && label->getParent()->isVisible())
+                        row.push_back(label);
+                const Rect paneBox = windowBox(pane);
+                // The values stop short of the cursor's value box at the right
+                // edge, drawn smaller where needed (never under 0.7).
+                if (bar != nullptr) {
+                    float legendEnd = 0;
+                    for (int i = 0; i < 3; ++i)
+                        legendEnd = std::max(legendEnd, windowBox(pane->getValueLabel(i)).getMaxX());
+                    const float scaleShown = pane->getValueLabel(0)->getScale();
+                    EXPECT_GE(scaleShown, 0.7f) << size;
+                    if (scaleShown > 0.7f) {
+                        EXPECT_LE(legendEnd, paneBox.getMaxX() - pane->getValueBox()->getContentSize().width + 0.5f)
+                            << size;
+                    }
+                }
+                std::vector<Rect> figures;
+                for (const Label* figure : pane->getAxisLabels()) {
+                    if (!figure->isVisible())
+                        continue;
+                    const Rect box = windowBox(figure);
+                    EXPECT_TRUE(box.origin.y >= paneBox.origin.y && box.getMaxY() <= paneBox.getMaxY() &&
+                                box.getMaxX() <= paneBox.getMaxX())
+                        << size << " " << figure->getString();
+                    for (const Node* part : row)
+                        EXPECT_FALSE(meet(box, windowBox(part))) << size << " " << figure->getString();
+                    for (const Rect& other : figures)
+                        EXPECT_FALSE(meet(box, other)) << size << " " << figure->getString();
+                    figures.push_back(box);
+                }
+                // Room for the top figure under the title row: it shows.
+                const Label* top = pane->getAxisLabels().back();
+                float rowBottom = paneBox.getMaxY();
+                for (const Node* part : row)
+                    rowBottom = std::min(rowBottom, windowBox(part).origin.y);
+                if (rowBottom - paneBox.origin.y > 2 * top->getContentSize().height) {
+                    EXPECT_TRUE(top->isVisible()) << size << (bar != nullptr ? " with values" : " with the title");
+                }
+            }
+            pane->removeFromParent();
+            panes.pop_back();
+        }
+    }
+}

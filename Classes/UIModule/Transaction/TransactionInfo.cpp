@@ -317,6 +317,9 @@ void TransactionInfo::onDemoCardPressed(ScrollViewItem* row)
     world->switchLeftPanel(4, true);
     int32_t tag = row != nullptr ? row->getTag() : kDemoRowTag;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, kSwitchEvent, &tag);
+    // The menu would otherwise stand over the page it just opened.
+    if (m_closeAction)
+        m_closeAction();
 }
 
 void TransactionInfo::onButton(PanelButton* button)

@@ -43,8 +43,12 @@ constexpr int kCardLoginX = kScreenWidth / 2, kCardLoginY = 662;
 // The bank sign-in (487 x 355, centred): the password row, the log-in button.
 constexpr int kPasswordX = kScreenWidth / 2 + 50, kPasswordY = 517;
 constexpr int kSignInX = kScreenWidth / 2, kSignInY = 617;
-// The member's bulletin, back after the bank sign-in: its "Close".
+// The member's bulletin, back after the bank sign-in: its "Close", and
+// the empty band under its top edge (480 wide, centred) in its colour,
+// skin colour 7.
 constexpr int kBulletinCloseX = 968, kBulletinCloseY = 611;
+const Box kBulletinBand{700, 378, 330, 20};
+constexpr uint32_t kBulletinColour = 0x1C1F2E;
 // The trading area's bank page beside the news column (both 400 wide),
 // from the top bar to the status bar: the placeholder's order button, the
 // funds button, the list chooser and its deferred orders, the first row of
@@ -111,6 +115,10 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     // green "Close" first.
     const Box bulletinClose{kBulletinCloseX - 30, kBulletinCloseY - 12, 60, 25};
     ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    // Seen whole, over the page and the panes: its top band, across the
+    // page's list headers and into the first pane, is its own colour.
+    ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
+    EXPECT_TRUE(covers(window, kBulletinBand, kBulletinColour, 1)) << "the bulletin stands under the page";
     clickAt(window, kBulletinCloseX, kBulletinCloseY);
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
     ASSERT_TRUE(waitUntilStill(window, page));
@@ -243,6 +251,10 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
 
     const Box bulletinClose{centredX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
     ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    // Seen whole, over the page and the panes: its top band, across the
+    // page's list headers and into the first pane, is its own colour.
+    ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
+    EXPECT_TRUE(covers(window, kBulletinBand, kBulletinColour, 1)) << "the bulletin stands under the page";
     clickAt(window, centredX(kBulletinCloseX), largeY(kBulletinCloseY));
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
 

@@ -105,8 +105,10 @@ bool TransactionInfo::init(const Color3B& colour, const Size& size)
     if (!BusinessManager::getInstance()->isLogin()) {
         getRow(kDemoRowTag)->setPositionY(kUpperRowY * s);
         getRow(kBankRowTag)->setPositionY(kLowerRowY * s);
-        refreshDemoFigures();
     }
+    // The store holds the demo account's figures already: the card shows
+    // them at once, whichever half it stands in.
+    refreshDemoFigures();
     applySkin();
     return true;
 }

@@ -26,6 +26,24 @@ protected:
         return pictureOf(window).count(box, colour) * share >= box.width * box.height;
     }
 
+    // Whether every pixel of the box is within a few steps of the colour in
+    // each channel (the picture's blending moves some by one or two).
+    bool coversNearly(Window window, const Box& box, uint32_t colour)
+    {
+        const auto near = [colour](uint32_t pixel) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 4)
+                    return false;
+            return true;
+        };
+        const Screenshot picture = pictureOf(window);
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                if (!near(picture.pixel(x, y)))
+                    return false;
+        return true;
+    }
+
     // A click, then the log line after what was logged before it.
     bool clickForLog(SpawnedProgram& run, Window window, int x, int y, const std::string& line)
     {
@@ -43,11 +61,11 @@ constexpr int kCardLoginX = kScreenWidth / 2, kCardLoginY = 662;
 // The bank sign-in (487 x 355, centred): the password row, the log-in button.
 constexpr int kPasswordX = kScreenWidth / 2 + 50, kPasswordY = 517;
 constexpr int kSignInX = kScreenWidth / 2, kSignInY = 617;
-// The member's bulletin, back after the bank sign-in: its "Close", and
-// the empty band under its top edge (480 wide, centred) in its colour,
-// skin colour 7.
+// The member's bulletin, back after the bank sign-in (480 x 256, centred
+// below the caption band): its "Close", and the empty band under its top
+// edge, right of its kind name, in its colour, skin colour 7.
 constexpr int kBulletinCloseX = 968, kBulletinCloseY = 611;
-const Box kBulletinBand{700, 378, 330, 20};
+const Box kBulletinBand{700, 389, 330, 18};
 constexpr uint32_t kBulletinColour = 0x1C1F2E;
 // The trading area's bank page beside the news column (both 400 wide),
 // from the top bar to the status bar: the placeholder's order button, the
@@ -118,7 +136,7 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     // Seen whole, over the page and the panes: its top band, across the
     // page's list headers and into the first pane, is its own colour.
     ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
-    EXPECT_TRUE(covers(window, kBulletinBand, kBulletinColour, 1)) << "the bulletin stands under the page";
+    EXPECT_TRUE(coversNearly(window, kBulletinBand, kBulletinColour)) << "the bulletin stands under the page";
     clickAt(window, kBulletinCloseX, kBulletinCloseY);
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
     ASSERT_TRUE(waitUntilStill(window, page));
@@ -254,7 +272,7 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
     // Seen whole, over the page and the panes: its top band, across the
     // page's list headers and into the first pane, is its own colour.
     ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
-    EXPECT_TRUE(covers(window, kBulletinBand, kBulletinColour, 1)) << "the bulletin stands under the page";
+    EXPECT_TRUE(coversNearly(window, kBulletinBand, kBulletinColour)) << "the bulletin stands under the page";
     clickAt(window, centredX(kBulletinCloseX), largeY(kBulletinCloseY));
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
 

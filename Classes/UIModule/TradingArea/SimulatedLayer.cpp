@@ -116,7 +116,9 @@ bool SimulatedLayer::initPage(const Vec2& origin, const Size& size)
     for (int key : listKeys())
         addList(m_pageSize, key, this);
     createCard();
-    createFigureLabels({"Phone_Transaction_T_1_1", "Phone_Transaction_T_1_2", "recordTitle_k_0",
+    // The third figure is the count of open tickets: the key the bank's
+    // notices use there reads "Fees".
+    createFigureLabels({"Phone_Transaction_T_1_1", "Phone_Transaction_T_1_2", "demoTicketCount",
                         "Phone_Transaction_T_1_3"});
     addEventListeners();
     return true;

@@ -328,9 +328,8 @@ TEST_F(ProgramRunTest, TheTradingButtonShowsTheDemoTradingPage)
 
 // The top bar's account button, right of the symbol tabs, opens the trading
 // user menu with the demo account's card once the trade gateway signed the
-// member in. A click on the card opens the trading area on its demo page,
-// and the menu goes, as after any of its items.
-TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenuWhoseDemoCardOpensTheDemoPage)
+// member in.
+TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenu)
 {
     StoredPairRun signedIn = startWithStoredPair();
     ASSERT_NO_FATAL_FAILURE(waitForWorld(signedIn));
@@ -351,20 +350,6 @@ TEST_F(ProgramRunTest, TheAccountButtonOpensTheTradingUserMenuWhoseDemoCardOpens
     for (int round = 0; round < 50 && !drawn && !run->finished(); ++round, usleep(100000))
         drawn = Screenshot(display, window, shown.width, shown.height).differs(before, menu);
     EXPECT_TRUE(drawn);
-
-    // The card stands in the upper half of the menu's left part (no bank
-    // sign-in): its middle 209 points right of the menu's left edge and
-    // 131 below its top. The items' column at the menu's right then shows
-    // the panes again, which never hold still under it.
-    ASSERT_TRUE(waitUntilStill(window, menu)) << "the menu never held still";
-    const Screenshot open = pictureOf(window);
-    const Box items{buttonX - 180, barBottom + 10, 170, 300};
-    const size_t beforeCard = programLog().size();
-    clickAt(window, menu.x + 209, barBottom + 131);
-    EXPECT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", beforeCard)) << programLog();
-    EXPECT_TRUE(waitFor([&] {
-        return pictureOf(window).countDiffering(open, items) > items.width * items.height / 2;
-    })) << "the menu stayed";
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

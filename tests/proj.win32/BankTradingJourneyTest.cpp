@@ -269,10 +269,11 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
 
     const Box bulletinClose{centredX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
     ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
-    // Seen whole, over the page and the panes: its top band, across the
-    // page's list headers and into the first pane, is its own colour.
-    ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
-    EXPECT_TRUE(coversNearly(window, kBulletinBand, kBulletinColour)) << "the bulletin stands under the page";
+    // Its body under its text (720 x 384, centred below the caption band),
+    // across the page's list headers, seen whole.
+    const Box largeBand{450, 585, 250, 25};
+    ASSERT_TRUE(waitUntilStill(window, largeBand));
+    EXPECT_TRUE(coversNearly(window, largeBand, kBulletinColour)) << "the bulletin stands under the page";
     clickAt(window, centredX(kBulletinCloseX), largeY(kBulletinCloseY));
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
 

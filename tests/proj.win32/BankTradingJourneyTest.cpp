@@ -248,7 +248,8 @@ constexpr int kLargePlaceOrderX = 995, kLargePlaceOrderY = 856;
 // At the 150 % interface scale, asked for by the stored settings at the
 // start: the card's log-in, the bank sign-in, the bulletin closed, and a
 // limit far below the market from the bank page's order entry, whose
-// confirmation (with its warning) is answered through its own button.
+// confirmation (with its warning) is answered through its own button; then
+// the user menu's demo card opens the demo page.
 TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
 {
     interfaceScale = 1.5;
@@ -289,6 +290,15 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
                             "BusinessManager::spotDeferredCall Ag(T+D)"))
         << programLog();
     EXPECT_TRUE(waitForLog(*run, "HandleID: 4502, return code 0")) << programLog();
+
+    // The trading area closed by its button in the left column, the user
+    // menu from the account button: its demo card, below the bank's place,
+    // opens the demo page (no hidden panel's field takes the press).
+    ASSERT_TRUE(clickThenStill(window, 44, 530, Box{610, 200, 580, 600})) << "the trading area stayed";
+    const Box menu{kScreenWidth - 60 - 897, 127, 897, 540};
+    ASSERT_TRUE(clickThenStill(window, kScreenWidth - 60, 82, menu)) << "no user menu";
+    EXPECT_TRUE(clickForLog(*run, window, menu.x + 313, menu.y + 540 - 107, "TransactionMaster::resize"))
+        << "the demo card opened nothing";
     EXPECT_EQ(missingTexts(), "");
     EXPECT_FALSE(run->finished()) << run->output();
 }

@@ -53,6 +53,7 @@ namespace {
 constexpr int kListZOrder = 2;
 constexpr int kCardZOrder = 2;
 constexpr int kPatternZOrder = 5;
+constexpr uint8_t kPatternOpacity = 90;
 constexpr int kSpinnerZOrder = 100;
 constexpr float kNoticeSeconds = 5;
 constexpr int kAllMode = 5;
@@ -511,6 +512,9 @@ void SimulatedLayer::createCard()
             pattern->setScale((size.height - scaled(14)) / pattern->getContentSize().height);
         pattern->setAnchorPoint(Vec2(1, 0));
         pattern->setPosition(size.width - scaled(8), scaled(10));
+        // Faint on this light card: the white figures over its arcs stay
+        // readable.
+        pattern->setOpacity(kPatternOpacity);
         m_card->addChild(pattern, kPatternZOrder);
     }
     addDataToggle();

@@ -26,6 +26,24 @@ protected:
         return pictureOf(window).count(box, colour) * share >= box.width * box.height;
     }
 
+    // Whether every pixel of the box is within a few steps of the colour in
+    // each channel (the picture's blending moves some by one or two).
+    bool coversNearly(Window window, const Box& box, uint32_t colour)
+    {
+        const auto near = [colour](uint32_t pixel) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 4)
+                    return false;
+            return true;
+        };
+        const Screenshot picture = pictureOf(window);
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                if (!near(picture.pixel(x, y)))
+                    return false;
+        return true;
+    }
+
     // A click, then the log line after what was logged before it.
     bool clickForLog(SpawnedProgram& run, Window window, int x, int y, const std::string& line)
     {
@@ -43,8 +61,12 @@ constexpr int kCardLoginX = kScreenWidth / 2, kCardLoginY = 662;
 // The bank sign-in (487 x 355, centred): the password row, the log-in button.
 constexpr int kPasswordX = kScreenWidth / 2 + 50, kPasswordY = 517;
 constexpr int kSignInX = kScreenWidth / 2, kSignInY = 617;
-// The member's bulletin, back after the bank sign-in: its "Close".
+// The member's bulletin, back after the bank sign-in (480 x 256, centred
+// below the caption band): its "Close", and the empty band under its top
+// edge, right of its kind name, in its colour, skin colour 7.
 constexpr int kBulletinCloseX = 968, kBulletinCloseY = 611;
+const Box kBulletinBand{700, 389, 330, 18};
+constexpr uint32_t kBulletinColour = 0x1C1F2E;
 // The trading area's bank page beside the news column (both 400 wide),
 // from the top bar to the status bar: the placeholder's order button, the
 // funds button, the list chooser and its deferred orders, the first row of
@@ -111,6 +133,10 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     // green "Close" first.
     const Box bulletinClose{kBulletinCloseX - 30, kBulletinCloseY - 12, 60, 25};
     ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    // Seen whole, over the page and the panes: its top band, across the
+    // page's list headers and into the first pane, is its own colour.
+    ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
+    EXPECT_TRUE(coversNearly(window, kBulletinBand, kBulletinColour)) << "the bulletin stands under the page";
     clickAt(window, kBulletinCloseX, kBulletinCloseY);
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
     ASSERT_TRUE(waitUntilStill(window, page));
@@ -222,7 +248,8 @@ constexpr int kLargePlaceOrderX = 995, kLargePlaceOrderY = 856;
 // At the 150 % interface scale, asked for by the stored settings at the
 // start: the card's log-in, the bank sign-in, the bulletin closed, and a
 // limit far below the market from the bank page's order entry, whose
-// confirmation (with its warning) is answered through its own button.
+// confirmation (with its warning) is answered through its own button; then
+// the user menu's demo card opens the demo page.
 TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
 {
     interfaceScale = 1.5;
@@ -243,6 +270,11 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
 
     const Box bulletinClose{centredX(kBulletinCloseX) - 45, largeY(kBulletinCloseY) - 18, 90, 36};
     ASSERT_TRUE(waitFor([&] { return covers(window, bulletinClose, kButtonColour, 2); })) << "no bulletin";
+    // Its body under its text (720 x 384, centred below the caption band),
+    // across the page's list headers, seen whole.
+    const Box largeBand{450, 585, 250, 25};
+    ASSERT_TRUE(waitUntilStill(window, largeBand));
+    EXPECT_TRUE(coversNearly(window, largeBand, kBulletinColour)) << "the bulletin stands under the page";
     clickAt(window, centredX(kBulletinCloseX), largeY(kBulletinCloseY));
     ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
 
@@ -258,6 +290,15 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
                             "BusinessManager::spotDeferredCall Ag(T+D)"))
         << programLog();
     EXPECT_TRUE(waitForLog(*run, "HandleID: 4502, return code 0")) << programLog();
+
+    // The trading area closed by its button in the left column, the user
+    // menu from the account button: its demo card, below the bank's place,
+    // opens the demo page (no hidden panel's field takes the press).
+    ASSERT_TRUE(clickThenStill(window, 44, 530, Box{610, 200, 580, 600})) << "the trading area stayed";
+    const Box menu{kScreenWidth - 60 - 897, 127, 897, 540};
+    ASSERT_TRUE(clickThenStill(window, kScreenWidth - 60, 82, menu)) << "no user menu";
+    EXPECT_TRUE(clickForLog(*run, window, menu.x + 313, menu.y + 540 - 107, "TransactionMaster::resize"))
+        << "the demo card opened nothing";
     EXPECT_EQ(missingTexts(), "");
     EXPECT_FALSE(run->finished()) << run->output();
 }

@@ -72,8 +72,8 @@ protected:
     }
 };
 
-// By clicks and keys in the running program: an oil buy at market from the
-// oil chart's order entry; on the trading area's page its stops from the
+// By clicks and keys in the running program: the oil chart's order entry
+// left by Esc, then an oil buy at market from it; on the trading area's page its stops from the
 // suggestions (on the profitable side), its close; from the empty page's
 // button, a symbol picked, a limit buy far below the market, waiting, then
 // cancelled; the history. Then the gold pane's
@@ -90,11 +90,21 @@ TEST_P(DemoTradingJourney, TradeTheDemoAccountThenSetAnAlertByTyping)
     Peer& peer = signedIn.peer;
     ASSERT_TRUE(waitForLog(*run, "login transaction gateway ok")) << programLog();
 
-    // "t" over the oil pane: the order entry on the pane's symbol, a buy.
+    // "t" over the oil pane: the order entry on the pane's symbol. Esc
+    // closes it (its dimmer goes from the whole window, and no question
+    // to leave comes in its place); "t" again, and a buy.
     clickAt(window, kOilPaneX, kOilPaneY);
     const Screenshot beforeEntry = pictureOf(window);
     pressKey(window, "t");
     ASSERT_TRUE(waitForChangeThenStill(window, beforeEntry, kEntry)) << "no order entry";
+    const Screenshot entryShown = pictureOf(window);
+    pressKey(window, "Escape");
+    ASSERT_TRUE(waitFor([&] {
+        return pictureOf(window).countDiffering(entryShown, kEntry) > kEntry.width * kEntry.height / 2;
+    })) << "Esc left the order entry open";
+    const Screenshot afterEscape = pictureOf(window);
+    pressKey(window, "t");
+    ASSERT_TRUE(waitForChangeThenStill(window, afterEscape, kEntry)) << "no order entry after Esc";
     ASSERT_TRUE(clickThenStill(window, kBuyX, kBuyMarketY, kConfirmation)) << "no confirmation";
     clickAt(window, kYesX, kYesY);
     const std::string filled = peerLine(peer, "demo D\\d+ USOIL\\.\\w+ B 2 [^\\n]*");

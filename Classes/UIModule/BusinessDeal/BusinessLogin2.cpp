@@ -157,6 +157,7 @@ bool BusinessLogin2::init(const Color3B& colour, const Size& size)
             return false;
         forget->setAnchorPoint(Vec2(1, 0.5f));
         forget->setPosition(w - 25 * scale, h * 0.05f);
+        m_forgetLink = forget;
         forget->clickCallback = [this](LangLabelButton* sender) { onForget(sender); };
         addChildButton(forget);
         addChild(forget);
@@ -332,6 +333,9 @@ void BusinessLogin2::setSmsButtonState(bool enabled)
 void BusinessLogin2::applySkin()
 {
     BusinessPanelBase::applySkin();
+    // A link reads as the panel's text and lights up in the accent colour.
+    if (m_forgetLink != nullptr)
+        m_forgetLink->setTextColor(skin()[5], skin()[0]);
     if (m_smsButton != nullptr)
         setSmsButtonState(m_countdown == kCountdownStart);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class LangLabelButton;
 class LangLabelTTF;
 class PanelButton;
 
@@ -93,6 +94,7 @@ private:
     bool m_removing = false;
     float m_rowOffset = 0;
     PanelButton* m_submitButton = nullptr;
+    LangLabelButton* m_forgetLink = nullptr;
     // The identity document's type; this popup offers no other than 0.
     uint8_t m_documentType = 0;
     std::function<void()> m_afterSignIn;

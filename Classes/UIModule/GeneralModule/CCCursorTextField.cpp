@@ -727,7 +727,9 @@ void CCCursorTextField::setTouchEnabled(bool enable)
 
 bool CCCursorTextField::hitTest(int x, int y)
 {
-    if (!isVisible())
+    // A field of a hidden panel (a closed page, a popup kept for later)
+    // takes no press from what is shown where it would stand.
+    if (!isVisible() || !isAncestorsVisible())
         return false;
     const Vec2 origin = convertToWorldSpace(Vec2::ZERO);
     const Size& dimensions = getDimensions();

@@ -655,6 +655,14 @@ void PopuPanelBase::onKeyReleased(EventKeyboard::KeyCode key, Event* event)
     hidePanel();
 }
 
+bool PopuPanelBase::takesEscapeOffStack(EventKeyboard::KeyCode key, Event* event)
+{
+    if (key != EventKeyboard::KeyCode::KEY_ESCAPE || !isVisible() || s_escReleaseSpent || !s_openPopups.empty())
+        return false;
+    event->stopPropagation();
+    return true;
+}
+
 void PopuPanelBase::applySkin()
 {
     if (m_fixedColours)

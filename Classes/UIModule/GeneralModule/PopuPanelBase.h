@@ -217,6 +217,11 @@ protected:
     // A text field over the frame, 5 points of the interface scale inside
     // each edge and centred on it; not yet added; null when it cannot be made.
     static CCCursorTextField* createFieldOver(const engine::Node* frame, float fontSize);
+    // For a popup that stays on a press outside and so is off the open
+    // stack: whether this key-up of Esc is the popup's to close it (it
+    // shows, and the key closed nothing over it). The event then goes no
+    // further, so one key-up closes one popup.
+    bool takesEscapeOffStack(engine::EventKeyboard::KeyCode key, engine::Event* event);
 
 private:
     // Whether the popup takes input at the window point by the swallow mode.

@@ -226,13 +226,9 @@ void NewsPopPanel::onButton()
 
 void NewsPopPanel::onKeyReleased(EventKeyboard::KeyCode key, Event* event)
 {
-    // It holds the scene's keys while it shows but is not on the open stack:
-    // Esc closes it here, unless that press closed something over it.
-    if (key != EventKeyboard::KeyCode::KEY_ESCAPE || !isVisible() || isEscReleaseSpent() ||
-        !getOpenPopups().empty())
-        return;
-    event->stopPropagation();
-    hidePanel();
+    // It holds the scene's keys while it shows but is not on the open stack.
+    if (takesEscapeOffStack(key, event))
+        hidePanel();
 }
 
 void NewsPopPanel::hidePanel()

@@ -53,6 +53,7 @@ namespace {
 constexpr int kListZOrder = 2;
 constexpr int kCardZOrder = 2;
 constexpr int kPatternZOrder = 5;
+constexpr uint8_t kPatternOpacity = 90;
 constexpr int kSpinnerZOrder = 100;
 constexpr float kNoticeSeconds = 5;
 constexpr int kAllMode = 5;
@@ -116,7 +117,9 @@ bool SimulatedLayer::initPage(const Vec2& origin, const Size& size)
     for (int key : listKeys())
         addList(m_pageSize, key, this);
     createCard();
-    createFigureLabels({"Phone_Transaction_T_1_1", "Phone_Transaction_T_1_2", "recordTitle_k_0",
+    // The third figure is the count of open tickets: the key the bank's
+    // notices use there reads "Fees".
+    createFigureLabels({"Phone_Transaction_T_1_1", "Phone_Transaction_T_1_2", "demoTicketCount",
                         "Phone_Transaction_T_1_3"});
     addEventListeners();
     return true;
@@ -509,6 +512,9 @@ void SimulatedLayer::createCard()
             pattern->setScale((size.height - scaled(14)) / pattern->getContentSize().height);
         pattern->setAnchorPoint(Vec2(1, 0));
         pattern->setPosition(size.width - scaled(8), scaled(10));
+        // Faint on this light card: the white figures over its arcs stay
+        // readable.
+        pattern->setOpacity(kPatternOpacity);
         m_card->addChild(pattern, kPatternZOrder);
     }
     addDataToggle();

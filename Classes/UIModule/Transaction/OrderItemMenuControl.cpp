@@ -17,7 +17,10 @@ using namespace engine;
 namespace {
 
 constexpr int kButtonSkinColour = 8;
-constexpr int kIconSkinColour = 4;
+// The buttons' images are see-through, so their icons and captions stand
+// on the row's own colour: they take the panels' text colour, which reads
+// on it (the main scene's colour would all but vanish there).
+constexpr int kIconSkinColour = 5;
 constexpr int kLineSkinColour = 11;
 constexpr int kRowSkinColour = 7;
 constexpr float kLabelFontSize = 14;

@@ -492,6 +492,12 @@ void SimulatedTransaction::addEventListeners()
     m_eventDispatcher->addEventListenerWithFixedPriority(view, m_quoteListener, 1);
 }
 
+void SimulatedTransaction::onKeyReleased(EventKeyboard::KeyCode key, Event* event)
+{
+    if (takesEscapeOffStack(key, event))
+        hide();
+}
+
 void SimulatedTransaction::placePanel(const Size& visible)
 {
     setPosition(visible.width * 0.5f, visible.height * 0.95f);

@@ -67,6 +67,9 @@ public:
     void show() override;
     void hide() override;
     void addEventListeners() override;
+    // A press outside leaves the entry open; Esc closes it, once nothing
+    // over it took the key.
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
     void placePanel(const engine::Size& visible) override;
     void applySkin() override;
     void onWindowResized(float width, float height) override;

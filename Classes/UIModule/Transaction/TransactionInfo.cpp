@@ -105,8 +105,10 @@ bool TransactionInfo::init(const Color3B& colour, const Size& size)
     if (!BusinessManager::getInstance()->isLogin()) {
         getRow(kDemoRowTag)->setPositionY(kUpperRowY * s);
         getRow(kBankRowTag)->setPositionY(kLowerRowY * s);
-        refreshDemoFigures();
     }
+    // The store holds the demo account's figures already: the card shows
+    // them at once, whichever half it stands in.
+    refreshDemoFigures();
     applySkin();
     return true;
 }
@@ -317,6 +319,9 @@ void TransactionInfo::onDemoCardPressed(ScrollViewItem* row)
     world->switchLeftPanel(4, true);
     int32_t tag = row != nullptr ? row->getTag() : kDemoRowTag;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(nullptr, kSwitchEvent, &tag);
+    // The menu would otherwise stand over the page it just opened.
+    if (m_closeAction)
+        m_closeAction();
 }
 
 void TransactionInfo::onButton(PanelButton* button)

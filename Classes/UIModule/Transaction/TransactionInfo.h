@@ -22,7 +22,8 @@ class TransactionTipPanel;
 // trading figures are hidden), a button that asks for more demo money and a
 // help button that shows the about-order tip; a visitor's card shows a
 // picture and a button that signs the visitor out. A press on a member's
-// card opens the trading panel on its demo page. While it shows it keeps the
+// card opens the trading panel on its demo page and closes the menu it
+// stands in, as a chosen menu item does. While it shows it keeps the
 // bank's figures current for the other bank displays, unless the bank
 // trading page does so itself: the balance every 15 seconds, the profit and
 // loss on bank quotes, the price-tick subscription when bank positions
@@ -52,7 +53,8 @@ public:
     void hidePanel() override;
     // Below the top bar at the window's right edge.
     void centerInWindow(int width, int height) override;
-    // Kept, never run: hiding the summary does not close its owner.
+    // Run once a press on the card has opened its page: the menu the
+    // summary stands in goes. Hiding the summary does not run it.
     void setCloseCallback(const std::function<void()>& callback) override { m_closeAction = callback; }
     void addEventListeners() override;
     void removeEventListeners() override;

@@ -102,6 +102,8 @@ TEST_F(SimulatedLayerTest, TheEyeHidesTheFiguresAndShowsThemAgain)
     EXPECT_EQ(labelText(126), "98765.43");
     EXPECT_EQ(labelText(128), "3");
     EXPECT_EQ(labelText(130), "--");
+    // The count is titled as the count of open tickets, not as fees.
+    EXPECT_EQ(labelText(127), LanguageDataBase::getText("demoTicketCount"));
 
     EventProbe shown(TransactionLayer::kDataShowEvent);
     PanelButton* eye = page->getDataToggle();

@@ -429,3 +429,28 @@ TEST_F(SimulatedTransactionTest, AClosedPanelIsFreedOnceItLeavesTheLayer)
         advance(1);
     }
 }
+
+// A press outside leaves the entry open, but Esc closes it; what stands
+// over it (its symbol list) takes the first Esc alone.
+TEST_F(SimulatedTransactionTest, EscClosesTheEntryOnceNothingOverItTakesTheKey)
+{
+    const auto escape = [this] {
+        engine::EventKeyboard down(engine::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        director->getEventDispatcher()->dispatchEvent(&down, mainView);
+        engine::EventKeyboard up(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director->getEventDispatcher()->dispatchEvent(&up, mainView);
+    };
+    SimulatedTransaction* panel = open("EURUSD.FXCM", "1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isAutoClose());
+    panel->openCodeList(panel->getBuyButton());
+    SelectTransctionCodePanel* list = SelectTransctionCodePanel::getInstance();
+    ASSERT_NE(list, nullptr);
+    escape();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(SimulatedTransaction::getInstance(), panel);
+    advance(0);
+    escape();
+    EXPECT_EQ(SimulatedTransaction::getInstance(), nullptr);
+    EXPECT_FALSE(panel->isShown());
+}

@@ -149,10 +149,17 @@ TEST_F(TransactionInfoTest, PressingTheCardSwitchesToTheDemoPage)
     TransactionInfo* summary = makeSummary();
     ASSERT_NE(summary, nullptr);
     int32_t switched = -1;
+    int closed = 0;
+    summary->setCloseCallback([&closed] { ++closed; });
     auto* listener = director->getEventDispatcher()->addCustomEventListener(
         mainView, TransactionInfo::kSwitchEvent,
         [&](engine::EventCustom* event) { switched = *static_cast<int32_t*>(event->getUserData()); });
     summary->onDemoCardPressed(summary->getRow(TransactionInfo::kDemoRowTag));
     director->getEventDispatcher()->removeEventListener(listener);
     EXPECT_EQ(switched, 1);
+    // The menu the summary stands in goes once the page is open; hiding
+    // the summary alone closes nothing.
+    EXPECT_EQ(closed, 1);
+    summary->hidePanel();
+    EXPECT_EQ(closed, 1);
 }

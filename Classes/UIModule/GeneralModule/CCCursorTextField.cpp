@@ -727,8 +727,11 @@ void CCCursorTextField::setTouchEnabled(bool enable)
 
 bool CCCursorTextField::hitTest(int x, int y)
 {
-    if (!isVisible())
-        return false;
+    // A field of a hidden popup keeps its place in the window: it must not
+    // take the presses meant for what is shown there.
+    for (const Node* node = this; node != nullptr; node = node->getParent())
+        if (!node->isVisible())
+            return false;
     const Vec2 origin = convertToWorldSpace(Vec2::ZERO);
     const Size& dimensions = getDimensions();
     return Rect(origin, dimensions).containsPoint(Vec2(float(x), float(y)));

@@ -108,6 +108,9 @@ struct PlacementCase {
     // The user defaults at the start.
     const char* defaults;
     bool startsMaximised;
+    // The tray comes once the window stands: its strip may then cover the
+    // window's bottom edge until the window is maximised and restored.
+    bool trayLater;
 };
 void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 
@@ -130,6 +133,26 @@ protected:
         if (data)
             XFree(data);
         return area;
+    }
+
+    // The tray, once the window manager keeps its strip off the work area.
+    void startTray(std::unique_ptr<peers::TestTray>& tray, Box& area)
+    {
+        tray = std::make_unique<peers::TestTray>();
+        ASSERT_TRUE(tray->isRunning());
+        // A window manager that has only just started may pass over a window
+        // mapped at once: the tray comes again until its strip is kept.
+        int round = 0;
+        ASSERT_TRUE(waitFor([&] {
+            area = workArea();
+            if (area.height == kScreenHeight - peers::TestTray::kIconSize)
+                return true;
+            if (++round % 10 == 0) {
+                tray->stop();
+                tray->start();
+            }
+            return false;
+        })) << "the tray's strip is not kept: " << area.height;
     }
 
     static bool inside(const Geometry& window, const Box& area)
@@ -190,21 +213,24 @@ TEST_P(WindowPlacement, MaximiseAndRestoreKeepTheWindowInsideTheWorkArea)
     ASSERT_TRUE(server.startWindowManager());
     // The manager's start pointed the user's folders at its own.
     pointUserFoldersAt(home.path());
-    peers::TestTray tray;
-    ASSERT_TRUE(tray.isRunning());
+    const PlacementCase& c = GetParam();
+    std::unique_ptr<peers::TestTray> tray;
     Box area{};
-    ASSERT_TRUE(waitFor([&] {
-        area = workArea();
-        return area.height == kScreenHeight - peers::TestTray::kIconSize;
-    })) << "the tray's strip is not kept: " << area.height;
+    if (!c.trayLater) {
+        ASSERT_NO_FATAL_FAILURE(startTray(tray, area));
+    }
     ASSERT_NO_FATAL_FAILURE(whitenRoot());
-    storeDefaults(GetParam().defaults);
+    storeDefaults(c.defaults);
     StoredPairRun started = startWithStoredPair();
     ASSERT_NO_FATAL_FAILURE(waitForWorld(started));
     const Window window = started.window;
 
-    bool maximisedNow = GetParam().startsMaximised;
-    ASSERT_NO_FATAL_FAILURE(expectPlacedInside(window, maximisedNow, area, "at the start"));
+    bool maximisedNow = c.startsMaximised;
+    if (c.trayLater) {
+        ASSERT_NO_FATAL_FAILURE(startTray(tray, area));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(expectPlacedInside(window, maximisedNow, area, "at the start"));
+    }
     // Restore and maximise in turn, ending restored.
     for (int click = 0; click < (maximisedNow ? 3 : 2); ++click) {
         clickCaptionButton(window);
@@ -220,11 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Nothing stored: the window starts maximised and restores to its
         // least size.
-        PlacementCase{"startsMaximised", "", true},
+        PlacementCase{"startsMaximised", "", true, false},
         // A stored size that fits the work area but not the screen less the
         // strip when centred on the whole screen.
         PlacementCase{"tallStoredSize", "<winWidth>1400</winWidth><winHeight>970</winHeight><maxSize>false</maxSize>",
-                      false}),
+                      false, false},
+        // Placed on the whole screen, then partly under the strip of a tray
+        // that came later.
+        PlacementCase{"trayAfterTheStart",
+                      "<winWidth>1400</winWidth><winHeight>990</winHeight><maxSize>false</maxSize>", false, true}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "DockFixture.h"
 
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/PopuPanel/TessalPanel.h"
 #include "Classes/WorldScene.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -57,6 +62,36 @@ TEST_F(LeftPanelTest, AShortColumnScrollsItsButtonsAndATallOneKeepsThemAtTheTop)
             EXPECT_EQ(column->getContentSize(), Size(60, c.height));
             column->removeFromParent();
         }
+    }
+}
+
+// The captions follow a switch of the language at once, there and back,
+// like every other label.
+TEST_F(LeftPanelTest, TheCaptionsFollowTheLanguageBothWays)
+{
+    // Key, Chinese, English.
+    const std::vector<std::array<std::string, 3>> captions = {{"favorites", "自选", "Favorites"},
+                                                              {"news", "快讯", "News"},
+                                                              {"rili", "财经日历", "Calendar"},
+                                                              {"quoteWall", "报价墙", "Quote wall"},
+                                                              {"orderRecordTitle", "交易", "Trading"}};
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(captions.size()));
+    for (const auto& caption : captions)
+        for (const std::string& field : {caption[0], std::string(), caption[1], caption[2]})
+            packet.writeString16(field);
+    packet.seek(0);
+    ASSERT_TRUE(LanguageDataBase::loadLanguage(packet, false));
+    LeftPanel* column = start()->getLeftPanel();
+    ASSERT_NE(column, nullptr);
+    for (int language : {LanguageDataBase::kEnglish, LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+        changeLanguage(language);
+        const std::vector<LangLabelTTF*> labels = column->getLabels();
+        ASSERT_EQ(labels.size(), captions.size());
+        for (size_t i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(labels[i]->getString(), captions[i][language == LanguageDataBase::kChinese ? 1 : 2])
+                << "language " << language;
     }
 }
 

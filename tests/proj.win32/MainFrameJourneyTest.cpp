@@ -44,7 +44,8 @@ protected:
                 fields.push_back(cell);
             // left, top, width, height, colour, the popup's box, its class,
             // decimals, text.
-            if (fields.size() >= 12 && std::stoi(fields[0]) + std::stoi(fields[2]) <= int(kLeftColumnWidth * interfaceScale) &&
+            const int column = int(kLeftColumnWidth * interfaceScale);
+            if (fields.size() >= 12 && std::stoi(fields[0]) + std::stoi(fields[2]) <= column &&
                 std::stoi(fields[1]) >= kTopBarBottom)
                 found.emplace_back(std::stoi(fields[1]), fields[11]);
         }
@@ -86,13 +87,13 @@ TEST_P(ColumnLanguage, TheLeftColumnsCaptionsFollowTheLanguageAtOnce)
     EXPECT_TRUE(waitFor([&] { return columnTexts() == captionsIn(LanguageDataBase::kChinese); }))
         << testing::PrintToString(columnTexts());
     EXPECT_TRUE(waitFor([&] { return pictureOf(window).countDiffering(english, column) > 100; }))
-        << "the column's captions were drawn again in Chinese";
+        << "the column's captions are not drawn again in Chinese";
 
     ASSERT_NO_FATAL_FAILURE(switchToEnglish(*started.run, window));
     EXPECT_TRUE(waitFor([&] { return columnTexts() == captionsIn(LanguageDataBase::kEnglish); }))
         << testing::PrintToString(columnTexts());
     EXPECT_TRUE(waitFor([&] { return pictureOf(window).countDiffering(english, column) == 0; }))
-        << "the column is drawn as it was in English";
+        << "the column is not drawn as it was in English";
     EXPECT_EQ(missingTexts(), "");
 }
 

@@ -520,11 +520,12 @@ void BottomPanel::placeTickerItems()
 
 void BottomPanel::fitTickerLabels(PanelButton* item)
 {
-    // A label that would run past its item into the next one stays hidden.
-    const float width = item->getContentSize().width;
+    // A label that would run past its item, or up to the next item's name
+    // so that the two read as one, stays hidden.
+    const float room = item->getContentSize().width - kLabelGap * Quorvan::UIScale;
     for (int tag = 0; tag < 3; ++tag)
         if (Node* label = item->getChildByTag(tag))
-            label->setVisible(label->getPositionX() + label->getContentSize().width <= width);
+            label->setVisible(label->getPositionX() + label->getContentSize().width <= room);
 }
 
 void BottomPanel::nameTicker()

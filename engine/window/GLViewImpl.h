@@ -134,9 +134,15 @@ private:
     void openMessageChannel();
     // The program's own engine log lines as copy data 1, while on.
     void receiveLogLines(bool receive);
-    // Windowed at the centre of the primary monitor, with that client size;
-    // nothing without a window or a monitor.
+    // Windowed at the centre of the primary monitor's work area, with that
+    // client size as far as the area holds it; nothing without a window or
+    // a monitor.
     void placeCentred(int width, int height);
+    // Where the window stands now, as the place a restore brings it back to.
+    void rememberRestoredRect();
+    // The window just restored from maximised stands inside the work area
+    // of its place.
+    void keepRestoredInsideWorkArea();
     static EventDispatcher* eventDispatcher();
     float pixelFactor() const { return static_cast<float>(m_retinaFactor) * m_frameZoomFactor; }
     // The last cursor position in design points (y up).
@@ -174,6 +180,8 @@ private:
     bool m_hiddenMaximized = false;
     Size m_savedSize;
     Rect m_savedWindowRect;
+    // The window's place before it was last maximised (screen pixels).
+    Rect m_restoredRect;
     bool m_isSubWindow = false;
     const int m_borderWidth = 5;
     const int m_captionHeight = 25;

@@ -15,6 +15,17 @@ namespace {
 
 Size s_monitorSize;
 
+// The rectangle moved and, where it is larger, cut so that it lies inside
+// the area.
+Rect keptInside(const Rect& rect, int areaX, int areaY, int areaWidth, int areaHeight)
+{
+    const float width = std::min(rect.size.width, float(areaWidth));
+    const float height = std::min(rect.size.height, float(areaHeight));
+    const float x = std::clamp(rect.origin.x, float(areaX), float(areaX + areaWidth) - width);
+    const float y = std::clamp(rect.origin.y, float(areaY), float(areaY + areaHeight) - height);
+    return Rect(x, y, width, height);
+}
+
 }  // namespace
 
 void GLViewImpl::placeCentred(int width, int height)
@@ -22,8 +33,31 @@ void GLViewImpl::placeCentred(int width, int height)
     WndMonitor* monitor = wndGetPrimaryMonitor();
     if (!m_window || !monitor)
         return;
+    // A desktop's panels keep strips of the monitor: the window is centred
+    // on what they leave, not under them.
     const WndVideoMode mode = wndGetVideoMode(monitor);
-    wndSetWindowMonitor(m_window, nullptr, (mode.width - width) / 2, (mode.height - height) / 2, width, height, -1);
+    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    wndGetNearestWorkArea(mode.width / 2, mode.height / 2, &areaX, &areaY, &areaWidth, &areaHeight);
+    if (areaWidth <= 0 || areaHeight <= 0) {
+        areaWidth = mode.width;
+        areaHeight = mode.height;
+    }
+    const int placedWidth = std::min(width, areaWidth);
+    const int placedHeight = std::min(height, areaHeight);
+    const int x = areaX + (areaWidth - placedWidth) / 2;
+    const int y = areaY + (areaHeight - placedHeight) / 2;
+    m_restoredRect.setRect(float(x), float(y), float(placedWidth), float(placedHeight));
+    wndSetWindowMonitor(m_window, nullptr, x, y, placedWidth, placedHeight, -1);
+}
+
+void GLViewImpl::rememberRestoredRect()
+{
+    if (!m_window || wndGetWindowAttrib(m_window, WND_MAXIMIZED))
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    wndGetWindowPos(m_window, &x, &y);
+    wndGetWindowSize(m_window, &width, &height);
+    m_restoredRect.setRect(float(x), float(y), float(width), float(height));
 }
 
 void GLViewImpl::setWindowRect(const Rect& rect, bool centre)
@@ -44,8 +78,10 @@ void GLViewImpl::setWindowRect(const Rect& rect, bool centre)
 
 void GLViewImpl::maximize()
 {
-    if (m_window)
-        wndMaximizeWindow(m_window);
+    if (!m_window)
+        return;
+    rememberRestoredRect();
+    wndMaximizeWindow(m_window);
 }
 
 void GLViewImpl::minimize()
@@ -58,29 +94,52 @@ void GLViewImpl::restore()
 {
     if (!m_window)
         return;
+    const bool wasMaximized = wndGetWindowAttrib(m_window, WND_MAXIMIZED) != 0;
     wndRestoreWindow(m_window);
-    const int width = static_cast<int>(m_savedWindowRect.size.width);
-    const int height = static_cast<int>(m_savedWindowRect.size.height);
-    int x = 0, y = 0, areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
-    wndGetWindowPos(m_window, &x, &y);
-    wndGetNearestWorkArea(x, y, &areaX, &areaY, &areaWidth, &areaHeight);
-    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0 ||
-        (width <= areaWidth && height <= areaHeight))
+    if (wasMaximized)
+        keepRestoredInsideWorkArea();
+}
+
+void GLViewImpl::keepRestoredInsideWorkArea()
+{
+    // Without a place of its own the window comes back at its saved size
+    // where it stands.
+    Rect rect = m_restoredRect;
+    if (rect.size.width <= 0 || rect.size.height <= 0) {
+        int x = 0, y = 0;
+        wndGetWindowPos(m_window, &x, &y);
+        rect.setRect(float(x), float(y), m_savedWindowRect.size.width, m_savedWindowRect.size.height);
+    }
+    if (rect.size.width <= 0 || rect.size.height <= 0)
         return;
-    // The window manager puts the restored window back where it was placed;
-    // this request comes after that one.
-    const int fittedWidth = std::min(width, areaWidth);
-    const int fittedHeight = std::min(height, areaHeight);
-    wndSetWindowMonitor(m_window, nullptr, areaX + (areaWidth - fittedWidth) / 2,
-                        areaY + (areaHeight - fittedHeight) / 2, fittedWidth, fittedHeight, -1);
+    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    wndGetNearestWorkArea(int(rect.origin.x + rect.size.width / 2), int(rect.origin.y + rect.size.height / 2), &areaX,
+                          &areaY, &areaWidth, &areaHeight);
+    if (areaWidth <= 0 || areaHeight <= 0)
+        return;
+    // The window manager puts the restored window back where it stood
+    // before; when a panel has taken a strip of that since, or it stood
+    // partly off the desktop, it is moved inside by a request that comes
+    // after the manager's.
+    const Rect inside = keptInside(rect, areaX, areaY, areaWidth, areaHeight);
+    if (inside.equals(rect))
+        return;
+    m_restoredRect = inside;
+    wndSetWindowMonitor(m_window, nullptr, int(inside.origin.x), int(inside.origin.y), int(inside.size.width),
+                        int(inside.size.height), -1);
 }
 
 void GLViewImpl::toggleMaximize(WndWindow* window)
 {
-    if (wndGetWindowAttrib(window, WND_MAXIMIZED))
+    if (wndGetWindowAttrib(window, WND_MAXIMIZED)) {
         wndRestoreWindow(window);
-    else
+        if (window == m_window)
+            keepRestoredInsideWorkArea();
+    } else {
+        if (window == m_window)
+            rememberRestoredRect();
         wndMaximizeWindow(window);
+    }
 }
 
 bool GLViewImpl::isMaximized()

@@ -316,9 +316,10 @@ TEST_F(BottomPanelTest, TheTickerRowsStayWholeInsideTheBandAtBothScales)
                     EXPECT_LE(item->getPositionX() + item->getContentSize().width, band + 0.01f);
                     for (int tag = 0; tag < 3; ++tag) {
                         const engine::Node* label = item->getChildByTag(tag);
+                        // A gap stays before the next item's name.
                         if (label != nullptr && label->isVisible()) {
                             EXPECT_LE(label->getPositionX() + label->getContentSize().width,
-                                      item->getContentSize().width + 0.01f);
+                                      item->getContentSize().width - 10 * scale + 0.01f);
                         }
                     }
                     // Positions stand on whole pixels.

@@ -1,5 +1,7 @@
 #include "DockFixture.h"
 
+#include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/LeftPanel.h"
 #include "Classes/LeftPanelMaster.h"
@@ -9,6 +11,8 @@
 #include "Classes/WorldScene.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -56,6 +60,41 @@ TEST_F(LeftPanelTest, AShortColumnScrollsItsButtonsAndATallOneKeepsThemAtTheTop)
             EXPECT_FLOAT_EQ(view->getContentOffset().y, c.height - c.top) << c.height;
             EXPECT_EQ(column->getContentSize(), Size(60, c.height));
             column->removeFromParent();
+        }
+    }
+}
+
+// The captions follow a switch of the language at once, there and back,
+// like every other label.
+TEST_F(LeftPanelTest, TheCaptionsFollowTheLanguageBothWays)
+{
+    // Key, Chinese, English.
+    const std::vector<std::array<std::string, 3>> captions = {{"favorites", "自选", "Favorites"},
+                                                              {"news", "快讯", "News"},
+                                                              {"rili", "财经日历", "Calendar"},
+                                                              {"quoteWall", "报价墙", "Quote wall"},
+                                                              {"orderRecordTitle", "交易", "Trading"}};
+    CCmdPacket packet;
+    packet.initEmpty();
+    packet.writeUInt16(uint16_t(captions.size()));
+    for (const auto& caption : captions)
+        for (const std::string& field : {caption[0], std::string(), caption[1], caption[2]})
+            packet.writeString16(field);
+    packet.seek(0);
+    ASSERT_TRUE(LanguageDataBase::loadLanguage(packet, false));
+    LeftPanel* column = start()->getLeftPanel();
+    ASSERT_NE(column, nullptr);
+    // Labels that earlier cases left alive point into tables those cases
+    // loaded: the switch is made on the column's own, as the language change
+    // makes it on every live label.
+    const std::vector<LangLabelTTF*> labels = column->getLabels();
+    ASSERT_EQ(labels.size(), captions.size());
+    for (int language : {LanguageDataBase::kEnglish, LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+        LanguageDataBase::setCurLanguage(language);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->updateLangText();
+            EXPECT_EQ(labels[i]->getString(), captions[i][language == LanguageDataBase::kChinese ? 1 : 2])
+                << "language " << language;
         }
     }
 }

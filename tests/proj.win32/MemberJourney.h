@@ -30,13 +30,7 @@ protected:
         waitForWorld(started);
         if (HasFatalFailure())
             return started;
-        const Box close = centred(Box{940, 600, 60, 25});
-        const auto closeShown = [&](int share) {
-            return pictureOf(started.window).count(close, kButtonColour) * share > close.width * close.height;
-        };
-        EXPECT_TRUE(waitFor([&] { return closeShown(2); })) << "no bulletin";
-        clickAt(started.window, centredX(970), centredY(612));
-        EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
+        closeBulletin(started.window);
         if (GetParam().chinese)
             switchToChinese(*started.run, started.window);
         return started;

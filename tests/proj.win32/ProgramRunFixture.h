@@ -418,14 +418,15 @@ protected:
 
     // The first shown top-level window that the test takes, given the
     // window and its class (null for a window without one); 0 when none.
+    // Under a window manager the program's windows stand in its frames.
     template <typename Takes>
-    Window shownTopLevel(Takes takes)
+    Window shownTopLevel(Takes takes, Window under = 0)
     {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
         Window found = 0;
-        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        if (!XQueryTree(display, under ? under : DefaultRootWindow(display), &root, &parent, &children, &count))
             return 0;
         for (unsigned int i = 0; i < count && found == 0; ++i) {
             XWindowAttributes attributes{};
@@ -435,12 +436,15 @@ protected:
             const bool classed = XGetClassHint(display, children[i], &hint);
             if (takes(children[i], classed ? hint.res_class : nullptr))
                 found = children[i];
+            else if (!classed && under == 0)
+                found = shownTopLevel(takes, children[i]);
             if (classed) {
                 XFree(hint.res_name);
                 XFree(hint.res_class);
             }
         }
-        XFree(children);
+        if (children)
+            XFree(children);
         return found;
     }
 
@@ -701,10 +705,26 @@ protected:
                waitUntilStill(window, box);
     }
 
+    // The member's bulletin, which pops up after the sign-in, closed by its
+    // green "Close".
+    void closeBulletin(Window window)
+    {
+        const Box close = centred(Box{940, 600, 60, 25});
+        const auto closeShown = [&](int share) {
+            return pictureOf(window).count(close, kButtonColour) * share > close.width * close.height;
+        };
+        EXPECT_TRUE(waitFor([&] { return closeShown(2); })) << "no bulletin";
+        clickAt(window, centredX(970), centredY(612));
+        EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
+    }
+
     // The settings dialog's language picker: Chinese. The points are those
     // of the settings journey.
-    void switchToChinese(SpawnedProgram& run, Window window)
+    void switchToChinese(SpawnedProgram& run, Window window) { switchLanguage(run, window, true); }
+    void switchToEnglish(SpawnedProgram& run, Window window) { switchLanguage(run, window, false); }
+    void switchLanguage(SpawnedProgram& run, Window window, bool chinese)
     {
+        const size_t logged = programLog().size();
         const Geometry shown = geometry(window);
         const auto scaled = [this](int points) { return int(points * interfaceScale); };
         // The dialog's columns stand elsewhere at 150 %.
@@ -715,9 +735,10 @@ protected:
             << "no settings";
         const Box picker{list + scaled(20), row(284) + scaled(20), scaled(200), scaled(90)};
         ASSERT_TRUE(clickThenStill(window, list + scaled(120), row(284), picker)) << "no language picker";
-        ASSERT_TRUE(clickThenStill(window, list + scaled(120), row(284) + scaled(40),
+        // The picker's rows: Chinese, then English.
+        ASSERT_TRUE(clickThenStill(window, list + scaled(120), row(284) + scaled(chinese ? 40 : 85),
                                    Box{list + scaled(20), row(284) - scaled(15), scaled(200), scaled(125)}));
-        ASSERT_TRUE(waitForLog(run, "set language:0")) << programLog();
+        ASSERT_TRUE(waitForLogAfter(run, chinese ? "set language:0" : "set language:1", logged)) << programLog();
         // The settings dialog closes on Esc: most of its box shows the panes
         // again. The panes never hold still (live prices, the last-price
         // pointers' blink), so the wait is for the dialog to go.

@@ -463,8 +463,10 @@ ScrollViewItem* RowBuilder::addIconItem(int tag, const std::string& text, const 
         return nullptr;
     if (Sprite* icon = addLeftIcon(row, frameName, 10 * s)) {
         icon->setName("Icon");
+        // The text starts clear of the picture, whatever its width.
+        const Size& picture = icon->getContentSize();
         addLabel(icon, text, Quorvan::MainFontFile, 14 * s, Vec2(0, 0.5f),
-                 Vec2(30 * s, icon->getContentSize().height / 2), 5, 0, RowTag::MainLabel);
+                 Vec2(picture.width + 18 * s, picture.height / 2), 5, 0, RowTag::MainLabel);
     }
     addBottomLine(row, row->getContentSize().width, 7, 0);
     row->setItemType(4);

@@ -498,6 +498,29 @@ TEST_F(CursorTextFieldTest, APressOutsideEndsEditingOnlyForTheOnlyField)
     EXPECT_TRUE(field->isAttachWithIME());
 }
 
+// A field of a hidden popup keeps its place: a press there reaches what is
+// shown under it, until the popup shows again.
+TEST_F(CursorTextFieldTest, AFieldOfAHiddenParentLetsThePressThrough)
+{
+    CCCursorTextField* shown = addField();
+    engine::Node* popup = engine::Node::create();
+    scene->addChild(popup, 2);
+    CCCursorTextField* hidden = addField();
+    hidden->retain();
+    hidden->removeFromParent();
+    popup->addChild(hidden);
+    hidden->release();
+    hidden->setTouchEnabled(true);
+    popup->setVisible(false);
+    click(150, 110);
+    EXPECT_TRUE(shown->isAttachWithIME());
+    EXPECT_FALSE(hidden->isAttachWithIME());
+
+    popup->setVisible(true);
+    click(150, 110);
+    EXPECT_TRUE(hidden->isAttachWithIME());
+}
+
 TEST_F(CursorTextFieldTest, ADragSelectsFromThePressToThePointer)
 {
     CCCursorTextField* field = addField();

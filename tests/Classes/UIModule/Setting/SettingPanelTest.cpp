@@ -219,6 +219,40 @@ TEST_F(SettingTest, ThePickerListsBothLanguagesInTheirOwnNamesAndAPickSetsIt)
     EXPECT_EQ(changed.count, 2);
 }
 
+// Each row of the picker shows its flag and then its name, side by side and
+// inside the row, at every scale.
+TEST_F(SettingTest, ThePickersNamesStandClearOfTheirFlags)
+{
+    struct ScaleGuard {
+        ~ScaleGuard() { Quorvan::UIScale = 1; }
+    } guard;
+    for (float scale : {1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        Quorvan::UIScale = scale;
+        SelectLanguagePanel* picker = SelectLanguagePanel::create(
+            SkinDataBase::getCurColor(7), engine::Size(200 * scale, 90 * scale), [](ScrollViewItem*) {});
+        ASSERT_NE(picker, nullptr);
+        const std::vector<ScrollViewItem*>& rows = picker->getLanguageList()->getItems();
+        ASSERT_EQ(rows.size(), 2u);
+        for (ScrollViewItem* row : rows) {
+            SCOPED_TRACE(::testing::Message() << "row " << row->getTag());
+            engine::Node* flag = row->getChildByName("Icon");
+            ASSERT_NE(flag, nullptr);
+            engine::Node* name = flag->getChildByTag(1001);
+            ASSERT_NE(name, nullptr);
+            // The name's box in the flag's space, the flag's in the row's.
+            const engine::Rect text = name->getBoundingBox();
+            const engine::Rect picture = flag->getBoundingBox();
+            EXPECT_GT(text.size.width, 0);
+            EXPECT_GE(text.origin.x, flag->getContentSize().width) << "the name starts over the flag";
+            EXPECT_GE(picture.origin.x, 0);
+            EXPECT_LE(picture.origin.x + text.getMaxX(), row->getContentSize().width) << "the name leaves its row";
+            EXPECT_GE(picture.origin.y + text.origin.y, 0);
+            EXPECT_LE(picture.origin.y + text.getMaxY(), row->getContentSize().height);
+        }
+    }
+}
+
 TEST_F(SettingTest, TheBackgroundHidesTheChartPictureOnlyForTheLastChoice)
 {
     SettingPanel* panel = start();

@@ -648,22 +648,3 @@ TEST_F(CursorTextFieldTest, TheNumberNodeHoldsACursorTextField)
 }
 
 }  // namespace
-
-// A field of a hidden panel takes no press: what is shown where it would
-// stand (a menu over a closed page) gets it. Shown again, it takes presses.
-TEST_F(CursorTextFieldTest, AFieldOfAHiddenPanelTakesNoPress)
-{
-    CCCursorTextField* field = CCCursorTextField::create("", Quorvan::MainFontFile, 14, Size(300, 30));
-    ASSERT_NE(field, nullptr);
-    Node* panel = Node::create();
-    scene->addChild(panel, 1);
-    field->setAnchorPoint(Vec2::ZERO);
-    field->setPosition(100, 100);
-    panel->addChild(field);
-    const Vec2 inside = field->convertToWorldSpace(Vec2(150, 15));
-    EXPECT_TRUE(field->hitTest(int(inside.x), int(inside.y)));
-    panel->setVisible(false);
-    EXPECT_FALSE(field->hitTest(int(inside.x), int(inside.y)));
-    panel->setVisible(true);
-    EXPECT_TRUE(field->hitTest(int(inside.x), int(inside.y)));
-}

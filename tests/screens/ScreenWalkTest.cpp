@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,11 +87,19 @@ TEST(ScreenWalk, EveryScreenKeepsItsRulesInBothLanguagesAtBothScales)
     TempFolder out;
     setenv("QUORVAN_BUILD", QUORVAN_BUILD_FOLDER, 1);
     SpawnedProgram walk({SCREENS_SCRIPT, out.path("screens")}, true);
-    ASSERT_TRUE(walk.started());
-    // Some minutes: each wait lasts up to eight and a half.
-    for (int wait = 0; wait < 2 && !walk.finished(); ++wait)
-        walk.waitServing([] { usleep(100000); });
     unsetenv("QUORVAN_BUILD");
+    ASSERT_TRUE(walk.started());
+    // Some minutes here, more on a loaded machine of two cores: each wait
+    // lasts up to eight and a half, three of them stay below the limit the
+    // test runner sets a program. A walk that has not ended by then is
+    // stuck: it is told to end, which ends its X server, peer and program
+    // with it (a walk killed outright would leave them running).
+    for (int wait = 0; wait < 3 && !walk.finished(); ++wait)
+        walk.waitServing([] { usleep(100000); });
+    if (!walk.finished()) {
+        kill(walk.pid(), SIGTERM);
+        walk.waitServing([] { usleep(10000); });
+    }
     ASSERT_TRUE(walk.finished()) << walk.output();
     ASSERT_EQ(walk.exitCode(), 0) << walk.output();
     checkFolder(out.path("screens"));

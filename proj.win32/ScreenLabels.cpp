@@ -125,12 +125,14 @@ std::string escaped(const std::string& text)
     return out;
 }
 
-// Whether the node paints its whole box: an opaque layer of colour or a
-// picture at full opacity (a picture of its own size: a background, a
-// plate).
+// Whether the node paints its whole box: a layer of colour or a picture (a
+// picture of its own size: a background, a plate) nearly opaque. What a
+// plate lets through at 220 of 255 (the chart's pointer price over the
+// last-price tag) is a seventh of the text under it, which no one reads.
 bool paintsItsBox(const Node* node)
 {
-    if (node->getDisplayedOpacity() < 255)
+    constexpr uint8_t kOpaqueEnough = 220;
+    if (node->getDisplayedOpacity() < kOpaqueEnough)
         return false;
     if (dynamic_cast<const engine::LayerColor*>(node) != nullptr)
         return true;

@@ -366,6 +366,9 @@ TEST_F(BottomPanelTest, AQuoteThatLengthensAFigurePastItsItemHidesIt)
     const engine::Node* change = item->getChildByTag(2);
     ASSERT_NE(change, nullptr);
     const float room = item->getContentSize().width - change->getPositionX();
+    // The store outlives the case: a later ticker must not start with this
+    // case's quote (its first binding would flash).
+    const ShortQuote before = symbol->shortQuote;
     struct Case {
         int64_t last;
         bool fits;
@@ -377,6 +380,7 @@ TEST_F(BottomPanelTest, AQuoteThatLengthensAFigurePastItsItemHidesIt)
         EXPECT_EQ(change->isVisible(), c.fits);
     }
     bar->removeFromParent();
+    symbol->shortQuote = before;
 }
 
 // With nothing new in a whole round (the exchange stopped) the ticker stands

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
+#include "os/LabelLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,24 +106,6 @@ std::unordered_map<const Node*, int> priceLabels()
                     if (binding->priceLabel() != nullptr)
                         decimals[binding->priceLabel()] = symbol->getDecimals();
     return decimals;
-}
-
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
 }
 
 // Whether the node paints its whole box: a layer of colour or a picture (a
@@ -233,7 +216,7 @@ private:
         std::ostringstream line;
         line << pixels(box) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
              << (popup ? typeid(*popup).name() : "-") << '\t' << (found == m_prices.end() ? -1 : found->second)
-             << '\t' << escaped(label.getString()) << '\t' << (onPlate ? 1 : 0) << '\n';
+             << '\t' << os::labelLineText(label.getString()) << '\t' << (onPlate ? 1 : 0) << '\n';
         m_shown.push_back(Shown{box, m_covers.size(), line.str()});
     }
 

@@ -206,18 +206,23 @@ private:
                       text.b * tint.b / 255);
         // A chart's tag or marker: a label on a plate of its own, which the
         // drawing shows over what it drew before.
+        // Such a label stands for its plate, which is what covers the
+        // figures under it (a tag's plate is taller than its text).
         const Node* parent = label.getParent();
         bool onPlate = false;
+        Box shownBox = box;
         if (view != nullptr && parent != nullptr && parent != view && paintsItsBox(parent)) {
             const Box plate = worldBox(parent);
             onPlate = holds(Box{plate.left - 1, plate.bottom - 1, plate.right + 1, plate.top + 1}, box);
+            if (onPlate)
+                shownBox = plate.cut(clip);
         }
         const auto found = m_prices.find(&label);
         std::ostringstream line;
-        line << pixels(box) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
+        line << pixels(shownBox) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
              << (popup ? typeid(*popup).name() : "-") << '\t' << (found == m_prices.end() ? -1 : found->second)
              << '\t' << os::labelLineText(label.getString()) << '\t' << (onPlate ? 1 : 0) << '\n';
-        m_shown.push_back(Shown{box, m_covers.size(), line.str()});
+        m_shown.push_back(Shown{shownBox, m_covers.size(), line.str()});
     }
 
     std::string pixels(const Box& box) const

@@ -54,8 +54,9 @@ protected:
 };
 
 // The chart's pointer price (its box at 220 of 255) over the last-price
-// tag: the tag's figure is out of view and the pointer's is on its plate;
-// under a veil that lets half through the figure still shows.
+// tag: the tag's figure is out of view and the pointer's is on its plate,
+// listed with the plate's box; under a veil that lets half through the
+// figure still shows.
 TEST_F(ScreenLabelsTest, ANearlyOpaquePlateHidesTheLabelUnderIt)
 {
     struct Case {
@@ -81,6 +82,9 @@ TEST_F(ScreenLabelsTest, ANearlyOpaquePlateHidesTheLabelUnderIt)
         EXPECT_EQ(listed(lines, "2381.89"), !c.hides) << lines;
         ASSERT_TRUE(listed(lines, "2382.88", &onPlate)) << lines;
         EXPECT_EQ(onPlate, c.hides) << lines;
+        // A tag stands for its plate (120 x 40 at 90, 90 from the bottom of
+        // the 600 high window), which covers more than its text.
+        EXPECT_EQ(lines.find("90\t470\t120\t40\t") != std::string::npos, c.hides) << lines;
         view->removeFromParent();
     }
 }

@@ -8,6 +8,7 @@
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/ShowStockNodeEx.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
 #include "Classes/DataBase/StockInfo.h"
@@ -471,8 +472,19 @@ void BottomPanel::buildTicker()
             item->addChild(labels[tag]);
         }
         nameTickerItem(item);
-        if (symbol != nullptr && labels[1] != nullptr)
-            symbol->addPriceLabels(labels[1], labels[2], nullptr, labels[0], 0, false, false, false);
+        if (symbol != nullptr && labels[1] != nullptr) {
+            ShowStockNodeEx* binding =
+                symbol->addPriceLabels(labels[1], labels[2], nullptr, labels[0], 0, false, false, false);
+            // A quote may lengthen the change past the item's end (five
+            // characters where it had four): the labels fit again at each,
+            // once the change is written. The item is found through the
+            // label, which the binding may outlive it with.
+            if (binding != nullptr)
+                binding->onChange = [](ShowStockNodeEx& shown, float) {
+                    if (auto* owner = dynamic_cast<PanelButton*>(shown.priceLabel()->getParent()))
+                        fitTickerLabels(owner);
+                };
+        }
     }
     m_tickerRow = 0;
     m_tickerStepped = false;

@@ -102,7 +102,7 @@ private:
     // The height of item `item` for the row in view, after the first step
     // or before it.
     float tickerRowY(int item, bool stepped) const;
-    void fitTickerLabels(PanelButton* item);
+    static void fitTickerLabels(PanelButton* item);
     // The item's name label, and its price and change labels after it.
     void nameTickerItem(PanelButton* item);
 

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
+#include "os/LabelLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,30 +108,14 @@ std::unordered_map<const Node*, int> priceLabels()
     return decimals;
 }
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// Whether the node paints its whole box: an opaque layer of colour or a
-// picture at full opacity (a picture of its own size: a background, a
-// plate).
+// Whether the node paints its whole box: a layer of colour or a picture (a
+// picture of its own size: a background, a plate) nearly opaque. What a
+// plate lets through at 220 of 255 (the chart's pointer price over the
+// last-price tag) is a seventh of the text under it, which no one reads.
 bool paintsItsBox(const Node* node)
 {
-    if (node->getDisplayedOpacity() < 255)
+    constexpr uint8_t kOpaqueEnough = 220;
+    if (node->getDisplayedOpacity() < kOpaqueEnough)
         return false;
     if (dynamic_cast<const engine::LayerColor*>(node) != nullptr)
         return true;
@@ -221,18 +206,23 @@ private:
                       text.b * tint.b / 255);
         // A chart's tag or marker: a label on a plate of its own, which the
         // drawing shows over what it drew before.
+        // Such a label stands for its plate, which is what covers the
+        // figures under it (a tag's plate is taller than its text).
         const Node* parent = label.getParent();
         bool onPlate = false;
+        Box shownBox = box;
         if (view != nullptr && parent != nullptr && parent != view && paintsItsBox(parent)) {
             const Box plate = worldBox(parent);
             onPlate = holds(Box{plate.left - 1, plate.bottom - 1, plate.right + 1, plate.top + 1}, box);
+            if (onPlate)
+                shownBox = plate.cut(clip);
         }
         const auto found = m_prices.find(&label);
         std::ostringstream line;
-        line << pixels(box) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
+        line << pixels(shownBox) << '\t' << colour << '\t' << pixels(popupBox) << '\t'
              << (popup ? typeid(*popup).name() : "-") << '\t' << (found == m_prices.end() ? -1 : found->second)
-             << '\t' << escaped(label.getString()) << '\t' << (onPlate ? 1 : 0) << '\n';
-        m_shown.push_back(Shown{box, m_covers.size(), line.str()});
+             << '\t' << os::labelLineText(label.getString()) << '\t' << (onPlate ? 1 : 0) << '\n';
+        m_shown.push_back(Shown{shownBox, m_covers.size(), line.str()});
     }
 
     std::string pixels(const Box& box) const

@@ -15,8 +15,10 @@
 // decimals of the symbol whose price it shows (-1 when it shows no price),
 // the text with tabs, line breaks and backslashes escaped, then 1 for a
 // chart's tag or marker (a label on a plate of its own inside a drawing
-// view, shown over what the drawing drew before it), else 0. A label that
-// a later picture or opaque layer covers whole is out of view and left out.
+// view, shown over what the drawing drew before it; its box is then the
+// plate's), else 0. A label that
+// a later picture or layer, opaque or nearly (220 of 255), covers whole is
+// out of view and left out.
 namespace ScreenLabels {
 
 constexpr const char* kVariable = "QUORVAN_SCREEN_LABELS";

@@ -7,6 +7,7 @@
 #include "floater/ui/PaintManager.h"
 #include "floater/ui/TrayMenu.h"
 #include "floater/util/TextConversion.h"
+#include "os/LabelLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,24 +34,6 @@ void writeBox(std::ostream& out, const KitRect& box)
     out << box.left << '\t' << box.top << '\t' << box.width() << '\t' << box.height();
 }
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The visible controls with a text, cut to what their containers show, in
 // the order they are drawn.
 void visit(const Control& control, const KitRect& clip, const KitRect& frame, const char* windowClass,
@@ -70,7 +53,7 @@ void visit(const Control& control, const KitRect& clip, const KitRect& frame, co
         writeBox(out, shown);
         out << '\t' << colour << '\t';
         writeBox(out, frame);
-        out << '\t' << windowClass << "\t-1\t" << escaped(wideToUtf8(control.getText())) << '\n';
+        out << '\t' << windowClass << "\t-1\t" << os::labelLineText(wideToUtf8(control.getText())) << '\n';
     }
     if (const auto* container = dynamic_cast<const Container*>(&control))
         for (int i = 0; i < container->getCount(); ++i)

@@ -6,8 +6,10 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/ServerClock.h"
 #include "Classes/DataBase/SettingData.h"
+#include "Classes/DataBase/ShortQuote.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/StockData.h"
+#include "Classes/DataBase/StockInfo.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "Classes/UIModule/GeneralModule/RowTags.h"
@@ -346,6 +348,40 @@ TEST_F(BottomPanelTest, TheTickerRowsStayWholeInsideTheBandAtBothScales)
             bar->removeFromParent();
         }
     }
+}
+
+// A quote that lengthens a figure past its item's end (the band holds three
+// narrower items at 150 %) hides it at once, not at the ticker's next step,
+// and a shorter one shows it again: no figure runs into the next item's
+// name.
+TEST_F(BottomPanelTest, AQuoteThatLengthensAFigurePastItsItemHidesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    Quorvan::UIScale = 1.5f;
+    BottomPanel* bar = makeBar(1600, 45);
+    const std::vector<PanelButton*>& items = bar->getTickerItems();
+    ASSERT_EQ(items.size(), 9u);
+    PanelButton* item = items[4];
+    StockInfo* symbol = StockData::getInstance()->getStockInfo(item->getName());
+    ASSERT_NE(symbol, nullptr);
+    const engine::Node* change = item->getChildByTag(2);
+    ASSERT_NE(change, nullptr);
+    const float room = item->getContentSize().width - change->getPositionX();
+    // The store outlives the case: a later ticker must not start with this
+    // case's quote (its first binding would flash).
+    const ShortQuote before = symbol->shortQuote;
+    struct Case {
+        int64_t last;
+        bool fits;
+    };
+    for (const Case c : {Case{1010, true}, Case{1000000000, false}, Case{1020, true}}) {
+        symbol->applyShortQuote(ShortQuote::make(item->getName(), 1, c.last, 1000));
+        SCOPED_TRACE(static_cast<const engine::Label*>(change)->getString());
+        EXPECT_EQ(change->getContentSize().width <= room, c.fits) << "the case's figure";
+        EXPECT_EQ(change->isVisible(), c.fits);
+    }
+    bar->removeFromParent();
+    symbol->shortQuote = before;
 }
 
 // With nothing new in a whole round (the exchange stopped) the ticker stands

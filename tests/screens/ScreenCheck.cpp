@@ -11,6 +11,10 @@
 
 namespace {
 
+// The most of its colour a quote's flash lays over what lies under it,
+// with a little room for the pixels' rounding.
+constexpr double kBrightestFlash = 0.55;
+
 std::vector<std::string> splitTabs(const std::string& line)
 {
     std::vector<std::string> fields;
@@ -195,8 +199,11 @@ ColourException flashOf(const char* name, std::vector<uint32_t> texts, std::vect
                         }
                         if (length == 0)
                             continue;
+                        // No flash covers more than half of what lies
+                        // under it (the symbol tabs' at 130 of 255, a row's
+                        // at 100): a text over the whole colour is no flash.
                         const double share = along / length;
-                        if (share < 0 || share > 1)
+                        if (share < 0 || share > kBrightestFlash)
                             continue;
                         bool blend = true;
                         for (int shift : {16, 8, 0}) {

@@ -116,6 +116,12 @@ TEST(ScreenCheck, APriceOverItsFadingFlashIsDesigned)
         flashOf("the ticker's flash", {0xF04438}, {0xF04438, 0x26BA6E}, {0x30374E});
     EXPECT_TRUE(tickerFlash.designed(0xF04438, 0x5E3B49));
     EXPECT_FALSE(tickerFlash.designed(0xF04438, 0xDE2910)) << "a flag's red";
+    // No flash lays its whole colour down: grey text on a strip of the fall
+    // colour itself, or most of the way to it, is unreadable, not a flash.
+    const ColourException rowFlash = flashOf("a row's flash", {0x8C96B4}, {0x26BA6E}, {kPanel});
+    EXPECT_FALSE(rowFlash.designed(0x8C96B4, 0x26BA6E));
+    EXPECT_FALSE(rowFlash.designed(0x8C96B4, 0x249B61)) << "four fifths of the way";
+    EXPECT_TRUE(rowFlash.designed(0x8C96B4, 0x205D48)) << "two fifths of the way";
 }
 
 TEST(ScreenCheck, APriceFieldHoldsANumberOfTheSymbolsDecimals)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,8 +34,17 @@ std::vector<ColourException> designedPairs()
     const std::vector<uint32_t> riseAndFall{0xF04438, 0x26BA6E};
     const std::vector<uint32_t> texts{0xF04438, 0x26BA6E, 0xC8CEDE, 0x8C96B4};
     const std::vector<uint32_t> panels{0x161A26, 0x24293A, 0x1C1F2E, 0x30374E, 0x1E2232};
+    // A release of three stars or more shows its effect in the ordinary
+    // text on a badge filled with the rise, fall or neutral colour (news
+    // flash and calendar alike); a calendar day's weekday stands in skin
+    // colour 3 on the day's tile (colour 8).
+    const char* const badge = "a release's effect on its filled badge: ordinary text on the rise, fall or neutral colour";
     return {colourPair("the last-price tag of a fall: white on the fall colour", 0xFFFFFF, 0x26BA6E),
-            flashOf("a quote's flash: its texts over the flash fading into the panel", texts, riseAndFall, panels)};
+            flashOf("a quote's flash: its texts over the flash fading into the panel", texts, riseAndFall, panels),
+            colourPair(badge, 0xC8CEDE, 0xF04438),
+            colourPair(badge, 0xC8CEDE, 0x26BA6E),
+            colourPair(badge, 0xC8CEDE, 0xFF8712),
+            colourPair("a calendar day's weekday on its tile", 0x64729D, 0x30374E)};
 }
 
 std::string fileText(const fs::path& path)
@@ -86,11 +96,19 @@ TEST(ScreenWalk, EveryScreenKeepsItsRulesInBothLanguagesAtBothScales)
     TempFolder out;
     setenv("QUORVAN_BUILD", QUORVAN_BUILD_FOLDER, 1);
     SpawnedProgram walk({SCREENS_SCRIPT, out.path("screens")}, true);
-    ASSERT_TRUE(walk.started());
-    // Some minutes: each wait lasts up to eight and a half.
-    for (int wait = 0; wait < 2 && !walk.finished(); ++wait)
-        walk.waitServing([] { usleep(100000); });
     unsetenv("QUORVAN_BUILD");
+    ASSERT_TRUE(walk.started());
+    // Some minutes here, more on a loaded machine of two cores: each wait
+    // lasts up to eight and a half, three of them stay below the limit the
+    // test runner sets a program. A walk that has not ended by then is
+    // stuck: it is told to end, which ends its X server, peer and program
+    // with it (a walk killed outright would leave them running).
+    for (int wait = 0; wait < 3 && !walk.finished(); ++wait)
+        walk.waitServing([] { usleep(100000); });
+    if (!walk.finished()) {
+        kill(walk.pid(), SIGTERM);
+        walk.waitServing([] { usleep(10000); });
+    }
     ASSERT_TRUE(walk.finished()) << walk.output();
     ASSERT_EQ(walk.exitCode(), 0) << walk.output();
     checkFolder(out.path("screens"));

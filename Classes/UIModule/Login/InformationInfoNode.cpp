@@ -159,7 +159,8 @@ void InformationInfoNode::fillFromStore()
         {kNameTag, store->getName()},
         {kPhoneTag, store->getPhone()},
         {kEmailTag, store->getEmail()},
-        {kCountryTag, LanguageDataBase::getTextByIndex(kCountryKey, kEnglish)},
+        // Shown in the language in force; kept by its English name.
+        {kCountryTag, LanguageDataBase::getText(kCountryKey)},
         {kCityTag, store->getCity()},
         {kAddressTag, store->getAddress()},
     };
@@ -210,7 +211,9 @@ InformationRecord InformationInfoNode::toRecord() const
     record.birthYear = store->getBirthYear();
     record.birthMonth = store->getBirthMonth();
     record.birthDay = store->getBirthDay();
-    record.country = fieldText(kCountryTag);
+    // The field takes no input: what goes up is the country's English name,
+    // whatever the language shows.
+    record.country = LanguageDataBase::getTextByIndex(kCountryKey, kEnglish);
     record.city = fieldText(kCityTag);
     record.address = fieldText(kAddressTag);
     return record;

@@ -39,6 +39,7 @@ constexpr float kLinkHeight = 40;
 constexpr float kLinkInset = 10;
 constexpr float kResetHeight = 510;
 constexpr const char* kRegisterResultEvent = "onRegisterResult";
+constexpr int kStripSlot = 8;
 
 const Color3B& skin(int slot) { return SkinDataBase::getCurColor(slot); }
 
@@ -111,14 +112,17 @@ bool LoginViewPanel::init(const Color3B& colour, const Size& size)
     m_tabStrip->setTextureRect(Rect(0, 0, size.width, kStripHeight * scale));
     m_tabStrip->setAnchorPoint(Vec2(0, 1));
     m_tabStrip->setPosition(0, size.height - kStripTopAtInit * scale);
-    m_tabStrip->setColor(skin(2));
+    // The strip and the tab not chosen take the highlighted items' colour,
+    // as every other tab strip: the fall colour under them left the
+    // unchosen tab's grey caption unreadable.
+    m_tabStrip->setColor(skin(kStripSlot));
     addChild(m_tabStrip, 20);
     m_tabs->addTabs({"Login", "registered"}, kLoginTab, [this](PanelButton* tab) { bottonCallback(tab); }, 0);
     m_tabStrip->addChild(m_tabs, 20);
     m_tabs->setPosition(0, 0);
     m_tabs->layout(Size(size.width, kStripHeight * scale));
     m_tabs->selectTab(0);
-    m_tabs->setColors(skin(7), skin(2), skin(5), skin(10));
+    m_tabs->setColors(skin(7), skin(kStripSlot), skin(5), skin(10));
 
     addPages();
 

@@ -12,6 +12,8 @@
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "netcore/MD5.h"
+#include "support/LanguageRecords.h"
+#include "support/ScaleAndLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,21 @@ TEST_F(InformationTest, EditModeOpensTheFieldsButPhoneAndCountryAndCancelShowsTh
     EXPECT_FALSE(panel->isEditing());
     EXPECT_EQ(field(panel, Info::kCityTag)->getString(), "Shanghai");
     EXPECT_FALSE(field(panel, Info::kCityTag)->isTouchEnabled());
+}
+
+// In Chinese the country reads in Chinese; what the profile keeps is still
+// its English name.
+TEST_F(InformationTest, TheCountryReadsInTheLanguageInForceAndIsKeptInEnglish)
+{
+    ScaleAndLanguageRestore restore;
+    ASSERT_TRUE(loadLanguageTable({{"riliSelect301", "", "中国", "China"}}, false));
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
+    receive(profileMessage(1, "13912345678", 1, 19880705));
+    InformationPanel* panel = openInformation();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(field(panel, Info::kCountryTag)->getString(), "中国");
+    panel->getInfoNode()->storeToManager();
+    EXPECT_EQ(store()->getCountry(), "China");
 }
 
 // The three tabs stand in their strip under the title, inside the popup and

@@ -3,6 +3,7 @@
 // countdown, the recent accounts and the way back from the reset page.
 #include "SignInFixture.h"
 
+#include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/NetModule/CHandleMsg.h"
 #include "Classes/UIModule/GeneralModule/CCCursorTextField.h"
 #include "Classes/UIModule/GeneralModule/DropList.h"
@@ -165,6 +166,22 @@ TEST_F(LoginPanelTest, TheRegistrationTabLengthensThePanelDownwardsAndTheLogInTa
     clickTab(0);
     EXPECT_FLOAT_EQ(bottomOf(panel), bottom);
     EXPECT_FLOAT_EQ(panel->getTabStrip()->getPositionY(), 410 - 45);
+}
+
+// The tab not chosen reads on the strip: both take the highlighted items'
+// colour, as every tab strip, whichever tab is chosen.
+TEST_F(LoginPanelTest, TheTabNotChosenReadsOnTheStrip)
+{
+    LoginViewPanel* panel = open();
+    const engine::Color3B strip = SkinDataBase::getCurColor(8);
+    EXPECT_EQ(panel->getTabStrip()->getColor(), strip);
+    for (int chosen : {1, 0}) {
+        clickTab(chosen);
+        const int other = 1 - chosen;
+        EXPECT_EQ(panel->getTabs()->getButtons()[size_t(other)]->getNormalImage()->getColor(), strip) << other;
+        EXPECT_EQ(panel->getTabs()->getCaptions()[size_t(other)]->getColor(), SkinDataBase::getCurColor(10))
+            << other;
+    }
 }
 
 TEST_F(LoginPanelTest, WithheldVisitorsLeaveOnlyTheQrAndForgetLinks)

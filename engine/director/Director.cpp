@@ -132,6 +132,8 @@ Director::~Director()
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
+    // The commands recoloured since the last frame go with the scenes.
+    ChangeMark::takeRecoloured();
     delete m_renderer;
     if (m_openGLView) {
         FrameGate::forget(m_openGLView);
@@ -342,8 +344,12 @@ void Director::drawScene()
     // A window off the screen, or one where nothing ran that could change
     // it, is neither visited nor drawn.
     FrameGate& gate = FrameGate::of(m_openGLView);
-    if (!gate.opens(m_openGLView, true, m_renderer, m_displayStats))
+    if (!gate.opens(m_openGLView, true, m_renderer, m_displayStats)) {
+        drawRecoloured(gate);
         return;
+    }
+    // The frame draws every recoloured command as it now is.
+    ChangeMark::takeRecoloured();
 
     m_renderer->beginFrame(!m_displayStats);
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -365,6 +371,21 @@ void Director::drawScene()
     gate.drawn();
     if (m_displayStats)
         m_secondsPerFrame = float(nowNanoseconds() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
+}
+
+void Director::drawRecoloured(const FrameGate& gate)
+{
+    if (!ChangeMark::anyRecoloured())
+        return;
+    const std::vector<const void*> commands = ChangeMark::takeRecoloured();
+    const Renderer::Recoloured result =
+        gate.isOnScreen() ? m_renderer->redrawRecoloured(commands) : Renderer::Recoloured::REFUSED;
+    if (result == Renderer::Recoloured::DRAWN)
+        m_openGLView->swapBuffers();
+    else if (result == Renderer::Recoloured::REFUSED)
+        // Drawn as any change: in the next pass, and by the other windows
+        // whose commands they may be.
+        ChangeMark::mark();
 }
 
 bool Director::endFrame(GLView* view, Renderer* renderer)
@@ -453,6 +474,8 @@ void Director::reset()
     }
     m_runningScene = nullptr;
     m_nextScene = nullptr;
+    // The commands recoloured since the last frame go with the scenes.
+    ChangeMark::takeRecoloured();
 
     dispatchToMainView("director_reset", nullptr);
     m_scheduler->unscheduleAll();

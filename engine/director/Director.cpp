@@ -349,7 +349,7 @@ void Director::drawScene()
         return;
     }
     // The frame draws every recoloured command as it now is.
-    ChangeMark::takeRecoloured();
+    const std::vector<const void*> recoloured = ChangeMark::takeRecoloured();
 
     m_renderer->beginFrame(!m_displayStats);
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -366,6 +366,8 @@ void Director::drawScene()
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 
+    if (!recoloured.empty())
+        m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(recoloured));
     if (drawn)
         m_openGLView->swapBuffers();
     gate.drawn();
@@ -380,6 +382,8 @@ void Director::drawRecoloured(const FrameGate& gate)
     const std::vector<const void*> commands = ChangeMark::takeRecoloured();
     const Renderer::Recoloured result =
         gate.isOnScreen() ? m_renderer->redrawRecoloured(commands) : Renderer::Recoloured::REFUSED;
+    if (result != Renderer::Recoloured::REFUSED)
+        m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(commands));
     if (result == Renderer::Recoloured::DRAWN)
         m_openGLView->swapBuffers();
     else if (result == Renderer::Recoloured::REFUSED)

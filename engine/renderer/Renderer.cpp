@@ -214,23 +214,8 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
     const PixelBox window = surfaceBox();
     std::vector<PixelBox> boxes;
     std::vector<size_t> pieces;
-    for (const void* command : commands) {
-        bool found = false;
-        for (size_t index = 0; index < m_lastSources.size() && index < m_lastDrawn.pieces().size(); ++index) {
-            if (m_lastSources[index] != command)
-                continue;
-            const FrameRecord::Piece& piece = m_lastDrawn.pieces()[index];
-            if (!piece.areaKnown)
-                return Recoloured::REFUSED;
-            const PixelBox box = piece.area.clippedTo(window);
-            if (!box.empty())
-                boxes.push_back(box);
-            pieces.push_back(index);
-            found = true;
-        }
-        if (!found)
-            return Recoloured::REFUSED;
-    }
+    if (!boxesOf(commands, boxes, pieces))
+        return Recoloured::REFUSED;
     if (boxes.empty())
         return Recoloured::NOTHING_TO_DRAW;
     if (!m_kept.bind(window.x1, window.y1))
@@ -255,6 +240,43 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
     m_drawnBoxes = boxes;
     m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return Recoloured::DRAWN;
+}
+
+bool Renderer::boxesOf(const std::vector<const void*>& commands, std::vector<PixelBox>& boxes,
+                       std::vector<size_t>& pieces) const
+{
+    const PixelBox window = surfaceBox();
+    for (const void* command : commands) {
+        bool found = false;
+        for (size_t index = 0; index < m_lastSources.size() && index < m_lastDrawn.pieces().size(); ++index) {
+            if (m_lastSources[index] != command)
+                continue;
+            const FrameRecord::Piece& piece = m_lastDrawn.pieces()[index];
+            if (!piece.areaKnown)
+                return false;
+            const PixelBox box = piece.area.clippedTo(window);
+            if (!box.empty())
+                boxes.push_back(box);
+            pieces.push_back(index);
+            found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+std::vector<PixelBox> Renderer::recolouredBoxes(const std::vector<const void*>& commands) const
+{
+    std::vector<PixelBox> boxes;
+    std::vector<size_t> pieces;
+    for (const void* command : commands) {
+        // A command of another window's frame, or of none, has no box here.
+        std::vector<PixelBox> own;
+        if (boxesOf({command}, own, pieces))
+            boxes.insert(boxes.end(), own.begin(), own.end());
+    }
+    return FrameDamage::joined(std::move(boxes));
 }
 
 void Renderer::setSurfaceSize(int width, int height)

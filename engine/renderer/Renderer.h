@@ -110,6 +110,10 @@ public:
     // or of unknown pixels: the window needs a whole frame.
     enum class Recoloured { DRAWN, NOTHING_TO_DRAW, REFUSED };
     Recoloured redrawRecoloured(const std::vector<const void*>& commands);
+    // Where the last drawn frame drew these recoloured commands, near boxes
+    // joined: what they change when they are recoloured again. Commands
+    // that frame did not draw, or drew over unknown pixels, add nothing.
+    std::vector<PixelBox> recolouredBoxes(const std::vector<const void*>& commands) const;
     // The size in pixels of the window the renderer draws into; until it
     // is told, the extent of the viewport a frame begins with.
     void setSurfaceSize(int width, int height);
@@ -194,6 +198,10 @@ private:
     // Draws the held frame: the clear, then every piece in its order; inside
     // the box only the pieces of the frame's record that can touch it.
     void submitHeld(const PixelBox* box = nullptr);
+    // The boxes of the last drawn frame's pieces of these commands, and the
+    // pieces; false when a command drew no piece or one of unknown pixels.
+    bool boxesOf(const std::vector<const void*>& commands, std::vector<PixelBox>& boxes,
+                 std::vector<size_t>& pieces) const;
     // What the frame held and wrote down stays as the last drawn frame's.
     void keepHeld();
     // Draws the held frame into the kept picture (only the boxes that

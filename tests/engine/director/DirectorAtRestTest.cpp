@@ -288,17 +288,25 @@ TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
     EXPECT_LE(renderer->getDrawnBoxes()[0].area(), 12 * 12) << "only the sprite's pixels";
     EXPECT_EQ(blinkPixel(), out);
     EXPECT_EQ(squarePixel(), (Pixel{255, 255, 255, 255}));
+    // The window names where it recolours: the sprite's box alone.
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
+    EXPECT_LE(window->recoloured[0].area(), 12 * 12);
     pass();
     EXPECT_EQ(swaps(), 1) << "nothing more to draw";
 
     // Lit again, as the last whole frame wrote it down, in a pass that
     // changes something else too: a whole frame, which draws the sprite.
+    // The window names the sprite's box after such a frame too.
+    window->recoloured.clear();
     blink->setOpacity(255);
     square->tint(kRed);
     ChangeMark::mark();
     pass();
     EXPECT_EQ(counter->visits, visits + 1);
     EXPECT_EQ(blinkPixel(), lit);
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
     EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
 
     // Off the screen nothing is drawn; back, the window shows the sprite as
